@@ -1,0 +1,89 @@
+# Shared build rules: warnings, the GBK execution charset, sanitizers, and the
+# helpers that every folder uses to declare its library, tests, benchmarks and fuzzers.
+
+if(QRW_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+elseif(QRW_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT QRW_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "QRW_SANITIZE must be empty, 'address' or 'thread'")
+endif()
+
+if(QRW_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Project code: warnings as errors; narrow literals are GBK at run time.
+# Clang knows no GBK execution charset, so the fuzz build leaves it out.
+function(qrw_target_flags target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(NOT QRW_FUZZ)
+    target_compile_options(${target} PRIVATE -fexec-charset=GBK)
+  endif()
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+endfunction()
+
+# qrw_library(<name> [DEPS <targets and libraries>...])
+# A static library made of every .cpp below the calling folder (sub-folders
+# that hold executables keep their own CMakeLists.txt and are left out with EXCLUDE).
+function(qrw_library name)
+  cmake_parse_arguments(A "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(ex ${A_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${ex}/")
+  endforeach()
+  add_library(${name} STATIC ${srcs})
+  qrw_target_flags(${name})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+endfunction()
+
+# qrw_executable(<name> [DEPS ...]): every .cpp in the calling folder.
+function(qrw_executable name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${srcs})
+  qrw_target_flags(${name})
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+endfunction()
+
+# qrw_tests(<name> LABEL <label> [DEPS ...]): one GoogleTest executable made of
+# every .cpp below the calling folder; each test case runs as its own CTest test,
+# so tests must be safe to run in parallel (own temp folders, port 0).
+function(qrw_tests name)
+  cmake_parse_arguments(A "" "LABEL" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${srcs})
+  qrw_target_flags(${name})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE QRW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QRW_BIN_DIR="${QRW_BIN_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${A_LABEL}
+               ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+endfunction()
+
+# qrw_benchmark(<name> [DEPS ...]): a Google Benchmark executable; never a test.
+function(qrw_benchmark name)
+  cmake_parse_arguments(A "" "" "DEPS;SOURCES" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  qrw_target_flags(${name})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# qrw_fuzzer(<name> SOURCE <file> [DEPS ...]): a libFuzzer target; its seed corpus is fuzz/corpus/<name>/.
+function(qrw_fuzzer name)
+  cmake_parse_arguments(A "" "SOURCE" "DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCE})
+  qrw_target_flags(${name})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  add_dependencies(fuzzers ${name})
+endfunction()
