@@ -1,0 +1,29 @@
+#pragma once
+// Watching file descriptors inside a thread's message loop (its poll set), so
+// that readiness arrives in order with the thread's other messages.
+//
+// A watch belongs to the thread that owns hWnd. When poll reports the fd ready
+// for an armed event, the loop posts uMsg to hWnd with wParam = fd and lParam =
+// the ready FDW_* bits, and disarms the events it reported: call FdWatchArm to
+// hear of them again (the way WSAAsyncSelect re-enables FD_READ on recv).
+// FDW_ERROR and FDW_HANGUP are reported with any armed event and disarm all of
+// them. A watch ends with FdWatchRemove, DestroyWindow or the thread's end;
+// a readiness message already posted may still arrive after FdWatchRemove.
+// All calls may come from any thread.
+
+#include "platform/win/Window.h"
+
+#define FDW_READ 0x0001u
+#define FDW_WRITE 0x0002u
+#define FDW_ERROR 0x0004u  // reported only
+#define FDW_HANGUP 0x0008u // reported only
+
+// Starts (or replaces) the watch of fd with events armed. FALSE when hWnd is not
+// a window or fd is negative.
+BOOL FdWatchAdd(int fd, DWORD dwEvents, HWND hWnd, UINT uMsg);
+// Arms more events of an existing watch. FALSE when fd is not watched.
+BOOL FdWatchArm(int fd, DWORD dwEvents);
+// Disarms events of an existing watch (no more reports of them until re-armed).
+BOOL FdWatchDisarm(int fd, DWORD dwEvents);
+// Ends the watch; call before closing the fd. FALSE when fd is not watched.
+BOOL FdWatchRemove(int fd);

@@ -1,0 +1,26 @@
+#pragma once
+// Paths: the system names files in GBK with '\' or '/' separators; the file
+// system here wants UTF-8 POSIX paths whose names match in case.
+
+#include <string>
+
+#include "platform/win/Gbk.h"
+
+// Maps a GBK path to a UTF-8 POSIX path: '\' and '/' separate components unless
+// the byte is the trail of a double-byte character; empty components and "."
+// drop out; each component that does not exist as spelled is replaced by the one
+// entry of its folder that matches it without regard to ASCII case (the first in
+// name order when several do); components past the first missing one stay as
+// spelled, so new files can be named. A relative path stays relative.
+// FALSE (out cleared) when the path is not valid GBK.
+bool MapPath(LPCSTR gbkPath, std::string& posixPath);
+
+// The program file as a GBK path with '\' separators (e.g. "\opt\vkbr\bin\vkbr"),
+// so the Windows way of taking its folder (up to the last '\') works. Only
+// hModule NULL is known. Cut to nSize - 1 bytes like Windows (returns nSize, sets
+// ERROR_INSUFFICIENT_BUFFER); 0 on failure.
+DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
+inline DWORD GetModuleFileName(HMODULE m, LPSTR out, DWORD size) { return GetModuleFileNameA(m, out, size); }
+
+// The program folder as a GBK path ending in '\' ("" on failure).
+std::string GetProgramFolder();
