@@ -1,0 +1,457 @@
+#include "platform/win/internal/ThreadState.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+
+#include "platform/win/FdWatch.h"
+#include "platform/win/internal/TickSource.h"
+#include "platform/win/internal/WindowRegistry.h"
+
+namespace winimpl {
+namespace {
+
+// As Win32: a queue holds at most this many posted messages.
+constexpr size_t kMaxPosted = 10000;
+
+struct Registry
+{
+    std::mutex mutex;
+    std::map<DWORD, std::shared_ptr<ThreadState>> threads;
+    DWORD nextId = 1;
+};
+
+// Never destroyed: threads may end after static destruction began.
+Registry& TheRegistry()
+{
+    static Registry* registry = new Registry;
+    return *registry;
+}
+
+struct Binding
+{
+    std::shared_ptr<ThreadState> state;
+    ~Binding()
+    {
+        if (state)
+            FinishCurrentThread();
+    }
+};
+thread_local Binding t_binding;
+
+bool InFilter(const MSG& m, HWND filter, UINT minMsg, UINT maxMsg)
+{
+    if (filter == reinterpret_cast<HWND>(static_cast<intptr_t>(-1))) {
+        if (m.hwnd != nullptr)
+            return false;
+    } else if (filter != nullptr && m.hwnd != filter) {
+        return false;
+    }
+    return (minMsg == 0 && maxMsg == 0) || (m.message >= minMsg && m.message <= maxMsg);
+}
+
+DWORD ReadyBits(short revents)
+{
+    DWORD bits = 0;
+    if (revents & POLLIN)
+        bits |= FDW_READ;
+    if (revents & POLLOUT)
+        bits |= FDW_WRITE;
+    if (revents & (POLLERR | POLLNVAL))
+        bits |= FDW_ERROR;
+    if (revents & POLLHUP)
+        bits |= FDW_HANGUP;
+    return bits;
+}
+
+short PollEvents(DWORD armed)
+{
+    return static_cast<short>(((armed & FDW_READ) ? POLLIN : 0) | ((armed & FDW_WRITE) ? POLLOUT : 0));
+}
+
+} // namespace
+
+std::shared_ptr<ThreadState> ThreadState::Create()
+{
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    std::shared_ptr<ThreadState> state(new ThreadState(r.nextId++));
+    r.threads.emplace(state->Id(), state);
+    return state;
+}
+
+ThreadState::ThreadState(DWORD id) : m_id(id), m_wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+}
+
+ThreadState::~ThreadState()
+{
+    if (m_wakeFd >= 0)
+        close(m_wakeFd);
+}
+
+void ThreadState::Wake()
+{
+    uint64_t one = 1;
+    // EAGAIN means the counter is already non-zero: the wake-up stands.
+    [[maybe_unused]] ssize_t n = write(m_wakeFd, &one, sizeof one);
+}
+
+void ThreadState::DrainWake()
+{
+    uint64_t value;
+    [[maybe_unused]] ssize_t n = read(m_wakeFd, &value, sizeof value);
+}
+
+bool ThreadState::PostLocked(const MSG& msg)
+{
+    if (m_closed || m_posted.size() >= kMaxPosted)
+        return false;
+    m_posted.push_back(msg);
+    return true;
+}
+
+bool ThreadState::Post(const MSG& msg)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!PostLocked(msg))
+            return false;
+    }
+    Wake();
+    return true;
+}
+
+bool ThreadState::EnqueueSent(const std::shared_ptr<SentMessage>& sent)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_closed)
+            return false;
+        m_sent.push_back(sent);
+    }
+    Wake();
+    return true;
+}
+
+bool ThreadState::Withdraw(SentMessage& sent)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = std::find_if(m_sent.begin(), m_sent.end(), [&](const auto& s) { return s.get() == &sent; });
+    if (it == m_sent.end())
+        return false;
+    sent.state.store(SentMessage::kWithdrawn, std::memory_order_release);
+    m_sent.erase(it);
+    return true;
+}
+
+void ThreadState::Complete(SentMessage& sent, LRESULT result)
+{
+    sent.result = result;
+    sent.state.store(SentMessage::kDone, std::memory_order_release);
+    sent.sender->Wake();
+}
+
+bool ThreadState::HandleSentMessages()
+{
+    bool handled = false;
+    for (;;) {
+        std::shared_ptr<SentMessage> sent;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_sent.empty())
+                return handled;
+            sent = std::move(m_sent.front());
+            m_sent.pop_front();
+            sent->state.store(SentMessage::kRunning, std::memory_order_release);
+        }
+        Complete(*sent, CallOwnWindowProc(sent->hwnd, sent->message, sent->wParam, sent->lParam));
+        handled = true;
+    }
+}
+
+bool ThreadState::Retrieve(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg, bool remove)
+{
+    HandleSentMessages();
+    PollFds(0, true);
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_posted.begin(); it != m_posted.end();) {
+        if (it->hwnd != nullptr && !IsLiveWindow(it->hwnd)) {
+            it = m_posted.erase(it); // its window died with the message queued
+            continue;
+        }
+        if (InFilter(*it, filter, minMsg, maxMsg)) {
+            *msg = *it;
+            if (remove)
+                m_posted.erase(it);
+            return true;
+        }
+        ++it;
+    }
+    const bool threadFilter = filter == nullptr || filter == reinterpret_cast<HWND>(static_cast<intptr_t>(-1));
+    MSG quit{nullptr, WM_QUIT, static_cast<WPARAM>(m_quitCode), 0, static_cast<DWORD>(TickNow()), {0, 0}};
+    if (m_quit && threadFilter && InFilter(quit, filter, minMsg, maxMsg)) {
+        *msg = quit;
+        if (remove)
+            m_quit = false;
+        return true;
+    }
+    const ULONGLONG now = TickNow();
+    Timer* due = nullptr;
+    for (Timer& t : m_timers) {
+        MSG m{t.hwnd, WM_TIMER, 0, 0, 0, {0, 0}};
+        if (t.due <= now && InFilter(m, filter, minMsg, maxMsg) && (due == nullptr || t.due < due->due))
+            due = &t;
+    }
+    if (due == nullptr)
+        return false;
+    *msg = MSG{due->hwnd, WM_TIMER, due->id, reinterpret_cast<LPARAM>(due->proc), static_cast<DWORD>(now), {0, 0}};
+    if (remove)
+        due->due = now + due->elapse;
+    return true;
+}
+
+bool ThreadState::HasInput()
+{
+    PollFds(0, true);
+    std::lock_guard lock(m_mutex);
+    if (!m_sent.empty() || !m_posted.empty() || m_quit)
+        return true;
+    const ULONGLONG now = TickNow();
+    return std::any_of(m_timers.begin(), m_timers.end(), [&](const Timer& t) { return t.due <= now; });
+}
+
+ULONGLONG ThreadState::NextTimerDue()
+{
+    std::lock_guard lock(m_mutex);
+    ULONGLONG next = kNoDeadline;
+    for (const Timer& t : m_timers)
+        next = std::min(next, t.due);
+    return next;
+}
+
+void ThreadState::WaitOnce(ULONGLONG deadline, bool withFds)
+{
+    PollFds(PollTimeoutUntil(deadline), withFds);
+}
+
+void ThreadState::PollFds(int timeoutMs, bool withFds)
+{
+    std::vector<pollfd> fds;
+    {
+        std::lock_guard lock(m_mutex);
+        if (timeoutMs == 0 && (!withFds || m_watches.empty()))
+            return;
+        fds.push_back({m_wakeFd, POLLIN, 0});
+        if (withFds) {
+            for (const Watch& w : m_watches) {
+                if (w.armed != 0)
+                    fds.push_back({w.fd, PollEvents(w.armed), 0});
+            }
+        }
+    }
+    int n = poll(fds.data(), fds.size(), timeoutMs);
+    if (n <= 0)
+        return;
+    std::lock_guard lock(m_mutex);
+    for (size_t i = 1; i < fds.size(); ++i) {
+        if (fds[i].revents == 0)
+            continue;
+        auto w = std::find_if(m_watches.begin(), m_watches.end(), [&](const Watch& x) { return x.fd == fds[i].fd; });
+        if (w == m_watches.end() || w->armed == 0)
+            continue; // removed or disarmed meanwhile
+        DWORD ready = ReadyBits(fds[i].revents);
+        DWORD report = (ready & w->armed) | (ready & (FDW_ERROR | FDW_HANGUP));
+        if (report == 0)
+            continue;
+        w->armed = (report & (FDW_ERROR | FDW_HANGUP)) ? 0 : (w->armed & ~report);
+        MSG m{w->hwnd, w->message, static_cast<WPARAM>(w->fd), static_cast<LPARAM>(report),
+              static_cast<DWORD>(TickNow()), {0, 0}};
+        PostLocked(m);
+    }
+}
+
+void ThreadState::PostQuit(int exitCode)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+        m_quitCode = exitCode;
+    }
+    Wake();
+}
+
+UINT_PTR ThreadState::SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
+{
+    if (elapse == 0)
+        elapse = 1;
+    std::lock_guard lock(m_mutex);
+    if (hwnd != nullptr && id == 0)
+        id = 1;
+    auto it = std::find_if(m_timers.begin(), m_timers.end(),
+                           [&](const Timer& t) { return t.hwnd == hwnd && t.id == id && id != 0; });
+    const ULONGLONG due = TickNow() + elapse;
+    if (it != m_timers.end()) {
+        *it = Timer{hwnd, id, elapse, due, proc};
+        return id;
+    }
+    if (hwnd == nullptr) {
+        do {
+            id = ++m_nextThreadTimerId;
+        } while (id == 0 || std::any_of(m_timers.begin(), m_timers.end(),
+                                        [&](const Timer& t) { return t.hwnd == nullptr && t.id == id; }));
+    }
+    m_timers.push_back(Timer{hwnd, id, elapse, due, proc});
+    return id;
+}
+
+bool ThreadState::KillTimer(HWND hwnd, UINT_PTR id)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = std::find_if(m_timers.begin(), m_timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    if (it == m_timers.end())
+        return false;
+    m_timers.erase(it);
+    return true;
+}
+
+bool ThreadState::AddWatch(int fd, DWORD events, HWND hwnd, UINT message)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_closed)
+            return false;
+        Watch w{fd, events & (FDW_READ | FDW_WRITE), hwnd, message};
+        auto it = std::find_if(m_watches.begin(), m_watches.end(), [&](const Watch& x) { return x.fd == fd; });
+        if (it != m_watches.end())
+            *it = w;
+        else
+            m_watches.push_back(w);
+    }
+    Wake();
+    return true;
+}
+
+bool ThreadState::HasWatch(int fd)
+{
+    std::lock_guard lock(m_mutex);
+    return std::any_of(m_watches.begin(), m_watches.end(), [&](const Watch& x) { return x.fd == fd; });
+}
+
+bool ThreadState::ChangeWatch(int fd, DWORD arm, DWORD disarm)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = std::find_if(m_watches.begin(), m_watches.end(), [&](const Watch& x) { return x.fd == fd; });
+        if (it == m_watches.end())
+            return false;
+        it->armed = (it->armed | (arm & (FDW_READ | FDW_WRITE))) & ~disarm;
+    }
+    Wake();
+    return true;
+}
+
+bool ThreadState::RemoveWatch(int fd)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = std::find_if(m_watches.begin(), m_watches.end(), [&](const Watch& x) { return x.fd == fd; });
+        if (it == m_watches.end())
+            return false;
+        m_watches.erase(it);
+    }
+    Wake(); // the loop may be polling the fd: let it rebuild its set before the fd closes
+    return true;
+}
+
+void ThreadState::ForgetWindow(HWND hwnd)
+{
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_timers, [&](const Timer& t) { return t.hwnd == hwnd; });
+    std::erase_if(m_watches, [&](const Watch& w) { return w.hwnd == hwnd; });
+}
+
+void ThreadState::Shutdown()
+{
+    std::deque<std::shared_ptr<SentMessage>> sent;
+    {
+        std::lock_guard lock(m_mutex);
+        m_closed = true;
+        sent.swap(m_sent);
+        m_posted.clear();
+        m_timers.clear();
+        m_watches.clear();
+    }
+    for (auto& s : sent) {
+        s->state.store(SentMessage::kRunning, std::memory_order_release);
+        Complete(*s, 0);
+    }
+}
+
+ThreadState& CurrentThread()
+{
+    if (!t_binding.state)
+        t_binding.state = ThreadState::Create();
+    return *t_binding.state;
+}
+
+std::shared_ptr<ThreadState> CurrentThreadShared()
+{
+    CurrentThread();
+    return t_binding.state;
+}
+
+std::shared_ptr<ThreadState> FindThread(DWORD id)
+{
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.threads.find(id);
+    return it == r.threads.end() ? nullptr : it->second;
+}
+
+void BindCurrentThread(std::shared_ptr<ThreadState> state)
+{
+    t_binding.state = std::move(state);
+}
+
+void AbandonThread(const std::shared_ptr<ThreadState>& state)
+{
+    state->Shutdown();
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    r.threads.erase(state->Id());
+}
+
+void FinishCurrentThread()
+{
+    std::shared_ptr<ThreadState> state = std::move(t_binding.state);
+    if (!state)
+        return;
+    ForgetThreadWindows(state->Id());
+    AbandonThread(state);
+}
+
+void WakeAllThreads()
+{
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    for (auto& [id, state] : r.threads)
+        state->Wake();
+}
+
+std::shared_ptr<ThreadState> FindWatchOwner(int fd)
+{
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    for (auto& [id, state] : r.threads) {
+        if (state->HasWatch(fd))
+            return state;
+    }
+    return nullptr;
+}
+
+} // namespace winimpl

@@ -1,0 +1,125 @@
+#pragma once
+// A thread's message queue and everything its loop waits on: the wake-up
+// eventfd, posted and sent messages, the quit flag, timers and fd watches.
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/win/Thread.h"
+#include "platform/win/Timer.h"
+
+namespace winimpl {
+
+class ThreadState;
+
+// A message sent from one thread to a window of another, waited for by the sender.
+struct SentMessage
+{
+    enum : int { kQueued, kRunning, kDone, kWithdrawn };
+
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    std::shared_ptr<ThreadState> sender;
+    std::atomic<int> state{kQueued};
+    LRESULT result = 0; // written before state becomes kDone
+};
+
+class ThreadState
+{
+public:
+    // A new state with a fresh id, registered so that posts to the id succeed.
+    static std::shared_ptr<ThreadState> Create();
+    ~ThreadState();
+    ThreadState(const ThreadState&) = delete;
+    ThreadState& operator=(const ThreadState&) = delete;
+
+    DWORD Id() const { return m_id; }
+
+    //---- any thread ----
+    void Wake();
+    // FALSE when the queue is closed (thread ended) or full.
+    bool Post(const MSG& msg);
+    bool EnqueueSent(const std::shared_ptr<SentMessage>& sent);
+    // Takes back a sent message the owner has not started; true when it was withdrawn.
+    bool Withdraw(SentMessage& sent);
+    bool AddWatch(int fd, DWORD events, HWND hwnd, UINT message);
+    bool HasWatch(int fd);
+    bool ChangeWatch(int fd, DWORD arm, DWORD disarm);
+    bool RemoveWatch(int fd);
+
+    //---- owning thread only ----
+    // Handles every message sent to this thread so far; true when it handled any.
+    bool HandleSentMessages();
+    // One look at the queue in Win32 order (sent messages are handled on the way).
+    bool Retrieve(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg, bool remove);
+    // Anything waiting for the loop: sent or posted messages, quit, a due timer.
+    bool HasInput();
+    // Drains the wake-up descriptor without waiting.
+    void DrainWake();
+    // Sleeps in poll until woken, a watched fd is ready (when withFds), or deadline.
+    void WaitOnce(ULONGLONG deadline, bool withFds);
+    // The deadline of the earliest timer (kNoDeadline when none).
+    ULONGLONG NextTimerDue();
+    void PostQuit(int exitCode);
+    UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
+    bool KillTimer(HWND hwnd, UINT_PTR id);
+    // Forgets the timers and fd watches of a destroyed window.
+    void ForgetWindow(HWND hwnd);
+    // The thread ends: closes the queue and releases every waiting sender.
+    void Shutdown();
+
+private:
+    struct Timer
+    {
+        HWND hwnd;
+        UINT_PTR id;
+        UINT elapse;
+        ULONGLONG due;
+        TIMERPROC proc;
+    };
+    struct Watch
+    {
+        int fd;
+        DWORD armed;
+        HWND hwnd;
+        UINT message;
+    };
+
+    explicit ThreadState(DWORD id);
+    bool PostLocked(const MSG& msg);
+    void PollFds(int timeoutMs, bool withFds);
+    static void Complete(SentMessage& sent, LRESULT result);
+
+    const DWORD m_id;
+    int m_wakeFd;
+    std::mutex m_mutex;
+    bool m_closed = false;
+    std::deque<MSG> m_posted;
+    std::deque<std::shared_ptr<SentMessage>> m_sent;
+    bool m_quit = false;
+    int m_quitCode = 0;
+    std::vector<Timer> m_timers;
+    UINT_PTR m_nextThreadTimerId = 0x7FF0;
+    std::vector<Watch> m_watches;
+};
+
+// The calling thread's state, made on first use.
+ThreadState& CurrentThread();
+std::shared_ptr<ThreadState> CurrentThreadShared();
+std::shared_ptr<ThreadState> FindThread(DWORD id);
+// Runs on a new thread before its routine: the state made for it by CreateThread.
+void BindCurrentThread(std::shared_ptr<ThreadState> state);
+// A state made for a thread that could not be started.
+void AbandonThread(const std::shared_ptr<ThreadState>& state);
+// Runs when the thread ends: its windows die, its queue closes.
+void FinishCurrentThread();
+void WakeAllThreads();
+// The state whose watch has fd, or null.
+std::shared_ptr<ThreadState> FindWatchOwner(int fd);
+
+} // namespace winimpl
