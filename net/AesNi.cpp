@@ -20,14 +20,17 @@ __attribute__((target("aes,sse4.1"))) inline void CryptLanes(const uint8_t* pKey
 {
     __m128i x[Lanes];
     __m128i k = LoadKey(pKeys, 0);
+#pragma GCC unroll 8
     for (size_t i = 0; i < Lanes; ++i)
         x[i] = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pIn + 16 * i)), k);
     for (int round = 1; round < nRounds; ++round) {
         k = LoadKey(pKeys, round);
+#pragma GCC unroll 8
         for (size_t i = 0; i < Lanes; ++i)
             x[i] = Decrypt ? _mm_aesdec_si128(x[i], k) : _mm_aesenc_si128(x[i], k);
     }
     k = LoadKey(pKeys, nRounds);
+#pragma GCC unroll 8
     for (size_t i = 0; i < Lanes; ++i) {
         x[i] = Decrypt ? _mm_aesdeclast_si128(x[i], k) : _mm_aesenclast_si128(x[i], k);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut + 16 * i), x[i]);

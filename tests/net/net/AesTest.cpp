@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -91,4 +93,27 @@ TEST(Aes, KeyLengthsOtherThan128_192_256AreRefused)
     // Lengths that round up to a supported word count.
     for (int bits : {97, 128, 161, 192, 225, 256})
         EXPECT_TRUE(aes.Init(key, bits)) << bits;
+}
+
+// The tables are built on first use; threads that start coding together all see whole tables
+// (each test runs in a process of its own, so this is the process's first use).
+TEST(Aes, FirstUseFromSeveralThreads)
+{
+    uint8_t key[16] = {};
+    std::vector<uint8_t> expected = Hex("66e94bd4ef8a2c3b884cfa59ca342b2e"); // AES-128, zero key, zero block
+    std::vector<std::thread> threads;
+    std::atomic<int> nWrong {0};
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            CAesKey aes;
+            aes.Init(key, 128);
+            std::vector<uint8_t> block(16, 0);
+            AesEncryptBlocks(aes, block.data(), block.data(), 1, AesForm::Table);
+            if (block != expected)
+                ++nWrong;
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(nWrong, 0);
 }

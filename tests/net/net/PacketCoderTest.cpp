@@ -44,8 +44,10 @@ std::vector<uint8_t> Message(size_t n, bool bCompressible)
 std::vector<uint8_t> Layer(uint32_t dwFlags, uint32_t nInput, const std::vector<uint8_t>& payload)
 {
     PacketLayerHeader header {dwFlags, nInput, {0, 0}, static_cast<uint32_t>(payload.size())};
-    std::vector<uint8_t> bytes(reinterpret_cast<uint8_t*>(&header), reinterpret_cast<uint8_t*>(&header + 1));
-    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    std::vector<uint8_t> bytes(sizeof(header) + payload.size());
+    std::memcpy(bytes.data(), &header, sizeof(header));
+    if (!payload.empty())
+        std::memcpy(bytes.data() + sizeof(header), payload.data(), payload.size());
     return bytes;
 }
 
