@@ -1,0 +1,19 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+// What the display loop calls on its own thread (internal to platform/display/).
+
+// Window events: geometry, exposure, focus, close (WindowHost.cpp).
+void HandleWindowEvent(const SDL_WindowEvent& event);
+// Mouse, keyboard and text events become window messages (InputEvents.cpp).
+void HandleInputEvent(const SDL_Event& event);
+// On the way out: every window still hosted goes, then the cursors SDL made for us.
+void CloseAllWindows();
+void ReleaseSystemCursors();
+// Top-level windows of platform/win come and go on screen with their HWND (WindowObserver.cpp).
+void InstallWindowObserver();
+void RemoveWindowObserver();
+// The on-screen MessageBoxA form, installed while the loop runs (MessageBoxForm.cpp).
+void InstallMessageBoxForm();
+void RemoveMessageBoxForm();

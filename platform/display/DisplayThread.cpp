@@ -1,0 +1,175 @@
+#include "platform/display/DisplayThread.h"
+
+#include "platform/display/DisplayLoop.h"
+#include "platform/display/DisplayServices.h"
+#include "platform/win/Sync.h"
+
+#include <SDL2/SDL.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+struct DisplayState {
+    std::mutex mutex;
+    bool running = false;
+    std::thread::id displayThread;
+    Uint32 wakeEventType = 0;
+    std::deque<std::function<void()>> requests;
+    bool uiDone = false;
+};
+
+DisplayState& State()
+{
+    static DisplayState state;
+    return state;
+}
+
+// Runs every request queued so far; requests queued meanwhile wait for the next round.
+void RunRequests()
+{
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard lock(State().mutex);
+        batch.swap(State().requests);
+    }
+    for (auto& request : batch)
+        request();
+}
+
+struct UiStart {
+    LPTHREAD_START_ROUTINE main;
+    LPVOID param;
+};
+
+DWORD RunUi(LPVOID param)
+{
+    auto* start = static_cast<UiStart*>(param);
+    DWORD code = start->main(start->param);
+    PostDisplayRequest([] { State().uiDone = true; });
+    return code;
+}
+
+void StartVideo()
+{
+    // The input method draws the text being composed; the engine draws only committed text.
+    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    // The program handles its own signals; closing the last window is the program's business.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+}
+
+} // namespace
+
+bool IsDisplayThread()
+{
+    std::lock_guard lock(State().mutex);
+    return State().running && State().displayThread == std::this_thread::get_id();
+}
+
+BOOL IsDisplayRunning()
+{
+    std::lock_guard lock(State().mutex);
+    return State().running ? TRUE : FALSE;
+}
+
+bool PostDisplayRequest(std::function<void()> request)
+{
+    DisplayState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (!state.running)
+        return false;
+    bool wake = state.requests.empty();
+    state.requests.push_back(std::move(request));
+    if (wake) {
+        SDL_Event event{};
+        event.type = state.wakeEventType;
+        SDL_PushEvent(&event);
+    }
+    return true;
+}
+
+bool CallOnDisplay(const std::function<void()>& request)
+{
+    if (IsDisplayThread()) {
+        request();
+        return true;
+    }
+    std::mutex doneMutex;
+    std::condition_variable doneSignal;
+    bool done = false;
+    bool posted = PostDisplayRequest([&] {
+        request();
+        std::lock_guard lock(doneMutex);
+        done = true;
+        doneSignal.notify_one();
+    });
+    if (!posted)
+        return false;
+    std::unique_lock lock(doneMutex);
+    doneSignal.wait(lock, [&] { return done; });
+    return true;
+}
+
+int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
+{
+    DisplayState& state = State();
+    StartVideo();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "display: cannot start the video: %s\n", SDL_GetError());
+        return -1;
+    }
+    Uint32 wakeEventType = SDL_RegisterEvents(1);
+    {
+        std::lock_guard lock(state.mutex);
+        state.running = true;
+        state.displayThread = std::this_thread::get_id();
+        state.wakeEventType = wakeEventType;
+        state.uiDone = false;
+    }
+    InstallWindowObserver();
+    InstallMessageBoxForm();
+
+    UiStart start{uiMain, param};
+    HANDLE ui = CreateThread(nullptr, 0, RunUi, &start, 0, nullptr);
+    bool uiStarted = ui != nullptr;
+    if (!uiStarted)
+        std::fprintf(stderr, "display: cannot start the UI thread\n");
+
+    while (uiStarted && !state.uiDone) {
+        SDL_Event event;
+        if (!SDL_WaitEvent(&event))
+            continue;
+        do {
+            if (event.type == SDL_WINDOWEVENT)
+                HandleWindowEvent(event.window);
+            else if (event.type != wakeEventType)
+                HandleInputEvent(event);
+        } while (SDL_PollEvent(&event));
+        RunRequests();
+    }
+
+    DWORD code = static_cast<DWORD>(-1);
+    if (uiStarted) {
+        WaitForSingleObject(ui, INFINITE);
+        GetExitCodeThread(ui, &code);
+        CloseHandle(ui);
+    }
+    RemoveMessageBoxForm();
+    RemoveWindowObserver();
+    {
+        std::lock_guard lock(state.mutex);
+        state.running = false;
+    }
+    // Whatever other threads asked for before the loop stopped still runs, so no caller waits forever.
+    RunRequests();
+    CloseAllWindows();
+    ReleaseSystemCursors();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return static_cast<int>(code);
+}

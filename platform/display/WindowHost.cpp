@@ -1,0 +1,410 @@
+#include "platform/display/WindowHost.h"
+
+#include "platform/display/DisplayLoop.h"
+#include "platform/display/DisplayServices.h"
+#include "platform/display/DisplayThread.h"
+#include "platform/display/DisplayWindows.h"
+#include "platform/display/InputState.h"
+#include "platform/win/Gbk.h"
+#include "platform/win/Window.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+LPARAM PackPoint(int x, int y)
+{
+    return static_cast<LPARAM>(static_cast<DWORD>(static_cast<WORD>(x)) | (static_cast<DWORD>(static_cast<WORD>(y)) << 16));
+}
+
+void CreateSdlWindow(HostedWindow& record, const std::string& title, int x, int y, int cx, int cy)
+{
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if ((record.style & WS_CAPTION) != WS_CAPTION)
+        flags |= SDL_WINDOW_BORDERLESS;
+    if (record.style & WS_THICKFRAME)
+        flags |= SDL_WINDOW_RESIZABLE;
+    int sx = x == CW_USEDEFAULT ? SDL_WINDOWPOS_UNDEFINED : x;
+    int sy = y == CW_USEDEFAULT ? SDL_WINDOWPOS_UNDEFINED : y;
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), sx, sy, std::max(cx, 1), std::max(cy, 1), flags);
+    if (!window)
+        return;
+    POINT origin = WindowOrigin(window);
+    std::lock_guard lock(WindowTable::Instance().Mutex());
+    record.window = window;
+    record.windowId = SDL_GetWindowID(window);
+    record.screenRect = {origin.x, origin.y, origin.x + cx, origin.y + cy};
+}
+
+void ApplyShow(HostedWindow& record, int nCmdShow)
+{
+    if (!record.window)
+        return;
+    switch (nCmdShow) {
+    case SW_HIDE:
+        SDL_HideWindow(record.window);
+        break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+        SDL_ShowWindow(record.window);
+        SDL_MinimizeWindow(record.window);
+        break;
+    case SW_SHOWMAXIMIZED:
+        SDL_ShowWindow(record.window);
+        SDL_MaximizeWindow(record.window);
+        break;
+    case SW_RESTORE:
+        SDL_ShowWindow(record.window);
+        SDL_RestoreWindow(record.window);
+        break;
+    default:
+        SDL_ShowWindow(record.window);
+        break;
+    }
+}
+
+void ReadGeometry(HostedWindow& record, bool& sizeChanged)
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(record.window, &width, &height);
+    POINT origin = WindowOrigin(record.window);
+    std::lock_guard lock(WindowTable::Instance().Mutex());
+    sizeChanged = width != record.screenRect.right - record.screenRect.left ||
+                  height != record.screenRect.bottom - record.screenRect.top;
+    record.screenRect = {origin.x, origin.y, origin.x + width, origin.y + height};
+}
+
+void PostSize(HostedWindow& record, WPARAM kind)
+{
+    LONG width = 0;
+    LONG height = 0;
+    if (kind != SIZE_MINIMIZED) {
+        std::lock_guard lock(WindowTable::Instance().Mutex());
+        width = record.screenRect.right - record.screenRect.left;
+        height = record.screenRect.bottom - record.screenRect.top;
+    }
+    PostMessageA(record.hwnd, WM_SIZE, kind, PackPoint(width, height));
+}
+
+void SetIconic(HostedWindow& record, bool iconic)
+{
+    std::lock_guard lock(WindowTable::Instance().Mutex());
+    record.iconic = iconic;
+}
+
+void DestroySdlWindow(HostedWindow& record)
+{
+    if (record.window)
+        SDL_DestroyWindow(record.window);
+    record.window = nullptr;
+}
+
+} // namespace
+
+HostedWindow* FindOnDisplay(HWND hwnd)
+{
+    std::lock_guard lock(WindowTable::Instance().Mutex());
+    return WindowTable::Instance().Find(hwnd);
+}
+
+POINT WindowOrigin(SDL_Window* window)
+{
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    return {x, y};
+}
+
+BOOL DisplayCreateWindow(HWND hwnd, LPCSTR title, DWORD style, DWORD, int x, int y, int cx, int cy)
+{
+    if (!hwnd || cx < 0 || cy < 0 || !IsDisplayRunning())
+        return FALSE;
+    HostedWindow* record = nullptr;
+    {
+        std::lock_guard lock(WindowTable::Instance().Mutex());
+        if (WindowTable::Instance().Find(hwnd))
+            return FALSE;
+        record = &WindowTable::Instance().Add(hwnd);
+        record->style = style;
+        record->visible = (style & WS_VISIBLE) != 0;
+        record->iconic = (style & (WS_VISIBLE | WS_MINIMIZE)) == (WS_VISIBLE | WS_MINIMIZE);
+        int left = x == CW_USEDEFAULT ? 0 : x;
+        int top = y == CW_USEDEFAULT ? 0 : y;
+        record->screenRect = {left, top, left + cx, top + cy};
+    }
+    std::string utf8Title = GbkToUtf8Lossy(title ? title : "");
+    bool posted = PostDisplayRequest([hwnd, utf8Title, x, y, cx, cy] {
+        HostedWindow* record = FindOnDisplay(hwnd);
+        if (!record)
+            return;
+        CreateSdlWindow(*record, utf8Title, x, y, cx, cy);
+        if (record->style & WS_VISIBLE)
+            ApplyShow(*record, record->style & WS_MINIMIZE   ? SW_SHOWMINIMIZED
+                               : record->style & WS_MAXIMIZE ? SW_SHOWMAXIMIZED
+                                                                : SW_SHOW);
+    });
+    if (!posted) {
+        std::lock_guard lock(WindowTable::Instance().Mutex());
+        WindowTable::Instance().Take(hwnd);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void DisplayDestroyWindow(HWND hwnd)
+{
+    std::shared_ptr<HostedWindow> record;
+    {
+        std::lock_guard lock(WindowTable::Instance().Mutex());
+        record = WindowTable::Instance().Take(hwnd);
+    }
+    if (!record)
+        return;
+    ForgetWindowFocus(hwnd);
+    // The record lives on until the display thread has let go of its SDL window.
+    PostDisplayRequest([record] { DestroySdlWindow(*record); });
+}
+
+void CloseAllWindows()
+{
+    std::vector<std::unique_ptr<HostedWindow>> all;
+    {
+        std::lock_guard lock(WindowTable::Instance().Mutex());
+        all = WindowTable::Instance().TakeAll();
+    }
+    for (auto& record : all) {
+        ForgetWindowFocus(record->hwnd);
+        DestroySdlWindow(*record);
+    }
+}
+
+BOOL DisplayPresent(HWND hwnd, const void* bgra, int width, int height, int pitch, const RECT* rects, int count)
+{
+    if (!bgra || width <= 0 || height <= 0 || pitch < width * 4 || count < 0)
+        return FALSE;
+    const RECT whole{0, 0, width, height};
+    if (!rects || count == 0) {
+        rects = &whole;
+        count = 1;
+    }
+    std::lock_guard lock(WindowTable::Instance().Mutex());
+    HostedWindow* record = WindowTable::Instance().Find(hwnd);
+    if (!record)
+        return FALSE;
+    if (record->imageWidth != width || record->imageHeight != height) {
+        record->image.assign(static_cast<size_t>(width) * height, 0);
+        record->imageWidth = width;
+        record->imageHeight = height;
+        record->dirty.clear();
+        rects = &whole;
+        count = 1;
+    }
+    const auto* source = static_cast<const BYTE*>(bgra);
+    for (int i = 0; i < count; ++i) {
+        LONG left = std::clamp<LONG>(rects[i].left, 0, width);
+        LONG right = std::clamp<LONG>(rects[i].right, left, width);
+        LONG top = std::clamp<LONG>(rects[i].top, 0, height);
+        LONG bottom = std::clamp<LONG>(rects[i].bottom, top, height);
+        if (left == right || top == bottom)
+            continue;
+        for (LONG row = top; row < bottom; ++row)
+            std::memcpy(&record->image[static_cast<size_t>(row) * width + left],
+                        source + static_cast<size_t>(row) * pitch + static_cast<size_t>(left) * 4,
+                        static_cast<size_t>(right - left) * 4);
+        record->dirty.push_back({left, top, right - left, bottom - top});
+    }
+    if (!record->flushPosted && !record->dirty.empty()) {
+        record->flushPosted = true;
+        PostDisplayRequest([hwnd] {
+            std::lock_guard lock(WindowTable::Instance().Mutex());
+            if (HostedWindow* record = WindowTable::Instance().Find(hwnd))
+                FlushWindow(*record, false);
+        });
+    }
+    return TRUE;
+}
+
+void FlushWindow(HostedWindow& record, bool whole)
+{
+    record.flushPosted = false;
+    if (!record.window)
+        return;
+    SDL_Surface* screen = SDL_GetWindowSurface(record.window);
+    if (!screen || record.image.empty()) {
+        record.dirty.clear();
+        return;
+    }
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(record.image.data(), record.imageWidth, record.imageHeight,
+                                                            32, record.imageWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!image) {
+        record.dirty.clear();
+        return;
+    }
+    // The back buffer's alpha is not transparency: pixels are copied as they are.
+    SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
+    if (whole) {
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+        SDL_BlitSurface(image, nullptr, screen, nullptr);
+        SDL_UpdateWindowSurface(record.window);
+    } else {
+        for (SDL_Rect rect : record.dirty) {
+            SDL_Rect target = rect;
+            SDL_BlitSurface(image, &rect, screen, &target);
+        }
+        SDL_UpdateWindowSurfaceRects(record.window, record.dirty.data(), static_cast<int>(record.dirty.size()));
+    }
+    record.dirty.clear();
+    SDL_FreeSurface(image);
+}
+
+BOOL DisplayCaptureWindow(HWND hwnd, std::vector<BYTE>& bgra, int& width, int& height)
+{
+    BOOL ok = FALSE;
+    CallOnDisplay([&] {
+        HostedWindow* record = FindOnDisplay(hwnd);
+        if (!record || !record->window)
+            return;
+        SDL_Surface* screen = SDL_GetWindowSurface(record->window);
+        if (!screen)
+            return;
+        std::vector<BYTE> pixels(static_cast<size_t>(screen->w) * screen->h * 4);
+        if (SDL_ConvertPixels(screen->w, screen->h, screen->format->format, screen->pixels, screen->pitch,
+                              SDL_PIXELFORMAT_ARGB8888, pixels.data(), screen->w * 4) != 0)
+            return;
+        // The screen has no alpha of its own.
+        for (size_t i = 3; i < pixels.size(); i += 4)
+            pixels[i] = 255;
+        bgra.swap(pixels);
+        width = screen->w;
+        height = screen->h;
+        ok = TRUE;
+    });
+    return ok;
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& event)
+{
+    HostedWindow* record = nullptr;
+    {
+        std::lock_guard lock(WindowTable::Instance().Mutex());
+        record = WindowTable::Instance().FindBySdlId(event.windowID);
+    }
+    if (!record)
+        return;
+    bool sizeChanged = false;
+    switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED: {
+        std::lock_guard lock(WindowTable::Instance().Mutex());
+        FlushWindow(*record, true);
+        break;
+    }
+    case SDL_WINDOWEVENT_MOVED:
+        ReadGeometry(*record, sizeChanged);
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        ReadGeometry(*record, sizeChanged);
+        if (sizeChanged) {
+            PostSize(*record, (SDL_GetWindowFlags(record->window) & SDL_WINDOW_MAXIMIZED) ? SIZE_MAXIMIZED
+                                                                                          : SIZE_RESTORED);
+            std::lock_guard lock(WindowTable::Instance().Mutex());
+            FlushWindow(*record, true);
+        }
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        SetIconic(*record, true);
+        PostSize(*record, SIZE_MINIMIZED);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        SetIconic(*record, false);
+        ReadGeometry(*record, sizeChanged);
+        PostSize(*record, SIZE_RESTORED);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        WindowGotFocus(*record);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        WindowLostFocus(*record);
+        break;
+    case SDL_WINDOWEVENT_LEAVE:
+        PointerLeftWindow();
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        PostMessageA(record->hwnd, WM_CLOSE, 0, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+BOOL ShowWindow(HWND hwnd, int nCmdShow)
+{
+    BOOL wasVisible = FALSE;
+    {
+        std::lock_guard lock(WindowTable::Instance().Mutex());
+        HostedWindow* record = WindowTable::Instance().Find(hwnd);
+        if (!record)
+            return FALSE;
+        wasVisible = record->visible ? TRUE : FALSE;
+        // Other threads see the new state at once, as after a Win32 ShowWindow.
+        record->visible = nCmdShow != SW_HIDE;
+        if (nCmdShow == SW_SHOWMINIMIZED || nCmdShow == SW_MINIMIZE)
+            record->iconic = true;
+        else if (nCmdShow == SW_RESTORE || nCmdShow == SW_SHOWNORMAL || nCmdShow == SW_SHOWMAXIMIZED)
+            record->iconic = false;
+    }
+    PostDisplayRequest([hwnd, nCmdShow] {
+        if (HostedWindow* record = FindOnDisplay(hwnd))
+            ApplyShow(*record, nCmdShow);
+    });
+    return wasVisible;
+}
+
+BOOL IsIconic(HWND hwnd)
+{
+    std::lock_guard lock(WindowTable::Instance().Mutex());
+    HostedWindow* record = WindowTable::Instance().Find(hwnd);
+    return record && record->iconic ? TRUE : FALSE;
+}
+
+BOOL GetWindowRect(HWND hwnd, RECT* rect)
+{
+    std::lock_guard lock(WindowTable::Instance().Mutex());
+    HostedWindow* record = WindowTable::Instance().Find(hwnd);
+    if (!record || !rect)
+        return FALSE;
+    *rect = record->screenRect;
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND hwnd, RECT* rect)
+{
+    std::lock_guard lock(WindowTable::Instance().Mutex());
+    HostedWindow* record = WindowTable::Instance().Find(hwnd);
+    if (!record || !rect)
+        return FALSE;
+    *rect = {0, 0, record->screenRect.right - record->screenRect.left,
+             record->screenRect.bottom - record->screenRect.top};
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND hwnd, POINT* point)
+{
+    RECT rect;
+    if (!point || !GetWindowRect(hwnd, &rect))
+        return FALSE;
+    point->x -= rect.left;
+    point->y -= rect.top;
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND hwnd, POINT* point)
+{
+    RECT rect;
+    if (!point || !GetWindowRect(hwnd, &rect))
+        return FALSE;
+    point->x += rect.left;
+    point->y += rect.top;
+    return TRUE;
+}
