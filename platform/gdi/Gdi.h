@@ -35,7 +35,8 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bit
 // Height < 0: character height in pixels; > 0: cell height; 0: the default size.
 // The face is a GBK name: "宋体" and "黑体" are the Song and Hei faces; other names are
 // looked up as installed families, falling back to the Song face. Never fails for a
-// valid face pointer.
+// valid face pointer. Width, escapement, orientation, strike-out, character set,
+// precision, quality and pitch are accepted and ignored: text is GBK, drawn level.
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                   DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
                   DWORD quality, DWORD pitchAndFamily, LPCSTR face);
