@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "WinTestSupport.h"
+
+namespace {
+
+constexpr UINT kReady = WM_APP + 50;
+
+class FdWatchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(pipe(m_pipe), 0);
+        m_hwnd = wintest::CreateHandlerWindow("FdWatchWindow", &m_handler);
+    }
+    void TearDown() override
+    {
+        FdWatchRemove(m_pipe[0]);
+        FdWatchRemove(m_pipe[1]);
+        DestroyWindow(m_hwnd);
+        if (m_pipe[0] >= 0)
+            close(m_pipe[0]);
+        if (m_pipe[1] >= 0)
+            close(m_pipe[1]);
+    }
+
+    // The readiness messages waiting now, as lParam bits.
+    std::vector<LPARAM> TakeReady(int fd)
+    {
+        std::vector<LPARAM> bits;
+        MSG msg;
+        while (PeekMessageA(&msg, m_hwnd, kReady, kReady, PM_REMOVE)) {
+            EXPECT_EQ(msg.wParam, static_cast<WPARAM>(fd));
+            bits.push_back(msg.lParam);
+        }
+        return bits;
+    }
+
+    int m_pipe[2] = {-1, -1};
+    wintest::Handler m_handler;
+    HWND m_hwnd = nullptr;
+};
+
+} // namespace
+
+TEST_F(FdWatchTest, ReadinessIsOneShotUntilRearmed)
+{
+    ASSERT_TRUE(FdWatchAdd(m_pipe[0], FDW_READ, m_hwnd, kReady));
+    EXPECT_TRUE(TakeReady(m_pipe[0]).empty());
+    ASSERT_EQ(write(m_pipe[1], "ab", 2), 2);
+    EXPECT_EQ(TakeReady(m_pipe[0]), std::vector<LPARAM>{FDW_READ});
+    EXPECT_TRUE(TakeReady(m_pipe[0]).empty()); // still readable, but disarmed
+    char c;
+    ASSERT_EQ(read(m_pipe[0], &c, 1), 1);
+    ASSERT_TRUE(FdWatchArm(m_pipe[0], FDW_READ));
+    EXPECT_EQ(TakeReady(m_pipe[0]), std::vector<LPARAM>{FDW_READ}); // one byte left
+    ASSERT_TRUE(FdWatchRemove(m_pipe[0]));
+    EXPECT_FALSE(FdWatchArm(m_pipe[0], FDW_READ));
+    EXPECT_FALSE(FdWatchRemove(m_pipe[0]));
+}
+
+TEST_F(FdWatchTest, HangupIsReportedAndDisarmsEverything)
+{
+    ASSERT_TRUE(FdWatchAdd(m_pipe[0], FDW_READ, m_hwnd, kReady));
+    close(m_pipe[1]);
+    m_pipe[1] = -1;
+    std::vector<LPARAM> got = TakeReady(m_pipe[0]);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(got[0] & FDW_HANGUP);
+    EXPECT_TRUE(TakeReady(m_pipe[0]).empty());
+}
+
+TEST_F(FdWatchTest, WriteReadinessAndDisarm)
+{
+    ASSERT_TRUE(FdWatchAdd(m_pipe[1], FDW_WRITE, m_hwnd, kReady));
+    EXPECT_EQ(TakeReady(m_pipe[1]), std::vector<LPARAM>{FDW_WRITE});
+    ASSERT_TRUE(FdWatchArm(m_pipe[1], FDW_WRITE));
+    ASSERT_TRUE(FdWatchDisarm(m_pipe[1], FDW_WRITE));
+    EXPECT_TRUE(TakeReady(m_pipe[1]).empty());
+    EXPECT_FALSE(FdWatchAdd(-1, FDW_READ, m_hwnd, kReady));
+    EXPECT_FALSE(FdWatchAdd(m_pipe[1], FDW_READ, nullptr, kReady));
+}
+
+// A loop blocked in GetMessage on another thread wakes for readiness; the watch
+// is set up from this thread and ends with the window.
+TEST(FdWatch, BlockedLoopOfTheOwningThreadWakes)
+{
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    HANDLE got = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    std::atomic<LPARAM> bits{0};
+    {
+        wintest::WindowThread t([&](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+            if (msg == kReady && static_cast<int>(w) == fds[0]) {
+                bits = l;
+                SetEvent(got);
+            }
+            return 0;
+        });
+        ASSERT_TRUE(FdWatchAdd(fds[0], FDW_READ, t.Window(), kReady));
+        ASSERT_EQ(write(fds[1], "x", 1), 1);
+        EXPECT_EQ(WaitForSingleObject(got, INFINITE), WAIT_OBJECT_0);
+        EXPECT_EQ(bits.load(), static_cast<LPARAM>(FDW_READ));
+    }
+    EXPECT_FALSE(FdWatchRemove(fds[0])); // gone with the thread's window
+    close(fds[0]);
+    close(fds[1]);
+    CloseHandle(got);
+}

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "platform/win/Windows.h"
+
+TEST(Event, ManualAndAutoReset)
+{
+    struct Case
+    {
+        BOOL manual;
+        DWORD secondWait; // after one satisfied wait
+    } cases[] = {{TRUE, WAIT_OBJECT_0}, {FALSE, WAIT_TIMEOUT}};
+    for (const Case& c : cases) {
+        HANDLE e = CreateEventA(nullptr, c.manual, FALSE, nullptr);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(WaitForSingleObject(e, 0), WAIT_TIMEOUT);
+        EXPECT_TRUE(SetEvent(e));
+        EXPECT_EQ(WaitForSingleObject(e, 0), WAIT_OBJECT_0);
+        EXPECT_EQ(WaitForSingleObject(e, 0), c.secondWait) << "manual " << c.manual;
+        EXPECT_TRUE(ResetEvent(e));
+        EXPECT_EQ(WaitForSingleObject(e, 0), WAIT_TIMEOUT);
+        EXPECT_TRUE(CloseHandle(e));
+        EXPECT_FALSE(CloseHandle(e));
+        EXPECT_EQ(WaitForSingleObject(e, 0), WAIT_FAILED);
+    }
+}
+
+TEST(Event, WaitForMultipleAnyAndAll)
+{
+    HANDLE h[3];
+    for (HANDLE& e : h)
+        e = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    SetEvent(h[2]);
+    EXPECT_EQ(WaitForMultipleObjects(3, h, FALSE, 0), WAIT_OBJECT_0 + 2);
+    EXPECT_EQ(WaitForMultipleObjects(3, h, FALSE, 0), WAIT_TIMEOUT); // auto-reset: taken
+    SetEvent(h[0]);
+    SetEvent(h[1]);
+    EXPECT_EQ(WaitForMultipleObjects(3, h, TRUE, 0), WAIT_TIMEOUT);
+    EXPECT_EQ(WaitForSingleObject(h[0], 0), WAIT_OBJECT_0) << "a wait-all that failed took nothing";
+    SetEvent(h[0]);
+    SetEvent(h[2]);
+    EXPECT_EQ(WaitForMultipleObjects(3, h, TRUE, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForMultipleObjects(3, h, FALSE, 0), WAIT_TIMEOUT); // all taken together
+    EXPECT_EQ(WaitForMultipleObjects(0, h, FALSE, 0), WAIT_FAILED);
+    for (HANDLE e : h)
+        CloseHandle(e);
+}
+
+TEST(Event, TimedWaitRunsOnTheSteppedClock)
+{
+    SteppedClock clock(0);
+    HANDLE e = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    struct Args
+    {
+        HANDLE event;
+        std::atomic<DWORD> result{0xDEAD};
+    } args{e};
+    HANDLE waiter = CreateThread(
+        nullptr, 0,
+        [](LPVOID p) -> DWORD {
+            auto* a = static_cast<Args*>(p);
+            a->result = WaitForSingleObject(a->event, 6000);
+            return 0;
+        },
+        &args, 0, nullptr);
+    std::atomic<DWORD>& result = args.result;
+    Sleep(5);
+    EXPECT_EQ(result.load(), 0xDEADu);
+    clock.Advance(5999);
+    Sleep(5);
+    EXPECT_EQ(result.load(), 0xDEADu);
+    clock.Advance(1);
+    EXPECT_EQ(WaitForSingleObject(waiter, INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(result.load(), WAIT_TIMEOUT);
+    CloseHandle(waiter);
+    CloseHandle(e);
+}
+
+TEST(Event, SetFromAnotherThreadWakesTheWaiter)
+{
+    HANDLE e = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    HANDLE t = CreateThread(
+        nullptr, 0, [](LPVOID p) -> DWORD { return SetEvent(static_cast<HANDLE>(p)) ? 0 : 1; }, e, 0, nullptr);
+    EXPECT_EQ(WaitForSingleObject(e, INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(t, INFINITE), WAIT_OBJECT_0);
+    CloseHandle(t);
+    CloseHandle(e);
+}
+
+TEST(CriticalSection, IsRecursiveAndExcludesOtherThreads)
+{
+    struct Shared
+    {
+        CRITICAL_SECTION cs;
+        long counter = 0;
+    } shared;
+    InitializeCriticalSection(&shared.cs);
+    EnterCriticalSection(&shared.cs);
+    EnterCriticalSection(&shared.cs); // recursive
+    LeaveCriticalSection(&shared.cs);
+    LeaveCriticalSection(&shared.cs);
+    auto work = [](LPVOID p) -> DWORD {
+        auto* s = static_cast<Shared*>(p);
+        for (int i = 0; i < 10000; ++i) {
+            CriticalSectionLock lock(&s->cs);
+            CriticalSectionLock again(&s->cs);
+            s->counter++;
+        }
+        return 0;
+    };
+    HANDLE t[4];
+    for (HANDLE& h : t)
+        h = CreateThread(nullptr, 0, work, &shared, 0, nullptr);
+    WaitForMultipleObjects(4, t, TRUE, INFINITE);
+    for (HANDLE h : t)
+        CloseHandle(h);
+    EXPECT_EQ(shared.counter, 40000);
+    DeleteCriticalSection(&shared.cs);
+}
+
+TEST(Interlocked, ReturnValues)
+{
+    volatile LONG v = 5;
+    EXPECT_EQ(InterlockedIncrement(&v), 6);
+    EXPECT_EQ(InterlockedDecrement(&v), 5);
+    EXPECT_EQ(InterlockedExchange(&v, 9), 5);
+    EXPECT_EQ(InterlockedExchangeAdd(&v, 3), 9);
+    EXPECT_EQ(v, 12);
+    EXPECT_EQ(InterlockedCompareExchange(&v, 1, 7), 12); // no match: unchanged
+    EXPECT_EQ(v, 12);
+    EXPECT_EQ(InterlockedCompareExchange(&v, 1, 12), 12);
+    EXPECT_EQ(v, 1);
+}
+
+TEST(Thread, ExitCodeAndBeginThreadEx)
+{
+    unsigned id = 0;
+    unsigned arg = 41;
+    uintptr_t h = _beginthreadex(
+        nullptr, 0, [](void* p) -> unsigned { return *static_cast<unsigned*>(p) + 1; }, &arg, 0, &id);
+    ASSERT_NE(h, 0u);
+    EXPECT_NE(id, 0u);
+    HANDLE th = reinterpret_cast<HANDLE>(h);
+    EXPECT_EQ(GetThreadId(th), id);
+    ASSERT_EQ(WaitForSingleObject(th, INFINITE), WAIT_OBJECT_0);
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeThread(th, &code));
+    EXPECT_EQ(code, 42u);
+    CloseHandle(th);
+    EXPECT_NE(GetCurrentThreadId(), 0u);
+}
+
+TEST(MsgWait, ReturnsForQueueInputOrObject)
+{
+    HANDLE e = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &e, FALSE, 0, QS_ALLINPUT), WAIT_TIMEOUT);
+    PostThreadMessageA(GetCurrentThreadId(), WM_APP, 0, 0);
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &e, FALSE, 0, QS_ALLINPUT), WAIT_OBJECT_0 + 1);
+    SetEvent(e);
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &e, FALSE, 0, QS_ALLINPUT), WAIT_OBJECT_0);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    CloseHandle(e);
+}
