@@ -8,7 +8,7 @@
 
 namespace {
 
-// Growth step of the output when the input is empty or tiny.
+// Smallest output block and growth step, for empty or tiny inputs.
 constexpr DWORD kMinGrowth = 64;
 
 } // namespace
@@ -16,8 +16,9 @@ constexpr DWORD kMinGrowth = 64;
 std::unique_ptr<BYTE[]> CompressBuffer(DWORD* outLength, const void* input, DWORD n)
 {
     *outLength = 0;
+    // zlib wants a real output block, so an empty input still gets a small one.
     const DWORD step = std::max(n, kMinGrowth);
-    std::vector<BYTE> work(n);
+    std::vector<BYTE> work(step);
     for (;;) {
         uLongf produced = static_cast<uLongf>(work.size());
         const int result = compress(work.data(), &produced, static_cast<const Bytef*>(input), n);
