@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/modules/paint/ImageRecord.h"
+
+struct DecodedImage;
+
+// Fills a record from a decoded image file: flags, frames and their durations (delay x 10
+// ms, 40 when 0), palette and key; a transparent flag that no pixel uses is dropped.
+// `singleFrame` keeps only the first frame (icons). out's colorKey is kept for true-colour
+// images without a transparent colour. False when the image is too large for a record.
+bool MakeImageRecord(const DecodedImage& image, bool singleFrame, ImageRecord* out);

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/modules/paint/DrawTransform.h"
+#include "engine/modules/paint/PaintModule.h"
+#include "engine/modules/paint/ScaledImageCache.h"
+
+#include <vector>
+
+// The software painter. Three buffers the size of the surface (B, G, R, A, rows top to
+// bottom): the background under every object; the composition, which gets the
+// background under each frame's dirty rectangles and then every object of the frame; and
+// the output, which takes the composition inside the dirty rectangles only. Present
+// converts the output to the screen's depth into the bitmap bits; the rectangles it
+// invalidated wait in GetInvalidRects for the window to copy them to the screen.
+class GdiPaintModule : public PaintModule {
+public:
+    GdiPaintModule();
+    ~GdiPaintModule() override;
+
+    //---- Module interface ----
+
+    // The base's Load, logged; sets core property 18 to 1 in every case.
+    int Load() override;
+    void Unload() override;
+
+    //---- Painter ----
+
+    // A new size throws the buffers away and starts from zeroed ones; the same size keeps them.
+    void SetSize(int32_t width, int32_t height) override;
+    void RenderFrame(struct RenderFrame* frame) override;
+    // Draws a valid handle (re-pointing a stale one first when it can).
+    void DrawSprite(DrawRecord* record, Sprite* sprite) override;
+    int LoadImage(const ResourceKey& key) override;
+    void DrawImageToBackground(const ImageRef& ref, int32_t x, int32_t y, int32_t width, int32_t height,
+                               double angle) override;
+    void ClearBackground(COLORREF color) override;
+    PixelTarget* GetBackground(PixelTarget* out) override;
+    void CloneImage(ImageRecord* destination, const ImageRecord* source) override;
+    void ReleaseImage(ImageRecord* record) override;
+
+    //---- Added slots ----
+
+    virtual void RasterizeSprite(DrawRecord* record, Sprite* sprite);
+    // Converts the output buffer to the screen depth (32, 24 or 16 bits) into the bitmap
+    // bits; any other depth is reported to the fault listener with 1006.
+    virtual void Present();
+
+    // The placement of a draw record on this surface.
+    DrawTransform MakeTransform(const DrawRecord& record) const;
+
+    // The screen depth in bits; the display layer sets it (32 until then).
+    void SetScreenDepth(DWORD bits);
+    const BYTE* GetOutput() const { return m_output.data(); }
+    const BYTE* GetComposition() const { return m_composition.data(); }
+    // What Present last converted: width x height pixels of depth / 8 bytes.
+    const std::vector<BYTE>& GetBitmapBits() const { return m_bitmap; }
+    // The rectangles invalidated since the last TakeInvalidRects, clamped to the surface.
+    const std::vector<RECT>& GetInvalidRects() const { return m_invalidRects; }
+    std::vector<RECT> TakeInvalidRects();
+    const ScaledImageCache& GetScaleCache() const { return m_scaled; }
+
+private:
+    // Clamps rect to the surface in place, then copies its pixels from source to destination.
+    void CopyRectRows(RECT* rect, const std::vector<BYTE>& source, std::vector<BYTE>& destination) const;
+    void FreeBuffers();
+
+    std::vector<BYTE> m_background;
+    std::vector<BYTE> m_composition;
+    std::vector<BYTE> m_output;
+    std::vector<BYTE> m_bitmap;
+    std::vector<RECT> m_invalidRects;
+    ScaledImageCache m_scaled;
+};
+
+// Fault report of an unsupported screen depth.
+constexpr DWORD FAULT_SCREEN_DEPTH = 1006;
+// Core property set by the painter when it loads.
+constexpr int32_t CORE_PROP_GDI_PAINTER = 18;

@@ -1,0 +1,17 @@
+#pragma once
+// Encoder and decoder of the engine's pps image format.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/modules/paint/ImageRecord.h"
+
+// The complete file of a record coded with mode; block (32 bytes, may be null
+// for zeros) is written only for IMAGE_PPS_BLOCK records. Empty when the
+// record's pixels do not hold all its frames.
+std::vector<uint8_t> PpsEncode(const ImageRecord& record, const uint8_t* block, uint8_t mode);
+
+// Fills out from a file image of size bytes and returns the decoded pixel size.
+// A wrong magic or any size that does not fit the file or the frames gives 0
+// and leaves out unchanged.
+uint32_t PpsDecode(const uint8_t* data, uint64_t size, ImageRecord* out);

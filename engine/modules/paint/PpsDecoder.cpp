@@ -1,0 +1,156 @@
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/modules/paint/PpsCodec.h"
+#include "engine/modules/paint/PpsFrameLayout.h"
+#include "engine/modules/paint/PpsPlanes.h"
+
+namespace {
+
+// Largest image the decoder allocates (64 M pixels of four bytes).
+constexpr uint64_t kMaxDecodedSize = uint64_t(1) << 28;
+
+struct FrameInput {
+    PpsFrameRecord record;
+    const uint8_t* part1;
+    const uint8_t* part2;
+};
+
+// Decodes one coded plane into exactly size bytes.
+bool DecodePlane(const uint8_t* data, uint64_t dataSize, bool zlib, uint32_t unitSize, uint8_t* out, uint64_t size) {
+    return zlib ? PpsUnpackPlane(data, dataSize, out, size) : PpsRleDecode(data, dataSize, unitSize, out, size);
+}
+
+// Writes one frame's pixels into out (layout.DecodedSize() bytes, zeroed).
+bool PpsDecodeFrame(const FrameInput& in, const uint8_t* previous, uint8_t* out, const PpsFrameLayout& layout,
+                    uint8_t mode) {
+    const uint32_t coding = in.record.coding;
+    const uint64_t n = layout.pixelCount;
+    const bool alphaPlane = (coding & PPS_CODING_ALPHA) && layout.bytesPerPixel > 1;
+    switch (mode) {
+        case PPS_MODE_RAW:
+            if (in.record.part1Size != layout.DecodedSize()) return false;
+            std::memcpy(out, in.part1, layout.DecodedSize());
+            if (!layout.palette && !alphaPlane)
+                for (uint64_t i = 0; i < n; ++i) out[i * 4 + 3] = 255;
+            break;
+        case PPS_MODE_RLE:
+        case PPS_MODE_RLE_ZLIB:
+        case PPS_MODE_ZLIB:
+        case PPS_MODE_BEST: {
+            bool firstZlib = mode == PPS_MODE_ZLIB;
+            if (mode == PPS_MODE_BEST) {
+                if ((coding & (PPS_CODING_RLE | PPS_CODING_ZLIB)) == 0) return false;
+                firstZlib = (coding & PPS_CODING_ZLIB) != 0;
+            }
+            const bool alphaZlib = mode != PPS_MODE_RLE;
+            const uint32_t unit = (coding & PPS_CODING_PALETTE) ? 1 : 3;
+            if (layout.bytesPerPixel == 1) {
+                if (!DecodePlane(in.part1, in.record.part1Size, firstZlib, unit, out, n)) return false;
+                break;
+            }
+            std::vector<uint8_t> first(layout.FirstPlaneSize());
+            std::vector<uint8_t> alpha(alphaPlane ? n : 0);
+            if (!DecodePlane(in.part1, in.record.part1Size, firstZlib, unit, first.data(), first.size())) return false;
+            if (alphaPlane && !DecodePlane(in.part2, in.record.part2Size, alphaZlib, 1, alpha.data(), n)) return false;
+            PpsMergePlanes(first.data(), alphaPlane ? alpha.data() : nullptr, uint32_t(n), layout.bytesPerPixel, out);
+            break;
+        }
+        default:
+            return true;  // modes without plane data leave the frame zeroed
+    }
+    if ((coding & PPS_CODING_DELTA) && previous) {
+        const bool keepAlpha = !layout.palette && !alphaPlane;
+        for (uint64_t i = 0; i < layout.DecodedSize(); ++i)
+            if (!keepAlpha || (i & 3) != 3) out[i] ^= previous[i];
+    }
+    return true;
+}
+
+}  // namespace
+
+uint32_t PpsDecode(const uint8_t* data, uint64_t size, ImageRecord* out) {
+    if (!data || size < sizeof(PpsHeader) || std::memcmp(data, "pps", 3) != 0) return 0;
+    PpsHeader header;
+    std::memcpy(&header, data, sizeof header);
+    if (header.fileSize < sizeof(PpsHeader) || header.fileSize > size || header.frameCount == 0) return 0;
+    const uint64_t limit = header.fileSize;
+
+    const PpsFrameLayout layout = PpsFrameLayout::Of(header.flags, header.width, header.height);
+    const uint64_t frameBytes = layout.DecodedSize();
+    if (frameBytes == 0 || header.decodedSize != frameBytes * header.frameCount || header.decodedSize > kMaxDecodedSize)
+        return 0;
+
+    uint64_t at = sizeof(PpsHeader);
+    const uint8_t* paletteData = nullptr;
+    uint64_t paletteBytes = 0;
+    if (header.flags & IMAGE_PPS_BLOCK) {
+        paletteBytes = PPS_BLOCK_SIZE;
+    } else if (header.flags & IMAGE_PALETTE) {
+        if (header.paletteCount > 256) return 0;
+        paletteBytes = 3ull * header.paletteCount;
+    }
+    if (paletteBytes > limit - at) return 0;
+    paletteData = data + at;
+    at += paletteBytes;
+
+    // Check every frame against the file before anything is allocated.
+    std::vector<FrameInput> frames(header.frameCount);
+    for (FrameInput& frame : frames) {
+        if (sizeof(PpsFrameRecord) > limit - at) return 0;
+        std::memcpy(&frame.record, data + at, sizeof frame.record);
+        at += sizeof(PpsFrameRecord);
+        const uint64_t parts = uint64_t(frame.record.part1Size) + frame.record.part2Size;
+        if (parts > limit - at || frame.record.decodedSize != frameBytes) return 0;
+        frame.part1 = data + at;
+        frame.part2 = frame.part1 + frame.record.part1Size;
+        at += parts;
+    }
+    uint32_t anchor = 0;
+    if (header.flags & IMAGE_ANCHOR) {
+        if (4 > limit - at) return 0;
+        std::memcpy(&anchor, data + at, 4);
+    }
+
+    uint8_t* pixels = static_cast<uint8_t*>(std::calloc(header.decodedSize, 1));
+    if (!pixels) return 0;
+    for (uint32_t f = 0; f < header.frameCount; ++f) {
+        const uint8_t* previous = f ? pixels + (f - 1) * frameBytes : nullptr;
+        if (!PpsDecodeFrame(frames[f], previous, pixels + f * frameBytes, layout, header.mode)) {
+            std::free(pixels);
+            return 0;
+        }
+    }
+
+    ImageRecord record{};
+    record.width = header.width;
+    record.height = header.height;
+    record.byteSize = header.decodedSize;
+    record.colorKey = header.colorKey;
+    record.frameCount = header.frameCount;
+    record.flags = header.flags;
+    record.paletteCount = header.paletteCount;
+    record.pixels = pixels;
+    record.framesPerRow = 1;
+    if (paletteBytes) {
+        record.palette = static_cast<uint8_t*>(std::malloc(paletteBytes));
+        if (record.palette) std::memcpy(record.palette, paletteData, paletteBytes);
+    }
+    if ((header.flags & IMAGE_PPS_BLOCK) && !(header.flags & IMAGE_TRANSPARENT)) record.colorKey = NO_KEY_INDEX;
+    if (header.flags & IMAGE_DURATIONS) {
+        record.durations = static_cast<uint32_t*>(std::malloc(4ull * header.frameCount));
+        if (record.durations)
+            for (uint32_t f = 0; f < header.frameCount; ++f) record.durations[f] = frames[f].record.duration;
+    }
+    if (header.flags & IMAGE_ANCHOR) {
+        record.anchorX = int16_t(anchor >> 16);
+        record.anchorY = int16_t(anchor & 0xFFFF);
+    }
+    if ((paletteBytes && !record.palette) || ((header.flags & IMAGE_DURATIONS) && !record.durations)) {
+        FreeImageRecord(&record);
+        return 0;
+    }
+    *out = record;
+    return header.decodedSize;
+}

@@ -1,0 +1,178 @@
+// The rotated families: fill the 2r x 2r square around the centre by stepping the
+// inverse mapping in fixed point, one add per pixel.
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/modules/paint/PixelRules.h"
+#include "engine/modules/paint/RasterFamilies.h"
+
+namespace {
+
+// Cosine and sine of the angle at a fixed-point scale; the right angles are exact.
+void RotationTerms(double angle, int64_t scale, int64_t* c, int64_t* s) {
+    if (angle == 0.0) {
+        *c = scale, *s = 0;
+    } else if (angle == 90.0) {
+        *c = 0, *s = scale;
+    } else if (angle == 180.0) {
+        *c = -scale, *s = 0;
+    } else if (angle == 270.0) {
+        *c = 0, *s = -scale;
+    } else {
+        const double radians = angle * 3.14159 / 180.0;
+        *c = int64_t(std::cos(radians) * double(scale));
+        *s = int64_t(std::sin(radians) * double(scale));
+    }
+}
+
+// Destination column or row inside [low, high), compared unsigned so that negative
+// positions never pass.
+inline bool InClip(int64_t v, int32_t low, int32_t high) {
+    return uint32_t(v) >= uint32_t(low) && uint32_t(v) < uint32_t(high);
+}
+
+struct Square {
+    int32_t r, w, h, boundW, boundH;
+};
+
+Square SquareOf(const RasterSource& s) {
+    const int32_t w = s.drawWidth, h = s.drawHeight;
+    return {RotationRadius(w, h), w, h, w < s.width ? w : s.width, h < s.height ? h : s.height};
+}
+
+template <class Reader, class Rule>
+void RotateNearest(const RasterDest& d, const RasterSource& s, double angle, const Reader& reader, const Rule& rule) {
+    const Square q = SquareOf(s);
+    if (q.boundW <= 0 || q.boundH <= 0) return;
+    int64_t c, sn;
+    RotationTerms(angle, 1024, &c, &sn);
+    const int64_t hw = (q.w + 1) / 2, hh = (q.h + 1) / 2;
+    for (int32_t j = 0; j < 2 * q.r; ++j) {
+        const int64_t y = int64_t(d.y0) + j;
+        if (!InClip(y, d.clip.top, d.clip.bottom)) continue;
+        const int64_t dy = j - q.r;
+        int64_t uNum = -q.r * c - dy * sn;  // dx x C - dy x S at dx = -r
+        int64_t vNum = q.r * sn - dy * c;   // -dx x S - dy x C at dx = -r
+        uint8_t* row = d.pixels + y * d.stride * 4;
+        for (int32_t i = 0; i < 2 * q.r; ++i, uNum += c, vNum -= sn) {
+            const int64_t x = int64_t(d.x0) + i;
+            const int64_t u = hw + (uNum >> 10), v = hh - (vNum >> 10);
+            if (u < 0 || u >= q.boundW || v < 0 || v >= q.boundH || !InClip(x, d.clip.left, d.clip.right)) continue;
+            uint32_t p;
+            if (reader.Get(s.x + u, s.y + v, &p)) rule.Apply(row + x * 4, p);
+        }
+    }
+}
+
+template <class Reader>
+void RotateBilinear(const RasterDest& d, const RasterSource& s, const RasterParams& p, const Reader& reader) {
+    const Square q = SquareOf(s);
+    if (q.boundW <= 0 || q.boundH <= 0) return;
+    const SmoothRule rule{OpacityFactor(p.opacity) & 255};
+    int64_t c, sn;
+    RotationTerms(p.angle, 65536, &c, &sn);
+    for (int32_t j = 0; j < 2 * q.r; ++j) {
+        const int64_t y = int64_t(d.y0) + j;
+        if (!InClip(y, d.clip.top, d.clip.bottom)) continue;
+        const int64_t dy = j - q.r;
+        int64_t uFix = -q.r * c - dy * sn + int64_t(q.w + 1) * 32768;
+        int64_t vFix = -q.r * sn + dy * c + int64_t(q.h + 1) * 32768;
+        uint8_t* row = d.pixels + y * d.stride * 4;
+        for (int32_t i = 0; i < 2 * q.r; ++i, uFix += c, vFix += sn) {
+            const int64_t x = int64_t(d.x0) + i;
+            const int64_t u = uFix >> 16, v = vFix >> 16;
+            if (u < 0 || u >= q.boundW || v < 0 || v >= q.boundH || !InClip(x, d.clip.left, d.clip.right)) continue;
+            const int64_t sx = s.x + u, sy = s.y + v;
+            uint32_t p00;
+            reader.Get(sx, sy, &p00);
+            if (u != 0 && u != q.boundW - 1 && v != 0 && v != q.boundH - 1) {
+                uint32_t p10, p01, p11;
+                reader.Get(sx + 1, sy, &p10);
+                reader.Get(sx, sy + 1, &p01);
+                reader.Get(sx + 1, sy + 1, &p11);
+                p00 = Bilinear4(p00, p10, p01, p11, uint32_t(uFix >> 8) & 255, uint32_t(vFix >> 8) & 255);
+            }
+            rule.Apply(row + x * 4, p00);
+        }
+    }
+}
+
+template <bool Palette, class Reader>
+void RotateMaskedFamily(const RasterDest& d, const RasterSource& s, const RasterParams& p, const Reader& reader) {
+    if (p.opacity >= 1.0) {
+        RotateNearest(d, s, p.angle, reader, MaskedCopyRule{});
+    } else if (p.opacity > 0.0) {
+        RotateNearest(d, s, p.angle, reader,
+                      MaskedPartialRule<Palette>{OpacityFactor(p.opacity), TintColor::Of(p.tint)});
+    }
+}
+
+// Rotated alpha: the partial rule from opacity 0 (k = 0) up to 1, the full rule otherwise.
+template <bool Palette, class Reader>
+void RotateAlphaFamily(const RasterDest& d, const RasterSource& s, const RasterParams& p, const Reader& reader) {
+    const TintColor tint = TintColor::Of(p.tint);
+    if (p.opacity >= 0.0 && p.opacity < 1.0) {
+        RotateNearest(d, s, p.angle, reader, AlphaRule<Palette, false, false>{OpacityFactor(p.opacity), tint});
+    } else {
+        RotateNearest(d, s, p.angle, reader, AlphaRule<Palette, true, false>{0, tint});
+    }
+}
+
+TrueColorReader TrueColor(const RasterSource& s) {
+    return {s.pixels, s.stride};
+}
+
+template <int Bytes>
+PaletteReader<Bytes> Palette(const RasterSource& s, const RasterPalette& pal, bool keyAsClear) {
+    return {s.pixels, s.stride, &pal, keyAsClear};
+}
+
+}  // namespace
+
+int32_t RotationRadius(int32_t w, int32_t h) {
+    if (w <= 0 || h <= 0) return 0;
+    return int32_t(std::sqrt((w * 0.5) * (w * 0.5) + (h * 0.5) * (h * 0.5)));
+}
+
+void RotateMasked(const RasterDest& d, const RasterSource& s, const RasterParams& p) {
+    RotateMaskedFamily<false>(d, s, p, TrueColor(s));
+}
+
+void RotateAlpha(const RasterDest& d, const RasterSource& s, const RasterParams& p) {
+    RotateAlphaFamily<false>(d, s, p, TrueColor(s));
+}
+
+void RotateSmooth(const RasterDest& d, const RasterSource& s, const RasterParams& p) {
+    RotateBilinear(d, s, p, TrueColor(s));
+}
+
+void RotateInvert(const RasterDest& d, const RasterSource& s, const RasterParams& p) {
+    if (p.opacity != 0.0) RotateNearest(d, s, p.angle, TrueColor(s), InvertRule{});
+}
+
+void RotatePalette8(const RasterDest& d, const RasterSource& s, const RasterPalette& pal, const RasterParams& p) {
+    RotateMaskedFamily<true>(d, s, p, Palette<1>(s, pal, false));
+}
+
+void RotatePalette16(const RasterDest& d, const RasterSource& s, const RasterPalette& pal, const RasterParams& p) {
+    RotateAlphaFamily<true>(d, s, p, Palette<2>(s, pal, false));
+}
+
+void RotatePalette8Smooth(const RasterDest& d, const RasterSource& s, const RasterPalette& pal, const RasterParams& p) {
+    RotateBilinear(d, s, p, Palette<1>(s, pal, true));
+}
+
+void RotatePalette16Smooth(const RasterDest& d, const RasterSource& s, const RasterPalette& pal,
+                           const RasterParams& p) {
+    RotateBilinear(d, s, p, Palette<2>(s, pal, true));
+}
+
+void RotatePaletteInvert(const RasterDest& d, const RasterSource& s, const RasterPalette& pal, const RasterParams& p,
+                         bool twoBytes) {
+    if (twoBytes) {
+        RotateNearest(d, s, p.angle, Palette<2>(s, pal, false), InvertRule{});
+    } else {
+        RotateNearest(d, s, p.angle, Palette<1>(s, pal, false), InvertRule{});
+    }
+}

@@ -1,0 +1,101 @@
+#include "platform/image/PngPaletteDecoder.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+
+namespace {
+
+struct MemoryReader {
+    const uint8_t* data;
+    size_t size;
+    size_t at;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (length > reader->size - reader->at) png_error(png, "truncated");
+    std::memcpy(out, reader->data + reader->at, length);
+    reader->at += length;
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+// Everything that libpng's longjmp may skip lives outside the setjmp frame.
+struct PngState {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::vector<png_bytep> rows;
+    std::vector<uint8_t> pixels;
+    ~PngState() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+PngPaletteResult Decode(PngState& s, MemoryReader& reader, DecodedImage* out) {
+    if (setjmp(png_jmpbuf(s.png))) return PngPaletteResult::Failed;
+    png_set_read_fn(s.png, &reader, ReadFromMemory);
+    png_read_info(s.png, s.info);
+    if (png_get_color_type(s.png, s.info) != PNG_COLOR_TYPE_PALETTE) return PngPaletteResult::NotPalette;
+    const png_uint_32 w = png_get_image_width(s.png, s.info), h = png_get_image_height(s.png, s.info);
+    if (w == 0 || h == 0 || w > IMAGE_MAX_SIDE || h > IMAGE_MAX_SIDE) return PngPaletteResult::Failed;
+    png_colorp colors = nullptr;
+    int count = 0;
+    if (!png_get_PLTE(s.png, s.info, &colors, &count) || count <= 0) return PngPaletteResult::Failed;
+    png_bytep trns = nullptr;
+    int trnsCount = 0;
+    png_get_tRNS(s.png, s.info, &trns, &trnsCount, nullptr);
+
+    png_set_packing(s.png);  // 1, 2 and 4-bit indices become one byte each
+    png_set_interlace_handling(s.png);
+    png_read_update_info(s.png, s.info);
+
+    s.pixels.resize(size_t(w) * h);
+    s.rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) s.rows[y] = s.pixels.data() + size_t(y) * w;
+    png_read_image(s.png, s.rows.data());
+
+    DecodedFrame frame;
+    frame.delay = 0;
+    frame.pixels = std::move(s.pixels);
+
+    out->width = w;
+    out->height = h;
+    out->palette.resize(size_t(count) * 3);
+    for (int i = 0; i < count; ++i) {
+        out->palette[i * 3] = colors[i].red;
+        out->palette[i * 3 + 1] = colors[i].green;
+        out->palette[i * 3 + 2] = colors[i].blue;
+    }
+    int clear = -1, clearCount = 0;
+    bool partial = false;
+    for (int i = 0; i < trnsCount; ++i) {
+        if (trns[i] == 0)
+            clear = i, ++clearCount;
+        else if (trns[i] != 255)
+            partial = true;
+    }
+    if (partial || clearCount > 1) {
+        out->alphaValid = true;
+        frame.alpha.resize(frame.pixels.size());
+        for (size_t i = 0; i < frame.pixels.size(); ++i)
+            frame.alpha[i] = frame.pixels[i] < trnsCount ? trns[frame.pixels[i]] : 255;
+    } else if (clearCount == 1) {
+        out->transparent = true;
+        out->transIndex = clear;
+    }
+    out->frames.push_back(std::move(frame));
+    return PngPaletteResult::Decoded;
+}
+
+}  // namespace
+
+PngPaletteResult DecodePalettePng(const uint8_t* data, size_t size, DecodedImage* out) {
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return PngPaletteResult::Failed;
+    PngState s;
+    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnoreWarning);
+    if (!s.png) return PngPaletteResult::Failed;
+    s.info = png_create_info_struct(s.png);
+    if (!s.info) return PngPaletteResult::Failed;
+    MemoryReader reader{data, size, 0};
+    return Decode(s, reader, out);
+}

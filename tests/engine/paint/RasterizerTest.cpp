@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "engine/modules/paint/AlphaBlitSse2.h"
+#include "engine/modules/paint/ImageSampler.h"
+#include "engine/modules/paint/PixelRules.h"
+#include "engine/modules/paint/Rasterizer.h"
+#include "tests/engine/paint/PaintTestImages.h"
+
+namespace {
+
+// A target of w x h pixels, every pixel `fill` (0xAARRGGBB).
+struct Canvas {
+    int32_t w, h;
+    std::vector<uint32_t> px;
+    Canvas(int32_t width, int32_t height, uint32_t fill) : w(width), h(height), px(size_t(width) * height, fill) {}
+    PixelTarget Target() { return {reinterpret_cast<BYTE*>(px.data()), w, h, 4, NO_COLOR_KEY}; }
+    uint32_t At(int x, int y) const { return px[size_t(y) * w + x]; }
+    // The bounding box of pixels that differ from `fill`.
+    RECT Changed(uint32_t fill) const {
+        RECT r{w, h, -1, -1};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (At(x, y) != fill)
+                    r = {std::min<LONG>(r.left, x), std::min<LONG>(r.top, y), std::max<LONG>(r.right, x),
+                         std::max<LONG>(r.bottom, y)};
+        return r;
+    }
+};
+
+DrawTransform At(int32_t cx, int32_t cy, int32_t w, int32_t h, double angle = 0.0, DWORD flags = 0) {
+    DrawTransform t{};
+    t.angle = angle;
+    t.cx = cx;
+    t.cy = cy;
+    t.width = w;
+    t.height = h;
+    t.flags = flags;
+    return t;
+}
+
+void Draw(Canvas& c, DrawTransform t, const ImageRecord& image, double opacity = 1.0, uint32_t tint = NO_COLOR_KEY) {
+    DrawImage(c.Target(), &t, image, 0, 0, image.width, image.height, opacity, tint);
+}
+
+struct OwnedImage {
+    ImageRecord r;
+    ~OwnedImage() { FreeImageRecord(&r); }
+};
+
+TEST(RasterizerTest, PlacementAndClipping) {
+    OwnedImage img{TrueColorImage(10, 10, std::vector<uint32_t>(100, 0xFF102030))};
+    const struct {
+        DrawTransform t;
+        RECT changed;
+    } cases[] = {
+        {At(50, 50, 10, 10), {45, 45, 54, 54}},
+        {At(50, 50, 9, 10), {45, 45, 53, 54}},   // (9 + 1) / 2 = 5: starts at 45 as well
+        {At(2, 3, 10, 10), {0, 0, 6, 7}},        // clipped at the left and top
+        {At(98, 98, 10, 10), {93, 93, 99, 99}},  // and at the right and bottom
+        {At(50, 50, 20, 20), {40, 40, 59, 59}},  // scaled up
+    };
+    for (const auto& c : cases) {
+        Canvas canvas(100, 100, 0);
+        Draw(canvas, c.t, img.r);
+        const RECT r = canvas.Changed(0);
+        EXPECT_EQ(r.left, c.changed.left);
+        EXPECT_EQ(r.top, c.changed.top);
+        EXPECT_EQ(r.right, c.changed.right);
+        EXPECT_EQ(r.bottom, c.changed.bottom);
+    }
+    Canvas canvas(100, 100, 0);
+    DrawTransform clip = At(50, 50, 10, 10, 0.0, DRAW_FLAG_CLIP);
+    clip.viewX = 50, clip.viewY = 50;
+    clip.clip = {48, 0, 100, 52};
+    Draw(canvas, clip, img.r);
+    const RECT r = canvas.Changed(0);
+    EXPECT_EQ(r.left, 48);
+    EXPECT_EQ(r.bottom, 51);
+}
+
+TEST(RasterizerTest, NothingForEmptySizesOrSources) {
+    OwnedImage img{TrueColorImage(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF))};
+    Canvas canvas(20, 20, 0);
+    Draw(canvas, At(10, 10, 0, 4), img.r);
+    Draw(canvas, At(10, 10, 4, 0), img.r);
+    DrawTransform t = At(10, 10, 8, 8);
+    DrawImage(canvas.Target(), &t, img.r, 4, 0, 4, 4, 1.0, NO_COLOR_KEY);   // 0 wide after clamping
+    DrawImage(canvas.Target(), &t, img.r, 0, 5, 4, 4, 1.0, NO_COLOR_KEY);   // below the strip
+    DrawImage(canvas.Target(), &t, img.r, -1, 0, 4, 4, 1.0, NO_COLOR_KEY);  // before the image
+    EXPECT_EQ(canvas.Changed(0).right, -1);
+    EXPECT_EQ(ScaleImage32(img.r.pixels, 4, 4, 0, 0, 0, 4, 3, 3), nullptr);
+    EXPECT_EQ(ScaleImageBilinear(img.r.pixels, 4, 4, 0, 0, 4, 0, 3, 3), nullptr);
+    EXPECT_EQ(ScalePaletteImage(img.r.pixels, 4, 4, 0, 0, 4, 4, 0, 3, 0), nullptr);
+}
+
+TEST(RasterizerTest, NearestScaleIsCentred) {
+    const std::vector<uint32_t> row{0xFF000001, 0xFF000002};
+    uint8_t* out = ScaleImage32(reinterpret_cast<const uint8_t*>(row.data()), 2, 1, 0, 0, 2, 1, 4, 1);
+    ASSERT_NE(out, nullptr);
+    uint32_t px[4];
+    std::memcpy(px, out, 16);
+    std::free(out);
+    EXPECT_EQ(px[0], 0xFF000001u);
+    EXPECT_EQ(px[1], 0xFF000001u);
+    EXPECT_EQ(px[2], 0xFF000002u);
+    EXPECT_EQ(px[3], 0xFF000002u);
+}
+
+TEST(RasterizerTest, BilinearScaleBlendsInside) {
+    // A 3 x 3 image scaled to 5 x 5: the centre pixel (2, 2) lies at source (1, 1) exactly,
+    // and (1, 1) halfway between source pixels 0 and 1 is an edge sample (nearest).
+    std::vector<uint32_t> px(9, 0xFF000000);
+    px[4] = 0xFF0000FF;
+    uint8_t* out = ScaleImageBilinear(reinterpret_cast<const uint8_t*>(px.data()), 3, 3, 0, 0, 3, 3, 5, 5);
+    ASSERT_NE(out, nullptr);
+    const uint32_t centre = LoadPixel(out + (2 * 5 + 2) * 4);
+    std::free(out);
+    EXPECT_EQ(centre, 0xFF0000FFu);
+    const SampleImage image{reinterpret_cast<const uint8_t*>(px.data()), 3, 3, 4};
+    EXPECT_EQ(SampleBilinear(image, 0x8000, 0x8000), Bilinear4(px[0], px[1], px[3], px[4], 128, 128));
+    EXPECT_EQ(SampleBilinear(image, 0x8000, 0x8000) & 0xFF, uint32_t((255 * 64) >> 8));
+    EXPECT_EQ(SampleNearest(image, -0x10000, 0x10000), 0x00000000u);  // left of the image: alpha 0
+    EXPECT_EQ(SampleNearest(image, 0x10000, 0x10000), 0xFF0000FFu);
+}
+
+TEST(RasterizerTest, AlphaRules) {
+    const struct {
+        uint32_t src, dst;
+        double opacity;
+        uint32_t tint;
+        uint32_t expected;
+    } cases[] = {
+        {0x800000C8, 0xFF000064, 1.0, NO_COLOR_KEY, 0xFF000095},  // (200*128 + 100*127) >> 8 = 149
+        {0x800000C8, 0x00000064, 1.0, NO_COLOR_KEY, 0x800000C8},  // clear destination: copied
+        {0xFF0000C8, 0x00000064, 0.5, NO_COLOR_KEY, 0x7E0000C8},  // k = 127: (255*127) >> 8 = 126
+        {0xFF0000C8, 0xFF000000, 0.5, NO_COLOR_KEY, 0xFF000062},  // (200*126) >> 8 = 98
+        {0x00FFFFFF, 0xFF000064, 1.0, NO_COLOR_KEY, 0xFF000064},  // sa = 0: untouched
+        {0x800000C8, 0xFF000064, 0.0, NO_COLOR_KEY, 0xFF000064},  // exactly 0 without tint: nothing
+        {0x60FFFFFF, 0x10000000, 1.0, 0x50FF0000, 0xFF5F5FFE},    // tint, sa 0x60 > 0x50: mix(s, tint, 96)
+        {0x40FFFFFF, 0x10000000, 1.0, 0x50FF0000, 0x10000000},    // below the threshold
+    };
+    for (const auto& c : cases) {
+        OwnedImage img{TrueColorImage(1, 1, {c.src}, 1, IMAGE_ALPHA)};
+        Canvas canvas(1, 1, c.dst);
+        Draw(canvas, At(1, 1, 1, 1), img.r, c.opacity, c.tint);
+        EXPECT_EQ(canvas.At(0, 0), c.expected) << std::hex << c.src << " over " << c.dst;
+    }
+}
+
+TEST(RasterizerTest, MaskedRulesAndTint) {
+    const struct {
+        uint32_t src, dst;
+        double opacity;
+        uint32_t tint;
+        uint32_t expected;
+    } cases[] = {
+        {0xFF000000, 0x00000000, 0.5, 0x50FF0000, 0xFF00007F},    // B = (0*127 + 255*128) >> 8 = 127
+        {0xFF000000, 0x00000000, 1.0, 0x50FF0000, 0xFF000000},    // full opacity ignores the tint
+        {0xFF00000A, 0xFF000014, 0.5, NO_COLOR_KEY, 0xFF00000E},  // (10*127 + 20*128) >> 8 = 14
+        {0x00FFFFFF, 0xFF000014, 1.0, NO_COLOR_KEY, 0xFF000014},  // keyed pixel (mask 0)
+        {0xFF00000A, 0xFF000014, 0.0, NO_COLOR_KEY, 0xFF000014},  // opacity 0: nothing
+    };
+    for (const auto& c : cases) {
+        OwnedImage img{TrueColorImage(1, 1, {c.src}, 1, IMAGE_TRANSPARENT)};
+        Canvas canvas(1, 1, c.dst);
+        Draw(canvas, At(1, 1, 1, 1), img.r, c.opacity, c.tint);
+        EXPECT_EQ(canvas.At(0, 0), c.expected) << std::hex << c.src;
+    }
+}
+
+TEST(RasterizerTest, ExactRightAnglesTurnCounterClockwise) {
+    // Pixel (x, y) of a 4 x 4 image holds y * 4 + x + 1. r = 2, so the square is 4 x 4 at
+    // (cx - 2, cy - 2); the half sizes put the image one pixel off centre, cutting one row
+    // or column.
+    std::vector<uint32_t> px;
+    for (uint32_t i = 1; i <= 16; ++i) px.push_back(0xFF000000u | i);
+    OwnedImage img{TrueColorImage(4, 4, px, 1, IMAGE_ALPHA)};
+    const struct {
+        double angle;
+        uint32_t rows[4][4];
+    } cases[] = {
+        {90.0, {{0, 0, 0, 0}, {4, 8, 12, 16}, {3, 7, 11, 15}, {2, 6, 10, 14}}},
+        {180.0, {{0, 0, 0, 0}, {0, 16, 15, 14}, {0, 12, 11, 10}, {0, 8, 7, 6}}},
+        {270.0, {{0, 13, 9, 5}, {0, 14, 10, 6}, {0, 15, 11, 7}, {0, 16, 12, 8}}},
+    };
+    for (const auto& c : cases) {
+        Canvas canvas(8, 8, 0);
+        Draw(canvas, At(4, 4, 4, 4, c.angle), img.r);
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(canvas.At(2 + i, 2 + j) & 0xFF, c.rows[j][i]) << c.angle << " at " << i << "," << j;
+        EXPECT_EQ(canvas.Changed(0).left, c.angle == 90.0 ? 2 : 3);
+    }
+    // The 3 x 1 case: r = 1 and only the 2 x 2 square can change.
+    OwnedImage row{TrueColorImage(3, 1, {0xFF00000A, 0xFF00000B, 0xFF00000C}, 1, IMAGE_ALPHA)};
+    Canvas canvas(6, 6, 0);
+    DrawTransform t = At(3, 3, 3, 1, 90.0);
+    DrawImage(canvas.Target(), &t, row.r, 0, 0, 3, 1, 1.0, NO_COLOR_KEY);
+    EXPECT_EQ(t.radius, 1);
+    const RECT r = canvas.Changed(0);
+    EXPECT_GE(r.left, 2);
+    EXPECT_LE(r.right, 3);
+    EXPECT_GE(r.top, 2);
+    EXPECT_LE(r.bottom, 3);
+}
+
+TEST(RasterizerTest, PaletteKeyNeverDrawn) {
+    // A 4 x 4 checker of index 0 (dark) and the key index 1 (bright), one and two bytes.
+    const std::vector<uint8_t> pal{10, 20, 30, 200, 200, 200};
+    std::vector<uint8_t> one, two;
+    for (int i = 0; i < 16; ++i) {
+        const uint8_t index = uint8_t((i + i / 4) % 2);
+        one.push_back(index);
+        two.insert(two.end(), {index, 255});
+    }
+    OwnedImage images[] = {{PaletteImage(4, 4, one, pal, 1)}, {PaletteImage(4, 4, two, pal, 1, IMAGE_ALPHA)}};
+    for (const double angle : {0.0, 45.0, 90.0}) {
+        for (const OwnedImage& image : images) {
+            Canvas canvas(12, 12, 0xFF000000);
+            Draw(canvas, At(6, 6, 4, 4, angle), image.r);
+            int drawn = 0;
+            for (uint32_t p : canvas.px) {
+                EXPECT_LT((p >> 16) & 0xFF, 100u) << angle;
+                drawn += p != 0xFF000000;
+            }
+            EXPECT_GE(drawn, 4) << angle;
+        }
+    }
+}
+
+TEST(RasterizerTest, PaletteWithoutPaletteIsSkipped) {
+    OwnedImage img{PaletteImage(1, 1, {0}, {1, 2, 3}, 256)};
+    std::free(img.r.palette);
+    img.r.palette = nullptr;
+    Canvas canvas(2, 2, 0);
+    Draw(canvas, At(1, 1, 1, 1), img.r);
+    EXPECT_EQ(canvas.Changed(0).right, -1);
+}
+
+TEST(RasterizerTest, InvertUnderKeyedImage) {
+    OwnedImage img{TrueColorImage(2, 2, {0xFF000000, 0x00000000, 0xFF000000, 0xFF000000}, 1, IMAGE_TRANSPARENT)};
+    Canvas canvas(4, 4, 0x10203040);
+    DrawTransform t = At(2, 2, 2, 2, 0.0, DRAW_FLAG_INVERT);
+    t.radius = 1;
+    Draw(canvas, t, img.r);
+    EXPECT_EQ(canvas.At(1, 1), 0xFFDFCFBFu);
+    EXPECT_EQ(canvas.At(2, 1), 0x10203040u);  // the keyed pixel
+    Canvas untouched(4, 4, 0x10203040);
+    Draw(untouched, t, img.r, 0.0);  // opacity exactly 0
+    EXPECT_EQ(untouched.Changed(0x10203040).right, -1);
+}
+
+TEST(RasterizerTest, SmoothRotationStaysInsideItsSquare) {
+    OwnedImage img{TrueColorImage(8, 8, std::vector<uint32_t>(64, 0xFF808080), 1, IMAGE_ALPHA)};
+    Canvas canvas(32, 32, 0);
+    DrawTransform t = At(16, 16, 8, 8, 30.0, DRAW_FLAG_SMOOTH_ROTATE);
+    Draw(canvas, t, img.r, 1.0);
+    EXPECT_EQ(t.radius, 0);  // At() leaves it 0; Draw works on a copy
+    const RECT r = canvas.Changed(0);
+    EXPECT_GE(r.left, 16 - 5);
+    EXPECT_LE(r.right, 16 + 5);
+    // The smooth rule always scales: k = 255 gives alpha (255 * 255) >> 8 = 254.
+    EXPECT_EQ(canvas.At(16, 16), 0xFE808080u);
+}
+
+TEST(RasterizerTest, ImageBoundRectComputesRadius) {
+    DrawTransform t = At(50, 50, 3, 1, 90.0);
+    const RECT r = ImageBoundRect(&t);
+    EXPECT_EQ(t.radius, 1);
+    EXPECT_EQ(r.left, 49);
+    EXPECT_EQ(r.right, 51);
+}
+
+// The SSE2 row must equal the scalar rule for every kind of pixel pair.
+TEST(RasterizerTest, AlphaRowMatchesScalarRule) {
+    std::mt19937 random(12345);
+    std::vector<uint32_t> src(1003), dst(1003);
+    for (size_t i = 0; i < src.size(); ++i) {
+        src[i] = random();
+        dst[i] = random();
+        if (i % 5 == 0) src[i] &= 0x00FFFFFF;
+        if (i % 7 == 0) dst[i] &= 0x00FFFFFF;
+        if (i % 11 == 0) src[i] |= 0xFF000000;
+    }
+    std::vector<uint32_t> expected = dst;
+    const AlphaRule<false, true, false> rule{0, TintColor::Of(NO_COLOR_KEY)};
+    for (size_t i = 0; i < src.size(); ++i) rule.Apply(reinterpret_cast<uint8_t*>(&expected[i]), src[i]);
+    BlitAlphaRowFull(reinterpret_cast<uint8_t*>(dst.data()), reinterpret_cast<const uint8_t*>(src.data()),
+                     int32_t(src.size()));
+    EXPECT_EQ(dst, expected);
+}
+
+}  // namespace
