@@ -1,0 +1,292 @@
+#include "platform/audio/SdlAudioOutput.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <fluidsynth.h>
+#include <unistd.h>
+
+#include <time.h>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr int kMidiChannels = 16;
+constexpr int kChunkFrames = 1024;
+constexpr BYTE kControllerResetAll = 121;
+
+class SdlAudioOutput final : public AudioOutput
+{
+public:
+    ~SdlAudioOutput() override { Close(); }
+
+    bool Open(DWORD frequency) override;
+    void Close() override;
+    bool IsOpen() const override { return m_bOpen; }
+    void SetVolume(float volume) override;
+
+    DWORD CreateSound(const void* data, size_t size) override;
+    bool FreeSound(DWORD id) override;
+    bool PlaySound(DWORD id, bool fromStart, bool loop) override;
+    bool PauseSound(DWORD id) override;
+    bool StopSound(DWORD id) override;
+    AudioSoundState GetSoundState(DWORD id) override;
+    void WaitSoundEnd(DWORD id) override;
+
+    void MidiShortMessage(DWORD message) override;
+    void MidiReset() override;
+
+    bool HasVirtualClock() const override { return false; }
+    uint64_t NowMicros() const override;
+
+private:
+    struct Sound
+    {
+        Mix_Chunk* chunk;
+        int channel;
+    };
+
+    bool OpenSynth(int frequency);
+    void CloseSynth();
+    int TakeChannel();
+    const Sound* FindSound(DWORD id) const;
+    static void SDLCALL RenderSynth(void* self, Uint8* stream, int len);
+
+    bool m_bOpen = false;
+    DWORD m_dwLastId = 0;
+    std::map<DWORD, Sound> m_sounds;
+    std::vector<int> m_freeChannels;
+    int m_nChannels = 0;
+    fluid_settings_t* m_pSettings = nullptr;
+    fluid_synth_t* m_pSynth = nullptr;
+    float m_fBaseGain = 0.0f;
+};
+
+bool SdlAudioOutput::Open(DWORD frequency)
+{
+    if (m_bOpen)
+        return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    // No format changes allowed: the synthesiser writes 16-bit stereo straight into the mix.
+    if (Mix_OpenAudioDevice(static_cast<int>(frequency), AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(0);
+    m_nChannels = 0;
+    m_bOpen = true;
+    if (OpenSynth(static_cast<int>(frequency)))
+        Mix_HookMusic(&SdlAudioOutput::RenderSynth, this);
+    return true;
+}
+
+void SdlAudioOutput::Close()
+{
+    if (!m_bOpen)
+        return;
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_HaltChannel(-1);
+    for (auto& [id, sound] : m_sounds)
+        Mix_FreeChunk(sound.chunk);
+    m_sounds.clear();
+    m_freeChannels.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    CloseSynth();
+    m_bOpen = false;
+}
+
+bool SdlAudioOutput::OpenSynth(int frequency)
+{
+    m_pSettings = new_fluid_settings();
+    if (!m_pSettings)
+        return false;
+    // No audio driver of FluidSynth's own: it renders into the mixer's buffer.
+    fluid_settings_setnum(m_pSettings, "synth.sample-rate", frequency);
+    fluid_settings_setint(m_pSettings, "synth.dynamic-sample-loading", 1);
+    m_pSynth = new_fluid_synth(m_pSettings);
+    if (!m_pSynth) {
+        CloseSynth();
+        return false;
+    }
+    m_fBaseGain = fluid_synth_get_gain(m_pSynth);
+    if (const char* font = FindGeneralMidiSoundFont(); !font || fluid_synth_sfload(m_pSynth, font, 1) == FLUID_FAILED)
+        std::fprintf(stderr, "audio: no General MIDI sound font loaded; MIDI music is silent\n");
+    return true;
+}
+
+void SdlAudioOutput::CloseSynth()
+{
+    if (m_pSynth)
+        delete_fluid_synth(m_pSynth);
+    if (m_pSettings)
+        delete_fluid_settings(m_pSettings);
+    m_pSynth = nullptr;
+    m_pSettings = nullptr;
+}
+
+void SDLCALL SdlAudioOutput::RenderSynth(void* self, Uint8* stream, int len)
+{
+    auto* out = static_cast<SdlAudioOutput*>(self);
+    const int frames = len / static_cast<int>(2 * sizeof(int16_t));
+    fluid_synth_write_s16(out->m_pSynth, frames, stream, 0, 2, stream, 1, 2);
+}
+
+void SdlAudioOutput::SetVolume(float volume)
+{
+    if (!m_bOpen)
+        return;
+    Mix_MasterVolume(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    if (m_pSynth)
+        fluid_synth_set_gain(m_pSynth, m_fBaseGain * volume);
+}
+
+int SdlAudioOutput::TakeChannel()
+{
+    if (!m_freeChannels.empty()) {
+        const int channel = m_freeChannels.back();
+        m_freeChannels.pop_back();
+        return channel;
+    }
+    m_nChannels = Mix_AllocateChannels(m_nChannels + 1);
+    return m_nChannels - 1;
+}
+
+DWORD SdlAudioOutput::CreateSound(const void* data, size_t size)
+{
+    if (!m_bOpen || !data || size == 0 || size > static_cast<size_t>(INT32_MAX))
+        return 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!rw)
+        return 0;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    if (!chunk)
+        return 0;
+    const DWORD id = ++m_dwLastId;
+    m_sounds[id] = Sound{chunk, TakeChannel()};
+    return id;
+}
+
+const SdlAudioOutput::Sound* SdlAudioOutput::FindSound(DWORD id) const
+{
+    auto it = m_sounds.find(id);
+    return it == m_sounds.end() ? nullptr : &it->second;
+}
+
+bool SdlAudioOutput::FreeSound(DWORD id)
+{
+    auto it = m_sounds.find(id);
+    if (it == m_sounds.end())
+        return false;
+    Mix_HaltChannel(it->second.channel);
+    Mix_FreeChunk(it->second.chunk);
+    m_freeChannels.push_back(it->second.channel);
+    m_sounds.erase(it);
+    return true;
+}
+
+bool SdlAudioOutput::PlaySound(DWORD id, bool fromStart, bool loop)
+{
+    const Sound* sound = FindSound(id);
+    if (!sound)
+        return false;
+    if (!fromStart && Mix_Playing(sound->channel)) {
+        if (Mix_Paused(sound->channel))
+            Mix_Resume(sound->channel);
+        return true;
+    }
+    return Mix_PlayChannel(sound->channel, sound->chunk, loop ? -1 : 0) >= 0;
+}
+
+bool SdlAudioOutput::PauseSound(DWORD id)
+{
+    const Sound* sound = FindSound(id);
+    if (!sound)
+        return false;
+    Mix_Pause(sound->channel);
+    return true;
+}
+
+bool SdlAudioOutput::StopSound(DWORD id)
+{
+    const Sound* sound = FindSound(id);
+    if (!sound)
+        return false;
+    Mix_HaltChannel(sound->channel);
+    return true;
+}
+
+AudioSoundState SdlAudioOutput::GetSoundState(DWORD id)
+{
+    const Sound* sound = FindSound(id);
+    if (!sound || !Mix_Playing(sound->channel))
+        return AudioSoundState::Stopped;
+    return Mix_Paused(sound->channel) ? AudioSoundState::Paused : AudioSoundState::Playing;
+}
+
+void SdlAudioOutput::WaitSoundEnd(DWORD id)
+{
+    while (GetSoundState(id) == AudioSoundState::Playing)
+        SDL_Delay(5);
+}
+
+void SdlAudioOutput::MidiShortMessage(DWORD message)
+{
+    if (!m_pSynth)
+        return;
+    const int channel = message & 0x0F;
+    const int data1 = (message >> 8) & 0x7F;
+    const int data2 = (message >> 16) & 0x7F;
+    switch (message & 0xF0) {
+    case 0x80: fluid_synth_noteoff(m_pSynth, channel, data1); break;
+    case 0x90: fluid_synth_noteon(m_pSynth, channel, data1, data2); break;
+    case 0xA0: fluid_synth_key_pressure(m_pSynth, channel, data1, data2); break;
+    case 0xB0: fluid_synth_cc(m_pSynth, channel, data1, data2); break;
+    case 0xC0: fluid_synth_program_change(m_pSynth, channel, data1); break;
+    case 0xD0: fluid_synth_channel_pressure(m_pSynth, channel, data1); break;
+    case 0xE0: fluid_synth_pitch_bend(m_pSynth, channel, data1 | (data2 << 7)); break;
+    default: break;
+    }
+}
+
+void SdlAudioOutput::MidiReset()
+{
+    if (!m_pSynth)
+        return;
+    fluid_synth_all_notes_off(m_pSynth, -1);
+    for (int channel = 0; channel < kMidiChannels; ++channel)
+        fluid_synth_cc(m_pSynth, channel, kControllerResetAll, 0);
+}
+
+uint64_t SdlAudioOutput::NowMicros() const
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000 + static_cast<uint64_t>(now.tv_nsec) / 1000;
+}
+
+} // namespace
+
+std::unique_ptr<AudioOutput> MakeSdlAudioOutput()
+{
+    return std::make_unique<SdlAudioOutput>();
+}
+
+const char* FindGeneralMidiSoundFont()
+{
+    static const char* const kFonts[] = {
+        "/usr/share/sounds/sf2/TimGM6mb.sf2",
+        "/usr/share/sounds/sf2/default-GM.sf2",
+        "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+    };
+    for (const char* font : kFonts)
+        if (access(font, R_OK) == 0)
+            return font;
+    return nullptr;
+}

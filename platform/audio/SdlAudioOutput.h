@@ -1,0 +1,12 @@
+#pragma once
+// The real output: SDL2_mixer decodes and mixes the sounds, FluidSynth renders MIDI into the
+// same output through the mixer's music hook. Headless with SDL_AUDIODRIVER=dummy.
+
+#include <memory>
+
+#include "platform/audio/AudioOutput.h"
+
+std::unique_ptr<AudioOutput> MakeSdlAudioOutput();
+
+// The General MIDI sound font it loads: the first of Debian's that exists, or null.
+const char* FindGeneralMidiSoundFont();

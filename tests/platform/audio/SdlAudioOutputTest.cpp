@@ -1,0 +1,82 @@
+// The real output on SDL's dummy audio driver: everything runs, nothing is heard.
+
+#include "platform/audio/Bass.h"
+#include "platform/audio/Mmsystem.h"
+#include "platform/audio/SdlAudioOutput.h"
+#include "tests/platform/audio/TestWave.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+struct DoneWaiter {
+    std::mutex lock;
+    std::condition_variable done;
+    int buffersDone = 0;
+
+    static void CALLBACK Callback(HMIDIOUT, UINT message, DWORD_PTR instance, DWORD_PTR, DWORD_PTR)
+    {
+        auto* self = reinterpret_cast<DoneWaiter*>(instance);
+        if (message != MOM_DONE)
+            return;
+        std::lock_guard<std::mutex> guard(self->lock);
+        ++self->buffersDone;
+        self->done.notify_all();
+    }
+};
+
+TEST(SdlAudioOutputTest, PlaysStreamsWavesAndMidiOnTheDummyDriver)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_NE(nullptr, FindGeneralMidiSoundFont());
+    InstallAudioOutput(MakeSdlAudioOutput());
+    ASSERT_TRUE(BASS_Init(-1, 44100, 0, nullptr, nullptr));
+
+    const auto wave = MakeTestWave(100);
+    const HSTREAM stream = BASS_StreamCreateFile(TRUE, wave.data(), 0, wave.size(), 0);
+    ASSERT_NE(0u, stream);
+    EXPECT_TRUE(BASS_SetVolume(0.5f));
+    EXPECT_TRUE(BASS_ChannelPlay(stream, FALSE));
+    EXPECT_EQ(BASS_ACTIVE_PLAYING, BASS_ChannelIsActive(stream));
+    EXPECT_TRUE(BASS_ChannelPause(stream));
+    EXPECT_EQ(BASS_ACTIVE_PAUSED, BASS_ChannelIsActive(stream));
+    EXPECT_TRUE(BASS_ChannelPlay(stream, FALSE));
+    const std::vector<uint8_t> garbage(64, 0x33);
+    EXPECT_EQ(0u, BASS_StreamCreateFile(TRUE, garbage.data(), 0, garbage.size(), 0));
+
+    // A synchronous wave returns once the device has played it.
+    EXPECT_TRUE(sndPlaySoundA(reinterpret_cast<LPCSTR>(wave.data()), SND_MEMORY | SND_NODEFAULT));
+
+    DoneWaiter waiter;
+    HMIDISTRM midi = nullptr;
+    ASSERT_EQ(MMSYSERR_NOERROR, midiStreamOpen(&midi, nullptr, 1, reinterpret_cast<DWORD_PTR>(&DoneWaiter::Callback),
+                                               reinterpret_cast<DWORD_PTR>(&waiter), CALLBACK_FUNCTION));
+    MIDIPROPTIMEDIV division{sizeof division, 96};
+    ASSERT_EQ(MMSYSERR_NOERROR,
+              midiStreamProperty(midi, reinterpret_cast<LPBYTE>(&division), MIDIPROP_SET | MIDIPROP_TIMEDIV));
+    DWORD events[] = {0, 0, 0x00403C90, 12, 0, 0x00003C80}; // a note of 62.5 ms
+    MIDIHDR header{};
+    header.lpData = reinterpret_cast<LPSTR>(events);
+    header.dwBufferLength = header.dwBytesRecorded = sizeof events;
+    ASSERT_EQ(MMSYSERR_NOERROR, midiOutPrepareHeader(reinterpret_cast<HMIDIOUT>(midi), &header, sizeof header));
+    ASSERT_EQ(MMSYSERR_NOERROR, midiStreamOut(midi, &header, sizeof header));
+    ASSERT_EQ(MMSYSERR_NOERROR, midiStreamRestart(midi));
+    {
+        std::unique_lock<std::mutex> lock(waiter.lock);
+        EXPECT_TRUE(waiter.done.wait_for(lock, std::chrono::seconds(10), [&] { return waiter.buffersDone == 1; }));
+    }
+    EXPECT_EQ(MMSYSERR_NOERROR, midiStreamClose(midi));
+
+    while (BASS_ChannelIsActive(stream) == BASS_ACTIVE_PLAYING)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(BASS_StreamFree(stream));
+    EXPECT_TRUE(BASS_Free());
+    sndPlaySoundA(nullptr, 0);
+}
+
+} // namespace
