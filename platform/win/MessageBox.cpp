@@ -25,20 +25,21 @@ MessageBoxState& State()
 
 int MessageBoxDefaultAnswer(UINT uType)
 {
+    // The buttons of each box kind, left to right (0: no such button).
     static const int kButtons[][3] = {
-        {IDOK, IDOK, IDOK},              // MB_OK
-        {IDOK, IDCANCEL, IDCANCEL},      // MB_OKCANCEL
-        {IDABORT, IDRETRY, IDIGNORE},    // MB_ABORTRETRYIGNORE
-        {IDYES, IDNO, IDCANCEL},         // MB_YESNOCANCEL
-        {IDYES, IDNO, IDNO},             // MB_YESNO
-        {IDRETRY, IDCANCEL, IDCANCEL},   // MB_RETRYCANCEL
+        {IDOK, 0, 0},                 // MB_OK
+        {IDOK, IDCANCEL, 0},          // MB_OKCANCEL
+        {IDABORT, IDRETRY, IDIGNORE}, // MB_ABORTRETRYIGNORE
+        {IDYES, IDNO, IDCANCEL},      // MB_YESNOCANCEL
+        {IDYES, IDNO, 0},             // MB_YESNO
+        {IDRETRY, IDCANCEL, 0},       // MB_RETRYCANCEL
     };
     UINT kind = uType & MB_TYPEMASK;
     if (kind >= sizeof kButtons / sizeof kButtons[0])
         kind = 0;
     UINT button = (uType & MB_DEFMASK) >> 8;
-    if (button > 2)
-        button = 0;
+    if (button > 2 || kButtons[kind][button] == 0)
+        button = 0; // a default past the last button falls back to the first
     return kButtons[kind][button];
 }
 

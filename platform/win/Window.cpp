@@ -239,6 +239,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
         return nullptr;
     }
     auto rec = std::make_shared<WindowRecord>();
+    rec->owner = CurrentThreadShared(); // before the registry lock: it may register the thread
     {
         Registry& r = TheRegistry();
         std::lock_guard lock(r.mutex);
@@ -252,7 +253,6 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
             return nullptr; // every 32-bit handle used: none is ever reused
         }
         rec->hwnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(r.nextHandle++));
-        rec->owner = CurrentThreadShared();
         rec->proc = rec->cls->info.lpfnWndProc;
         rec->style = dwStyle;
         rec->exStyle = dwExStyle;

@@ -49,7 +49,8 @@ TEST(SendMessage, OtherThreadHandlesItOnItsOwnThreadAndAnswers)
 // whose filter takes none of the posted ones.
 TEST(SendMessage, SentMessagesGoBeforePostedOnes)
 {
-    std::vector<UINT> order;
+    std::vector<UINT> order; // written on t's thread, read after it ended
+    std::atomic<size_t> entries{0};
     std::atomic<HWND> senderWindow{nullptr};
     WindowThread t([&](HWND self, UINT msg, WPARAM, LPARAM) -> LRESULT {
         if (msg == kPosted + 1) {
@@ -61,8 +62,10 @@ TEST(SendMessage, SentMessagesGoBeforePostedOnes)
                 Sleep(0);
             }
         }
-        if (msg == kAsk || msg == kPosted)
+        if (msg == kAsk || msg == kPosted) {
             order.push_back(msg);
+            entries++;
+        }
         return 0;
     });
     WindowThread sender([&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
@@ -72,8 +75,8 @@ TEST(SendMessage, SentMessagesGoBeforePostedOnes)
     });
     senderWindow = sender.Window();
     PostMessageA(t.Window(), kPosted + 1, 0, 0);
-    while (order.size() < 2)
-        SendMessageA(t.Window(), WM_NULL, 0, 0);
+    while (entries < 2)
+        Sleep(1);
     t.Stop();
     ASSERT_EQ(order.size(), 2u);
     EXPECT_EQ(order[0], kAsk);
