@@ -1,19 +1,14 @@
 #pragma once
 
-#include "platform/win/Types.h"
+#include "engine/core/EngineMessage.h"
 
-// The engine event record: target object id, event id and two parameters. Sent to an
-// object's OnEvent, queued for the next frame, raised from input through bindings and used
-// as the completion event of timed actions and sounds.
+// The engine event: delivered by ObjectModule to the target object's OnEvent, sent at once,
+// queued for the next frame, produced from input through bindings, or fired when a timed
+// action or a sound ends. The parameters are integers or, for some event ids, pointers
+// (a heap block, an InputState copy), so they are pointer-sized.
 struct ObjectEvent {
-    DWORD dwTarget;
-    DWORD dwEvent;
-    DWORD dwParam1;
-    DWORD dwParam2;
+    DWORD dwTargetId; // the target object's id
+    DWORD dwEventId;
+    EngineParam param1;
+    EngineParam param2;
 };
-static_assert(sizeof(ObjectEvent) == 16);
-
-// ObjectModule message carrying a heap ObjectEvent (made with new) in p1 and a release
-// function or null in p2; the module delivers the event at its next update and then deletes
-// the record (or hands it to the release function).
-constexpr DWORD OBJ_MSG_HEAP_EVENT = 1019;

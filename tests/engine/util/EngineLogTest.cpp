@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <regex>
+#include <cctype>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,6 +21,27 @@ std::string DailyLogName()
     char name[64];
     std::snprintf(name, sizeof name, "Game%d%02d%02d.log", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     return name;
+}
+
+// The log's lines: "yyyy/mm/dd", five blanks, "hh:mm:ss", `gap`, the text, CR LF.
+std::string DatedLines(const std::string& gap, const std::vector<std::string>& texts)
+{
+    std::string lines;
+    for (const std::string& text : texts)
+        lines += "NNNN/NN/NN     NN:NN:NN" + gap + text + "\r\n";
+    return lines;
+}
+
+bool Matches(const std::string& log, const std::string& pattern)
+{
+    if (log.size() != pattern.size())
+        return false;
+    for (size_t i = 0; i < log.size(); ++i) {
+        const bool ok = pattern[i] == 'N' ? std::isdigit(static_cast<unsigned char>(log[i])) != 0 : log[i] == pattern[i];
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -35,9 +58,7 @@ TEST_F(EngineLogs, RunLogStartsEmptyAndAppendsDatedLines)
     StartRunLog();
     WriteRunLog("LumivaneVesion:%f", 1.0);
     const std::string log = folder.Read("GameRun.log");
-    const std::regex line(R"(\d{4}/\d\d/\d\d     \d\d:\d\d:\d\d     GameCore Start\r\n)"
-                          R"(\d{4}/\d\d/\d\d     \d\d:\d\d:\d\d     LumivaneVesion:1\.000000\r\n)");
-    EXPECT_TRUE(std::regex_match(log, line)) << log;
+    EXPECT_TRUE(Matches(log, DatedLines("     ", {"GameCore Start", "LumivaneVesion:1.000000"}))) << log;
 }
 
 TEST_F(EngineLogs, DailyLogHasSixBlanksBeforeTheTextAndCutsLongTexts)
@@ -45,9 +66,7 @@ TEST_F(EngineLogs, DailyLogHasSixBlanksBeforeTheTextAndCutsLongTexts)
     EngineLog("%s", "first");
     EngineLog("%s", std::string(3000, 'x').c_str());
     const std::string log = folder.Read(DailyLogName());
-    const std::regex line(R"(\d{4}/\d\d/\d\d     \d\d:\d\d:\d\d      first\r\n)"
-                          R"(\d{4}/\d\d/\d\d     \d\d:\d\d:\d\d      x{1035}\r\n)");
-    EXPECT_TRUE(std::regex_match(log, line)) << log.substr(0, 200);
+    EXPECT_TRUE(Matches(log, DatedLines("      ", {"first", std::string(1035, 'x')}))) << log.substr(0, 200);
 }
 
 TEST_F(EngineLogs, LastErrorBoxNamesWhatFailed)
