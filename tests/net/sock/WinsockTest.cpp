@@ -1,0 +1,233 @@
+#include "net/SocketSupport.h"
+#include "platform/sock/Winsock.h"
+#include "platform/win/Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A listening socket on 127.0.0.1 and an ephemeral port.
+struct Listener {
+    SOCKET s = INVALID_SOCKET;
+    USHORT nPort = 0;
+
+    Listener()
+    {
+        s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        SOCKADDR_IN address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(s, reinterpret_cast<SOCKADDR*>(&address), sizeof(address));
+        listen(s, SOMAXCONN);
+        int nLen = sizeof(address);
+        getsockname(s, reinterpret_cast<SOCKADDR*>(&address), &nLen);
+        nPort = ntohs(address.sin_port);
+    }
+    ~Listener() { closesocket(s); }
+};
+
+SOCKADDR_IN Loopback(USHORT nPort)
+{
+    SOCKADDR_IN address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(nPort);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+// A connected pair: the client end and the accepted end.
+struct Pair {
+    Listener listener;
+    SOCKET client = INVALID_SOCKET;
+    SOCKET server = INVALID_SOCKET;
+
+    Pair()
+    {
+        client = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        SOCKADDR_IN address = Loopback(listener.nPort);
+        EXPECT_EQ(connect(client, reinterpret_cast<SOCKADDR*>(&address), sizeof(address)), 0);
+        server = accept(listener.s, nullptr, nullptr);
+    }
+    ~Pair()
+    {
+        if (client != INVALID_SOCKET)
+            closesocket(client);
+        if (server != INVALID_SOCKET)
+            closesocket(server);
+    }
+};
+
+DWORD Option(SOCKET s, int level, int name)
+{
+    DWORD dwValue = 0xDEAD;
+    int nLen = sizeof(dwValue);
+    EXPECT_EQ(getsockopt(s, level, name, reinterpret_cast<char*>(&dwValue), &nLen), 0);
+    return dwValue;
+}
+
+} // namespace
+
+TEST(Winsock, SocketsAreCloseOnExecWithoutDelayAndSendWithoutSigpipe)
+{
+    Pair pair;
+    ASSERT_NE(pair.server, INVALID_SOCKET);
+    for (SOCKET s : {pair.client, pair.server}) {
+        EXPECT_EQ(Option(s, IPPROTO_TCP, TCP_NODELAY), 1u);
+        EXPECT_TRUE(fcntl(static_cast<int>(s), F_GETFD) & FD_CLOEXEC);
+    }
+    EXPECT_EQ(send(pair.client, "ping", 4, 0), 4);
+    char buffer[8] = {};
+    EXPECT_EQ(recv(pair.server, buffer, sizeof(buffer), 0), 4);
+    EXPECT_STREQ(buffer, "ping");
+
+    // Writing to a connection whose peer is gone fails with an error, never a signal.
+    closesocket(pair.server);
+    pair.server = INVALID_SOCKET;
+    int nResult = 0;
+    for (int i = 0; i < 100 && nResult >= 0; ++i)
+        nResult = send(pair.client, "x", 1, 0);
+    EXPECT_EQ(nResult, SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAECONNRESET);
+}
+
+TEST(Winsock, ConnectTimeAndConnectedState)
+{
+    SOCKET fresh = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    EXPECT_EQ(Option(fresh, SOL_SOCKET, SO_CONNECT_TIME), 0xFFFFFFFFu);
+    EXPECT_EQ(GetConnectTime(fresh), -1);
+    EXPECT_FALSE(IsSocketConnected(fresh));
+    closesocket(fresh);
+
+    Pair pair;
+    EXPECT_EQ(Option(pair.client, SOL_SOCKET, SO_CONNECT_TIME), 0u);
+    EXPECT_EQ(GetConnectTime(pair.server), 0);
+    EXPECT_TRUE(IsSocketConnected(pair.client));
+    EXPECT_EQ(GetConnectTime(INVALID_SOCKET), -1);
+    EXPECT_EQ(GetConnectTime(0), -1);
+}
+
+// A non-blocking connect answers WSAEWOULDBLOCK; a refused one shows in the exception set,
+// not as writable.
+TEST(Winsock, NonBlockingConnectAndSelect)
+{
+    USHORT nClosedPort;
+    {
+        Listener gone;
+        nClosedPort = gone.nPort;
+    }
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    ULONG on = 1;
+    ASSERT_EQ(ioctlsocket(s, FIONBIO, &on), 0);
+    SOCKADDR_IN address = Loopback(nClosedPort);
+    int rc = connect(s, reinterpret_cast<SOCKADDR*>(&address), sizeof(address));
+    if (rc != 0) {
+        EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
+    }
+    winsock::fd_set writable {1, {s}}, failed {1, {s}};
+    TIMEVAL wait {2, 0};
+    EXPECT_EQ(winsock::select(0, nullptr, &writable, &failed, &wait), 1);
+    EXPECT_EQ(writable.fd_count, 0u);
+    EXPECT_EQ(winsock::__WSAFDIsSet(s, &failed), 1);
+    EXPECT_EQ(Option(s, SOL_SOCKET, SO_ERROR), static_cast<DWORD>(WSAECONNREFUSED));
+    closesocket(s);
+
+    Listener listener;
+    s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    ioctlsocket(s, FIONBIO, &on);
+    address = Loopback(listener.nPort);
+    connect(s, reinterpret_cast<SOCKADDR*>(&address), sizeof(address));
+    winsock::fd_set writable2 {1, {s}};
+    EXPECT_EQ(winsock::select(0, nullptr, &writable2, nullptr, &wait), 1);
+    EXPECT_EQ(writable2.fd_count, 1u);
+    closesocket(s);
+}
+
+// Readiness arrives as window messages on the thread that asked, each event in its turn:
+// FD_WRITE, FD_READ (again after each recv while data remains), then FD_CLOSE once.
+TEST(Winsock, AsyncSelectPostsNoticesToTheWindow)
+{
+    static const char kClass[] = "WinsockTestWindow";
+    WNDCLASSA wc {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = kClass;
+    RegisterClassA(&wc);
+    HWND hWnd = CreateWindowExA(0, kClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    constexpr UINT kNotice = WM_USER + 77;
+
+    Pair pair;
+    ASSERT_EQ(WSAAsyncSelect(pair.client, hWnd, kNotice, FD_READ | FD_WRITE | FD_CLOSE), 0);
+    send(pair.server, "abcdef", 6, 0);
+
+    std::vector<int> events;
+    std::string received;
+    for (int nRounds = 0; nRounds < 50; ++nRounds) {
+        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 5000, QS_ALLINPUT) != WAIT_OBJECT_0)
+            break;
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message != kNotice) {
+                DispatchMessageA(&msg);
+                continue;
+            }
+            EXPECT_EQ(msg.wParam, static_cast<WPARAM>(pair.client));
+            int nEvent = WSAGETSELECTEVENT(msg.lParam);
+            events.push_back(nEvent);
+            if (nEvent == FD_READ) {
+                char c;
+                if (recv(pair.client, &c, 1, 0) == 1)
+                    received += c;
+                if (received == "abcdef")
+                    shutdown(pair.server, SD_SEND);
+            }
+        }
+        if (!events.empty() && events.back() == FD_CLOSE)
+            break;
+    }
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), FD_WRITE);
+    EXPECT_EQ(received, "abcdef");
+    EXPECT_EQ(events.back(), FD_CLOSE);
+    EXPECT_EQ(std::count(events.begin(), events.end(), FD_CLOSE), 1);
+    DestroyWindow(hWnd);
+}
+
+TEST(Winsock, ResolveAddress)
+{
+    struct Case {
+        std::string host;
+        bool ok;
+        ULONG address; // network order
+    };
+    const Case cases[] = {
+        {"", true, 0},
+        {"127.0.0.1", true, htonl(INADDR_LOOPBACK)},
+        {"10.1.2.3", true, htonl(0x0A010203)},
+        {"localhost", true, htonl(INADDR_LOOPBACK)},
+        {"no-such-host.invalid", false, 0},
+        {std::string(127, 'a'), false, 0},
+        {std::string(128, 'a'), false, 0},
+    };
+    for (const Case& c : cases) {
+        SOCKADDR_IN address;
+        bool ok = ResolveAddress(c.host.c_str(), 4321, &address);
+        EXPECT_EQ(ok, c.ok) << c.host;
+        if (ok) {
+            EXPECT_EQ(address.sin_family, AF_INET);
+            EXPECT_EQ(address.sin_port, htons(4321));
+            EXPECT_EQ(address.sin_addr.s_addr, c.address) << c.host;
+        } else {
+            EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
+        }
+    }
+    SOCKADDR_IN address;
+    EXPECT_TRUE(ResolveAddress(nullptr, 1, &address));
+    EXPECT_EQ(address.sin_addr.s_addr, 0u);
+}
