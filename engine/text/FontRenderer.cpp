@@ -77,6 +77,7 @@ int FontRenderer::Init()
     }
     if (m_hBitmap != nullptr)
         m_hOldBitmap = SelectObject(m_hDC, m_hBitmap);
+    SetBoundsRect(m_hDC, nullptr, DCB_ENABLE | DCB_RESET); // glyphs clear only what they touched
     SetBkColor(m_hDC, RGB(0, 0, 0));
     SetTextColor(m_hDC, RGB(255, 255, 255));
 
@@ -316,9 +317,9 @@ void FontRenderer::DrawGlyph(const char* bytes, int count, int glyphTop)
         return;
     }
     if (m_bDrawingPass && m_pTarget != nullptr && m_data != nullptr) {
-        RenderGlyph(bytes, count);
+        const RECT touched = RenderGlyph(bytes, count);
         BlendGlyph(width, glyphTop);
-        std::memset(m_data, 0, sizeof(DWORD) * kCellSize * kCellSize);
+        ClearCell(touched);
     }
     m_nPenX = Sum(m_nPenX, width);
 }
@@ -359,9 +360,23 @@ void FontRenderer::BlendGlyph(int width, int glyphTop)
     }
 }
 
-void FontRenderer::RenderGlyph(const char* bytes, int count)
+// Clears the glyph DIB back to 0; only the touched part can hold anything else.
+void FontRenderer::ClearCell(const RECT& touched)
+{
+    const int left = std::clamp<int>(touched.left, 0, kCellSize);
+    const int right = std::clamp<int>(touched.right, 0, kCellSize);
+    const int top = std::clamp<int>(touched.top, 0, kCellSize);
+    const int bottom = std::clamp<int>(touched.bottom, 0, kCellSize);
+    for (int r = top; r < bottom && left < right; ++r)
+        std::memset(m_data + r * kCellSize + left, 0, sizeof(DWORD) * (right - left));
+}
+
+RECT FontRenderer::RenderGlyph(const char* bytes, int count)
 {
     TextOutA(m_hDC, 0, 0, bytes, count);
+    RECT touched{};
+    GetBoundsRect(m_hDC, &touched, DCB_RESET);
+    return touched;
 }
 
 void FontRenderer::MeasureText(int x, int y, const char* text, int* width, int* height)

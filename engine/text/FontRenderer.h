@@ -64,8 +64,9 @@ public:
     void Unlock();
 
 protected:
-    // Draws one character white on black at the glyph DIB's top-left corner.
-    virtual void RenderGlyph(const char* bytes, int count);
+    // Draws one character white on black at the glyph DIB's top-left corner; returns the
+    // rectangle of the DIB that it touched.
+    virtual RECT RenderGlyph(const char* bytes, int count);
     // The glyph DIB's pixels (300 x 300, rows from the top), or null.
     DWORD* GlyphCell() const { return m_data; }
 
@@ -74,6 +75,7 @@ private:
 
     void DrawGlyph(const char* bytes, int count, int glyphTop);
     void BlendGlyph(int width, int glyphTop);
+    void ClearCell(const RECT& touched);
     void NewLine();
     void RewindLine();
     bool Overflow(int charWidth);

@@ -23,6 +23,14 @@ COLORREF SetBkColor(HDC hdc, COLORREF color);     // CLR_INVALID on a bad DC
 COLORREF SetTextColor(HDC hdc, COLORREF color);   // CLR_INVALID on a bad DC
 int SetBkMode(HDC hdc, int mode);                 // OPAQUE or TRANSPARENT; 0 on failure
 
+// The bounding rectangle of what drawing touched (clipped to the bitmap), collected while
+// enabled. Set: DCB_ENABLE / DCB_DISABLE switch collecting, DCB_RESET empties, and
+// DCB_ACCUMULATE adds the given rectangle; returns the previous state. Get: copies the
+// rectangle, empties it with DCB_RESET, and returns DCB_RESET when it was empty, DCB_SET
+// otherwise. Both return 0 on a bad DC.
+UINT SetBoundsRect(HDC hdc, const RECT* rect, UINT flags);
+UINT GetBoundsRect(HDC hdc, RECT* rect, UINT flags);
+
 //---- DIB sections ----
 
 // 32 bits per pixel, BI_RGB only; a negative height gives rows from top to bottom.

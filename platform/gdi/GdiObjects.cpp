@@ -203,3 +203,32 @@ int SetBkMode(HDC hdc, int mode)
     dc->bkMode = mode;
     return previous;
 }
+
+UINT SetBoundsRect(HDC hdc, const RECT* rect, UINT flags)
+{
+    HDC__* dc = gdi::FindDc(hdc);
+    if (dc == nullptr)
+        return 0;
+    const UINT previous = (dc->boundsEnabled ? DCB_ENABLE : DCB_DISABLE) | (gdi::IsRectEmpty(dc->bounds) ? DCB_RESET : DCB_SET);
+    if (flags & DCB_ENABLE)
+        dc->boundsEnabled = true;
+    if (flags & DCB_DISABLE)
+        dc->boundsEnabled = false;
+    if (flags & DCB_RESET)
+        dc->bounds = RECT{};
+    if ((flags & DCB_ACCUMULATE) && rect != nullptr)
+        gdi::UniteRect(&dc->bounds, *rect);
+    return previous;
+}
+
+UINT GetBoundsRect(HDC hdc, RECT* rect, UINT flags)
+{
+    HDC__* dc = gdi::FindDc(hdc);
+    if (dc == nullptr || rect == nullptr)
+        return 0;
+    *rect = dc->bounds;
+    const UINT state = gdi::IsRectEmpty(dc->bounds) ? DCB_RESET : DCB_SET;
+    if (flags & DCB_RESET)
+        dc->bounds = RECT{};
+    return state;
+}

@@ -6,6 +6,7 @@
 #include "platform/gdi/FontRequest.h"
 #include "platform/gdi/GdiTypes.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,23 @@ void* AddObject(std::unique_ptr<Object> object);
 HDC__* FindDc(HDC hdc);
 HFONT__* FindFont(HGDIOBJ obj);
 HBITMAP__* FindBitmap(HGDIOBJ obj);
+
+inline bool IsRectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// Grows *into to hold add; empty rectangles add nothing.
+inline void UniteRect(RECT* into, const RECT& add)
+{
+    if (IsRectEmpty(add))
+        return;
+    if (IsRectEmpty(*into)) {
+        *into = add;
+        return;
+    }
+    into->left = std::min(into->left, add.left);
+    into->top = std::min(into->top, add.top);
+    into->right = std::max(into->right, add.right);
+    into->bottom = std::max(into->bottom, add.bottom);
+}
 
 } // namespace gdi
 
@@ -78,4 +96,13 @@ struct HDC__ : gdi::Object
     COLORREF bkColor = 0xFFFFFF;
     COLORREF textColor = 0x000000;
     int bkMode = OPAQUE;
+    bool boundsEnabled = false;
+    RECT bounds{};   // what drawing touched since the last reset; empty when right <= left
+
+    // Adds a rectangle that drawing touched, when collecting is on.
+    void AccumulateBounds(const RECT& touched)
+    {
+        if (boundsEnabled)
+            gdi::UniteRect(&bounds, touched);
+    }
 };

@@ -83,6 +83,13 @@ constexpr int OPAQUE = 2;
 
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
+// SetBoundsRect and GetBoundsRect
+constexpr UINT DCB_RESET = 0x0001;
+constexpr UINT DCB_ACCUMULATE = 0x0002;
+constexpr UINT DCB_SET = DCB_RESET | DCB_ACCUMULATE;
+constexpr UINT DCB_ENABLE = 0x0004;
+constexpr UINT DCB_DISABLE = 0x0008;
+
 // CreateFontA
 constexpr int FW_DONTCARE = 0;
 constexpr int FW_NORMAL = 400;

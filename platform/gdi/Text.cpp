@@ -40,6 +40,8 @@ DWORD PixelOf(COLORREF color)
 
 DWORD Blend(DWORD dst, DWORD src, int a)
 {
+    if (a == 255)
+        return src;
     DWORD out = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
         const int s = src >> shift & 0xFF;
@@ -59,19 +61,29 @@ bool Clip(const HBITMAP__& bitmap, long long* x0, long long* y0, long long* x1, 
     return *x0 < *x1 && *y0 < *y1;
 }
 
-void FillRect(HBITMAP__& bitmap, long long x0, long long y0, long long x1, long long y1, DWORD pixel)
+// The clipped rectangle as drawing bounds of the DC.
+void Touch(HDC__& dc, long long x0, long long y0, long long x1, long long y1)
 {
+    dc.AccumulateBounds(RECT{static_cast<LONG>(x0), static_cast<LONG>(y0), static_cast<LONG>(x1), static_cast<LONG>(y1)});
+}
+
+void FillRect(HDC__& dc, long long x0, long long y0, long long x1, long long y1, DWORD pixel)
+{
+    HBITMAP__& bitmap = *dc.bitmap;
     if (!Clip(bitmap, &x0, &y0, &x1, &y1))
         return;
+    Touch(dc, x0, y0, x1, y1);
     for (long long y = y0; y < y1; ++y)
         std::fill(bitmap.Row(static_cast<LONG>(y)) + x0, bitmap.Row(static_cast<LONG>(y)) + x1, pixel);
 }
 
-void DrawGlyph(HBITMAP__& bitmap, long long left, long long top, const gdi::Glyph& glyph, DWORD pixel)
+void DrawGlyph(HDC__& dc, long long left, long long top, const gdi::Glyph& glyph, DWORD pixel)
 {
+    HBITMAP__& bitmap = *dc.bitmap;
     long long x0 = left, y0 = top, x1 = left + glyph.width, y1 = top + glyph.rows;
     if (!Clip(bitmap, &x0, &y0, &x1, &y1))
         return;
+    Touch(dc, x0, y0, x1, y1);
     for (long long y = y0; y < y1; ++y) {
         const BYTE* coverage = glyph.coverage.data() + (y - top) * glyph.width;
         DWORD* row = bitmap.Row(static_cast<LONG>(y));
@@ -121,22 +133,21 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int count)
     std::lock_guard<std::mutex> lock(gdi::FontLock());
     gdi::FontInstance& font = gdi::InstanceOf(dc->font);
     const gdi::FontMetrics& metrics = font.Metrics();
-    HBITMAP__& bitmap = *dc->bitmap;
     const long long width = TextWidth(font, text, count);
     if (dc->bkMode == OPAQUE)
-        FillRect(bitmap, x, y, x + width, static_cast<long long>(y) + font.Height(), PixelOf(dc->bkColor));
+        FillRect(*dc, x, y, x + width, static_cast<long long>(y) + font.Height(), PixelOf(dc->bkColor));
 
     const DWORD pixel = PixelOf(dc->textColor);
     const long long baseline = static_cast<long long>(y) + metrics.ascent;
     long long pen = x;
     ForEachChar(text, count, [&](UINT code) {
         const gdi::Glyph& glyph = font.GetGlyph(code);
-        DrawGlyph(bitmap, pen + glyph.left, baseline - glyph.top, glyph, pixel);
+        DrawGlyph(*dc, pen + glyph.left, baseline - glyph.top, glyph, pixel);
         pen += glyph.advance;
     });
     if (dc->font->request.underline) {
         const long long top = static_cast<long long>(y) + metrics.underlineTop;
-        FillRect(bitmap, x, top, x + width, top + metrics.underlineThickness, pixel);
+        FillRect(*dc, x, top, x + width, top + metrics.underlineThickness, pixel);
     }
     return TRUE;
 }

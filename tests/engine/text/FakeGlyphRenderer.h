@@ -20,14 +20,16 @@ public:
     std::vector<std::string> drawn;   // every character drawn, in order
 
 protected:
-    void RenderGlyph(const char* bytes, int count) override
+    RECT RenderGlyph(const char* bytes, int count) override
     {
         drawn.emplace_back(bytes, static_cast<size_t>(count));
         DWORD* cell = GlyphCell();
-        if (fillCell)
+        if (fillCell) {
             std::fill(cell, cell + 300 * 300, coverage);
-        else
-            cell[0] = coverage;
+            return RECT{0, 0, 300, 300};
+        }
+        cell[0] = coverage;
+        return RECT{0, 0, 1, 1};
     }
 };
 

@@ -141,3 +141,45 @@ TEST(GdiDibSection, RowOrderFollowsTheHeightSign)
         DeleteDC(dc);
     }
 }
+
+TEST(GdiBounds, TextOutCollectsWhatItTouched)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info = DibInfo(100, -100);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HFONT font = SongFont(16);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    RECT r{};
+
+    TextOutA(dc, 0, 0, "ab", 2);
+    EXPECT_EQ(GetBoundsRect(dc, &r, 0), DCB_RESET); // not collecting yet
+
+    EXPECT_EQ(SetBoundsRect(dc, nullptr, DCB_ENABLE | DCB_RESET), DCB_DISABLE | DCB_RESET);
+    TextOutA(dc, 90, 10, "ab", 2);   // the opaque cell, cut at the right edge
+    EXPECT_EQ(GetBoundsRect(dc, &r, DCB_RESET), DCB_SET);
+    EXPECT_EQ(r.left, 90);
+    EXPECT_EQ(r.top, 10);
+    EXPECT_EQ(r.right, 100);
+    EXPECT_EQ(r.bottom, 26);
+    EXPECT_EQ(GetBoundsRect(dc, &r, 0), DCB_RESET);
+
+    const RECT added{1, 2, 3, 4};
+    SetBoundsRect(dc, &added, DCB_ACCUMULATE);
+    TextOutA(dc, -50, -50, "a", 1);  // wholly outside: adds nothing
+    EXPECT_EQ(GetBoundsRect(dc, &r, DCB_RESET), DCB_SET);
+    EXPECT_EQ(r.left, 1);
+    EXPECT_EQ(r.bottom, 4);
+
+    SetBoundsRect(dc, nullptr, DCB_DISABLE);
+    TextOutA(dc, 0, 0, "a", 1);
+    EXPECT_EQ(GetBoundsRect(dc, &r, 0), DCB_RESET);
+    EXPECT_EQ(GetBoundsRect(dc, nullptr, 0), 0u);
+
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(font);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
