@@ -22,6 +22,11 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
+// A broken file is a failed decode, not a line on standard error.
+[[noreturn]] void QuietError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
 // Everything that libpng's longjmp may skip lives outside the setjmp frame.
 struct PngState {
     png_structp png = nullptr;
@@ -92,7 +97,7 @@ PngPaletteResult Decode(PngState& s, MemoryReader& reader, DecodedImage* out) {
 PngPaletteResult DecodePalettePng(const uint8_t* data, size_t size, DecodedImage* out) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return PngPaletteResult::Failed;
     PngState s;
-    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnoreWarning);
+    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, IgnoreWarning);
     if (!s.png) return PngPaletteResult::Failed;
     s.info = png_create_info_struct(s.png);
     if (!s.info) return PngPaletteResult::Failed;

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <vector>
 
 #include "engine/modules/paint/ImageRecord.h"
@@ -50,8 +49,9 @@ inline ImageRecord PaletteImage(uint16_t w, uint16_t h, const std::vector<uint8_
     return r;
 }
 
-inline void SetDurations(ImageRecord* r, std::initializer_list<uint32_t> ms) {
+// One duration per frame.
+inline void SetDurations(ImageRecord* r, const std::vector<uint32_t>& ms) {
     r->durations = static_cast<uint32_t*>(std::malloc(ms.size() * 4));
-    std::memcpy(r->durations, ms.begin(), ms.size() * 4);
+    std::memcpy(r->durations, ms.data(), ms.size() * 4);
     r->flags |= IMAGE_DURATIONS;
 }

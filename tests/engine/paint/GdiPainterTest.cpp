@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameCore.h"
+#include "engine/modules/paint/GdiPaintModule.h"
+#include "engine/modules/paint/RenderFrame.h"
+#include "engine/modules/paint/Sprite.h"
+#include "engine/modules/resource/ResourceModule.h"
+#include "engine/util/EngineFiles.h"
+#include "engine/util/MemPool.h"
+#include "tests/engine/paint/PaintTestImages.h"
+#include "tests/engine/util/TestFolder.h"
+
+namespace {
+
+constexpr int32_t W = 64, H = 48;
+constexpr uint32_t BLUE = 0xFF0000FF, RED = 0xFFFF0000;
+
+// A painter of 64 x 48 on a blue background, fed with hand-built frames.
+class GdiPainterTest : public testing::Test {
+protected:
+    void SetUp() override {
+        SetModuleFolder(folder.Path().c_str());
+        ASSERT_EQ(core.LoadModule(std::make_unique<ResourceModule>(), TRUE, TRUE), LUMIVANE_RETURN_OK);
+        ASSERT_EQ(core.LoadModule(std::make_unique<GdiPaintModule>(), TRUE, TRUE), LUMIVANE_RETURN_OK);
+        paint = static_cast<GdiPaintModule*>(core.FindModule(MODULE_ID_PAINT));
+        paint->SetSize(W, H);
+        paint->ClearBackground(0xFF0000);  // 0x00BBGGRR: blue
+        pool.Init(sizeof(DrawRecord), 64);
+        image = TrueColorImage(8, 8, std::vector<uint32_t>(64, RED), 1, 0);
+        image.serial = 5;
+        ImageRef ref{};
+        ref.serial = 5;
+        ref.record = &image;
+        ref.width = ref.height = 8;
+        ref.tint = NO_COLOR_KEY;
+        sprite.SetRef(ref);
+    }
+    void TearDown() override { FreeImageRecord(&image); }
+
+    struct Draw {
+        double x, y, w, h;
+        Sprite* sprite;
+        double angle = 0.0;
+    };
+
+    // Renders one frame (view centre at the surface centre, so view = screen).
+    void Render(std::vector<RECT> dirty, std::vector<Draw> draws) {
+        auto* frame = new RenderFrame{W / 2, H / 2, &pool, new RECT[dirty.size() + 1], int32_t(dirty.size()), nullptr};
+        std::copy(dirty.begin(), dirty.end(), frame->pDirtyRects);
+        DrawRecord** tail = &frame->pFirst;
+        for (const Draw& d : draws) {
+            auto* record = static_cast<DrawRecord*>(pool.Alloc(sizeof(DrawRecord)));
+            *record = DrawRecord{{d.x, d.y, 0.0, d.angle, 1.0, d.w, d.h, 0, 0, 1, {0, 0, 0, 0}}, d.sprite, nullptr};
+            *tail = record;
+            tail = &record->pNext;
+        }
+        EXPECT_EQ(core.SendMessage(MODULE_ID_PAINT, PAINT_MSG_RENDER_FRAME, ParamOf(frame), 0), 0);
+    }
+
+    static uint32_t Pixel(const BYTE* buffer, int x, int y) {
+        uint32_t p;
+        std::memcpy(&p, buffer + (size_t(y) * W + x) * 4, 4);
+        return p;
+    }
+    uint32_t Out(int x, int y) const { return Pixel(paint->GetOutput(), x, y); }
+    uint32_t Comp(int x, int y) const { return Pixel(paint->GetComposition(), x, y); }
+
+    TestFolder folder;
+    GameCore core;
+    GdiPaintModule* paint = nullptr;
+    MemPool pool;
+    ImageRecord image{};
+    Sprite sprite;
+};
+
+TEST_F(GdiPainterTest, OnlyDirtyRectanglesReachTheOutput) {
+    const DWORD freeBytes = pool.GetFreeBytes();
+    Render({{0, 0, W, H}}, {{20, 20, 8, 8, &sprite}});
+    EXPECT_EQ(pool.GetFreeBytes(), freeBytes);  // every draw record went back to the pool
+    EXPECT_EQ(Out(16, 16), RED);
+    EXPECT_EQ(Out(23, 23), RED);
+    EXPECT_EQ(Out(24, 24), BLUE);
+
+    // Moved, but only the old area is dirty: the new place is drawn into the composition
+    // and does not reach the output.
+    Render({{16, 16, 24, 24}}, {{40, 20, 8, 8, &sprite}});
+    EXPECT_EQ(Out(20, 20), BLUE);
+    EXPECT_EQ(Out(40, 20), BLUE);
+    EXPECT_EQ(Comp(40, 20), RED);
+
+    // A dirty area without objects is brought back to the background.
+    Render({{36, 16, 44, 24}}, {});
+    EXPECT_EQ(Comp(40, 20), BLUE);
+    EXPECT_EQ(Out(40, 20), BLUE);
+
+    const std::vector<RECT> invalid = paint->TakeInvalidRects();
+    ASSERT_EQ(invalid.size(), 3u);
+    EXPECT_EQ(invalid[1].left, 16);
+    EXPECT_TRUE(paint->GetInvalidRects().empty());
+}
+
+TEST_F(GdiPainterTest, DirtyRectanglesAreClamped) {
+    Render({{-5, 40, 70, 60}, {10, 0, 5, 5}}, {});
+    const std::vector<RECT> invalid = paint->TakeInvalidRects();
+    ASSERT_EQ(invalid.size(), 2u);
+    EXPECT_EQ(invalid[0].left, 0);
+    EXPECT_EQ(invalid[0].top, 40);
+    EXPECT_EQ(invalid[0].right, W);
+    EXPECT_EQ(invalid[0].bottom, H);
+    EXPECT_EQ(invalid[1].left, 5);  // right < left: empty
+    EXPECT_EQ(invalid[1].right, 5);
+    EXPECT_EQ(Out(0, 47), BLUE);
+    EXPECT_EQ(Out(0, 0), 0u);  // never dirty
+}
+
+TEST_F(GdiPainterTest, StaleHandleLeavesTheCompositionAlone) {
+    image.serial = 6;  // the handle still has 5 and nothing can reload it
+    Render({{0, 0, W, H}}, {{20, 20, 8, 8, &sprite}, {30, 30, 8, 8, nullptr}});
+    EXPECT_EQ(Comp(20, 20), BLUE);
+}
+
+TEST_F(GdiPainterTest, ScaledSpritesAreScaledOnce) {
+    Render({{0, 0, W, H}}, {{20, 20, 16, 16, &sprite}});
+    EXPECT_EQ(paint->GetScaleCache().GetCount(), 1u);
+    EXPECT_EQ(Out(12, 12), RED);
+    EXPECT_EQ(Out(27, 27), RED);
+    Render({{0, 0, W, H}}, {{20, 20, 16, 16, &sprite}, {40, 30, 16, 16, &sprite}});
+    EXPECT_EQ(paint->GetScaleCache().GetCount(), 1u);
+    // A canvas (no cache serial) is scaled on every draw and never kept.
+    image.serial = 0;
+    ImageRef ref;
+    sprite.GetRef(&ref);
+    ref.serial = 0;
+    sprite.SetRef(ref);
+    Render({{0, 0, W, H}}, {{20, 20, 12, 12, &sprite}});
+    EXPECT_EQ(paint->GetScaleCache().GetCount(), 1u);
+    paint->ReleaseImage(&image);
+    EXPECT_EQ(paint->GetScaleCache().GetCount(), 0u);
+}
+
+TEST_F(GdiPainterTest, BackgroundAndSize) {
+    PixelTarget bg;
+    paint->GetBackground(&bg);
+    EXPECT_EQ(Pixel(bg.pixels, 5, 5), BLUE);
+    paint->ClearBackground(0x0000FF);
+    EXPECT_EQ(Pixel(bg.pixels, 5, 5), 0xFFFF0000u);  // R 255, G 0, B 0, A 255
+    paint->SetSize(W, H);                            // same size keeps the contents
+    EXPECT_EQ(Pixel(bg.pixels, 5, 5), 0xFFFF0000u);
+
+    ImageRef ref;
+    sprite.GetRef(&ref);
+    paint->DrawImageToBackground(ref, 0, 0, 8, 8, 0.0);
+    EXPECT_EQ(Pixel(bg.pixels, 0, 0), RED);
+
+    paint->SetSize(W + 1, H);
+    paint->GetBackground(&bg);
+    EXPECT_EQ(Pixel(bg.pixels, 5, 5), 0u);  // a new size starts from zeroed buffers
+}
+
+TEST_F(GdiPainterTest, PresentConvertsToTheScreenDepth) {
+    paint->ClearBackground(RGB(255, 128, 8));
+    paint->SetScreenDepth(16);
+    Render({{0, 0, W, H}}, {});
+    uint16_t v;
+    std::memcpy(&v, paint->GetBitmapBits().data(), 2);
+    EXPECT_EQ(v, 0xFC01);
+    paint->SetScreenDepth(24);
+    Render({{0, 0, W, H}}, {});
+    EXPECT_EQ(paint->GetBitmapBits()[0], 8);
+    EXPECT_EQ(paint->GetBitmapBits()[2], 255);
+    EXPECT_EQ(paint->GetBitmapBits().size(), size_t(W) * H * 3);
+}
+
+}  // namespace
