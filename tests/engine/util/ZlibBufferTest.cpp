@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -36,7 +37,7 @@ TEST(ZlibBuffer, RoundTripsCompressibleRandomAndEmptyData)
         std::unique_ptr<BYTE[]> unpacked = UncompressBuffer(&size, packed.get(), packedSize);
         ASSERT_TRUE(unpacked) << input.size();
         ASSERT_EQ(size, input.size());
-        EXPECT_EQ(std::memcmp(unpacked.get(), input.data(), size), 0);
+        EXPECT_TRUE(std::equal(input.begin(), input.end(), unpacked.get()));
     }
 }
 
