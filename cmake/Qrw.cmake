@@ -72,12 +72,16 @@ function(qrw_tests name)
   target_link_libraries(${name} PRIVATE ${deps} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QRW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QRW_BIN_DIR="${QRW_BIN_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # The environment goes through a launcher: an ENVIRONMENT property with several
+  # variables loses all but the first on its way through gtest_discover_tests.
+  # The launcher also covers the test listing, so discovery sees the same setup.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "/usr/bin/env;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
   include(GoogleTest)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${A_LABEL}
-               ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+    PROPERTIES LABELS ${A_LABEL})
 endfunction()
 
 # qrw_benchmark(<name> [DEPS ...]): a Google Benchmark executable; never a test.
