@@ -318,33 +318,34 @@ void FontRenderer::DrawGlyph(const char* bytes, int count, int glyphTop)
     }
     if (m_bDrawingPass && m_pTarget != nullptr && m_data != nullptr) {
         const RECT touched = RenderGlyph(bytes, count);
-        BlendGlyph(width, glyphTop);
+        BlendGlyph(width, glyphTop, touched);
         ClearCell(touched);
     }
     m_nPenX = Sum(m_nPenX, width);
 }
 
 // Blends the glyph cell (width columns, the height in rows) into the target at the pen.
-void FontRenderer::BlendGlyph(int width, int glyphTop)
+// Outside the touched part the cell is 0 and adds nothing.
+void FontRenderer::BlendGlyph(int width, int glyphTop, const RECT& touched)
 {
-    const int rows = std::min<int>(m_style.nHeight, kCellSize);
-    const int columns = std::min(width, kCellSize);
+    const long long rowEnd = std::min<long long>({m_style.nHeight, kCellSize, touched.bottom,
+                                                  static_cast<long long>(m_nTargetHeight) - glyphTop});
+    const long long columnEnd = std::min<long long>({width, kCellSize, touched.right,
+                                                     static_cast<long long>(m_nTargetWidth) - m_nPenX});
+    const long long rowStart = std::max<long long>({0, touched.top, -static_cast<long long>(glyphTop)});
+    const long long columnStart = std::max<long long>({0, touched.left, -static_cast<long long>(m_nPenX)});
     const int alpha = m_style.nAlpha;
-    for (int r = 0; r < rows; ++r) {
-        const long long y = static_cast<long long>(glyphTop) + r;
-        if (y < 0 || y >= m_nTargetHeight)
-            continue;
-        DWORD* targetRow = m_pTarget + y * m_nTargetWidth;
+    for (long long r = rowStart; r < rowEnd; ++r) {
+        DWORD* targetRow = m_pTarget + (glyphTop + r) * m_nTargetWidth;
         const DWORD* cellRow = m_data + r * kCellSize;
-        for (int k = 0; k < columns; ++k) {
-            const long long x = static_cast<long long>(m_nPenX) + k;
+        for (long long k = columnStart; k < columnEnd; ++k) {
             const DWORD v = cellRow[k];
-            if (x < 0 || x >= m_nTargetWidth || v == 0)
+            if (v == 0)
                 continue;
             int a = v >> 16 & 0xFF;
             if (alpha != 255)
                 a = a * alpha >> 8;
-            DWORD& d = targetRow[x];
+            DWORD& d = targetRow[m_nPenX + k];
             const int targetAlpha = d >> 24;
             if (targetAlpha != 0) {
                 const int b = (m_byBlendBlue * a + static_cast<int>(d & 0xFF) * (255 - a)) >> 8;

@@ -74,7 +74,7 @@ private:
     static constexpr int kCellSize = 300;
 
     void DrawGlyph(const char* bytes, int count, int glyphTop);
-    void BlendGlyph(int width, int glyphTop);
+    void BlendGlyph(int width, int glyphTop, const RECT& touched);
     void ClearCell(const RECT& touched);
     void NewLine();
     void RewindLine();

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -251,4 +252,43 @@ TEST_F(GdiText, BrokenDoubleByteCharactersDrawNothingHarmful)
         EXPECT_TRUE(TextOutA(m_dc, 0, 0, text, static_cast<int>(std::strlen(text)))) << text;
         EXPECT_TRUE(GetTextExtentPoint32A(m_dc, text, static_cast<int>(std::strlen(text)), &size)) << text;
     }
+}
+
+// Each thread its own DC; fonts, glyph caches and the handle table are shared.
+TEST(GdiThreads, DcsOnSeveralThreadsDrawTheSameText)
+{
+    const auto draw = [](std::vector<DWORD>* out) {
+        for (int round = 0; round < 20; ++round) {
+            HDC dc = CreateCompatibleDC(nullptr);
+            BITMAPINFO info{};
+            info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+            info.bmiHeader.biWidth = 64;
+            info.bmiHeader.biHeight = -20;
+            info.bmiHeader.biPlanes = 1;
+            info.bmiHeader.biBitCount = 32;
+            void* bits = nullptr;
+            HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+            HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+            HFONT font = CreateFontA(-16, 0, 0, 0, round % 2 ? FW_BOLD : FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0,
+                                     PROOF_QUALITY, VARIABLE_PITCH, round % 3 ? "宋体" : "黑体");
+            HGDIOBJ oldFont = SelectObject(dc, font);
+            TextOutA(dc, 0, 0, "中文ab", 6);
+            if (round == 19)
+                out->assign(static_cast<DWORD*>(bits), static_cast<DWORD*>(bits) + 64 * 20);
+            SelectObject(dc, oldFont);
+            SelectObject(dc, oldBitmap);
+            DeleteObject(font);
+            DeleteObject(bitmap);
+            DeleteDC(dc);
+            if (round == 10)
+                gdi::EmptyGlyphCaches();
+        }
+    };
+    std::vector<DWORD> first, second;
+    std::thread a(draw, &first);
+    std::thread b(draw, &second);
+    a.join();
+    b.join();
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
 }
