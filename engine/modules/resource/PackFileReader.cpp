@@ -12,7 +12,10 @@ constexpr size_t kPackPathMax = 256;
 
 PackFileReader::PackFileReader(const char* path)
 {
-    std::string name = path ? std::string(path).substr(0, kPackPathMax - 1) : std::string();
+    // A path too long for the reader's buffer would open some other file: refuse it.
+    if (!path || std::strlen(path) >= kPackPathMax)
+        return;
+    std::string name = path;
     for (char& c : name)
         if (c == '/')
             c = '\\';

@@ -103,6 +103,16 @@ TEST(PackReader, RefusesMalformedPacks)
     EXPECT_FALSE(PackMemoryReader(nullptr, 1000).IsOpen());
 }
 
+TEST(PackReader, RefusesPathsTooLongForItsBuffer)
+{
+    TestFolder folder;
+    const std::string deep = std::string(120, 'd') + "/" + std::string(120, 'e');
+    std::filesystem::create_directories(folder.Path(deep));
+    folder.Write(deep + "/skin.pqr", AsText(ThreeEntryPack()));
+    ASSERT_GE(folder.Path(deep + "/skin.pqr").size(), 256u);
+    EXPECT_FALSE(PackFileReader(folder.Path(deep + "/skin.pqr").c_str()).IsOpen());
+}
+
 TEST(PackReader, AcceptsSpareIndexEntriesAndAWholePackEntry)
 {
     const ResourceKey id = MakeResourceKey("x.imge");
