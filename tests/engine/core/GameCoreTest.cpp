@@ -1,6 +1,7 @@
 #include "engine/core/GameCore.h"
 
 #include "engine/util/EngineFiles.h"
+#include "platform/win/Clock.h"
 #include "platform/win/MessageBox.h"
 #include "tests/engine/core/TestModule.h"
 #include "tests/engine/util/TestFolder.h"
@@ -288,4 +289,21 @@ TEST_F(GameCoreTest, DestroyingTheCoreUnloadsEveryModule)
     }
     EXPECT_EQ(a.unloads + b.unloads, 2);
     EXPECT_EQ(a.destroyed + b.destroyed, 2);
+}
+
+TEST(GameCoreClock, FollowsThePlatformTickClockByDefault)
+{
+    SteppedClock ticks(5000);
+    ModuleLog log;
+    GameCore core;
+    ASSERT_EQ(core.LoadModule(std::make_unique<TestModule>(1002, log), TRUE, FALSE), LUMIVANE_RETURN_OK);
+    EXPECT_EQ(core.Now(), 0u);
+    ticks.Advance(10);
+    core.RunFrame();
+    EXPECT_TRUE(log.updates.empty());
+    ticks.Advance(1);
+    core.RunFrame();
+    EXPECT_EQ(log.updates.size(), 1u);
+    EXPECT_EQ(core.Now(), 11u);
+    core.UnloadAllModules();
 }
