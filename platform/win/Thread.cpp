@@ -170,7 +170,7 @@ BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
         self.DrainWake();
         if (self.Retrieve(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true))
             return lpMsg->message == WM_QUIT ? FALSE : TRUE;
-        self.WaitOnce(self.NextTimerDue(), true);
+        self.WaitOnce(self.NextTimerDue(hWnd, wMsgFilterMin, wMsgFilterMax), true);
     }
 }
 

@@ -12,8 +12,9 @@
 typedef void (CALLBACK* TIMERPROC)(HWND hWnd, UINT uMsg, UINT_PTR idEvent, DWORD dwTime);
 
 // hWnd must belong to the calling thread. With a window: (re)sets that window's
-// timer nIDEvent and returns nIDEvent (1 when nIDEvent is 0). Without: returns a
-// new id. uElapse 0 counts as 1 ms. Returns 0 on failure.
+// timer nIDEvent and returns nIDEvent (1 when nIDEvent is 0). Without: resets the
+// thread timer nIDEvent when there is one, else makes one with a new id; returns
+// the id. uElapse 0 counts as 1 ms. Returns 0 on failure.
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
 // Also removes a WM_TIMER of that timer that is waiting in the queue.
 BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);

@@ -96,7 +96,7 @@ inline HWND CreateWindowA(LPCSTR cls, LPCSTR name, DWORD style, int x, int y, in
     return CreateWindowExA(0, cls, name, style, x, y, w, h, parent, menu, inst, param);
 }
 
-// WM_CLOSE destroys the window; everything else answers 0.
+// WM_NCCREATE answers TRUE, WM_CLOSE destroys the window, everything else answers 0.
 LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // Only from the owning thread: destroys child windows first, sends WM_DESTROY and
 // WM_NCDESTROY, kills the window's timers and fd watches; the handle is then dead.

@@ -225,12 +225,14 @@ bool ThreadState::HasInput()
     return std::any_of(m_timers.begin(), m_timers.end(), [&](const Timer& t) { return t.due <= now; });
 }
 
-ULONGLONG ThreadState::NextTimerDue()
+ULONGLONG ThreadState::NextTimerDue(HWND filter, UINT minMsg, UINT maxMsg)
 {
     std::lock_guard lock(m_mutex);
     ULONGLONG next = kNoDeadline;
-    for (const Timer& t : m_timers)
-        next = std::min(next, t.due);
+    for (const Timer& t : m_timers) {
+        if (InFilter(MSG{t.hwnd, WM_TIMER, 0, 0, 0, {0, 0}}, filter, minMsg, maxMsg))
+            next = std::min(next, t.due);
+    }
     return next;
 }
 

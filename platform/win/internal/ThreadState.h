@@ -63,8 +63,8 @@ public:
     void DrainWake();
     // Sleeps in poll until woken, a watched fd is ready (when withFds), or deadline.
     void WaitOnce(ULONGLONG deadline, bool withFds);
-    // The deadline of the earliest timer (kNoDeadline when none).
-    ULONGLONG NextTimerDue();
+    // When the earliest timer that the filter lets through is due (kNoDeadline when none).
+    ULONGLONG NextTimerDue(HWND filter, UINT minMsg, UINT maxMsg);
     void PostQuit(int exitCode);
     UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
     bool KillTimer(HWND hwnd, UINT_PTR id);
