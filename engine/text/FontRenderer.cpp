@@ -114,7 +114,7 @@ void FontRenderer::SelectFont(int height, int weight, const char* face, BOOL ita
     char wanted[32];
     CopyFace(wanted, face);
     if (m_hFont != nullptr && height == m_style.nHeight && weight == m_style.nWeight && italic == m_style.bItalic
-        && underline == m_style.bUnderline && std::memcmp(wanted, m_style.szFace, sizeof(wanted)) == 0)
+        && underline == m_style.bUnderline && std::strncmp(wanted, m_style.szFace, sizeof(wanted)) == 0)
         return;
     if (m_hFont != nullptr) {
         SelectObject(m_hDC, m_hOldFont);

@@ -14,7 +14,10 @@ namespace {
 
 constexpr int kDefaultEm = 16;    // what a height of 0 asks for
 constexpr int kMaxEm = 1024;      // bounds the memory one glyph may take
+// What one instance's glyph cache may hold before it starts afresh: all of GB2312 at
+// chat sizes, a few dozen glyphs at the largest.
 constexpr size_t kMaxGlyphs = 8192;
+constexpr size_t kMaxGlyphBytes = 2 << 20;
 
 // 宋体 and 黑体 put the baseline at 220/256 of an em-high cell.
 constexpr int kEmCellAscent = 220;
@@ -143,9 +146,11 @@ const Glyph& FontInstance::GetGlyph(UINT code)
     auto it = m_glyphs.find(code);
     if (it != m_glyphs.end())
         return it->second;
-    if (m_glyphs.size() >= kMaxGlyphs)
-        m_glyphs.clear();
-    return m_glyphs.emplace(code, Render(code)).first->second;
+    Glyph glyph = Render(code);
+    if (m_glyphs.size() >= kMaxGlyphs || m_glyphBytes + glyph.coverage.size() > kMaxGlyphBytes)
+        EmptyGlyphs();
+    m_glyphBytes += glyph.coverage.size();
+    return m_glyphs.emplace(code, std::move(glyph)).first->second;
 }
 
 Glyph FontInstance::Render(UINT code)

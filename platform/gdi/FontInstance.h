@@ -53,7 +53,11 @@ public:
 
     // code: a single byte, or lead byte << 8 | trail byte for a GBK double-byte character.
     const Glyph& GetGlyph(UINT code);
-    void EmptyGlyphs() { m_glyphs.clear(); }
+    void EmptyGlyphs()
+    {
+        m_glyphs.clear();
+        m_glyphBytes = 0;
+    }
 
 private:
     void ComputeMetrics(const FaceMatch& face);
@@ -65,6 +69,7 @@ private:
     bool m_synthItalic = false;
     FontMetrics m_metrics;
     std::unordered_map<UINT, Glyph> m_glyphs;
+    size_t m_glyphBytes = 0;   // coverage held by m_glyphs
 };
 
 } // namespace gdi
