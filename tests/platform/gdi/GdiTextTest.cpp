@@ -207,15 +207,31 @@ TEST_F(GdiText, UnderlineRunsAlongTheTextInsideTheCell)
     EXPECT_LE(ink.bottom, 16);
 }
 
-TEST_F(GdiText, BoldInksMoreThanNormal)
+// Neither face has a bold or an italic of its own: both are made from the regular one.
+TEST_F(GdiText, BoldAndItalicAreSynthesised)
 {
-    UseFont("宋体");
-    TextOutA(m_dc, 0, 0, "中", 2);
-    const int normal = InkCount();
-    Clear();
-    UseFont("宋体", 16, FW_BOLD);
-    TextOutA(m_dc, 0, 0, "中", 2);
-    EXPECT_GT(InkCount(), normal);
+    for (const char* face : {"宋体", "黑体"}) {
+        Clear();
+        UseFont(face, 24);
+        TextOutA(m_dc, 0, 0, "中", 2);
+        const int normal = InkCount();
+        const std::vector<DWORD> upright(m_pixels, m_pixels + kSide * kSide);
+
+        Clear();
+        UseFont(face, 24, FW_BOLD);
+        TextOutA(m_dc, 0, 0, "中", 2);
+        EXPECT_GT(InkCount(), normal) << face;
+
+        Clear();
+        SelectObject(m_dc, m_oldFont);
+        DeleteObject(m_font);
+        m_font = CreateFontA(-24, 0, 0, 0, FW_NORMAL, TRUE, 0, 0, GB2312_CHARSET, 0, 0, PROOF_QUALITY,
+                             VARIABLE_PITCH, face);
+        m_oldFont = SelectObject(m_dc, m_font);
+        TextOutA(m_dc, 0, 0, "中", 2);
+        EXPECT_GT(InkCount(), 0) << face;
+        EXPECT_FALSE(std::equal(upright.begin(), upright.end(), m_pixels)) << face;
+    }
 }
 
 TEST_F(GdiText, TextIsClippedToTheBitmap)
