@@ -60,7 +60,7 @@ inline void UniteRect(RECT* into, const RECT& add)
 
 } // namespace gdi
 
-// A 32-bit bitmap: one DWORD per pixel, 0x00RRGGBB (bytes B, G, R, A in memory).
+// A 32-bit bitmap: one DWORD per pixel, 0xAARRGGBB (bytes B, G, R, A in memory).
 struct HBITMAP__ : gdi::Object
 {
     HBITMAP__(LONG w, LONG h, bool rowsFromTop)
