@@ -1,0 +1,179 @@
+#pragma once
+
+#include "net/MsgCodec.h"
+#include "net/NetBuffer.h"
+#include "net/NetMsg.h"
+#include "net/SocketPeer.h"
+#include "net/WireFrame.h"
+#include "platform/sock/Winsock.h"
+#include "platform/win/Windows.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+// The class of the I/O threads' hidden windows, registered once per process.
+extern const char SOCKET_WND_CLASS[]; // "Qrw Socket Window"
+BOOL RegisterSocketWndClass();
+BOOL UnregisterSocketWndClass();
+
+// Messages of the I/O thread's loop.
+constexpr UINT WM_SOCKET_NOTIFY = 0x2B11; // the socket's readiness (WSAAsyncSelect)
+constexpr UINT WM_SOCKET_START = 0x2B12;  // the start handshake
+
+// The message-oriented TCP endpoint: one connection, one I/O thread. The thread runs a message
+// loop that polls the socket; it cuts, checks, reassembles and decodes frames and posts each
+// message to the owner (a window if one is set, else a thread) as WM_NET_MESSAGE with heap
+// records the owner frees. Any other thread sends, optionally waiting for the reply.
+// Written for several peers, used with one.
+class CMsgSocket {
+public:
+    // pKey is not owned. nMaxPiece is at most FRAME_MAX_PIECE.
+    CMsgSocket(const uint8_t* pKey, int nKeyBits, DWORD dwCipherFlags, DWORD dwCompressFlags, DWORD dwChecksum,
+               DWORD nMaxPiece);
+    // Closes the socket if it is still open.
+    virtual ~CMsgSocket();
+    CMsgSocket(const CMsgSocket&) = delete;
+    CMsgSocket& operator=(const CMsgSocket&) = delete;
+
+    //---- Connection ----
+
+    // A new socket connected to host:port within nTimeoutSec, then Create. An empty host fails.
+    virtual BOOL Connect(LPCSTR pszHost, USHORT nPort, DWORD nTimeoutSec, HWND hOwner, DWORD dwOwnerThread,
+                         BOOL bWaitFirstData, const void* pFirstData, DWORD nFirstLength, DWORD dwFirstWaitMs,
+                         DWORD dwSocketArg);
+    // Stops the I/O thread, lets senders leave, closes the socket and frees the peers. Safe on a
+    // socket that never opened; the object may be created again.
+    virtual void Close();
+    // Create on a socket that is already connected; the object owns it from now on.
+    virtual BOOL Attach(SOCKET s, HWND hOwner, DWORD dwOwnerThread, BOOL bWaitFirstData, const void* pFirstData,
+                        DWORD nFirstLength, DWORD dwFirstWaitMs, LPCSTR pszHost, USHORT nPort, DWORD nTimeoutSec);
+
+    //---- Requests ----
+
+    // Sends pRecord; when pHeader->dwWantReply is set, waits up to dwTimeoutMs for the reply to
+    // this request, which goes to *pReply (the caller then owns its body). On a time-out or a
+    // Close, *pTimedOut is 1 and the result false. Flags 0 mean the socket's own; dwCrcFlag 1
+    // adds a CRC even when the socket's checksum flag is off.
+    virtual BOOL SendRequest(const NetMsgHeader* pHeader, const NetMsgRecord* pRecord, NetMsgRecord* pReply,
+                             int* pTimedOut, DWORD dwTimeoutMs, DWORD dwCipherFlags, DWORD dwCompressFlags,
+                             DWORD dwCrcFlag, LPCSTR pszHost, USHORT nPort);
+
+    //---- State ----
+
+    virtual SOCKET GetSocketHandle();
+    virtual DWORD GetSocketId();
+    virtual void SetSocketId(DWORD dwId);
+    virtual BOOL IsConnected();
+    // Returns 1.
+    virtual int SetCoderParams(const uint8_t* pKey, int nKeyBits, DWORD dwCipherFlags, DWORD dwCompressFlags);
+
+protected:
+    //---- Start-up and peers ----
+
+    virtual BOOL Create(SOCKET s, HWND hOwner, DWORD dwOwnerThread, BOOL bWaitFirstData, const void* pFirstData,
+                        DWORD nFirstLength, DWORD dwFirstWaitMs, LPCSTR pszHost, USHORT nPort, DWORD nTimeoutSec,
+                        BOOL bConnected);
+    virtual void MarkPeersClosing();
+    virtual void RemoveAllPeers();
+    virtual BOOL AddPeer(LPCSTR pszHost, USHORT nPort);
+    // Null when absent; the peer stays the map's.
+    virtual CSocketPeer* FindPeer(LPCSTR pszHost, USHORT nPort, std::string* pKey);
+    virtual CSocketPeer* GetFirstPeer(std::string* pKey);
+    virtual void SetPeer(const std::string& strKey, std::unique_ptr<CSocketPeer> pPeer);
+    virtual SOCKET CreateSocketHandle(DWORD dwIgnored);
+    virtual BOOL ConnectTo(LPCSTR pszHost, USHORT nPort, DWORD nTimeoutSec, BOOL bConnected);
+    virtual BOOL BindTo(LPCSTR pszHost, USHORT nPort);
+    virtual HWND CreateNotifyWindow();
+    virtual BOOL WaitThreadReady(DWORD dwThreadId);
+    virtual void ThreadLoop();
+
+    //---- Receiving (I/O thread) ----
+
+    // pFrame addresses the nLength bytes after the frame's length field.
+    virtual BOOL CheckFrame(uint8_t* pFrame, DWORD nLength, CSocketPeer* pPeer);
+    virtual BOOL DispatchFrame(const uint8_t* pFrame, DWORD nLength, CSocketPeer* pPeer);
+    virtual BOOL PostMessageToOwner(const uint8_t* pMessage, DWORD nLength, CSocketPeer* pPeer);
+    virtual BOOL StoreReply(const uint8_t* pMessage, DWORD nLength, CSocketPeer* pPeer);
+    virtual void NotifyBroken();
+    virtual void NotifyClosed();
+    virtual BOOL OnReadable();
+    virtual int OnWritable();
+
+    //---- Sending ----
+
+    virtual BOOL SendPieces(CNetBuffer& pieces, BOOL bWantReply, DWORD dwCrcFlag, LPCSTR pszHost, USHORT nPort);
+    // dwWords are the 13 header words; the length and the CRC words are filled here.
+    virtual BOOL SendFrame(const uint8_t* pChunk, DWORD nChunk, DWORD* dwWords, DWORD dwCrcFlag, LPCSTR pszHost,
+                           USHORT nPort);
+    virtual BOOL SendRaw(const void* pData, DWORD nLength, LPCSTR pszHost, USHORT nPort);
+    virtual int RecvFrom(uint8_t* pBuffer, int nLength, std::string* pHost, USHORT* pPort);
+    virtual int SendTo(const uint8_t* pBuffer, int nLength, LPCSTR pszHost, USHORT nPort);
+    virtual DWORD ReceiveAvailable(std::map<CSocketPeer*, bool>& received);
+    virtual DWORD SendAll(CNetBuffer& buffer, LPCSTR pszHost, USHORT nPort);
+    virtual DWORD GetRecvChunkSize();
+    // Offered every received chunk first: returns how many bytes from its front it consumed
+    // (0: none, the base); the rest go to the peer's receive buffer.
+    virtual DWORD OnRawData(CSocketPeer* pPeer, const uint8_t* pData, DWORD nLength);
+
+    //---- Replies and pieces ----
+
+    virtual void SetPendingRequest(DWORD dwMsgId, CSocketPeer* pPeer);
+    virtual void GetPendingRequest(DWORD* pdwMsgId, DWORD* pdwLastPiece, CSocketPeer* pPeer);
+    virtual void AppendPiece(CNetBuffer& buffer, const WireFrameHeader& frame, const uint8_t* pChunk);
+    virtual BOOL WaitFirstData(DWORD dwMs, LPCSTR pszHost, USHORT nPort);
+    virtual BOOL OnFirstData(CSocketPeer* pPeer);
+    virtual int ComposePieces(CNetBuffer& coded, CNetBuffer& pieces, DWORD nMaxPiece);
+    virtual int DecomposePieces(const uint8_t* pPieces, DWORD nLength, CNetBuffer& joined, DWORD nMaxPiece);
+
+public:
+    //---- Additions ----
+
+    // The accepting side's answer to a request: a reply (frame kind 2) carrying the request's
+    // message id, in pieces from 1, reply-wanted 0; pReply->dwHead[1] is the reply code.
+    virtual BOOL SendReply(const NetMsgHeader* pRequest, const NetMsgRecord* pReply, LPCSTR pszHost, USHORT nPort);
+
+protected:
+    // Cuts the peer's receive buffer into frames and handles each; false on a bad frame.
+    // A frame length outside FRAME_MIN_LENGTH..max piece + 56 is bad as soon as it arrives.
+    BOOL ProcessFrames(CSocketPeer* pPeer);
+    // Posts a notice to the owner, or frees the records when there is none or the post fails.
+    void PostNotice(NetMsgHeader* pHeader, NetMsgRecord* pRecord);
+    // Tells the owner of a lost connection, once per connection, and stops watching the socket.
+    void NotifyEnd(DWORD dwKind);
+    MsgCoding Coding(DWORD dwCipherFlags = 0, DWORD dwCompressFlags = 0) const;
+
+    SOCKET m_socket = INVALID_SOCKET;
+    volatile LONG m_lSocketId = 0;
+    const uint8_t* m_pKey;
+    int m_nKeyBits;
+    DWORD m_dwCipherFlags;
+    DWORD m_dwCompressFlags;
+    DWORD m_dwChecksum;
+    DWORD m_nMaxPiece;
+    BOOL m_bWaitFirstData = FALSE;
+    HWND m_hOwnerWnd = nullptr;
+    DWORD m_dwOwnerThread = 0;
+    HANDLE m_hThread = nullptr;
+    DWORD m_dwThreadId = 0;
+    HANDLE m_hStopEvent = nullptr;
+    HANDLE m_hWritableEvent = nullptr;
+    HWND m_hNotifyWnd = nullptr;
+    HANDLE m_hReadyEvent = nullptr;
+    volatile LONG m_lReceivedBytes = 0;
+    volatile LONG m_lReadNotices = 0;
+    CRITICAL_SECTION m_peerLock;
+    std::map<std::string, std::unique_ptr<CSocketPeer>> m_peers;
+    volatile LONG m_lSenders = 0;
+    volatile LONG m_lEndNoticed = 0; // a close notice went out for this connection
+
+private:
+    BOOL SendMessagePieces(CSocketPeer* pPeer, CNetBuffer& pieces, DWORD dwKind, DWORD dwMsgId, BOOL bWantReply,
+                           DWORD dwCrcFlag, LPCSTR pszHost, USHORT nPort);
+    BOOL WaitReply(CSocketPeer* pPeer, DWORD dwMsgId, DWORD dwTimeoutMs, NetMsgRecord* pReply);
+    // The peer a send goes to, refused when closing; taken under the map lock so that Close
+    // cannot free it while a counted sender holds it.
+    CSocketPeer* PeerForSend(LPCSTR pszHost, USHORT nPort);
+    static DWORD WINAPI ThreadEntry(LPVOID pParam);
+    static std::string MakePeerKey(LPCSTR pszHost, USHORT nPort);
+};

@@ -1,0 +1,212 @@
+#include "SocketTestKit.h"
+
+#include "net/PacketFlags.h"
+
+#include <atomic>
+#include <thread>
+
+using namespace sockettest;
+
+namespace {
+
+std::string Text(size_t n, char seed)
+{
+    std::string text(n, ' ');
+    for (size_t i = 0; i < n; ++i)
+        text[i] = static_cast<char>(seed + i % 23);
+    return text;
+}
+
+// Body sizes whose coded form (cipher on, compression off) is the given size:
+// coded = ((28 + b + 20) / 16 * 16 + 16) + 20 for the 28-byte message head and the two layers.
+size_t BodyForCoded(size_t nCoded)
+{
+    for (size_t b = 0;; ++b)
+        if ((28 + b + 20) / 16 * 16 + 16 + 20 >= nCoded)
+            return b;
+}
+
+} // namespace
+
+class MsgSocketTest : public ConnectedPair {};
+
+TEST_F(MsgSocketTest, RequestsGetTheirRepliesWhateverTheirPieces)
+{
+    Connect();
+    // One, two and three pieces (around 4,000 and 8,000 coded bytes), and a large message.
+    for (size_t nCoded : {100, 3996, 4000, 4012, 7996, 8012, 200000}) {
+        std::string body = Text(BodyForCoded(nCoded), 'a');
+        NetMsgHeader header {};
+        header.dwWantReply = 1;
+        NetMsgRecord request = Record(777, body);
+        NetMsgRecord reply {};
+        int nTimedOut = -1;
+        ASSERT_TRUE(m_client.SendRequest(&header, &request, &reply, &nTimedOut, 5000, 0, 0, 1, nullptr, 0)) << nCoded;
+        EXPECT_EQ(nTimedOut, 0);
+        EXPECT_EQ(reply.dwHead[1], 10u);
+        ASSERT_EQ(reply.dwBodyLength, body.size());
+        EXPECT_TRUE(std::string(reinterpret_cast<char*>(reply.pBody), reply.dwBodyLength) == body) << nCoded;
+        FreeMsgRecordBody(&reply);
+    }
+    std::vector<Notice> requests = m_pResponder->WaitFor(7);
+    ASSERT_EQ(requests.size(), 7u);
+    for (size_t i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(requests[i].dwId, 777u);
+        EXPECT_EQ(requests[i].header.dwMsgId, i + 1); // the first message has id 1
+        EXPECT_EQ(requests[i].header.dwSocketId, m_server.GetSocketId());
+    }
+}
+
+TEST_F(MsgSocketTest, NoticesArriveInOrderWithTheirConnectionId)
+{
+    Connect();
+    for (DWORD i = 0; i < 20; ++i) {
+        std::string body = Text(i * 500, 'k');
+        NetMsgRecord message = Record(1000 + i, body);
+        NetMsgHeader header {};
+        ASSERT_TRUE(m_server.SendRequest(&header, &message, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
+    }
+    for (DWORD i = 0; i < 20; ++i) {
+        Notice notice;
+        ASSERT_TRUE(m_inbox.Next(notice));
+        EXPECT_EQ(notice.dwId, 1000 + i);
+        EXPECT_TRUE(notice.body == Text(i * 500, 'k')) << i;
+        EXPECT_EQ(notice.header.dwSocketId, m_client.GetSocketId());
+        EXPECT_EQ(notice.header.dwWantReply, 0u);
+    }
+    // Closing from the far side: one close notice of kind 1.
+    m_server.Close();
+    Notice closed;
+    ASSERT_TRUE(m_inbox.Next(closed));
+    EXPECT_EQ(closed.dwId, NET_NOTICE_CLOSED);
+    EXPECT_EQ(closed.header.dwMsgId, 0u);
+    EXPECT_FALSE(m_inbox.Next(closed, 300));
+}
+
+TEST_F(MsgSocketTest, ConcurrentSendersNeverInterleaveFrames)
+{
+    Connect();
+    std::vector<std::thread> senders;
+    std::atomic<int> nFailed {0};
+    for (int t = 0; t < 4; ++t) {
+        senders.emplace_back([&, t] {
+            for (int i = 0; i < 10; ++i) {
+                std::string body = Text(9000, static_cast<char>('a' + t)); // three pieces
+                NetMsgRecord message = Record(2000 + t, body);
+                NetMsgHeader header {};
+                if (!m_client.SendRequest(&header, &message, nullptr, nullptr, 0, 0, 0, 1, nullptr, 0))
+                    ++nFailed;
+            }
+        });
+    }
+    for (std::thread& sender : senders)
+        sender.join();
+    EXPECT_EQ(nFailed, 0);
+    std::vector<Notice> received = m_pResponder->WaitFor(40);
+    ASSERT_EQ(received.size(), 40u);
+    for (const Notice& notice : received)
+        EXPECT_TRUE(notice.body == Text(9000, static_cast<char>('a' + (notice.dwId - 2000)))) << notice.dwId;
+}
+
+// A request that timed out stays pending; its late reply never satisfies the next request.
+TEST_F(MsgSocketTest, LateReplyIsDroppedAndNeverAnswersTheNextRequest)
+{
+    std::mutex lock;
+    std::vector<Notice> held;
+    Connect([&](CMsgSocket& socket, const Notice& request) {
+        std::lock_guard guard(lock);
+        if (request.body == "first") {
+            held.push_back(request); // no answer yet
+            return true;
+        }
+        for (const Notice& old : held)
+            Echo(socket, old); // the late reply, first
+        held.clear();
+        return Echo(socket, request);
+    });
+    NetMsgHeader header {};
+    header.dwWantReply = 1;
+    std::string strFirst = "first", strSecond = "second";
+    NetMsgRecord first = Record(1, strFirst), second = Record(2, strSecond);
+    NetMsgRecord reply {};
+    int nTimedOut = 0;
+    EXPECT_FALSE(m_client.SendRequest(&header, &first, &reply, &nTimedOut, 200, 0, 0, 1, nullptr, 0));
+    EXPECT_EQ(nTimedOut, 1);
+    EXPECT_EQ(reply.pBody, nullptr);
+    ASSERT_TRUE(m_client.SendRequest(&header, &second, &reply, &nTimedOut, 5000, 0, 0, 1, nullptr, 0));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(reply.pBody), reply.dwBodyLength), "second");
+    FreeMsgRecordBody(&reply);
+    Notice notice;
+    EXPECT_FALSE(m_inbox.Next(notice, 300)) << "the connection stays whole";
+    EXPECT_TRUE(m_client.IsConnected());
+}
+
+TEST_F(MsgSocketTest, CloseReleasesAWaitingRequestAtOnce)
+{
+    Connect([](CMsgSocket&, const Notice&) { return true; }); // never answers
+    std::atomic<bool> bReturned {false};
+    int nTimedOut = 0;
+    BOOL bResult = TRUE;
+    std::thread requester([&] {
+        NetMsgHeader header {};
+        header.dwWantReply = 1;
+        std::string body = "wait";
+        NetMsgRecord request = Record(5, body);
+        NetMsgRecord reply {};
+        bResult = m_client.SendRequest(&header, &request, &reply, &nTimedOut, INFINITE, 0, 0, 1, nullptr, 0);
+        bReturned = true;
+    });
+    m_pResponder->WaitFor(1);
+    EXPECT_FALSE(bReturned);
+    m_client.Close(); // returns only once the requester has left
+    requester.join();
+    EXPECT_FALSE(bResult);
+    EXPECT_EQ(nTimedOut, 1);
+    EXPECT_EQ(m_client.GetSocketId(), 0u);
+    EXPECT_EQ(m_client.GetSocketHandle(), INVALID_SOCKET);
+    NetMsgHeader header {};
+    std::string body = "after";
+    NetMsgRecord request = Record(6, body);
+    EXPECT_FALSE(m_client.SendRequest(&header, &request, nullptr, nullptr, 0, 0, 0, 1, nullptr, 0));
+}
+
+TEST_F(MsgSocketTest, CloseOfANeverOpenedSocketAndReopening)
+{
+    CGameSocket idle(nullptr, 0, 0, 0);
+    idle.Close();
+    idle.Close();
+    EXPECT_EQ(idle.GetSocketId(), 0u);
+    EXPECT_FALSE(idle.IsConnected());
+
+    Connect();
+    DWORD dwFirstId = m_client.GetSocketId();
+    EXPECT_NE(dwFirstId, 0u);
+    m_client.Close();
+    m_server.Close();
+    Connect();
+    EXPECT_NE(m_client.GetSocketId(), 0u);
+    EXPECT_NE(m_client.GetSocketId(), dwFirstId);
+}
+
+TEST_F(MsgSocketTest, ConnectFailsWithoutDestinationOrKey)
+{
+    CGameSocket socket(nullptr, 0, 0, 0);
+    socket.SelectKey(2, PACKET_CIPHER_AES, 0);
+    RawListener listener;
+    const char* greeting = CGameSocket::GetGreetingText();
+    EXPECT_FALSE(socket.Connect("", listener.nPort, 2, nullptr, m_inbox.ThreadId(), FALSE, greeting, 21, 0, 0));
+    EXPECT_FALSE(socket.Connect(nullptr, listener.nPort, 2, nullptr, m_inbox.ThreadId(), FALSE, greeting, 21, 0, 0));
+
+    USHORT nClosed;
+    {
+        RawListener gone;
+        nClosed = gone.nPort;
+    }
+    EXPECT_FALSE(socket.Connect("127.0.0.1", nClosed, 2, nullptr, m_inbox.ThreadId(), FALSE, greeting, 21, 0, 0));
+
+    // No key row: no enciphered connection starts.
+    CGameSocket keyless(nullptr, 0, 0, 0);
+    EXPECT_EQ(keyless.SelectKey(7, PACKET_CIPHER_AES, 0), 0);
+    EXPECT_FALSE(keyless.Connect("127.0.0.1", listener.nPort, 2, nullptr, m_inbox.ThreadId(), FALSE, greeting, 21, 0, 0));
+    EXPECT_EQ(keyless.GetSocketId(), 0u);
+}
