@@ -58,7 +58,6 @@ void StartVideo()
 {
     // The input method draws the text being composed; the engine draws only committed text.
     SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
-    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     // The program handles its own signals; closing the last window is the program's business.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
