@@ -11,11 +11,6 @@ constexpr WORD HIT_CLIENT = 1; // HTCLIENT
 constexpr LPARAM KEY_PREVIOUSLY_DOWN = LPARAM{1} << 30;
 constexpr LPARAM KEY_RELEASED = LPARAM{1} << 31;
 
-LPARAM PackPoint(LONG x, LONG y)
-{
-    return static_cast<LPARAM>(static_cast<DWORD>(static_cast<WORD>(x)) | (static_cast<DWORD>(static_cast<WORD>(y)) << 16));
-}
-
 struct MouseTarget {
     HWND hwnd = nullptr;
     POINT client{};
@@ -64,7 +59,7 @@ void MouseMoved(const SDL_MouseMotionEvent& event)
     if (!ResolveMouse(event.windowID, event.x, event.y, target))
         return;
     PostSetCursor(target, WM_MOUSEMOVE);
-    PostMessageA(target.hwnd, WM_MOUSEMOVE, MouseKeyFlags(), PackPoint(target.client.x, target.client.y));
+    PostMessageA(target.hwnd, WM_MOUSEMOVE, MouseKeyFlags(), MAKELPARAM(target.client.x, target.client.y));
 }
 
 void MouseButton(const SDL_MouseButtonEvent& event)
@@ -91,7 +86,7 @@ void MouseButton(const SDL_MouseButtonEvent& event)
         if (down)
             PostSetCursor(target, button.down);
         PostMessageA(target.hwnd, down ? button.down : button.up, MouseKeyFlags(),
-                     PackPoint(target.client.x, target.client.y));
+                     MAKELPARAM(target.client.x, target.client.y));
         return;
     }
 }
@@ -107,7 +102,7 @@ void MouseWheel(const SDL_MouseWheelEvent& event)
         return;
     WORD delta = static_cast<WORD>(static_cast<SHORT>(notches * WHEEL_DELTA));
     PostMessageA(target.hwnd, WM_MOUSEWHEEL, MouseKeyFlags() | (static_cast<WPARAM>(delta) << 16),
-                 PackPoint(target.screen.x, target.screen.y));
+                 MAKELPARAM(target.screen.x, target.screen.y));
 }
 
 // The characters that TranslateMessage makes of these keys.

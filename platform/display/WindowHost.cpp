@@ -13,11 +13,6 @@
 
 namespace {
 
-LPARAM PackPoint(int x, int y)
-{
-    return static_cast<LPARAM>(static_cast<DWORD>(static_cast<WORD>(x)) | (static_cast<DWORD>(static_cast<WORD>(y)) << 16));
-}
-
 void CreateSdlWindow(HostedWindow& record, const std::string& title, int x, int y, int cx, int cy)
 {
     Uint32 flags = SDL_WINDOW_HIDDEN;
@@ -85,7 +80,7 @@ void PostSize(HostedWindow& record, WPARAM kind)
         width = record.screenRect.right - record.screenRect.left;
         height = record.screenRect.bottom - record.screenRect.top;
     }
-    PostMessageA(record.hwnd, WM_SIZE, kind, PackPoint(width, height));
+    PostMessageA(record.hwnd, WM_SIZE, kind, MAKELPARAM(width, height));
 }
 
 void SetIconic(HostedWindow& record, bool iconic)
