@@ -20,6 +20,19 @@ int32_t Missing(int32_t have, int32_t need) { return have < need ? need - have :
 
 }  // namespace
 
+int32_t CountCardRanks(const int32_t* ids, int32_t n, int32_t* counts, int32_t extra)
+{
+    int32_t counted = 0;
+    for (int32_t i = 0; i < n && ids[i] >= 0; ++i) {
+        int32_t rank = GetCardRank(ids[i], extra);
+        if (rank < 0 || rank >= RANK_COUNTERS)
+            continue;  // a replaced rank function may answer outside the counters
+        ++counts[rank];
+        ++counted;
+    }
+    return counted;
+}
+
 void CCardGameTable::StartUnite(CardUnite* unite, DWORD type, DWORD mask, int32_t value, int32_t count)
 {
     unite->dwType = type;

@@ -14,6 +14,10 @@
 constexpr int32_t RANK_COUNTERS = 16;  // index = rank, 1..15
 constexpr int32_t BID_ENTRY_MAX = 32;
 
+// Raises counts[rank] (RANK_COUNTERS entries) for each id up to the first negative one,
+// at most n; returns how many were counted.
+int32_t CountCardRanks(const int32_t* ids, int32_t n, int32_t* counts, int32_t extra);
+
 class CCardGameTable : public CGameTable {
 public:
     // The 27 values in their order: the seven of CGameTable, then the card and

@@ -52,7 +52,8 @@ struct CardsThrow {
     int32_t nReserved1;
     int32_t nNextChair;  // out: the chair to play next, the thrower when the round ended
     int32_t nPlace;      // out: the thrower's finishing place when the hand ran out
-    int32_t nReserved2[3];
+    int32_t nNextSeconds;  // the server's: seconds for the next chair
+    int32_t nReserved2[2];
     int32_t nAutoThrow;  // in: 1 for an auto-play throw; out: the auto-play limit for a warning
     int32_t nAutoCount;  // out: the chair's auto-play count with a warning
     CardUnite Unite;
@@ -61,19 +62,24 @@ static_assert(sizeof(CardsThrow) == 320);
 static_assert(offsetof(CardsThrow, nAutoThrow) == 40);
 static_assert(offsetof(CardsThrow, Unite) == 48);
 
-// A pass request, processed into the pass notice.
+// A pass request (56 bytes), processed into the pass notice.
 struct CardsPass {
     int32_t nUserID;
     int32_t nRoomID;
     int32_t nChairNO;      // the passing chair
-    int32_t nReserved1;
-    int32_t nNextChair;    // out
+    int32_t nTableNO;      // chair before table number in this record
+    int32_t nNextChair;    // in: the chair of the last throw; out: the chair to play next
     int32_t bNewTrick;     // out: 1 when a new trick starts
     int32_t nTrickWinner;  // out: the chair that won the trick, with a new trick
-    int32_t nReserved2;
+    int32_t nReserved7;
+    int32_t nNextSeconds;  // the server's: seconds for the next chair
+    int32_t nReserved9;
+    int32_t bYield;        // 1: the player yields, 0: an ordinary pass
+    int32_t nReserved11[3];
 };
-static_assert(sizeof(CardsPass) == 32);
+static_assert(sizeof(CardsPass) == 56);
 static_assert(offsetof(CardsPass, nNextChair) == 16);
+static_assert(offsetof(CardsPass, bYield) == 40);
 
 // A bid request of the card layer's bidding step.
 struct CardsBid {

@@ -9,19 +9,6 @@
 #include "platform/win/Profile.h"
 #include "rules/ServerSettings.h"
 
-void ResetTableInfo(TableInfo* info)
-{
-    if (info == nullptr)
-        return;
-    memset(info, 0, sizeof(*info));
-    info->nLastThrowChair = -1;
-    info->Start.nAllyChair = -1;
-    info->nLevelRank = 1;
-    FillMinusOne(info->Start.nDealtCards, UNITE_CARD_MAX);
-    for (ChairTimes& times : info->chairTimes)
-        times.nWait = 20;
-}
-
 CVkBrTable::CVkBrTable(int32_t roomID, int32_t tableNO)
     : CCardGameTable(roomID, tableNO, 1, VKBR_CHAIRS, 0, 0, 3, VKBR_CARDS, 4, UNITE_CARD_MAX, 0, 16, 13, 0, nullptr,
                      30, 4, 2, 400, 0, 100, DefaultCardRank, DefaultCardSuit, DefaultCardNumber, DefaultCardScore,

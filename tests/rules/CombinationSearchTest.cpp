@@ -211,6 +211,17 @@ TEST(Combinations, SearchResultsPassTheirOwnTests)
     EXPECT_GT(found, 1000);
 }
 
+TEST(Combinations, CountCardRanksStopsAtTheFirstEmptyEntry)
+{
+    const int32_t ids[] = {Card(3), Card(3, 1), SmallJoker(), -1, Card(5)};
+    int32_t counts[RANK_COUNTERS] = {};
+    EXPECT_EQ(CountCardRanks(ids, 5, counts, 0), 3);
+    EXPECT_EQ(counts[3], 2);
+    EXPECT_EQ(counts[14], 1);
+    EXPECT_EQ(counts[5], 0);
+    EXPECT_EQ(CountCardRanks(ids, 1, counts, 0), 1);
+}
+
 TEST(Combinations, GroupChoices)
 {
     auto table = MakeSearchTable();

@@ -287,6 +287,44 @@ TEST(Results, LevelsTitlesAndPlayerRecords)
     EXPECT_EQ(table.GetPlayerAt(3)->nMinutes, 1);
 }
 
+// A table holding a stored result block, as a server restores one.
+struct StoredTable : ScoringTable {
+    void Store(const GameResult& result)
+    {
+        m_StoredResult.assign(sizeof(GameResult) / sizeof(int32_t), 0);
+        memcpy(m_StoredResult.data(), &result, sizeof(result));
+    }
+    GameResult Stored() const
+    {
+        GameResult result;
+        memcpy(&result, m_StoredResult.data(), sizeof(result));
+        return result;
+    }
+};
+
+TEST(Results, FinishStoredGameReadsOnlyInsideEachEntry)
+{
+    StoredTable table;
+    for (int32_t c = 0; c < 5; ++c)
+        table.Seat(c, 10, 0);
+    const int32_t record[8] = {};
+    EXPECT_FALSE(table.FinishStoredGame(record, 5));  // nothing stored
+    table.Store(GameResult{});
+    // Exactly five 29-word entries: a read past the last one would leave the vector.
+    std::vector<int32_t> entries(5 * 29, 0);
+    for (int32_t c = 0; c < 5; ++c) {
+        entries[29 * c + 15] = 10;      // score before
+        entries[29 * c + 24] = c * 20;  // score difference
+    }
+    EXPECT_FALSE(table.FinishStoredGame(entries.data(), 4));  // not one entry per chair
+    ASSERT_TRUE(table.FinishStoredGame(entries.data(), 5));
+    GameResult stored = table.Stored();
+    EXPECT_EQ(stored.nScoreDiffs[4], 80);
+    EXPECT_EQ(stored.nFees[4], 0);
+    EXPECT_EQ(stored.nNewLevels[4], ScoreToLevel(90, 1));
+    EXPECT_EQ(table.GetPlayerAt(4)->nScore, 90);
+}
+
 TEST(Results, StateAndReadyList)
 {
     ScoringTable table;

@@ -152,6 +152,17 @@ TEST_F(DealtTable, TableInfoCopyHidesOtherHands)
         EXPECT_EQ(r.nCardID, -1);
 }
 
+TEST(VkBrTable, PlacesAndStuckMarksDoNotOutliveTheRound)
+{
+    TestVkBrTable table;
+    const int32_t places[5] = {1, 2, 3, 4, 5};
+    table.SetPlaces(places);
+    table.Reset(FALSE);
+    for (int32_t c = 0; c < 5; ++c)
+        EXPECT_EQ(table.GetPlace(c), 0);
+    EXPECT_EQ(table.Stuck(0), 0);
+}
+
 TEST(VkBrTable, TableInfoForAChairWithoutCardsHidesEverything)
 {
     TestVkBrTable table;
