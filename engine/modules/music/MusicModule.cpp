@@ -2,6 +2,7 @@
 
 #include "engine/core/GameCore.h"
 #include "engine/modules/resource/ResourceModule.h"
+#include "engine/util/EngineLog.h"
 #include "engine/util/EnginePath.h"
 #include "platform/audio/Bass.h"
 
@@ -34,6 +35,7 @@ MusicModule::MusicModule()
 
 MusicModule::~MusicModule()
 {
+    Unload();
     m_pMidiPlayer.reset();
     m_recordPool.Reset();
     m_recordPool.Destroy();
@@ -47,8 +49,10 @@ int MusicModule::Load()
         return 0;
     // In place of bass.dll missing from the program folder: no audio device could be opened.
     GameCore* core = GetCore();
-    if (!BASS_Init(kDefaultDevice, kOutputFrequency, 0, core ? core->GetMainWindow() : nullptr, nullptr))
+    if (!BASS_Init(kDefaultDevice, kOutputFrequency, 0, core ? core->GetMainWindow() : nullptr, nullptr)) {
+        EngineLog("MusicModule: no audio device could be opened");
         return 0;
+    }
     BASS_Start();
     m_bOutputOpen = TRUE;
     m_fVolume = BASS_GetVolume();

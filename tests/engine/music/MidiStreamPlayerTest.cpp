@@ -3,6 +3,7 @@
 #include "platform/audio/NullAudioOutput.h"
 #include "tests/engine/music/MidiTestFile.h"
 #include "tests/engine/util/TestFolder.h"
+#include "platform/win/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,29 @@ TEST_F(MidiStreamPlayerTest, MergesAFormat1FileInTimeOrderAndFollowsVolumeChange
     EXPECT_EQ(50, m_player.GetChannelVolume(1));
     EXPECT_EQ(100, m_player.GetChannelVolume(3));
     EXPECT_EQ(100, m_player.GetChannelVolume(0));
+}
+
+TEST_F(MidiStreamPlayerTest, VolumeChangesArePostedToTheOwnerWindow)
+{
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpszClassName = "MidiVolumeOwner";
+    ASSERT_NE(0, RegisterClassA(&windowClass));
+    HWND owner = CreateWindowExA(0, "MidiVolumeOwner", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, owner);
+    const auto file = MakeMidiFile(0, 96, {MidiTestTrack().Event(0, {0xB3, 7, 64}).Event(96, {0xB3, 7, 127}).End()});
+    ASSERT_TRUE(m_player.Open(file.data(), static_cast<DWORD>(file.size()), owner));
+    m_player.Play(FALSE);
+    m_pOutput->Advance(600);
+    MSG msg{};
+    for (LPARAM expected : {50 * 65536 + 3, 100 * 65536 + 3}) {
+        ASSERT_TRUE(PeekMessageA(&msg, owner, MIDI_MSG_CHANNEL_VOLUME, MIDI_MSG_CHANNEL_VOLUME, PM_REMOVE));
+        EXPECT_EQ(reinterpret_cast<WPARAM>(&m_player), msg.wParam);
+        EXPECT_EQ(expected, msg.lParam);
+    }
+    EXPECT_FALSE(PeekMessageA(&msg, owner, MIDI_MSG_CHANNEL_VOLUME, MIDI_MSG_CHANNEL_VOLUME, PM_REMOVE));
+    m_player.Stop(FALSE);
+    DestroyWindow(owner);
 }
 
 TEST_F(MidiStreamPlayerTest, TempoEventsSetTheSpeedAndAFileWithoutThemPlaysAtTheDefault)
