@@ -76,6 +76,35 @@ TEST_F(TimersTest, StatusStaleOnlyWithTheRecordWord)
     EXPECT_TRUE(table.IsStatusStale());
 }
 
+// Reads the turn time booked per chair.
+struct BookingTable : CGameTable {
+    BookingTable() : CGameTable(-1, -1, 1, 5, 0, 0, 3) {}
+    DWORD TurnTime(int32_t chair) const { return m_nTurnTime[chair]; }
+};
+
+TEST(TurnBooking, EachTurnIsBookedToItsChair)
+{
+    SteppedClock clock(50000);
+    BookingTable table;
+    table.SetCurrentChair(1);  // the first turn after a reset books nothing
+    for (int32_t c = 0; c < 5; ++c)
+        EXPECT_EQ(table.TurnTime(c), 0u);
+    clock.Advance(700);
+    table.SetCurrentChair(1);  // the same chair: nothing is booked
+    EXPECT_EQ(table.TurnTime(1), 0u);
+    clock.Advance(300);
+    table.SetCurrentChairTimed(3, 10);
+    EXPECT_EQ(table.TurnTime(1), 1000u);
+    clock.Advance(2500);
+    table.SetCurrentChair(1);
+    EXPECT_EQ(table.TurnTime(3), 2500u);
+    clock.Advance(10);
+    table.SetCurrentChairTimed(1, 10);  // the timed setter books even for the same chair
+    EXPECT_EQ(table.TurnTime(1), 1010u);
+    table.Reset(FALSE);
+    EXPECT_EQ(table.TurnTime(1), 0u);
+}
+
 TEST_F(TimersTest, SetCurrentChairBooksThePreviousTurnOnly)
 {
     table.SetCurrentChair(1);  // first turn after a reset books nothing
