@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/modules/paint/AlphaBlitSse2.h"
+#include "engine/modules/paint/AlphaBlitRow.h"
 #include "engine/modules/paint/PixelRules.h"
 #include "engine/modules/paint/RasterFamilies.h"
 

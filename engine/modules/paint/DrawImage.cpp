@@ -31,9 +31,7 @@ RECT TargetClip(const PixelTarget& target, const DrawTransform& t) {
 }
 
 void BuildPalette(const ImageRecord& image, RasterPalette* pal) {
-    // A pps block (flag 0x2) in place of a palette holds at most ten entries.
-    uint32_t count = std::min<uint32_t>(image.paletteCount, 256);
-    if ((image.flags & IMAGE_PPS_BLOCK) && !(image.flags & IMAGE_PALETTE)) count = std::min<uint32_t>(count, 10);
+    const uint32_t count = ImagePaletteEntries(image);
     for (uint32_t i = 0; i < 256; ++i) {
         const uint8_t* rgb = image.palette + i * 3;
         pal->colors[i] = i < count ? (rgb[2] | (rgb[1] << 8) | (rgb[0] << 16) | 0xFF000000u) : 0xFF000000u;
@@ -82,6 +80,25 @@ RECT DrawClipRect(const PixelTarget& target, const DrawTransform& t) {
            std::min(target.height, t.clip.bottom + dy)};
     if (r.left >= r.right || r.top >= r.bottom) r = RECT{0, 0, 0, 0};
     return r;
+}
+
+RECT DrawOverwriteRect(const PixelTarget& target, const DrawTransform& t, const ImageRecord& image, int32_t sx,
+                       int32_t sy, int32_t sw, int32_t sh, double opacity) {
+    // The conditions under which DrawImage ends in BlitCopy with a source to copy.
+    const RECT none{0, 0, 0, 0};
+    if ((image.flags & (IMAGE_PPS_BLOCK | IMAGE_PALETTE | IMAGE_ALPHA | IMAGE_TRANSPARENT)) || t.angle != 0.0 ||
+        !(opacity >= 1.0) || sx < 0 || sy < 0 || t.width <= 0 || t.height <= 0)
+        return none;
+    const int32_t strip = StripHeight(image, 4);
+    const bool scaled = t.width != sw || t.height != sh;
+    sh = std::min(sh, strip - sy);
+    sw = std::min(sw, int32_t(image.width) - sx);
+    if (sw <= 0 || sh <= 0) return none;
+    const int32_t left = t.cx - (t.width + 1) / 2, top = t.cy - (t.height + 1) / 2;
+    const RECT clip = TargetClip(target, t);
+    RECT r{std::max(left, clip.left), std::max(top, clip.top), std::min(left + (scaled ? t.width : sw), clip.right),
+           std::min(top + (scaled ? t.height : sh), clip.bottom)};
+    return (r.left < r.right && r.top < r.bottom) ? r : none;
 }
 
 void DrawImage(const PixelTarget& target, DrawTransform* t, const ImageRecord& image, int32_t sx, int32_t sy,

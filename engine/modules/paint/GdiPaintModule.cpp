@@ -39,7 +39,7 @@ void GdiPaintModule::FreeBuffers() {
 void GdiPaintModule::SetScreenDepth(DWORD bits) {
     if (bits == m_dwScreenDepth) return;
     m_dwScreenDepth = bits;
-    m_bitmap.assign(size_t(m_nWidth) * m_nHeight * (bits / 8), 0);
+    m_bitmap.assign(bits == 32 ? 0 : size_t(m_nWidth) * m_nHeight * (bits / 8), 0);
 }
 
 void GdiPaintModule::SetSize(int32_t width, int32_t height) {
@@ -53,16 +53,27 @@ void GdiPaintModule::SetSize(int32_t width, int32_t height) {
     m_background.assign(pixels * 4, 0);
     m_composition.assign(pixels * 4, 0);
     m_output.assign(pixels * 4, 0);
-    m_bitmap.assign(pixels * (m_dwScreenDepth / 8), 0);
+    m_bitmap.assign(m_dwScreenDepth == 32 ? 0 : pixels * (m_dwScreenDepth / 8), 0);
 }
 
-void GdiPaintModule::CopyRectRows(RECT* r, const std::vector<BYTE>& source, std::vector<BYTE>& destination) const {
+bool GdiPaintModule::CoversSurface(const RECT* rects, int32_t count) const {
+    for (int32_t i = 0; i < count; ++i)
+        if (rects[i].left <= 0 && rects[i].top <= 0 && rects[i].right >= m_nWidth && rects[i].bottom >= m_nHeight)
+            return true;
+    return false;
+}
+
+void GdiPaintModule::ClampRect(RECT* r) const {
     r->left = std::max<LONG>(r->left, 0);
     r->right = std::min<LONG>(r->right, m_nWidth);
     r->top = std::max<LONG>(r->top, 0);
     r->bottom = std::min<LONG>(r->bottom, m_nHeight);
     r->left = std::min(r->left, r->right);
     r->top = std::min(r->top, r->bottom);
+}
+
+void GdiPaintModule::CopyRectRows(RECT* r, const std::vector<BYTE>& source, std::vector<BYTE>& destination) const {
+    ClampRect(r);
     const size_t rowBytes = size_t(r->right - r->left) * 4;
     if (rowBytes == 0) return;
     for (LONG y = r->top; y < r->bottom; ++y) {
@@ -76,9 +87,23 @@ void GdiPaintModule::RenderFrame(struct RenderFrame* frame) {
     m_nViewCenterX = frame->viewCenterX;
     m_nViewCenterY = frame->viewCenterY;
     const int32_t count = frame->pDirtyRects ? std::max(frame->dirtyCount, 0) : 0;
-    for (int32_t i = 0; i < count; ++i) CopyRectRows(&frame->pDirtyRects[i], m_background, m_composition);
+    const RECT overwritten = FirstDrawOverwrites(frame->pFirst);
+    for (int32_t i = 0; i < count; ++i) {
+        RECT* r = &frame->pDirtyRects[i];
+        ClampRect(r);
+        const bool covered = r->left >= overwritten.left && r->top >= overwritten.top &&
+                             r->right <= overwritten.right && r->bottom <= overwritten.bottom;
+        if (!covered) CopyRectRows(r, m_background, m_composition);
+    }
     for (DrawRecord* record = frame->pFirst; record; record = record->pNext) DrawSprite(record, record->pSprite);
-    for (int32_t i = 0; i < count; ++i) CopyRectRows(&frame->pDirtyRects[i], m_composition, m_output);
+    if (CoversSurface(frame->pDirtyRects, count)) {
+        // The whole surface is dirty: the composition becomes the output. What the old
+        // output leaves in the composition lies outside every later dirty rectangle until
+        // that rectangle is restored from the background, so nothing of it is ever shown.
+        m_composition.swap(m_output);
+    } else {
+        for (int32_t i = 0; i < count; ++i) CopyRectRows(&frame->pDirtyRects[i], m_composition, m_output);
+    }
     Present();
     for (int32_t i = 0; i < count; ++i) m_invalidRects.push_back(frame->pDirtyRects[i]);
 
@@ -90,6 +115,17 @@ void GdiPaintModule::RenderFrame(struct RenderFrame* frame) {
     delete[] frame->pDirtyRects;
     delete frame;
     m_scaled.EndFrame();
+}
+
+RECT GdiPaintModule::FirstDrawOverwrites(DrawRecord* first) {
+    const RECT none{0, 0, 0, 0};
+    Sprite* sprite = first ? first->pSprite : nullptr;
+    if (!sprite || !sprite->IsValid() || sprite->HasCustomDraw() != 0 || m_composition.empty()) return none;
+    const ImageRecord& image = *sprite->GetRecord();
+    const ImageRef& ref = sprite->Ref();
+    const PixelTarget target{m_composition.data(), m_nWidth, m_nHeight, m_dwScreenDepth / 8, NO_COLOR_KEY};
+    return DrawOverwriteRect(target, MakeTransform(*first), image, ref.x, int32_t(image.height) * ref.frame + ref.y,
+                             ref.width, ref.height, first->geometry.alpha);
 }
 
 void GdiPaintModule::DrawSprite(DrawRecord* record, Sprite* sprite) {
@@ -131,8 +167,7 @@ void GdiPaintModule::Present() {
     const BYTE* out = m_output.data();
     switch (m_dwScreenDepth) {
         case 32:
-            std::memcpy(m_bitmap.data(), out, pixels * 4);
-            break;
+            break;  // the output buffer is the bitmap
         case 24:
             for (size_t i = 0; i < pixels; ++i) std::memcpy(&m_bitmap[i * 3], out + i * 4, 3);
             break;

@@ -52,8 +52,10 @@ public:
     void SetScreenDepth(DWORD bits);
     const BYTE* GetOutput() const { return m_output.data(); }
     const BYTE* GetComposition() const { return m_composition.data(); }
-    // What Present last converted: width x height pixels of depth / 8 bytes.
-    const std::vector<BYTE>& GetBitmapBits() const { return m_bitmap; }
+    // What Present last converted: width x height pixels of depth / 8 bytes. At 32 bits
+    // the bitmap is the output buffer itself.
+    const BYTE* GetBitmapBits() const { return m_dwScreenDepth == 32 ? m_output.data() : m_bitmap.data(); }
+    size_t GetBitmapSize() const { return size_t(m_nWidth) * m_nHeight * (m_dwScreenDepth / 8); }
     // The rectangles invalidated since the last TakeInvalidRects, clamped to the surface.
     const std::vector<RECT>& GetInvalidRects() const { return m_invalidRects; }
     std::vector<RECT> TakeInvalidRects();
@@ -62,7 +64,13 @@ public:
 private:
     // Clamps rect to the surface in place, then copies its pixels from source to destination.
     void CopyRectRows(RECT* rect, const std::vector<BYTE>& source, std::vector<BYTE>& destination) const;
+    void ClampRect(RECT* rect) const;
+    // What the first draw of a frame overwrites whole, so that the background need not be
+    // restored there first; empty when it overwrites nothing for certain.
+    RECT FirstDrawOverwrites(DrawRecord* first);
     void FreeBuffers();
+    // True when the clamped rectangles cover the whole surface.
+    bool CoversSurface(const RECT* rects, int32_t count) const;
 
     std::vector<BYTE> m_background;
     std::vector<BYTE> m_composition;

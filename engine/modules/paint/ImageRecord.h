@@ -47,3 +47,10 @@ inline uint32_t ImageBytesPerPixel(const ImageRecord& r) {
     if (r.framesPerRow > 1 || !(r.flags & IMAGE_PALETTE)) return 4;
     return (r.flags & IMAGE_ALPHA) ? 2 : 1;
 }
+
+// Palette entries that may be read: a pps block in the palette field holds ten.
+inline uint32_t ImagePaletteEntries(const ImageRecord& r) {
+    if (!r.palette) return 0;
+    if (r.flags & IMAGE_PPS_BLOCK) return r.paletteCount < 10 ? r.paletteCount : 10;
+    return r.paletteCount < 256 ? r.paletteCount : 256;
+}

@@ -27,12 +27,15 @@ bool PpsDecodeFrame(const FrameInput& in, const uint8_t* previous, uint8_t* out,
                     uint8_t mode) {
     const uint32_t coding = in.record.coding;
     const uint64_t n = layout.pixelCount;
-    const bool alphaPlane = (coding & PPS_CODING_ALPHA) && layout.bytesPerPixel > 1;
+    // An alpha plane counts only where the record has alpha; without one a true-colour
+    // frame is opaque, whatever its mode.
+    const bool alphaPlane = (coding & PPS_CODING_ALPHA) && layout.recordAlpha;
+    const bool opaque = !layout.palette && !alphaPlane;
     switch (mode) {
         case PPS_MODE_RAW:
             if (in.record.part1Size != layout.DecodedSize()) return false;
             std::memcpy(out, in.part1, layout.DecodedSize());
-            if (!layout.palette && !alphaPlane)
+            if (opaque)
                 for (uint64_t i = 0; i < n; ++i) out[i * 4 + 3] = 255;
             break;
         case PPS_MODE_RLE:
@@ -58,12 +61,14 @@ bool PpsDecodeFrame(const FrameInput& in, const uint8_t* previous, uint8_t* out,
             break;
         }
         default:
-            return true;  // modes without plane data leave the frame zeroed
+            // Modes without plane data leave the frame zeroed (opaque black without alpha).
+            if (opaque)
+                for (uint64_t i = 0; i < n; ++i) out[i * 4 + 3] = 255;
+            return true;
     }
     if ((coding & PPS_CODING_DELTA) && previous) {
-        const bool keepAlpha = !layout.palette && !alphaPlane;
         for (uint64_t i = 0; i < layout.DecodedSize(); ++i)
-            if (!keepAlpha || (i & 3) != 3) out[i] ^= previous[i];
+            if (!opaque || (i & 3) != 3) out[i] ^= previous[i];
     }
     return true;
 }

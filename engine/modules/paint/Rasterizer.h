@@ -18,6 +18,11 @@ class ScaledImageCache;
 void DrawImage(const PixelTarget& target, DrawTransform* transform, const ImageRecord& image, int32_t sx, int32_t sy,
                int32_t sw, int32_t sh, double opacity, uint32_t tint, ScaledImageCache* cache = nullptr);
 
+// The rectangle whose every pixel the same DrawImage call overwrites regardless of what
+// was there (the plain copy of an opaque image), or an empty rectangle.
+RECT DrawOverwriteRect(const PixelTarget& target, const DrawTransform& transform, const ImageRecord& image, int32_t sx,
+                       int32_t sy, int32_t sw, int32_t sh, double opacity);
+
 // The destination rectangle of a transform (computes and stores the radius of a rotation).
 RECT ImageBoundRect(DrawTransform* transform);
 

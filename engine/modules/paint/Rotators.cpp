@@ -1,6 +1,7 @@
 // The rotated families: fill the 2r x 2r square around the centre by stepping the
 // inverse mapping in fixed point, one add per pixel.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -32,6 +33,33 @@ inline bool InClip(int64_t v, int32_t low, int32_t high) {
     return uint32_t(v) >= uint32_t(low) && uint32_t(v) < uint32_t(high);
 }
 
+int64_t FloorDiv(int64_t a, int64_t b) {
+    const int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+int64_t CeilDiv(int64_t a, int64_t b) {
+    return -FloorDiv(-a, b);
+}
+
+// Narrows [*lo, *hi] to the i for which low <= a + i * b <= high.
+void NarrowSpan(int64_t a, int64_t b, int64_t low, int64_t high, int64_t* lo, int64_t* hi) {
+    if (b == 0) {
+        if (a < low || a > high) *hi = *lo - 1;
+        return;
+    }
+    int64_t first = CeilDiv(low - a, b), last = FloorDiv(high - a, b);
+    if (b < 0) first = CeilDiv(high - a, b), last = FloorDiv(low - a, b);
+    *lo = std::max(*lo, first);
+    *hi = std::min(*hi, last);
+}
+
+// The columns of a row that may be drawn: inside the square and the clip rectangle.
+void RowSpan(const RasterDest& d, int32_t r, int64_t* lo, int64_t* hi) {
+    *lo = std::max<int64_t>(0, int64_t(d.clip.left) - d.x0);
+    *hi = std::min<int64_t>(2 * int64_t(r) - 1, int64_t(d.clip.right) - 1 - d.x0);
+}
+
 struct Square {
     int32_t r, w, h, boundW, boundH;
 };
@@ -52,15 +80,23 @@ void RotateNearest(const RasterDest& d, const RasterSource& s, double angle, con
         const int64_t y = int64_t(d.y0) + j;
         if (!InClip(y, d.clip.top, d.clip.bottom)) continue;
         const int64_t dy = j - q.r;
-        int64_t uNum = -q.r * c - dy * sn;  // dx x C - dy x S at dx = -r
-        int64_t vNum = q.r * sn - dy * c;   // -dx x S - dy x C at dx = -r
-        uint8_t* row = d.pixels + y * d.stride * 4;
-        for (int32_t i = 0; i < 2 * q.r; ++i, uNum += c, vNum -= sn) {
-            const int64_t x = int64_t(d.x0) + i;
+        const int64_t uStart = -q.r * c - dy * sn;  // dx x C - dy x S at dx = -r
+        const int64_t vStart = q.r * sn - dy * c;   // -dx x S - dy x C at dx = -r
+        // Only the columns whose u and v fall inside the source are walked.
+        int64_t lo, hi;
+        RowSpan(d, q.r, &lo, &hi);
+        NarrowSpan(uStart, c, -hw * 1024, (q.boundW - hw) * 1024 - 1, &lo, &hi);
+        NarrowSpan(vStart, -sn, (hh - q.boundH + 1) * 1024, hh * 1024 + 1023, &lo, &hi);
+        if (lo > hi) continue;
+        // Inside the span every u and v is in the source (the bounds above are exact), and
+        // the numerators stay within 32 bits for any image of 16-bit size.
+        int32_t uNum = int32_t(uStart + lo * c), vNum = int32_t(vStart - lo * sn);
+        const int32_t cStep = int32_t(c), sStep = int32_t(sn);
+        uint8_t* out = d.pixels + (y * d.stride + d.x0 + lo) * 4;
+        for (int64_t i = lo; i <= hi; ++i, uNum += cStep, vNum -= sStep, out += 4) {
             const int64_t u = hw + (uNum >> 10), v = hh - (vNum >> 10);
-            if (u < 0 || u >= q.boundW || v < 0 || v >= q.boundH || !InClip(x, d.clip.left, d.clip.right)) continue;
             uint32_t p;
-            if (reader.Get(s.x + u, s.y + v, &p)) rule.Apply(row + x * 4, p);
+            if (reader.Get(s.x + u, s.y + v, &p)) rule.Apply(out, p);
         }
     }
 }
@@ -76,13 +112,19 @@ void RotateBilinear(const RasterDest& d, const RasterSource& s, const RasterPara
         const int64_t y = int64_t(d.y0) + j;
         if (!InClip(y, d.clip.top, d.clip.bottom)) continue;
         const int64_t dy = j - q.r;
-        int64_t uFix = -q.r * c - dy * sn + int64_t(q.w + 1) * 32768;
-        int64_t vFix = -q.r * sn + dy * c + int64_t(q.h + 1) * 32768;
-        uint8_t* row = d.pixels + y * d.stride * 4;
-        for (int32_t i = 0; i < 2 * q.r; ++i, uFix += c, vFix += sn) {
-            const int64_t x = int64_t(d.x0) + i;
+        const int64_t uStart = -q.r * c - dy * sn + int64_t(q.w + 1) * 32768;
+        const int64_t vStart = -q.r * sn + dy * c + int64_t(q.h + 1) * 32768;
+        int64_t lo, hi;
+        RowSpan(d, q.r, &lo, &hi);
+        NarrowSpan(uStart, c, 0, int64_t(q.boundW) * 65536 - 1, &lo, &hi);
+        NarrowSpan(vStart, sn, 0, int64_t(q.boundH) * 65536 - 1, &lo, &hi);
+        if (lo > hi) continue;
+        // Inside the span U and V lie in [0, size x 65536): unsigned 32-bit arithmetic.
+        uint32_t uFix = uint32_t(uStart + lo * c), vFix = uint32_t(vStart + lo * sn);
+        const uint32_t cStep = uint32_t(int32_t(c)), sStep = uint32_t(int32_t(sn));
+        uint8_t* out = d.pixels + (y * d.stride + d.x0 + lo) * 4;
+        for (int64_t i = lo; i <= hi; ++i, uFix += cStep, vFix += sStep, out += 4) {
             const int64_t u = uFix >> 16, v = vFix >> 16;
-            if (u < 0 || u >= q.boundW || v < 0 || v >= q.boundH || !InClip(x, d.clip.left, d.clip.right)) continue;
             const int64_t sx = s.x + u, sy = s.y + v;
             uint32_t p00;
             reader.Get(sx, sy, &p00);
@@ -93,7 +135,7 @@ void RotateBilinear(const RasterDest& d, const RasterSource& s, const RasterPara
                 reader.Get(sx + 1, sy + 1, &p11);
                 p00 = Bilinear4(p00, p10, p01, p11, uint32_t(uFix >> 8) & 255, uint32_t(vFix >> 8) & 255);
             }
-            rule.Apply(row + x * 4, p00);
+            rule.Apply(out, p00);
         }
     }
 }

@@ -53,7 +53,7 @@ COLORREF Sprite::GetPixelColor(int32_t x, int32_t y) const {
     const uint8_t* p = PixelAt(m_ref.frame, x, y);
     if (!p) return 0;
     if (ImageBytesPerPixel(r) == 4) return p[2] | (p[1] << 8) | (p[0] << 16);
-    if (!r.palette || p[0] >= r.paletteCount) return 0;
+    if (p[0] >= ImagePaletteEntries(r)) return 0;
     const uint8_t* rgb = r.palette + p[0] * 3;
     return rgb[0] | (rgb[1] << 8) | (rgb[2] << 16);
 }

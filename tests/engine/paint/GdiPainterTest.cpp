@@ -119,8 +119,9 @@ TEST_F(GdiPainterTest, DirtyRectanglesAreClamped) {
 
 TEST_F(GdiPainterTest, StaleHandleLeavesTheCompositionAlone) {
     image.serial = 6;  // the handle still has 5 and nothing can reload it
-    Render({{0, 0, W, H}}, {{20, 20, 8, 8, &sprite}, {30, 30, 8, 8, nullptr}});
+    Render({{0, 0, 32, 32}}, {{20, 20, 8, 8, &sprite}, {30, 30, 8, 8, nullptr}});
     EXPECT_EQ(Comp(20, 20), BLUE);
+    EXPECT_EQ(Out(20, 20), BLUE);
 }
 
 TEST_F(GdiPainterTest, ScaledSpritesAreScaledOnce) {
@@ -166,13 +167,13 @@ TEST_F(GdiPainterTest, PresentConvertsToTheScreenDepth) {
     paint->SetScreenDepth(16);
     Render({{0, 0, W, H}}, {});
     uint16_t v;
-    std::memcpy(&v, paint->GetBitmapBits().data(), 2);
+    std::memcpy(&v, paint->GetBitmapBits(), 2);
     EXPECT_EQ(v, 0xFC01);
     paint->SetScreenDepth(24);
     Render({{0, 0, W, H}}, {});
     EXPECT_EQ(paint->GetBitmapBits()[0], 8);
     EXPECT_EQ(paint->GetBitmapBits()[2], 255);
-    EXPECT_EQ(paint->GetBitmapBits().size(), size_t(W) * H * 3);
+    EXPECT_EQ(paint->GetBitmapSize(), size_t(W) * H * 3);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
-#include "engine/modules/paint/AlphaBlitSse2.h"
+#include "engine/modules/paint/AlphaBlitRow.h"
 #include "engine/modules/paint/ImageSampler.h"
 #include "engine/modules/paint/PixelRules.h"
 #include "engine/modules/paint/Rasterizer.h"
@@ -274,8 +275,9 @@ TEST(RasterizerTest, ImageBoundRectComputesRadius) {
     EXPECT_EQ(r.right, 51);
 }
 
-// The SSE2 row must equal the scalar rule for every kind of pixel pair.
-TEST(RasterizerTest, AlphaRowMatchesScalarRule) {
+// The vector rows must equal the scalar rule for every kind of pixel pair, in runs of
+// clear, opaque and mixed pixels.
+TEST(RasterizerTest, AlphaRowsMatchScalarRule) {
     std::mt19937 random(12345);
     std::vector<uint32_t> src(1003), dst(1003);
     for (size_t i = 0; i < src.size(); ++i) {
@@ -283,14 +285,86 @@ TEST(RasterizerTest, AlphaRowMatchesScalarRule) {
         dst[i] = random();
         if (i % 5 == 0) src[i] &= 0x00FFFFFF;
         if (i % 7 == 0) dst[i] &= 0x00FFFFFF;
-        if (i % 11 == 0) src[i] |= 0xFF000000;
+        if (i % 11 == 0 || (i >= 100 && i < 300)) src[i] |= 0xFF000000;
+        if (i >= 400 && i < 500) src[i] &= 0x00FFFFFF;
+        if (i >= 150 && i < 170) dst[i] &= 0x00FFFFFF;
     }
     std::vector<uint32_t> expected = dst;
     const AlphaRule<false, true, false> rule{0, TintColor::Of(NO_COLOR_KEY)};
     for (size_t i = 0; i < src.size(); ++i) rule.Apply(reinterpret_cast<uint8_t*>(&expected[i]), src[i]);
-    BlitAlphaRowFull(reinterpret_cast<uint8_t*>(dst.data()), reinterpret_cast<const uint8_t*>(src.data()),
-                     int32_t(src.size()));
-    EXPECT_EQ(dst, expected);
+    using Row = void (*)(uint8_t*, const uint8_t*, int32_t);
+    std::vector<Row> rows{BlitAlphaRowSse2, BlitAlphaRowFull};
+    if (CpuHasAvx2()) rows.push_back(BlitAlphaRowAvx2);
+    for (Row row : rows) {
+        std::vector<uint32_t> out = dst;
+        row(reinterpret_cast<uint8_t*>(out.data()), reinterpret_cast<const uint8_t*>(src.data()), int32_t(src.size()));
+        EXPECT_EQ(out, expected);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The nearest rotation written straight from its definition: every pixel of the square,
+// the mapping, the bounds and the clip, with the full alpha rule.
+std::vector<uint32_t> ReferenceRotation(const std::vector<uint32_t>& src, int32_t w, int32_t h, double angle,
+                                        int32_t cx, int32_t cy, std::vector<uint32_t> dst, int32_t dw, int32_t dh) {
+    const int32_t r = int32_t(std::sqrt((w * 0.5) * (w * 0.5) + (h * 0.5) * (h * 0.5)));
+    const double radians = angle * 3.14159 / 180.0;
+    const int64_t c = int64_t(std::cos(radians) * 1024), s = int64_t(std::sin(radians) * 1024);
+    const int64_t hw = (w + 1) / 2, hh = (h + 1) / 2;
+    const AlphaRule<false, true, false> rule{0, TintColor::Of(NO_COLOR_KEY)};
+    for (int32_t j = 0; j < 2 * r; ++j)
+        for (int32_t i = 0; i < 2 * r; ++i) {
+            const int64_t dx = i - r, dy = j - r;
+            const int64_t u = hw + ((dx * c - dy * s) >> 10), v = hh - ((-dx * s - dy * c) >> 10);
+            const int64_t x = cx - r + i, y = cy - r + j;
+            if (u < 0 || u >= w || v < 0 || v >= h || x < 0 || x >= dw || y < 0 || y >= dh) continue;
+            rule.Apply(reinterpret_cast<uint8_t*>(&dst[size_t(y) * dw + x]), src[size_t(v) * w + u]);
+        }
+    return dst;
+}
+
+// The smooth rotation from its definition: nearest at the edges, bilinear inside, the
+// smooth rule at opacity 1.
+std::vector<uint32_t> ReferenceSmooth(const std::vector<uint32_t>& src, int32_t w, int32_t h, double angle, int32_t cx,
+                                      int32_t cy, std::vector<uint32_t> dst, int32_t dw, int32_t dh) {
+    const int32_t r = int32_t(std::sqrt((w * 0.5) * (w * 0.5) + (h * 0.5) * (h * 0.5)));
+    const double radians = angle * 3.14159 / 180.0;
+    const int64_t c = int64_t(std::cos(radians) * 65536), s = int64_t(std::sin(radians) * 65536);
+    const SmoothRule rule{255};
+    for (int32_t j = 0; j < 2 * r; ++j)
+        for (int32_t i = 0; i < 2 * r; ++i) {
+            const int64_t dx = i - r, dy = j - r;
+            const int64_t U = dx * c - dy * s + (w + 1) * 32768, V = dx * s + dy * c + (h + 1) * 32768;
+            const int64_t u = U >> 16, v = V >> 16, x = cx - r + i, y = cy - r + j;
+            if (u < 0 || u >= w || v < 0 || v >= h || x < 0 || x >= dw || y < 0 || y >= dh) continue;
+            uint32_t p = src[size_t(v) * w + u];
+            if (u != 0 && u != w - 1 && v != 0 && v != h - 1)
+                p = Bilinear4(p, src[size_t(v) * w + u + 1], src[size_t(v + 1) * w + u], src[size_t(v + 1) * w + u + 1],
+                              uint32_t(U >> 8) & 255, uint32_t(V >> 8) & 255);
+            rule.Apply(reinterpret_cast<uint8_t*>(&dst[size_t(y) * dw + x]), p);
+        }
+    return dst;
+}
+
+TEST(RasterizerTest, RotationMatchesItsDefinition) {
+    std::mt19937 random(7);
+    std::vector<uint32_t> px(13 * 9);
+    for (uint32_t& p : px) p = random() | 0x01000000;
+    OwnedImage img{TrueColorImage(13, 9, px, 1, IMAGE_ALPHA)};
+    for (const double angle : {1.5, 17.0, 45.0, 89.0, 133.0, 200.0, -30.0, 359.0, 1000.0}) {
+        for (const int32_t cx : {10, 1, 22}) {  // inside, and cut by the left and right edges
+            Canvas canvas(24, 16, 0xFF000000);
+            Draw(canvas, At(cx, 7, 13, 9, angle), img.r);
+            const std::vector<uint32_t> blank(24 * 16, 0xFF000000);
+            EXPECT_EQ(canvas.px, ReferenceRotation(px, 13, 9, angle, cx, 7, blank, 24, 16)) << angle << " at " << cx;
+            Canvas smooth(24, 16, 0xFF000000);
+            Draw(smooth, At(cx, 7, 13, 9, angle, DRAW_FLAG_SMOOTH_ROTATE), img.r);
+            EXPECT_EQ(smooth.px, ReferenceSmooth(px, 13, 9, angle, cx, 7, blank, 24, 16)) << angle << " at " << cx;
+        }
+    }
 }
 
 }  // namespace

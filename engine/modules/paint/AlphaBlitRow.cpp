@@ -1,4 +1,4 @@
-#include "engine/modules/paint/AlphaBlitSse2.h"
+#include "engine/modules/paint/AlphaBlitRow.h"
 
 #include <emmintrin.h>
 
@@ -18,9 +18,10 @@ inline __m128i BroadcastAlpha(__m128i lanes) {
 
 }  // namespace
 
-void BlitAlphaRowFull(uint8_t* dst, const uint8_t* src, int32_t count) {
+void BlitAlphaRowSse2(uint8_t* dst, const uint8_t* src, int32_t count) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaMask = _mm_set1_epi32(int32_t(0xFF000000u));
+    const __m128i one = _mm_set1_epi32(0x00010101);
     int32_t i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
@@ -29,6 +30,14 @@ void BlitAlphaRowFull(uint8_t* dst, const uint8_t* src, int32_t count) {
         if (_mm_movemask_epi8(sClear) == 0xFFFF) continue;
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i * 4));
         const __m128i dClear = _mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), zero);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sAlpha, alphaMask)) == 0xFFFF) {
+            // Four opaque pixels: (c * 255 + d * 0) >> 8 is c - 1 for c >= 1 and 0 for 0,
+            // a saturating subtract; alpha stays 255.
+            const __m128i mixed = _mm_subs_epu8(s, one);
+            const __m128i out = _mm_or_si128(_mm_and_si128(dClear, s), _mm_andnot_si128(dClear, mixed));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), out);
+            continue;
+        }
 
         const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
         const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
@@ -42,4 +51,17 @@ void BlitAlphaRowFull(uint8_t* dst, const uint8_t* src, int32_t count) {
     }
     const AlphaRule<false, true, false> rule{0, TintColor::Of(0xFF00FF)};
     for (; i < count; ++i) rule.Apply(dst + i * 4, LoadPixel(src + i * 4));
+}
+
+bool CpuHasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+void BlitAlphaRowFull(uint8_t* dst, const uint8_t* src, int32_t count) {
+    if (CpuHasAvx2()) {
+        BlitAlphaRowAvx2(dst, src, count);
+    } else {
+        BlitAlphaRowSse2(dst, src, count);
+    }
 }

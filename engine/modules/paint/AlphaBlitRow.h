@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+// One row of the alpha family's full rule without tint: for each source pixel with
+// alpha sa != 0, a clear destination takes the pixel, any other gets mix(s, d, sa) and
+// alpha max(da, sa). Eight pixels per step with AVX2 where the processor has it, else
+// four with SSE2; the results are the scalar rule's, bit for bit.
+void BlitAlphaRowFull(uint8_t* dst, const uint8_t* src, int32_t count);
+
+// The SSE2 and AVX2 rows themselves (for tests; BlitAlphaRowFull picks one).
+void BlitAlphaRowSse2(uint8_t* dst, const uint8_t* src, int32_t count);
+void BlitAlphaRowAvx2(uint8_t* dst, const uint8_t* src, int32_t count);
+bool CpuHasAvx2();
