@@ -39,11 +39,16 @@ int32_t CRoundDriver::Pass(CardsPass* record)
     return RD_NEXT;
 }
 
-BOOL CRoundDriver::FinishRound(VkBrGameResult* result, const LevelTitleMap* titles)
+BOOL CRoundDriver::FinishRound(VkBrGameResult* result, const LevelTitleMap* titles, NoticeHeader* header,
+                               PlayerResult* records)
 {
     if (!m_bRoundOver)
         return FALSE;
     m_table.FinishGame(&result->Base, 0, 0, FALSE, titles);
+    if (header != nullptr && records != nullptr) {
+        m_table.BuildEndNotice(&result->Base, 0, 0, 0, header, records);
+        m_table.AddPlayedMinutes(records);
+    }
     m_table.Reset(FALSE);
     m_bStarted = m_bThrowing = m_bRoundOver = FALSE;
     return TRUE;

@@ -24,8 +24,10 @@ public:
     // A pass request; the record becomes the pass notice.
     int32_t Pass(CardsPass* record);
     // After RD_ROUND_OVER: scores, deposits and levels go to the players and into result;
-    // then the table is made ready for the next round, keeping its players.
-    BOOL FinishRound(VkBrGameResult* result, const LevelTitleMap* titles);
+    // with header and records (room for five), the end notice too, and the minutes played
+    // are added. Then the table is made ready for the next round, keeping its players.
+    BOOL FinishRound(VkBrGameResult* result, const LevelTitleMap* titles, NoticeHeader* header = nullptr,
+                     PlayerResult* records = nullptr);
 
     BOOL IsThrowing() const { return m_bThrowing; }
     CVkBrTable& Table() { return m_table; }

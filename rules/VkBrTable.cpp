@@ -97,7 +97,7 @@ BOOL CVkBrTable::ApplyRoundSetup(const RoundSetup& setup)
         return FALSE;
     if (ally == (setup.nAllyChair == setup.nLandlordChair))
         return FALSE;  // an ally is another chair, alone the landlord is its own
-    if (setup.nSpecialCard != -1 && !IsValidCardID(setup.nSpecialCard))
+    if ((setup.nSpecialCard != -1 && !IsValidCardID(setup.nSpecialCard)) || setup.nMultiplier < 1)
         return FALSE;
     for (int32_t role : setup.nRole) {
         if (role < 0 || role > ROLE_HIDDEN)

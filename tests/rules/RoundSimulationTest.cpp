@@ -127,7 +127,14 @@ TEST(RoundSimulation, RobotsPlayWholeRoundsOverManySeeds)
             EXPECT_EQ(places, (std::vector<int32_t>{1, 2, 3, 4, 5}));
 
             auto result = std::make_unique<VkBrGameResult>();
-            ASSERT_TRUE(driver.FinishRound(result.get(), nullptr));
+            NoticeHeader header{};
+            PlayerResult records[5] = {};
+            ASSERT_TRUE(driver.FinishRound(result.get(), nullptr, &header, records));
+            EXPECT_EQ(header.nRecordCount, 5);
+            for (int32_t c = 0; c < 5; ++c) {
+                EXPECT_EQ(records[c].nUserID, 100 + c);
+                EXPECT_EQ(records[c].nScoreDiff, result->Base.nScoreDiffs[c]);
+            }
             EXPECT_EQ(std::accumulate(result->Base.nScoreUnits, result->Base.nScoreUnits + 5, 0), 0);
             EXPECT_EQ(std::accumulate(result->Base.nScoreDiffs, result->Base.nScoreDiffs + 5, 0), 0);
             if (std::any_of(result->Base.nScoreDiffs, result->Base.nScoreDiffs + 5, [](int32_t d) { return d != 0; }))

@@ -276,6 +276,7 @@ TEST(VkBrScores, SetupsThatAreNotSound)
         {1, 5, 1, -1, {}, 1},        // no such chair
         {1, 0, 1, 216, {}, 1},       // no such card
         {1, 0, 1, -1, {9}, 1},       // no such role
+        {1, 0, 1, -1, {}, 0},        // no multiplier
     };
     for (const auto& setup : bad)
         EXPECT_FALSE(table.ApplyRoundSetup(setup));
