@@ -463,8 +463,8 @@ BOOL CCardGameTable::FindThreeWithPairSeries(const int32_t* ids, int32_t n, int3
     }
     int32_t bestS = -1, bestP = -1, bestValue = 0;
     for (int32_t s = SERIES_FIRST_RANK; s <= RANK_ACE + 1 - L; ++s) {
-        int32_t left[RANK_COUNTERS];
-        memcpy(left, counts, sizeof(left));
+        int32_t left[RANK_COUNTERS] = {};
+        memcpy(left, counts, sizeof(int32_t) * static_cast<size_t>(std::min(length, RANK_COUNTERS)));
         int32_t missing = 0;
         for (int32_t r = s; r < s + L; ++r) {
             missing += Missing(left[r], 3);
