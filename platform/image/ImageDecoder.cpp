@@ -1,6 +1,7 @@
 #include "platform/image/ImageDecoder.h"
 
 #include "platform/image/GifDecoder.h"
+#include "platform/image/IcoDecoder.h"
 #include "platform/image/PngPaletteDecoder.h"
 #include "platform/image/StbDecoder.h"
 
@@ -19,6 +20,9 @@ ImageDecodeResult DecodeImageFromMemory(const uint8_t* data, size_t size, int fo
                  (png == PngPaletteResult::NotPalette && DecodeWithStb(data, size, out));
             break;
         }
+        case CXIMAGE_FORMAT_ICO:
+            ok = DecodeIco(data, size, out);
+            break;
         case CXIMAGE_FORMAT_BMP:
         case CXIMAGE_FORMAT_JPG:
         case CXIMAGE_FORMAT_TGA:

@@ -43,7 +43,7 @@ struct DecodedImage {
 enum class ImageDecodeResult {
     Ok,
     Failed,       // not a valid file of the format
-    Unsupported,  // a format this program does not decode (TIFF, MNG, PCX, WBMP, WMF, ICO)
+    Unsupported,  // a format this program does not decode (TIFF, MNG, PCX, WBMP, WMF)
 };
 
 // Decodes `size` bytes of the given format into out.

@@ -130,10 +130,11 @@ TEST(ImageDecoderTest, TrueColorThroughStb) {
 TEST(ImageDecoderTest, RefusedAndBrokenFiles) {
     const Bytes junk{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
     DecodedImage image;
-    for (int format : {CXIMAGE_FORMAT_TIF, CXIMAGE_FORMAT_MNG, CXIMAGE_FORMAT_PCX, CXIMAGE_FORMAT_WBMP,
-                       CXIMAGE_FORMAT_WMF, CXIMAGE_FORMAT_ICO, 99})
+    for (int format :
+         {CXIMAGE_FORMAT_TIF, CXIMAGE_FORMAT_MNG, CXIMAGE_FORMAT_PCX, CXIMAGE_FORMAT_WBMP, CXIMAGE_FORMAT_WMF, 99})
         EXPECT_EQ(DecodeImageFromMemory(junk.data(), junk.size(), format, &image), ImageDecodeResult::Unsupported);
-    for (int format : {CXIMAGE_FORMAT_GIF, CXIMAGE_FORMAT_PNG, CXIMAGE_FORMAT_JPG, CXIMAGE_FORMAT_BMP})
+    for (int format :
+         {CXIMAGE_FORMAT_GIF, CXIMAGE_FORMAT_PNG, CXIMAGE_FORMAT_JPG, CXIMAGE_FORMAT_BMP, CXIMAGE_FORMAT_ICO})
         EXPECT_EQ(DecodeImageFromMemory(junk.data(), junk.size(), format, &image), ImageDecodeResult::Failed);
     // A palette PNG cut in the middle of its data.
     const Bytes png = MakePng(2, 2, PNG_COLOR_TYPE_PALETTE, {0, 1, 1, 0}, {{1, 2, 3}, {4, 5, 6}});
@@ -142,6 +143,66 @@ TEST(ImageDecoderTest, RefusedAndBrokenFiles) {
     EXPECT_TRUE(image.frames.empty());
     const Bytes gif = MakeGif({1, 2}, false);
     EXPECT_EQ(DecodeImageFromMemory(gif.data(), gif.size() / 2, CXIMAGE_FORMAT_GIF, &image), ImageDecodeResult::Failed);
+}
+
+}  // namespace
+
+namespace {
+
+void Put16(Bytes& b, uint32_t v) {
+    b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)});
+}
+void Put32(Bytes& b, uint32_t v) {
+    Put16(b, v & 0xFFFF), Put16(b, v >> 16);
+}
+
+// An icon file of one entry holding `image`.
+Bytes MakeIco(const Bytes& image) {
+    Bytes ico;
+    Put16(ico, 0), Put16(ico, 1), Put16(ico, 1);
+    ico.insert(ico.end(), {2, 2, 0, 0});
+    Put16(ico, 1), Put16(ico, 32), Put32(ico, uint32_t(image.size())), Put32(ico, 22);
+    ico.insert(ico.end(), image.begin(), image.end());
+    return ico;
+}
+
+// A 2 x 2 bitmap of `bits` per pixel: header, palette, rows (bottom-up) and AND mask.
+Bytes MakeDib(uint32_t bits, const Bytes& palette, const Bytes& rows, const Bytes& mask) {
+    Bytes dib;
+    Put32(dib, 40), Put32(dib, 2), Put32(dib, 4), Put16(dib, 1), Put16(dib, bits);
+    Put32(dib, 0), Put32(dib, 0), Put32(dib, 0), Put32(dib, 0), Put32(dib, uint32_t(palette.size() / 4)), Put32(dib, 0);
+    dib.insert(dib.end(), palette.begin(), palette.end());
+    dib.insert(dib.end(), rows.begin(), rows.end());
+    dib.insert(dib.end(), mask.begin(), mask.end());
+    return dib;
+}
+
+TEST(ImageDecoderTest, IconsGiveOneTrueColorFrame) {
+    // 32 bits with alpha: rows bottom-up, the bottom row first.
+    const Bytes rows32{1, 2, 3, 10, 4, 5, 6, 20, 7, 8, 9, 30, 11, 12, 13, 40};
+    const Bytes mask{0, 0, 0, 0, 0, 0, 0, 0};
+    const Bytes ico32 = MakeIco(MakeDib(32, {}, rows32, mask));
+    DecodedImage image;
+    ASSERT_EQ(DecodeImageFromMemory(ico32.data(), ico32.size(), CXIMAGE_FORMAT_ICO, &image), ImageDecodeResult::Ok);
+    EXPECT_TRUE(image.alphaValid);
+    EXPECT_EQ(image.frames[0].pixels, (Bytes{7, 8, 9, 30, 11, 12, 13, 40, 1, 2, 3, 10, 4, 5, 6, 20}));
+
+    // 4 bits: indices 1 0 / 0 1 with a mask that clears the top-left pixel.
+    const Bytes palette{0, 0, 0, 0, 200, 100, 50, 0};
+    const Bytes rows4{0x01, 0, 0, 0, 0x10, 0, 0, 0};  // bottom row: 0 1; top row: 1 0
+    const Bytes mask4{0, 0, 0, 0, 0x80, 0, 0, 0};     // top row, first pixel
+    const Bytes ico4 = MakeIco(MakeDib(4, palette, rows4, mask4));
+    ASSERT_EQ(DecodeImageFromMemory(ico4.data(), ico4.size(), CXIMAGE_FORMAT_ICO, &image), ImageDecodeResult::Ok);
+    EXPECT_EQ(image.frames[0].pixels, (Bytes{200, 100, 50, 0, 0, 0, 0, 255, 0, 0, 0, 255, 200, 100, 50, 255}));
+
+    // An embedded PNG.
+    const Bytes ico = MakeIco(MakePng(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, {1, 2, 3, 4}));
+    ASSERT_EQ(DecodeImageFromMemory(ico.data(), ico.size(), CXIMAGE_FORMAT_ICO, &image), ImageDecodeResult::Ok);
+    EXPECT_EQ(image.frames[0].pixels, (Bytes{3, 2, 1, 4}));
+
+    // Cut short: the mask is missing.
+    EXPECT_EQ(DecodeImageFromMemory(ico32.data(), ico32.size() - 8, CXIMAGE_FORMAT_ICO, &image),
+              ImageDecodeResult::Failed);
 }
 
 }  // namespace
