@@ -62,6 +62,22 @@ std::string GbkToUtf8Lossy(std::string_view gbk)
     return out;
 }
 
+std::vector<std::string> SplitGbk(std::string_view text, std::string_view separators)
+{
+    std::vector<std::string> parts(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsDBCSLeadByte(static_cast<BYTE>(text[i])) && i + 1 < text.size()) {
+            parts.back().append(text.substr(i, 2));
+            ++i;
+        } else if (separators.find(text[i]) != std::string_view::npos) {
+            parts.emplace_back();
+        } else {
+            parts.back().push_back(text[i]);
+        }
+    }
+    return parts;
+}
+
 bool GbkEqualNoCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())

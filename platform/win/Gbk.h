@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/win/Types.h"
 
@@ -16,6 +17,10 @@ bool GbkToUtf8(std::string_view gbk, std::string& utf8);
 bool Utf8ToGbk(std::string_view utf8, std::string& gbk);
 // For logs: invalid bytes become '?'.
 std::string GbkToUtf8Lossy(std::string_view gbk);
+
+// Splits at any byte of separators that is not the trail byte of a double-byte
+// character; empty parts are kept ("a\\b" gives "a", "", "b").
+std::vector<std::string> SplitGbk(std::string_view text, std::string_view separators);
 
 // Equal when they differ only in ASCII letter case; the trail byte of a
 // double-byte character is never folded.

@@ -145,21 +145,35 @@ std::optional<std::string> IniDocument::Value(std::string_view section, std::str
     return m_lines[i].value;
 }
 
+bool IniDocument::HasSection(std::string_view section) const
+{
+    size_t begin, end;
+    return FindSection(section, begin, end);
+}
+
+bool IniDocument::AddSection(std::string_view section)
+{
+    if (HasSection(section))
+        return false;
+    if (!m_lines.empty()) {
+        if (m_lines.back().eol.empty())
+            m_lines.back().eol = "\r\n";
+        if (!Trim(m_lines.back().text).empty())
+            m_lines.push_back(ParseLine("", "\r\n"));
+    }
+    m_lines.push_back(ParseLine("[" + std::string(Trim(section)) + "]", "\r\n"));
+    return true;
+}
+
 bool IniDocument::SetValue(std::string_view section, std::string_view key, std::string_view value)
 {
     std::string text = std::string(Trim(key)) + "=" + std::string(value);
     size_t begin, end;
-    if (!FindSection(section, begin, end)) {
-        if (!m_lines.empty()) {
-            if (m_lines.back().eol.empty())
-                m_lines.back().eol = "\r\n";
-            if (!Trim(m_lines.back().text).empty())
-                m_lines.push_back(ParseLine("", "\r\n"));
-        }
-        m_lines.push_back(ParseLine("[" + std::string(Trim(section)) + "]", "\r\n"));
+    if (AddSection(section)) {
         m_lines.push_back(ParseLine(text, "\r\n"));
         return true;
     }
+    FindSection(section, begin, end);
     size_t i = FindKey(begin, end, key);
     if (i != end) {
         // Keep the file's spelling of the key and its line end.

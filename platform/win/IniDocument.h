@@ -20,7 +20,10 @@ public:
     // The trimmed, unquoted value, or nothing when the key is missing.
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
 
+    bool HasSection(std::string_view section) const;
+
     // Edits return true when the text changed.
+    bool AddSection(std::string_view section);
     bool SetValue(std::string_view section, std::string_view key, std::string_view value);
     bool RemoveKey(std::string_view section, std::string_view key);
     bool RemoveSection(std::string_view section);

@@ -17,23 +17,6 @@ bool IsSeparator(char c)
     return c == '\\' || c == '/';
 }
 
-// Splits at '\' and '/' that are not the trail byte of a double-byte character.
-std::vector<std::string> SplitGbkPath(std::string_view path)
-{
-    std::vector<std::string> parts(1);
-    for (size_t i = 0; i < path.size(); ++i) {
-        if (IsDBCSLeadByte(static_cast<BYTE>(path[i])) && i + 1 < path.size()) {
-            parts.back().append(path.substr(i, 2));
-            ++i;
-        } else if (IsSeparator(path[i])) {
-            parts.emplace_back();
-        } else {
-            parts.back().push_back(path[i]);
-        }
-    }
-    return parts;
-}
-
 // UTF-8 names: only ASCII bytes fold (every byte of a multi-byte sequence is >= 0x80).
 bool Utf8EqualNoCase(std::string_view a, std::string_view b)
 {
@@ -82,7 +65,7 @@ bool MapPath(LPCSTR gbkPath, std::string& posixPath)
     std::string_view path(gbkPath);
     std::string result = (!path.empty() && IsSeparator(path[0])) ? "/" : "";
     bool resolving = true;
-    for (const std::string& part : SplitGbkPath(path)) {
+    for (const std::string& part : SplitGbk(path, "\\/")) {
         if (part.empty() || part == ".")
             continue;
         std::string name;

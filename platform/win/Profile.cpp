@@ -1,17 +1,15 @@
 #include "platform/win/Profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
 #include "platform/win/IniDocument.h"
 #include "platform/win/Path.h"
 #include "platform/win/Sync.h"
+#include "platform/win/internal/WholeFile.h"
+
+using namespace winimpl;
 
 namespace {
 
@@ -34,44 +32,6 @@ bool ResolveProfile(LPCSTR fileName, std::string& path)
     if (IsRelative(fileName))
         return MapPath((GetProgramFolder() + fileName).c_str(), path);
     return MapPath(fileName, path);
-}
-
-// The file's bytes; a missing or unreadable file reads as empty.
-std::string ReadWhole(const std::string& path)
-{
-    std::string text;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-            text.append(buffer, n);
-        std::fclose(f);
-    }
-    return text;
-}
-
-// Writes a temporary file beside the target and renames it over the target.
-bool ReplaceWhole(const std::string& path, const std::string& text)
-{
-    static std::atomic<unsigned> counter{0};
-    std::string temp = path + ".tmp" + std::to_string(getpid()) + "." + std::to_string(counter++);
-    struct stat st;
-    mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0)
-        return false;
-    bool ok = fchmod(fd, mode) == 0;
-    for (size_t done = 0; ok && done < text.size();) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        ok = n > 0;
-        done += ok ? static_cast<size_t>(n) : 0;
-    }
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
-        unlink(temp.c_str());
-        return false;
-    }
-    return true;
 }
 
 // A list of NUL-ended names with a final NUL, cut the way Windows cuts it.
@@ -121,7 +81,7 @@ DWORD GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefa
     IniDocument doc;
     if (ResolveProfile(lpFileName, path)) {
         std::lock_guard lock(ProfileMutex());
-        doc = IniDocument::Parse(ReadWhole(path));
+        doc = IniDocument::Parse(ReadWholeFile(path));
     }
     if (lpAppName == nullptr)
         return CopyNameList(doc.SectionNames(), lpReturnedString, nSize);
@@ -161,7 +121,7 @@ BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStr
         return FALSE;
     }
     std::lock_guard lock(ProfileMutex());
-    IniDocument doc = IniDocument::Parse(ReadWhole(path));
+    IniDocument doc = IniDocument::Parse(ReadWholeFile(path));
     bool changed;
     if (lpKeyName == nullptr)
         changed = doc.RemoveSection(lpAppName);
@@ -171,7 +131,7 @@ BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStr
         changed = doc.SetValue(lpAppName, lpKeyName, lpString);
     if (!changed)
         return TRUE;
-    if (!ReplaceWhole(path, doc.Serialize())) {
+    if (!ReplaceWholeFile(path, doc.Serialize(), 0644)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }

@@ -8,6 +8,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Path.h"
 #include "platform/win/Profile.h"
+#include "platform/win/Registry.h"
 #include "platform/win/Sync.h"
 #include "platform/win/Thread.h"
 #include "platform/win/Timer.h"

@@ -1,0 +1,16 @@
+#pragma once
+// Whole-file reads and replacements for the small text stores (profile files,
+// the registry file).
+
+#include <string>
+
+namespace winimpl {
+
+// The file's bytes; a missing or unreadable file reads as empty.
+std::string ReadWholeFile(const std::string& path);
+// Writes a temporary file beside the target and renames it over the target, so
+// a reader sees the old or the new text, never a part. An existing file keeps
+// its mode; a new one gets newMode.
+bool ReplaceWholeFile(const std::string& path, const std::string& text, unsigned newMode);
+
+} // namespace winimpl

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "TempFolder.h"
+#include "platform/win/Windows.h"
+
+using wintest::TempFolder;
+
+namespace {
+
+class RegistryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetRegistryFile(m_dir / "sub/registry.ini"); }
+    void TearDown() override { SetRegistryFile(""); }
+
+    static std::string QueryString(HKEY key, LPCSTR name)
+    {
+        char buffer[256];
+        DWORD size = sizeof buffer, type = 0;
+        if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS)
+            return "<missing>";
+        return std::string(buffer, size);
+    }
+
+    TempFolder m_dir;
+};
+
+} // namespace
+
+TEST_F(RegistryTest, ReplayAssociationIsWrittenAndReadBack)
+{
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "LxReplay\\shell\\open\\command", 0, nullptr,
+                              REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+    const char command[] = "\"\\opt\\vkbr\\vkbr\" \"%1\"";
+    ASSERT_EQ(RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command), sizeof command),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "sub/registry.ini"));
+    EXPECT_EQ(std::filesystem::status(m_dir / "sub/registry.ini").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // Every level exists; names compare without regard to case; the default value reads back.
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "lxreplay\\SHELL", 0, KEY_READ, &key), ERROR_SUCCESS);
+    HKEY command_key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(key, "Open\\Command", 0, KEY_READ, &command_key), ERROR_SUCCESS);
+    EXPECT_EQ(QueryString(command_key, ""), std::string(command, sizeof command));
+    RegCloseKey(command_key);
+    RegCloseKey(key);
+
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "LXREPLAY\\shell\\open\\command", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, MissingKeysAndValues)
+{
+    HKEY key = reinterpret_cast<HKEY>(1);
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\ProductOptions", 0, KEY_READ,
+                            &key),
+              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(key, nullptr);
+    EXPECT_EQ(RegOpenKeyExA(reinterpret_cast<HKEY>(0x77), "x", 0, KEY_READ, &key), ERROR_INVALID_HANDLE);
+    DWORD size = 4;
+    EXPECT_EQ(RegQueryValueExA(HKEY_CURRENT_USER, "Nope", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "sub/registry.ini")); // reads create nothing
+}
+
+TEST_F(RegistryTest, ValueSizesTypesAndBuffers)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Game", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    const DWORD number = 0x12345678;
+    ASSERT_EQ(RegSetValueExA(key, "Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, "Empty", 0, REG_BINARY, nullptr, 0), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExA(key, "Bad", 0, REG_BINARY, nullptr, 3), ERROR_INVALID_PARAMETER);
+
+    DWORD type = 0, size = 0;
+    EXPECT_EQ(RegQueryValueExA(key, "count", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_DWORD);
+    EXPECT_EQ(size, 4u);
+    BYTE small[2];
+    size = sizeof small;
+    EXPECT_EQ(RegQueryValueExA(key, "Count", nullptr, nullptr, small, &size), ERROR_MORE_DATA);
+    EXPECT_EQ(size, 4u);
+    DWORD got = 0;
+    size = sizeof got;
+    EXPECT_EQ(RegQueryValueExA(key, "Count", nullptr, nullptr, reinterpret_cast<BYTE*>(&got), &size), ERROR_SUCCESS);
+    EXPECT_EQ(got, number);
+    size = 9;
+    EXPECT_EQ(RegQueryValueExA(key, "Empty", nullptr, &type, small, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(type, REG_BINARY);
+    EXPECT_EQ(RegQueryValueExA(key, "Count", nullptr, nullptr, small, nullptr), ERROR_INVALID_PARAMETER);
+    RegCloseKey(key);
+}
+
+// Names the store's own syntax uses, GBK names, and names that differ only in a
+// GBK trail byte all stay themselves.
+TEST_F(RegistryTest, NamesOfEveryKindRoundTrip)
+{
+    const char* names[] = {"a]b", "[x]", "k=v", ";c", "@", "50% off", " spaced ", "RV出品 必属精品",
+                           "\x81\x41", "\x81\x61", "quote\"'"};
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\RV出品 必属精品\\a]b", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    for (const char* name : names) {
+        std::string value = std::string("value of ") + name;
+        ASSERT_EQ(RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.data()),
+                                 static_cast<DWORD>(value.size())),
+                  ERROR_SUCCESS)
+            << name;
+    }
+    for (const char* name : names)
+        EXPECT_EQ(QueryString(key, name), std::string("value of ") + name) << name;
+    EXPECT_EQ(QueryString(key, "\x81\x41"), "value of \x81\x41"); // not folded into \x81\x61
+    RegCloseKey(key);
+    HKEY again = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "software\\RV出品 必属精品\\A]B", 0, KEY_READ, &again), ERROR_SUCCESS);
+    RegCloseKey(again);
+}
