@@ -12,7 +12,7 @@
 // Starts SDL's video, runs uiMain(param) on a new thread and serves windows, input and
 // requests on the calling thread until uiMain returns; then closes every window it still
 // shows and stops the video. Returns uiMain's exit code, or -1 when the video could not start
-// (the reason goes to standard error) and uiMain never ran.
+// or a display loop runs already (the reason goes to standard error) and uiMain never ran.
 // Headless runs set SDL_VIDEODRIVER=dummy: everything works and nothing is shown.
 int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param);
 

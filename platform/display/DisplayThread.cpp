@@ -118,6 +118,10 @@ bool CallOnDisplay(const std::function<void()>& request)
 int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
 {
     DisplayState& state = State();
+    if (!uiMain || IsDisplayRunning()) {
+        std::fprintf(stderr, "display: %s\n", uiMain ? "a display loop runs already" : "no UI to run");
+        return -1;
+    }
     StartVideo();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "display: cannot start the video: %s\n", SDL_GetError());

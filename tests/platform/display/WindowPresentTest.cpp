@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -184,6 +186,24 @@ TEST(DisplayWindow, NothingIsHostedWithoutADisplayLoop)
     EXPECT_FALSE(DisplayCreateWindow(reinterpret_cast<HWND>(uintptr_t{7}), "x", WS_POPUP, 0, 0, 0, 10, 10));
     BYTE pixel[4] = {};
     EXPECT_FALSE(DisplayPresent(reinterpret_cast<HWND>(uintptr_t{7}), pixel, 1, 1, 4, nullptr, 0));
+}
+
+TEST(DisplayWindow, LoopRefusesToStartWithoutVideoOrTwice)
+{
+    bool ran = false;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = driver ? driver : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    EXPECT_EQ(-1, RunWithDisplay([&] { ran = true; }));
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    EXPECT_FALSE(ran);
+
+    EXPECT_EQ(0, RunWithDisplay([&] {
+        ran = true;
+        EXPECT_EQ(-1, RunWithDisplay([] { ADD_FAILURE() << "a second loop ran"; }));
+    }));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(-1, RunDisplayLoop(nullptr, nullptr));
 }
 
 TEST(DisplayWindow, MessageBoxStaysHeadlessOnTheDummyDriver)
