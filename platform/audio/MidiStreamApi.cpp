@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr DWORD kMidiFrequency = 44100;
+
 std::mutex g_streamsLock;
 std::map<HMIDIOUT, std::shared_ptr<MidiStreamDevice>>& Streams()
 {
@@ -73,6 +75,8 @@ MMRESULT midiStreamOpen(LPHMIDISTRM phms, LPUINT puDeviceID, DWORD cMidi, DWORD_
         return MMSYSERR_BADDEVICEID;
     if (fdwOpen != CALLBACK_FUNCTION && fdwOpen != CALLBACK_NULL)
         return MMSYSERR_INVALFLAG;
+    if (!AcquireAudioOutput(kMidiFrequency))
+        return MMSYSERR_NODRIVER;
     AudioOutput& output = CurrentAudioOutput();
     MIDICALLBACK callback = fdwOpen == CALLBACK_FUNCTION ? reinterpret_cast<MIDICALLBACK>(dwCallback) : nullptr;
     auto stream = std::make_shared<MidiStreamDevice>(output, callback, dwInstance);
@@ -92,8 +96,12 @@ MMRESULT midiStreamClose(HMIDISTRM hms)
         return MMSYSERR_INVALHANDLE;
     if (!stream->Close())
         return MMSYSERR_ERROR;
-    std::lock_guard<std::mutex> guard(g_streamsLock);
-    Streams().erase(stream->Handle());
+    {
+        std::lock_guard<std::mutex> guard(g_streamsLock);
+        Streams().erase(stream->Handle());
+    }
+    if (stream->Generation() == AudioOutputGeneration())
+        ReleaseAudioOutput();
     return MMSYSERR_NOERROR;
 }
 

@@ -8,6 +8,7 @@ namespace {
 constexpr int kMidiChannels = 16;
 constexpr DWORD kControlAllNotesOff = 0x7BB0; // controller 123 on channel 0
 constexpr DWORD kSmpteDivision = 0x8000;
+constexpr uint64_t kLongestWaitMicros = 1000000;
 
 DWORD ReadDword(const MIDIHDR* header, size_t at)
 {
@@ -19,7 +20,7 @@ DWORD ReadDword(const MIDIHDR* header, size_t at)
 } // namespace
 
 MidiStreamDevice::MidiStreamDevice(AudioOutput& output, MIDICALLBACK callback, DWORD_PTR instance)
-    : m_output(output), m_callback(callback), m_instance(instance)
+    : m_output(output), m_callback(callback), m_instance(instance), m_dwGeneration(AudioOutputGeneration())
 {
 }
 
@@ -239,9 +240,11 @@ void MidiStreamDevice::WaitFor(std::unique_lock<std::mutex>& lock, Step step, ui
     } else if (step == Step::Idle) {
         m_wake.wait(lock);
     } else if (const uint64_t now = m_output.NowMicros(); m_deadlineOutput > now) {
-        // <chrono> itself does not build with the GBK execution charset; the durations of
-        // <condition_variable> serve.
-        m_wake.wait_for(lock, std::chrono::microseconds(m_deadlineOutput - now));
+        // At most a second at a time: a far deadline must not overflow the clock's type.
+        // (<chrono> itself does not build with the GBK execution charset; the durations of
+        // <condition_variable> serve.)
+        const uint64_t wait = std::min<uint64_t>(m_deadlineOutput - now, kLongestWaitMicros);
+        m_wake.wait_for(lock, std::chrono::microseconds(wait));
     }
     m_bWaitsForEvent = false;
 }

@@ -19,6 +19,8 @@ public:
     MidiStreamDevice(const MidiStreamDevice&) = delete;
     MidiStreamDevice& operator=(const MidiStreamDevice&) = delete;
 
+    // The output generation it was opened on (AudioOutputGeneration).
+    DWORD Generation() const { return m_dwGeneration; }
     // The handle callers see; the callback gets it as its first argument.
     HMIDIOUT Handle() const { return reinterpret_cast<HMIDIOUT>(const_cast<MidiStreamDevice*>(this)); }
 
@@ -63,6 +65,7 @@ private:
     AudioOutput& m_output;
     const MIDICALLBACK m_callback;
     const DWORD_PTR m_instance;
+    const DWORD m_dwGeneration;
     std::thread m_thread;
 
     std::mutex m_lock;

@@ -3,7 +3,8 @@
 //
 // A stream plays the buffers queued with midiStreamOut in order, on a thread of its own,
 // at the stream's time division and tempo (500,000 us per quarter note until a tempo event),
-// into the General MIDI synthesiser of the audio output. The stream's callback (MOM_OPEN,
+// into the General MIDI synthesiser of the audio output, which it keeps open (without an
+// audio device midiStreamOpen fails with MMSYSERR_NODRIVER). The stream's callback (MOM_OPEN,
 // MOM_DONE, MOM_POSITIONCB, MOM_CLOSE) always runs on that thread, never while the stream
 // holds its own lock, so a callback may queue the next buffer. SMPTE time divisions are
 // refused (MMSYSERR_NOTSUPPORTED).
@@ -22,6 +23,7 @@ constexpr MMRESULT MMSYSERR_NOERROR = 0;
 constexpr MMRESULT MMSYSERR_ERROR = 1;
 constexpr MMRESULT MMSYSERR_BADDEVICEID = 2;
 constexpr MMRESULT MMSYSERR_INVALHANDLE = 5;
+constexpr MMRESULT MMSYSERR_NODRIVER = 6;
 constexpr MMRESULT MMSYSERR_NOMEM = 7;
 constexpr MMRESULT MMSYSERR_NOTSUPPORTED = 8;
 constexpr MMRESULT MMSYSERR_INVALFLAG = 10;

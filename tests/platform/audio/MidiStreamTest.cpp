@@ -1,3 +1,4 @@
+#include "platform/audio/Bass.h"
 #include "platform/audio/Mmsystem.h"
 #include "platform/audio/NullAudioOutput.h"
 
@@ -212,6 +213,21 @@ TEST_F(MidiStreamTest, CloseReturnsBuffersThenReportsCloseAndForgetsTheHandle)
     EXPECT_EQ(MMSYSERR_INVALHANDLE, midiStreamRestart(m_hStream));
     EXPECT_EQ(MMSYSERR_INVALHANDLE, midiStreamClose(m_hStream));
     m_hStream = nullptr;
+}
+
+TEST(MidiStreamOutputTest, AStreamNeedsAnAudioDeviceAndKeepsTheOutputOpen)
+{
+    HMIDISTRM stream = nullptr;
+    NullAudioOutput::Install(false);
+    EXPECT_EQ(MMSYSERR_NODRIVER, midiStreamOpen(&stream, nullptr, 1, 0, 0, CALLBACK_NULL));
+
+    NullAudioOutput& output = NullAudioOutput::Install();
+    ASSERT_EQ(MMSYSERR_NOERROR, midiStreamOpen(&stream, nullptr, 1, 0, 0, CALLBACK_NULL));
+    ASSERT_TRUE(BASS_Init(-1, 44100, 0, nullptr, nullptr));
+    BASS_Free();
+    EXPECT_TRUE(output.IsOpen()) << "the synthesiser stays while the stream is open";
+    EXPECT_EQ(MMSYSERR_NOERROR, midiStreamClose(stream));
+    EXPECT_FALSE(output.IsOpen());
 }
 
 } // namespace
