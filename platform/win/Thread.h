@@ -3,7 +3,8 @@
 //
 // Every thread made by CreateThread has its message queue before it runs, so a
 // PostThreadMessage right after creation never fails. Any other thread gets its
-// queue on its first GetMessage, PeekMessage, CreateWindowExA, SetTimer or wait.
+// queue on its first call that needs one (GetCurrentThreadId, a wait, a window,
+// a timer, GetMessage/PeekMessage).
 // A queue ends with its thread: later posts fail and waiting senders are released.
 
 #include "platform/win/Messages.h"
