@@ -499,7 +499,7 @@ BOOL CMsgSocket::SendPieces(CNetBuffer& pieces, BOOL bWantReply, DWORD dwCrcFlag
 BOOL CMsgSocket::SendMessagePieces(CSocketPeer* pPeer, CNetBuffer& pieces, DWORD dwKind, DWORD dwMsgId,
                                    BOOL bWantReply, DWORD dwCrcFlag, LPCSTR pszHost, USHORT nPort)
 {
-    if (ReadLong(&pPeer->lClosing) >= 1 || m_socket == INVALID_SOCKET || m_socket == 0 || !IsConnected())
+    if (ReadLong(&pPeer->lClosing) >= 1 || m_socket == INVALID_SOCKET || m_socket == 0)
         return FALSE;
     DWORD dwWords[13] = {};
     dwWords[0] = dwKind;

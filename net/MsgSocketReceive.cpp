@@ -16,6 +16,16 @@ constexpr DWORD kMaxReadPerNotice = 256 * 1024;
 // Coded pieces of one message, with their length prefixes and the NetMsgHeader prefix.
 constexpr DWORD kMaxReassembly = NET_MAX_MESSAGE_SIZE + NET_MAX_CODING_OVERHEAD;
 
+// Appends with the capacity at least doubled when it must grow, so that a message of many
+// pieces is not copied again for every piece.
+void AppendGrowing(CNetBuffer& buffer, const void* pBytes, DWORD n)
+{
+    DWORD nWanted = buffer.GetSize() + n;
+    if (nWanted > buffer.GetCapacity())
+        buffer.Reserve(nWanted > buffer.GetCapacity() * 2 ? nWanted : buffer.GetCapacity() * 2);
+    buffer.Append(pBytes, n);
+}
+
 DWORD ReadU32(const uint8_t* p)
 {
     DWORD value;
@@ -76,7 +86,7 @@ DWORD CMsgSocket::ReceiveAvailable(std::map<CSocketPeer*, bool>& received)
             break;
         DWORD nConsumed = OnRawData(pPeer, chunk.data(), static_cast<DWORD>(n));
         if (nConsumed < static_cast<DWORD>(n))
-            pPeer->recvBuffer.Append(chunk.data() + nConsumed, static_cast<DWORD>(n) - nConsumed);
+            AppendGrowing(pPeer->recvBuffer, chunk.data() + nConsumed, static_cast<DWORD>(n) - nConsumed);
         received[pPeer] = true;
         nTotal += static_cast<DWORD>(n);
     }
@@ -171,8 +181,8 @@ void CMsgSocket::AppendPiece(CNetBuffer& buffer, const WireFrameHeader& frame, c
         NetMsgHeader prefix {static_cast<DWORD>(m_socket), frame.dwMsgId, frame.dwWantReply, GetSocketId(), {0, 0}};
         buffer.Append(&prefix, sizeof(prefix));
     }
-    buffer.Append(&frame.dwChunkLength, sizeof(frame.dwChunkLength));
-    buffer.Append(pChunk, frame.dwChunkLength);
+    AppendGrowing(buffer, &frame.dwChunkLength, sizeof(frame.dwChunkLength));
+    AppendGrowing(buffer, pChunk, frame.dwChunkLength);
 }
 
 BOOL CMsgSocket::PostMessageToOwner(const uint8_t* pMessage, DWORD nLength, CSocketPeer*)

@@ -32,7 +32,8 @@ bool CPacketCipher::Crypt(const uint8_t* pKey, int nKeyBits, const uint8_t* pInp
     if (bEncrypt) {
         // The tail is copied out first, so the blocks may be enciphered in place.
         uint8_t tail[16] = {};
-        std::memcpy(tail, pInput + nFull * 16, nLength - nFull * 16);
+        if (nLength > nFull * 16)
+            std::memcpy(tail, pInput + nFull * 16, nLength - nFull * 16);
         AesEncryptBlocks(key, pInput, pOutput, nFull);
         AesEncryptBlocks(key, tail, pOutput + nFull * 16, 1);
     } else {

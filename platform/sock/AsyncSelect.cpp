@@ -34,6 +34,7 @@ struct SocketState {
     LONG lEvents = 0;
     HWND hTranslator = nullptr;
     bool bCloseReported = false;
+    bool bReadArmed = false; // the watch reports readability; a recv need not arm it again
 };
 
 std::mutex g_lock;
@@ -78,6 +79,8 @@ void Translate(HWND hTranslator, int fd, DWORD dwReady)
         hTarget = it->second.hTarget;
         uMsg = it->second.uMsg;
         lEvents = it->second.lEvents;
+        if (dwReady & (FDW_READ | FDW_ERROR | FDW_HANGUP))
+            it->second.bReadArmed = false; // the watch disarmed what it reported
     }
     WPARAM s = static_cast<WPARAM>(fd);
     auto post = [&](LONG lEvent, int nError) {
@@ -100,7 +103,7 @@ void Translate(HWND hTranslator, int fd, DWORD dwReady)
         return;
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        FdWatchArm(fd, FDW_READ);
+        detail::RearmRead(fd);
         return;
     }
     int nError = n < 0 ? detail::WsaErrorFromErrno(errno) : 0;
@@ -171,6 +174,7 @@ int WSAAsyncSelect(SOCKET s, HWND hWnd, UINT wMsg, LONG lEvent)
         state.uMsg = wMsg;
         state.lEvents = lEvent;
         state.bCloseReported = false;
+        state.bReadArmed = (lEvent & (kFdRead | kFdAccept | kFdClose)) != 0;
     }
     DWORD dwWatch = ((lEvent & (kFdRead | kFdAccept | kFdClose)) ? FDW_READ : 0) |
                     ((lEvent & (kFdWrite | kFdConnect)) ? FDW_WRITE : 0);
@@ -210,8 +214,9 @@ void RearmRead(int fd)
         std::lock_guard lock(g_lock);
         auto it = g_sockets.find(fd);
         if (it == g_sockets.end() || !it->second.hTranslator || it->second.bCloseReported ||
-            !(it->second.lEvents & (kFdRead | kFdClose)))
+            it->second.bReadArmed || !(it->second.lEvents & (kFdRead | kFdAccept | kFdClose)))
             return;
+        it->second.bReadArmed = true;
     }
     FdWatchArm(fd, FDW_READ);
 }

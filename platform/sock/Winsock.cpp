@@ -152,7 +152,10 @@ SOCKET accept(SOCKET s, struct sockaddr* addr, int* addrlen)
     struct ::sockaddr_in peer {};
     socklen_t len = sizeof(peer);
     int fd = ::accept4(Fd(s), reinterpret_cast<struct ::sockaddr*>(&peer), &len, SOCK_CLOEXEC);
+    int error = errno;
+    detail::RearmRead(Fd(s)); // FD_ACCEPT comes again, as after accept in Winsock
     if (fd < 0) {
+        errno = error;
         detail::FailFromErrno();
         return kInvalidSocket;
     }

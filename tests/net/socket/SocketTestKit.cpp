@@ -28,6 +28,13 @@ ThreadInbox::ThreadInbox()
     PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE); // the queue exists from now on
 }
 
+ThreadInbox::~ThreadInbox()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_NET_MESSAGE, WM_NET_MESSAGE, PM_REMOVE))
+        FreeNetNotice(msg.wParam, msg.lParam);
+}
+
 bool ThreadInbox::Next(Notice& notice, DWORD dwMs)
 {
     DWORD dwStart = GetTickCount();

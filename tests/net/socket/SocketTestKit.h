@@ -30,6 +30,8 @@ Notice TakeNotice(const MSG& msg);
 class ThreadInbox {
 public:
     ThreadInbox();
+    // Frees the notices nobody took.
+    ~ThreadInbox();
     DWORD ThreadId() const { return m_dwThreadId; }
     // Waits up to dwMs for the next notice; false on a time-out.
     bool Next(Notice& notice, DWORD dwMs = 5000);
