@@ -6,8 +6,10 @@
 
 // Window events: geometry, exposure, focus, close (WindowHost.cpp).
 void HandleWindowEvent(const SDL_WindowEvent& event);
-// Mouse, keyboard and text events become window messages (InputEvents.cpp).
+// Mouse, keyboard and text events become window messages (InputEvents.cpp). A mouse move
+// waits for the next event or the end of the batch, so that a run of moves posts only the last.
 void HandleInputEvent(const SDL_Event& event);
+void FlushPendingMove();
 // On the way out: every window still hosted goes, then the cursors SDL made for us.
 void CloseAllWindows();
 void ReleaseSystemCursors();

@@ -149,11 +149,14 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
         if (!SDL_WaitEvent(&event))
             continue;
         do {
-            if (event.type == SDL_WINDOWEVENT)
+            if (event.type == SDL_WINDOWEVENT) {
+                FlushPendingMove();
                 HandleWindowEvent(event.window);
-            else if (event.type != wakeEventType)
+            } else if (event.type != wakeEventType) {
                 HandleInputEvent(event);
+            }
         } while (SDL_PollEvent(&event));
+        FlushPendingMove();
         RunRequests();
     }
 

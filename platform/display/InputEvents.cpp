@@ -5,6 +5,8 @@
 #include "platform/display/TextCodec.h"
 #include "platform/win/Window.h"
 
+#include <optional>
+
 namespace {
 
 constexpr WORD HIT_CLIENT = 1; // HTCLIENT
@@ -53,13 +55,25 @@ void PostSetCursor(const MouseTarget& target, UINT mouseMessage)
         PostMessageA(target.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(target.hwnd), MAKELPARAM(HIT_CLIENT, mouseMessage));
 }
 
-void MouseMoved(const SDL_MouseMotionEvent& event)
+// Moves that follow each other in one batch of events become one WM_MOUSEMOVE, as Windows keeps
+// at most one in a queue: a fast mouse cannot flood a busy UI thread's queue, whose overflow
+// would lose the button and key messages behind the moves. Display thread only.
+std::optional<SDL_MouseMotionEvent> g_pendingMove;
+
+void PostMove(const SDL_MouseMotionEvent& event)
 {
     MouseTarget target;
     if (!ResolveMouse(event.windowID, event.x, event.y, target))
         return;
     PostSetCursor(target, WM_MOUSEMOVE);
     PostMessageA(target.hwnd, WM_MOUSEMOVE, MouseKeyFlags(), MAKELPARAM(target.client.x, target.client.y));
+}
+
+void MouseMoved(const SDL_MouseMotionEvent& event)
+{
+    if (g_pendingMove && g_pendingMove->windowID != event.windowID)
+        FlushPendingMove();
+    g_pendingMove = event;
 }
 
 void MouseButton(const SDL_MouseButtonEvent& event)
@@ -157,8 +171,19 @@ void Text(const SDL_TextInputEvent& event)
 
 } // namespace
 
+void FlushPendingMove()
+{
+    if (!g_pendingMove)
+        return;
+    SDL_MouseMotionEvent move = *g_pendingMove;
+    g_pendingMove.reset();
+    PostMove(move);
+}
+
 void HandleInputEvent(const SDL_Event& event)
 {
+    if (event.type != SDL_MOUSEMOTION)
+        FlushPendingMove();
     switch (event.type) {
     case SDL_MOUSEMOTION:
         MouseMoved(event.motion);

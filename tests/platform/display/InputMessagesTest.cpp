@@ -78,6 +78,37 @@ TEST(DisplayInput, MouseEventsBecomeMouseMessagesWithKeyFlags)
     }));
 }
 
+TEST(DisplayInput, RunOfMovesInOneBatchBecomesOneMessage)
+{
+    EXPECT_EQ(0, RunWithDisplay([] {
+        HWND first = CreateTestWindow(0, 0, 64, 32);
+        HWND second = CreateTestWindow(100, 0, 64, 32);
+        Uint32 firstId = SdlWindowId(first);
+        Uint32 secondId = SdlWindowId(second);
+        // Pushed from the display thread itself, so that the loop finds them in one batch.
+        CallOnDisplay([&] {
+            PushMotion(firstId, 1, 1);
+            PushMotion(firstId, 2, 2);
+            PushMotion(firstId, 3, 3);
+            PushButton(firstId, SDL_BUTTON_LEFT, true, 3, 3);
+            PushMotion(firstId, 4, 4);
+            PushMotion(firstId, 5, 5);
+            PushMotion(secondId, 6, 6);
+            PushMotion(secondId, 7, 7);
+        });
+        ExpectMessages(first, {WM_MOUSEMOVE, WM_LBUTTONDOWN},
+                       {{WM_MOUSEMOVE, 0, MAKELPARAM(3, 3)},
+                        {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3)},
+                        {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 5)}});
+        ExpectMessages(second, {WM_MOUSEMOVE}, {{WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(7, 7)}});
+        // Nothing else came: a later move is the next message.
+        PushMotion(secondId, 8, 8);
+        ExpectMessages(second, {WM_MOUSEMOVE}, {{WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(8, 8)}});
+        PushMotion(firstId, 9, 9);
+        ExpectMessages(first, {WM_MOUSEMOVE}, {{WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(9, 9)}});
+    }));
+}
+
 TEST(DisplayInput, KeyStateFollowsButtonsAndKeys)
 {
     EXPECT_EQ(0, RunWithDisplay([] {
