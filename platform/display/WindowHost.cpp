@@ -9,6 +9,7 @@
 #include "platform/win/Window.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -23,8 +24,11 @@ void CreateSdlWindow(HostedWindow& record, const std::string& title, int x, int 
     int sx = x == CW_USEDEFAULT ? SDL_WINDOWPOS_UNDEFINED : x;
     int sy = y == CW_USEDEFAULT ? SDL_WINDOWPOS_UNDEFINED : y;
     SDL_Window* window = SDL_CreateWindow(title.c_str(), sx, sy, std::max(cx, 1), std::max(cy, 1), flags);
-    if (!window)
+    if (!window) {
+        // The HWND lives on without pixels: its presents are kept, nothing shows.
+        std::fprintf(stderr, "display: cannot put a window on screen: %s\n", SDL_GetError());
         return;
+    }
     POINT origin = WindowOrigin(window);
     std::lock_guard lock(WindowTable::Instance().Mutex());
     record.window = window;
