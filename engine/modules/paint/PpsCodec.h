@@ -15,3 +15,7 @@ std::vector<uint8_t> PpsEncode(const ImageRecord& record, const uint8_t* block, 
 // A wrong magic or any size that does not fit the file or the frames gives 0
 // and leaves out unchanged.
 uint32_t PpsDecode(const uint8_t* data, uint64_t size, ImageRecord* out);
+
+// Writes a file image to path (GBK): 0 when it does not start with "pps" or is shorter
+// than its header's file size, else WriteWholeFile's result for that many bytes.
+int PpsWriteFile(const std::vector<uint8_t>& image, const char* path);

@@ -6,7 +6,9 @@
 #include "engine/modules/paint/PpsCodec.h"
 #include "engine/modules/paint/PpsFormat.h"
 #include "engine/modules/paint/PpsPlanes.h"
+#include "engine/util/EngineFiles.h"
 #include "tests/engine/paint/PaintTestImages.h"
+#include "tests/engine/util/TestFolder.h"
 
 namespace {
 
@@ -201,6 +203,25 @@ TEST(PpsCodecTest, MalformedFiles) {
     ImageRecord out{};
     EXPECT_EQ(PpsDecode(good.data(), good.size(), &out), 32u);
     FreeImageRecord(&out);
+}
+
+TEST(PpsCodecTest, WriteFile) {
+    TestFolder folder;
+    ImageRecord image = TrueColorImage(2, 1, {0xFF010203, 0x80040506}, 1, IMAGE_ALPHA);
+    const Bytes file = PpsEncode(image, nullptr, PPS_MODE_BEST);
+    FreeImageRecord(&image);
+    const std::string path = folder.Path("saved.pps");
+    ASSERT_EQ(PpsWriteFile(file, path.c_str()), 1);
+    DWORD size = 0;
+    std::unique_ptr<BYTE[]> back = ReadWholeFile(path.c_str(), &size);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(Bytes(back.get(), back.get() + size), file);
+
+    Bytes wrong = file;
+    wrong[0] = 'P';
+    EXPECT_EQ(PpsWriteFile(wrong, folder.Path("wrong.pps").c_str()), 0);
+    EXPECT_EQ(PpsWriteFile(Bytes(file.begin(), file.end() - 1), folder.Path("short.pps").c_str()), 0);
+    EXPECT_FALSE(FileExists(folder.Path("wrong.pps").c_str()));
 }
 
 }  // namespace
