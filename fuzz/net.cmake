@@ -1,2 +1,3 @@
-# The network library's parsers over arbitrary bytes: the packet decoder.
+# The network library's parsers over arbitrary bytes: the packet decoder and the frame reader.
 qrw_fuzzer(net_decoder SOURCE ${CMAKE_SOURCE_DIR}/fuzz/net_decoder.cpp DEPS qrwnet)
+qrw_fuzzer(net_frames SOURCE ${CMAKE_SOURCE_DIR}/fuzz/net_frames.cpp DEPS qrwnet)

@@ -1,0 +1,162 @@
+#include "SocketTestKit.h"
+
+#include "net/PacketCoder.h"
+#include "net/PacketFlags.h"
+
+#include <cstring>
+#include <vector>
+
+using namespace sockettest;
+
+namespace {
+
+// Connects a game socket to a raw peer, sends one message and returns the frame's header and
+// chunk as the peer read them (after the greeting).
+struct SentFrame {
+    WireFrameHeader header;
+    std::string chunk;
+};
+
+SentFrame SendOne(CGameSocket& socket, const std::string& body)
+{
+    ThreadInbox inbox;
+    RawListener listener;
+    SentFrame sent {};
+    EXPECT_TRUE(socket.Connect("127.0.0.1", listener.nPort, 5, nullptr, inbox.ThreadId(), FALSE,
+                               CGameSocket::GetGreetingText(), CGameSocket::GetGreetingLength() + 1, 10000, 0));
+    SOCKET raw = listener.Accept();
+    EXPECT_EQ(RawRead(raw, 25), Greeting());
+    NetMsgRecord message = Record(60, body);
+    NetMsgHeader header {};
+    EXPECT_TRUE(socket.SendRequest(&header, &message, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
+    std::string bytes = RawRead(raw, sizeof(WireFrameHeader));
+    if (bytes.size() == sizeof(WireFrameHeader)) {
+        std::memcpy(&sent.header, bytes.data(), sizeof(sent.header));
+        sent.chunk = RawRead(raw, sent.header.dwChunkLength);
+    }
+    socket.Close();
+    closesocket(raw);
+    return sent;
+}
+
+} // namespace
+
+class GameSocketTest : public SocketTest {};
+
+// Before a key is selected, with the four zero parameters: CRC-protected frames whose chunk
+// shows plain layer headers.
+TEST_F(GameSocketTest, FramesWithCrcAndPlainLayersBeforeAKey)
+{
+    CGameSocket socket(nullptr, 0, 0, 0);
+    SentFrame sent = SendOne(socket, "plain");
+    EXPECT_EQ(sent.header.dwCrcFlag, 1u);
+    ASSERT_GE(sent.chunk.size(), 40u);
+    PacketLayerHeader outer, inner;
+    std::memcpy(&outer, sent.chunk.data(), sizeof(outer));
+    std::memcpy(&inner, sent.chunk.data() + 20, sizeof(inner));
+    EXPECT_EQ(outer.dwFlags, 0u);
+    EXPECT_EQ(inner.dwFlags, 0u);
+    EXPECT_EQ(sent.chunk.substr(40 + 28), "plain");
+
+    // A message coded to more than 4,000 bytes goes out in pieces of 4,000.
+    CGameSocket big(nullptr, 0, 0, 0);
+    SentFrame first = SendOne(big, std::string(5000, 'b'));
+    EXPECT_EQ(first.header.dwChunkLength, 4000u);
+    EXPECT_EQ(first.header.dwLastPiece, 0u);
+}
+
+TEST_F(GameSocketTest, KeysComeFromTheTableRows)
+{
+    // A null key takes row 0 with 128 bits, whatever length was asked for.
+    CGameSocket socket(nullptr, 0, 0, 0);
+    EXPECT_EQ(socket.SetCoderParams(nullptr, 256, PACKET_CIPHER_AES, 0), 1);
+    SentFrame sent = SendOne(socket, "row zero");
+    CNetBuffer buffer;
+    buffer.Append(sent.chunk.data(), static_cast<DWORD>(sent.chunk.size()));
+    CPacketCoder rowZero(GetPacketKeyRow(0), 128, 0, 0);
+    ASSERT_TRUE(rowZero.Code(buffer, PACKET_MODE_DECODE));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer.GetPtr(28)), buffer.GetSize() - 28), "row zero");
+
+    CGameSocket selected(nullptr, 0, 0, 0);
+    EXPECT_EQ(selected.SelectKey(2, PACKET_CIPHER_AES, 0), 1);
+    sent = SendOne(selected, "row two");
+    buffer.Clear();
+    buffer.Append(sent.chunk.data(), static_cast<DWORD>(sent.chunk.size()));
+    CPacketCoder rowTwo(GetPacketKeyRow(2), 128, 0, 0);
+    ASSERT_TRUE(rowTwo.Code(buffer, PACKET_MODE_DECODE));
+    EXPECT_EQ(CGameSocket::GetGreetingLength(), 20u);
+    EXPECT_STREQ(CGameSocket::GetGreetingText(), "Hello! Game Channel.");
+}
+
+TEST_F(GameSocketTest, KeyFileMustHoldTheWholeTable)
+{
+    std::string dir = ::testing::TempDir();
+    struct Case {
+        size_t nBytes;
+        bool ok;
+    };
+    for (const Case& c : {Case{512, true}, Case{511, false}, Case{513, false}, Case{0, false}}) {
+        std::string path = dir + "/keys_" + std::to_string(c.nBytes) + ".dat";
+        FILE* pFile = std::fopen(path.c_str(), "wb");
+        std::string bytes(c.nBytes, static_cast<char>(c.nBytes));
+        std::fwrite(bytes.data(), 1, bytes.size(), pFile);
+        std::fclose(pFile);
+        EXPECT_EQ(LoadPacketKeyTable(path.c_str()), c.ok) << c.nBytes;
+        std::remove(path.c_str());
+    }
+    EXPECT_EQ(GetPacketKeyRow(3)[127], static_cast<uint8_t>(512 & 0xFF)); // the good file stayed
+    EXPECT_FALSE(LoadPacketKeyTable((dir + "/no_such_key_file.dat").c_str()));
+    EXPECT_EQ(GetPacketKeyRow(4), nullptr);
+    EXPECT_EQ(GetPacketKeyRow(-1), nullptr);
+}
+
+// The I/O thread that cannot start makes the start fail at once instead of waiting.
+TEST_F(GameSocketTest, StartFailsWhenTheThreadFails)
+{
+    if (!UnregisterSocketWndClass())
+        GTEST_SKIP() << "socket windows of other tests still exist";
+    CGameSocket socket(nullptr, 0, 0, 0);
+    RawListener listener;
+    ThreadInbox inbox;
+    DWORD dwStart = GetTickCount();
+    EXPECT_FALSE(socket.Connect("127.0.0.1", listener.nPort, 5, nullptr, inbox.ThreadId(), FALSE,
+                                CGameSocket::GetGreetingText(), 21, 10000, 0));
+    EXPECT_LT(GetTickCount() - dwStart, 5000u);
+    EXPECT_EQ(socket.GetSocketId(), 0u);
+    RegisterSocketWndClass();
+}
+
+// A connect that the peer does not answer ends at its time-out: a listener whose queue is full
+// drops further handshakes.
+TEST_F(GameSocketTest, ConnectKeepsItsTimeOut)
+{
+    SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    SOCKADDR_IN address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener, reinterpret_cast<SOCKADDR*>(&address), sizeof(address));
+    listen(listener, 0);
+    int nLen = sizeof(address);
+    getsockname(listener, reinterpret_cast<SOCKADDR*>(&address), &nLen);
+    std::vector<SOCKET> fillers;
+    for (int i = 0; i < 4; ++i) {
+        SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        ULONG on = 1;
+        ioctlsocket(s, FIONBIO, &on);
+        connect(s, reinterpret_cast<SOCKADDR*>(&address), sizeof(address));
+        fillers.push_back(s);
+    }
+    Sleep(100); // the handshakes of the fillers complete and fill the queue
+
+    CGameSocket socket(nullptr, 0, 0, 0);
+    ThreadInbox inbox;
+    DWORD dwStart = GetTickCount();
+    EXPECT_FALSE(socket.Connect("127.0.0.1", ntohs(address.sin_port), 1, nullptr, inbox.ThreadId(), FALSE,
+                                CGameSocket::GetGreetingText(), 21, 10000, 0));
+    DWORD dwElapsed = GetTickCount() - dwStart;
+    EXPECT_GE(dwElapsed, 900u);
+    EXPECT_LT(dwElapsed, 4000u);
+    for (SOCKET s : fillers)
+        closesocket(s);
+    closesocket(listener);
+}
