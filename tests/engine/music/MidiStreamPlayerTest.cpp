@@ -133,6 +133,20 @@ TEST_F(MidiStreamPlayerTest, TheEndOfTheSongStopsPlayingAndTheNextPlayStartsAgai
     EXPECT_FALSE(m_player.IsPlaying());
 }
 
+TEST_F(MidiStreamPlayerTest, ALoopingSongStartsOverWithoutEnding)
+{
+    ASSERT_TRUE(Open(MakeMidiFile(0, 96, {MidiTestTrack().Event(0, {0x90, 60, 64}).Event(48, {0x80, 60, 0}).End(48)})));
+    ASSERT_TRUE(m_player.Play(TRUE));
+    m_pOutput->Advance(1200);
+    EXPECT_TRUE(m_player.IsPlaying());
+    const Played notes = Notes();
+    ASSERT_GE(notes.size(), 4u);
+    EXPECT_EQ((Played{{0, 0x403C90}, {250, 0x3C80}}), Played(notes.begin(), notes.begin() + 2));
+    EXPECT_EQ(0x403C90u, notes[2].second);
+    m_player.Stop(FALSE);
+    EXPECT_FALSE(m_player.IsPlaying());
+}
+
 TEST_F(MidiStreamPlayerTest, StopWhilePausedClosesAndTheNextPlayStartsFromTheBeginning)
 {
     MidiTestTrack track;
