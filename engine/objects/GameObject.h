@@ -233,5 +233,16 @@ private:
     std::vector<EventBinding> m_bindings;
     std::unique_ptr<char[]> m_pszName;
     RECT m_rcSavedCursorClip{};
+    bool m_bCursorClipSaved = false;
     bool m_bDetached = false;
 };
+
+template <typename F>
+void GameObject::ForEachChild(DWORD flags, F f)
+{
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        const ChildLink link = m_children[i];
+        if (link.dwFlags & flags)
+            f(link.pChild);
+    }
+}

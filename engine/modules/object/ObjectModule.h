@@ -133,13 +133,29 @@ public:
     void BuildFrame();
 
 private:
-    struct DispatchScope;
+    // Marks an object as inside one of the module's calls for a scope; objects deleted
+    // meanwhile are freed when the outermost call returns.
+    struct DispatchScope {
+        DispatchScope(ObjectModule& module, GameObject* object) : m_module(module) { module.m_busy.push_back(object); }
+        ~DispatchScope()
+        {
+            m_module.m_busy.pop_back();
+            if (m_module.m_busy.empty() && !m_module.m_pendingFree.empty())
+                m_module.FreePendingObjects();
+        }
+        DispatchScope(const DispatchScope&) = delete;
+        DispatchScope& operator=(const DispatchScope&) = delete;
+        ObjectModule& m_module;
+    };
 
     //---- Draw list ----
     void InsertIntoDrawList(ObjectRecord* record);
     void RemoveFromDrawList(ObjectRecord* record);
     void RebuildDrawList();
     void AddDirtyRect(const RECT& rect);
+    // The bound rectangle cut to the clip rectangle when that is in force (may be empty).
+    static RECT ScreenRect(const GeometryBlock& block);
+    // Drawable and meeting the view; *screen gets the part inside the view.
     bool IsListable(const GeometryBlock& block, RECT* screen) const;
 
     //---- Deletion ----
@@ -161,6 +177,8 @@ private:
     void StopObjectActions(DWORD id);
     bool IsGroupActive(const ActionGroup* group) const;
     void DestroyPools();
+    // Every object is made childless, then deleted in creation order.
+    void DeleteAllObjects();
 
     std::list<ObjectRecord*> m_creation;        // records owned, in creation order
     DWORD m_dwLastId = 0;
