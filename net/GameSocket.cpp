@@ -16,6 +16,11 @@ CGameSocket::CGameSocket(const uint8_t* pKey, int nKeyBits, DWORD dwCipherFlags,
 {
 }
 
+CGameSocket::~CGameSocket()
+{
+    Close();
+}
+
 int CGameSocket::SetCoderParams(const uint8_t* pKey, int nKeyBits, DWORD dwCipherFlags, DWORD dwCompressFlags)
 {
     if (pKey)
@@ -52,6 +57,11 @@ BOOL CGameSocket::Create(SOCKET s, HWND hOwner, DWORD dwOwnerThread, BOOL bWaitF
     }
     return CMsgSocket::Create(s, hOwner, dwOwnerThread, bWaitFirstData, pFirstData, nFirstLength, dwFirstWaitMs,
                               pszHost, nPort, nTimeoutSec, bConnected);
+}
+
+CGameServerSocket::~CGameServerSocket()
+{
+    Close();
 }
 
 BOOL CGameServerSocket::Create(SOCKET s, HWND hOwner, DWORD dwOwnerThread, BOOL bWaitFirstData, const void*,

@@ -10,7 +10,9 @@ public:
     static constexpr DWORD GAME_MAX_PIECE = 4000;
 
     CGameSocket(const uint8_t* pKey, int nKeyBits, DWORD dwCipherFlags, DWORD dwCompressFlags);
-    ~CGameSocket() override = default;
+    // Closes while this part of the object still exists: the I/O thread calls its operations.
+    // A class derived from it closes in its own destructor for the same reason.
+    ~CGameSocket() override;
 
     // A null key takes row 0 of the table with 128 bits. Returns 1.
     int SetCoderParams(const uint8_t* pKey, int nKeyBits, DWORD dwCipherFlags, DWORD dwCompressFlags) override;
@@ -36,6 +38,7 @@ protected:
 class CGameServerSocket : public CGameSocket {
 public:
     using CGameSocket::CGameSocket;
+    ~CGameServerSocket() override;
 
 protected:
     BOOL Create(SOCKET s, HWND hOwner, DWORD dwOwnerThread, BOOL bWaitFirstData, const void* pFirstData,

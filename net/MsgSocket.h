@@ -31,7 +31,8 @@ public:
     // pKey is not owned. nMaxPiece is at most FRAME_MAX_PIECE.
     CMsgSocket(const uint8_t* pKey, int nKeyBits, DWORD dwCipherFlags, DWORD dwCompressFlags, DWORD dwChecksum,
                DWORD nMaxPiece);
-    // Closes the socket if it is still open.
+    // Closes the socket if it is still open (a derived class must close in its own destructor,
+    // before its part of the object goes).
     virtual ~CMsgSocket();
     CMsgSocket(const CMsgSocket&) = delete;
     CMsgSocket& operator=(const CMsgSocket&) = delete;

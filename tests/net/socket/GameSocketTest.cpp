@@ -160,3 +160,73 @@ TEST_F(GameSocketTest, ConnectKeepsItsTimeOut)
         closesocket(s);
     closesocket(listener);
 }
+
+// With an owner window and an owner thread, the window alone receives each notice.
+TEST_F(GameSocketTest, ANoticeGoesToOneOwner)
+{
+    static const char kClass[] = "NetOwnerWindow";
+    WNDCLASSA wc {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = kClass;
+    RegisterClassA(&wc);
+    HWND hOwner = CreateWindowExA(0, kClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(hOwner, nullptr);
+
+    RawListener listener;
+    ThreadInbox inbox;
+    CGameSocket socket(nullptr, 0, 0, 0);
+    socket.SelectKey(2, PACKET_CIPHER_AES, 0);
+    ASSERT_TRUE(socket.Connect("127.0.0.1", listener.nPort, 5, hOwner, inbox.ThreadId(), FALSE,
+                               CGameSocket::GetGreetingText(), 21, 10000, 0));
+    SOCKET raw = listener.Accept();
+    RawSendAll(raw, Frame(FRAME_KIND_MESSAGE, 1, 1, 1, 1, 0, Coded(3000, "one owner")));
+    closesocket(raw);
+
+    int nToWindow = 0, nToThread = 0;
+    DWORD dwStart = GetTickCount();
+    while (nToWindow < 2 && GetTickCount() - dwStart < 5000) {
+        MSG msg;
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+            continue;
+        }
+        if (msg.message != WM_NET_MESSAGE) {
+            DispatchMessageA(&msg);
+            continue;
+        }
+        (msg.hwnd == hOwner ? nToWindow : nToThread)++;
+        FreeNetNotice(msg.wParam, msg.lParam);
+    }
+    EXPECT_EQ(nToWindow, 2); // the message and the close notice
+    EXPECT_EQ(nToThread, 0);
+    socket.Close();
+    DestroyWindow(hOwner);
+}
+
+// A peer that stops reading: the send that cannot finish its frame breaks the connection, and
+// nothing more is sent on it.
+TEST_F(GameSocketTest, HalfSentFrameBreaksTheConnection)
+{
+    RawListener listener;
+    int nSmall = 4096;
+    setsockopt(listener.s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&nSmall), sizeof(nSmall));
+    ThreadInbox inbox;
+    CGameSocket socket(nullptr, 0, 0, 0);
+    ASSERT_TRUE(socket.Connect("127.0.0.1", listener.nPort, 5, nullptr, inbox.ThreadId(), FALSE,
+                               CGameSocket::GetGreetingText(), 21, 10000, 0));
+    setsockopt(socket.GetSocketHandle(), SOL_SOCKET, SO_SNDBUF, reinterpret_cast<char*>(&nSmall), sizeof(nSmall));
+    SOCKET raw = listener.Accept(); // never read
+
+    std::string body(4 * 1024 * 1024, 'h');
+    NetMsgRecord message = Record(70, body);
+    NetMsgHeader header {};
+    EXPECT_FALSE(socket.SendRequest(&header, &message, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
+    Notice notice;
+    ASSERT_TRUE(inbox.Next(notice));
+    EXPECT_EQ(notice.dwId, NET_NOTICE_BROKEN);
+    std::string small = "x";
+    NetMsgRecord next = Record(71, small);
+    EXPECT_FALSE(socket.SendRequest(&header, &next, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
+    socket.Close();
+    closesocket(raw);
+}
