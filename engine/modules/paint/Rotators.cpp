@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
+
+#include "engine/modules/paint/AlphaBlitRow.h"
 
 #include "engine/modules/paint/PixelRules.h"
 #include "engine/modules/paint/RasterFamilies.h"
@@ -69,8 +72,11 @@ Square SquareOf(const RasterSource& s) {
     return {RotationRadius(w, h), w, h, w < s.width ? w : s.width, h < s.height ? h : s.height};
 }
 
-template <class Reader, class Rule>
-void RotateNearest(const RasterDest& d, const RasterSource& s, double angle, const Reader& reader, const Rule& rule) {
+// Walks the nearest rotation span by span: for each row, the columns lo to hi whose u
+// and v fall inside the source (the bounds are exact), with the destination pixel of lo
+// and the numerators there; span(out, count, uNum, vNum, c, s, hw, hh) does the pixels.
+template <class Span>
+void ForEachNearestSpan(const RasterDest& d, const RasterSource& s, double angle, const Span& span) {
     const Square q = SquareOf(s);
     if (q.boundW <= 0 || q.boundH <= 0) return;
     int64_t c, sn;
@@ -82,23 +88,42 @@ void RotateNearest(const RasterDest& d, const RasterSource& s, double angle, con
         const int64_t dy = j - q.r;
         const int64_t uStart = -q.r * c - dy * sn;  // dx x C - dy x S at dx = -r
         const int64_t vStart = q.r * sn - dy * c;   // -dx x S - dy x C at dx = -r
-        // Only the columns whose u and v fall inside the source are walked.
         int64_t lo, hi;
         RowSpan(d, q.r, &lo, &hi);
         NarrowSpan(uStart, c, -hw * 1024, (q.boundW - hw) * 1024 - 1, &lo, &hi);
         NarrowSpan(vStart, -sn, (hh - q.boundH + 1) * 1024, hh * 1024 + 1023, &lo, &hi);
         if (lo > hi) continue;
-        // Inside the span every u and v is in the source (the bounds above are exact), and
-        // the numerators stay within 32 bits for any image of 16-bit size.
-        int32_t uNum = int32_t(uStart + lo * c), vNum = int32_t(vStart - lo * sn);
-        const int32_t cStep = int32_t(c), sStep = int32_t(sn);
-        uint8_t* out = d.pixels + (y * d.stride + d.x0 + lo) * 4;
-        for (int64_t i = lo; i <= hi; ++i, uNum += cStep, vNum -= sStep, out += 4) {
-            const int64_t u = hw + (uNum >> 10), v = hh - (vNum >> 10);
-            uint32_t p;
-            if (reader.Get(s.x + u, s.y + v, &p)) rule.Apply(out, p);
-        }
+        // The numerators stay within 32 bits for any image of 16-bit size.
+        span(d.pixels + (y * d.stride + d.x0 + lo) * 4, int32_t(hi - lo + 1), int32_t(uStart + lo * c),
+             int32_t(vStart - lo * sn), int32_t(c), int32_t(sn), int32_t(hw), int32_t(hh));
     }
+}
+
+template <class Reader, class Rule>
+void RotateNearest(const RasterDest& d, const RasterSource& s, double angle, const Reader& reader, const Rule& rule) {
+    ForEachNearestSpan(
+        d, s, angle,
+        [&](uint8_t* out, int32_t count, int32_t uNum, int32_t vNum, int32_t c, int32_t sn, int32_t hw, int32_t hh) {
+            for (int32_t i = 0; i < count; ++i, uNum += c, vNum -= sn, out += 4) {
+                uint32_t p;
+                if (reader.Get(s.x + hw + (uNum >> 10), s.y + hh - (vNum >> 10), &p)) rule.Apply(out, p);
+            }
+        });
+}
+
+// The rotated full alpha rule without tint on true colour: each span's source pixels are
+// gathered into a row, which the vector alpha row then blends.
+void RotateAlphaFullRows(const RasterDest& d, const RasterSource& s, double angle) {
+    std::vector<uint32_t> row;
+    ForEachNearestSpan(
+        d, s, angle,
+        [&](uint8_t* out, int32_t count, int32_t uNum, int32_t vNum, int32_t c, int32_t sn, int32_t hw, int32_t hh) {
+            row.resize(size_t(count));
+            const uint8_t* base = s.pixels + (int64_t(s.y + hh) * s.stride + s.x + hw) * 4;
+            for (int32_t i = 0; i < count; ++i, uNum += c, vNum -= sn)
+                row[i] = LoadPixel(base + (int64_t(uNum >> 10) - int64_t(vNum >> 10) * s.stride) * 4);
+            BlitAlphaRowFull(out, reinterpret_cast<const uint8_t*>(row.data()), count);
+        });
 }
 
 template <class Reader>
@@ -182,6 +207,10 @@ void RotateMasked(const RasterDest& d, const RasterSource& s, const RasterParams
 }
 
 void RotateAlpha(const RasterDest& d, const RasterSource& s, const RasterParams& p) {
+    if (p.tint == 0xFF00FF && !(p.opacity >= 0.0 && p.opacity < 1.0)) {
+        RotateAlphaFullRows(d, s, p.angle);
+        return;
+    }
     RotateAlphaFamily<false>(d, s, p, TrueColor(s));
 }
 
