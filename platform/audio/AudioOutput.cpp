@@ -2,11 +2,14 @@
 
 #include "platform/audio/SdlAudioOutput.h"
 
+#include <mutex>
+
 namespace {
 
 struct CurrentOutput
 {
-    std::unique_ptr<AudioOutput> output;
+    std::mutex lock;
+    std::unique_ptr<AudioOutput> output = MakeSdlAudioOutput();
     int users = 0;
     DWORD generation = 0;
 };
@@ -14,8 +17,6 @@ struct CurrentOutput
 CurrentOutput& Current()
 {
     static CurrentOutput current;
-    if (!current.output)
-        current.output = MakeSdlAudioOutput();
     return current;
 }
 
@@ -29,6 +30,7 @@ AudioOutput& CurrentAudioOutput()
 void InstallAudioOutput(std::unique_ptr<AudioOutput> output)
 {
     CurrentOutput& current = Current();
+    std::lock_guard<std::mutex> guard(current.lock);
     current.output->Close();
     current.output = std::move(output);
     current.users = 0;
@@ -38,6 +40,7 @@ void InstallAudioOutput(std::unique_ptr<AudioOutput> output)
 bool AcquireAudioOutput(DWORD frequency)
 {
     CurrentOutput& current = Current();
+    std::lock_guard<std::mutex> guard(current.lock);
     if (current.users == 0 && !current.output->Open(frequency))
         return false;
     ++current.users;
@@ -47,11 +50,14 @@ bool AcquireAudioOutput(DWORD frequency)
 void ReleaseAudioOutput()
 {
     CurrentOutput& current = Current();
+    std::lock_guard<std::mutex> guard(current.lock);
     if (current.users > 0 && --current.users == 0)
         current.output->Close();
 }
 
 DWORD AudioOutputGeneration()
 {
-    return Current().generation;
+    CurrentOutput& current = Current();
+    std::lock_guard<std::mutex> guard(current.lock);
+    return current.generation;
 }

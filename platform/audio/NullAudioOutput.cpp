@@ -90,8 +90,33 @@ int NullAudioOutput::MidiResets() const
     return m_nMidiResets;
 }
 
+float NullAudioOutput::Volume() const
+{
+    std::lock_guard<std::mutex> guard(m_soundLock);
+    return m_fVolume;
+}
+
+size_t NullAudioOutput::SoundCount() const
+{
+    std::lock_guard<std::mutex> guard(m_soundLock);
+    return m_sounds.size();
+}
+
+bool NullAudioOutput::IsOpen() const
+{
+    std::lock_guard<std::mutex> guard(m_soundLock);
+    return m_bOpen;
+}
+
+void NullAudioOutput::SetVolume(float volume)
+{
+    std::lock_guard<std::mutex> guard(m_soundLock);
+    m_fVolume = volume;
+}
+
 bool NullAudioOutput::Open(DWORD)
 {
+    std::lock_guard<std::mutex> guard(m_soundLock);
     if (m_bOpen || !m_bDeviceAvailable)
         return false;
     m_bOpen = true;
@@ -100,12 +125,14 @@ bool NullAudioOutput::Open(DWORD)
 
 void NullAudioOutput::Close()
 {
+    std::lock_guard<std::mutex> guard(m_soundLock);
     m_sounds.clear();
     m_bOpen = false;
 }
 
 DWORD NullAudioOutput::CreateSound(const void* data, size_t size)
 {
+    std::lock_guard<std::mutex> guard(m_soundLock);
     uint64_t length = 0;
     if (!m_bOpen || !WaveDurationMicros(data, size, length))
         return 0;
@@ -136,6 +163,7 @@ void NullAudioOutput::Settle(Sound& sound) const
 
 bool NullAudioOutput::FreeSound(DWORD id)
 {
+    std::lock_guard<std::mutex> guard(m_soundLock);
     auto it = std::find_if(m_sounds.begin(), m_sounds.end(), [id](const auto& entry) { return entry.first == id; });
     if (it == m_sounds.end())
         return false;
@@ -145,6 +173,7 @@ bool NullAudioOutput::FreeSound(DWORD id)
 
 bool NullAudioOutput::PlaySound(DWORD id, bool fromStart, bool loop)
 {
+    std::lock_guard<std::mutex> guard(m_soundLock);
     Sound* sound = FindSound(id);
     if (!sound)
         return false;
@@ -160,6 +189,7 @@ bool NullAudioOutput::PlaySound(DWORD id, bool fromStart, bool loop)
 
 bool NullAudioOutput::PauseSound(DWORD id)
 {
+    std::lock_guard<std::mutex> guard(m_soundLock);
     Sound* sound = FindSound(id);
     if (!sound)
         return false;
@@ -172,6 +202,7 @@ bool NullAudioOutput::PauseSound(DWORD id)
 
 bool NullAudioOutput::StopSound(DWORD id)
 {
+    std::lock_guard<std::mutex> guard(m_soundLock);
     Sound* sound = FindSound(id);
     if (!sound)
         return false;
@@ -182,6 +213,7 @@ bool NullAudioOutput::StopSound(DWORD id)
 
 AudioSoundState NullAudioOutput::GetSoundState(DWORD id)
 {
+    std::lock_guard<std::mutex> guard(m_soundLock);
     Sound* sound = FindSound(id);
     return sound ? sound->state : AudioSoundState::Stopped;
 }
@@ -189,10 +221,14 @@ AudioSoundState NullAudioOutput::GetSoundState(DWORD id)
 // A synchronous wave takes its own length of virtual time.
 void NullAudioOutput::WaitSoundEnd(DWORD id)
 {
-    Sound* sound = FindSound(id);
-    if (!sound || sound->state != AudioSoundState::Playing || sound->loop)
-        return;
-    const uint64_t left = sound->lengthMicros - (NowMicros() - sound->startedAt);
+    uint64_t left = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_soundLock);
+        Sound* sound = FindSound(id);
+        if (!sound || sound->state != AudioSoundState::Playing || sound->loop)
+            return;
+        left = sound->lengthMicros - (NowMicros() - sound->startedAt);
+    }
     Advance(static_cast<DWORD>((left + 999) / 1000));
 }
 

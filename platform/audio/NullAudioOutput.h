@@ -30,14 +30,14 @@ public:
     std::vector<MidiMessage> MidiMessages() const;
     void ClearMidiMessages();
     int MidiResets() const;
-    float Volume() const { return m_fVolume; }
-    size_t SoundCount() const { return m_sounds.size(); }
+    float Volume() const;
+    size_t SoundCount() const;
 
     //---- AudioOutput ----
     bool Open(DWORD frequency) override;
     void Close() override;
-    bool IsOpen() const override { return m_bOpen; }
-    void SetVolume(float volume) override { m_fVolume = volume; }
+    bool IsOpen() const override;
+    void SetVolume(float volume) override;
 
     DWORD CreateSound(const void* data, size_t size) override;
     bool FreeSound(DWORD id) override;
@@ -66,6 +66,7 @@ private:
     void Settle(Sound& sound) const;
 
     const bool m_bDeviceAvailable;
+    mutable std::mutex m_soundLock; // the device and the sounds
     bool m_bOpen = false;
     float m_fVolume = 1.0f;
     DWORD m_dwLastId = 0;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -24,7 +25,11 @@ public:
 
     bool Open(DWORD frequency) override;
     void Close() override;
-    bool IsOpen() const override { return m_bOpen; }
+    bool IsOpen() const override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_bOpen;
+    }
     void SetVolume(float volume) override;
 
     DWORD CreateSound(const void* data, size_t size) override;
@@ -54,6 +59,8 @@ private:
     const Sound* FindSound(DWORD id) const;
     static void SDLCALL RenderSynth(void* self, Uint8* stream, int len);
 
+    // BASS (the UI thread) and the wave player (any thread) share the device.
+    mutable std::mutex m_lock;
     bool m_bOpen = false;
     DWORD m_dwLastId = 0;
     std::map<DWORD, Sound> m_sounds;
@@ -66,6 +73,7 @@ private:
 
 bool SdlAudioOutput::Open(DWORD frequency)
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     if (m_bOpen)
         return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
@@ -87,6 +95,7 @@ bool SdlAudioOutput::Open(DWORD frequency)
 
 void SdlAudioOutput::Close()
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     if (!m_bOpen)
         return;
     Mix_HookMusic(nullptr, nullptr);
@@ -140,6 +149,7 @@ void SDLCALL SdlAudioOutput::RenderSynth(void* self, Uint8* stream, int len)
 
 void SdlAudioOutput::SetVolume(float volume)
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     if (!m_bOpen)
         return;
     Mix_MasterVolume(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
@@ -160,6 +170,7 @@ int SdlAudioOutput::TakeChannel()
 
 DWORD SdlAudioOutput::CreateSound(const void* data, size_t size)
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     if (!m_bOpen || !data || size == 0 || size > static_cast<size_t>(INT32_MAX))
         return 0;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
@@ -181,6 +192,7 @@ const SdlAudioOutput::Sound* SdlAudioOutput::FindSound(DWORD id) const
 
 bool SdlAudioOutput::FreeSound(DWORD id)
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     auto it = m_sounds.find(id);
     if (it == m_sounds.end())
         return false;
@@ -193,6 +205,7 @@ bool SdlAudioOutput::FreeSound(DWORD id)
 
 bool SdlAudioOutput::PlaySound(DWORD id, bool fromStart, bool loop)
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     const Sound* sound = FindSound(id);
     if (!sound)
         return false;
@@ -206,6 +219,7 @@ bool SdlAudioOutput::PlaySound(DWORD id, bool fromStart, bool loop)
 
 bool SdlAudioOutput::PauseSound(DWORD id)
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     const Sound* sound = FindSound(id);
     if (!sound)
         return false;
@@ -215,6 +229,7 @@ bool SdlAudioOutput::PauseSound(DWORD id)
 
 bool SdlAudioOutput::StopSound(DWORD id)
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     const Sound* sound = FindSound(id);
     if (!sound)
         return false;
@@ -224,6 +239,7 @@ bool SdlAudioOutput::StopSound(DWORD id)
 
 AudioSoundState SdlAudioOutput::GetSoundState(DWORD id)
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     const Sound* sound = FindSound(id);
     if (!sound || !Mix_Playing(sound->channel))
         return AudioSoundState::Stopped;

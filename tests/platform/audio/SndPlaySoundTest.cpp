@@ -1,8 +1,11 @@
+#include "platform/audio/Bass.h"
 #include "platform/audio/Mmsystem.h"
 #include "platform/audio/NullAudioOutput.h"
 #include "tests/platform/audio/TestWave.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -48,6 +51,27 @@ TEST(SndPlaySoundTest, FailsWithoutAnAudioDevice)
     NullAudioOutput::Install(false);
     const auto wave = MakeTestWave(300);
     EXPECT_FALSE(sndPlaySoundA(Image(wave), kAsyncMemory));
+}
+
+TEST(SndPlaySoundTest, PlaysFromAnotherThreadBesideTheMusic)
+{
+    NullAudioOutput& output = NullAudioOutput::Install();
+    ASSERT_TRUE(BASS_Init(-1, 44100, 0, nullptr, nullptr));
+    const auto wave = MakeTestWave(50);
+    std::thread hall([&] {
+        for (int i = 0; i < 50; ++i)
+            EXPECT_TRUE(sndPlaySoundA(Image(wave), kAsyncMemory));
+    });
+    for (int i = 0; i < 50; ++i) {
+        const HSTREAM stream = BASS_StreamCreateFile(TRUE, wave.data(), 0, wave.size(), 0);
+        EXPECT_TRUE(BASS_ChannelPlay(stream, FALSE));
+        EXPECT_EQ(BASS_ACTIVE_PLAYING, BASS_ChannelIsActive(stream));
+        EXPECT_TRUE(BASS_StreamFree(stream));
+    }
+    hall.join();
+    EXPECT_TRUE(BASS_Free());
+    EXPECT_TRUE(output.IsOpen()) << "the wave player still uses it";
+    sndPlaySoundA(nullptr, 0);
 }
 
 } // namespace
