@@ -41,6 +41,17 @@ constexpr char kInDebt[] = "负债";
 
 bool IsLeadByte(unsigned char c) { return c > 128; }
 
+// The wave player takes a memory wave's length from its RIFF header, so a
+// file cut short must never reach it.
+bool IsWholeRiffImage(const std::vector<char>& bytes)
+{
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), "RIFF", 4) != 0)
+        return false;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    uint64_t body = b[4] | (b[5] << 8) | (b[6] << 16) | (static_cast<uint64_t>(b[7]) << 24);
+    return body + 8 <= bytes.size();
+}
+
 } // namespace
 
 std::string GetHallSettingsPath()
@@ -157,6 +168,8 @@ void PlayResourceSound(UINT nResourceId, UINT nFlags)
         if (!in)
             return;
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!IsWholeRiffImage(bytes))
+            return;
         it = loaded.emplace(nResourceId, std::move(bytes)).first;
     }
     sndPlaySoundA(it->second.data(), nFlags | SND_MEMORY | SND_NODEFAULT);

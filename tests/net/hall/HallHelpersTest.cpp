@@ -1,5 +1,8 @@
 #include "net/HallHelpers.h"
 
+#include "net/Support.h"
+#include "platform/audio/Mmsystem.h"
+#include "platform/audio/NullAudioOutput.h"
 #include "platform/win/Windows.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +10,11 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -148,4 +153,44 @@ TEST_F(HallSettings, MachineIdIsStable)
         GetMachineUniqueID(first);
         EXPECT_STREQ(first, "stored-id");
     }
+}
+
+namespace {
+
+// A PCM wave of n silent 16-bit mono samples; cut removes bytes from its end.
+std::string MakeWave(uint32_t samples, size_t cut)
+{
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    std::string data(samples * 2, '\0');
+    std::string wave = "RIFF" + u32(36 + static_cast<uint32_t>(data.size())) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1)
+                     + u32(22050) + u32(44100) + u16(2) + u16(16) + "data" + u32(static_cast<uint32_t>(data.size())) + data;
+    wave.resize(wave.size() - cut);
+    return wave;
+}
+
+} // namespace
+
+TEST(HallHelpers, PlayResourceSoundPlaysOnlyWholeWaves)
+{
+    NullAudioOutput& output = NullAudioOutput::Install();
+    char dir[SUPPORT_MAX_PATH] = {};
+    GetModuleDir(dir);
+    std::string posixDir;
+    ASSERT_TRUE(MapPath((std::string(dir) + "res\\sound").c_str(), posixDir));
+    std::filesystem::create_directories(posixDir);
+
+    // Ids of this process only: tests run side by side.
+    UINT whole = 700000 + static_cast<UINT>(getpid() % 100000) * 2;
+    UINT cut = whole + 1;
+    std::ofstream(posixDir + "/" + std::to_string(whole) + ".wav", std::ios::binary) << MakeWave(2205, 0);
+    std::ofstream(posixDir + "/" + std::to_string(cut) + ".wav", std::ios::binary) << MakeWave(2205, 100);
+
+    PlayResourceSound(cut, SND_ASYNC);
+    EXPECT_EQ(output.SoundCount(), 0u) << "a wave shorter than its header says was played";
+    PlayResourceSound(whole, SND_ASYNC);
+    EXPECT_EQ(output.SoundCount(), 1u);
+    PlayResourceSound(whole + 999999, SND_ASYNC); // no such resource: nothing happens
+    std::filesystem::remove(posixDir + "/" + std::to_string(whole) + ".wav");
+    std::filesystem::remove(posixDir + "/" + std::to_string(cut) + ".wav");
 }
