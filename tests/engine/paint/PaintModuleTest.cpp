@@ -89,6 +89,34 @@ TEST_F(PaintModuleTest, CachesImagesWithSerials) {
     EXPECT_EQ(copy->frameCount, 3);
 }
 
+TEST_F(PaintModuleTest, LoadsOtherFormatsThroughTheDecoder) {
+    // A 2 x 1 24-bit BMP: B, G, R of each pixel, the row padded to four bytes.
+    std::vector<uint8_t> bmp{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0};
+    bmp.resize(54, 0);
+    bmp.insert(bmp.end(), {1, 2, 3, 4, 5, 6, 0, 0});
+    bmp[2] = uint8_t(bmp.size());
+    auto data = std::make_unique<BYTE[]>(bmp.size() + 1);
+    std::memcpy(data.get(), bmp.data(), bmp.size());
+    ResourceKey id;
+    resources->AddBuffer(&id, "felt.BMP", std::move(data), DWORD(bmp.size()));
+    ImageRef ref;
+    paint->GetImageRef(&ref, "felt", 0);
+    ASSERT_NE(ref.record, nullptr);
+    EXPECT_EQ(ref.width, 2);
+    EXPECT_EQ(ref.record->flags, 0u);
+    EXPECT_EQ(ref.record->frameCount, 1);
+    Sprite sprite;
+    sprite.SetRef(ref);
+    EXPECT_EQ(sprite.GetPixelColor(1, 0), 0x040506u);  // R | G << 8 | B << 16
+    EXPECT_EQ(sprite.GetPixelAlpha(1, 0), 255);
+
+    // A TIFF is refused (and logged); nothing is cached.
+    auto tif = std::make_unique<BYTE[]>(8);
+    std::memcpy(tif.get(), "II*\0\0\0\0", 8);
+    resources->AddBuffer(&id, "old.tif", std::move(tif), 8);
+    EXPECT_EQ(paint->GetImage("old.imge"), nullptr);
+}
+
 TEST_F(PaintModuleTest, RefusesPpsBlockImages) {
     ImageRecord image = TrueColorImage(1, 1, {0xFF000000}, 1, IMAGE_PPS_BLOCK);
     const std::vector<uint8_t> file = PpsEncode(image, nullptr, PPS_MODE_RAW);
