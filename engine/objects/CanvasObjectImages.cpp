@@ -1,0 +1,131 @@
+#include "engine/objects/CanvasObject.h"
+
+#include "engine/modules/paint/ImageSampler.h"
+#include "engine/modules/paint/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+void CanvasObject::DrawImage(const ImageRef* ref, int32_t x, int32_t y, int32_t width, int32_t height, double angle,
+                             double opacity)
+{
+    if (!ref || !ref->record || !m_pPixels)
+        return;
+    if (width == 0)
+        width = GetCanvasWidth();
+    else if (width < 0)
+        width = ref->width;
+    if (height == 0)
+        height = GetCanvasHeight();
+    else if (height < 0)
+        height = ref->height;
+
+    const PixelTarget target{m_pPixels, GetCanvasWidth(), GetCanvasHeight(), 4, GetRecordKey()};
+    DrawTransform transform{};
+    transform.angle = angle;
+    transform.cx = x + (width + 1) / 2;
+    transform.cy = y + (height + 1) / 2;
+    transform.width = width;
+    transform.height = height;
+    transform.radius = width > 0 && height > 0
+                           ? static_cast<int32_t>(std::sqrt((width * 0.5) * (width * 0.5) + (height * 0.5) * (height * 0.5)))
+                           : 0;
+
+    const ImageRecord& record = *ref->record;
+    if (record.framesPerRow > 1) {
+        ImageRecord frame;
+        if (CutImageFrame(&frame, &record, static_cast<uint32_t>(ref->frame))) {
+            ::DrawImage(target, &transform, frame, ref->x, ref->y, ref->width, ref->height, opacity, ref->tint);
+            FreeImageRecord(&frame);
+        }
+    } else {
+        ::DrawImage(target, &transform, record, ref->x, static_cast<int32_t>(record.height) * ref->frame + ref->y,
+                    ref->width, ref->height, opacity, ref->tint);
+    }
+    ApplyColorKey();
+}
+
+void CanvasObject::DrawVerticalParts(const ImageRef* top, const ImageRef* middle, const ImageRef* bottom)
+{
+    const int32_t h = static_cast<int32_t>(GetHeight());
+    const int32_t topHeight = top ? top->height : 0;
+    const int32_t bottomHeight = bottom ? bottom->height : 0;
+    if (h > topHeight + bottomHeight) {
+        DrawImage(top, 0, 0, 0, topHeight, 0.0, 1.0);
+        DrawImage(middle, 0, topHeight, 0, h - topHeight - bottomHeight, 0.0, 1.0);
+        DrawImage(bottom, 0, h - bottomHeight, 0, bottomHeight, 0.0, 1.0);
+    } else {
+        const int32_t half = h / 2;
+        DrawImage(top, 0, 0, 0, half, 0.0, 1.0);
+        DrawImage(bottom, 0, h - half, 0, half, 0.0, 1.0);
+    }
+}
+
+void CanvasObject::DrawSourceRows(const ImageRef& ref, int32_t sourceY, int32_t sourceHeight, int32_t y, int32_t height)
+{
+    ImageRef part = ref;
+    part.y = sourceY;
+    part.height = sourceHeight;
+    DrawImage(&part, 0, y, 0, height, 0.0, 1.0);
+}
+
+void CanvasObject::DrawSourceColumns(const ImageRef& ref, int32_t sourceX, int32_t sourceWidth, int32_t x,
+                                     int32_t width)
+{
+    ImageRef part = ref;
+    part.x = sourceX;
+    part.width = sourceWidth;
+    DrawImage(&part, x, 0, width, 0, 0.0, 1.0);
+}
+
+void CanvasObject::StretchVertical(ImageRef ref)
+{
+    if (!ref.record)
+        return;
+    const int32_t h = static_cast<int32_t>(GetHeight());
+    const int32_t cap = (ref.height + 1) / 2 + ref.record->anchorY;
+    if (h > 2 * cap) {
+        DrawSourceRows(ref, 0, cap, 0, cap);
+        DrawSourceRows(ref, cap, ref.record->height - 2 * cap, cap, h - 2 * cap);
+        DrawSourceRows(ref, ref.height - cap, cap, h - cap, cap);
+    } else {
+        const int32_t t = (h + 1) / 2, b = h - t;
+        DrawSourceRows(ref, 0, t, 0, t);
+        DrawSourceRows(ref, ref.height - b, b, h - b, b);
+    }
+}
+
+void CanvasObject::StretchHorizontal(ImageRef ref)
+{
+    if (!ref.record)
+        return;
+    const int32_t w = static_cast<int32_t>(GetWidth());
+    const int32_t cap = (ref.width + 1) / 2 + ref.record->anchorX;
+    if (w > 2 * cap) {
+        DrawSourceColumns(ref, 0, cap, 0, cap);
+        DrawSourceColumns(ref, cap, ref.record->width - 2 * cap, cap, w - 2 * cap);
+        DrawSourceColumns(ref, ref.width - cap, cap, w - cap, cap);
+    } else {
+        const int32_t t = (w + 1) / 2, b = w - t;
+        DrawSourceColumns(ref, 0, t, 0, t);
+        DrawSourceColumns(ref, ref.width - b, b, w - b, b);
+    }
+}
+
+void CanvasObject::ResizeBuffer(int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0 || !m_pRecord)
+        return;
+    width = std::min(width, 0xFFFF);
+    height = std::min(height, 0xFFFF);
+    const int32_t oldWidth = GetCanvasWidth(), oldHeight = GetCanvasHeight();
+    BYTE* pixels = ScaleImage32(m_pPixels, oldWidth, oldHeight, 0, 0, oldWidth, oldHeight, width, height);
+    if (!pixels) // an empty buffer has nothing to scale
+        pixels = static_cast<BYTE*>(std::calloc(static_cast<size_t>(width) * height, 4));
+    std::free(m_pPixels);
+    m_pPixels = pixels;
+    WriteRecord(width, height);
+    m_sprite.SetSize(width, height);
+    Refresh();
+}

@@ -1,0 +1,381 @@
+#include "tests/engine/widgets-base/CanvasTestFixture.h"
+
+#include "tests/engine/paint/PaintTestImages.h"
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+constexpr DWORD kBlack = 0xFF000000;
+
+// A reference to the whole of a hand-built record.
+ImageRef WholeRef(ImageRecord* record)
+{
+    ImageRef ref{};
+    ref.serial = 7;
+    record->serial = 7;
+    ref.record = record;
+    ref.width = record->width;
+    ref.height = record->height;
+    ref.tint = NO_COLOR_KEY;
+    return ref;
+}
+
+// A record `w` pixels wide of one opaque colour per row (0xAARRGGBB), rows top down.
+ImageRecord RowImage(int w, const std::vector<uint32_t>& rows)
+{
+    std::vector<uint32_t> pixels;
+    for (uint32_t colour : rows)
+        pixels.insert(pixels.end(), static_cast<size_t>(w), colour);
+    return TrueColorImage(static_cast<uint16_t>(w), static_cast<uint16_t>(rows.size()), pixels, 1, IMAGE_ALPHA);
+}
+
+} // namespace
+
+TEST_F(CanvasTest, CreateGivesRecordStyleAndKeyFill)
+{
+    Make(4, 3);
+    EXPECT_EQ(Marks(), "") << "key colour 0xFF00FF: fully transparent";
+    ImageRef ref;
+    canvas.GetImageRef(&ref);
+    ASSERT_NE(ref.record, nullptr);
+    EXPECT_EQ(ref.serial, 1u);
+    EXPECT_EQ(ref.record->serial, 1u);
+    EXPECT_EQ(ref.record->width, 4);
+    EXPECT_EQ(ref.record->height, 3);
+    EXPECT_EQ(ref.record->byteSize, 48u);
+    EXPECT_EQ(ref.record->flags & ~IMAGE_CHANGED, IMAGE_TRANSPARENT | IMAGE_ALPHA);
+    EXPECT_EQ(ref.record->framesPerRow, 1u);
+    EXPECT_EQ(ref.record->colorKey, NO_COLOR_KEY);
+    EXPECT_EQ(ref.tint, NO_COLOR_KEY);
+    EXPECT_EQ(canvas.GetWidth(), 4.0);
+    EXPECT_EQ(canvas.GetHeight(), 3.0);
+    EXPECT_EQ(canvas.GetType(), 3u);
+    EXPECT_EQ(canvas.GetSprite()->GetRecord(), ref.record);
+    TextStyle style;
+    canvas.GetStyle(&style);
+    EXPECT_EQ(style.nHeight, 1);
+    EXPECT_EQ(style.nWeight, 400);
+    EXPECT_EQ(style.crColor, 0u);
+    EXPECT_EQ(style.bWrap, TRUE);
+    EXPECT_EQ(style.nAlpha, 255);
+
+    CanvasObject white;
+    white.Create(2, 2, 0xFFFFFF, &renderer);
+    EXPECT_EQ(reinterpret_cast<const DWORD*>(white.GetPixels())[3], 0xFFFFFFFFu) << "opaque white";
+    white.SetPixel(0, 0, RGB(1, 2, 3));
+    white.Clear();
+    EXPECT_EQ(white.GetPixelColor(0, 0), 0xFFFFFFu);
+}
+
+TEST_F(CanvasTest, PixelsKeyColourAndQueries)
+{
+    Make(4, 3);
+    canvas.SetPixel(1, 1, 0xFF00FF);
+    EXPECT_EQ(Px(1, 1), 0x00FF00FFu) << "magenta in the record key: transparent";
+    canvas.SetPixel(2, 1, RGB(1, 2, 3));
+    EXPECT_EQ(Px(2, 1), 0xFF010203u);
+    EXPECT_EQ(canvas.GetPixelColor(2, 1), RGB(1, 2, 3));
+    EXPECT_EQ(canvas.GetPixelAlpha(2, 1), 255);
+    canvas.SetPixelAlpha(2, 1, 0.5);
+    EXPECT_EQ(Px(2, 1), 0x7F010203u);
+    for (POINT p : {POINT{-1, 0}, POINT{4, 0}, POINT{0, 3}, POINT{0, -1}}) {
+        canvas.SetPixel(p.x, p.y, 0);
+        canvas.SetPixelAlpha(p.x, p.y, 1.0);
+        EXPECT_EQ(canvas.GetPixelColor(p.x, p.y), 0u);
+        EXPECT_EQ(canvas.GetPixelAlpha(p.x, p.y), 0);
+    }
+    EXPECT_TRUE(canvas.GetSprite()->GetRecord()->flags & IMAGE_CHANGED);
+
+    canvas.SetKeyColor(RGB(9, 9, 9));
+    EXPECT_EQ(Px(2, 1), 0x7F010203u) << "setting the key colour changes no pixel";
+    canvas.ClearRect(1, 0, 3, 1);
+    canvas.ClearRect(-5, 2, 99, 9); // cut to the canvas
+    EXPECT_EQ(Marks(0), "(1,0)(2,0)(1,1)(2,1)(0,2)(1,2)(2,2)(3,2)");
+    EXPECT_EQ(Px(1, 0), 0xFF090909u);
+}
+
+TEST_F(CanvasTest, LinesRectanglesAndBorders)
+{
+    struct Case {
+        const char* what;
+        int32_t w, h;
+        std::function<void(CanvasObject&)> draw;
+        const char* marks;
+    };
+    const Case cases[] = {
+        {"slanted line leaves out its far end", 5, 3, [](CanvasObject& c) { c.DrawLine(0, 0, 3, 1); },
+         "(0,0)(1,0)(2,0)"},
+        {"the same line drawn backwards", 5, 3, [](CanvasObject& c) { c.DrawLine(3, 1, 0, 0); }, "(0,0)(1,0)(2,0)"},
+        {"steep line steps in y from its top end", 3, 4, [](CanvasObject& c) { c.DrawLine(1, 3, 0, 0); },
+         "(0,0)(0,1)(0,2)"},
+        {"a point", 4, 4, [](CanvasObject& c) { c.DrawLine(2, 2, 2, 2); }, "(2,2)"},
+        {"straight lines include both ends", 4, 3, [](CanvasObject& c) { c.DrawLine(3, 1, 1, 1); },
+         "(1,1)(2,1)(3,1)"},
+        {"a line leaving the canvas is cut", 3, 2, [](CanvasObject& c) { c.DrawLine(-2, 1, 7, 1); },
+         "(0,1)(1,1)(2,1)"},
+        {"one pixel wide rectangle draws nothing", 4, 4,
+         [](CanvasObject& c) { c.DrawRect(1, 0, 1, 3, TRUE, 1); }, ""},
+        {"filled rectangle includes its corners", 4, 4,
+         [](CanvasObject& c) { c.DrawRect(2, 2, 1, 1, TRUE, 1); }, "(1,1)(2,1)(1,2)(2,2)"},
+        {"outline beyond the canvas lies on its edge", 3, 3,
+         [](CanvasObject& c) { c.DrawRect(-5, -5, 20, 20, FALSE, 1); }, "(0,0)(1,0)(2,0)(0,1)(2,1)(0,2)(1,2)(2,2)"},
+        {"dotted rectangle", 5, 3, [](CanvasObject& c) { c.DrawDottedRect(0, 0, 4, 2); },
+         "(0,0)(2,0)(4,0)(0,2)(2,2)(4,2)"},
+        {"border of one", 3, 3, [](CanvasObject& c) { c.DrawBorder(0, 1); },
+         "(0,0)(1,0)(2,0)(0,1)(2,1)(0,2)(1,2)(2,2)"},
+        {"border of zero", 3, 3, [](CanvasObject& c) { c.DrawBorder(0, 0); }, ""},
+        {"dotted border", 4, 3, [](CanvasObject& c) { c.DrawDottedBorder(0); }, "(0,0)(2,0)(3,0)(0,2)(2,2)(3,2)"},
+    };
+    for (const Case& c : cases) {
+        CanvasObject target;
+        target.Create(c.w, c.h, NO_COLOR_KEY, &renderer);
+        c.draw(target);
+        std::string marks;
+        for (int32_t y = 0; y < c.h; ++y)
+            for (int32_t x = 0; x < c.w; ++x)
+                if (target.GetPixelAlpha(x, y) != 0) {
+                    EXPECT_EQ(target.GetPixelColor(x, y), 0u) << c.what << ": in the style colour";
+                    marks += "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+                }
+        EXPECT_EQ(marks, c.marks) << c.what;
+    }
+}
+
+TEST_F(CanvasTest, RecolouringLeavesTransparentPixelsAlone)
+{
+    Make(3, 1);
+    canvas.SetPixel(0, 0, RGB(200, 100, 10));
+    canvas.SetPixel(1, 0, RGB(200, 100, 10));
+    canvas.SetPixelAlpha(1, 0, 0.0); // transparent, colour bytes kept
+    const DWORD hidden = Px(1, 0);
+
+    canvas.Tint(0x000000, 0.5);
+    EXPECT_EQ(Px(0, 0), 0xFF643205u) << "(old x 128) >> 8: roughly halved";
+    EXPECT_EQ(Px(1, 0), hidden);
+    canvas.Tint(RGB(255, 255, 255), 1.0);
+    EXPECT_EQ(Px(0, 0), 0xFFFEFEFEu) << "amount 1.0 divides by 256";
+
+    canvas.SetPixel(0, 0, RGB(200, 100, 10));
+    canvas.Darken();
+    EXPECT_EQ(Px(0, 0), 0xFF643205u);
+    EXPECT_EQ(Px(1, 0), hidden);
+
+    canvas.InvertRect(0, 0, 0, 0); // one pixel: inverted too
+    EXPECT_EQ(Px(0, 0), 0xFF9BCDFAu);
+    EXPECT_EQ(Px(1, 0), hidden);
+
+    // Inverting into the record key makes the pixel transparent.
+    canvas.SetPixel(2, 0, RGB(0, 255, 0));
+    canvas.InvertRect(2, 0, 2, 0);
+    EXPECT_EQ(Px(2, 0), 0x00FF00FFu);
+}
+
+TEST_F(CanvasTest, RecordKeyAndResize)
+{
+    Make(2, 2, 0x000000);
+    EXPECT_EQ(Px(0, 0), 0xFF000000u) << "black key colour, magenta record key: opaque black";
+    canvas.SetPixel(1, 1, RGB(5, 6, 7));
+    canvas.SetRecordKey(0);
+    EXPECT_EQ(canvas.GetRecordKey(), 0u);
+    EXPECT_EQ(Px(0, 0), 0x00000000u) << "black became transparent";
+    EXPECT_EQ(Px(1, 1), 0xFF050607u);
+
+    canvas.ResizeBuffer(4, 4);
+    EXPECT_EQ(canvas.GetRecordKey(), NO_COLOR_KEY) << "the record is rewritten";
+    EXPECT_EQ(canvas.GetCanvasWidth(), 4);
+    EXPECT_EQ(canvas.GetCanvasHeight(), 4);
+    EXPECT_EQ(canvas.GetWidth(), 2.0) << "the object's size stays";
+    EXPECT_EQ(Px(3, 3), 0xFF050607u) << "scaled content";
+    EXPECT_EQ(Px(0, 0), 0u);
+    ImageRef ref;
+    canvas.GetImageRef(&ref);
+    EXPECT_EQ(ref.width, 4);
+    EXPECT_EQ(ref.record->byteSize, 64u);
+
+    for (POINT size : {POINT{0, 5}, POINT{5, 0}, POINT{-1, -1}}) {
+        canvas.ResizeBuffer(size.x, size.y);
+        EXPECT_EQ(canvas.GetCanvasWidth(), 4);
+    }
+
+    CanvasObject empty; // a 0 x 0 canvas grows into a cleared buffer
+    empty.Create(0, 0, NO_COLOR_KEY, &renderer);
+    empty.ResizeBuffer(3, 2);
+    EXPECT_EQ(empty.GetCanvasWidth(), 3);
+    EXPECT_EQ(empty.GetPixelAlpha(2, 1), 0);
+}
+
+TEST_F(CanvasTest, DrawImageStretchesAndKeys)
+{
+    ImageRecord quad = TrueColorImage(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}, 1, IMAGE_ALPHA);
+    const ImageRef ref = WholeRef(&quad);
+    Make(4, 4);
+    canvas.DrawImage(&ref, 0, 0, 0, 0, 0.0, 1.0);
+    EXPECT_EQ(Px(0, 0), 0xFFFF0000u) << "width and height 0: over the whole canvas";
+    EXPECT_EQ(Px(3, 0), 0xFF00FF00u);
+    EXPECT_EQ(Px(0, 3), 0xFF0000FFu);
+    EXPECT_EQ(Px(3, 3), 0xFFFFFFFFu);
+    EXPECT_EQ(Px(1, 1), 0xFFFF0000u);
+
+    canvas.Clear();
+    canvas.DrawImage(&ref, 1, 1, -1, -1, 0.0, 1.0);
+    EXPECT_EQ(Marks(), "(1,1)(2,1)(1,2)(2,2)") << "negative sizes: the source's";
+
+    ImageRef none{};
+    canvas.Clear();
+    canvas.DrawImage(&none, 0, 0, 0, 0, 0.0, 1.0);
+    canvas.DrawImage(nullptr, 0, 0, 0, 0, 0.0, 1.0);
+    EXPECT_EQ(Marks(), "");
+
+    // A magenta source pixel lands in the record key and turns transparent.
+    ImageRecord magenta = TrueColorImage(1, 1, {0xFFFF00FF}, 1, IMAGE_ALPHA);
+    const ImageRef keyRef = WholeRef(&magenta);
+    canvas.DrawImage(&keyRef, 0, 0, 1, 1, 0.0, 1.0);
+    EXPECT_EQ(Px(0, 0), 0x00FF00FFu);
+    FreeImageRecord(&quad);
+    FreeImageRecord(&magenta);
+}
+
+TEST_F(CanvasTest, StretchedPartsKeepTheirCaps)
+{
+    const std::vector<uint32_t> rows = {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004,
+                                        0xFF000005, 0xFF000006, 0xFF000007};
+    ImageRecord strip = RowImage(1, rows);
+    const ImageRef ref = WholeRef(&strip);
+    struct Case {
+        int16_t anchorY; // moves the caps
+        int32_t height;
+        std::vector<uint32_t> expected; // the source row each canvas row shows
+    };
+    const Case cases[] = {
+        {0, 5, {1, 2, 3, 6, 7}},                    // cap 4: top rows 0-2 and bottom rows 5-6
+        {-2, 10, {1, 2, 3, 3, 4, 4, 5, 5, 6, 7}}, // cap 2: the middle three rows stretched
+    };
+    for (const Case& c : cases) {
+        strip.anchorY = c.anchorY;
+        CanvasObject target;
+        target.Create(1, c.height, NO_COLOR_KEY, &renderer);
+        target.StretchVertical(ref);
+        for (int32_t y = 0; y < c.height; ++y)
+            EXPECT_EQ(target.GetPixelColor(0, y), c.expected[y] << 16) << "height " << c.height << " row " << y;
+    }
+
+    // Across: a 7 x 1 strip over a canvas 5 wide.
+    std::vector<uint32_t> columns(rows);
+    ImageRecord row = TrueColorImage(7, 1, columns, 1, IMAGE_ALPHA);
+    const ImageRef rowRef = WholeRef(&row);
+    CanvasObject wide;
+    wide.Create(5, 1, NO_COLOR_KEY, &renderer);
+    wide.StretchHorizontal(rowRef);
+    for (int32_t x = 0; x < 5; ++x)
+        EXPECT_EQ(wide.GetPixelColor(x, 0), uint32_t(std::vector<int>{1, 2, 3, 6, 7}[x]) << 16) << "column " << x;
+
+    // Three parts down a canvas 6 high: 1-row top, 2-row bottom, the middle stretched.
+    ImageRecord top = RowImage(2, {0xFF0000A0});
+    ImageRecord middle = RowImage(2, {0xFF0000B0});
+    ImageRecord bottom = RowImage(2, {0xFF0000C0, 0xFF0000C1});
+    const ImageRef t = WholeRef(&top), m = WholeRef(&middle), b = WholeRef(&bottom);
+    CanvasObject column;
+    column.Create(2, 6, NO_COLOR_KEY, &renderer);
+    column.DrawVerticalParts(&t, &m, &b);
+    const uint32_t expected[] = {0xA0, 0xB0, 0xB0, 0xB0, 0xC0, 0xC1};
+    for (int32_t y = 0; y < 6; ++y)
+        EXPECT_EQ(column.GetPixelColor(1, y), expected[y] << 16) << "row " << y;
+    for (ImageRecord* r : {&strip, &row, &top, &middle, &bottom})
+        FreeImageRecord(r);
+}
+
+TEST_F(CanvasTest, MaskKeepsOnlyOpaqueMaskPixels)
+{
+    Make(2, 1, 0xFFFFFF);
+    ImageRecord mask = TrueColorImage(2, 1, {0xFF000000, 0x00000000}, 1, IMAGE_ALPHA);
+    const ImageRef ref = WholeRef(&mask);
+    canvas.ApplyMask(&ref);
+    EXPECT_EQ(canvas.GetPixelAlpha(0, 0), 255);
+    EXPECT_EQ(canvas.GetPixelAlpha(1, 0), 0);
+    FreeImageRecord(&mask);
+}
+
+TEST_F(CanvasTest, TextUsesTheCanvasStyleAndLeavesTheRendererAlone)
+{
+    Make(100, 40);
+    canvas.SetFont(16, 400, "宋体");
+    canvas.SetSpacing(2, -1);
+    TextStyle before;
+    renderer.GetStyle(&before);
+    canvas.DrawText(0, 0, "ab<pitch=10>c");
+    EXPECT_EQ(Marks(), "(0,0)(10,0)(28,0)") << "pitch 2, then 10 from the tag";
+    EXPECT_EQ(Px(0, 0), kBlack);
+    TextStyle style, after;
+    canvas.GetStyle(&style);
+    renderer.GetStyle(&after);
+    EXPECT_EQ(style.nPitch, 2) << "tags never change the canvas's style";
+    EXPECT_EQ(style.nRowSpace, 0) << "negative spacing is not stored";
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << "the renderer's style is put back";
+
+    canvas.Clear();
+    canvas.SetSpacing(0, 0);
+    canvas.DrawTextCentered(50, 20, "ab");
+    EXPECT_EQ(Marks(), "(42,12)(50,12)") << "estimated width 16, half the height up";
+    canvas.DrawTextCentered(50, 20, nullptr);
+
+    canvas.SetFont(12, 700, "a face name that is much longer than thirty-one bytes");
+    canvas.GetStyle(&style);
+    EXPECT_EQ(std::strlen(style.szFace), 31u);
+    EXPECT_EQ(style.nWeight, 700);
+    const int32_t oneLine = canvas.MeasureTextHeight("ab", 100);
+    EXPECT_GT(oneLine, 0);
+    EXPECT_GT(canvas.MeasureTextHeight("abcdefghijkl", 20), oneLine) << "wrapped into more lines";
+    canvas.FitToText("abcdefghijkl", 20);
+    EXPECT_EQ(canvas.GetWidth(), 20.0);
+    EXPECT_EQ(canvas.GetCanvasWidth(), 20);
+    EXPECT_EQ(canvas.GetCanvasHeight(), canvas.MeasureTextHeight("abcdefghijkl", 20));
+    EXPECT_EQ(canvas.GetHeight(), canvas.GetCanvasHeight());
+}
+
+TEST_F(CanvasTest, CenteredLinesBreakByWidthAndEndWithDots)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* drawn; // the characters the renderer drew, in order
+        const char* marks;
+    };
+    const Case cases[] = {
+        {"two lines that fit", "abcdefghij", "abcdefghij",
+         "(0,0)(8,0)(16,0)(24,0)(32,0)(0,16)(8,16)(16,16)(24,16)(32,16)"},
+        {"a third line does not fit: the second ends with dots", "abcdefghijklmno", "abcdefg...",
+         "(0,0)(8,0)(16,0)(24,0)(32,0)(0,16)(8,16)(16,16)(24,16)(32,16)"},
+        // The tag's bytes count in the centring estimate, so its line starts left of the canvas.
+        {"a tag joins the line at the width of one character", "<pitch=0>abcdefgh", "abcdefgh",
+         "(4,16)(12,16)(20,16)(28,16)"},
+        {"one short line is centred", "ab", "ab", "(12,0)(20,0)"},
+    };
+    for (const Case& c : cases) {
+        CanvasObject lines;
+        lines.Create(40, 32, NO_COLOR_KEY, &renderer);
+        lines.SetFont(16, 400, "宋体");
+        TakeDrawn();
+        lines.DrawCenteredLines(c.text, 0);
+        EXPECT_EQ(TakeDrawn(), c.drawn) << c.what;
+        EXPECT_EQ(MarksOf(lines), c.marks) << c.what;
+    }
+    // Two-byte characters end with two dots in place of the last one.
+    Make(40, 32);
+    canvas.SetFont(16, 400, "宋体");
+    TakeDrawn();
+    canvas.DrawCenteredLines("\xb0\xa1\xb0\xa1\xb0\xa1\xb0\xa1\xb0\xa1\xb0\xa1\xb0\xa1", 0);
+    EXPECT_EQ(TakeDrawn(), "\xb0\xa1\xb0\xa1\xb0\xa1..");
+    canvas.DrawCenteredLines(nullptr, 0);
+}
+
+TEST_F(CanvasTest, CenteredLinesEndOnACharacterThatNeverFits)
+{
+    Make(10, 200);
+    canvas.SetFont(0, 400, "宋体");
+    canvas.SetSpacing(20, 0); // every character is 20 wide and rows do not advance
+    TakeDrawn();
+    canvas.DrawCenteredLines("abc", 0);
+    EXPECT_EQ(TakeDrawn(), "");
+}
