@@ -113,6 +113,9 @@ bool DecodeGif(const uint8_t* data, size_t size, DecodedImage* out) {
                 oneMap = false;
         }
     }
+    // Every frame becomes a whole canvas: keep the total within what a skin can need.
+    const uint64_t total = uint64_t(out->width) * out->height * uint64_t(gif->ImageCount) * (oneMap ? 1 : 4);
+    if (total > (uint64_t(1) << 28)) return false;
     if (oneMap) {
         out->palette.resize(size_t(shared->ColorCount) * 3);
         for (int i = 0; i < shared->ColorCount; ++i) {
