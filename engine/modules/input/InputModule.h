@@ -143,8 +143,11 @@ private:
     static bool IsLive(GameObject* object);
     // Calls the platform's show-cursor until the count is at least 0 (show) or below it.
     static void DriveShowCount(BOOL show);
-    // Whether the mouse pointer is inside the core's main window.
-    bool IsCursorInWindow() const;
+    // Posts one record (1020) with a state copy in param2 when param2 is 0.
+    void PostRecord(ObjectEvent words);
+    // The mouse-move handling at a view point: drags, or the listener's move and hover tracking.
+    void HandleMove(LONG x, LONG y);
+    // EVENT_WINDOW_ENTER / EVENT_WINDOW_LEAVE from the pointer and the main window's rectangle.
     void PollWindowEnterLeave();
     void ResetState();
 
