@@ -9,6 +9,7 @@
 #include "engine/objects/RectOps.h"
 #include "platform/display/DisplayWindows.h"
 
+#include <cmath>
 #include <new>
 
 namespace {
@@ -16,6 +17,32 @@ namespace {
 bool IsDrawable(const GeometryBlock& block)
 {
     return block.dwShown != 0 && !(block.dwFlags & OBJECT_FLAG_NOT_DRAWN);
+}
+
+// RectMeetsGeometry against each rectangle, with the cheap answers first: an unturned
+// object's test is its bound rectangle's intersection, so that rectangle is made once; a
+// turned one is tested only against rectangles that meet the square around its centre
+// which holds everything the exact test can accept.
+bool MeetsAnyDirtyRect(const GeometryBlock& g, const std::vector<RECT>& dirty, const RECT& dirtyBounds)
+{
+    if (g.angle == 0.0) {
+        const RECT bound = GetGeometryBoundRect(g);
+        if (!RectsMeet(bound, dirtyBounds))
+            return false;
+        for (const RECT& rect : dirty)
+            if (RectsMeet(bound, rect))
+                return true;
+        return false;
+    }
+    const double reach = std::sqrt(g.width * g.width + g.height * g.height) * 0.5 * 1.4142136 + 3.0;
+    const RECT square{static_cast<LONG>(g.x - reach), static_cast<LONG>(g.y - reach), static_cast<LONG>(g.x + reach) + 1,
+                      static_cast<LONG>(g.y + reach) + 1};
+    if (!RectsMeet(square, dirtyBounds))
+        return false;
+    for (const RECT& rect : dirty)
+        if (RectsMeet(square, rect) && RectMeetsGeometry(rect, g))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -98,11 +125,16 @@ void ObjectModule::RefreshObject(GameObject* object)
     if (!GeometryEquals(current, record->geometry))
         AddDirtyRect(ScreenRect(record->geometry));
     AddDirtyRect(screen);
+    const bool samePlace = record->geometry.dwLayer == current.dwLayer && record->geometry.depth == current.depth;
     record->geometry = current;
     RECT visible;
-    RemoveFromDrawList(record);
-    if (IsListable(current, &visible))
+    if (!IsListable(current, &visible)) {
+        RemoveFromDrawList(record);
+    } else if (!record->dwInDrawList || !samePlace) {
+        // A listed object whose layer and depth are unchanged keeps its place.
+        RemoveFromDrawList(record);
         InsertIntoDrawList(record);
+    }
 }
 
 //---- View ----
@@ -224,6 +256,9 @@ void ObjectModule::BuildFrame()
         EngineLockGuard guard(m_drawLock);
         const std::vector<RECT>& dirty = m_dirty.Rects();
         const bool full = m_dwFullFrame != 0;
+        RECT dirtyBounds = dirty.front();
+        for (const RECT& rect : dirty)
+            dirtyBounds = UnionRects(dirtyBounds, rect);
         if (full) {
             frame->pDirtyRects = new RECT[1]{RECT{0, 0, m_rcView.right - m_rcView.left, m_rcView.bottom - m_rcView.top}};
             frame->dirtyCount = 1;
@@ -242,16 +277,8 @@ void ObjectModule::BuildFrame()
                 continue;
             GeometryBlock g;
             object->GetGeometry(&g);
-            if (!full) {
-                bool meets = false;
-                for (const RECT& rect : dirty)
-                    if (RectMeetsGeometry(rect, g)) {
-                        meets = true;
-                        break;
-                    }
-                if (!meets)
-                    continue;
-            }
+            if (!full && !MeetsAnyDirtyRect(g, dirty, dirtyBounds))
+                continue;
             void* item = m_drawPool.Alloc(sizeof(DrawRecord));
             if (!item)
                 break;

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "engine/core/GameCore.h"
+#include "engine/modules/object/ObjectModule.h"
+#include "engine/modules/paint/GdiPaintModule.h"
+#include "engine/modules/resource/ResourceModule.h"
+#include "engine/objects/UIObject.h"
+#include "engine/util/EngineFiles.h"
+#include "tests/engine/core/TestModule.h"
+#include "tests/engine/util/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+// An engine on a manual clock with the resource, object and paint modules, a 160 x 120
+// view centred on the painter's surface and a root UIObject registered first (id 1).
+class ObjectTestScene : public testing::Test {
+protected:
+    static constexpr int32_t kWidth = 160;
+    static constexpr int32_t kHeight = 120;
+
+    void SetUp() override
+    {
+        SetModuleFolder(folder.Path().c_str());
+        core.Initialize(HWND{});
+        ASSERT_EQ(core.LoadModule(std::make_unique<ResourceModule>(), TRUE, TRUE), LUMIVANE_RETURN_OK);
+        ASSERT_EQ(core.LoadModule(std::make_unique<ObjectModule>(), TRUE, FALSE), LUMIVANE_RETURN_OK);
+        ASSERT_EQ(core.LoadModule(std::make_unique<GdiPaintModule>(), TRUE, TRUE), LUMIVANE_RETURN_OK);
+        objects = static_cast<ObjectModule*>(core.FindModule(MODULE_ID_OBJECT));
+        paint = static_cast<GdiPaintModule*>(core.FindModule(MODULE_ID_PAINT));
+        paint->SetSize(kWidth, kHeight);
+        objects->SetViewCentre(kWidth / 2, kHeight / 2);
+        objects->SetViewSize(kWidth, kHeight);
+        root = new UIObject();
+        objects->AddObject(root, nullptr);
+    }
+
+    void TearDown() override { core.UnloadAllModules(); }
+
+    // Moves the clock by ms and runs one engine frame (the object module updates when
+    // more than 10 ms have passed since its last update).
+    void Step(int64_t ms = 11)
+    {
+        clock.Advance(ms);
+        core.RunFrame();
+    }
+
+    // A plain object placed, sized and shown, refreshed.
+    GameObject* MakeObject(double x, double y, double w, double h)
+    {
+        GameObject* object = root->CreateObject();
+        object->SetSize(w, h);
+        object->MoveTo(x, y);
+        object->Show();
+        object->Refresh();
+        return object;
+    }
+
+    // The painter's output pixel as 0xAARRGGBB.
+    uint32_t Out(int x, int y) const
+    {
+        uint32_t p;
+        std::memcpy(&p, paint->GetOutput() + (size_t(y) * kWidth + x) * 4, 4);
+        return p;
+    }
+
+    TestFolder folder;
+    ManualClock clock;
+    GameCore core{&clock};
+    ObjectModule* objects = nullptr;
+    GdiPaintModule* paint = nullptr;
+    UIObject* root = nullptr;
+};
+
+// Records every event and action end an object receives, in order, into a shared log.
+struct EventRecord {
+    DWORD objectId;
+    DWORD eventId;
+    EngineParam param1;
+    EngineParam param2;
+    bool actionEnd;
+};
+
+class RecordingObject : public UIObject {
+public:
+    explicit RecordingObject(std::vector<EventRecord>* log) : m_pLog(log) {}
+    DWORD OnEvent(const ObjectEvent& event) override
+    {
+        m_pLog->push_back(EventRecord{GetId(), event.dwEventId, event.param1, event.param2, false});
+        if (m_onEvent)
+            m_onEvent(event);
+        return UIObject::OnEvent(event) + m_dwExtraResult;
+    }
+    DWORD OnActionEnd(const ObjectEvent& event) override
+    {
+        m_pLog->push_back(EventRecord{GetId(), event.dwEventId, event.param1, event.param2, true});
+        return 1;
+    }
+    std::function<void(const ObjectEvent&)> m_onEvent;
+    DWORD m_dwExtraResult = 0;
+
+private:
+    std::vector<EventRecord>* m_pLog;
+};

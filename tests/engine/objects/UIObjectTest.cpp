@@ -1,0 +1,159 @@
+#include "engine/modules/paint/PpsCodec.h"
+#include "engine/modules/paint/Sprite.h"
+#include "engine/objects/CanvasObject.h"
+#include "engine/objects/PictureObject.h"
+#include "engine/util/EngineFiles.h"
+#include "tests/engine/objects/ObjectTestScene.h"
+#include "tests/engine/paint/PaintTestImages.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class UIObjectTest : public ObjectTestScene {
+protected:
+    void SetUp() override
+    {
+        ObjectTestScene::SetUp();
+        ImageRecord cards = TrueColorImage(10, 10, std::vector<uint32_t>(300, 0xFF804020), 3, 0);
+        cards.serial = 1;
+        paint->AddImageCopy(RefOf(&cards), "cards");
+        FreeImageRecord(&cards);
+    }
+
+    static ImageRef RefOf(ImageRecord* image)
+    {
+        ImageRef ref{};
+        ref.record = image;
+        ref.serial = image->serial;
+        ref.width = image->width;
+        ref.height = image->height;
+        ref.tint = NO_COLOR_KEY;
+        return ref;
+    }
+
+    std::string RunLog() const
+    {
+        std::ifstream in(std::filesystem::path(folder.Path()) / "GameRun.log", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(UIObjectTest, ImageReferencesLogMissingImagesAndBadFrames)
+{
+    struct Case {
+        std::string name;
+        int32_t frame;
+        bool found;
+        const char* logged; // null: no line
+    };
+    const Case cases[] = {
+        {"cards", 2, true, nullptr},
+        {"cards", 3, true, "res \"cards\" invalid frame(3)!"},
+        {"cards", -1, true, "res \"cards\" invalid frame(-1)!"},
+        {"nothing", 0, false, "res \"nothing\" does not exists!"},
+    };
+    for (const Case& c : cases) {
+        const ImageRef ref = root->GetImageRef(c.name.c_str(), c.frame);
+        EXPECT_EQ(ref.record != nullptr, c.found) << c.name;
+        if (c.logged) {
+            EXPECT_NE(RunLog().find(c.logged), std::string::npos) << c.logged;
+        }
+    }
+    EXPECT_EQ(RunLog().find("frame(2)"), std::string::npos);
+
+    // A name from outside reaches the log cut, never half of a two-byte character.
+    const std::string longName = std::string(127, 'x') + "\xD6\xD0" + std::string(500, 'y');
+    root->GetImageRef(longName.c_str(), 0);
+    const std::string logged = "res \"" + std::string(127, 'x') + "\" does not exists!";
+    EXPECT_NE(RunLog().find(logged), std::string::npos);
+    EXPECT_EQ(RunLog().find("yyy"), std::string::npos);
+}
+
+TEST_F(UIObjectTest, SaveAsPpsWritesTheImage)
+{
+    const std::string path = (std::filesystem::path(folder.Path()) / "cards.pps").string();
+    EXPECT_FALSE(root->SaveAsPps("nothing", path.c_str()));
+    ASSERT_TRUE(root->SaveAsPps("cards", path.c_str()));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ImageRecord decoded{};
+    ASSERT_GT(PpsDecode(bytes.data(), bytes.size(), &decoded), 0u);
+    EXPECT_EQ(decoded.frameCount, 3);
+    EXPECT_EQ(decoded.width, 10);
+    FreeImageRecord(&decoded);
+}
+
+TEST_F(UIObjectTest, ResourcesAndPropertiesGoThroughTheCore)
+{
+    const std::string path = (std::filesystem::path(folder.Path()) / "note.txt").string();
+    std::ofstream(path) << "hello";
+    EXPECT_NE(root->AddResourceFile(path.c_str(), nullptr), 0u);
+    const BYTE* data = root->GetResourceData("note.text");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::memcmp(data, "hello", 5), 0);
+    EXPECT_EQ(root->GetResourceData("none.text"), nullptr);
+
+    root->SetIntProperty(50010, 7);
+    EXPECT_EQ(root->GetIntProperty(50010), 7);
+    EXPECT_EQ(root->GetIntProperty(50011), -1);
+    UIObject loose; // never registered: no core
+    EXPECT_EQ(loose.GetIntProperty(50010), -2);
+    EXPECT_EQ(loose.GetStringProperty(22), nullptr);
+    EXPECT_EQ(loose.CreateObject(), nullptr);
+    EXPECT_EQ(loose.Wait(10, nullptr), 0u);
+    EXPECT_EQ(root->GetScreenWidth(), kWidth);
+    RECT view;
+    root->GetViewRect(&view);
+    EXPECT_EQ(view.right - view.left, kWidth);
+    EXPECT_EQ(root->GetMinActionPeriod(), 30u);
+}
+
+TEST_F(UIObjectTest, ShadowIsABlurredCopyOfThePicturesAlpha)
+{
+    ImageRecord square = TrueColorImage(10, 10, std::vector<uint32_t>(100, 0xFF00FF00));
+    square.serial = 1;
+    PictureObject* picture = root->CreatePicture(RefOf(&square));
+    picture->MoveTo(50, 40);
+    picture->Show();
+    CanvasObject* shadow = root->CreateShadow(picture);
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->GetCanvasWidth(), 12);
+    EXPECT_EQ(shadow->GetCanvasHeight(), 12);
+    EXPECT_EQ(shadow->GetX(), 45.0 + 5 + 2);
+    EXPECT_EQ(shadow->GetY(), 35.0 + 5 + 2);
+    EXPECT_DOUBLE_EQ(shadow->GetDepth(), picture->GetDepth() - 1e-7);
+    EXPECT_EQ(shadow->IsShown(), 1u);
+    EXPECT_EQ(picture->GetChildLinkFlags(shadow->GetId()), LINK_PART);
+    struct Case {
+        int x, y;
+        int alpha;
+    };
+    const Case cases[] = {
+        {0, 0, 63}, {11, 11, 63}, {1, 1, 113}, {10, 10, 113}, {1, 5, 170},
+        {5, 10, 170}, {0, 5, 127}, {5, 11, 127}, {2, 2, 255}, {9, 6, 255},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shadow->GetPixelAlpha(c.x, c.y), c.alpha) << c.x << ", " << c.y;
+    const DWORD shadowId = shadow->GetId();
+    root->DeleteObject(picture, FALSE); // the shadow dies with it
+    EXPECT_EQ(root->FindObject(shadowId), nullptr);
+    FreeImageRecord(&square);
+}
+
+TEST_F(UIObjectTest, ServicesOfPartsNotBuiltSaySoInTheRunLog)
+{
+    root->MessagePopup("text", nullptr, nullptr, 5);
+    root->SetCursorVisible(FALSE);
+    const std::string log = RunLog();
+    EXPECT_NE(log.find("MessagePopup: not available"), std::string::npos);
+    EXPECT_NE(log.find("SetCursorVisible: not available"), std::string::npos);
+    EXPECT_EQ(root->GetSystemBoard(), nullptr);
+}
+
+} // namespace
