@@ -1,0 +1,187 @@
+// A known scene drawn through the engine's modules (a painted background and a picture
+// object) and read back where it is shown: from the headless display's window image, and
+// from the screen of a real X server.
+
+#include "tests/engine/window/EngineWindowHarness.h"
+#include "tests/engine/window/XServerShot.h"
+
+#include "engine/modules/object/ObjectModule.h"
+#include "engine/modules/paint/GdiPaintModule.h"
+#include "engine/modules/resource/ResourceModule.h"
+#include "engine/objects/PictureObject.h"
+#include "platform/display/DisplayWindows.h"
+
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using Rgb = std::array<int, 3>;
+
+// The window's client area on screen, 80 x 60 at (40, 30).
+constexpr RECT kClient{40, 30, 120, 90};
+constexpr Rgb kBackground{0, 0, 255};
+constexpr Rgb kLeftHalf{255, 0, 0};
+constexpr Rgb kRightHalf{0, 255, 0};
+
+// A 16 x 12 24-bit BMP, left half red, right half green (rows bottom-up, B, G, R).
+std::vector<BYTE> SplitSquareBmp()
+{
+    constexpr int kWidth = 16, kHeight = 12;
+    std::vector<BYTE> bmp(54, 0);
+    auto put32 = [&](size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + i] = static_cast<BYTE>(value >> (8 * i));
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, 54 + kWidth * kHeight * 3);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, kWidth);
+    put32(22, kHeight);
+    bmp[26] = 1;
+    bmp[28] = 24;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const Rgb& c = x < kWidth / 2 ? kLeftHalf : kRightHalf;
+            bmp.insert(bmp.end(), {static_cast<BYTE>(c[2]), static_cast<BYTE>(c[1]), static_cast<BYTE>(c[0])});
+        }
+    }
+    return bmp;
+}
+
+// Paints the background, places the picture at the client centre and lets the frames run.
+void DrawKnownScene(EngineWindowHarness& h)
+{
+    const std::vector<BYTE> bmp = SplitSquareBmp();
+    auto data = std::make_unique<BYTE[]>(bmp.size() + 1);
+    std::memcpy(data.get(), bmp.data(), bmp.size());
+    auto* resources = dynamic_cast<ResourceModule*>(h.Window().GetGameCore()->FindModule(MODULE_ID_RESOURCE));
+    ASSERT_NE(nullptr, resources);
+    ResourceKey id;
+    resources->AddBuffer(&id, "square.bmp", std::move(data), static_cast<DWORD>(bmp.size()));
+    ImageRef ref;
+    h.Painter()->GetImageRef(&ref, "square", 0);
+    ASSERT_NE(nullptr, ref.record);
+
+    h.Painter()->ClearBackground(RGB(kBackground[0], kBackground[1], kBackground[2]));
+    PictureObject* picture = h.Objects()->CreatePicture(ref, h.Root());
+    picture->MoveTo(40, 30);
+    picture->Show();
+    picture->Refresh();
+    h.Objects()->RedrawAll();
+    h.Advance(30);
+}
+
+// Client points and the colour each must show: the picture spans x 32..47, y 24..35.
+struct Probe {
+    int x, y;
+    Rgb rgb;
+};
+const Probe kProbes[] = {
+    {2, 2, kBackground},   {77, 57, kBackground}, {30, 30, kBackground}, {49, 30, kBackground},
+    {33, 25, kLeftHalf},   {38, 34, kLeftHalf},   {41, 25, kRightHalf},  {46, 34, kRightHalf},
+};
+
+TEST(KnownScene, TheHeadlessWindowShowsWhatTheModulesDrew)
+{
+    EXPECT_EQ(0, RunEngineUi([] {
+        EngineWindowHarness h(kClient);
+        DrawKnownScene(h);
+        std::vector<BYTE> shown;
+        int width = 0, height = 0;
+        ASSERT_TRUE(DisplayCaptureWindow(h.Hwnd(), shown, width, height));
+        ASSERT_EQ(80, width);
+        ASSERT_EQ(60, height);
+        for (const Probe& p : kProbes) {
+            const BYTE* pixel = &shown[(static_cast<size_t>(p.y) * width + p.x) * 4];
+            EXPECT_EQ(p.rgb, (Rgb{pixel[2], pixel[1], pixel[0]})) << p.x << "," << p.y;
+        }
+    }));
+}
+
+// SDL's X11 backend leaves allocations of the X and D-Bus libraries it loads and unloads
+// itself; they cannot be named in a suppression file once unloaded.
+class X11LeaksIgnored {
+public:
+#if defined(__SANITIZE_ADDRESS__)
+    X11LeaksIgnored() { __lsan_disable(); }
+    ~X11LeaksIgnored() { __lsan_enable(); }
+#else
+    X11LeaksIgnored() {}
+#endif
+};
+
+// Sets an environment variable for the test's lifetime.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, const std::string& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentValue()
+    {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(KnownScene, TheEngineWindowShowsItOnARealXScreen)
+{
+    const std::string xvfb = FindOnPath("Xvfb");
+    const std::string xwd = FindOnPath("xwd");
+    if (xvfb.empty() || xwd.empty())
+        GTEST_SKIP() << "needs Xvfb and xwd (Debian packages xvfb and x11-apps)";
+    XServer server;
+    ASSERT_TRUE(server.Start(xvfb, 200, 150)) << "Xvfb did not start";
+    EnvironmentValue display("DISPLAY", server.Display());
+    EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
+    TestFolder folder;
+    const std::string shotFile = folder.Path("screen.xwd");
+
+    X11LeaksIgnored leaksIgnored;
+    EXPECT_EQ(0, RunEngineUi([&] {
+        EngineWindowHarness h(kClient);
+        DrawKnownScene(h);
+        // The X server maps and draws the window in its own time: look again (real time)
+        // for a few seconds before failing.
+        auto matches = [&](const XScreenshot& shot) {
+            for (const Probe& p : kProbes)
+                if (shot.Rgb(kClient.left + p.x, kClient.top + p.y) != p.rgb)
+                    return false;
+            return true;
+        };
+        std::optional<XScreenshot> shot;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            shot = XScreenshot::Take(xwd, server.Display(), shotFile);
+            ASSERT_TRUE(shot) << "xwd gave no screenshot to read";
+            if (matches(*shot))
+                break;
+            Sleep(100);
+        }
+        ASSERT_EQ(200, shot->Width());
+        ASSERT_EQ(150, shot->Height());
+        for (const Probe& p : kProbes)
+            EXPECT_EQ(p.rgb, shot->Rgb(kClient.left + p.x, kClient.top + p.y)) << p.x << "," << p.y;
+        // Around the window the X server's black root shows.
+        EXPECT_EQ((Rgb{0, 0, 0}), shot->Rgb(kClient.left - 3, kClient.top - 3));
+        EXPECT_EQ((Rgb{0, 0, 0}), shot->Rgb(kClient.right + 3, kClient.bottom + 3));
+    })) << "no display on " << server.Display();
+}
+
+} // namespace
