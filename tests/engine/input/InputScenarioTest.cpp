@@ -20,7 +20,10 @@ constexpr POINT kB{150, 50};
 constexpr POINT kM{100, 120};
 constexpr POINT kOutside{260, 200};  // right of and below the 200 x 150 window
 
-enum class Op { Move, Down, Up, Click, RightClick, Char, Key, Wheel, Wait, KillFocus, ModalM, HideM, UnbindA };
+enum class Op {
+    Move, Down, Up, Click, RightClick, Char, Key, Wheel, Wait, KillFocus, ModalM, HideM, HideA, UnbindA, ListenB,
+    DisableInput, EnableInput
+};
 
 struct Step {
     Op op;
@@ -41,6 +44,10 @@ Step Wait(DWORD ms) { return {Op::Wait, {}, ms}; }
 Step KillFocus() { return {Op::KillFocus}; }
 Step ModalM() { return {Op::ModalM}; }
 Step HideM() { return {Op::HideM}; }
+Step HideA() { return {Op::HideA}; }
+Step ListenB() { return {Op::ListenB}; }
+Step DisableInput() { return {Op::DisableInput}; }
+Step EnableInput() { return {Op::EnableInput}; }
 Step UnbindA(DWORD eventId) { return {Op::UnbindA, {}, eventId}; }
 
 struct Event {
@@ -69,7 +76,7 @@ LPARAM At(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>
 
 // Every step is followed by 10 ms of frames, so the presses of one double click fall
 // within one of the input module's 100 ms updates.
-void RunStep(EngineWindowHarness& h, ProbeObject* a, ProbeObject* m, const Step& step)
+void RunStep(EngineWindowHarness& h, ProbeObject* a, ProbeObject* b, ProbeObject* m, const Step& step)
 {
     switch (step.op) {
     case Op::Move:
@@ -118,8 +125,21 @@ void RunStep(EngineWindowHarness& h, ProbeObject* a, ProbeObject* m, const Step&
         m->Hide();
         m->Refresh();
         break;
+    case Op::HideA:
+        a->Hide();
+        a->Refresh();
+        break;
     case Op::UnbindA:
         a->UnbindEvent(step.value);
+        break;
+    case Op::ListenB:
+        h.Input()->SetInputListener(b->GetId());
+        break;
+    case Op::DisableInput:
+        h.Window().GetGameCore()->SendMessage(MODULE_ID_INPUT, INPUT_MSG_DISABLE, 0, 0);
+        break;
+    case Op::EnableInput:
+        h.Window().GetGameCore()->SendMessage(MODULE_ID_INPUT, INPUT_MSG_ENABLE, 0, 0);
         break;
     }
     h.Advance(10);
@@ -129,7 +149,8 @@ const Event kEnter{EVENT_MOUSE_ENTER}, kLeave{EVENT_MOUSE_LEAVE}, kDown{EVENT_LB
     kClick{EVENT_LCLICK}, kDrag{EVENT_LDRAG}, kDouble{EVENT_LDOUBLE_CLICK}, kHover{EVENT_HOVER},
     kHoverEnd{EVENT_HOVER_END}, kRDown{EVENT_RBUTTON_DOWN}, kRUp{EVENT_RBUTTON_UP}, kRClick{EVENT_RCLICK},
     kFirst{EVENT_FIRST_PRESS}, kGained{EVENT_FOCUS_GAINED}, kLost{EVENT_FOCUS_LOST}, kKey{EVENT_KEY_DOWN},
-    kWindowFocusLost{EVENT_WINDOW_FOCUS_LOST}, kAway{EVENT_WHEEL_AWAY}, kTowards{EVENT_WHEEL_TOWARDS};
+    kWindowFocusLost{EVENT_WINDOW_FOCUS_LOST}, kAway{EVENT_WHEEL_AWAY}, kTowards{EVENT_WHEEL_TOWARDS},
+    kReleased{EVENT_BUTTON_RELEASED};
 
 Event Typed(DWORD character) { return {EVENT_CHAR, character}; }
 
@@ -201,6 +222,19 @@ const Scenario kScenarios[] = {
      {EVENT_FIRST_PRESS, EVENT_FOCUS_GAINED, EVENT_FOCUS_LOST, EVENT_KEY_DOWN, EVENT_WINDOW_FOCUS_LOST},
      {kFirst, kGained, kLost},
      {kGained, kKey, kWindowFocusLost, kLost, kFirst, kGained}},
+    {"a focus object that is hidden loses the focus at the next update",
+     {Click(kA), HideA(), Wait(150)},
+     {EVENT_FOCUS_GAINED, EVENT_FOCUS_LOST},
+     {kGained, kLost}},
+    {"the listener hears every press and release, the hovered object its own",
+     {ListenB(), Click(kA)},
+     {EVENT_LBUTTON_DOWN, EVENT_LBUTTON_UP, EVENT_LCLICK, EVENT_BUTTON_RELEASED},
+     {kDown, kUp, kClick, kReleased},
+     {kDown, kUp, kReleased}},
+    {"with input disabled only the first press is raised",
+     {Move(kA), DisableInput(), Click(kA), Char('x'), EnableInput(), Click(kA)},
+     {EVENT_MOUSE_ENTER, EVENT_FIRST_PRESS, EVENT_LBUTTON_DOWN, EVENT_LCLICK, EVENT_CHAR},
+     {kEnter, kFirst, kDown, kClick}},
     {"the wheel turns for the focus object, wherever the mouse is",
      {Click(kA), Wheel(WHEEL_DELTA), Wheel(-WHEEL_DELTA), Move(kB), Wheel(WHEEL_DELTA)},
      {EVENT_WHEEL_AWAY, EVENT_WHEEL_TOWARDS},
@@ -220,7 +254,7 @@ TEST(InputScenarios, EventsReachTheObjects)
             b->SetFocusable(TRUE);
             h.Advance(20);
             for (const Step& step : scenario.steps)
-                RunStep(h, a, m, step);
+                RunStep(h, a, b, m, step);
             h.Advance(300);
             EXPECT_EQ(scenario.a, Watched(*a, scenario.watched)) << scenario.name << " (A)";
             EXPECT_EQ(scenario.b, Watched(*b, scenario.watched)) << scenario.name << " (B)";
