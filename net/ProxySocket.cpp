@@ -177,7 +177,7 @@ BOOL CProxySocket::Connect(LPCSTR pszHost, UINT nPort)
 BOOL CProxySocket::Accept(CAsyncSocket& rConnectedSocket)
 {
     if (m_nProxyType == PROXYTYPE_NONE)
-        return CAsyncSocket::Accept(rConnectedSocket);
+        return CAsyncSocket::Accept(rConnectedSocket, nullptr, nullptr);
     return rConnectedSocket.Attach(Detach(), ALL_EVENTS);
 }
 

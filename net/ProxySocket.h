@@ -68,6 +68,7 @@ public:
     // With a proxy the tunnel itself becomes rConnectedSocket's connection (with every event),
     // and this object no longer holds it.
     virtual BOOL Accept(CAsyncSocket& rConnectedSocket);
+    using CAsyncSocket::Accept;
     // Asks the proxy to listen for a connection from nAddress (network byte order).
     virtual BOOL ListenViaProxy(ULONG nAddress);
     virtual BOOL Listen();

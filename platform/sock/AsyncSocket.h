@@ -52,8 +52,9 @@ public:
     //---- Virtual operations, in MFC's slot order ----
 
     virtual ~CAsyncSocket();
-    // The accepted connection goes to rConnectedSocket, selected for this socket's events.
-    virtual BOOL Accept(CAsyncSocket& rConnectedSocket, SOCKADDR* lpSockAddr = nullptr, int* lpSockAddrLen = nullptr);
+    // The accepted connection goes to rConnectedSocket, selected for this socket's events. The
+    // peer's address goes to lpSockAddr unless it is null.
+    virtual BOOL Accept(CAsyncSocket& rConnectedSocket, SOCKADDR* lpSockAddr, int* lpSockAddrLen);
     virtual void Close();
     // recv and send: the byte count, or SOCKET_ERROR with the error in GetLastError.
     virtual int Receive(void* lpBuf, int nBufLen, int nFlags = 0);

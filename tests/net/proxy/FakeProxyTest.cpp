@@ -405,3 +405,23 @@ TEST(FakeProxy, QuitMessageEndsTheWaitAndStaysForTheLoop)
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
     EXPECT_EQ(msg.wParam, 3u);
 }
+
+TEST(FakeProxy, HttpTargetByAddressIsWrittenDotted)
+{
+    const std::string strRequest = "CONNECT 10.1.2.3:6000 HTTP/1.1\r\nHost: 10.1.2.3:6000\r\n\r\n";
+    FakeProxy fake([&](SOCKET client) {
+        EXPECT_EQ(RawRead(client, strRequest.size()), strRequest);
+        RawSendAll(client, "HTTP/1.1 200 OK\r\n\r\n");
+        AnswerPing(client);
+    });
+    RecordingProxySocket socket;
+    ASSERT_TRUE(socket.Create());
+    socket.SetProxy(PROXYTYPE_HTTP11, "127.0.0.1", fake.Port());
+    sockaddr_in target {};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(kTargetPort);
+    target.sin_addr.s_addr = inet_addr("10.1.2.3");
+    ASSERT_TRUE(socket.ConnectSockAddr(reinterpret_cast<SOCKADDR*>(&target), sizeof(target)));
+    ASSERT_TRUE(PumpUntil([&] { return socket.nSends == 2; }));
+    ExpectPong(socket.m_hSocket);
+}

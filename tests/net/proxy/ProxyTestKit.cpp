@@ -91,10 +91,12 @@ bool ClientClosed(SOCKET client)
     return winsock::select(0, &readable, nullptr, nullptr, &wait) == 1 && recv(client, &byte, 1, 0) <= 0;
 }
 
-bool PumpUntil(const std::function<bool()>& done)
+namespace {
+
+bool PumpWithin(DWORD dwMs, const std::function<bool()>& done)
 {
     DWORD dwStart = GetTickCount();
-    while (GetTickCount() - dwStart < 5000) {
+    while (GetTickCount() - dwStart < dwMs) {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageA(&msg);
@@ -103,6 +105,18 @@ bool PumpUntil(const std::function<bool()>& done)
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
     }
     return done();
+}
+
+} // namespace
+
+bool PumpUntil(const std::function<bool()>& done)
+{
+    return PumpWithin(5000, done);
+}
+
+void PumpFor(DWORD dwMs)
+{
+    PumpWithin(dwMs, [] { return false; });
 }
 
 Peer::Peer()

@@ -58,6 +58,8 @@ public:
 
 // Handles the test thread's messages until done() or 5 s; false on the time-out.
 bool PumpUntil(const std::function<bool()>& done);
+// Handles the test thread's messages for dwMs.
+void PumpFor(DWORD dwMs);
 
 // A listener on 127.0.0.1, ephemeral port, standing for the target server.
 struct Peer {
