@@ -1,7 +1,7 @@
 #include "engine/objects/UIObject.h"
 
 #include "engine/core/GameCore.h"
-#include "engine/modules/input/InputState.h"
+#include "engine/modules/input/InputModule.h"
 #include "engine/modules/music/MusicModule.h"
 #include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/PaintModule.h"
@@ -40,7 +40,7 @@ ObjectModule* UIObject::GetObjectModule() { return dynamic_cast<ObjectModule*>(M
 PaintModule* UIObject::GetPaintModule() { return dynamic_cast<PaintModule*>(ModuleOf(MODULE_ID_PAINT)); }
 ResourceModule* UIObject::GetResourceModule() { return dynamic_cast<ResourceModule*>(ModuleOf(MODULE_ID_RESOURCE)); }
 MusicModule* UIObject::GetMusicModule() { return dynamic_cast<MusicModule*>(ModuleOf(MODULE_ID_MUSIC)); }
-EngineModule* UIObject::GetInputModule() { return ModuleOf(MODULE_ID_INPUT); }
+InputModule* UIObject::GetInputModule() { return dynamic_cast<InputModule*>(ModuleOf(MODULE_ID_INPUT)); }
 
 void UIObject::LogUnavailable(const char* service)
 {
@@ -198,19 +198,36 @@ void UIObject::RedrawAll()
 }
 
 //---- Input ----
-// The input module's services are reached through it once it is part of the engine.
 
-void UIObject::AddListenerBinding(DWORD, const ObjectEvent&) { LogUnavailable("AddListenerBinding"); }
-void UIObject::RemoveListenerBinding(DWORD) { LogUnavailable("RemoveListenerBinding"); }
-
-DWORD UIObject::SetInputListener(DWORD)
+void UIObject::AddListenerBinding(DWORD eventId, const ObjectEvent& words)
 {
-    LogUnavailable("SetInputListener");
-    return 0;
+    if (InputModule* input = GetInputModule())
+        input->AddListenerBinding(eventId, words);
 }
 
-void UIObject::SetModalObject(DWORD) { LogUnavailable("SetModalObject"); }
-void UIObject::RefreshHover() { LogUnavailable("RefreshHover"); }
+void UIObject::RemoveListenerBinding(DWORD eventId)
+{
+    if (InputModule* input = GetInputModule())
+        input->RemoveListenerBinding(eventId);
+}
+
+DWORD UIObject::SetInputListener(DWORD id)
+{
+    InputModule* input = GetInputModule();
+    return input ? input->SetInputListener(id) : 0;
+}
+
+void UIObject::SetModalObject(DWORD id)
+{
+    if (InputModule* input = GetInputModule())
+        input->SetModalObject(id);
+}
+
+void UIObject::RefreshHover()
+{
+    if (InputModule* input = GetInputModule())
+        input->RefreshHover();
+}
 
 //---- Objects ----
 
@@ -342,17 +359,36 @@ void UIObject::StopAction(uint64_t id)
 
 //---- Cursor and focus ----
 
-void UIObject::SetCursorHandle(HCURSOR) { LogUnavailable("SetCursorHandle"); }
+void UIObject::SetCursorHandle(HCURSOR cursor)
+{
+    if (InputModule* input = GetInputModule())
+        input->SetCursorHandle(cursor);
+}
+
+// Cursor files cannot be loaded yet: the display layer has only the system cursors.
 void UIObject::SetCursorFromFile(const char*) { LogUnavailable("SetCursorFromFile"); }
-void UIObject::SetCursorVisible(BOOL) { LogUnavailable("SetCursorVisible"); }
+
+void UIObject::SetCursorVisible(BOOL visible)
+{
+    if (InputModule* input = GetInputModule())
+        input->SetCursorVisible(visible);
+}
+
 void UIObject::BindListenerEvent(DWORD eventId, const ObjectEvent& words) { AddListenerBinding(eventId, words); }
 void UIObject::UnbindListenerEvent(DWORD eventId) { RemoveListenerBinding(eventId); }
-void UIObject::SetFocusObject(DWORD) { LogUnavailable("SetFocusObject"); }
+
+void UIObject::SetFocusObject(DWORD id)
+{
+    if (InputModule* input = GetInputModule())
+        input->SetFocusObject(id);
+}
+
 DWORD UIObject::SetListenerObject(DWORD id) { return SetInputListener(id); }
 
 InputState* UIObject::GetInputState(InputState* out)
 {
     *out = InputState{};
-    LogUnavailable("GetInputState");
+    if (InputModule* input = GetInputModule())
+        input->GetInputState(out);
     return out;
 }

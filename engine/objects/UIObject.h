@@ -8,6 +8,7 @@
 
 class CanvasObject;
 class EngineModule;
+class InputModule;
 class MusicModule;
 class ObjectModule;
 class PaintModule;
@@ -30,7 +31,7 @@ using CallLaterFunction = DWORD (*)(void* data);
 // services follow GameObject's operations in the virtual table, and subclasses (Control,
 // WindowObject and everything above them) add theirs behind. The services that use a
 // module need a registered object and the module loaded; without them they do nothing
-// and answer 0 or null. Posted services (groups, stops, timed actions) take effect at the
+// and answer 0 or null (the input services too, without an input module). Posted services (groups, stops, timed actions) take effect at the
 // object module's next update.
 class UIObject : public GameObject {
 public:
@@ -43,7 +44,7 @@ public:
     virtual ResourceModule* GetResourceModule();
     virtual MusicModule* GetMusicModule();
     // The input module (1005), or null.
-    virtual EngineModule* GetInputModule();
+    virtual InputModule* GetInputModule();
 
     //---- Popups and system boards ----
 

@@ -1,3 +1,4 @@
+#include "engine/modules/input/InputModule.h"
 #include "engine/modules/paint/PpsCodec.h"
 #include "engine/modules/paint/Sprite.h"
 #include "engine/objects/CanvasObject.h"
@@ -146,14 +147,24 @@ TEST_F(UIObjectTest, ShadowIsABlurredCopyOfThePicturesAlpha)
     FreeImageRecord(&square);
 }
 
-TEST_F(UIObjectTest, ServicesOfPartsNotBuiltSaySoInTheRunLog)
+TEST_F(UIObjectTest, InputServicesReachTheInputModule)
 {
-    root->MessagePopup("text", nullptr, nullptr, 5);
-    root->SetCursorVisible(FALSE);
-    const std::string log = RunLog();
-    EXPECT_NE(log.find("MessagePopup: not available"), std::string::npos);
-    EXPECT_NE(log.find("SetCursorVisible: not available"), std::string::npos);
-    EXPECT_EQ(root->GetSystemBoard(), nullptr);
+    GameObject* field = root->CreateObject();
+    field->SetFocusable(TRUE);
+    InputState state;
+    root->SetFocusObject(field->GetId()); // no input module: nothing happens
+    EXPECT_EQ(root->GetInputState(&state)->dwFocusId, 0u);
+    EXPECT_EQ(root->SetInputListener(field->GetId()), 0u);
+    ASSERT_EQ(core.LoadModule(std::make_unique<InputModule>(), TRUE, TRUE), LUMIVANE_RETURN_OK);
+    ASSERT_NE(root->GetInputModule(), nullptr);
+    root->SetFocusObject(field->GetId());
+    EXPECT_EQ(root->GetInputState(&state)->dwFocusId, field->GetId());
+    EXPECT_TRUE(field->GetFlags() & OBJECT_FLAG_FOCUSED);
+    EXPECT_EQ(root->SetListenerObject(field->GetId()), 0u);
+    EXPECT_EQ(root->SetInputListener(0), field->GetId());
+    // Cursor files need a display layer that loads them; the run log says so.
+    root->SetCursorFromFile("hand.cur");
+    EXPECT_NE(RunLog().find("SetCursorFromFile: not available"), std::string::npos);
 }
 
 } // namespace
