@@ -35,7 +35,9 @@ void Button::Create(const ImageRef* image, const ObjectEvent* clickEvent, DWORD 
     for (DWORD id : {EVENT_MOUSE_ENTER, EVENT_MOUSE_LEAVE, EVENT_LBUTTON_DOWN, EVENT_LCLICK})
         m_pPicture->BindEvent(id, GetId(), id, 0, 0);
     if (buttonFlags & BUTTON_ENTER_KEY) {
-        SetFocusable(TRUE);
+        // The focusable flag goes where the focus search reads a control's flags: on the
+        // picture, which also receives the key binding through its link.
+        AddFlags(OBJECT_FLAG_FOCUSABLE);
         BindEventToSelf(EVENT_KEY_DOWN);
     }
     m_dwButtonFlags |= buttonFlags;

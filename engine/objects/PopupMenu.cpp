@@ -11,6 +11,8 @@ namespace {
 // Follows moves, depth, refreshes, shown and hidden with the menu.
 constexpr DWORD LINK_MENU_ITEM = LINK_HIDE | LINK_SHOW | LINK_POSITION | LINK_DEPTH | LINK_REFRESH;
 constexpr COLORREF MENU_ITEM_KEY = 0xFFFFFF;
+// param1 of the hide that the focus-loss binding delivers.
+constexpr EngineParam FOCUS_LOSS_MARK = 1;
 
 } // namespace
 
@@ -21,9 +23,19 @@ void PopupMenu::Create(int32_t itemWidth, int32_t itemHeight, int32_t fontSize, 
     m_nFontSize = fontSize;
     if (CanvasObject* background = CreateCanvas(itemWidth, itemHeight, key))
         SetTarget(background, LINK_PART);
-    SetFocusable(TRUE);
-    BindEvent(EVENT_FOCUS_LOST, GetId(), EVENT_HIDE, 0, 0);
+    // On the background, where the focus search reads a control's flags; the focus-loss
+    // binding reaches it through its link, so the focus also moves between the menu and its
+    // background: that loss is marked and ignored while the focus stays within the menu.
+    AddFlags(OBJECT_FLAG_FOCUSABLE);
+    BindEvent(EVENT_FOCUS_LOST, GetId(), EVENT_HIDE, FOCUS_LOSS_MARK, 0);
     BringToTop();
+}
+
+DWORD PopupMenu::OnEvent(const ObjectEvent& event)
+{
+    if (event.dwEventId == EVENT_HIDE && event.param1 == FOCUS_LOSS_MARK && HasFocusWithin())
+        return 1;
+    return Control::OnEvent(event);
 }
 
 MenuItem* PopupMenu::AddItem(const char* text, const ObjectEvent* event, COLORREF color, DWORD)

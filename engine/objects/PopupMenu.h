@@ -13,6 +13,10 @@ public:
     PopupMenu() = default;
     ~PopupMenu() override = default;
 
+    // A hide from the focus-loss binding while the focus is still within the menu (it moved
+    // between the menu and its parts) is ignored; everything else goes to the base.
+    DWORD OnEvent(const ObjectEvent& event) override;
+
     //---- Own operations, in slot order ----
 
     // The background canvas of one item's size; the menu becomes focusable and hides on
