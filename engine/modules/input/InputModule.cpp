@@ -8,6 +8,8 @@
 #include "platform/display/DisplayWindows.h"
 #include "platform/display/Input.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr DWORD kItemsPerChunk = 64;
@@ -364,10 +366,10 @@ void InputModule::UpdatePosition(POINT* point)
 
 void InputModule::ReleaseEventRecord(ObjectEvent* record)
 {
-    if (!record || !m_liveRecords.erase(record))
+    if (!record || !TakeLive(m_liveRecords, record))
         return;
     void* state = ParamPtr<void>(record->param2);
-    if (m_liveStates.erase(state))
+    if (TakeLive(m_liveStates, state))
         m_statePool.Free(state);
     m_recordPool.Free(record);
 }
@@ -489,7 +491,8 @@ int InputModule::PostInputEvent(DWORD eventId, DWORD objectId)
 const InputState* InputModule::FindStateCopy(EngineParam word) const
 {
     const auto* copy = ParamPtr<const InputState>(word);
-    return m_liveStates.count(copy) ? copy : nullptr;
+    const bool live = std::find(m_liveStates.begin(), m_liveStates.end(), copy) != m_liveStates.end();
+    return live ? copy : nullptr;
 }
 
 //---- Private ----
@@ -511,6 +514,16 @@ void InputModule::RaiseToListenerAnd(DWORD eventId, DWORD objectId)
     PostInputEvent(eventId, objectId);
 }
 
+bool InputModule::TakeLive(std::vector<const void*>& live, const void* block)
+{
+    const auto found = std::find(live.begin(), live.end(), block);
+    if (found == live.end())
+        return false;
+    *found = live.back();
+    live.pop_back();
+    return true;
+}
+
 void InputModule::PostRecord(ObjectEvent words)
 {
     if (!m_bPoolsReady)
@@ -521,12 +534,12 @@ void InputModule::PostRecord(ObjectEvent words)
     if (words.param2 == 0) {
         if (auto* copy = static_cast<InputState*>(m_statePool.Alloc(sizeof(InputState)))) {
             *copy = m_state;
-            m_liveStates.insert(copy);
+            m_liveStates.push_back(copy);
             words.param2 = ParamOf(copy);
         }
     }
     *record = words;
-    m_liveRecords.insert(record);
+    m_liveRecords.push_back(record);
     if (!PostCoreMessage(MODULE_ID_OBJECT, OBJECT_MSG_INPUT_EVENT, ParamOf(record), 0))
         ReleaseEventRecord(record);
 }

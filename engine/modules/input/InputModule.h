@@ -5,7 +5,7 @@
 #include "engine/modules/input/InputState.h"
 #include "engine/util/MemPool.h"
 
-#include <set>
+#include <vector>
 
 class GameObject;
 class ObjectModule;
@@ -143,6 +143,8 @@ private:
     static bool IsLive(GameObject* object);
     // Calls the platform's show-cursor until the count is at least 0 (show) or below it.
     static void DriveShowCount(BOOL show);
+    // Takes `block` out of `live`; false when it is not there.
+    static bool TakeLive(std::vector<const void*>& live, const void* block);
     // Posts one record (1020) with a state copy in param2 when param2 is 0.
     void PostRecord(ObjectEvent words);
     // The mouse-move handling at a view point: drags, or the listener's move and hover tracking.
@@ -156,8 +158,10 @@ private:
     MemPool m_recordPool;
     MemPool m_statePool;
     bool m_bPoolsReady = false;
-    std::set<const void*> m_liveRecords;
-    std::set<const void*> m_liveStates;
+    // The records and state copies handed out and not yet back: few at a time, and kept in
+    // vectors that stop growing, so that an event allocates nothing outside the pools.
+    std::vector<const void*> m_liveRecords;
+    std::vector<const void*> m_liveStates;
     DWORD m_dwListenerId = 0;
     DWORD m_dwHoverDelay = INPUT_HOVER_DELAY;
     DWORD m_dwHoverTime = 0;
