@@ -85,9 +85,9 @@ int CProxySocket::Send(const void* lpBuf, int nBufLen, int nFlags)
 
 //---- Connecting and listening ----
 
-// Whether the target can go into the proxy's request: a name (when no address is known) within
-// what SOCKS carries, and for HTTP only host-name characters, so that nothing is injected into
-// the request line.
+// Whether the target can go into the proxy's request: for HTTP only host-name characters, so
+// that nothing is injected into the request (a name that resolved here is written as given);
+// for SOCKS a name within what a length byte carries, when the proxy is to resolve it.
 bool CProxySocket::CheckTarget(int* pnError) const
 {
     *pnError = PROXYERROR_REQUESTFAILED;
@@ -99,12 +99,14 @@ bool CProxySocket::CheckTarget(int* pnError) const
         }
     }
     if (m_nProxyType == PROXYTYPE_HTTP11)
-        return m_nTargetAddress != 0 || IsValidHttpHost(m_strTargetHost);
+        return m_strTargetHost.empty() ? m_nTargetAddress != 0 : IsValidHttpHost(m_strTargetHost);
     return m_nTargetAddress != 0 || (!m_strTargetHost.empty() && m_strTargetHost.size() <= SOCKS_MAX_FIELD);
 }
 
-BOOL CProxySocket::ConnectToProxy()
+BOOL CProxySocket::ConnectToProxy(int nOperation, ULONG nAddress, USHORT nPort)
 {
+    m_nTargetAddress = nAddress;
+    m_nTargetPort = nPort;
     int nError;
     if (!CheckTarget(&nError)) {
         m_nProxyError = nError;
@@ -124,6 +126,7 @@ BOOL CProxySocket::ConnectToProxy()
         return FALSE;
     }
     m_nStep = 0;
+    m_nOperation = nOperation;
     return TRUE;
 }
 
@@ -139,12 +142,7 @@ BOOL CProxySocket::ConnectSockAddr(const SOCKADDR* lpSockAddr, int nSockAddrLen)
     sockaddr_in target;
     std::memcpy(&target, lpSockAddr, sizeof(target));
     m_strTargetHost.clear();
-    m_nTargetAddress = target.sin_addr.s_addr;
-    m_nTargetPort = target.sin_port;
-    if (!ConnectToProxy())
-        return FALSE;
-    m_nOperation = OP_CONNECT;
-    return TRUE;
+    return ConnectToProxy(OP_CONNECT, target.sin_addr.s_addr, target.sin_port);
 }
 
 BOOL CProxySocket::Connect(LPCSTR pszHost, UINT nPort)
@@ -152,26 +150,17 @@ BOOL CProxySocket::Connect(LPCSTR pszHost, UINT nPort)
     m_nProxyError = PROXYERROR_NONE;
     if (m_nProxyType == PROXYTYPE_NONE)
         return CAsyncSocket::Connect(pszHost, nPort);
-    std::string strHost = pszHost ? pszHost : "";
+    m_strTargetHost = pszHost ? pszHost : "";
     ULONG nAddress;
-    BOOL bResult;
-    if (ResolveHost(strHost.c_str(), &nAddress)) {
-        sockaddr_in target = MakeAddress(nAddress, htons(static_cast<USHORT>(nPort)));
-        bResult = ConnectSockAddr(reinterpret_cast<const SOCKADDR*>(&target), sizeof(target));
-    } else if (m_nProxyType == PROXYTYPE_SOCKS4) {
-        m_nProxyError = PROXYERROR_CANTRESOLVE;
-        WSASetLastError(WSAEINVAL);
-        return FALSE;
-    } else {
-        m_strTargetHost = strHost;
-        m_nTargetAddress = 0;
-        m_nTargetPort = htons(static_cast<USHORT>(nPort));
-        bResult = ConnectToProxy();
-        if (bResult)
-            m_nOperation = OP_CONNECT;
+    if (!ResolveHost(m_strTargetHost.c_str(), &nAddress)) {
+        if (m_nProxyType == PROXYTYPE_SOCKS4) {
+            m_nProxyError = PROXYERROR_CANTRESOLVE;
+            WSASetLastError(WSAEINVAL);
+            return FALSE;
+        }
+        nAddress = 0; // the proxy resolves the name
     }
-    m_strTargetHost = strHost;
-    return bResult;
+    return ConnectToProxy(OP_CONNECT, nAddress, htons(static_cast<USHORT>(nPort)));
 }
 
 BOOL CProxySocket::Accept(CAsyncSocket& rConnectedSocket)
@@ -185,12 +174,7 @@ BOOL CProxySocket::ListenViaProxy(ULONG nAddress)
 {
     m_nProxyError = PROXYERROR_NONE;
     m_strTargetHost.clear();
-    m_nTargetAddress = nAddress;
-    m_nTargetPort = 0;
-    if (!ConnectToProxy())
-        return FALSE;
-    m_nOperation = OP_BIND;
-    return TRUE;
+    return ConnectToProxy(OP_BIND, nAddress, 0);
 }
 
 BOOL CProxySocket::Listen()

@@ -78,7 +78,9 @@ public:
     virtual void OnProxyBound(ULONG* pAddress, USHORT* pPort) = 0;
 
 private:
-    BOOL ConnectToProxy();
+    // Starts the connection to the proxy for the target (network byte order); the negotiation
+    // follows in OnConnect.
+    BOOL ConnectToProxy(int nOperation, ULONG nAddress, USHORT nPort);
     bool CheckTarget(int* pnError) const;
     void ForgetNegotiation();
     void Fail(int nError);

@@ -317,7 +317,10 @@ TEST(FakeProxy, HttpReplies)
 TEST(FakeProxy, HttpTargetIsCheckedBeforeTheRequest)
 {
     Peer proxy;
-    for (const char* pszHost : {"evil\r\nX-Injected: 1", "a b", "host/path"}) {
+    // inet_addr takes an address followed by a blank and anything.
+    ULONG nAddress;
+    ASSERT_TRUE(CAsyncSocket::ResolveHost("127.0.0.1 \r\nX-Injected: 1", &nAddress));
+    for (const char* pszHost : {"evil\r\nX-Injected: 1", "127.0.0.1 \r\nX-Injected: 1", "a b", "host/path"}) {
         CSyncProxySocket socket;
         EXPECT_FALSE(SyncConnect(socket, pszHost, PROXYTYPE_HTTP11, proxy.nPort, nullptr, nullptr, 30));
         EXPECT_EQ(socket.GetProxyError(), PROXYERROR_REQUESTFAILED);
