@@ -96,6 +96,10 @@ ThreadState::~ThreadState()
 
 void ThreadState::Wake()
 {
+    // The owner thread is running, not polling, and looks at its queue, timers
+    // and watches again before it next sleeps: only other threads need the write.
+    if (t_binding.state.get() == this)
+        return;
     uint64_t one = 1;
     // EAGAIN means the counter is already non-zero: the wake-up stands.
     [[maybe_unused]] ssize_t n = write(m_wakeFd, &one, sizeof one);
