@@ -16,17 +16,10 @@ GameObject::GameObject()
 {
 }
 
-GameObject::~GameObject()
-{
-    if (!m_bDetached)
-        DetachFromScene();
-}
+GameObject::~GameObject() { DetachFromScene(); }
 
 void GameObject::DetachFromScene()
 {
-    if (m_bDetached)
-        return;
-    m_bDetached = true;
     m_bindings.clear();
     m_pszName.reset();
     GameObject::SetOwner(nullptr);

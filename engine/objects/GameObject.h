@@ -213,7 +213,7 @@ public:
     // Called by the object module when it deletes the object: everything the destructor
     // does to the scene (bindings and name freed, owner left, children linked for
     // deletion deleted, others made ownerless) happens now, and the object is no longer
-    // registered. The destructor does not repeat it.
+    // registered. The destructor runs it again for links made since, deleting nothing.
     void DetachFromScene();
 
 private:
@@ -234,7 +234,6 @@ private:
     std::unique_ptr<char[]> m_pszName;
     RECT m_rcSavedCursorClip{};
     bool m_bCursorClipSaved = false;
-    bool m_bDetached = false;
 };
 
 template <typename F>

@@ -279,9 +279,12 @@ public:
         Refresh();                                     // no longer registered: nothing
         EXPECT_EQ(*m_pDestroyed, 0);
         EXPECT_FALSE(IsRegistered());
+        if (m_pAdopted)
+            AddChild(m_pAdopted, LINK_PART); // linked after the deletion: never deleted by it
         return 1;
     }
     DWORD m_seenAfterDelete = 0;
+    GameObject* m_pAdopted = nullptr;
 
 private:
     int* m_pDestroyed;
@@ -294,6 +297,8 @@ TEST_F(EventBindingTest, AnObjectDeletingItselfInItsHandlerIsFreedAfterIt)
     objects->AddObject(self, root);
     GameObject* part = MakeObject(5, 5, 2, 2);
     self->AddChild(part, LINK_PART);
+    GameObject* adopted = MakeObject(6, 6, 2, 2);
+    self->m_pAdopted = adopted;
     const DWORD id = self->GetId();
     const DWORD partId = part->GetId();
     self->PostEvent(ObjectEvent{id, 5, 0, 0});
@@ -302,6 +307,9 @@ TEST_F(EventBindingTest, AnObjectDeletingItselfInItsHandlerIsFreedAfterIt)
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(root->FindObject(id), nullptr);
     EXPECT_EQ(root->FindObject(partId), nullptr); // its owned part went at once
+    EXPECT_EQ(root->FindObject(adopted->GetId()), adopted);
+    EXPECT_EQ(adopted->GetOwner(), nullptr);
+    EXPECT_EQ(root->AddChild(adopted, LINK_POSITION), 1u);
 }
 
 } // namespace
