@@ -47,7 +47,8 @@ public:
     virtual void Create(const ImageRef* frameTemplate, COLORREF fillColor, int32_t clientWidth, int32_t clientHeight);
     // Stores the text and draws the title again.
     virtual void SetTitle(const char* text);
-    // Finds the nine pieces of the template; on a live dialog the frame keeps its client size.
+    // Finds the nine pieces of the template; on a live dialog the frame keeps its size and
+    // the client area takes what the new pieces leave.
     virtual void SetTemplate(const ImageRef* frameTemplate);
     // The frame rectangles for a client area of that size, then DrawFrame.
     virtual void ComputeLayout(int32_t clientWidth, int32_t clientHeight);
