@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr DWORD ROOM_FLAG_SNAPSHOT = 0x1000;
-
 BOOL IsWinFeeMode(int32_t mode) { return mode == 7 || mode == 8 || mode == 9 ? TRUE : FALSE; }
 
 void CopyTitle(char* dest, size_t size, const LevelTitleMap* titles, int32_t level)
