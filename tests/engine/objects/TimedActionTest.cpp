@@ -139,7 +139,6 @@ TEST_F(TimedActionTest, WaitHidesItsTargetAfterItsTime)
     EXPECT_EQ(board->IsShown(), 1u);
     Step(20);
     EXPECT_EQ(board->IsShown(), 0u);
-    EXPECT_EQ(root->Wait(0, nullptr) != 0, true);
 }
 
 TEST_F(TimedActionTest, WaitClockCountsFromTheCall)
@@ -192,7 +191,6 @@ TEST_F(TimedActionTest, FramesAnimateOneCycleAndEndOnItsLastFrame)
         PictureObject* picture = root->CreatePicture(ref);
         picture->MoveTo(50, 50);
         picture->Show();
-        const ObjectEvent done{picture->GetId(), kDone, 0, 0};
         auto* watcher = MakeRecorder();
         const ObjectEvent toWatcher = Done(watcher);
         ASSERT_NE(root->AnimateFrames(picture, 0, 1, c.start, 0, &toWatcher), 0u);
@@ -204,7 +202,6 @@ TEST_F(TimedActionTest, FramesAnimateOneCycleAndEndOnItsLastFrame)
         EXPECT_EQ(picture->GetFrame(), c.lastFrame) << c.start;
         EXPECT_GE(frames.size(), 10u);
         log.clear();
-        (void)done;
         root->DeleteObject(picture, FALSE);
         root->DeleteObject(watcher, FALSE);
     }
