@@ -1,0 +1,149 @@
+#include "platform/shell/Shell.h"
+
+#include "platform/win/Gbk.h"
+#include "platform/win/Path.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+std::mutex g_lock;
+std::condition_variable g_idle;
+int g_running = 0;
+std::vector<std::string> g_folders; // canonical POSIX paths
+std::string g_opener = "xdg-open";
+
+HINSTANCE Result(intptr_t code) { return reinterpret_cast<HINSTANCE>(code); }
+
+bool IsWebAddress(const std::string& target)
+{
+    if (strncasecmp(target.c_str(), "http://", 7) != 0 && strncasecmp(target.c_str(), "https://", 8) != 0)
+        return false;
+    for (unsigned char c : target)
+        if (c <= 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
+
+// The canonical POSIX path of a GBK path, or empty.
+std::string Canonical(const std::string& gbkPath)
+{
+    std::string posix;
+    if (gbkPath.empty() || !MapPath(gbkPath.c_str(), posix))
+        return {};
+    char resolved[PATH_MAX];
+    if (!realpath(posix.c_str(), resolved))
+        return {};
+    return resolved;
+}
+
+bool IsInside(const std::string& path, const std::string& folder)
+{
+    if (folder.empty())
+        return false;
+    if (path == folder)
+        return true;
+    const std::string prefix = folder.back() == '/' ? folder : folder + "/";
+    return path.compare(0, prefix.size(), prefix) == 0;
+}
+
+intptr_t Spawn(const std::string& argument)
+{
+    std::string opener;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        opener = g_opener;
+    }
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0)
+        return SHELL_ERR_OOM;
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    // Whatever the program has open, the child gets none of it.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    char* argv[] = {opener.data(), const_cast<char*>(argument.c_str()), nullptr};
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, opener.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        return error == ENOENT ? SHELL_ERR_FILE_NOT_FOUND : SHELL_ERR_OOM;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        ++g_running;
+    }
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        std::lock_guard<std::mutex> guard(g_lock);
+        --g_running;
+        g_idle.notify_all();
+    }).detach();
+    return SHELL_OK;
+}
+
+} // namespace
+
+HINSTANCE ShellExecuteA(HWND, LPCSTR, LPCSTR lpFile, LPCSTR lpParameters, LPCSTR, INT)
+{
+    if (!lpFile)
+        return Result(SHELL_ERR_FILE_NOT_FOUND);
+    const bool viaProgram = strcasecmp(lpFile, "iexplore") == 0 || strcasecmp(lpFile, "explorer") == 0;
+    const std::string target = viaProgram ? (lpParameters ? lpParameters : "") : lpFile;
+    if (IsWebAddress(target)) {
+        std::string utf8;
+        if (!GbkToUtf8(target, utf8))
+            return Result(SHELL_ERR_ACCESS_DENIED);
+        return Result(Spawn(utf8));
+    }
+    const std::string path = Canonical(target);
+    struct stat info {};
+    if (path.empty() || stat(path.c_str(), &info) != 0)
+        return Result(SHELL_ERR_FILE_NOT_FOUND);
+    if (!S_ISDIR(info.st_mode))
+        return Result(SHELL_ERR_ACCESS_DENIED);
+    bool allowed = false;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        for (const std::string& folder : g_folders)
+            allowed = allowed || IsInside(path, folder);
+    }
+    if (!allowed)
+        return Result(SHELL_ERR_ACCESS_DENIED);
+    return Result(Spawn(path));
+}
+
+void ShellSetOpenableFolders(const std::vector<std::string>& gbkFolders)
+{
+    std::vector<std::string> folders;
+    for (const std::string& folder : gbkFolders) {
+        std::string path = Canonical(folder);
+        if (!path.empty())
+            folders.push_back(std::move(path));
+    }
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_folders = std::move(folders);
+}
+
+void ShellSetOpener(const char* program)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_opener = program ? program : "xdg-open";
+}
+
+BOOL ShellWaitIdle(DWORD ms)
+{
+    std::unique_lock<std::mutex> guard(g_lock);
+    return g_idle.wait_for(guard, std::chrono::milliseconds(ms), [] { return g_running == 0; }) ? TRUE : FALSE;
+}
