@@ -3,7 +3,7 @@
 // from the screen of a real X server.
 
 #include "tests/engine/window/EngineWindowHarness.h"
-#include "tests/engine/window/XServerShot.h"
+#include "tests/support/XServerShot.h"
 
 #include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/GdiPaintModule.h"
@@ -12,10 +12,6 @@
 #include "platform/display/DisplayWindows.h"
 
 #include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -106,40 +102,6 @@ TEST(KnownScene, TheHeadlessWindowShowsWhatTheModulesDrew)
         }
     }));
 }
-
-// SDL's X11 backend leaves allocations of the X and D-Bus libraries it loads and unloads
-// itself; they cannot be named in a suppression file once unloaded.
-class X11LeaksIgnored {
-public:
-#if defined(__SANITIZE_ADDRESS__)
-    X11LeaksIgnored() { __lsan_disable(); }
-    ~X11LeaksIgnored() { __lsan_enable(); }
-#else
-    X11LeaksIgnored() {}
-#endif
-};
-
-// Sets an environment variable for the test's lifetime.
-class EnvironmentValue {
-public:
-    EnvironmentValue(const char* name, const std::string& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvironmentValue()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 TEST(KnownScene, TheEngineWindowShowsItOnARealXScreen)
 {

@@ -1,4 +1,4 @@
-#include "tests/engine/window/XServerShot.h"
+#include "tests/support/XServerShot.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -71,7 +71,7 @@ bool XServer::Start(const std::string& xvfb, int width, int height)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, ready[0]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    m_pid = StartProgram({xvfb, "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp"},
+    m_pid = StartProgram({xvfb, "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp", "-br"},
                          &actions);
     posix_spawn_file_actions_destroy(&actions);
     close(ready[1]);
