@@ -1,4 +1,4 @@
-// The engine's popups: the message popup's size and button places, the details board, the
+// The engine's popups through UIObject's services: the message popup's size and button places, the details board, the
 // system note's single updater and the system board's text width and auto-hide.
 
 #include "engine/objects/CanvasObject.h"
@@ -46,7 +46,7 @@ TEST(SystemPopupsTest, MessagePopupSizes)
         EXPECT_EQ(0, RunEngineUi([&] {
             SCOPED_TRACE(c.name);
             WidgetScene s;
-            PopupMessage(*s.h.Root(), c.text.c_str(), nullptr, nullptr, 0);
+            s.h.Root()->MessagePopup(c.text.c_str(), nullptr, nullptr, 0);
             MessagePanel* panel = LastPanel(s);
             ASSERT_NE(panel, nullptr);
             CanvasObject* canvas = panel->GetCanvas();
@@ -80,7 +80,7 @@ TEST(SystemPopupsTest, MessagePopupPlacesItsButtonsAndFadesIn)
             ProbeObject* owner = s.Owner();
             const ObjectEvent ok{owner->GetId(), 1, 0, 0};
             const ObjectEvent cancel{owner->GetId(), 2, 0, 0};
-            PopupMessage(*s.h.Root(), "text", c.ok ? &ok : nullptr, c.cancel ? &cancel : nullptr, 5);
+            s.h.Root()->MessagePopup("text", c.ok ? &ok : nullptr, c.cancel ? &cancel : nullptr, 5);
             MessagePanel* panel = LastPanel(s);
             ASSERT_NE(panel, nullptr);
             EXPECT_DOUBLE_EQ(panel->GetAlpha(), 0.0);
@@ -113,7 +113,7 @@ TEST(SystemPopupsTest, DetailsBoardCountsItself)
     EXPECT_EQ(0, RunEngineUi([] {
         WidgetScene s;
         const size_t before = s.h.Objects()->GetObjectCount();
-        PopupSystemDetails(*s.h.Root());
+        s.h.Root()->ShowSystemDetails();
         MessagePanel* panel = LastPanel(s);
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->GetCanvas()->GetCanvasWidth(), 300);
@@ -132,14 +132,14 @@ TEST(SystemPopupsTest, SystemNoteKeepsOneUpdater)
         WidgetScene s;
         s.Frames(30);
         const DWORD idle = s.h.Objects()->CountActiveTimers();
-        PopupSystemNote(*s.h.Root(), TRUE);
-        PopupSystemNote(*s.h.Root(), TRUE);
+        s.h.Root()->ShowSystemNote(TRUE);
+        s.h.Root()->ShowSystemNote(TRUE);
         s.Frames(1500);
         GameObject* note = s.h.Root()->FindObjectByName(SYSTEM_NOTE_NAME);
         ASSERT_NE(note, nullptr);
         EXPECT_TRUE(note->IsShown());
         EXPECT_EQ(s.h.Objects()->CountActiveTimers(), idle + 1);
-        PopupSystemNote(*s.h.Root(), FALSE);
+        s.h.Root()->ShowSystemNote(FALSE);
         s.Frames(30);
         EXPECT_FALSE(note->IsShown());
         EXPECT_EQ(s.h.Objects()->CountActiveTimers(), idle);
@@ -151,17 +151,17 @@ TEST(SystemPopupsTest, SystemBoardWidthAndAutoHide)
 {
     EXPECT_EQ(0, RunEngineUi([] {
         WidgetScene s;
-        PopupHideSystemBoard(*s.h.Root()); // no board yet: nothing happens
-        EXPECT_EQ(PopupGetSystemBoard(*s.h.Root()), nullptr);
+        s.h.Root()->HideSystemBoard(); // no board yet: nothing happens
+        EXPECT_EQ(s.h.Root()->GetSystemBoard(), nullptr);
 
-        PopupSystemBoard(*s.h.Root(), "short", 3);
-        auto* board = dynamic_cast<CanvasObject*>(PopupGetSystemBoard(*s.h.Root()));
+        s.h.Root()->ShowSystemBoard("short", 3);
+        auto* board = dynamic_cast<CanvasObject*>(s.h.Root()->GetSystemBoard());
         ASSERT_NE(board, nullptr);
         EXPECT_EQ(board->GetCanvasWidth(), 15 * 5 / 2 + 20);
         EXPECT_DOUBLE_EQ(board->GetX(), 100);
         s.Frames(1000);
         const std::string longText(200, 'w'); // wider than the screen allows: half of it
-        PopupSystemBoard(*s.h.Root(), longText.c_str(), 0);
+        s.h.Root()->ShowSystemBoard(longText.c_str(), 0);
         EXPECT_EQ(board->GetCanvasWidth(), 100 + 20);
         EXPECT_GT(board->GetCanvasHeight(), 40); // wrapped
         EXPECT_TRUE(board->IsShown());
@@ -170,10 +170,10 @@ TEST(SystemPopupsTest, SystemBoardWidthAndAutoHide)
         s.Frames(1000); // three seconds after the first call the first wait hides it
         EXPECT_FALSE(board->IsShown());
 
-        PopupSystemBoard(*s.h.Root(), nullptr, 0); // the old contents again
+        s.h.Root()->ShowSystemBoard(nullptr, 0); // the old contents again
         EXPECT_TRUE(board->IsShown());
         EXPECT_EQ(board->GetCanvasWidth(), 120);
-        PopupHideSystemBoard(*s.h.Root());
+        s.h.Root()->HideSystemBoard();
         EXPECT_FALSE(board->IsShown());
     }));
 }

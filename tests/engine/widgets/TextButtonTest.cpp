@@ -148,3 +148,39 @@ TEST(PopupMenuTest, ItemClicksAndHidingOnFocusLoss)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MenuItemTest, LinesArePaintedPerState)
+{
+    EXPECT_EQ(0, RunEngineUi([] {
+        WidgetScene s;
+        auto* item = s.Add(new MenuItem);
+        item->Create("Item", 80, 20, 12, 0xFFFFFF, 0, nullptr);
+        CanvasObject* canvas = item->GetCanvas();
+        TextStyle style{};
+
+        item->Draw(TEXT_BUTTON_HOVER);
+        canvas->GetStyle(&style);
+        EXPECT_EQ(style.nWeight, 700);
+        EXPECT_DOUBLE_EQ(canvas->GetAlpha(), 1.0);
+        const COLORREF framed = canvas->GetPixelColor(0, 0);
+
+        item->Draw(TEXT_BUTTON_PRESSED); // inverts what is there, nothing redrawn
+        EXPECT_EQ(canvas->GetPixelColor(0, 0), ~framed & 0xFFFFFF);
+        canvas->GetStyle(&style);
+        EXPECT_EQ(style.nWeight, 700);
+
+        item->Draw(TEXT_BUTTON_DISABLED);
+        canvas->GetStyle(&style);
+        EXPECT_EQ(style.nWeight, 400);
+        EXPECT_DOUBLE_EQ(canvas->GetAlpha(), 0.3);
+        EXPECT_EQ(canvas->GetPixelColor(0, 0), 0xFFFFFFu); // cleared to the item's white, no frame
+
+        item->Draw(TEXT_BUTTON_NORMAL);
+        EXPECT_DOUBLE_EQ(canvas->GetAlpha(), 1.0);
+        EXPECT_EQ(canvas->GetPixelColor(0, 0), 0xFFFFFFu);
+    }));
+}
+
+} // namespace
