@@ -220,7 +220,7 @@ void RichTextBox::Invalidate(DWORD) { Repaint(); }
 
 void RichTextBox::SetMaxLines(int32_t count)
 {
-    m_nMaxLines = count < 1 ? 1 : count;
+    m_nMaxLines = count < 0 ? 0 : count;
     TrimAndScroll();
 }
 

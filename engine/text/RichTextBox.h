@@ -71,7 +71,7 @@ public:
     // Width or height below 1: nothing.
     virtual void Resize(int32_t width, int32_t height);
     virtual void Invalidate(DWORD flag);
-    // Fewer than one line counts as one.
+    // Below 1, only the last line is kept.
     virtual void SetMaxLines(int32_t count);
     virtual void SetBackSize(int32_t width, int32_t height);
     virtual void SetBackColor(COLORREF color);

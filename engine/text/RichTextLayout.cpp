@@ -175,7 +175,8 @@ POINT RichTextBox::LayoutRun(int32_t x, int32_t y, RichElement* first, int32_t c
             e = n;
             continue;
         }
-        if (!n || ended || static_cast<uint32_t>(x + n->Advance()) > view) {
+        // The last element leaves its line open for the next run, unless it breaks it.
+        if (ended || (n && static_cast<uint32_t>(x + n->Advance()) > view)) {
             regrow();
             PlaceLine(lineStart, n, lineX, y, lineHeight);
             ++m_nLineCount;

@@ -44,6 +44,7 @@ protected:
         root->AddToScene(box);
         box->Create(w, h, style, 0);
         box->MoveTo(kWidth / 2, kHeight / 2);
+        box->Show();
         return box;
     }
 
@@ -53,6 +54,7 @@ protected:
         root->AddToScene(box);
         box->Create(w, h, style);
         box->MoveTo(kWidth / 2, kHeight / 2);
+        box->Show();
         return box;
     }
 
