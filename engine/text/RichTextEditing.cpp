@@ -162,20 +162,24 @@ void RichTextBox::CaretUp()
     if (!IsCaretShown())
         return;
     POINT target;
-    if (RichElement* c = m_pCaretElement) {
-        if (c->lineTop <= m_pHead->lineTop)
+    const RichElement* k = m_pLast;
+    if (!m_pCaretElement && k->IsLineBreak()) {
+        // The caret stands on the empty line below the break: up is the break's line.
+        target = POINT{0, k->lineTop};
+    } else {
+        // From the end of a line of text the caret goes to the line above, as from inside it.
+        const int32_t lineTop = m_pCaretElement ? m_pCaretElement->lineTop : k->lineTop;
+        const int32_t x = m_pCaretElement ? m_pCaretElement->x : k->x + k->width;
+        if (lineTop <= m_pHead->lineTop)
             return;
-        const RichElement* line = FindElementAtY(c->lineTop);
-        int32_t y = c->lineTop;
+        const RichElement* line = FindElementAtY(lineTop);
+        int32_t y = lineTop;
         while (y > m_nContentTop) {
             --y;
             if (FindElementAtY(y) != line)
                 break;
         }
-        target = POINT{c->x, y};
-    } else {
-        const RichElement* k = m_pLast;
-        target = POINT{k->IsLineBreak() ? 0 : k->x + k->width, k->lineTop};
+        target = POINT{x, y};
     }
     RichElement* t = FindCaretElement(target.x, target.y);
     if (!t)
