@@ -5,6 +5,7 @@
 #include "engine/objects/WidgetMath.h"
 #include "engine/objects/WidgetSupport.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -33,7 +34,7 @@ DWORD ToolTip::OnEvent(const ObjectEvent& event)
 {
     switch (event.dwEventId) {
     case EVENT_SHOW:
-        if (GameObject* target = ParamPtr<GameObject>(event.param1))
+        if (GameObject* target = AttachedTarget(event.param1))
             PlaceNear(target);
         FadeIn(TIP_HOVER_STEP, FALSE);
         return 1;
@@ -61,6 +62,18 @@ void ToolTip::AttachTo(GameObject* target, const char* text, int32_t maxWidth)
     SetText(text, maxWidth);
     target->AddEventBinding(EVENT_MOUSE_ENTER, ObjectEvent{GetId(), EVENT_SHOW, ParamOf(target), 0});
     target->AddEventBinding(EVENT_MOUSE_LEAVE, ObjectEvent{GetId(), EVENT_HIDE, 0, 0});
+    if (std::find(m_targets.begin(), m_targets.end(), target->GetId()) == m_targets.end())
+        m_targets.push_back(target->GetId());
+}
+
+GameObject* ToolTip::AttachedTarget(EngineParam word)
+{
+    for (DWORD id : m_targets) {
+        GameObject* target = FindObject(id);
+        if (target && ParamOf(target) == word)
+            return target;
+    }
+    return nullptr;
 }
 
 void ToolTip::FadeIn(double step, BOOL hideAfter)

@@ -2,6 +2,8 @@
 
 #include "engine/objects/Control.h"
 
+#include <vector>
+
 class CanvasObject;
 
 // The engine's hover tip: a framed text box that fades in just above its target object while
@@ -15,7 +17,7 @@ public:
     // Makes the canvas (run once the tip is registered).
     void Create() override;
     // EVENT_SHOW (param1: the target object) places and fades the tip in; EVENT_HIDE hides
-    // it at once; both return 1.
+    // it at once; both return 1. A show whose target is gone only fades the tip in.
     DWORD OnEvent(const ObjectEvent& event) override;
 
     //---- Own operations, in slot order ----
@@ -38,5 +40,10 @@ public:
     virtual CanvasObject* GetCanvas();
 
 private:
+    // The attached target whose pointer a show event carries, while it still exists; a
+    // target deleted since the event was raised gives null.
+    GameObject* AttachedTarget(EngineParam word);
+
     CanvasObject* m_pCanvas = nullptr;
+    std::vector<DWORD> m_targets; // ids of the objects the tip is attached to
 };

@@ -123,4 +123,23 @@ TEST(ToolTipTest, HoverFadesInAndLeavingHidesAtOnce)
     }));
 }
 
+TEST(ToolTipTest, AShowForATargetDeletedMeanwhileOnlyFadesIn)
+{
+    EXPECT_EQ(0, RunEngineUi([] {
+        WidgetScene s;
+        GameObject* target = s.h.Root()->CreateObject();
+        target->SetSize(40, 20);
+        target->MoveTo(60, 100);
+        auto* tip = s.Add(new ToolTip);
+        tip->AttachTo(target, "Tip text", 200);
+        tip->MoveTo(30, 30);
+        tip->PostEvent(ObjectEvent{tip->GetId(), EVENT_SHOW, ParamOf(target), 0});
+        s.h.Root()->DeleteObject(target, FALSE); // the queued show still names it
+        s.Frames(300);
+        EXPECT_TRUE(tip->IsShown());
+        EXPECT_DOUBLE_EQ(tip->GetX(), 30); // not placed from the deleted target
+        EXPECT_DOUBLE_EQ(tip->GetAlpha(), 1.0);
+    }));
+}
+
 } // namespace
