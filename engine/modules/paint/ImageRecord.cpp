@@ -25,7 +25,8 @@ void CopyImageRecord(const ImageRecord* source, ImageRecord* destination, bool w
     if ((source->flags & IMAGE_DURATIONS) && source->durations)
         destination->durations = CloneBlock(source->durations, size_t(source->frameCount) * 4);
     if ((source->flags & IMAGE_PALETTE) && source->palette)
-        destination->palette = CloneBlock(source->palette, size_t(source->paletteCount) * 3);
+        // A pps block in the palette field holds fewer entries than the count may claim.
+        destination->palette = CloneBlock(source->palette, size_t(ImagePaletteEntries(*source)) * 3);
     if (withPixels) {
         destination->pixels = CloneBlock(source->pixels, source->byteSize);
         if (!destination->pixels) destination->byteSize = 0;

@@ -184,10 +184,11 @@ int ResourceModule::LoadMemoryPack(const BYTE* image, size_t size)
         entry.dwCategoryHash = LookupCategoryHash(packed.dwExtHash);
         entry.dwKind = RESOURCE_KIND_PACK_MEMBER;
         entry.dwOffset = packed.dwOffset;
-        entry.dwSize = static_cast<DWORD>(dataSize);
-        entry.pData.reset(new BYTE[dataSize + 1]);
-        std::memcpy(entry.pData.get(), data, dataSize);
-        entry.pData[dataSize] = 0;
+        // The stored size is copied: with no pack file behind it, a size of 0 stays 0.
+        entry.dwSize = packed.dwSize;
+        entry.pData.reset(new BYTE[size_t{packed.dwSize} + 1]);
+        std::memcpy(entry.pData.get(), data, packed.dwSize);
+        entry.pData[packed.dwSize] = 0;
         m_entries.emplace(entry.id, std::move(entry));
     }
     return count;
