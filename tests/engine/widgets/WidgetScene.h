@@ -30,6 +30,8 @@ public:
             const bool clear = clearLeft && (i % w) < size_t(w / 2);
             argb[i] = clear ? 0 : 0xFF000000u + uint32_t(frame) + 1;
         }
+        if (argb.empty())
+            argb.push_back(0); // an empty image still gets a buffer
         ImageRecord& record = m_images.records.emplace_back(
             TrueColorImage(w, h, argb, frames, clearLeft ? IMAGE_ALPHA | IMAGE_TRANSPARENT : 0));
         record.serial = 1;
