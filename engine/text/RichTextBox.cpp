@@ -331,6 +331,8 @@ void RichTextBox::AddObject(GameObject* object)
 
 void RichTextBox::ForgetElement(RichElement* element)
 {
+    if (element == m_pViewTop)
+        m_pViewTop = nullptr;
     if (element == m_pCaretElement)
         m_pCaretElement = element->next;
     if (m_pSelFirst && (element == m_pSelFirst || element == m_pSelEnd))
@@ -377,7 +379,7 @@ void RichTextBox::Clear()
     m_nContentWidth = m_nContentHeight = 0;
     m_nLineHeight = m_nLineCount = m_nElementCount = 0;
     m_nCacheTop = CACHE_TOP_NONE;
-    m_pHead = m_pLast = m_pCaretElement = nullptr;
+    m_pHead = m_pLast = m_pCaretElement = m_pViewTop = nullptr;
     m_pPendFirst = m_pPendLast = nullptr;
     m_nPendCount = 0;
     m_dwHoverLink = 0;

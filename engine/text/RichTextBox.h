@@ -273,6 +273,8 @@ protected:
     void DrawElement(RichElement* element, bool useCache);
     void LeaveHoveredLink(int32_t x, int32_t y);
     void ScrollSideways(bool right);
+    // Where a walk for a point at layout y may start: the view's top line, or the head.
+    RichElement* WalkStart(int32_t y) const;
 
     CanvasObject* m_pBack = nullptr;
     CanvasObject* m_pText = nullptr;
@@ -321,6 +323,9 @@ protected:
     POINT m_ptDragEnd{};
     bool m_bDragging = false;
     DWORD m_dwHoverLink = 0;    // id, so that a freed link is never touched
+    // The first element of the top line of the last redraw, where hit tests of points in
+    // the view may start; null whenever a layout may have moved lines over it.
+    RichElement* m_pViewTop = nullptr;
     bool m_bRepaintPending = false;
     DWORD m_dwRedrawTime = 0;
     std::map<RichElement*, DWORD> m_objectMap;

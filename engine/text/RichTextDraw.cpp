@@ -62,7 +62,8 @@ void RichTextBox::Redraw(bool useCache)
         useCache = false;
     BeginRedraw();
     RichElement* last = nullptr;
-    for (RichElement* e = FindElementAtY(m_nScrollY); e; e = e->next) {
+    m_pViewTop = FindElementAtY(m_nScrollY);
+    for (RichElement* e = m_pViewTop; e; e = e->next) {
         last = e;
         if (e->y >= m_nScrollY + m_nViewHeight)
             break;

@@ -313,6 +313,7 @@ void RichTextBox::HideAt(int32_t index)
     if (!e)
         return;
     e->flags |= ELEMENT_HIDDEN;
+    m_pViewTop = nullptr;
     if (GameObject* object = e->IsObject() ? FindObjectOf(e) : nullptr)
         object->Hide();
 }
@@ -321,12 +322,14 @@ void RichTextBox::ShowAt(int32_t index)
 {
     if (RichElement* e = ElementAt(index))
         e->flags &= ~ELEMENT_HIDDEN;
+    m_pViewTop = nullptr;
 }
 
 void RichTextBox::ShowAll()
 {
     for (RichElement* e = m_pHead; e; e = e->next)
         e->flags &= ~ELEMENT_HIDDEN;
+    m_pViewTop = nullptr;
 }
 
 //---- Splicing ----
@@ -347,6 +350,7 @@ RichElement* RichTextBox::DetachFrom(RichElement* element)
 {
     if (!element || !m_pHead)
         return nullptr;
+    m_pViewTop = nullptr;
     RichElement* p = nullptr;
     if (element != m_pHead) {
         p = PreviousElement(element);

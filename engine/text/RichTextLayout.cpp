@@ -42,10 +42,17 @@ int32_t RichTextBox::LineGap(int32_t h) const
 
 RichElement* RichTextBox::FindElementAtY(int32_t y)
 {
-    for (RichElement* e = m_pHead; e; e = e->next)
+    for (RichElement* e = WalkStart(y); e; e = e->next)
         if (e->IsShown() && e->Bottom() > y)
             return e;
     return nullptr;
+}
+
+RichElement* RichTextBox::WalkStart(int32_t y) const
+{
+    // Lines follow each other without overlap, so no element before the first one of a
+    // line above y can hold y.
+    return m_pViewTop && m_pViewTop->lineTop <= y ? m_pViewTop : m_pHead;
 }
 
 RichElement* RichTextBox::LastOfLine(RichElement* element)
@@ -351,6 +358,7 @@ void RichTextBox::Resize(int32_t width, int32_t height)
     UpdateViewRect();
     m_cache.assign(static_cast<size_t>(viewW) * viewH, 0);
     m_nCacheTop = 0x0F000000;
+    m_pViewTop = nullptr;
     if (m_pHead) {
         RichElement* top = FindElementAtY(m_nScrollY);
         m_nCursorX = 0;

@@ -31,7 +31,7 @@ void RichTextBox::ScreenToText(POINT* point)
 
 RichElement* RichTextBox::FindElementAtPoint(int32_t x, int32_t y)
 {
-    for (RichElement* e = m_pHead; e; e = e->next) {
+    for (RichElement* e = WalkStart(y); e; e = e->next) {
         if (!e->IsShown())
             continue;
         if (e->x <= x && x < e->x + e->Advance() && e->lineTop <= y && y < e->Bottom() + LineGap(e->LineHeight()))
@@ -42,7 +42,7 @@ RichElement* RichTextBox::FindElementAtPoint(int32_t x, int32_t y)
 
 RichElement* RichTextBox::FindCaretElement(int32_t x, int32_t y)
 {
-    for (RichElement* e = m_pHead; e; e = e->next) {
+    for (RichElement* e = WalkStart(y); e; e = e->next) {
         if (!e->IsShown())
             continue;
         if (e->lineTop <= y && y < e->Bottom() + LineGap(e->LineHeight())) {
@@ -59,7 +59,7 @@ RichElement* RichTextBox::FindCaretElement(int32_t x, int32_t y)
 
 RichElement* RichTextBox::FindSelectionEnd(int32_t x, int32_t y)
 {
-    for (RichElement* e = m_pHead; e; e = e->next) {
+    for (RichElement* e = WalkStart(y); e; e = e->next) {
         if (!e->IsShown())
             continue;
         if (e->lineTop <= y && y < e->Bottom() + LineGap(e->LineHeight())) {
@@ -266,7 +266,18 @@ HyperLink* RichTextBox::FindLinkObject(RichElement* element)
 {
     RichElement* start = nullptr;
     bool passed = false;
-    for (RichElement* e = m_pHead; e; e = e->next) {
+    // From the view's top line when the link starts there or below, else from the head.
+    RichElement* from = element ? WalkStart(element->lineTop) : m_pHead;
+    for (RichElement* e = from; e && !passed; e = e->next) {
+        if (e->flags & ELEMENT_LINK_FIRST)
+            start = e;
+        passed = e == element;
+    }
+    if (!start)
+        from = m_pHead;
+    passed = false;
+    start = nullptr;
+    for (RichElement* e = from; e; e = e->next) {
         if (!passed && (e->flags & ELEMENT_LINK_FIRST))
             start = e;
         if (e == element)
