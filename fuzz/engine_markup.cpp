@@ -45,6 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     box->ScrollDown();
     if (size < 512)
         box->Redraw(false);
+    // Embedded objects, links and the selection canvas outlive a deleted box in the scene.
+    box->Clear();
+    scene.root->DeleteObject(box->GetSelectionCanvas(), FALSE);
     scene.root->DeleteObject(box, FALSE);
 
     auto* edit = new RichEditBox();
@@ -57,6 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     edit->Backspace();
     edit->CaretUp();
     delete[] edit->GetPlainText();
+    edit->Clear();
+    scene.root->DeleteObject(edit->GetSelectionCanvas(), FALSE);
     scene.root->DeleteObject(edit, FALSE);
     scene.Step();
     return 0;

@@ -19,7 +19,9 @@ RichTextBox* MakeFullBox(RichTextBenchScene& scene)
     box->Show();
     for (int i = 0; i < 1000; ++i)
         box->AddText(kLine);
-    scene.Step();
+    // The delayed redraw runs within a few frames.
+    for (int i = 0; i < 3; ++i)
+        scene.Step();
     return box;
 }
 
