@@ -200,9 +200,10 @@ void CMsgSocket::MarkPeersClosing()
 
 void CMsgSocket::RemoveAllPeers()
 {
+    // The senders' count is left alone: a sender that came in while Close ran (and found every
+    // peer closing) still leaves, and a count reset under it would go negative.
     CriticalSectionLock lock(&m_peerLock);
     m_peers.clear();
-    InterlockedExchange(&m_lSenders, 0);
 }
 
 BOOL CMsgSocket::AddPeer(LPCSTR pszHost, USHORT nPort)

@@ -250,3 +250,62 @@ TEST_F(WireBytesTest, ClientReadsFramesOfTheWireFormat)
     EXPECT_EQ(notice.header.dwSocketId, m_client.GetSocketId());
     EXPECT_TRUE(notice.body.empty());
 }
+
+// A socket whose checksum flag is off sends frames with words 2 and 3 zero unless the call asks
+// for a CRC; a call's compression flag 0x400 sends a zlib stream that ends at a sync flush.
+TEST_F(WireBytesTest, CrcAndCompressionAskedPerCall)
+{
+    CMsgSocket socket(Row2(), 128, 0x100, 0, 0, 4000);
+    ASSERT_TRUE(socket.Connect("127.0.0.1", m_listener.nPort, 5, nullptr, m_inbox.ThreadId(), FALSE,
+                               CGameSocket::GetGreetingText(), CGameSocket::GetGreetingLength() + 1, 10000, 0));
+    m_raw = m_listener.Accept();
+    ASSERT_EQ(RawRead(m_raw, 25), kGreetingBytes);
+    std::string body = "unchecked";
+    NetMsgRecord record = Record(5004, body);
+    NetMsgHeader noReply {};
+    ASSERT_TRUE(socket.SendRequest(&noReply, &record, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
+    EXPECT_EQ(ReadFrame(m_raw), WireFrame(1, 1, 1, 1, 1, 0, GameCoded(Row2(), 5004, body), false));
+    ASSERT_TRUE(socket.SendRequest(&noReply, &record, nullptr, nullptr, 0, 0, 0, 1, nullptr, 0));
+    EXPECT_EQ(ReadFrame(m_raw), WireFrame(1, 2, 2, 1, 1, 0, GameCoded(Row2(), 5004, body), true));
+
+    std::string text(5000, 'w');
+    NetMsgRecord big = Record(5005, text);
+    ASSERT_TRUE(socket.SendRequest(&noReply, &big, nullptr, nullptr, 0, 0, 0x400, 0, nullptr, 0));
+    std::string frame = ReadFrame(m_raw);
+    ASSERT_GT(frame.size(), 60u + 20u);
+    EXPECT_EQ(U32At(frame, 8), 3u);  // frame 3
+    EXPECT_EQ(U32At(frame, 12), 0u); // no CRC
+    EXPECT_EQ(U32At(frame, 16), 0u);
+    std::string coded = frame.substr(60);
+    EXPECT_EQ(U32At(coded, 0), 0x100u);
+    ASSERT_EQ(U32At(coded, 16), coded.size() - 20);
+    // Deciphered by hand and cut to the recorded input length.
+    std::string ciphertext = coded.substr(20);
+    std::string inner(ciphertext.size(), '\0');
+    CAesKey key;
+    ASSERT_TRUE(key.Init(Row2(), 128));
+    AesDecryptBlocks(key, reinterpret_cast<const uint8_t*>(ciphertext.data()), reinterpret_cast<uint8_t*>(inner.data()),
+                     ciphertext.size() / 16, AesForm::Table);
+    inner.resize(U32At(coded, 4));
+    std::string message = PlainMessage(5005, text);
+    EXPECT_EQ(U32At(inner, 0), 0x400u);
+    EXPECT_EQ(U32At(inner, 4), message.size());
+    EXPECT_EQ(U32At(inner, 8) | U32At(inner, 12), 0u);
+    ASSERT_EQ(U32At(inner, 16), inner.size() - 20);
+    std::string stream = inner.substr(20);
+    EXPECT_EQ(static_cast<uint8_t>(stream[0]), 0x78); // zlib header
+    EXPECT_EQ(stream.substr(stream.size() - 4), std::string("\x00\x00\xFF\xFF", 4)); // sync-flush marker
+
+    std::string inflated(message.size() + 16, '\0');
+    z_stream zs {};
+    ASSERT_EQ(inflateInit(&zs), Z_OK);
+    zs.next_in = reinterpret_cast<Bytef*>(stream.data());
+    zs.avail_in = static_cast<uInt>(stream.size());
+    zs.next_out = reinterpret_cast<Bytef*>(inflated.data());
+    zs.avail_out = static_cast<uInt>(inflated.size());
+    EXPECT_EQ(inflate(&zs, Z_SYNC_FLUSH), Z_OK); // not Z_STREAM_END: no final block
+    inflated.resize(inflated.size() - zs.avail_out);
+    inflateEnd(&zs);
+    EXPECT_EQ(inflated, message);
+    socket.Close();
+}
