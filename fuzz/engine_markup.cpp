@@ -3,6 +3,7 @@
 // the same bytes as pasted text.
 
 #include "bench/engine/richtext_scene.h"
+#include "engine/objects/CanvasObject.h"
 #include "engine/text/RichEditBox.h"
 #include "engine/text/RichTextBox.h"
 
