@@ -112,26 +112,20 @@ int closesocket(SOCKET s)
     return ::close(fd) == 0 ? 0 : detail::FailFromErrno();
 }
 
-int bind(SOCKET s, const struct sockaddr* name, int namelen)
+namespace {
+
+// The POSIX form of a Winsock IPv4 address; false when it is missing or too short.
+bool FromWinsockAddress(const struct sockaddr* name, int namelen, struct ::sockaddr_in& address)
 {
     if (!name || namelen < static_cast<int>(sizeof(sockaddr_in)))
-        return Fail(WSAEFAULT);
+        return false;
     const auto* in = reinterpret_cast<const sockaddr_in*>(name);
-    struct ::sockaddr_in address {};
+    address = {};
     address.sin_family = AF_INET;
     address.sin_port = in->sin_port;
     address.sin_addr.s_addr = in->sin_addr.s_addr;
-    if (::bind(Fd(s), reinterpret_cast<struct ::sockaddr*>(&address), sizeof(address)) != 0)
-        return detail::FailFromErrno();
-    return 0;
+    return true;
 }
-
-int listen(SOCKET s, int backlog)
-{
-    return ::listen(Fd(s), backlog) == 0 ? 0 : detail::FailFromErrno();
-}
-
-namespace {
 
 void ToWinsockAddress(const struct ::sockaddr_in& from, struct sockaddr* to, int* len)
 {
@@ -145,7 +139,37 @@ void ToWinsockAddress(const struct ::sockaddr_in& from, struct sockaddr* to, int
     *len = sizeof(sockaddr_in);
 }
 
+using AddressQuery = int (*)(int, struct ::sockaddr*, socklen_t*);
+
+// getsockname and getpeername: the socket's address of the given end, in Winsock's form.
+int QueryAddress(AddressQuery query, SOCKET s, struct sockaddr* name, int* namelen)
+{
+    struct ::sockaddr_in address {};
+    socklen_t len = sizeof(address);
+    if (!name || !namelen || *namelen < static_cast<int>(sizeof(sockaddr_in)))
+        return Fail(WSAEFAULT);
+    if (query(Fd(s), reinterpret_cast<struct ::sockaddr*>(&address), &len) != 0)
+        return detail::FailFromErrno();
+    ToWinsockAddress(address, name, namelen);
+    return 0;
+}
+
 } // namespace
+
+int bind(SOCKET s, const struct sockaddr* name, int namelen)
+{
+    struct ::sockaddr_in address;
+    if (!FromWinsockAddress(name, namelen, address))
+        return Fail(WSAEFAULT);
+    if (::bind(Fd(s), reinterpret_cast<struct ::sockaddr*>(&address), sizeof(address)) != 0)
+        return detail::FailFromErrno();
+    return 0;
+}
+
+int listen(SOCKET s, int backlog)
+{
+    return ::listen(Fd(s), backlog) == 0 ? 0 : detail::FailFromErrno();
+}
 
 SOCKET accept(SOCKET s, struct sockaddr* addr, int* addrlen)
 {
@@ -167,13 +191,9 @@ SOCKET accept(SOCKET s, struct sockaddr* addr, int* addrlen)
 
 int connect(SOCKET s, const struct sockaddr* name, int namelen)
 {
-    if (!name || namelen < static_cast<int>(sizeof(sockaddr_in)))
+    struct ::sockaddr_in address;
+    if (!FromWinsockAddress(name, namelen, address))
         return Fail(WSAEFAULT);
-    const auto* in = reinterpret_cast<const sockaddr_in*>(name);
-    struct ::sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = in->sin_port;
-    address.sin_addr.s_addr = in->sin_addr.s_addr;
     int fd = Fd(s);
     if (::connect(fd, reinterpret_cast<struct ::sockaddr*>(&address), sizeof(address)) != 0) {
         if (errno == EINPROGRESS)
@@ -383,26 +403,12 @@ int getsockopt(SOCKET s, int level, int optname, char* optval, int* optlen)
 
 int getsockname(SOCKET s, struct sockaddr* name, int* namelen)
 {
-    struct ::sockaddr_in address {};
-    socklen_t len = sizeof(address);
-    if (!name || !namelen || *namelen < static_cast<int>(sizeof(sockaddr_in)))
-        return Fail(WSAEFAULT);
-    if (::getsockname(Fd(s), reinterpret_cast<struct ::sockaddr*>(&address), &len) != 0)
-        return detail::FailFromErrno();
-    ToWinsockAddress(address, name, namelen);
-    return 0;
+    return QueryAddress(::getsockname, s, name, namelen);
 }
 
 int getpeername(SOCKET s, struct sockaddr* name, int* namelen)
 {
-    struct ::sockaddr_in address {};
-    socklen_t len = sizeof(address);
-    if (!name || !namelen || *namelen < static_cast<int>(sizeof(sockaddr_in)))
-        return Fail(WSAEFAULT);
-    if (::getpeername(Fd(s), reinterpret_cast<struct ::sockaddr*>(&address), &len) != 0)
-        return detail::FailFromErrno();
-    ToWinsockAddress(address, name, namelen);
-    return 0;
+    return QueryAddress(::getpeername, s, name, namelen);
 }
 
 ULONG inet_addr(const char* cp)

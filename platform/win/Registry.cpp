@@ -161,6 +161,19 @@ bool IsRoot(const std::string& path)
     return path.find('\\') == std::string::npos;
 }
 
+std::string ValueName(LPCSTR name)
+{
+    return (name == nullptr || *name == '\0') ? kDefaultValueName : EncodeName(name);
+}
+
+// Writes the store's text, owner-only, making its folder when it is missing.
+bool SaveStore(const std::string& file, const IniDocument& doc)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+    return ReplaceWholeFile(file, doc.Serialize(), 0600);
+}
+
 } // namespace
 
 void SetRegistryFile(const std::string& posixPath)
@@ -207,12 +220,8 @@ LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM,
     bool created = false;
     for (const std::string& level : levels)
         created = doc.AddSection(level) || created;
-    if (created) {
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-        if (!ReplaceWholeFile(file, doc.Serialize(), 0600))
-            return ERROR_ACCESS_DENIED;
-    }
+    if (created && !SaveStore(file, doc))
+        return ERROR_ACCESS_DENIED;
     if (lpdwDisposition != nullptr)
         *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     *phkResult = OpenHandle(s, levels.empty() ? base : levels.back());
@@ -232,12 +241,9 @@ LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const
     if (file.empty())
         return ERROR_PATH_NOT_FOUND;
     IniDocument doc = IniDocument::Parse(ReadWholeFile(file));
-    const std::string name = (lpValueName == nullptr || *lpValueName == '\0') ? kDefaultValueName : EncodeName(lpValueName);
-    if (!doc.SetValue(path, name, EncodeData(dwType, lpData, cbData)))
+    if (!doc.SetValue(path, ValueName(lpValueName), EncodeData(dwType, lpData, cbData)))
         return ERROR_SUCCESS; // already so
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-    return ReplaceWholeFile(file, doc.Serialize(), 0600) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    return SaveStore(file, doc) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
 LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
@@ -249,8 +255,8 @@ LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType,
     std::string path;
     if (!KeyPath(s, hKey, path))
         return ERROR_INVALID_HANDLE;
-    const std::string name = (lpValueName == nullptr || *lpValueName == '\0') ? kDefaultValueName : EncodeName(lpValueName);
-    std::optional<std::string> text = IniDocument::Parse(ReadWholeFile(StoreFile(s))).Value(path, name);
+    const IniDocument doc = IniDocument::Parse(ReadWholeFile(StoreFile(s)));
+    std::optional<std::string> text = doc.Value(path, ValueName(lpValueName));
     DWORD type;
     std::string bytes;
     if (!text || !DecodeData(*text, type, bytes))
