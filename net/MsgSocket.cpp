@@ -24,6 +24,18 @@ LONG ReadLong(volatile LONG* p)
     return InterlockedCompareExchange(p, 0, 0);
 }
 
+// Counts a sender in for as long as it runs, so that closing waits for it to leave.
+class SenderCount {
+public:
+    explicit SenderCount(volatile LONG* p) : m_p(p) { InterlockedIncrement(m_p); }
+    ~SenderCount() { InterlockedDecrement(m_p); }
+    SenderCount(const SenderCount&) = delete;
+    SenderCount& operator=(const SenderCount&) = delete;
+
+private:
+    volatile LONG* m_p;
+};
+
 // The start handshake waits this long for the I/O thread at most; it answers at once unless
 // it failed, which ends it.
 constexpr DWORD kThreadStartMs = 10000;
@@ -404,11 +416,7 @@ BOOL CMsgSocket::SendRequest(const NetMsgHeader* pHeader, const NetMsgRecord* pR
                              int* pTimedOut, DWORD dwTimeoutMs, DWORD dwCipherFlags, DWORD dwCompressFlags,
                              DWORD dwCrcFlag, LPCSTR pszHost, USHORT nPort)
 {
-    InterlockedIncrement(&m_lSenders);
-    struct SenderGuard {
-        volatile LONG* p;
-        ~SenderGuard() { InterlockedDecrement(p); }
-    } guard {&m_lSenders};
+    SenderCount sender(&m_lSenders);
 
     CSocketPeer* pPeer = PeerForSend(pszHost, nPort);
     if (!pPeer || !pRecord)
@@ -468,11 +476,7 @@ BOOL CMsgSocket::WaitReply(CSocketPeer* pPeer, DWORD dwMsgId, DWORD dwTimeoutMs,
 
 BOOL CMsgSocket::SendReply(const NetMsgHeader* pRequest, const NetMsgRecord* pReply, LPCSTR pszHost, USHORT nPort)
 {
-    InterlockedIncrement(&m_lSenders);
-    struct SenderGuard {
-        volatile LONG* p;
-        ~SenderGuard() { InterlockedDecrement(p); }
-    } guard {&m_lSenders};
+    SenderCount sender(&m_lSenders);
 
     CSocketPeer* pPeer = PeerForSend(pszHost, nPort);
     if (!pPeer || !pRequest || !pReply || pRequest->dwMsgId == 0)

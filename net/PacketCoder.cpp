@@ -23,6 +23,18 @@ void PutPlainHeader(CNetBuffer& buffer)
     buffer.Prepend(&header, sizeof(header));
 }
 
+// Runs the cipher over the buffer's bytes into output, sized as the cipher asks.
+bool CryptBuffer(const CPacketCipher& cipher, const uint8_t* pKey, int nKeyBits, const CNetBuffer& buffer,
+                 uint32_t dwFlags, std::vector<uint8_t>& output)
+{
+    uint32_t n = buffer.GetSize();
+    uint32_t nOutput = 0;
+    if (!cipher.Crypt(pKey, nKeyBits, buffer.GetPtr(), n, nullptr, &nOutput, dwFlags) || nOutput == 0)
+        return false;
+    output.resize(nOutput);
+    return cipher.Crypt(pKey, nKeyBits, buffer.GetPtr(), n, output.data(), &nOutput, dwFlags);
+}
+
 // Takes the header from the front; the payload must be exactly the rest of the buffer.
 bool TakeHeader(CNetBuffer& buffer, PacketLayerHeader& header)
 {
@@ -88,20 +100,14 @@ bool CPacketCoder::CompressionLayer(CNetBuffer& buffer, int nMode)
 bool CPacketCoder::CipherLayer(CNetBuffer& buffer, int nMode)
 {
     std::vector<uint8_t> output;
-    uint32_t nOutput = 0;
     if (nMode == PACKET_MODE_ENCODE) {
         if (m_dwCipherFlags == 0) {
             PutPlainHeader(buffer);
             return true;
         }
-        uint32_t n = buffer.GetSize();
-        uint32_t dwFlags = m_dwCipherFlags | PACKET_ENCODE;
-        if (!m_cipher.Crypt(m_pKey, m_nKeyBits, buffer.GetPtr(), n, nullptr, &nOutput, dwFlags))
+        if (!CryptBuffer(m_cipher, m_pKey, m_nKeyBits, buffer, m_dwCipherFlags | PACKET_ENCODE, output))
             return false;
-        output.resize(nOutput);
-        if (!m_cipher.Crypt(m_pKey, m_nKeyBits, buffer.GetPtr(), n, output.data(), &nOutput, dwFlags))
-            return false;
-        PutHeader(buffer, m_dwCipherFlags, n, output.data(), nOutput);
+        PutHeader(buffer, m_dwCipherFlags, buffer.GetSize(), output.data(), static_cast<uint32_t>(output.size()));
         return true;
     }
     if (nMode != PACKET_MODE_DECODE)
@@ -111,15 +117,10 @@ bool CPacketCoder::CipherLayer(CNetBuffer& buffer, int nMode)
         return false;
     if (header.dwFlags == 0)
         return true;
-    uint32_t n = buffer.GetSize();
-    if (header.dwInputLength > n)
+    if (header.dwInputLength > buffer.GetSize())
         return false;
     uint32_t dwFlags = (header.dwFlags & ~PACKET_DIRECTION_BITS) | PACKET_DECODE;
-    if (!m_cipher.Crypt(m_pKey, m_nKeyBits, buffer.GetPtr(), n, nullptr, &nOutput, dwFlags) || nOutput == 0)
-        return false;
-    output.resize(nOutput);
-    nOutput = n;
-    if (!m_cipher.Crypt(m_pKey, m_nKeyBits, buffer.GetPtr(), n, output.data(), &nOutput, dwFlags))
+    if (!CryptBuffer(m_cipher, m_pKey, m_nKeyBits, buffer, dwFlags, output))
         return false;
     // The zeros that filled the last block fall away.
     buffer.Clear();
