@@ -93,24 +93,11 @@ void CGameTable::Reset(BOOL full)
         memset(m_dwUserFlags3, 0, sizeof(m_dwUserFlags3));
         m_nHostUserID = 0;
         m_bHostChanged = FALSE;
-        m_bAllFlag2 = m_bAllFlag4 = m_bAllFlag4000 = FALSE;
-        m_nReadyWindow = 0;
-        m_nBaseScore = 0;
-        m_nBaseDeposit = 0;
-        m_StartArgs = GameStartArgs{};
-        m_bFirstBout = FALSE;
-        m_nBoutCount = 0;
-        m_nBankerChair = 0;
+        ClearRoundSettings();
         for (int32_t& team : m_nTeam)
             team = -1;
-        m_nRecordWord1 = 0;
         memset(m_nReadyTick, 0, sizeof(m_nReadyTick));
-        m_dwResetTick = GetTickCount();
         memset(m_nAbsentCount, 0, sizeof(m_nAbsentCount));
-        for (auto& look : m_AnonymousLooks)
-            look = AnonymousLook{};
-        for (char& c : m_AnonymousNames)
-            c = 0;
     }
     memset(m_szGameID, 0, sizeof(m_szGameID));
     memset(m_dwChairFlags, 0, sizeof(m_dwChairFlags));
@@ -120,7 +107,7 @@ void CGameTable::Reset(BOOL full)
     m_tStartTime = 0;
 }
 
-void CGameTable::ResetRound()
+void CGameTable::ClearRoundSettings()
 {
     m_bAllFlag2 = m_bAllFlag4 = m_bAllFlag4000 = FALSE;
     m_nReadyWindow = 0;
@@ -136,6 +123,11 @@ void CGameTable::ResetRound()
         look = AnonymousLook{};
     for (char& c : m_AnonymousNames)
         c = 0;
+}
+
+void CGameTable::ResetRound()
+{
+    ClearRoundSettings();
     ZeroRoundWords();
 }
 

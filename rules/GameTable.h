@@ -313,7 +313,11 @@ protected:
     static constexpr int32_t ANONYMOUS_NAME_LENGTH = 52;
 
     void BookTurnTime(DWORD now);
+    // Books the running turn and starts the chair's; the tick it started.
+    DWORD PassTurnTo(int32_t chair);
     void ZeroRoundWords();
+    // The start settings, bout counters and anonymous looks that a new round starts without.
+    void ClearRoundSettings();
     void FreeStoredResult();
     BOOL DepositRulesOn() const { return m_bAllFlag4; }
     int32_t SmallestPositiveDeposit() const;

@@ -10,29 +10,29 @@ void CGameTable::BookTurnTime(DWORD now)
         m_nTurnTime[m_nCurrentChair] += now - m_dwTurnTick;
 }
 
-int32_t CGameTable::SetCurrentChairTimed(int32_t chair, int32_t seconds)
+DWORD CGameTable::PassTurnTo(int32_t chair)
 {
-    if (!ValidateChair(chair))
-        return chair;
     DWORD now = GetTickCount();
     BookTurnTime(now);
     m_nCurrentChair = chair;
     m_dwActionTick = now;
     m_dwTurnTick = now;
-    m_nChairTick[chair] = now;
+    return now;
+}
+
+int32_t CGameTable::SetCurrentChairTimed(int32_t chair, int32_t seconds)
+{
+    if (!ValidateChair(chair))
+        return chair;
+    m_nChairTick[chair] = PassTurnTo(chair);
     m_nTurnBudget = static_cast<DWORD>((seconds * 5 + 5) * 200);
     return chair;
 }
 
 int32_t CGameTable::SetCurrentChair(int32_t chair)
 {
-    if (chair == m_nCurrentChair)
-        return chair;
-    DWORD now = GetTickCount();
-    BookTurnTime(now);
-    m_nCurrentChair = chair;
-    m_dwActionTick = now;
-    m_dwTurnTick = now;
+    if (chair != m_nCurrentChair)
+        PassTurnTo(chair);
     return chair;
 }
 
