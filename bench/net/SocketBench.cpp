@@ -4,6 +4,7 @@
 #include "net/GameSocket.h"
 #include "net/PacketFlags.h"
 #include "net/PacketKeys.h"
+#include "tests/net/socket/Loopback.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,33 +16,8 @@ namespace {
 
 constexpr size_t kBody = 64;
 
-struct Loopback {
-    SOCKET listener;
-    USHORT nPort;
-    Loopback()
-    {
-        listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        SOCKADDR_IN address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener, reinterpret_cast<SOCKADDR*>(&address), sizeof(address));
-        listen(listener, SOMAXCONN);
-        int nLen = sizeof(address);
-        getsockname(listener, reinterpret_cast<SOCKADDR*>(&address), &nLen);
-        nPort = ntohs(address.sin_port);
-    }
-    ~Loopback() { closesocket(listener); }
-    SOCKET Connect() const
-    {
-        SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        SOCKADDR_IN address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(nPort);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connect(s, reinterpret_cast<SOCKADDR*>(&address), sizeof(address));
-        return s;
-    }
-};
+using loopback::RawConnect;
+using loopback::RawListener;
 
 // The bytes one request frame (and its echoed reply) occupies on the wire.
 size_t FrameBytes()
@@ -83,17 +59,16 @@ DWORD WINAPI EchoLoop(LPVOID pParam)
 void BM_RequestRoundTrip(benchmark::State& state)
 {
     InstallTestKeys();
-    Loopback loopback;
+    RawListener listener;
     CGameSocket client(nullptr, 0, 0, 0);
     CGameServerSocket server(nullptr, 0, 0, 0);
     client.SelectKey(2, PACKET_CIPHER_AES, 0);
     server.SelectKey(2, PACKET_CIPHER_AES, 0);
     DWORD dwEchoThread = 0;
     HANDLE hEcho = CreateThread(nullptr, 0, EchoLoop, &server, 0, &dwEchoThread);
-    if (!client.Connect("127.0.0.1", loopback.nPort, 5, nullptr, GetCurrentThreadId(), FALSE,
+    if (!client.Connect("127.0.0.1", listener.nPort, 5, nullptr, GetCurrentThreadId(), FALSE,
                         CGameSocket::GetGreetingText(), CGameSocket::GetGreetingLength() + 1, 10000, 0) ||
-        !server.Attach(accept(loopback.listener, nullptr, nullptr), nullptr, dwEchoThread, FALSE, nullptr, 0, 0,
-                       nullptr, 0, 5)) {
+        !server.Attach(listener.Accept(), nullptr, dwEchoThread, FALSE, nullptr, 0, 0, nullptr, 0, 5)) {
         state.SkipWithError("no connection");
     }
     std::string body(kBody, 'b');
@@ -137,9 +112,9 @@ void BM_TcpPingPong(benchmark::State& state)
 {
     InstallTestKeys();
     size_t nBytes = FrameBytes();
-    Loopback loopback;
-    SOCKET client = loopback.Connect();
-    SOCKET server = accept(loopback.listener, nullptr, nullptr);
+    RawListener listener;
+    SOCKET client = RawConnect(listener.nPort);
+    SOCKET server = listener.Accept();
     std::thread echo([&] {
         std::vector<char> buffer(nBytes);
         while (ReadExactly(server, buffer.data(), nBytes))

@@ -1,6 +1,7 @@
 #include "net/SocketSupport.h"
 #include "platform/sock/Winsock.h"
 #include "platform/win/Windows.h"
+#include "tests/net/socket/Loopback.h"
 
 #include <gtest/gtest.h>
 
@@ -13,47 +14,22 @@
 
 namespace {
 
-// A listening socket on 127.0.0.1 and an ephemeral port.
-struct Listener {
-    SOCKET s = INVALID_SOCKET;
-    USHORT nPort = 0;
-
-    Listener()
-    {
-        s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        SOCKADDR_IN address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(s, reinterpret_cast<SOCKADDR*>(&address), sizeof(address));
-        listen(s, SOMAXCONN);
-        int nLen = sizeof(address);
-        getsockname(s, reinterpret_cast<SOCKADDR*>(&address), &nLen);
-        nPort = ntohs(address.sin_port);
-    }
-    ~Listener() { closesocket(s); }
-};
-
-SOCKADDR_IN Loopback(USHORT nPort)
-{
-    SOCKADDR_IN address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(nPort);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
+using loopback::CreateMessageWindow;
+using loopback::LoopbackAddress;
+using loopback::RawListener;
 
 // A connected pair: the client end and the accepted end.
 struct Pair {
-    Listener listener;
+    RawListener listener;
     SOCKET client = INVALID_SOCKET;
     SOCKET server = INVALID_SOCKET;
 
     Pair()
     {
         client = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        SOCKADDR_IN address = Loopback(listener.nPort);
+        SOCKADDR_IN address = LoopbackAddress(listener.nPort);
         EXPECT_EQ(connect(client, reinterpret_cast<SOCKADDR*>(&address), sizeof(address)), 0);
-        server = accept(listener.s, nullptr, nullptr);
+        server = listener.Accept();
     }
     ~Pair()
     {
@@ -119,13 +95,13 @@ TEST(Winsock, NonBlockingConnectAndSelect)
 {
     USHORT nClosedPort;
     {
-        Listener gone;
+        RawListener gone;
         nClosedPort = gone.nPort;
     }
     SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     ULONG on = 1;
     ASSERT_EQ(ioctlsocket(s, FIONBIO, &on), 0);
-    SOCKADDR_IN address = Loopback(nClosedPort);
+    SOCKADDR_IN address = LoopbackAddress(nClosedPort);
     int rc = connect(s, reinterpret_cast<SOCKADDR*>(&address), sizeof(address));
     if (rc != 0) {
         EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
@@ -138,10 +114,10 @@ TEST(Winsock, NonBlockingConnectAndSelect)
     EXPECT_EQ(Option(s, SOL_SOCKET, SO_ERROR), static_cast<DWORD>(WSAECONNREFUSED));
     closesocket(s);
 
-    Listener listener;
+    RawListener listener;
     s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     ioctlsocket(s, FIONBIO, &on);
-    address = Loopback(listener.nPort);
+    address = LoopbackAddress(listener.nPort);
     connect(s, reinterpret_cast<SOCKADDR*>(&address), sizeof(address));
     winsock::fd_set writable2 {1, {s}};
     EXPECT_EQ(winsock::select(0, nullptr, &writable2, nullptr, &wait), 1);
@@ -153,12 +129,7 @@ TEST(Winsock, NonBlockingConnectAndSelect)
 // FD_WRITE, FD_READ (again after each recv while data remains), then FD_CLOSE once.
 TEST(Winsock, AsyncSelectPostsNoticesToTheWindow)
 {
-    static const char kClass[] = "WinsockTestWindow";
-    WNDCLASSA wc {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = kClass;
-    RegisterClassA(&wc);
-    HWND hWnd = CreateWindowExA(0, kClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    HWND hWnd = CreateMessageWindow("WinsockTestWindow");
     ASSERT_NE(hWnd, nullptr);
     constexpr UINT kNotice = WM_USER + 77;
 

@@ -130,14 +130,8 @@ TEST_F(GameSocketTest, StartFailsWhenTheThreadFails)
 // drops further handshakes.
 TEST_F(GameSocketTest, ConnectKeepsItsTimeOut)
 {
-    SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    SOCKADDR_IN address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener, reinterpret_cast<SOCKADDR*>(&address), sizeof(address));
-    listen(listener, 0);
-    int nLen = sizeof(address);
-    getsockname(listener, reinterpret_cast<SOCKADDR*>(&address), &nLen);
+    RawListener listener(0);
+    SOCKADDR_IN address = loopback::LoopbackAddress(listener.nPort);
     std::vector<SOCKET> fillers;
     for (int i = 0; i < 4; ++i) {
         SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -151,25 +145,19 @@ TEST_F(GameSocketTest, ConnectKeepsItsTimeOut)
     CGameSocket socket(nullptr, 0, 0, 0);
     ThreadInbox inbox;
     DWORD dwStart = GetTickCount();
-    EXPECT_FALSE(socket.Connect("127.0.0.1", ntohs(address.sin_port), 1, nullptr, inbox.ThreadId(), FALSE,
+    EXPECT_FALSE(socket.Connect("127.0.0.1", listener.nPort, 1, nullptr, inbox.ThreadId(), FALSE,
                                 CGameSocket::GetGreetingText(), 21, 10000, 0));
     DWORD dwElapsed = GetTickCount() - dwStart;
     EXPECT_GE(dwElapsed, 900u);
     EXPECT_LT(dwElapsed, 4000u);
     for (SOCKET s : fillers)
         closesocket(s);
-    closesocket(listener);
 }
 
 // With an owner window and an owner thread, the window alone receives each notice.
 TEST_F(GameSocketTest, ANoticeGoesToOneOwner)
 {
-    static const char kClass[] = "NetOwnerWindow";
-    WNDCLASSA wc {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = kClass;
-    RegisterClassA(&wc);
-    HWND hOwner = CreateWindowExA(0, kClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    HWND hOwner = loopback::CreateMessageWindow("NetOwnerWindow");
     ASSERT_NE(hOwner, nullptr);
 
     RawListener listener;

@@ -106,40 +106,6 @@ bool Echo(CMsgSocket& socket, const Notice& request)
     return socket.SendReply(&request.header, &reply, nullptr, 0);
 }
 
-RawListener::RawListener()
-{
-    s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    SOCKADDR_IN address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<SOCKADDR*>(&address), sizeof(address));
-    listen(s, SOMAXCONN);
-    int nLen = sizeof(address);
-    getsockname(s, reinterpret_cast<SOCKADDR*>(&address), &nLen);
-    nPort = ntohs(address.sin_port);
-}
-
-RawListener::~RawListener()
-{
-    closesocket(s);
-}
-
-SOCKET RawListener::Accept()
-{
-    return accept(s, nullptr, nullptr);
-}
-
-SOCKET RawConnect(USHORT nPort)
-{
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    SOCKADDR_IN address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(nPort);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connect(s, reinterpret_cast<SOCKADDR*>(&address), sizeof(address));
-    return s;
-}
-
 bool RawSendAll(SOCKET s, const std::string& bytes)
 {
     size_t nDone = 0;

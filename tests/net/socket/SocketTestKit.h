@@ -5,6 +5,7 @@
 #include "net/GameSocket.h"
 #include "net/MsgCodec.h"
 #include "net/PacketKeys.h"
+#include "tests/net/socket/Loopback.h"
 
 #include <gtest/gtest.h>
 
@@ -68,16 +69,9 @@ private:
 // Replies with code 10 and the request's body.
 bool Echo(CMsgSocket& socket, const Notice& request);
 
-// Listening raw socket on 127.0.0.1, ephemeral port.
-struct RawListener {
-    SOCKET s;
-    USHORT nPort;
-    RawListener();
-    ~RawListener();
-    SOCKET Accept();
-};
+using loopback::RawConnect;
+using loopback::RawListener;
 
-SOCKET RawConnect(USHORT nPort);
 bool RawSendAll(SOCKET s, const std::string& bytes);
 // Reads exactly n bytes (blocking, 5 s at most).
 std::string RawRead(SOCKET s, size_t n);
