@@ -7,22 +7,14 @@
 #include <vector>
 
 #include "rules/CardGameTable.h"
+#include "tests/rules/RulesFixtures.h"
 
 namespace {
-
-std::unique_ptr<CCardGameTable> MakeSearchTable()
-{
-    return std::make_unique<CCardGameTable>(-1, -1, 1, 8, 0, 0, 3, 216, 4, 64, 0, 0, 0, 0, nullptr, 30, 4, 2, 400,
-                                            0, 100, DefaultCardRank, DefaultCardSuit, DefaultCardNumber,
-                                            DefaultCardScore, DefaultCardOrder, DefaultRankOrder);
-}
 
 std::vector<std::vector<int32_t>> MakeHands(size_t count)
 {
     std::mt19937 rng(43);
-    std::vector<int32_t> deck(216);
-    for (int32_t i = 0; i < 216; ++i)
-        deck[i] = i;
+    std::vector<int32_t> deck = FullDeck();
     std::vector<std::vector<int32_t>> hands;
     for (size_t i = 0; i < count; ++i) {
         std::shuffle(deck.begin(), deck.end(), rng);

@@ -9,16 +9,9 @@
 
 #include "rules/RoundDriver.h"
 #include "rules/RoundRobot.h"
+#include "tests/rules/RulesFixtures.h"
 
 namespace {
-
-std::vector<int32_t> Deck()
-{
-    std::vector<int32_t> deck(216);
-    for (int32_t i = 0; i < 216; ++i)
-        deck[i] = i;
-    return deck;
-}
 
 // Random throws of 1 to 44 cards, padded to 64 ids.
 void BM_Recognise(benchmark::State& state)
@@ -26,7 +19,7 @@ void BM_Recognise(benchmark::State& state)
     CVkBrTable table;
     table.SetSpecialCard(77);
     std::mt19937 rng(1);
-    std::vector<int32_t> deck = Deck();
+    std::vector<int32_t> deck = FullDeck();
     std::vector<std::vector<int32_t>> throws;
     for (int i = 0; i < 256; ++i) {
         std::shuffle(deck.begin(), deck.end(), rng);
@@ -48,7 +41,7 @@ void BM_SearchBeat(benchmark::State& state)
 {
     CVkBrTable table;
     std::mt19937 rng(2);
-    std::vector<int32_t> deck = Deck();
+    std::vector<int32_t> deck = FullDeck();
     struct Case {
         std::vector<int32_t> hand;
         CardUnite previous;
@@ -94,11 +87,7 @@ void BM_SimulatedRound(benchmark::State& state)
         p->nChairNO = c;
         table.AddPlayer(p);
     }
-    GameStartArgs args;
-    args.nLeastScore = INT32_MIN;
-    args.nMostScore = INT32_MAX;
-    args.nMostPlayerBouts = INT32_MAX;
-    args.nMostTableBouts = INT32_MAX;
+    const GameStartArgs args = OpenStartArgs();
     auto result = std::make_unique<VkBrGameResult>();
     int64_t actions = 0;
     for (auto _ : state) {

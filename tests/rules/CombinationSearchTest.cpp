@@ -134,9 +134,7 @@ TEST(Combinations, SearchResultsPassTheirOwnTests)
                           {UT_PAIR_SERIES, 2},  {UT_THREE_SERIES, 2},   {UT_THREE_PAIR_SERIES, 2},
                           {UT_BOMB, 0},         {UT_BOMB, 5},           {UT_STRAIGHT_FLUSH, 5},
                           {UT_LONG_BOMB, 0},    {UT_FOUR_JOKERS, 0}};
-    std::vector<int32_t> deck(216);
-    for (int32_t i = 0; i < 216; ++i)
-        deck[i] = i;
+    std::vector<int32_t> deck = FullDeck();
     int found = 0;
     for (int round = 0; round < 200; ++round) {
         std::shuffle(deck.begin(), deck.end(), rng);

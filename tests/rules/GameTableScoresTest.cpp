@@ -1,23 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstring>
 #include <random>
 
 #include "platform/win/Clock.h"
+#include "RulesTestUtil.h"
 #include "rules/GameTable.h"
 
 namespace {
-
-GameStartArgs OpenArgs()
-{
-    GameStartArgs args;
-    args.nLeastScore = INT_MIN;
-    args.nMostScore = INT_MAX;
-    args.nMostPlayerBouts = INT_MAX;
-    args.nMostTableBouts = INT_MAX;
-    return args;
-}
 
 // A table whose score units and fee settings a test sets directly.
 struct ScoringTable : CGameTable {
@@ -60,31 +50,31 @@ TEST(StartGame, RefusalsNameTheChairAndRaiseNoBoutCounter)
     for (int32_t c = 0; c < 4; ++c)
         table.Seat(c, 50, 1000);
     int32_t chair = -1;
-    EXPECT_EQ(table.StartGame(&chair, OpenArgs()), SG_CHAIR_MISSING);
+    EXPECT_EQ(table.StartGame(&chair, OpenStartArgs()), SG_CHAIR_MISSING);
     EXPECT_EQ(chair, 4);
 
     CGamePlayer* last = table.Seat(4, 50, 1000);
-    GameStartArgs args = OpenArgs();
+    GameStartArgs args = OpenStartArgs();
     args.nLeastScore = 60;
     EXPECT_EQ(table.StartGame(&chair, args), SG_SCORE_LOW);
     EXPECT_EQ(chair, 0);
-    args = OpenArgs();
+    args = OpenStartArgs();
     args.nMostScore = 40;
     EXPECT_EQ(table.StartGame(&chair, args), SG_SCORE_HIGH);
 
     last->nBouts = 3;
-    args = OpenArgs();
+    args = OpenStartArgs();
     args.nMostPlayerBouts = 3;
     EXPECT_EQ(table.StartGame(&chair, args), SG_PLAYER_BOUTS);
     EXPECT_EQ(chair, 4);
-    args = OpenArgs();
+    args = OpenStartArgs();
     args.nMostTableBouts = 0;
     EXPECT_EQ(table.StartGame(&chair, args), SG_TABLE_BOUTS);
     // None of the refused starts counted a bout.
     EXPECT_EQ(last->nBouts, 3);
     EXPECT_EQ(table.GetPlayerAt(0)->nBouts, 0);
 
-    EXPECT_EQ(table.StartGame(&chair, OpenArgs()), 1);
+    EXPECT_EQ(table.StartGame(&chair, OpenStartArgs()), 1);
     EXPECT_EQ(last->nBouts, 4);
     EXPECT_EQ(table.GetBoutCount(), 1);
     EXPECT_TRUE(table.IsPlaying());
@@ -98,7 +88,7 @@ TEST(StartGame, DepositCheckWithTheDepositRules)
         table.Seat(c, 0, c == 3 ? 10 : 1000);
         table.m_dwUserFlags[c] = 0x4;
     }
-    GameStartArgs args = OpenArgs();
+    GameStartArgs args = OpenStartArgs();
     args.nDepositMultiplier = 1;
     args.nLeastDeposit = 100;
     int32_t chair = -1;
@@ -256,7 +246,7 @@ TEST(Results, LevelsTitlesAndPlayerRecords)
     for (int32_t c = 0; c < 5; ++c)
         table.Seat(c, 95, 0);
     int32_t chair = -1;
-    ASSERT_EQ(table.StartGame(&chair, OpenArgs()), 1);
+    ASSERT_EQ(table.StartGame(&chair, OpenStartArgs()), 1);
     table.units[0] = 4;
     table.units[1] = -4;
     LevelTitleMap titles;

@@ -1,22 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <memory>
 
 #include "platform/win/Clock.h"
+#include "RulesTestUtil.h"
 #include "rules/GameTable.h"
 
 namespace {
-
-GameStartArgs OpenArgs()
-{
-    GameStartArgs args;
-    args.nLeastScore = INT_MIN;
-    args.nMostScore = INT_MAX;
-    args.nMostPlayerBouts = INT_MAX;
-    args.nMostTableBouts = INT_MAX;
-    return args;
-}
 
 class TimersTest : public ::testing::Test {
 protected:
@@ -132,7 +122,7 @@ TEST_F(TimersTest, ElapsedGameTime)
 {
     SeatAll();
     int32_t chair = -1;
-    ASSERT_EQ(table.StartGame(&chair, OpenArgs()), 1);
+    ASSERT_EQ(table.StartGame(&chair, OpenStartArgs()), 1);
     EXPECT_TRUE(table.IsGameYoungerThan(10));
     EXPECT_FALSE(table.IsGameYoungerThan(0));
     clock.Advance(3ull * 3600 * 1000);
@@ -142,7 +132,7 @@ TEST_F(TimersTest, ElapsedGameTime)
     EXPECT_EQ(m, 180);
     EXPECT_FALSE(table.IsGameYoungerThan(10));
 
-    GameStartArgs args = OpenArgs();
+    GameStartArgs args = OpenStartArgs();
     args.nMaxGameSeconds = 3600;
     CGameTable other(-1, -1, 1, 1, 0, 0, 3);
     auto* p = new CGamePlayer;

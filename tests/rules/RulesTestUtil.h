@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers shared by the rules tests: card ids by face, a card layer as the
-// card table builds it for its searches, and a throwaway folder per test.
+// card table builds it for its searches, open start arguments and a throwaway folder per test.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "RulesFixtures.h"
 #include "rules/CardGameTable.h"
 
 // rank 1..13 = faces 2..A; suit 0..3; deck 0..3.
@@ -39,14 +40,6 @@ inline std::vector<int32_t> Padded(std::vector<int32_t> ids)
 {
     ids.resize(UNITE_CARD_MAX, -1);
     return ids;
-}
-
-// The card layer as the card table's temporary search tables make it (level rank 0).
-inline std::unique_ptr<CCardGameTable> MakeSearchTable()
-{
-    return std::make_unique<CCardGameTable>(-1, -1, 1, 8, 0, 0, 3, 216, 4, 64, 0, 0, 0, 0, nullptr, 30, 4, 2, 400,
-                                            0, 100, DefaultCardRank, DefaultCardSuit, DefaultCardNumber,
-                                            DefaultCardScore, DefaultCardOrder, DefaultRankOrder);
 }
 
 class TempFolder {

@@ -152,9 +152,7 @@ TEST(VkBrRecognise, HintsBeatWhatTheyAnswer)
 {
     CVkBrTable table;
     std::mt19937 rng(99);
-    std::vector<int32_t> deck(216);
-    for (int32_t i = 0; i < 216; ++i)
-        deck[i] = i;
+    std::vector<int32_t> deck = FullDeck();
     int hints = 0;
     for (int round = 0; round < 400; ++round) {
         std::shuffle(deck.begin(), deck.end(), rng);

@@ -1,7 +1,6 @@
 #pragma once
 // A rules object whose hands, places and auto-play orders a test lays out by hand.
 
-#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -56,14 +55,4 @@ inline CardsThrow ThrowOf(int32_t chair, const CardUnite& unite)
     t.nChairNO = chair;
     t.Unite = unite;
     return t;
-}
-
-inline GameStartArgs OpenStartArgs()
-{
-    GameStartArgs args;
-    args.nLeastScore = INT_MIN;
-    args.nMostScore = INT_MAX;
-    args.nMostPlayerBouts = INT_MAX;
-    args.nMostTableBouts = INT_MAX;
-    return args;
 }
