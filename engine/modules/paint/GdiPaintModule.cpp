@@ -197,7 +197,9 @@ int GdiPaintModule::LoadImage(const ResourceKey& key) {
     const ResourceEntry* entry = resources->GetEntry(key);
     if (!entry || !entry->GetData()) return 0;
     ImageRecord record{};
-    if (!DecodeImage(entry->GetData(), entry->dwSize, entry->dwExtHash, &record)) return 0;
+    const bool decoded = DecodeImage(entry->GetData(), entry->dwSize, entry->dwExtHash, &record);
+    resources->FreeData(key);  // the decoded record is all that is kept
+    if (!decoded) return 0;
     record.framesPerRow = 1;
     record.serial = 0;
     record.addedAt = 0;

@@ -235,6 +235,13 @@ const ResourceEntry* ResourceModule::GetEntry(const ResourceKey& id)
     return it == m_entries.end() ? nullptr : ReadEntryData(it->second);
 }
 
+void ResourceModule::FreeData(const ResourceKey& id)
+{
+    const auto it = m_entries.find(id);
+    if (it != m_entries.end() && it->second.pSource)
+        it->second.pData.reset();
+}
+
 void ResourceModule::ReleaseByName(const char* fileName)
 {
     Release(MakeResourceKey(MakeResourceName(fileName).c_str()));

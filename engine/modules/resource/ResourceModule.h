@@ -60,6 +60,10 @@ public:
     // Frees the data and forgets the entry (and a loose file's source).
     virtual void Release(const ResourceKey& id);
 
+    // Frees the data of an entry that has a source file, keeping the entry: it is read again
+    // when next asked for. The data of buffers and memory packs has no other copy and stays.
+    void FreeData(const ResourceKey& id);
+
     size_t GetResourceCount() const { return m_entries.size(); }
     size_t GetSourceCount() const { return m_sources.size(); }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/GameCore.h"
@@ -115,6 +116,32 @@ TEST_F(PaintModuleTest, LoadsOtherFormatsThroughTheDecoder) {
     std::memcpy(tif.get(), "II*\0\0\0\0", 8);
     resources->AddBuffer(&id, "old.tif", std::move(tif), 8);
     EXPECT_EQ(paint->GetImage("old.imge"), nullptr);
+}
+
+// After decoding, whether it worked or not, the resource's data is freed when it can be read
+// again from its file: removing the file then leaves no data behind. A buffer keeps its data.
+TEST_F(PaintModuleTest, DecodingFreesTheResourceDataItCanReadAgain) {
+    ImageRecord image = TrueColorImage(2, 2, std::vector<uint32_t>(4, 0xFF336699));
+    const std::vector<uint8_t> pps = PpsEncode(image, nullptr, PPS_MODE_BEST);
+    FreeImageRecord(&image);
+    folder.Write("tile.pps", std::string(pps.begin(), pps.end()));
+    folder.Write("old.tif", std::string("II*\0\0\0\0\0", 8));
+    ResourceKey id;
+    resources->AddFile(&id, folder.Path("tile.pps").c_str(), nullptr);
+    resources->AddFile(&id, folder.Path("old.tif").c_str(), nullptr);
+    AddPps("held.pps", 1, 1, 1);
+
+    ImageRecord* tile = paint->GetImage("tile.imge");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(paint->GetImage("old.imge"), nullptr);
+    ASSERT_NE(paint->GetImage("held.imge"), nullptr);
+    std::filesystem::remove(folder.Path("tile.pps"));
+    std::filesystem::remove(folder.Path("old.tif"));
+    EXPECT_EQ(resources->GetData(MakeResourceKey("tile.imge")), nullptr);
+    EXPECT_EQ(resources->GetData(MakeResourceKey("old.imge")), nullptr);
+    EXPECT_NE(resources->GetData(MakeResourceKey("held.imge")), nullptr);
+    EXPECT_EQ(paint->GetImage("tile.imge"), tile);  // the decoded image stays cached
+    EXPECT_EQ(tile->width, 2);
 }
 
 TEST_F(PaintModuleTest, RefusesPpsBlockImages) {

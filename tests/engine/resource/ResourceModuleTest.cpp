@@ -213,6 +213,42 @@ TEST_F(ResourceStore, MemoryPacksAreCopiedAtOnce)
     EXPECT_EQ(store.GetEntry(MakeResourceKey("m.imge"))->GetData()[3], 0);
 }
 
+// Freed data is read again from its source; data with no source to read again stays.
+TEST_F(ResourceStore, FreeDataKeepsTheEntryAndOnlyDropsWhatCanBeReadAgain)
+{
+    folder.Write("loose.png", "first");
+    Add("loose.png");
+    EXPECT_EQ(store.LoadPack(WritePack("skin.pqr", {{"packed.png", "member"}}).c_str()), 1);
+    std::unique_ptr<BYTE[]> data(new BYTE[3]{'a', 'b', 'c'});
+    ResourceKey id;
+    store.AddBuffer(&id, "buffer.png", std::move(data), 3);
+    PackWriter writer;
+    writer.Add("memory.png", reinterpret_cast<const BYTE*>("mem"), 3);
+    std::vector<BYTE> image = writer.Build();
+    EXPECT_EQ(store.LoadMemoryPack(image.data(), image.size()), 1);
+
+    const char* const names[] = {"loose.imge", "packed.imge", "buffer.imge", "memory.imge"};
+    for (const char* name : names)
+        ASSERT_NE(DataOf(name), "<none>") << name;
+    folder.Write("loose.png", "later");
+    for (const char* name : names)
+        store.FreeData(MakeResourceKey(name));
+    store.FreeData(MakeResourceKey("nothing.imge"));
+
+    EXPECT_EQ(store.GetResourceCount(), 4u);
+    const struct {
+        const char* name;
+        const char* data;
+    } cases[] = {
+        {"loose.imge", "later"},   // read again, as it is now
+        {"packed.imge", "member"}, // read again from the pack
+        {"buffer.imge", "abc"},    // kept: nothing to read it from
+        {"memory.imge", "mem"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DataOf(c.name), c.data) << c.name;
+}
+
 TEST_F(ResourceStore, UnloadForgetsSourcesButKeepsDataAlreadyRead)
 {
     folder.Write("a.png", "A");
