@@ -206,7 +206,7 @@ void PopupSystemNote(UIObject& self, BOOL show)
     note->BringToFront();
     note->Show();
     note->Refresh();
-    StartWidgetAction(self, note, NOTE_PERIOD, StepSystemNote, nullptr, 0, nullptr);
+    self.StartAction(note, NOTE_PERIOD, StepSystemNote, nullptr, 0, nullptr);
 }
 
 void PopupSystemBoard(UIObject& self, const char* text, int32_t seconds)

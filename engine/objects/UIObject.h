@@ -195,10 +195,14 @@ public:
     // CALL_LATER_MAX_DATA bytes.
     virtual uint64_t CallLater(CallLaterFunction function, const void* data, DWORD size);
 
-private:
-    // Fills and posts a fresh action record; 0 when the module has none.
+    // Starts a timed action of `object` (may be null) with any step function, for the
+    // starters above and for widgets with steps of their own: fills and posts a fresh
+    // action record; its id, or 0 when the module has none. `data` (size bytes, at most
+    // TIMED_ACTION_DATA_SIZE) is copied; `endEvent` may be null.
     uint64_t StartAction(GameObject* object, DWORD period, TimedActionStep step, const void* data, DWORD size,
                          const ObjectEvent* endEvent);
+
+private:
     // Posts a fresh group record with `message`; null when the module has none.
     ActionGroup* PostGroup(DWORD message);
     // The module of an id through the core, or null.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/ObjectEvent.h"
-#include "engine/modules/object/TimedAction.h"
 
 class GameObject;
 class UIObject;
@@ -23,8 +22,3 @@ inline bool IsEventSet(const ObjectEvent& event) { return event.dwTargetId != 0 
 // The Song face the widgets draw their texts with.
 constexpr const char* WIDGET_FONT_FACE = "宋体";
 
-// Starts a timed action of `object` with the widget's own step function, as UIObject's
-// starters do: the action id, or 0 when the object module has no record left. `data` (size
-// bytes, at most TIMED_ACTION_DATA_SIZE) is copied; `endEvent` may be null.
-uint64_t StartWidgetAction(UIObject& self, GameObject* object, DWORD period, TimedActionStep step, const void* data,
-                           DWORD size, const ObjectEvent* endEvent);
