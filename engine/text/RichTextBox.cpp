@@ -288,11 +288,9 @@ void RichTextBox::AddText(const char* text)
 {
     if (!text || !*text)
         return;
-    if (m_pSelFirst) {
-        if (IsEditable())
-            DeleteForward();
-        else
-            m_pCaretElement = nullptr;
+    // Typed text replaces the selection; a line arriving in a read-only box leaves it.
+    if (IsEditable() && m_pSelFirst) {
+        DeleteForward();
         ClearSelection();
     } else if (!IsEditable()) {
         m_pCaretElement = nullptr;
@@ -309,11 +307,9 @@ void RichTextBox::AddObject(GameObject* object)
     if (object->GetWidth() > m_nViewWidth || object->GetHeight() > m_nViewHeight)
         SendEvent(ObjectEvent{object->GetId(), EVENT_FIT_TO_VIEW, static_cast<EngineParam>(m_nViewWidth),
                               static_cast<EngineParam>(m_nViewHeight)});
-    if (m_pSelFirst) {
-        if (IsEditable())
-            DeleteForward();
-        else
-            m_pCaretElement = nullptr;
+    // Typed text replaces the selection; a line arriving in a read-only box leaves it.
+    if (IsEditable() && m_pSelFirst) {
+        DeleteForward();
         ClearSelection();
     } else if (!IsEditable()) {
         m_pCaretElement = nullptr;

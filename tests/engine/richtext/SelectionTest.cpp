@@ -55,6 +55,10 @@ TEST_F(SelectionTest, SelectedTextReadsObjectsAsTheirDescription)
     box->AddText("ab<z=face>cd\nx");
     box->SelectAll();
     EXPECT_EQ(box->GetSelectionText(), "ab[图片]cd\nx");
+    // A line arriving in a read-only box leaves the selection alone.
+    box->SelectRange(box->GetHead(), box->GetHead()->next->next);
+    box->AddText("\r\nmore");
+    EXPECT_EQ(box->GetSelectionText(), "ab");
     box->ClearSelection();
     EXPECT_EQ(box->GetSelectionText(), "");
 }
