@@ -235,7 +235,7 @@ void ObjectModule::FreePendingObjects()
 DWORD ObjectModule::FindFocusTarget(DWORD id)
 {
     GameObject* object = FindObject(id);
-    while (object && !(object->GetFlags() & OBJECT_FLAG_FOCUSABLE))
+    while (object && !object->IsFocusable())
         object = object->GetOwner();
     return object ? object->GetId() : 0;
 }

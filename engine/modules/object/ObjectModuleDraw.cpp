@@ -190,8 +190,8 @@ GameObject* ObjectModule::HitTest(int32_t x, int32_t y)
     GameObject* hit = nullptr;
     for (ObjectRecord* record : m_drawList) {
         GameObject* object = record->pObject;
-        const DWORD flags = object->GetFlags();
-        if (!(flags & OBJECT_FLAG_INPUT) || (flags & OBJECT_FLAG_HIT_TRANSPARENT) || !object->HitTest(x, y))
+        // A control answers GetFlags with its target's flags; its own 0x80 says the target takes the hits.
+        if (!object->IsInputEnabled() || object->IsHitTransparent() || !object->HitTest(x, y))
             continue;
         const DWORD layer = object->GetLayer();
         const double depth = object->GetDepth();

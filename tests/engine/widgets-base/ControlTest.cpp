@@ -85,6 +85,7 @@ TEST_F(ControlScene, TheTargetTakesHitsAndAnswersQueries)
     EXPECT_FALSE(control->GameObject::IsInputEnabled());
     EXPECT_TRUE(control->HitTest(70, 70)) << "the link has size and position: the target's answer";
     EXPECT_FALSE(control->HitTest(30, 30));
+    EXPECT_EQ(objects->HitTest(70, 70), picture) << "the module passes over the control to its target";
 
     EXPECT_EQ(control->GetX(), 70.0);
     EXPECT_EQ(control->GetWidth(), 20.0);
