@@ -42,7 +42,8 @@ void BuildPalette(const ImageRecord& image, RasterPalette* pal) {
 // The scaled source from the cache, or made now (and kept when the image is cached).
 const uint8_t* ScaledSource(const ImageRecord& image, const ScaledImageKey& key, uint32_t bytesPerPixel, int32_t strip,
                             ScaledImageCache* cache, FreeOnExit* owned) {
-    const bool cacheable = cache && image.serial != 0;
+    // Cached images have serials from 2; a canvas (serial 1) changes its pixels in place.
+    const bool cacheable = cache && image.serial > 1;
     if (cacheable) {
         if (const uint8_t* hit = cache->Find(key)) return hit;
     }

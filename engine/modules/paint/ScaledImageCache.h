@@ -1,7 +1,7 @@
 #pragma once
 // Scaled copies of cached images, so that a sprite drawn at the same size frame after
 // frame is resized once. Keyed by record, serial, source rectangle (the frame is part of
-// its y), drawn size and smoothing; only records with a cache serial are kept here,
+// its y), drawn size and smoothing; only cached images (serial 2 and up) are kept here,
 // never canvases, whose pixels change in place. Old entries are dropped by EndFrame.
 
 #include <cstdint>

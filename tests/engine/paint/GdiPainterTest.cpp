@@ -131,11 +131,11 @@ TEST_F(GdiPainterTest, ScaledSpritesAreScaledOnce) {
     EXPECT_EQ(Out(27, 27), RED);
     Render({{0, 0, W, H}}, {{20, 20, 16, 16, &sprite}, {40, 30, 16, 16, &sprite}});
     EXPECT_EQ(paint->GetScaleCache().GetCount(), 1u);
-    // A canvas (no cache serial) is scaled on every draw and never kept.
-    image.serial = 0;
+    // A canvas (serial 1: its pixels change in place) is scaled on every draw and never kept.
+    image.serial = 1;
     ImageRef ref;
     sprite.GetRef(&ref);
-    ref.serial = 0;
+    ref.serial = 1;
     sprite.SetRef(ref);
     Render({{0, 0, W, H}}, {{20, 20, 12, 12, &sprite}});
     EXPECT_EQ(paint->GetScaleCache().GetCount(), 1u);
