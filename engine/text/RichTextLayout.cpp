@@ -356,7 +356,8 @@ void RichTextBox::Resize(int32_t width, int32_t height)
     }
     RefreshObjectElements();
     UpdateViewRect();
-    m_cache.assign(static_cast<size_t>(viewW) * viewH, 0);
+    m_cache.clear();
+    m_cache.resize(static_cast<size_t>(viewW) * viewH);
     m_nCacheTop = 0x0F000000;
     m_pViewTop = nullptr;
     if (m_pHead) {
