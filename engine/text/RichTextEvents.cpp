@@ -1,5 +1,6 @@
 #include "engine/text/RichTextEvents.h"
 
+#include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/GameObject.h"
 
 #include <cstring>
@@ -16,8 +17,12 @@ char* CopyEventText(const char* text)
 
 DWORD PostTextEvent(GameObject& sender, DWORD targetId, DWORD eventId, const char* text)
 {
+    ObjectModule* module = sender.IsRegistered() ? sender.GetModule() : nullptr;
+    if (!module || targetId == 0 || eventId == 0)
+        return 0;
     char* copy = CopyEventText(text);
-    if (sender.PostEvent(ObjectEvent{targetId, eventId, ParamOf(copy), 0}))
+    // The module frees the copy if the target is gone by the time the event is delivered.
+    if (module->PostTextEvent(ObjectEvent{targetId, eventId, ParamOf(copy), 0}))
         return 1;
     delete[] copy;
     return 0;

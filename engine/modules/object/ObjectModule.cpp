@@ -9,6 +9,10 @@
 #include <cstring>
 
 namespace {
+
+// p2 of a queued event whose param1 is a heap text the receiver would free.
+constexpr EngineParam kQueuedEventOwnsText = 1;
+
 constexpr DWORD kItemsPerChunk = 64;
 }
 
@@ -76,7 +80,10 @@ int ObjectModule::OnMessage(DWORD message, EngineParam p1, EngineParam p2)
         return 0;
     case OBJECT_MSG_QUEUED_EVENT: {
         ObjectEvent* queued = ParamPtr<ObjectEvent>(p1);
-        DeliverEvent(*queued);
+        if (FindObject(queued->dwTargetId))
+            DeliverEvent(*queued);
+        else if (p2 == kQueuedEventOwnsText)
+            delete[] ParamPtr<char>(queued->param1); // nobody is left to take the text
         m_eventPool.Free(queued);
         return 1;
     }
@@ -271,13 +278,17 @@ DWORD ObjectModule::DeliverEvent(const ObjectEvent& event)
     return target->OnEvent(copy);
 }
 
-DWORD ObjectModule::PostEvent(const ObjectEvent& event)
+DWORD ObjectModule::PostEvent(const ObjectEvent& event) { return QueueEvent(event, 0); }
+
+DWORD ObjectModule::PostTextEvent(const ObjectEvent& event) { return QueueEvent(event, kQueuedEventOwnsText); }
+
+DWORD ObjectModule::QueueEvent(const ObjectEvent& event, EngineParam ownership)
 {
     auto* queued = static_cast<ObjectEvent*>(m_bPoolsReady ? m_eventPool.Alloc(sizeof(ObjectEvent)) : nullptr);
     if (!queued)
         return 0;
     *queued = event;
-    PostCoreMessage(MODULE_ID_OBJECT, OBJECT_MSG_QUEUED_EVENT, ParamOf(queued), 0);
+    PostCoreMessage(MODULE_ID_OBJECT, OBJECT_MSG_QUEUED_EVENT, ParamOf(queued), ownership);
     return 1;
 }
 

@@ -117,6 +117,11 @@ public:
 
     //---- Plain members ----
 
+    // Queues an event whose param1 is a heap text (new char[]) that its receiver frees; when
+    // the target is gone by delivery the module frees it instead. 0 when nothing was queued
+    // (the caller still owns the text).
+    DWORD PostTextEvent(const ObjectEvent& event);
+
     RECT* GetViewRect(RECT* out) const;
     size_t GetObjectCount() const { return m_objects.size(); }
     // Timed actions whose stopped flag is clear.
@@ -133,6 +138,9 @@ public:
     void BuildFrame();
 
 private:
+    // Queues a pool copy of the event as message 1016 with `ownership` as p2.
+    DWORD QueueEvent(const ObjectEvent& event, EngineParam ownership);
+
     // Marks an object as inside one of the module's calls for a scope; objects deleted
     // meanwhile are freed when the outermost call returns.
     struct DispatchScope {

@@ -117,6 +117,25 @@ TEST_F(EventBindingTest, PostedEventOfADeletedTargetIsDropped)
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(EventBindingTest, TextEventsGoToTheirReceiverOrAreFreedWhenItIsGone)
+{
+    RecordingObject* a = MakeRecorder();
+    RecordingObject* b = MakeRecorder();
+    char* kept = new char[8]{"http:/a"};
+    char* orphaned = new char[8]{"http:/b"};
+    EXPECT_EQ(objects->PostTextEvent(ObjectEvent{a->GetId(), 80000007, ParamOf(kept), 0}), 1u);
+    EXPECT_EQ(objects->PostTextEvent(ObjectEvent{b->GetId(), 80000007, ParamOf(orphaned), 0}), 1u);
+    const DWORD aId = a->GetId();
+    root->DeleteObject(b, FALSE);
+    Step();
+    // The receiver owns its text; the one whose target is gone is the module's to free
+    // (LeakSanitizer reports it otherwise).
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].objectId, aId);
+    EXPECT_EQ(ParamPtr<char>(log[0].param1), kept);
+    delete[] kept;
+}
+
 TEST_F(EventBindingTest, BindingsAreKeptInOrderWithoutDuplicates)
 {
     RecordingObject* a = MakeRecorder();
