@@ -22,6 +22,10 @@ function(qrw_target_flags target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   if(NOT QRW_FUZZ)
     target_compile_options(${target} PRIVATE -fexec-charset=GBK)
+  else()
+    # Widgets declare the engine's Create slots with their own arguments, as their
+    # interfaces are laid out; clang's -Wall counts that hiding as a fault, GCC's does not.
+    target_compile_options(${target} PRIVATE -Wno-overloaded-virtual)
   endif()
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
