@@ -39,8 +39,10 @@ public:
 
     int32_t GetMargin() const { return m_nMargin; }
 
-private:
+protected:
     void* m_pReserved = nullptr; // left for subclasses
+
+private:
     int32_t m_nItemWidth = 0;
     int32_t m_nItemHeight = 0;
     int32_t m_nFontSize = 12;
