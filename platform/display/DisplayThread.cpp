@@ -61,6 +61,9 @@ void StartVideo()
     // The program handles its own signals; closing the last window is the program's business.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Window surfaces go straight to the window system: no OpenGL texture behind
+    // them, so no driver threads in the process and no upload per frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 } // namespace
