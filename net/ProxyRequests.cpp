@@ -42,8 +42,8 @@ std::string EncodeBase64(const std::string& strBytes)
 std::vector<uint8_t> BuildSocks4Request(BYTE bCommand, USHORT nPort, ULONG nAddress, const std::string& strHost)
 {
     Socks4Record head {4, bCommand, nPort, nAddress ? nAddress : htonl(1)};
-    std::vector<uint8_t> request;
-    Append(request, &head, sizeof(head));
+    const auto* pHead = reinterpret_cast<const uint8_t*>(&head);
+    std::vector<uint8_t> request(pHead, pHead + sizeof(head));
     request.push_back(0); // empty user id
     if (nAddress == 0)
         Append(request, strHost.c_str(), strHost.size() + 1);

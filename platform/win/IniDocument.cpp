@@ -161,7 +161,10 @@ bool IniDocument::AddSection(std::string_view section)
         if (!Trim(m_lines.back().text).empty())
             m_lines.push_back(ParseLine("", "\r\n"));
     }
-    m_lines.push_back(ParseLine("[" + std::string(Trim(section)) + "]", "\r\n"));
+    std::string header = "[";
+    header += Trim(section);
+    header += ']';
+    m_lines.push_back(ParseLine(std::move(header), "\r\n"));
     return true;
 }
 

@@ -143,7 +143,8 @@ std::vector<std::string> LevelPaths(const std::string& base, LPCSTR subKey)
     for (const std::string& part : SplitGbk(subKey != nullptr ? subKey : "", "\\")) {
         if (part.empty())
             continue;
-        path += "\\" + EncodeName(part);
+        path += '\\';
+        path += EncodeName(part);
         levels.push_back(path);
     }
     return levels;

@@ -10,8 +10,10 @@ namespace {
 std::string Show(const std::vector<POINT>& points)
 {
     std::string s;
-    for (const POINT& p : points)
-        s += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    for (const POINT& p : points) {
+        s += '(';
+        s += std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    }
     return s;
 }
 

@@ -137,7 +137,8 @@ TEST_F(CanvasTest, LinesRectanglesAndBorders)
             for (int32_t x = 0; x < c.w; ++x)
                 if (target.GetPixelAlpha(x, y) != 0) {
                     EXPECT_EQ(target.GetPixelColor(x, y), 0u) << c.what << ": in the style colour";
-                    marks += "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+                    marks += '(';
+                    marks += std::to_string(x) + "," + std::to_string(y) + ")";
                 }
         EXPECT_EQ(marks, c.marks) << c.what;
     }

@@ -28,8 +28,10 @@ protected:
         std::string marks;
         for (int32_t y = 0; y < c.GetCanvasHeight(); ++y)
             for (int32_t x = 0; x < c.GetCanvasWidth(); ++x)
-                if (pixels[static_cast<size_t>(y) * c.GetCanvasWidth() + x] != background)
-                    marks += "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+                if (pixels[static_cast<size_t>(y) * c.GetCanvasWidth() + x] != background) {
+                    marks += '(';
+                    marks += std::to_string(x) + "," + std::to_string(y) + ")";
+                }
         return marks;
     }
     std::string Marks(DWORD background = 0) { return MarksOf(canvas, background); }

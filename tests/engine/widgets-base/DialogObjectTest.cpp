@@ -10,8 +10,10 @@ constexpr uint32_t kBlue = 0xFF0000FF;
 
 std::string Show(const RECT& r)
 {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
+    std::string s = "(";
+    s += std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom) + ")";
+    return s;
 }
 
 // Every pixel of a canvas with A = 0.

@@ -11,9 +11,11 @@ constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, k
 std::string Show(const std::vector<RECT>& rects)
 {
     std::string s;
-    for (const RECT& r : rects)
-        s += "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+    for (const RECT& r : rects) {
+        s += '(';
+        s += std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
              std::to_string(r.bottom) + ")";
+    }
     return s;
 }
 
