@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <climits>
+#include <condition_variable>
 #include <ctime>
+#include <mutex>
 
 #include "platform/win/internal/ThreadState.h"
 #include "platform/win/internal/TickSource.h"
@@ -12,6 +14,20 @@ namespace {
 
 std::atomic<bool> g_stepped{false};
 std::atomic<ULONGLONG> g_steppedNow{0};
+
+// Sleeps until a deadline on the stepped clock, counted for the tests that step it.
+struct ParkCount
+{
+    std::mutex mutex;
+    std::condition_variable parked;
+    unsigned count = 0;
+};
+
+ParkCount& Parks()
+{
+    static ParkCount p;
+    return p;
+}
 
 ULONGLONG MonotonicMs()
 {
@@ -35,6 +51,16 @@ bool TickIsStepped()
 ULONGLONG TickDeadline(DWORD ms)
 {
     return ms == INFINITE ? kNoDeadline : TickNow() + ms;
+}
+
+void NoteParked(ULONGLONG deadline)
+{
+    if (deadline == kNoDeadline || !TickIsStepped())
+        return;
+    ParkCount& p = Parks();
+    std::lock_guard lock(p.mutex);
+    ++p.count;
+    p.parked.notify_all();
 }
 
 int PollTimeoutUntil(ULONGLONG deadline)
@@ -62,6 +88,11 @@ ULONGLONG GetTickCount64()
 
 SteppedClock::SteppedClock(ULONGLONG startMs)
 {
+    {
+        winimpl::ParkCount& p = winimpl::Parks();
+        std::lock_guard lock(p.mutex);
+        p.count = 0;
+    }
     winimpl::g_steppedNow.store(startMs, std::memory_order_release);
     winimpl::g_stepped.store(true, std::memory_order_release);
     winimpl::WakeAllThreads();
@@ -82,4 +113,18 @@ void SteppedClock::Advance(ULONGLONG ms)
 ULONGLONG SteppedClock::Now() const
 {
     return winimpl::g_steppedNow.load(std::memory_order_acquire);
+}
+
+unsigned SteppedClock::Parked() const
+{
+    winimpl::ParkCount& p = winimpl::Parks();
+    std::lock_guard lock(p.mutex);
+    return p.count;
+}
+
+void SteppedClock::WaitUntilParked(unsigned count) const
+{
+    winimpl::ParkCount& p = winimpl::Parks();
+    std::unique_lock lock(p.mutex);
+    p.parked.wait(lock, [&] { return p.count >= count; });
 }

@@ -22,4 +22,10 @@ public:
 
     void Advance(ULONGLONG ms);
     ULONGLONG Now() const;
+    // How many times a thread has gone to sleep until a deadline on this clock (a
+    // timed wait, or a message loop waiting for a timer). A waiter counts once it has
+    // taken its deadline and again each time it wakes short of it, so a test that
+    // waits until the threads it means have parked knows its next step counts.
+    unsigned Parked() const;
+    void WaitUntilParked(unsigned count) const;
 };

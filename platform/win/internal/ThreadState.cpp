@@ -242,6 +242,7 @@ ULONGLONG ThreadState::NextTimerDue(HWND filter, UINT minMsg, UINT maxMsg)
 
 void ThreadState::WaitOnce(ULONGLONG deadline, bool withFds)
 {
+    NoteParked(deadline);
     PollFds(PollTimeoutUntil(deadline), withFds);
 }
 

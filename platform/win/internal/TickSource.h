@@ -13,6 +13,8 @@ ULONGLONG TickNow();
 bool TickIsStepped();
 // The deadline for a time-out of ms from now (INFINITE: none).
 ULONGLONG TickDeadline(DWORD ms);
+// Counts a sleep until deadline for SteppedClock::Parked (only while stepped).
+void NoteParked(ULONGLONG deadline);
 // The poll(2) time-out until deadline: -1 for none (or a stepped clock), else >= 0.
 int PollTimeoutUntil(ULONGLONG deadline);
 

@@ -370,8 +370,9 @@ TEST(FakeProxy, OneDeadlineForTheWholeNegotiation)
         FakeProxy fake([&](SOCKET client) {
             EXPECT_EQ(RawRead(client, strRequest.size()), strRequest);
             for (const char* pszPart : {"H", "T"}) {
+                unsigned nParked = clock.Parked();
                 RawSendAll(client, pszPart);
-                Sleep(20);
+                clock.WaitUntilParked(nParked + 1); // the client waits again after the part went out
                 clock.Advance(1500);
             }
             if (bUp) {

@@ -165,10 +165,10 @@ TEST(SendMessage, TimeoutWithdrawsAMessageNotStarted)
         return 0;
     });
     PostMessageA(sender.Window(), kAskBack, 0, 0);
-    Sleep(10);
+    clock.WaitUntilParked(1); // the sender took its deadline
     EXPECT_EQ(result.load(), -1); // still waiting: the clock has not moved
     clock.Advance(4999);
-    Sleep(10);
+    clock.WaitUntilParked(2); // woke, saw the time, and waits on
     EXPECT_EQ(result.load(), -1);
     clock.Advance(1);
     while (result.load() == -1)

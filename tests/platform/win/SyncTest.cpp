@@ -66,10 +66,10 @@ TEST(Event, TimedWaitRunsOnTheSteppedClock)
         },
         &args, 0, nullptr);
     std::atomic<DWORD>& result = args.result;
-    Sleep(5);
+    clock.WaitUntilParked(1); // the deadline is taken
     EXPECT_EQ(result.load(), 0xDEADu);
     clock.Advance(5999);
-    Sleep(5);
+    clock.WaitUntilParked(2); // woke, saw the time, and sleeps on
     EXPECT_EQ(result.load(), 0xDEADu);
     clock.Advance(1);
     EXPECT_EQ(WaitForSingleObject(waiter, INFINITE), WAIT_OBJECT_0);
