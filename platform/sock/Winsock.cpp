@@ -2,6 +2,8 @@
 #include "platform/sock/Winsock.h"
 
 #include "platform/sock/internal/SocketState.h"
+#include "platform/win/internal/ThreadState.h"
+#include "platform/win/internal/TickSource.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -15,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -283,11 +286,12 @@ int select(int, fd_set* readfds, fd_set* writefds, fd_set* exceptfds, const stru
             return Fail(WSAENOTSOCK);
         polls.push_back({Fd(e.s), e.events, 0});
     }
-    int nTimeout = timeout ? static_cast<int>(timeout->tv_sec * 1000 + timeout->tv_usec / 1000) : -1;
-    int rc;
-    do
-        rc = ::poll(polls.data(), polls.size(), nTimeout);
-    while (rc < 0 && errno == EINTR);
+    // The time-out runs on the tick clock, as every wait of the layer does.
+    // A negative one waits without end, as poll takes it.
+    const long long ms = timeout ? static_cast<long long>(timeout->tv_sec) * 1000 + timeout->tv_usec / 1000 : -1;
+    const ULONGLONG deadline =
+        ms < 0 ? winimpl::kNoDeadline : winimpl::TickDeadline(static_cast<DWORD>(std::min<long long>(ms, INFINITE - 1)));
+    int rc = winimpl::CurrentThread().PollUntil(polls, deadline);
     if (rc < 0)
         return detail::FailFromErrno();
 

@@ -246,6 +246,28 @@ void ThreadState::WaitOnce(ULONGLONG deadline, bool withFds)
     PollFds(PollTimeoutUntil(deadline), withFds);
 }
 
+int ThreadState::PollUntil(std::vector<pollfd>& fds, ULONGLONG deadline)
+{
+    std::vector<pollfd> all(fds);
+    all.push_back({m_wakeFd, POLLIN, 0});
+    for (;;) {
+        DrainWake();
+        const bool due = deadline != kNoDeadline && TickNow() >= deadline;
+        if (!due)
+            NoteParked(deadline);
+        int n = poll(all.data(), all.size(), due ? 0 : PollTimeoutUntil(deadline));
+        if (n < 0 && errno != EINTR)
+            return -1;
+        int ready = 0;
+        for (size_t i = 0; i < fds.size(); ++i) {
+            fds[i].revents = n > 0 ? all[i].revents : 0;
+            ready += fds[i].revents != 0;
+        }
+        if (ready > 0 || due)
+            return ready;
+    }
+}
+
 void ThreadState::PollFds(int timeoutMs, bool withFds)
 {
     std::vector<pollfd> fds;

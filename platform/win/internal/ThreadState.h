@@ -11,6 +11,8 @@
 #include "platform/win/Thread.h"
 #include "platform/win/Timer.h"
 
+struct pollfd;
+
 namespace winimpl {
 
 class ThreadState;
@@ -63,6 +65,9 @@ public:
     void DrainWake();
     // Sleeps in poll until woken, a watched fd is ready (when withFds), or deadline.
     void WaitOnce(ULONGLONG deadline, bool withFds);
+    // Polls fds until one is ready or deadline passes on the tick clock (a step wakes
+    // it): the number of ready descriptors, 0 at the deadline, -1 on an error.
+    int PollUntil(std::vector<pollfd>& fds, ULONGLONG deadline);
     // When the earliest timer that the filter lets through is due (kNoDeadline when none).
     ULONGLONG NextTimerDue(HWND filter, UINT minMsg, UINT maxMsg);
     void PostQuit(int exitCode);

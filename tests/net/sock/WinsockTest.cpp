@@ -8,8 +8,10 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -123,6 +125,35 @@ TEST(Winsock, NonBlockingConnectAndSelect)
     EXPECT_EQ(winsock::select(0, nullptr, &writable2, nullptr, &wait), 1);
     EXPECT_EQ(writable2.fd_count, 1u);
     closesocket(s);
+}
+
+// select's time-out runs on the tick clock: steps short of it leave select waiting, the last
+// one ends it, and data ends it at once.
+TEST(Winsock, SelectWaitsOnTheTickClock)
+{
+    SteppedClock clock(1000);
+    Pair pair;
+    std::atomic<int> nResult {-2};
+    auto waitReadable = [&] {
+        winsock::fd_set readable {1, {pair.server}};
+        TIMEVAL wait {2, 0};
+        nResult = winsock::select(0, &readable, nullptr, nullptr, &wait);
+    };
+    std::thread timesOut(waitReadable);
+    clock.WaitUntilParked(1);
+    clock.Advance(1999);
+    clock.WaitUntilParked(2); // woke, saw the time, and waits on
+    EXPECT_EQ(nResult.load(), -2);
+    clock.Advance(1);
+    timesOut.join();
+    EXPECT_EQ(nResult.load(), 0);
+
+    nResult = -2;
+    std::thread reads(waitReadable);
+    clock.WaitUntilParked(3);
+    EXPECT_EQ(send(pair.client, "x", 1, 0), 1);
+    reads.join();
+    EXPECT_EQ(nResult.load(), 1);
 }
 
 // Readiness arrives as window messages on the thread that asked, each event in its turn:
