@@ -37,6 +37,8 @@ int ComposePieces(CNetBuffer& coded, CNetBuffer& pieces, DWORD nMaxPiece)
     int nPieces = 0;
     DWORD nOffset = 0;
     DWORD nSize = coded.GetSize();
+    if (nSize > 0 && nMaxPiece > 0) // one block for every piece and its length, not one growth step per piece
+        pieces.Reserve(pieces.GetSize() + nSize + (nSize + nMaxPiece - 1) / nMaxPiece * sizeof(DWORD));
     while (nOffset < nSize) {
         DWORD nPiece = nSize - nOffset > nMaxPiece ? nMaxPiece : nSize - nOffset;
         pieces.Append(&nPiece, sizeof(nPiece));
