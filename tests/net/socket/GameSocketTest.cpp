@@ -1,8 +1,10 @@
+#include "ParkStepper.h"
 #include "SocketTestKit.h"
 
 #include "net/PacketCoder.h"
 #include "net/PacketFlags.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -126,8 +128,8 @@ TEST_F(GameSocketTest, StartFailsWhenTheThreadFails)
     RegisterSocketWndClass();
 }
 
-// A connect that the peer does not answer ends at its time-out: a listener whose queue is full
-// drops further handshakes.
+// A connect that the peer does not answer ends at its time-out, on the tick clock: a listener
+// whose queue is full drops further handshakes.
 TEST_F(GameSocketTest, ConnectKeepsItsTimeOut)
 {
     RawListener listener(0);
@@ -140,16 +142,21 @@ TEST_F(GameSocketTest, ConnectKeepsItsTimeOut)
         connect(s, reinterpret_cast<SOCKADDR*>(&address), sizeof(address));
         fillers.push_back(s);
     }
-    Sleep(100); // the handshakes of the fillers complete and fill the queue
+    // A filler whose handshake completed fills the queue of one.
+    winsock::fd_set connected {static_cast<ULONG>(fillers.size()), {}};
+    std::copy(fillers.begin(), fillers.end(), connected.fd_array);
+    ASSERT_GT(winsock::select(0, nullptr, &connected, nullptr, nullptr), 0);
 
+    SteppedClock clock(50000);
     CGameSocket socket(nullptr, 0, 0, 0);
     ThreadInbox inbox;
     DWORD dwStart = GetTickCount();
-    EXPECT_FALSE(socket.Connect("127.0.0.1", listener.nPort, 1, nullptr, inbox.ThreadId(), FALSE,
-                                CGameSocket::GetGreetingText(), 21, 10000, 0));
-    DWORD dwElapsed = GetTickCount() - dwStart;
-    EXPECT_GE(dwElapsed, 900u);
-    EXPECT_LT(dwElapsed, 4000u);
+    {
+        ParkStepper stepper(clock, 250); // steps short of the time-out do not end it
+        EXPECT_FALSE(socket.Connect("127.0.0.1", listener.nPort, 1, nullptr, inbox.ThreadId(), FALSE,
+                                    CGameSocket::GetGreetingText(), 21, 10000, 0));
+    }
+    EXPECT_EQ(GetTickCount() - dwStart, 1000u);
     for (SOCKET s : fillers)
         closesocket(s);
 }
@@ -192,9 +199,10 @@ TEST_F(GameSocketTest, ANoticeGoesToOneOwner)
 }
 
 // A peer that stops reading: the send that cannot finish its frame breaks the connection, and
-// nothing more is sent on it.
+// nothing more is sent on it. The send's wait for room runs out on the stepped clock.
 TEST_F(GameSocketTest, HalfSentFrameBreaksTheConnection)
 {
+    SteppedClock clock(50000);
     RawListener listener;
     int nSmall = 4096;
     setsockopt(listener.s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&nSmall), sizeof(nSmall));
@@ -208,7 +216,10 @@ TEST_F(GameSocketTest, HalfSentFrameBreaksTheConnection)
     std::string body(4 * 1024 * 1024, 'h');
     NetMsgRecord message = Record(70, body);
     NetMsgHeader header {};
-    EXPECT_FALSE(socket.SendRequest(&header, &message, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
+    {
+        ParkStepper stepper(clock, 1000);
+        EXPECT_FALSE(socket.SendRequest(&header, &message, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
+    }
     Notice notice;
     ASSERT_TRUE(inbox.Next(notice));
     EXPECT_EQ(notice.dwId, NET_NOTICE_BROKEN);
