@@ -379,8 +379,15 @@ void CMsgSocket::PostNotice(NetMsgHeader* pHeader, NetMsgRecord* pRecord)
         bPosted = PostMessageA(m_hOwnerWnd, WM_NET_MESSAGE, wParam, lParam);
     else if (m_dwOwnerThread)
         bPosted = PostThreadMessageA(m_dwOwnerThread, WM_NET_MESSAGE, wParam, lParam);
-    if (!bPosted)
+    if (!bPosted) {
         FreeNetNotice(wParam, lParam);
+        InterlockedIncrement(&m_lDroppedNotices);
+    }
+}
+
+LONG CMsgSocket::GetDroppedNotices()
+{
+    return ReadLong(&m_lDroppedNotices);
 }
 
 void CMsgSocket::NotifyEnd(DWORD dwKind)

@@ -133,6 +133,8 @@ public:
     // The accepting side's answer to a request: a reply (frame kind 2) carrying the request's
     // message id, in pieces from 1, reply-wanted 0; pReply->dwHead[1] is the reply code.
     virtual BOOL SendReply(const NetMsgHeader* pRequest, const NetMsgRecord* pReply, LPCSTR pszHost, USHORT nPort);
+    // How many notices no owner took (none was set, or the post failed); their records were freed.
+    LONG GetDroppedNotices();
 
 protected:
     // Cuts the peer's receive buffer into frames and handles each; false on a bad frame.
@@ -167,6 +169,7 @@ protected:
     std::map<std::string, std::unique_ptr<CSocketPeer>> m_peers;
     volatile LONG m_lSenders = 0;
     volatile LONG m_lEndNoticed = 0; // a close notice went out for this connection
+    volatile LONG m_lDroppedNotices = 0;
 
 private:
     BOOL SendMessagePieces(CSocketPeer* pPeer, CNetBuffer& pieces, DWORD dwKind, DWORD dwMsgId, BOOL bWantReply,

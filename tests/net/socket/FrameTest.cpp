@@ -208,7 +208,7 @@ TEST_F(RawServerTest, ReplyBeyondEveryRequestBreaksTheClient)
     closesocket(raw);
 }
 
-// Notices that no owner takes are freed by the socket (the leak checker watches this).
+// Notices that no owner takes are freed by the socket: both messages and the close notice.
 TEST_F(RawClientTest, NoticesWithoutAnOwnerAreFreed)
 {
     m_server.SelectKey(2, PACKET_CIPHER_AES, 0);
@@ -218,8 +218,11 @@ TEST_F(RawClientTest, NoticesWithoutAnOwnerAreFreed)
     ASSERT_TRUE(RawSendAll(m_raw, Greeting() + Message(1, 3000, "lost") + Message(2, 3000, "lost too")));
     closesocket(m_raw);
     m_raw = INVALID_SOCKET;
-    Sleep(100);
+    DWORD dwStart = GetTickCount();
+    while (m_server.GetDroppedNotices() < 3 && GetTickCount() - dwStart < 5000)
+        Sleep(1);
     m_server.Close();
+    EXPECT_EQ(m_server.GetDroppedNotices(), 3);
 }
 
 TEST(PieceCutter, CodedSizes)
