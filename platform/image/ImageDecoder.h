@@ -49,5 +49,12 @@ enum class ImageDecodeResult {
 // Decodes `size` bytes of the given format into out.
 ImageDecodeResult DecodeImageFromMemory(const uint8_t* data, size_t size, int format, DecodedImage* out);
 
-// Largest width or height accepted, so that a hostile header cannot ask for gigabytes.
+// Largest width or height accepted, and largest area (what a skin can need), so that a
+// hostile header cannot ask for gigabytes. Every decoder checks a size before it decodes.
 constexpr uint32_t IMAGE_MAX_SIDE = 16384;
+constexpr uint64_t IMAGE_MAX_AREA = uint64_t(4096) * 4096;
+// Whether an image or frame of width x height may be decoded.
+constexpr bool ImageSizeAllowed(uint64_t width, uint64_t height) {
+    return width > 0 && height > 0 && width <= IMAGE_MAX_SIDE && height <= IMAGE_MAX_SIDE &&
+           width * height <= IMAGE_MAX_AREA;
+}
