@@ -13,4 +13,19 @@ std::string ReadWholeFile(const std::string& path);
 // its mode; a new one gets newMode.
 bool ReplaceWholeFile(const std::string& path, const std::string& text, unsigned newMode);
 
+// An advisory lock (flock) on "<path>.lock", owner-only, held while the object lives, so
+// that one process's read, change and replace of a store never interleaves with another's.
+// The folder is made when it is missing.
+class StoreLock {
+public:
+    explicit StoreLock(const std::string& path);
+    ~StoreLock();
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
 } // namespace winimpl
