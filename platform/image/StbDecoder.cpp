@@ -39,7 +39,7 @@ uint64_t BmpRowBytes(uint64_t width, uint32_t bits) {
 
 constexpr size_t kBmpFileHeader = 14;
 constexpr uint32_t kBmpCoreHeader = 12;
-constexpr uint32_t kBmpRgb = 0, kBmpRle8 = 1, kBmpRle4 = 2, kBmpBitfields = 3;
+constexpr uint32_t kBmpRgb = 0, kBmpBitfields = 3;  // stb decodes no run-length coded bitmap
 
 bool BmpHeaderAcceptable(const uint8_t* data, size_t size) {
     if (size < kBmpFileHeader + kBmpCoreHeader || data[0] != 'B' || data[1] != 'M') return false;
@@ -58,7 +58,6 @@ bool BmpHeaderAcceptable(const uint8_t* data, size_t size) {
     if (height < 0) height = -height;  // stored top-down
     if (width <= 0 || !ImageSizeAllowed(uint64_t(width), uint64_t(height))) return false;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
-    if (compression == kBmpRle8 || compression == kBmpRle4) return true;  // decoded within the size
     if (compression != kBmpRgb && compression != kBmpBitfields) return false;
     return pixelsAt <= size && BmpRowBytes(uint64_t(width), bits) * uint64_t(height) <= size - pixelsAt;
 }
