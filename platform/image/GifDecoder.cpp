@@ -66,7 +66,7 @@ void ComposeFrames(const GifFileType* gif, int bytes, int background, DecodedIma
         }
         DecodedFrame frame;
         frame.delay = uint32_t(std::max(gcb.DelayTime, 0));
-        frame.pixels = canvas;
+        frame.pixels = PixelBuffer(canvas);
         out->frames.push_back(std::move(frame));
         if (gcb.DisposalMode == DISPOSE_BACKGROUND) {
             for (int y = 0; y < d.Height; ++y)

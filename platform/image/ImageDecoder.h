@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/image/PixelBuffer.h"
+
 // CxImage's format codes, as the engine passes them.
 constexpr int CXIMAGE_FORMAT_BMP = 1;
 constexpr int CXIMAGE_FORMAT_GIF = 2;
@@ -22,8 +24,8 @@ constexpr int CXIMAGE_FORMAT_MNG = 17;
 
 struct DecodedFrame {
     // Palette images: one index per pixel; true colour: B, G, R, A per pixel (A is the
-    // alpha when alphaValid, else 255).
-    std::vector<uint8_t> pixels;
+    // alpha when alphaValid, else 255). Written once by the decoder; its block may be handed on.
+    PixelBuffer pixels;
     // Palette images with alphaValid: one alpha byte per pixel; else empty.
     std::vector<uint8_t> alpha;
     uint32_t delay;  // hundredths of a second; 0 when the file gives none
