@@ -85,15 +85,16 @@ void ComposeFrames(const GifFileType* gif, int bytes, int background, DecodedIma
     }
 }
 
-// Every frame becomes a whole canvas: the canvases and the rasters kept until they are
-// composed stay within what a skin can need.
-constexpr uint64_t kMaxGifBytes = uint64_t(1) << 28;
+// Every frame becomes a whole canvas: the canvases together with the rasters kept until
+// they are composed stay within what a skin can need.
+constexpr uint64_t kMaxGifBytes = uint64_t(1) << 27;
 
-// Reads the records as DGifSlurp would, but checks each image descriptor against the canvas
-// and the budget before its raster is read.
-bool ReadFrames(GifFileType* gif) {
+// Reads the records as DGifSlurp would, but checks each image descriptor against the cap
+// and the budget (its raster and one byte per canvas pixel of each frame so far) before its
+// raster is read. rasterBytes: what the rasters take.
+bool ReadFrames(GifFileType* gif, uint64_t& rasterBytes) {
     const uint64_t canvas = uint64_t(gif->SWidth) * uint64_t(gif->SHeight);
-    uint64_t rasterBytes = 0;
+    rasterBytes = 0;
     int extensionCount = 0;
     ExtensionBlock* extensions = nullptr;
     struct PendingExtensions {
@@ -152,7 +153,8 @@ bool DecodeGif(const uint8_t* data, size_t size, DecodedImage* out) {
     GifFileType* gif = file.gif;
     if (!gif || gif->SWidth <= 0 || gif->SHeight <= 0 || !ImageSizeAllowed(uint64_t(gif->SWidth), uint64_t(gif->SHeight)))
         return false;
-    if (!ReadFrames(gif) || gif->ImageCount <= 0) return false;
+    uint64_t rasterBytes = 0;
+    if (!ReadFrames(gif, rasterBytes) || gif->ImageCount <= 0) return false;
     out->width = uint32_t(gif->SWidth);
     out->height = uint32_t(gif->SHeight);
 
@@ -171,8 +173,8 @@ bool DecodeGif(const uint8_t* data, size_t size, DecodedImage* out) {
                 oneMap = false;
         }
     }
-    const uint64_t total = uint64_t(out->width) * out->height * uint64_t(gif->ImageCount) * (oneMap ? 1 : 4);
-    if (total > kMaxGifBytes) return false;
+    const uint64_t frameBytes = uint64_t(out->width) * out->height * uint64_t(gif->ImageCount) * (oneMap ? 1 : 4);
+    if (frameBytes + rasterBytes > kMaxGifBytes) return false;
     if (oneMap) {
         out->palette.resize(size_t(shared->ColorCount) * 3);
         for (int i = 0; i < shared->ColorCount; ++i) {

@@ -126,15 +126,16 @@ Bytes TgaRle(uint16_t w, uint16_t h) {
     return b;
 }
 
-// A GIF with a 1 x 1 screen and `frames` image descriptors of w x h whose data ends at once.
-Bytes GifWithFrames(uint16_t w, uint16_t h, int frames) {
+// A GIF with a screen of screenW x screenH and `frames` image descriptors of w x h, each
+// coding one pixel of index 0 and then its end.
+Bytes GifWithFrames(uint16_t screenW, uint16_t screenH, uint16_t w, uint16_t h, int frames) {
     Bytes b{'G', 'I', 'F', '8', '9', 'a'};
-    Put16(b, 1), Put16(b, 1);
+    Put16(b, screenW), Put16(b, screenH);
     b.insert(b.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255});  // a two-entry global map
     for (int f = 0; f < frames; ++f) {
         b.push_back(0x2C);
         Put16(b, 0), Put16(b, 0), Put16(b, w), Put16(b, h);
-        b.insert(b.end(), {0, 2, 1, 0x2C, 0});  // clear code, end code
+        b.insert(b.end(), {0, 2, 2, 0x44, 0x01, 0});  // 3-bit codes: clear, 0, end
     }
     b.push_back(0x3B);
     return b;
@@ -190,7 +191,10 @@ TEST(HostileImageTest, RefusedOrDecodedWithinTheCap) {
         {"tga rle of 8192 x 4096", TgaRle(8192, 4096), CXIMAGE_FORMAT_TGA, false},
         {"tga rle of 4096 x 4096", TgaRle(4096, 4096), CXIMAGE_FORMAT_TGA, true},
         {"tga without its pixels", TgaHeader(64, 64, 2), CXIMAGE_FORMAT_TGA, false},
-        {"gif of eight 16384 x 16384 frames", GifWithFrames(16384, 16384, 8), CXIMAGE_FORMAT_GIF, false},
+        {"gif of three small frames", GifWithFrames(64, 64, 1, 1, 3), CXIMAGE_FORMAT_GIF, true},
+        {"gif of eight 16384 x 16384 frames", GifWithFrames(1, 1, 16384, 16384, 8), CXIMAGE_FORMAT_GIF, false},
+        {"gif screen of 16384 x 16384", GifWithFrames(16384, 16384, 1, 1, 1), CXIMAGE_FORMAT_GIF, false},
+        {"gif of nine 4096 x 4096 canvases", GifWithFrames(4096, 4096, 1, 1, 9), CXIMAGE_FORMAT_GIF, false},
         {"png declares 16384 x 16384", PngDeclaring(16384, 16384), CXIMAGE_FORMAT_PNG, false},
         {"png declares 2^31 x 1", PngDeclaring(0x7FFFFFFF, 1), CXIMAGE_FORMAT_PNG, false},
     };
@@ -205,8 +209,9 @@ TEST(HostileImageTest, RefusedOrDecodedWithinTheCap) {
         }
         ASSERT_EQ(result, ImageDecodeResult::Ok);
         EXPECT_TRUE(ImageSizeAllowed(image.width, image.height));
-        ASSERT_EQ(image.frames.size(), 1u);
-        EXPECT_EQ(image.frames[0].pixels.size(), size_t(image.width) * image.height * 4);
+        ASSERT_FALSE(image.frames.empty());
+        for (const DecodedFrame& frame : image.frames)
+            EXPECT_EQ(frame.pixels.size(), size_t(image.width) * image.height * (image.palette.empty() ? 4 : 1));
     }
 }
 
