@@ -1,5 +1,7 @@
 #include "platform/win/internal/WholeFile.h"
 
+#include "platform/win/RegularFile.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,7 +18,7 @@ namespace winimpl {
 std::string ReadWholeFile(const std::string& path)
 {
     std::string text;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    if (FILE* f = OpenRegularFile(path, "rb")) {
         char buffer[4096];
         size_t n;
         while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)

@@ -6,7 +6,8 @@
 
 namespace winimpl {
 
-// The file's bytes; a missing or unreadable file reads as empty.
+// The file's bytes; a missing or unreadable file, or one that is no regular file (a FIFO
+// would block), reads as empty.
 std::string ReadWholeFile(const std::string& path);
 // Writes a temporary file beside the target and renames it over the target, so
 // a reader sees the old or the new text, never a part. An existing file keeps
