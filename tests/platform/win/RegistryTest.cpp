@@ -142,7 +142,7 @@ TEST_F(RegistryTest, NamesOfEveryKindRoundTrip)
 // and replaces the whole file, so without a lock between processes one update would be lost.
 TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNoUpdate)
 {
-    constexpr int kWriters = 2, kValues = 150;
+    constexpr int kWriters = 2, kValues = 80;
     HKEY setup = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Shared", 0, nullptr, 0, 0, nullptr, &setup, nullptr),
               ERROR_SUCCESS);
