@@ -88,6 +88,8 @@ void ComposeFrames(const GifFileType* gif, int bytes, int background, DecodedIma
 // Every frame becomes a whole canvas: the canvases together with the rasters kept until
 // they are composed stay within what a skin can need.
 constexpr uint64_t kMaxGifBytes = uint64_t(1) << 27;
+// The most frames an image record holds.
+constexpr int kMaxGifFrames = 0xFFFF;
 
 // Reads the records as DGifSlurp would, but checks each image descriptor against the cap
 // and the budget (its raster and one byte per canvas pixel of each frame so far) before its
@@ -106,7 +108,7 @@ bool ReadFrames(GifFileType* gif, uint64_t& rasterBytes) {
     do {
         if (DGifGetRecordType(gif, &type) == GIF_ERROR) return false;
         if (type == IMAGE_DESC_RECORD_TYPE) {
-            if (DGifGetImageDesc(gif) == GIF_ERROR) return false;
+            if (gif->ImageCount >= kMaxGifFrames || DGifGetImageDesc(gif) == GIF_ERROR) return false;
             SavedImage& image = gif->SavedImages[gif->ImageCount - 1];
             const GifImageDesc& d = image.ImageDesc;
             if (!ImageSizeAllowed(uint64_t(std::max(d.Width, 0)), uint64_t(std::max(d.Height, 0)))) return false;
