@@ -20,13 +20,14 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 void Put16(Bytes& b, uint32_t v) {
-    b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)});
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
 }
 void Put32(Bytes& b, uint32_t v) {
     Put16(b, v & 0xFFFF), Put16(b, v >> 16);
 }
 void PutBig32(Bytes& b, uint32_t v) {
-    b.insert(b.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(v >> shift));
 }
 
 // A w x h colour JPEG of a gradient, baseline or progressive.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -138,6 +139,13 @@ TEST_F(RegistryTest, NamesOfEveryKindRoundTrip)
     RegCloseKey(again);
 }
 
+std::string WriterValueName(int writer, int i)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "w%d_%d", writer, i);
+    return name;
+}
+
 // Two processes (a player and a watcher) write the store at once: every call reads, changes
 // and replaces the whole file, so without a lock between processes one update would be lost.
 TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNoUpdate)
@@ -160,7 +168,7 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNoUpdate)
             HKEY key = nullptr;
             ok = ok && RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Shared", 0, 0, &key) == ERROR_SUCCESS;
             for (int i = 0; ok && i < kValues; ++i) {
-                const std::string name = "w" + std::to_string(w) + "_" + std::to_string(i);
+                const std::string name = WriterValueName(w, i);
                 // Every other write also makes a key of its own, the store's other change.
                 ok = RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
                                     static_cast<DWORD>(name.size())) == ERROR_SUCCESS;
@@ -185,7 +193,7 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNoUpdate)
     int missing = 0;
     for (int w = 0; w < kWriters; ++w)
         for (int i = 0; i < kValues; ++i) {
-            const std::string name = "w" + std::to_string(w) + "_" + std::to_string(i);
+            const std::string name = WriterValueName(w, i);
             missing += QueryString(key, name.c_str()) != name;
             HKEY sub = nullptr;
             if (i % 2 == 0) {
