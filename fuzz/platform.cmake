@@ -1,3 +1,5 @@
 # The platform layer's parsers of outside input: profile (ini) files and GBK paths.
 qrw_fuzzer(ini_reader SOURCE ${CMAKE_SOURCE_DIR}/fuzz/ini_reader.cpp DEPS platform)
 qrw_fuzzer(path_mapper SOURCE ${CMAKE_SOURCE_DIR}/fuzz/path_mapper.cpp DEPS platform)
+# The image decoders through the platform's decoding entry, every format.
+qrw_fuzzer(image_decoder SOURCE ${CMAKE_SOURCE_DIR}/fuzz/image_decoder.cpp DEPS platform)

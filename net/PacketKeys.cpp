@@ -3,9 +3,9 @@
 #include "net/Log.h"
 #include "net/Support.h"
 #include "platform/win/Path.h"
+#include "platform/win/SecretFile.h"
 
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <string>
 
@@ -29,20 +29,26 @@ bool LoadLocked(const char* pszPath)
         GetModuleDir(szDir);
         strPath = std::string(szDir) + PACKET_KEY_FILE;
     }
-    std::string strPosix;
-    uint8_t table[PACKET_KEY_TABLE_SIZE + 1];
-    size_t nRead = 0;
-    if (MapPath(strPath.c_str(), strPosix)) {
-        std::ifstream file(strPosix, std::ios::binary);
-        file.read(reinterpret_cast<char*>(table), sizeof(table));
-        nRead = static_cast<size_t>(file.gcount());
+    std::string strPosix, bytes;
+    unsigned mode = 0;
+    const SecretFileResult result = MapPath(strPath.c_str(), strPosix)
+                                        ? ReadSecretFile(strPosix, PACKET_KEY_TABLE_SIZE, bytes, &mode)
+                                        : SecretFileResult::Missing;
+    if (result == SecretFileResult::Exposed) {
+        LogPrintf("packet key file %s: refused, group or others may use it (mode %03o); it must be mode 600",
+                  strPath.c_str(), mode);
+        return false;
     }
-    if (nRead != PACKET_KEY_TABLE_SIZE) {
+    if (result == SecretFileResult::NotRegular) {
+        LogPrintf("packet key file %s: refused, not a regular file", strPath.c_str());
+        return false;
+    }
+    if (result != SecretFileResult::Read || bytes.size() != PACKET_KEY_TABLE_SIZE) {
         LogPrintf("packet key file %s: missing or not %u bytes", strPath.c_str(),
                   static_cast<unsigned>(PACKET_KEY_TABLE_SIZE));
         return false;
     }
-    std::memcpy(g_table, table, PACKET_KEY_TABLE_SIZE);
+    std::memcpy(g_table, bytes.data(), PACKET_KEY_TABLE_SIZE);
     g_bLoaded = true;
     return true;
 }

@@ -13,7 +13,8 @@ constexpr size_t PACKET_KEY_TABLE_SIZE = PACKET_KEY_ROWS * PACKET_KEY_ROW_SIZE;
 extern const char PACKET_KEY_FILE[]; // "netkeys.dat"
 
 // Reads the table from a key file (GBK path; null: PACKET_KEY_FILE in the program folder).
-// A missing, short or long file is logged and leaves the table as it was. Thread-safe.
+// A missing, short or long file, and one that group or others may use (refused unread), is
+// logged and leaves the table as it was. Thread-safe.
 bool LoadPacketKeyTable(const char* pszPath = nullptr);
 // Installs a table of PACKET_KEY_TABLE_SIZE bytes (tests use throwaway ones).
 void SetPacketKeyTable(const uint8_t* pTable);

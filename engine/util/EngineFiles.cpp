@@ -63,8 +63,8 @@ std::unique_ptr<BYTE[]> ReadWholeFile(const char* path, DWORD* size)
         return nullptr;
     }
     const DWORD bytes = static_cast<DWORD>(length);
-    std::unique_ptr<BYTE[]> block(new BYTE[bytes + 1]);
-    if (!ReadHostFileAt(file.get(), 0, block.get(), bytes)) {
+    std::unique_ptr<BYTE[]> block = AllocFileBlock(uint64_t{bytes} + 1);
+    if (!block || !ReadHostFileAt(file.get(), 0, block.get(), bytes)) {
         EngineLog("文件%s 打开失败!", name.c_str());
         return nullptr;
     }

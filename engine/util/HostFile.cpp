@@ -2,9 +2,11 @@
 
 #include "platform/win/Gbk.h"
 #include "platform/win/Path.h"
+#include "platform/win/RegularFile.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -23,7 +25,7 @@ HostFilePtr OpenHostFile(const char* path, const char* mode)
     std::string host;
     if (!ToHostPath(path, host))
         return nullptr;
-    return HostFilePtr(std::fopen(host.c_str(), mode));
+    return HostFilePtr(OpenRegularFile(host, mode));
 }
 
 int64_t GetHostFileLength(FILE* file)
@@ -39,6 +41,13 @@ bool ReadHostFileAt(FILE* file, uint64_t offset, void* buffer, size_t n)
     if (offset > static_cast<uint64_t>(INT64_MAX) || std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0)
         return false;
     return n == 0 || std::fread(buffer, 1, n, file) == n;
+}
+
+std::unique_ptr<unsigned char[]> AllocFileBlock(uint64_t n)
+{
+    if (n == 0 || n > SIZE_MAX)
+        return nullptr;
+    return std::unique_ptr<unsigned char[]>(new (std::nothrow) unsigned char[n]);
 }
 
 bool HostPathExists(const char* path)

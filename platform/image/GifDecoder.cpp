@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -65,7 +66,7 @@ void ComposeFrames(const GifFileType* gif, int bytes, int background, DecodedIma
         }
         DecodedFrame frame;
         frame.delay = uint32_t(std::max(gcb.DelayTime, 0));
-        frame.pixels = canvas;
+        frame.pixels = PixelBuffer(canvas);
         out->frames.push_back(std::move(frame));
         if (gcb.DisposalMode == DISPOSE_BACKGROUND) {
             for (int y = 0; y < d.Height; ++y)
@@ -84,6 +85,67 @@ void ComposeFrames(const GifFileType* gif, int bytes, int background, DecodedIma
     }
 }
 
+// Every frame becomes a whole canvas: the canvases together with the rasters kept until
+// they are composed stay within what a skin can need.
+constexpr uint64_t kMaxGifBytes = uint64_t(1) << 27;
+// The most frames an image record holds.
+constexpr int kMaxGifFrames = 0xFFFF;
+
+// Reads the records as DGifSlurp would, but checks each image descriptor against the cap
+// and the budget (its raster and one byte per canvas pixel of each frame so far) before its
+// raster is read. rasterBytes: what the rasters take.
+bool ReadFrames(GifFileType* gif, uint64_t& rasterBytes) {
+    const uint64_t canvas = uint64_t(gif->SWidth) * uint64_t(gif->SHeight);
+    rasterBytes = 0;
+    int extensionCount = 0;
+    ExtensionBlock* extensions = nullptr;
+    struct PendingExtensions {
+        int& count;
+        ExtensionBlock*& blocks;
+        ~PendingExtensions() { GifFreeExtensions(&count, &blocks); }
+    } pending{extensionCount, extensions};
+    GifRecordType type;
+    do {
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR) return false;
+        if (type == IMAGE_DESC_RECORD_TYPE) {
+            if (gif->ImageCount >= kMaxGifFrames || DGifGetImageDesc(gif) == GIF_ERROR) return false;
+            SavedImage& image = gif->SavedImages[gif->ImageCount - 1];
+            const GifImageDesc& d = image.ImageDesc;
+            if (!ImageSizeAllowed(uint64_t(std::max(d.Width, 0)), uint64_t(std::max(d.Height, 0)))) return false;
+            const uint64_t bytes = uint64_t(d.Width) * uint64_t(d.Height);
+            rasterBytes += bytes;
+            if (rasterBytes + canvas * uint64_t(gif->ImageCount) > kMaxGifBytes) return false;
+            image.RasterBits = static_cast<GifByteType*>(std::malloc(bytes));  // freed by DGifCloseFile
+            if (!image.RasterBits) return false;
+            if (d.Interlace) {
+                static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+                for (int pass = 0; pass < 4; ++pass)
+                    for (int y = kStart[pass]; y < d.Height; y += kStep[pass])
+                        if (DGifGetLine(gif, image.RasterBits + size_t(y) * d.Width, d.Width) == GIF_ERROR)
+                            return false;
+            } else if (DGifGetLine(gif, image.RasterBits, d.Width * d.Height) == GIF_ERROR) {
+                return false;
+            }
+            image.ExtensionBlocks = extensions, image.ExtensionBlockCount = extensionCount;
+            extensions = nullptr, extensionCount = 0;
+        } else if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return false;
+            if (block && GifAddExtensionBlock(&extensionCount, &extensions, code, block[0], block + 1) == GIF_ERROR)
+                return false;
+            for (;;) {
+                if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return false;
+                if (!block) break;
+                if (GifAddExtensionBlock(&extensionCount, &extensions, CONTINUE_EXT_FUNC_CODE, block[0], block + 1) ==
+                    GIF_ERROR)
+                    return false;
+            }
+        }
+    } while (type != TERMINATE_RECORD_TYPE);
+    return true;
+}
+
 }  // namespace
 
 bool DecodeGif(const uint8_t* data, size_t size, DecodedImage* out) {
@@ -91,10 +153,10 @@ bool DecodeGif(const uint8_t* data, size_t size, DecodedImage* out) {
     int error = 0;
     GifCloser file{DGifOpen(&reader, ReadFromMemory, &error)};
     GifFileType* gif = file.gif;
-    if (!gif || DGifSlurp(gif) != GIF_OK || gif->ImageCount <= 0) return false;
-    if (gif->SWidth <= 0 || gif->SHeight <= 0 || gif->SWidth > int(IMAGE_MAX_SIDE) ||
-        gif->SHeight > int(IMAGE_MAX_SIDE))
+    if (!gif || gif->SWidth <= 0 || gif->SHeight <= 0 || !ImageSizeAllowed(uint64_t(gif->SWidth), uint64_t(gif->SHeight)))
         return false;
+    uint64_t rasterBytes = 0;
+    if (!ReadFrames(gif, rasterBytes) || gif->ImageCount <= 0) return false;
     out->width = uint32_t(gif->SWidth);
     out->height = uint32_t(gif->SHeight);
 
@@ -113,9 +175,8 @@ bool DecodeGif(const uint8_t* data, size_t size, DecodedImage* out) {
                 oneMap = false;
         }
     }
-    // Every frame becomes a whole canvas: keep the total within what a skin can need.
-    const uint64_t total = uint64_t(out->width) * out->height * uint64_t(gif->ImageCount) * (oneMap ? 1 : 4);
-    if (total > (uint64_t(1) << 28)) return false;
+    const uint64_t frameBytes = uint64_t(out->width) * out->height * uint64_t(gif->ImageCount) * (oneMap ? 1 : 4);
+    if (frameBytes + rasterBytes > kMaxGifBytes) return false;
     if (oneMap) {
         out->palette.resize(size_t(shared->ColorCount) * 3);
         for (int i = 0; i < shared->ColorCount; ++i) {

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "platform/image/PngPaletteDecoder.h"
-#include "platform/image/StbDecoder.h"
+#include "platform/image/PngDecoder.h"
 
 namespace {
 
@@ -27,8 +26,7 @@ bool DecodeDib(const uint8_t* dib, size_t size, DecodedImage* out) {
     const uint32_t bits = Read16(dib + 14);
     const uint32_t compression = Read32(dib + 16);
     uint32_t colors = Read32(dib + 32);
-    if (width <= 0 || doubled <= 1 || compression != 0 || uint32_t(width) > IMAGE_MAX_SIDE ||
-        uint32_t(doubled / 2) > IMAGE_MAX_SIDE)
+    if (width <= 0 || doubled <= 1 || compression != 0 || !ImageSizeAllowed(uint32_t(width), uint32_t(doubled / 2)))
         return false;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
     const uint32_t height = uint32_t(doubled / 2);
@@ -79,10 +77,6 @@ bool DecodeIco(const uint8_t* data, size_t size, DecodedImage* out) {
     if (offset > size || length > size - offset) return false;
     const uint8_t* image = data + offset;
     static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (length >= 8 && std::memcmp(image, kPngSignature, 8) == 0) {
-        const PngPaletteResult png = DecodePalettePng(image, length, out);
-        return png == PngPaletteResult::Decoded ||
-               (png == PngPaletteResult::NotPalette && DecodeWithStb(image, length, out));
-    }
+    if (length >= 8 && std::memcmp(image, kPngSignature, 8) == 0) return DecodePng(image, length, out);
     return DecodeDib(image, length, out);
 }

@@ -2,7 +2,8 @@
 
 #include "platform/image/GifDecoder.h"
 #include "platform/image/IcoDecoder.h"
-#include "platform/image/PngPaletteDecoder.h"
+#include "platform/image/JpegDecoder.h"
+#include "platform/image/PngDecoder.h"
 #include "platform/image/StbDecoder.h"
 
 ImageDecodeResult DecodeImageFromMemory(const uint8_t* data, size_t size, int format, DecodedImage* out) {
@@ -13,20 +14,20 @@ ImageDecodeResult DecodeImageFromMemory(const uint8_t* data, size_t size, int fo
         case CXIMAGE_FORMAT_GIF:
             ok = DecodeGif(data, size, out);
             break;
-        case CXIMAGE_FORMAT_PNG: {
-            // Palette PNGs keep their palette; the others go through stb_image.
-            const PngPaletteResult png = DecodePalettePng(data, size, out);
-            ok = png == PngPaletteResult::Decoded ||
-                 (png == PngPaletteResult::NotPalette && DecodeWithStb(data, size, out));
+        case CXIMAGE_FORMAT_PNG:
+            ok = DecodePng(data, size, out);
             break;
-        }
         case CXIMAGE_FORMAT_ICO:
             ok = DecodeIco(data, size, out);
             break;
-        case CXIMAGE_FORMAT_BMP:
         case CXIMAGE_FORMAT_JPG:
+            ok = DecodeJpeg(data, size, out);
+            break;
+        case CXIMAGE_FORMAT_BMP:
+            ok = DecodeBmp(data, size, out);
+            break;
         case CXIMAGE_FORMAT_TGA:
-            ok = DecodeWithStb(data, size, out);
+            ok = DecodeTga(data, size, out);
             break;
         default:
             return ImageDecodeResult::Unsupported;

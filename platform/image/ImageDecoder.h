@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/image/PixelBuffer.h"
+
 // CxImage's format codes, as the engine passes them.
 constexpr int CXIMAGE_FORMAT_BMP = 1;
 constexpr int CXIMAGE_FORMAT_GIF = 2;
@@ -22,8 +24,8 @@ constexpr int CXIMAGE_FORMAT_MNG = 17;
 
 struct DecodedFrame {
     // Palette images: one index per pixel; true colour: B, G, R, A per pixel (A is the
-    // alpha when alphaValid, else 255).
-    std::vector<uint8_t> pixels;
+    // alpha when alphaValid, else 255). Written once by the decoder; its block may be handed on.
+    PixelBuffer pixels;
     // Palette images with alphaValid: one alpha byte per pixel; else empty.
     std::vector<uint8_t> alpha;
     uint32_t delay;  // hundredths of a second; 0 when the file gives none
@@ -49,5 +51,12 @@ enum class ImageDecodeResult {
 // Decodes `size` bytes of the given format into out.
 ImageDecodeResult DecodeImageFromMemory(const uint8_t* data, size_t size, int format, DecodedImage* out);
 
-// Largest width or height accepted, so that a hostile header cannot ask for gigabytes.
+// Largest width or height accepted, and largest area (what a skin can need), so that a
+// hostile header cannot ask for gigabytes. Every decoder checks a size before it decodes.
 constexpr uint32_t IMAGE_MAX_SIDE = 16384;
+constexpr uint64_t IMAGE_MAX_AREA = uint64_t(4096) * 4096;
+// Whether an image or frame of width x height may be decoded.
+constexpr bool ImageSizeAllowed(uint64_t width, uint64_t height) {
+    return width > 0 && height > 0 && width <= IMAGE_MAX_SIDE && height <= IMAGE_MAX_SIDE &&
+           width * height <= IMAGE_MAX_AREA;
+}

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -167,11 +166,10 @@ std::string ValueName(LPCSTR name)
     return (name == nullptr || *name == '\0') ? kDefaultValueName : EncodeName(name);
 }
 
-// Writes the store's text, owner-only, making its folder when it is missing.
+// Writes the store's text, owner-only; the caller holds the store's lock, which made the
+// folder.
 bool SaveStore(const std::string& file, const IniDocument& doc)
 {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
     return ReplaceWholeFile(file, doc.Serialize(), 0600);
 }
 
@@ -217,6 +215,10 @@ LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM,
     const std::string file = StoreFile(s);
     if (file.empty())
         return ERROR_PATH_NOT_FOUND;
+    // Another process (a player and a watcher) may change the store between our read and write.
+    const StoreLock storeLock(file);
+    if (!storeLock.Held())
+        return ERROR_ACCESS_DENIED;
     IniDocument doc = IniDocument::Parse(ReadWholeFile(file));
     bool created = false;
     for (const std::string& level : levels)
@@ -241,6 +243,9 @@ LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const
     const std::string file = StoreFile(s);
     if (file.empty())
         return ERROR_PATH_NOT_FOUND;
+    const StoreLock storeLock(file);
+    if (!storeLock.Held())
+        return ERROR_ACCESS_DENIED;
     IniDocument doc = IniDocument::Parse(ReadWholeFile(file));
     if (!doc.SetValue(path, ValueName(lpValueName), EncodeData(dwType, lpData, cbData)))
         return ERROR_SUCCESS; // already so

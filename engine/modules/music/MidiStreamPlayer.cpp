@@ -64,11 +64,20 @@ bool MidiStreamPlayer::Open(const BYTE* data, DWORD size, HWND owner)
     m_hOwner = owner;
     for (auto& volume : m_nChannelVolume)
         volume = 100;
-    return OpenStream();
+    if (OpenStream())
+        return true;
+    // A stream that did not open (a time division the device refuses) is closed at once,
+    // so that nothing waits for it later and the next file can be opened.
+    Stop(FALSE);
+    m_pData.reset();
+    m_dwDataSize = 0;
+    m_hOwner = nullptr;
+    return false;
 }
 
 bool MidiStreamPlayer::OpenStream()
 {
+    m_nBuffersBack = kBufferCount; // none queued yet: a failure below leaves nothing to wait for
     if (!m_hStream) {
         const MMRESULT result = midiStreamOpen(&m_hStream, &m_uDevice, 1, reinterpret_cast<DWORD_PTR>(&StreamCallback),
                                                reinterpret_cast<DWORD_PTR>(this), CALLBACK_FUNCTION);
@@ -86,7 +95,6 @@ bool MidiStreamPlayer::OpenStream()
         return false;
     }
 
-    int queued = 0;
     for (int i = 0; i < kBufferCount; ++i) {
         // The song may end, or fail, while the first buffer is filled.
         if (i > 0 && (m_dwConvertFlags & (MIDI_CONVERT_END_OF_SONG | MIDI_CONVERT_READ_ERROR)))
@@ -109,11 +117,10 @@ bool MidiStreamPlayer::OpenStream()
             ReportError(result);
             return false;
         }
-        ++queued;
+        --m_nBuffersBack; // the stream is paused: nothing comes back before Play
     }
     m_bHeadersPrepared = TRUE;
     m_nCurrentBuffer = 0;
-    m_nBuffersBack = kBufferCount - queued;
     return true;
 }
 
@@ -178,7 +185,9 @@ bool MidiStreamPlayer::Stop(BOOL reopen)
             ReportError(result);
             return false;
         }
-        if (m_nState != MIDI_STATE_STOPPED && WaitForSingleObject(m_hBufferEvent, kStopWaitMs) == WAIT_TIMEOUT)
+        // Only buffers in the stream's queue come back; with none queued there is nothing to wait for.
+        if (m_nState != MIDI_STATE_STOPPED && m_nBuffersBack < kBufferCount &&
+            WaitForSingleObject(m_hBufferEvent, kStopWaitMs) == WAIT_TIMEOUT)
             m_nState = MIDI_STATE_STOPPED;
     }
     m_nState = MIDI_STATE_PLAYING;

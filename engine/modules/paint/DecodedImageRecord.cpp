@@ -5,7 +5,7 @@
 
 #include "platform/image/ImageDecoder.h"
 
-bool MakeImageRecord(const DecodedImage& image, bool singleFrame, ImageRecord* out) {
+bool MakeImageRecord(DecodedImage& image, bool singleFrame, ImageRecord* out) {
     const uint64_t frames = singleFrame ? 1 : image.frames.size();
     const uint64_t pixels = uint64_t(image.width) * image.height;
     const uint64_t entries = image.palette.size() / 3;
@@ -13,7 +13,7 @@ bool MakeImageRecord(const DecodedImage& image, bool singleFrame, ImageRecord* o
     const bool alpha = image.alphaValid;
     const uint64_t bytesPerPixel = palette ? (alpha ? 2 : 1) : 4;
     const uint64_t bytes = pixels * frames * bytesPerPixel;
-    if (frames == 0 || frames > 0xFFFF || image.width > 0xFFFF || image.height > 0xFFFF || bytes > UINT32_MAX)
+    if (frames == 0 || image.frames.size() < frames || frames > 0xFFFF || image.width > 0xFFFF || image.height > 0xFFFF || bytes > UINT32_MAX)
         return false;
 
     ImageRecord r{};
@@ -25,7 +25,10 @@ bool MakeImageRecord(const DecodedImage& image, bool singleFrame, ImageRecord* o
     r.flags = (image.transparent ? IMAGE_TRANSPARENT : 0) | (alpha ? IMAGE_ALPHA : 0);
     if (frames > 1) r.flags |= IMAGE_DURATIONS;
     r.byteSize = uint32_t(bytes);
-    r.pixels = static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1));
+    // The decoder wrote the one frame in the record's layout: its block becomes the record's,
+    // with the alpha bytes settled in place below.
+    const bool adopt = frames == 1 && !(palette && alpha) && bytes > 0 && image.frames[0].pixels.size() == bytes;
+    r.pixels = adopt ? image.frames[0].pixels.Release() : static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1));
     if (palette) {
         r.flags |= IMAGE_PALETTE;
         r.paletteCount = uint16_t(entries);
@@ -46,19 +49,20 @@ bool MakeImageRecord(const DecodedImage& image, bool singleFrame, ImageRecord* o
         const DecodedFrame& frame = image.frames[f];
         if (r.durations) r.durations[f] = frame.delay ? frame.delay * 10 : 40;
         uint8_t* dst = r.pixels + f * pixels * bytesPerPixel;
-        const bool complete =
-            frame.pixels.size() >= pixels * (palette ? 1 : 4) && (!palette || !alpha || frame.alpha.size() >= pixels);
+        const uint8_t* src = adopt ? r.pixels : frame.pixels.data();
+        const bool complete = adopt || (frame.pixels.size() >= pixels * (palette ? 1 : 4) &&
+                                        (!palette || !alpha || frame.alpha.size() >= pixels));
         if (!complete) continue;
         for (uint64_t i = 0; i < pixels; ++i, dst += bytesPerPixel) {
             if (palette) {
-                dst[0] = frame.pixels[i];
+                dst[0] = src[i];
                 if (alpha)
                     dst[1] = frame.alpha[i];
                 else if (image.transparent && dst[0] == uint32_t(image.transIndex))
                     keyUsed = true;
                 continue;
             }
-            const uint8_t* p = frame.pixels.data() + i * 4;
+            const uint8_t* p = src + i * 4;  // dst itself when the block was taken
             dst[0] = p[0], dst[1] = p[1], dst[2] = p[2];
             if (alpha) {
                 dst[3] = p[3];

@@ -8,4 +8,6 @@ struct DecodedImage;
 // ms, 40 when 0), palette and key; a transparent flag that no pixel uses is dropped.
 // `singleFrame` keeps only the first frame (icons). out's colorKey is kept for true-colour
 // images without a transparent colour. False when the image is too large for a record.
-bool MakeImageRecord(const DecodedImage& image, bool singleFrame, ImageRecord* out);
+// A single frame already in the record's layout (true colour, or indices without alpha)
+// is not copied: the record takes its block, and the image's frame is left empty.
+bool MakeImageRecord(DecodedImage& image, bool singleFrame, ImageRecord* out);

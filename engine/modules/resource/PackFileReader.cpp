@@ -3,6 +3,7 @@
 #include "engine/util/HostFile.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -28,8 +29,13 @@ PackFileReader::PackFileReader(const char* path)
     if (length < 0 || !ReadHostFileAt(file.get(), 0, header, sizeof header) ||
         !AcceptHeader(header, static_cast<uint64_t>(length)))
         return;
-    std::vector<BYTE> index(IndexBytes());
-    if (!ReadHostFileAt(file.get(), kPackHeaderSize, index.data(), index.size()) || !AcceptIndex(index.data())) {
+    try {
+        std::vector<BYTE> index(IndexBytes());
+        if (!ReadHostFileAt(file.get(), kPackHeaderSize, index.data(), index.size()) || !AcceptIndex(index.data())) {
+            Close();
+            return;
+        }
+    } catch (const std::bad_alloc&) { // no room for the index: the pack is refused, the program goes on
         Close();
         return;
     }
@@ -45,7 +51,8 @@ bool PackFileReader::AcceptHeader(const BYTE* header, uint64_t packLength)
 {
     std::memcpy(m_header.bytes, header, kPackHeaderSize);
     const uint64_t indexEnd = kPackHeaderSize + uint64_t{m_header.GetIndexCount()} * kPackEntrySize;
-    if (m_header.GetEntryCount() > m_header.GetIndexCount() || indexEnd > packLength) {
+    if (m_header.GetEntryCount() > m_header.GetIndexCount() || m_header.GetIndexCount() > kPackMaxIndexCount ||
+        indexEnd > packLength) {
         Close();
         return false;
     }
@@ -132,8 +139,8 @@ std::unique_ptr<BYTE[]> PackFileReader::ReadEntryAlloc(DWORD index)
     if (!file)
         return nullptr;
     const PackEntry& entry = m_index[index];
-    std::unique_ptr<BYTE[]> block(new BYTE[DataSize(entry)]);
-    if (!ReadHostFileAt(file.get(), entry.dwOffset, block.get(), DataSize(entry)))
+    std::unique_ptr<BYTE[]> block = AllocFileBlock(DataSize(entry));
+    if (!block || !ReadHostFileAt(file.get(), entry.dwOffset, block.get(), DataSize(entry)))
         return nullptr;
     return block;
 }

@@ -7,9 +7,10 @@
 #include <vector>
 
 // Reads the header and index of a pack file once at construction and checks them against
-// the file: the index must be stored whole, N may not exceed T, and every entry in use
-// must lie inside the pack (a size of 0 stands for the pack's length). A pack that fails
-// any check, or cannot be opened, gives a closed reader. The file is not kept open.
+// the file: the index must be stored whole, N may not exceed T nor T kPackMaxIndexCount,
+// and every entry in use must lie inside the pack (a size of 0 stands for the pack's
+// length). A pack that fails any check, is no regular file, cannot be opened or has no
+// room in memory gives a closed reader. The file is not kept open.
 class PackFileReader {
 public:
     explicit PackFileReader(const char* path);

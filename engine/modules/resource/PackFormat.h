@@ -13,6 +13,8 @@ constexpr size_t kPackHeaderSize = 176;
 constexpr size_t kPackEntrySize = 32;
 constexpr size_t kPackEntryCountOffset = 100; // N: entries in use; bounds every index
 constexpr size_t kPackIndexCountOffset = 104; // T: entries stored in the index
+// Most index entries a pack may store: far above what a skin holds, and a 2 MB index.
+constexpr uint32_t kPackMaxIndexCount = 65536;
 
 struct PackHeader {
     BYTE bytes[kPackHeaderSize]; // kept whole; only N and T are read

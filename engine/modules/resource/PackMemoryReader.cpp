@@ -1,11 +1,21 @@
 #include "engine/modules/resource/PackMemoryReader.h"
 
+#include "engine/util/HostFile.h"
+
 #include <cstring>
+#include <new>
 
 PackMemoryReader::PackMemoryReader(const BYTE* image, size_t size)
 {
-    if (!image || size < kPackHeaderSize || !AcceptHeader(image, size) || !AcceptIndex(image + kPackHeaderSize))
+    if (!image || size < kPackHeaderSize || !AcceptHeader(image, size))
         return;
+    try {
+        if (!AcceptIndex(image + kPackHeaderSize))
+            return;
+    } catch (const std::bad_alloc&) { // no room for the index: the pack is refused
+        Close();
+        return;
+    }
     m_pImage = image;
 }
 
@@ -33,7 +43,9 @@ std::unique_ptr<BYTE[]> PackMemoryReader::ReadEntryAlloc(DWORD index)
     const BYTE* data = EntryData(index, &size);
     if (!data)
         return nullptr;
-    std::unique_ptr<BYTE[]> block(new BYTE[size]);
+    std::unique_ptr<BYTE[]> block = AllocFileBlock(size);
+    if (!block)
+        return nullptr;
     std::memcpy(block.get(), data, size);
     return block;
 }

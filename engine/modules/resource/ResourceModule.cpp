@@ -214,8 +214,8 @@ ResourceEntry* ResourceModule::ReadEntryData(ResourceEntry& entry)
     const uint64_t size = entry.dwSize ? entry.dwSize : static_cast<uint64_t>(length);
     if (size >= 0xFFFFFFFF || entry.dwOffset + size > static_cast<uint64_t>(length))
         return nullptr;
-    std::unique_ptr<BYTE[]> block(new BYTE[size + 1]);
-    if (!ReadHostFileAt(file.get(), entry.dwOffset, block.get(), size))
+    std::unique_ptr<BYTE[]> block = AllocFileBlock(size + 1);
+    if (!block || !ReadHostFileAt(file.get(), entry.dwOffset, block.get(), size))
         return nullptr;
     block[size] = 0;
     entry.dwSize = static_cast<DWORD>(size);

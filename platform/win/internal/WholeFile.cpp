@@ -1,18 +1,24 @@
 #include "platform/win/internal/WholeFile.h"
 
+#include "platform/win/RegularFile.h"
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace winimpl {
 
 std::string ReadWholeFile(const std::string& path)
 {
     std::string text;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    if (FILE* f = OpenRegularFile(path, "rb")) {
         char buffer[4096];
         size_t n;
         while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
@@ -43,6 +49,28 @@ bool ReplaceWholeFile(const std::string& path, const std::string& text, unsigned
         return false;
     }
     return true;
+}
+
+StoreLock::StoreLock(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    m_fd = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (m_fd < 0)
+        return;
+    int rc;
+    while ((rc = flock(m_fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (rc != 0) {
+        close(m_fd);
+        m_fd = -1;
+    }
+}
+
+StoreLock::~StoreLock()
+{
+    if (m_fd >= 0)
+        close(m_fd); // releases the lock
 }
 
 } // namespace winimpl

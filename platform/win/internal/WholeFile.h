@@ -6,11 +6,27 @@
 
 namespace winimpl {
 
-// The file's bytes; a missing or unreadable file reads as empty.
+// The file's bytes; a missing or unreadable file, or one that is no regular file (a FIFO
+// would block), reads as empty.
 std::string ReadWholeFile(const std::string& path);
 // Writes a temporary file beside the target and renames it over the target, so
 // a reader sees the old or the new text, never a part. An existing file keeps
 // its mode; a new one gets newMode.
 bool ReplaceWholeFile(const std::string& path, const std::string& text, unsigned newMode);
+
+// An advisory lock (flock) on "<path>.lock", owner-only, held while the object lives, so
+// that one process's read, change and replace of a store never interleaves with another's.
+// The folder is made when it is missing.
+class StoreLock {
+public:
+    explicit StoreLock(const std::string& path);
+    ~StoreLock();
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
 
 } // namespace winimpl

@@ -3,10 +3,12 @@
 #include "platform/audio/NullAudioOutput.h"
 #include "tests/engine/music/MidiTestFile.h"
 #include "tests/engine/util/TestFolder.h"
+#include "platform/win/Clock.h"
 #include "platform/win/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 
@@ -17,7 +19,11 @@ using Played = std::vector<std::pair<uint64_t, DWORD>>; // {ms, message}
 class RecordingPlayer : public MidiStreamPlayer {
 public:
     void ReportParseError(int track, const char* text) override { parseErrors.emplace_back(track, text); }
+    void ReportError(MMRESULT result) override { errors.push_back(result); }
+    void OnClose() override { ++closes; }
     std::vector<std::pair<int, std::string>> parseErrors;
+    std::vector<MMRESULT> errors;
+    std::atomic<int> closes{0};
 };
 
 class MidiStreamPlayerTest : public ::testing::Test {
@@ -214,6 +220,31 @@ TEST_F(MidiStreamPlayerTest, RefusesMalformedFilesAndSmpteDivisionsWithALogLine)
     EXPECT_FALSE(m_player.Play(FALSE));
     EXPECT_TRUE(Open(MakeMidiFile(0, 96, {track})));
     EXPECT_FALSE(Open(MakeMidiFile(0, 96, {track}))) << "already open";
+}
+
+// A file whose time division the stream refuses: Open fails with the stream already closed,
+// nothing is left to wait for, and the player opens the next file.
+TEST_F(MidiStreamPlayerTest, AStreamThatFailsToOpenIsClosedAtOnce)
+{
+    const MidiTestTrack track = MidiTestTrack().Event(0, {0x90, 60, 64}).Event(96, {0x80, 60, 0}).End();
+    const DWORD start = GetTickCount();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(Open(MakeMidiFile(0, 0, {track})));
+        EXPECT_EQ(attempt + 1, m_player.closes.load());
+        EXPECT_FALSE(m_player.errors.empty());
+        EXPECT_FALSE(m_player.Play(FALSE));
+    }
+    EXPECT_LT(GetTickCount() - start, 1000u) << "no wait for buffers that were never queued";
+    ASSERT_TRUE(Open(MakeMidiFile(0, 96, {track})));
+    ASSERT_TRUE(m_player.Play(FALSE));
+    m_pOutput->Advance(1000);
+    EXPECT_EQ((Played{{0, 0x403C90}, {500, 0x3C80}}), Notes());
+
+    // A player destroyed after a failed open has no stream to stop.
+    RecordingPlayer failed;
+    const auto file = MakeMidiFile(0, 0, {track});
+    EXPECT_FALSE(failed.Open(file.data(), static_cast<DWORD>(file.size()), nullptr));
+    EXPECT_EQ(1, failed.closes.load());
 }
 
 } // namespace

@@ -232,4 +232,36 @@ TEST(DecodedImageRecordTest, FramesDurationsAndKeys) {
     FreeImageRecord(&r);
 }
 
+// The decoder's one frame is written once: a record in the same layout takes its block.
+TEST(DecodedImageRecordTest, ASingleFrameInTheRecordsLayoutIsTakenNotCopied) {
+    DecodedImage bmp;
+    bmp.width = 2;
+    bmp.height = 1;
+    bmp.transparent = true;
+    bmp.transColor = 0x00010203;  // B 1, G 2, R 3
+    bmp.frames = {{{1, 2, 3, 255, 4, 5, 6, 255}, {}, 0}};
+    const uint8_t* block = bmp.frames[0].pixels.data();
+    ImageRecord r{};
+    ASSERT_TRUE(MakeImageRecord(bmp, true, &r));
+    EXPECT_EQ(r.pixels, block);
+    EXPECT_TRUE(bmp.frames[0].pixels.empty());
+    EXPECT_EQ(std::vector<uint8_t>(r.pixels, r.pixels + 8), (std::vector<uint8_t>{1, 2, 3, 0, 4, 5, 6, 255}));
+    FreeImageRecord(&r);
+
+    // Indices with alpha are interleaved in the record: copied, the frame kept.
+    DecodedImage png;
+    png.width = 2;
+    png.height = 1;
+    png.palette = {0, 0, 0, 9, 9, 9};
+    png.alphaValid = true;
+    png.frames = {{{0, 1}, {255, 7}, 0}};
+    ASSERT_TRUE(MakeImageRecord(png, true, &r));
+    EXPECT_EQ(std::vector<uint8_t>(r.pixels, r.pixels + 4), (std::vector<uint8_t>{0, 255, 1, 7}));
+    EXPECT_EQ(png.frames[0].pixels, (std::vector<uint8_t>{0, 1}));
+    FreeImageRecord(&r);
+    // A frame that is not whole is never taken, and no frame at all is refused.
+    png.frames.clear();
+    EXPECT_FALSE(MakeImageRecord(png, true, &r));
+}
+
 }  // namespace

@@ -1,10 +1,17 @@
 #include "engine/modules/resource/PackFileReader.h"
 #include "engine/modules/resource/PackMemoryReader.h"
 #include "engine/modules/resource/PackWriter.h"
+#include "engine/modules/resource/ResourceModule.h"
+#include "engine/util/EngineFiles.h"
+#include "engine/util/HostFile.h"
 #include "tests/engine/resource/PackBytes.h"
 #include "tests/engine/util/TestFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -141,4 +148,54 @@ TEST(PackWriter, RefusesEmptyAndDuplicateEntries)
     EXPECT_EQ(writer.GetCount(), 2u);
     const std::vector<BYTE> pack = writer.Build();
     EXPECT_EQ(pack.size(), kPackHeaderSize + 2 * kPackEntrySize + 2);
+}
+
+// A sparse pack takes a few blocks on disk whatever its index count claims: the count is
+// bounded by a cap, not only by the file's length, and no bad_alloc escapes.
+TEST(PackReader, RefusesSparsePacksWithHugeIndexCounts)
+{
+    const ResourceKey id = MakeResourceKey("x.imge");
+    TestFolder folder;
+    for (const DWORD indexCount : {kPackMaxIndexCount + 1, DWORD{1} << 24, DWORD{0xFFFFFFFF}}) {
+        SCOPED_TRACE(indexCount);
+        folder.Write("sparse.pqr", MakeRawPack(1, indexCount, {{id, kPackHeaderSize, 4, 0}}, ""));
+        std::filesystem::resize_file(folder.Path("sparse.pqr"),
+                                     kPackHeaderSize + uint64_t{indexCount} * kPackEntrySize + 4);
+        PackFileReader reader(folder.Path("sparse.pqr").c_str());
+        EXPECT_FALSE(reader.IsOpen());
+        EXPECT_EQ(reader.GetEntryCount(), 0u);
+        ResourceModule store;
+        EXPECT_EQ(store.LoadPack(folder.Path("sparse.pqr").c_str()), 0);
+    }
+    // The cap itself is accepted.
+    folder.Write("full.pqr", MakeRawPack(1, kPackMaxIndexCount, {{id, kPackHeaderSize, 4, 0}}, ""));
+    std::filesystem::resize_file(folder.Path("full.pqr"), kPackHeaderSize + uint64_t{kPackMaxIndexCount} * kPackEntrySize);
+    EXPECT_TRUE(PackFileReader(folder.Path("full.pqr").c_str()).IsOpen());
+}
+
+// A FIFO, a device or a folder under a pack's or a file's name is refused at once: opening
+// a FIFO for reading would wait for a writer for ever.
+TEST(PackReader, OpensOnlyRegularFiles)
+{
+    TestFolder folder;
+    ASSERT_EQ(mkfifo(folder.Path("fifo.pqr").c_str(), 0600), 0);
+    std::filesystem::create_directories(folder.Path("folder.pqr"));
+    for (const std::string& path : {folder.Path("fifo.pqr"), folder.Path("folder.pqr"), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(PackFileReader(path.c_str()).IsOpen());
+        EXPECT_FALSE(OpenHostFile(path.c_str(), "rb"));
+        EXPECT_FALSE(OpenHostFile(path.c_str(), "wb+"));
+        DWORD size = 1;
+        EXPECT_FALSE(ReadWholeFile(path.c_str(), &size));
+        ResourceModule store;
+        ResourceKey id;
+        store.AddFile(&id, path.c_str(), "x.png");
+        EXPECT_FALSE(store.Exists(MakeResourceKey("x.imge")));
+    }
+    // A regular file opens in every mode, and "w" truncates it.
+    folder.Write("plain.txt", "abc");
+    EXPECT_TRUE(OpenHostFile(folder.Path("plain.txt").c_str(), "rb"));
+    EXPECT_TRUE(OpenHostFile(folder.Path("plain.txt").c_str(), "ab"));
+    EXPECT_TRUE(OpenHostFile(folder.Path("plain.txt").c_str(), "wb+"));
+    EXPECT_EQ(folder.Read("plain.txt"), "");
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -71,5 +73,8 @@ TEST_F(Skinpack, RefusesCollidingNamesBadPacksAndBadArguments)
 
     folder.Write("bad.pqr", "not a pack");
     EXPECT_EQ(Run("list '" + folder.Path("bad.pqr") + "'"), 1);
+    // A FIFO is no pack: refused at once, not waited on.
+    ASSERT_EQ(mkfifo(folder.Path("fifo.pqr").c_str(), 0600), 0);
+    EXPECT_EQ(Run("list '" + folder.Path("fifo.pqr") + "'"), 1);
     EXPECT_EQ(Run("list"), 2);
 }

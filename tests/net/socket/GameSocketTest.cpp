@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 using namespace sockettest;
@@ -103,6 +104,7 @@ TEST_F(GameSocketTest, KeyFileMustHoldTheWholeTable)
         std::string bytes(c.nBytes, static_cast<char>(c.nBytes));
         std::fwrite(bytes.data(), 1, bytes.size(), pFile);
         std::fclose(pFile);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         EXPECT_EQ(LoadPacketKeyTable(path.c_str()), c.ok) << c.nBytes;
         std::remove(path.c_str());
     }

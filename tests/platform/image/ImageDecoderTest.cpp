@@ -107,7 +107,7 @@ TEST(ImageDecoderTest, PalettePngKeepsItsPalette) {
     EXPECT_EQ(image.frames[0].alpha, (Bytes{255, 128, 255, 128}));
 }
 
-TEST(ImageDecoderTest, TrueColorThroughStb) {
+TEST(ImageDecoderTest, TrueColorPngAndBitmap) {
     const Bytes rgba{10, 20, 30, 40, 50, 60, 70, 80};
     const Bytes png = MakePng(1, 2, PNG_COLOR_TYPE_RGB_ALPHA, rgba);
     DecodedImage image;

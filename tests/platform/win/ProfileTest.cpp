@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -77,6 +78,9 @@ TEST(Profile, MissingFileGivesDefault)
     EXPECT_EQ(GetPrivateProfileStringA("A", "k", "dflt", out, sizeof out, (dir / "none.ini").c_str()), 4u);
     EXPECT_STREQ(out, "dflt");
     EXPECT_EQ(GetPrivateProfileIntA("A", "k", 17, (dir / "none.ini").c_str()), 17u);
+    // A FIFO under the name reads as missing at once instead of waiting for a writer.
+    ASSERT_EQ(mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
+    EXPECT_EQ(GetPrivateProfileStringA("A", "k", "dflt", out, sizeof out, (dir / "fifo.ini").c_str()), 4u);
 }
 
 TEST(Profile, ListsSectionsAndKeysAsDoubleNulLists)

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "TempFolder.h"
 #include "platform/win/Windows.h"
@@ -131,4 +137,70 @@ TEST_F(RegistryTest, NamesOfEveryKindRoundTrip)
     HKEY again = nullptr;
     EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "software\\RV出品 必属精品\\A]B", 0, KEY_READ, &again), ERROR_SUCCESS);
     RegCloseKey(again);
+}
+
+std::string WriterValueName(int writer, int i)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "w%d_%d", writer, i);
+    return name;
+}
+
+// Two processes (a player and a watcher) write the store at once: every call reads, changes
+// and replaces the whole file, so without a lock between processes one update would be lost.
+TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNoUpdate)
+{
+    constexpr int kWriters = 2, kValues = 80;
+    HKEY setup = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Shared", 0, nullptr, 0, 0, nullptr, &setup, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(setup);
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(go[1]);
+            char start;
+            bool ok = read(go[0], &start, 1) == 0; // released together when the pipe closes
+            HKEY key = nullptr;
+            ok = ok && RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Shared", 0, 0, &key) == ERROR_SUCCESS;
+            for (int i = 0; ok && i < kValues; ++i) {
+                const std::string name = WriterValueName(w, i);
+                // Every other write also makes a key of its own, the store's other change.
+                ok = RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
+                                    static_cast<DWORD>(name.size())) == ERROR_SUCCESS;
+                HKEY sub = nullptr;
+                if (ok && i % 2 == 0)
+                    ok = RegCreateKeyExA(key, name.c_str(), 0, nullptr, 0, 0, nullptr, &sub, nullptr) == ERROR_SUCCESS &&
+                         RegCloseKey(sub) == ERROR_SUCCESS;
+            }
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Shared", 0, 0, &key), ERROR_SUCCESS);
+    int missing = 0;
+    for (int w = 0; w < kWriters; ++w)
+        for (int i = 0; i < kValues; ++i) {
+            const std::string name = WriterValueName(w, i);
+            missing += QueryString(key, name.c_str()) != name;
+            HKEY sub = nullptr;
+            if (i % 2 == 0) {
+                missing += RegOpenKeyExA(key, name.c_str(), 0, 0, &sub) != ERROR_SUCCESS;
+                RegCloseKey(sub);
+            }
+        }
+    EXPECT_EQ(missing, 0);
+    RegCloseKey(key);
 }

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "platform/image/ImageDecoder.h"
+
+// Every PNG through libpng. A palette PNG keeps its palette and indices: a tRNS chunk whose
+// entries are all 0 or 255 with one 0 gives the transparent index; other tRNS chunks give
+// per-pixel alpha. Other colour types become one true-colour frame, with alpha when the file
+// has an alpha channel or a tRNS colour.
+bool DecodePng(const uint8_t* data, size_t size, DecodedImage* out);
