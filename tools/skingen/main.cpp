@@ -1,0 +1,26 @@
+// skingen <stage folder> <skins folder> <hall folder>: draws the default skin. Each pack's
+// files go to <stage>/<pack>/ (skinpack packs them into <skins>/<pack>.pqr); skin.ini and
+// the loose pictures go to <skins>/, the character pictures below <hall>/Share/.
+
+#include "tools/skingen/Cards.h"
+#include "tools/skingen/SkinOutput.h"
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: skingen <stage folder> <skins folder> <hall folder>\n");
+        return 2;
+    }
+    try {
+        SkinOutput out(argv[1], argv[2], argv[3]);
+        DrawCards(out);
+        std::printf("skingen: %zu files\n", out.Count());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "skingen: the default skin could not be made: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
