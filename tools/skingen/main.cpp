@@ -2,6 +2,7 @@
 // files go to <stage>/<pack>/ (skinpack packs them into <skins>/<pack>.pqr); skin.ini and
 // the loose pictures go to <skins>/, the character pictures below <hall>/Share/.
 
+#include "tools/skingen/Buttons.h"
 #include "tools/skingen/Cards.h"
 #include "tools/skingen/SkinOutput.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     try {
         SkinOutput out(argv[1], argv[2], argv[3]);
         DrawCards(out);
+        DrawButtons(out);
         std::printf("skingen: %zu files\n", out.Count());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "skingen: the default skin could not be made: %s\n", e.what());
