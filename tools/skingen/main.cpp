@@ -2,9 +2,15 @@
 // files go to <stage>/<pack>/ (skinpack packs them into <skins>/<pack>.pqr); skin.ini and
 // the loose pictures go to <skins>/, the character pictures below <hall>/Share/.
 
+#include "tools/skingen/Animations.h"
+#include "tools/skingen/Boards.h"
 #include "tools/skingen/Buttons.h"
 #include "tools/skingen/Cards.h"
+#include "tools/skingen/Faces.h"
+#include "tools/skingen/Glyphs.h"
+#include "tools/skingen/Loose.h"
 #include "tools/skingen/SkinOutput.h"
+#include "tools/skingen/Sounds.h"
 
 #include <cstdio>
 #include <exception>
@@ -19,6 +25,15 @@ int main(int argc, char** argv)
         SkinOutput out(argv[1], argv[2], argv[3]);
         DrawCards(out);
         DrawButtons(out);
+        DrawBoards(out);
+        DrawGlyphStrips(out);
+        DrawLabels(out);
+        DrawAnimations(out);
+        DrawFaces(out);
+        DrawCharacterFiles(out);
+        DrawSounds(out);
+        SpeakVoices(out, std::filesystem::path(argv[1]) / "voice");
+        DrawLooseFiles(out);
         std::printf("skingen: %zu files\n", out.Count());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "skingen: the default skin could not be made: %s\n", e.what());
