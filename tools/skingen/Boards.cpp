@@ -355,6 +355,30 @@ Draw Panel(const char8_t* title, double titleHeight = 28)
     return [title, titleHeight](cairo_t* cr, int w, int h, int) { PanelBox(cr, w, h, Str(title), titleHeight); };
 }
 
+// The result box: a title strip, a header row and a band per chair row (rows 38 pixels
+// apart from y = 68, as the box lays them out).
+Draw ResultBox(const char8_t* title)
+{
+    return [title](cairo_t* cr, int w, int h, int) {
+        PanelBox(cr, w, h, Str(title), 36);
+        TextStyle style;
+        style.size = 13;
+        style.bold = true;
+        style.color = Hex(0x5A4A20);
+        const struct {
+            const char8_t* text;
+            double x;
+        } kColumns[] = {{u8"玩家", 65}, {u8"名次", 200}, {u8"输赢", 320}, {u8"胜负", 422}};
+        for (const auto& c : kColumns)
+            LeftText(cr, Str(c.text), c.x, 54, style);
+        for (int row = 0; row < 5; ++row) {
+            cairo_rectangle(cr, 10, 68 + 38 * row - 2, w - 20, 36);
+            SetColor(cr, row % 2 ? Hex(0xEDE6CC) : Hex(0xF8F4E6), 0.9);
+            cairo_fill(cr);
+        }
+    };
+}
+
 Draw Bar(uint32_t top, uint32_t bottom)
 {
     return [top, bottom](cairo_t* cr, int w, int h, int) { BarStrip(cr, w, h, Hex(top), Hex(bottom)); };
@@ -374,17 +398,17 @@ Draw Role(const char8_t* glyph, uint32_t color)
 
 // The rules of the game, one page per picture.
 const char8_t* const kRulePages[] = {
-    u8"【基本规则】\n五人游戏，使用四副牌共216张。\n每人54张左右，先出完牌者为头科。\n"
-    u8"名次依次为头科、二科、三科、二落、大落。",
-    u8"【牌的大小】\n大王 > 小王 > 2 > A > K > Q > J\n> 10 > 9 > 8 > 7 > 6 > 5 > 4 > 3。\n"
-    u8"花色不分大小。地主叫出的牌可当百搭。",
-    u8"【牌型】\n单张、对子、三张、四张及以上的炸弹，\n连对、三连，以及带王的组合。\n"
-    u8"张数越多的炸弹越大，同张数比点数。",
-    u8"【叫牌与盟友】\n买三之后，地主叫一张牌找盟友，\n持有该牌的玩家即为盟友。\n"
-    u8"地主也可以让位，或选择明打、暗打。",
-    u8"【进贡】\n上一局的落者向科者进贡大牌，\n科者回贡一张小牌。\n双方都有大王时可以抗贡。",
-    u8"【计分】\n按名次与明打、暗打倍数计分，\n地主一方与农民一方输赢相抵。\n"
-    u8"明打翻倍，独打得失加倍。",
+    u8"【基本规则】\n五人游戏，使用四副牌共216张。\n庄家44张，其余每人43张。\n"
+    u8"先出完牌的依次为头科、二科、三科，\n最后两家为二落、大落。",
+    u8"【牌的大小】\n3最小，依次是4至K、A、2、小王、大王，\n地主叫出的那张牌最大。\n"
+    u8"出牌只有一种：点数相同的牌，张数不限；\n2、王和叫出的牌可以顶替其他点数。",
+    u8"【压牌】\n跟牌的张数必须与上家相同，\n从小到大每一张都要比上家的大。\n"
+    u8"轮到自己时可以不出。\n3只能在手中只剩3时一次出完。",
+    u8"【叫盟友】\n买三之后，地主叫一张牌找盟友，\n持有这张牌的玩家就是地主的盟友。\n"
+    u8"地主也可以让位，把牌交给下一家叫。",
+    u8"【明打与暗打】\n有盟友时，地主选择明打或暗打，\n明打得分翻倍。\n地主也可以不找盟友，一人独打。",
+    u8"【计分】\n按地主和盟友的名次计分，输赢相抵。\n独打时地主得头科赢16分，得大落输16分。\n"
+    u8"托管出牌的玩家在结算时要受罚。",
 };
 
 void RulePage(cairo_t* cr, int w, int h, int page)
@@ -443,13 +467,13 @@ std::vector<BoardSpec> Boards()
         // Table.
         {Pack::Frame, u8"TablePatten", 64, 64, 1, [](cairo_t* cr, int w, int h, int) { Baize(cr, w, h); }},
         {Pack::Common, u8"bit_BkgPattern", 64, 64, 1, [](cairo_t* cr, int w, int h, int) { Baize(cr, w, h); }},
-        {Pack::Frame, u8"TableHalo", 480, 320, 1, [](cairo_t* cr, int w, int h, int) { Halo(cr, w, h); }},
+        {Pack::Frame, u8"TableHalo", 400, 400, 1, [](cairo_t* cr, int w, int h, int) { Halo(cr, w, h); }},
         {Pack::Frame, u8"TableCornerLT", 48, 48, 1, [](cairo_t* cr, int w, int h, int) { Corner(cr, w, h, false, false); }},
         {Pack::Frame, u8"TableCornerRT", 48, 48, 1, [](cairo_t* cr, int w, int h, int) { Corner(cr, w, h, true, false); }},
         {Pack::Frame, u8"TableCornerLB", 48, 48, 1, [](cairo_t* cr, int w, int h, int) { Corner(cr, w, h, false, true); }},
         {Pack::Frame, u8"TableCornerRB", 48, 48, 1, [](cairo_t* cr, int w, int h, int) { Corner(cr, w, h, true, true); }},
         // Boards and dialogs.
-        {Pack::Frame, u8"bit_systemboard", 300, 170, 1, Panel(u8"系统提示")},
+        {Pack::Frame, u8"bit_systemboard", 290, 190, 1, Panel(u8"系统提示")},
         {Pack::Frame, u8"MatchResultDlg", 360, 260, 1, Panel(u8"比赛结果")},
         {Pack::Frame, u8"bit_playerdetail", 260, 210, 1, Panel(u8"玩家信息")},
         {Pack::Frame, u8"系统信息框模板", 120, 90, 2,
@@ -478,15 +502,15 @@ std::vector<BoardSpec> Boards()
                  FillVertical(cr, 0, h, Hex(0xFFE58A), Hex(0xD9921A));
          }},
         // Match list and the player's badge.
-        {Pack::Frame, u8"SystemMatchListBar", 240, 130, 1, Panel(u8"比赛排名", 24)},
-        {Pack::Frame, u8"MatchListBlock", 240, 22, 5, [](cairo_t* cr, int w, int h, int f) {
+        {Pack::Frame, u8"SystemMatchListBar", 250, 130, 1, Panel(u8"比赛排名", 24)},
+        {Pack::Frame, u8"MatchListBlock", 250, 22, 5, [](cairo_t* cr, int w, int h, int f) {
              static const uint32_t kRows[] = {0xFFE9A0, 0xFFFFFF, 0xF1F6EE, 0xE4F0FA, 0xF8E8E0};
              RowBlock(cr, w, h, Hex(kRows[f]), 1.0);
          }},
         {Pack::Frame, u8"bit_Duan", 40, 40, 20, [](cairo_t* cr, int w, int h, int f) { Badge(cr, w, h, f); }},
         {Pack::Common, u8"PlayerBoardSmall", 150, 60, 4, [](cairo_t* cr, int w, int h, int f) { NamePlate(cr, w, h, f); }},
         // Side column.
-        {Pack::Chat, u8"bit_SystemBar", 240, 40, 3, [](cairo_t* cr, int w, int h, int f) {
+        {Pack::Chat, u8"bit_SystemBar", 250, 40, 3, [](cairo_t* cr, int w, int h, int f) {
              cairo_rectangle(cr, 0, 0, w, h);
              SetColor(cr, Hex(0xE9EFE4));
              cairo_fill(cr);
@@ -495,8 +519,8 @@ std::vector<BoardSpec> Boards()
              cairo_set_line_width(cr, 1);
              cairo_stroke(cr);
          }},
-        {Pack::Chat, u8"SystemOperateBar", 240, 36, 1, Bar(0x3A8A5C, 0x1E5C3A)},
-        {Pack::Chat, u8"SystemChatBox1", 240, 160, 1, [](cairo_t* cr, int w, int h, int) {
+        {Pack::Chat, u8"SystemOperateBar", 250, 36, 1, Bar(0x3A8A5C, 0x1E5C3A)},
+        {Pack::Chat, u8"SystemChatBox1", 250, 160, 1, [](cairo_t* cr, int w, int h, int) {
              cairo_rectangle(cr, 0, 0, w, h);
              SetColor(cr, Hex(0xFBFCF8));
              cairo_fill(cr);
@@ -504,7 +528,7 @@ std::vector<BoardSpec> Boards()
              SetColor(cr, Hex(0x8FB09A));
              cairo_stroke(cr);
          }},
-        {Pack::Chat, u8"SystemChatBox2", 240, 160, 1, [](cairo_t* cr, int w, int h, int) {
+        {Pack::Chat, u8"SystemChatBox2", 250, 160, 1, [](cairo_t* cr, int w, int h, int) {
              cairo_rectangle(cr, 0, 0, w, h);
              SetColor(cr, Hex(0xF4F8EF));
              cairo_fill(cr);
@@ -512,7 +536,7 @@ std::vector<BoardSpec> Boards()
              SetColor(cr, Hex(0x8FB09A));
              cairo_stroke(cr);
          }},
-        {Pack::Chat, u8"SystemInputBar", 240, 34, 1, Bar(0xD8E6D2, 0xB4CCB0)},
+        {Pack::Chat, u8"SystemInputBar", 250, 62, 1, Bar(0xD8E6D2, 0xB4CCB0)},
         {Pack::Chat, u8"InputBoxBkg", 60, 24, 1, [](cairo_t* cr, int w, int h, int) {
              RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 4);
              SetColor(cr, Palette::kWhite);
@@ -549,10 +573,10 @@ std::vector<BoardSpec> Boards()
              style.color = Palette::kWhite;
              CentredText(cr, Str(u8"网上充值"), w / 2.0, h / 2.0, style);
          }},
-        {Pack::Chat, u8"bitHistoryTitle", 240, 22, 1, Bar(0x3A8A5C, 0x24663F)},
-        {Pack::Chat, u8"jf_line", 240, 1, 1, Bar(0xB4CCB0, 0xB4CCB0)},
+        {Pack::Chat, u8"bitHistoryTitle", 250, 22, 1, Bar(0x3A8A5C, 0x24663F)},
+        {Pack::Chat, u8"jf_line", 250, 1, 1, Bar(0xB4CCB0, 0xB4CCB0)},
         // User list.
-        {Pack::Chat, u8"SystemUserListBar", 240, 22, 1, Bar(0x3A8A5C, 0x24663F)},
+        {Pack::Chat, u8"SystemUserListBar", 250, 22, 1, Bar(0x3A8A5C, 0x24663F)},
         {Pack::Chat, u8"SystemDivide", 2, 18, 1, [](cairo_t* cr, int, int h, int) {
              cairo_rectangle(cr, 0, 0, 1, h);
              SetColor(cr, Darker(Palette::kFrame, 0.4));
@@ -561,7 +585,7 @@ std::vector<BoardSpec> Boards()
              SetColor(cr, Palette::kWhite, 0.5);
              cairo_fill(cr);
          }},
-        {Pack::Chat, u8"UserListBlock", 240, 22, 3, [](cairo_t* cr, int w, int h, int f) {
+        {Pack::Chat, u8"UserListBlock", 250, 22, 3, [](cairo_t* cr, int w, int h, int f) {
              static const uint32_t kRows[] = {0xDDEFFF, 0xFFE9A0, 0xFFFFFF};
              RowBlock(cr, w, h, Hex(kRows[f]), 1.0);
          }},
@@ -590,9 +614,9 @@ std::vector<BoardSpec> Boards()
         {Pack::Frame, u8"箭头左", 8, 40, 2, [](cairo_t* cr, int w, int h, int f) { Arrow(cr, w, h, f, Icon::Left); }},
         // Card table boxes and icons.
         {Pack::Common, u8"比赛信息框", 220, 110, 1, [](cairo_t* cr, int w, int h, int) { DarkPlate(cr, w, h); }},
-        {Pack::Common, u8"结算框_优化1", 520, 330, 1, Panel(u8"本局结算", 34)},
-        {Pack::Common, u8"结算框_优化2", 520, 330, 1, Panel(u8"本局结算（独打）", 34)},
-        {Pack::Common, u8"bit_gamesetboard", 320, 260, 1, Panel(u8"游戏设置")},
+        {Pack::Common, u8"结算框_优化1", 520, 330, 1, ResultBox(u8"本局结算")},
+        {Pack::Common, u8"结算框_优化2", 520, 330, 1, ResultBox(u8"本局结算（地主独打）")},
+        {Pack::Common, u8"bit_gamesetboard", 270, 220, 1, Panel(u8"游戏设置")},
         {Pack::Common, u8"复选框", 16, 16, 2, [](cairo_t* cr, int w, int h, int f) { CheckBoxFrame(cr, w, h, f); }},
         {Pack::Common, u8"语音框_1", 200, 53, 1, [](cairo_t* cr, int w, int h, int) {
              RoundedRect(cr, 0.5, 0.5, w - 1, h + 12, 10);
@@ -617,10 +641,10 @@ std::vector<BoardSpec> Boards()
              SetColor(cr, Hex(0x2F6F4A));
              cairo_stroke(cr);
          }},
-        {Pack::Common, u8"icon_地主", 40, 40, 1, Role(u8"地", 0xC23B2E)},
-        {Pack::Common, u8"icon_老炮", 40, 40, 1, Role(u8"炮", 0xD9921A)},
-        {Pack::Common, u8"icon_农民", 40, 40, 1, Role(u8"农", 0x2E7D4F)},
-        {Pack::Common, u8"icon_问号", 40, 40, 1, Role(u8"?", 0x6A7A8A)},
+        {Pack::Common, u8"icon_地主", 34, 34, 1, Role(u8"地", 0xC23B2E)},
+        {Pack::Common, u8"icon_老炮", 34, 34, 1, Role(u8"炮", 0xD9921A)},
+        {Pack::Common, u8"icon_农民", 34, 34, 1, Role(u8"农", 0x2E7D4F)},
+        {Pack::Common, u8"icon_问号", 34, 34, 1, Role(u8"?", 0x6A7A8A)},
         {Pack::Common, u8"icon_老炮_F", 24, 24, 1, Role(u8"炮", 0xD9921A)},
         {Pack::Common, u8"icon_农民_F", 24, 24, 1, Role(u8"农", 0x2E7D4F)},
         {Pack::Common, u8"icon_问号_F", 24, 24, 1, Role(u8"?", 0x6A7A8A)},
@@ -630,11 +654,11 @@ std::vector<BoardSpec> Boards()
              RoleIcon(cr, w, h, f == 0 ? u8"胜" : u8"败", f == 0 ? Hex(0xC23B2E) : Hex(0x5A6A7A));
          }},
         {Pack::Common, u8"chat", 187, 140, 5, [](cairo_t* cr, int w, int h, int f) { Bubble(cr, w, h, f); }},
-        {Pack::Rule, u8"PL_RuleBG", 480, 380, 1, Panel(u8"游戏规则", 34)},
+        {Pack::Rule, u8"PL_RuleBG", 560, 420, 1, Panel(u8"游戏规则", 40)},
     };
     for (int page = 0; page < 6; ++page) {
         static const char8_t* const kNames[] = {u8"Rule1", u8"Rule2", u8"Rule3", u8"Rule4", u8"Rule5", u8"Rule6"};
-        b.push_back({Pack::Rule, kNames[page], 440, 280, 1,
+        b.push_back({Pack::Rule, kNames[page], 400, 300, 1,
                      [page](cairo_t* cr, int w, int h, int) { RulePage(cr, w, h, page); }});
     }
     // The character pictures as skin images, by id and kind.

@@ -12,11 +12,29 @@
 #include "tools/skingen/SkinOutput.h"
 #include "tools/skingen/Sounds.h"
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <exception>
 
+namespace {
+
+// The font libraries keep caches for the whole run; they are handed back so that a leak
+// check of the tool sees only its own memory.
+struct FontCaches {
+    ~FontCaches()
+    {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    FontCaches caches;
     if (argc != 4) {
         std::fprintf(stderr, "usage: skingen <stage folder> <skins folder> <hall folder>\n");
         return 2;
