@@ -507,7 +507,7 @@ std::vector<BoardSpec> Boards()
              static const uint32_t kRows[] = {0xFFE9A0, 0xFFFFFF, 0xF1F6EE, 0xE4F0FA, 0xF8E8E0};
              RowBlock(cr, w, h, Hex(kRows[f]), 1.0);
          }},
-        {Pack::Frame, u8"bit_Duan", 40, 40, 20, [](cairo_t* cr, int w, int h, int f) { Badge(cr, w, h, f); }},
+        {Pack::Frame, u8"bit_Duan", 30, 30, 20, [](cairo_t* cr, int w, int h, int f) { Badge(cr, w, h, f); }},
         {Pack::Common, u8"PlayerBoardSmall", 150, 60, 4, [](cairo_t* cr, int w, int h, int f) { NamePlate(cr, w, h, f); }},
         // Side column.
         {Pack::Chat, u8"bit_SystemBar", 250, 40, 3, [](cairo_t* cr, int w, int h, int f) {
