@@ -29,6 +29,9 @@ const AnimationSpec kAnimations[] = {
     {Pack::Frame, u8"animation_MatchBegin", 320, 90, 6, 120, u8"比赛开始", Motion::Pulse},
     {Pack::Frame, u8"animation_MatchEnd", 320, 90, 6, 120, u8"比赛结束", Motion::Pulse},
     {Pack::Common, u8"animation_AutoPlay", 64, 24, 4, 300, u8"托管", Motion::Dots},
+    // Drawn frame by frame by the client, one frame a second.
+    {Pack::Common, u8"等待玩家准备", 260, 36, 4, 1000, u8"等待其他玩家准备", Motion::Dots},
+    {Pack::Common, u8"waitsolo", 280, 40, 4, 300, u8"正在为您安排座位", Motion::Dots},
     {Pack::Common, u8"animation_Offline", 64, 24, 2, 500, u8"断线", Motion::Pulse},
     {Pack::Common, u8"animation_Ready", 80, 36, 2, 500, u8"准备", Motion::Pulse},
     {Pack::Common, u8"Ani_Alert", 40, 40, 4, 150, u8"", Motion::Ring},

@@ -278,26 +278,23 @@ void DrawMarked(cairo_t* cr, double w, double h, int frame)
     cairo_stroke(cr);
 }
 
-// A corner tile shown inline in chat lines and in the match box: rank over suit.
+// A corner tile, as high as a line of chat text: rank and suit side by side.
 void DrawCornerTile(cairo_t* cr, double w, double h, int value)
 {
     CardBlank(cr, w, h, Palette::kIvory, Hex(0xEFE7D0));
-    if (value >= kSmallJoker) {
-        TextStyle style;
-        style.bold = true;
-        style.color = value == kBigJoker ? Palette::kRed : Palette::kInk;
-        style.size = h * 0.36;
-        CentredText(cr, Str(value == kBigJoker ? u8"大" : u8"小"), w / 2, h * 0.3, style);
-        CentredText(cr, Str(u8"王"), w / 2, h * 0.72, style);
-        return;
-    }
     TextStyle style;
     style.bold = true;
+    style.size = h * 0.72;
+    if (value >= kSmallJoker) {
+        style.color = value == kBigJoker ? Palette::kRed : Palette::kInk;
+        style = FitText(cr, Str(value == kBigJoker ? u8"大王" : u8"小王"), w - 3, style);
+        CentredText(cr, Str(value == kBigJoker ? u8"大王" : u8"小王"), w / 2, h / 2, style);
+        return;
+    }
     style.color = SuitColor(value / 13);
-    style.size = h * 0.44;
-    style = FitText(cr, RankLabel(value), w - 4, style);
-    CentredText(cr, RankLabel(value), w / 2, h * 0.3, style);
-    DrawSuit(cr, value / 13, w / 2, h * 0.72, h * 0.36);
+    style = FitText(cr, RankLabel(value), w * 0.55, style);
+    CentredText(cr, RankLabel(value), w * 0.33, h / 2, style);
+    DrawSuit(cr, value / 13, w * 0.74, h / 2, h * 0.6);
 }
 
 } // namespace
@@ -324,6 +321,6 @@ void DrawCards(SkinOutput& out)
         Picture marked(s.width, s.height, 2, [&](cairo_t* cr, int f) { DrawMarked(cr, s.width, s.height, f); });
         out.Image(Pack::Common, SizeName(u8"珑岫", s.height, s.width), marked);
     }
-    Picture corners(24, 32, kCardValues, [](cairo_t* cr, int f) { DrawCornerTile(cr, 24, 32, f); });
+    Picture corners(30, 20, kCardValues, [](cairo_t* cr, int f) { DrawCornerTile(cr, 30, 20, f); });
     out.Image(Pack::Common, u8"牌角", corners);
 }

@@ -87,13 +87,11 @@ struct LabelSpec {
 
 // clang-format off
 const LabelSpec kLabels[] = {
-    {Pack::Common, u8"str_基础分", u8"基础分", 58, 20, 0xFFFFFF, 1},
-    {Pack::Common, u8"叫牌", u8"叫牌", 42, 20, 0xFFFFFF, 1},
-    {Pack::Common, u8"倍率", u8"倍率", 42, 20, 0xFFFFFF, 1},
+    {Pack::Common, u8"str_基础分", u8"基础分", 58, 18, 0xFFFFFF, 1},
+    {Pack::Common, u8"叫牌", u8"叫牌", 44, 18, 0xFFFFFF, 1},
+    {Pack::Common, u8"倍率", u8"倍率", 44, 18, 0xFFFFFF, 1},
     {Pack::Common, u8"过牌提示", u8"没有大过上家的牌", 220, 30, 0xFFE066, 1},
-    {Pack::Common, u8"等待玩家准备", u8"等待其他玩家准备…", 260, 36, 0xFFFFFF, 1},
     {Pack::Common, u8"slogan", u8"打好牌才是关键", 300, 44, 0xFFE066, 1},
-    {Pack::Common, u8"waitsolo", u8"等待地主选择独打…", 260, 36, 0xFFFFFF, 1},
     {Pack::Common, u8"贴2让位", u8"贴2让位", 140, 36, 0xFFE066, 1},
     {Pack::Common, u8"等待玩家3卖3", u8"等待玩家买三卖三…", 260, 36, 0xFFFFFF, 1},
     {Pack::Common, u8"等待地主叫盟友", u8"等待地主叫盟友…", 260, 36, 0xFFFFFF, 1},

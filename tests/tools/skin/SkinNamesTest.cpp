@@ -83,6 +83,7 @@ const ImageCase kStrips[] = {
     {"digit_restcard", 10, 0, 0},   {"digit_waitmatchstart", 10, 0, 0}, {"digit_MatchRank", 10, 0, 0},
     {"digitUserRank", 10, 0, 0},    {"digitUserRest", 10, 0, 0},
     {"word_waitmatchstart", 18, 0, 0}, {"word_washturn", 6, 0, 0}, {"word_resttable", 11, 0, 0},
+    {"等待玩家准备", 4, 0, 0},
     {"Character0Type1", 1, 32, 32}, {"Character0Type2", 1, 48, 48}, {"Character0Type3", 1, 135, 270},
 };
 
@@ -99,7 +100,7 @@ const char* const kPictures[] = {
     "bitHistoryTitle", "jf_line", "SystemUserListBar", "SystemDivide", "滚动角", "bit_LookOn", "ScrollBar_VertBack",
     "ScrollBar_VertPattern", "ScrollBar_HorzBack", "ScrollBar_HorzPattern", "左右分隔条_bg", "系统通知框_头像背景",
     "保险箱广告", "保险箱框线", "Rep_bitBoard", "bit_BkgPattern", "过牌提示", "str_分", "倍", "str_基础分", "叫牌",
-    "倍率", "比赛信息框", "等待玩家准备", "icon_问号_F", "icon_农民_F", "icon_老炮_F", "slogan", "waitsolo", "贴2让位",
+    "倍率", "比赛信息框", "icon_问号_F", "icon_农民_F", "icon_老炮_F", "slogan", "waitsolo", "贴2让位",
     "等待玩家3卖3", "等待地主叫盟友", "等待老财选择明打暗打", "等待玩家进贡", "结算框_优化1", "结算框_优化2",
     "icon_地主", "icon_老炮", "icon_农民", "icon_问号", "word_闷", "明打翻倍", "平局", "word_zhang", "ico_King",
     "ico_Soldier", "Ani_Alert", "animation_AutoPlay", "animation_Offline", "animation_Ready", "提示文字_不出",
