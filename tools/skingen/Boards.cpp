@@ -107,6 +107,25 @@ void DarkPlate(cairo_t* cr, int w, int h)
     cairo_stroke(cr);
 }
 
+// A dark board for light text, with a lighter well where the client draws a picture.
+Draw DarkBoard(double wellX, double wellY, double wellW, double wellH)
+{
+    return [=](cairo_t* cr, int w, int h, int) {
+        RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 10);
+        FillVertical(cr, 0, h, Hex(0x1F4A32), Hex(0x0E2618), 0.95);
+        RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 9);
+        SetColor(cr, Palette::kGold, 0.85);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        RoundedRect(cr, wellX, wellY, wellW, wellH, 6);
+        SetColor(cr, Hex(0x3A6A4E), 0.8);
+        cairo_fill_preserve(cr);
+        SetColor(cr, Hex(0x8FB09A), 0.8);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    };
+}
+
 // A dialog template: frame 0 is the rim with a title strip and a transparent middle (the
 // dialog stretches its edges), frame 1 the client background.
 void DialogTemplate(cairo_t* cr, int w, int h, int frame, Rgb rim)
@@ -474,8 +493,8 @@ std::vector<BoardSpec> Boards()
         {Pack::Frame, u8"TableCornerRB", 48, 48, 1, [](cairo_t* cr, int w, int h, int) { Corner(cr, w, h, true, true); }},
         // Boards and dialogs.
         {Pack::Frame, u8"bit_systemboard", 290, 190, 1, Panel(u8"系统提示")},
-        {Pack::Frame, u8"MatchResultDlg", 360, 260, 1, Panel(u8"比赛结果")},
-        {Pack::Frame, u8"bit_playerdetail", 260, 210, 1, Panel(u8"玩家信息")},
+        {Pack::Frame, u8"MatchResultDlg", 280, 240, 1, DarkBoard(11, 11, 56, 56)},
+        {Pack::Frame, u8"bit_playerdetail", 290, 320, 1, DarkBoard(6, 6, 143, 278)},
         {Pack::Frame, u8"系统信息框模板", 120, 90, 2,
          [](cairo_t* cr, int w, int h, int f) { DialogTemplate(cr, w, h, f, Palette::kFrame); }},
         {Pack::Frame, u8"系统通知框模板", 120, 90, 2,
@@ -508,7 +527,7 @@ std::vector<BoardSpec> Boards()
              RowBlock(cr, w, h, Hex(kRows[f]), 1.0);
          }},
         {Pack::Frame, u8"bit_Duan", 30, 30, 20, [](cairo_t* cr, int w, int h, int f) { Badge(cr, w, h, f); }},
-        {Pack::Common, u8"PlayerBoardSmall", 150, 60, 4, [](cairo_t* cr, int w, int h, int f) { NamePlate(cr, w, h, f); }},
+        {Pack::Common, u8"PlayerBoardSmall", 190, 60, 4, [](cairo_t* cr, int w, int h, int f) { NamePlate(cr, w, h, f); }},
         // Side column.
         {Pack::Chat, u8"bit_SystemBar", 250, 40, 3, [](cairo_t* cr, int w, int h, int f) {
              cairo_rectangle(cr, 0, 0, w, h);
