@@ -80,21 +80,34 @@ void FrameStrip(cairo_t* cr, int w, int h)
     BarStrip(cr, w, h, Hex(0x2F7A4E), Hex(0x185234));
 }
 
-void Ornament(cairo_t* cr, int w, int h, bool mirrored)
+// The title bar's ends: a thin gold line along the bottom that fades towards the middle.
+void FrameEnd(cairo_t* cr, int w, int h, bool right)
 {
     FrameStrip(cr, w, h);
-    cairo_save(cr);
-    if (mirrored) {
-        cairo_translate(cr, w, 0);
-        cairo_scale(cr, -1, 1);
-    }
-    SetColor(cr, Palette::kGold, 0.8);
-    cairo_set_line_width(cr, 1.5);
-    for (int i = 0; i < 3; ++i) {
-        cairo_arc(cr, 12 + i * 16, h / 2.0, 5, 0, 2 * M_PI);
-        cairo_stroke(cr);
-    }
-    cairo_restore(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(right ? w : 0, 0, right ? 0 : w, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0.95, 0.76, 0.31, 0.9);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.95, 0.76, 0.31, 0);
+    cairo_rectangle(cr, 0, h - 3, w, 1.5);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+// The title bar's middle: a small gold lozenge between two short lines.
+void FrameMiddle(cairo_t* cr, int w, int h)
+{
+    FrameStrip(cr, w, h);
+    const double cx = w / 2.0, cy = h / 2.0;
+    SetColor(cr, Palette::kGold, 0.9);
+    cairo_move_to(cr, cx, cy - 6);
+    cairo_line_to(cr, cx + 6, cy);
+    cairo_line_to(cr, cx, cy + 6);
+    cairo_line_to(cr, cx - 6, cy);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 3, cy - 0.5, cx - 12, 1);
+    cairo_rectangle(cr, cx + 9, cy - 0.5, cx - 12, 1);
+    cairo_fill(cr);
 }
 
 void DarkPlate(cairo_t* cr, int w, int h)
@@ -465,9 +478,9 @@ std::vector<BoardSpec> Boards()
     std::vector<BoardSpec> b = {
         // Frame window.
         {Pack::Frame, u8"Frame_Top", 200, 30, 1, [](cairo_t* cr, int w, int h, int) { FrameStrip(cr, w, h); }},
-        {Pack::Frame, u8"FramePatternLeft", 60, 30, 1, [](cairo_t* cr, int w, int h, int) { Ornament(cr, w, h, false); }},
-        {Pack::Frame, u8"FramePatternRight", 60, 30, 1, [](cairo_t* cr, int w, int h, int) { Ornament(cr, w, h, true); }},
-        {Pack::Frame, u8"FramePatternMiddle", 40, 30, 1, [](cairo_t* cr, int w, int h, int) { FrameStrip(cr, w, h); }},
+        {Pack::Frame, u8"FramePatternLeft", 120, 30, 1, [](cairo_t* cr, int w, int h, int) { FrameEnd(cr, w, h, false); }},
+        {Pack::Frame, u8"FramePatternRight", 120, 30, 1, [](cairo_t* cr, int w, int h, int) { FrameEnd(cr, w, h, true); }},
+        {Pack::Frame, u8"FramePatternMiddle", 60, 30, 1, [](cairo_t* cr, int w, int h, int) { FrameMiddle(cr, w, h); }},
         {Pack::Frame, u8"Frame_Left", 6, 100, 1, Bar(0x185234, 0x185234)},
         {Pack::Frame, u8"Frame_Right", 6, 100, 1, Bar(0x185234, 0x185234)},
         {Pack::Frame, u8"Frame_Bottom", 200, 6, 1, Bar(0x1E6040, 0x123E28)},
