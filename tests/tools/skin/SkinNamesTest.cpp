@@ -3,8 +3,11 @@
 
 #include "tests/tools/skin/DefaultSkin.h"
 
+#include "engine/modules/music/MidiFileReader.h"
 #include "engine/modules/paint/DecodedImageRecord.h"
 #include "engine/modules/resource/ResourceKey.h"
+#include "platform/audio/Bass.h"
+#include "platform/audio/SdlAudioOutput.h"
 #include "platform/image/ImageDecoder.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +170,32 @@ TEST_F(SkinNames, EverySoundAndVoiceResolves)
     }
     // Keys are case-sensitive: the two spellings are two resources.
     EXPECT_NE(MakeResourceKey("Snd_msg.sound"), MakeResourceKey("snd_msg.sound"));
+}
+
+TEST_F(SkinNames, EverySoundDecodesAndTheTuneIsAMidiFile)
+{
+    // The real decoders on SDL's dummy audio driver: the voices are OGG, the effects WAV.
+    InstallAudioOutput(MakeSdlAudioOutput());
+    ASSERT_TRUE(BASS_Init(-1, 44100, 0, nullptr, nullptr));
+    std::vector<std::string> titles(std::begin(kSounds), std::end(kSounds) - 1);
+    for (const char* phrase : kVoicePhrases) {
+        titles.push_back(std::string("women_zc_") + phrase);
+        titles.push_back(std::string("man_zc_") + phrase);
+    }
+    for (const std::string& title : titles) {
+        const ResourceEntry* entry = m_resources.GetEntry(MakeResourceKey((title + ".sound").c_str()));
+        ASSERT_NE(nullptr, entry) << title;
+        const HSTREAM stream = BASS_StreamCreateFile(TRUE, entry->GetData(), 0, entry->dwSize, 0);
+        EXPECT_NE(0u, stream) << title << " does not decode";
+        BASS_StreamFree(stream);
+    }
+    BASS_Free();
+    const ResourceEntry* tune = m_resources.GetEntry(MakeResourceKey("default.sound"));
+    ASSERT_NE(nullptr, tune);
+    EXPECT_EQ(ResourceKeyFirstHash(".mid"), tune->dwExtHash);
+    MidiFileReader midi;
+    ASSERT_TRUE(midi.Parse(tune->GetData(), tune->dwSize));
+    EXPECT_EQ(1, midi.GetTrackCount());
 }
 
 TEST_F(SkinNames, TheFaceIndexListsEveryEmoticonWithItsPictures)
