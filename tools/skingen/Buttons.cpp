@@ -35,8 +35,8 @@ const ButtonSpec kButtons[] = {
     {Pack::Frame, u8"查看成绩", 90, 28, u8"查看成绩", Tone::Gold, Icon::None},
     {Pack::Frame, u8"退出", 90, 28, u8"退出", Tone::Red, Icon::None},
     // Generic buttons whose caption the client draws on.
-    {Pack::Frame, u8"系统通知框_按钮", 72, 26, u8"", Tone::Green, Icon::None},
-    {Pack::Frame, u8"保险箱按钮", 80, 26, u8"", Tone::Gold, Icon::None},
+    {Pack::Frame, u8"系统通知框_按钮", 72, 26, u8"", Tone::Light, Icon::None},
+    {Pack::Frame, u8"保险箱按钮", 80, 26, u8"", Tone::Light, Icon::None},
     {Pack::Frame, u8"同意", 72, 26, u8"同意", Tone::Green, Icon::None},
     {Pack::Frame, u8"拒绝", 72, 26, u8"拒绝", Tone::Red, Icon::None},
     // Match.

@@ -15,6 +15,8 @@ Rgb ToneColor(Tone tone)
         return Palette::kWood;
     case Tone::Plain:
         return Hex(0x8C969E);
+    case Tone::Light:
+        return Hex(0xD2E3C2);
     case Tone::Green:
     default:
         return Palette::kButton;

@@ -3,7 +3,8 @@
 
 #include "tools/skingen/Draw.h"
 
-enum class Tone { Green, Gold, Red, Blue, Wood, Plain };
+// Light is for buttons whose dark caption the client draws on.
+enum class Tone { Green, Gold, Red, Blue, Wood, Plain, Light };
 enum class Icon { None, Close, Minimise, Maximise, Restore, Left, Right, Up, Down, Face, Voice, Check, Play,
                   Stop, Reset, Previous, Next, Open, Help, Settings, Shop, Clear, Camera, Complain, Safe };
 
