@@ -149,14 +149,15 @@ void DialogTemplate(cairo_t* cr, int w, int h, int frame, Rgb rim)
         FillVertical(cr, 0, h, Lighter(Palette::kPanel, 0.5), Palette::kPanel);
         return;
     }
+    // A pale strip and rims, so that the dialogs' dark titles read on them.
     RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 6);
-    FillVertical(cr, 0, h, Lighter(rim, 0.2), Darker(rim, 0.15));
+    FillVertical(cr, 0, h, Lighter(rim, 0.85), Lighter(rim, 0.6));
     RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 6);
-    SetColor(cr, Darker(rim, 0.55));
+    SetColor(cr, Darker(rim, 0.3));
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    cairo_rectangle(cr, 2, 2, w - 4, title * 0.45);
-    SetColor(cr, Palette::kWhite, 0.18);
+    cairo_rectangle(cr, side, title - 2, w - 2 * side, 1);
+    SetColor(cr, Palette::kGold, 0.9);
     cairo_fill(cr);
     cairo_rectangle(cr, side, title, w - 2 * side, h - title - side);
     cairo_save(cr);
@@ -391,12 +392,19 @@ Draw Panel(const char8_t* title, double titleHeight = 28)
 // apart from y = 68, as the box lays them out).
 Draw ResultBox(const char8_t* title)
 {
+    // Dark, for the light and gold names the box writes on it.
     return [title](cairo_t* cr, int w, int h, int) {
-        PanelBox(cr, w, h, Str(title), 36);
+        RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 12);
+        FillVertical(cr, 0, h, Hex(0x1F4A32), Hex(0x0E2618), 0.96);
+        RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 11);
+        SetColor(cr, Palette::kGold, 0.9);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        LabelText(cr, w, 36, Str(title), Palette::kGold, 20);
         TextStyle style;
         style.size = 13;
         style.bold = true;
-        style.color = Hex(0x5A4A20);
+        style.color = Hex(0x9FD0AE);
         const struct {
             const char8_t* text;
             double x;
@@ -405,7 +413,7 @@ Draw ResultBox(const char8_t* title)
             LeftText(cr, Str(c.text), c.x, 54, style);
         for (int row = 0; row < 5; ++row) {
             cairo_rectangle(cr, 10, 68 + 38 * row - 2, w - 20, 36);
-            SetColor(cr, row % 2 ? Hex(0xEDE6CC) : Hex(0xF8F4E6), 0.9);
+            SetColor(cr, Palette::kWhite, row % 2 ? 0.04 : 0.09);
             cairo_fill(cr);
         }
     };
@@ -534,7 +542,25 @@ std::vector<BoardSpec> Boards()
                  FillVertical(cr, 0, h, Hex(0xFFE58A), Hex(0xD9921A));
          }},
         // Match list and the player's badge.
-        {Pack::Frame, u8"SystemMatchListBar", 250, 130, 1, Panel(u8"比赛排名", 24)},
+        {Pack::Frame, u8"SystemMatchListBar", 250, 330, 1, [](cairo_t* cr, int w, int h, int) {
+             // A dark head for the match name, the yellow clock and the portrait; the
+             // ranking list below it on a light ground.
+             cairo_rectangle(cr, 0, 0, w, h);
+             FillVertical(cr, 0, 150, Hex(0x245A3C), Hex(0x12331F));
+             cairo_rectangle(cr, 0, 150, w, h - 150);
+             SetColor(cr, Hex(0xF4F8EF));
+             cairo_fill(cr);
+             cairo_rectangle(cr, 0, 149, w, 2);
+             SetColor(cr, Palette::kGold);
+             cairo_fill(cr);
+             cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
+             SetColor(cr, Hex(0x5F8F6F));
+             cairo_set_line_width(cr, 1);
+             cairo_stroke(cr);
+             RoundedRect(cr, 10, 94, 52, 52, 6);
+             SetColor(cr, Hex(0x3A6A4E));
+             cairo_fill(cr);
+         }},
         {Pack::Frame, u8"MatchListBlock", 250, 22, 5, [](cairo_t* cr, int w, int h, int f) {
              static const uint32_t kRows[] = {0xFFE9A0, 0xFFFFFF, 0xF1F6EE, 0xE4F0FA, 0xF8E8E0};
              RowBlock(cr, w, h, Hex(kRows[f]), 1.0);
