@@ -2,7 +2,5 @@
 
 #include "tools/skingen/SkinOutput.h"
 
-// Frame pieces, table patterns, boards, bars, dialog templates, icons and the rule pages.
+// Boards, dialog templates and the card table's boxes and icons.
 void DrawBoards(SkinOutput& out);
-// The loose character pictures below the hall folder.
-void DrawCharacterFiles(SkinOutput& out);

@@ -311,3 +311,21 @@ void BarStrip(cairo_t* cr, double w, double h, Rgb top, Rgb bottom)
     SetColor(cr, Darker(bottom, 0.4));
     cairo_fill(cr);
 }
+
+void RoundBadge(cairo_t* cr, double w, double h, const char* glyph, Rgb color)
+{
+    const double r = std::min(w, h) / 2.0 - 1;
+    cairo_arc(cr, w / 2.0, h / 2.0, r, 0, 2 * M_PI);
+    FillVertical(cr, 0, h, Lighter(color, 0.3), Darker(color, 0.2));
+    cairo_arc(cr, w / 2.0, h / 2.0, r - 0.5, 0, 2 * M_PI);
+    SetColor(cr, Palette::kWhite);
+    cairo_set_line_width(cr, std::max(1.0, r * 0.1));
+    cairo_stroke(cr);
+    TextStyle style;
+    style.bold = true;
+    style.size = r * 1.15;
+    style.color = Palette::kWhite;
+    style.outline = 1;
+    style.outlineColor = Darker(color, 0.6);
+    CentredText(cr, glyph, w / 2.0, h / 2.0, style);
+}

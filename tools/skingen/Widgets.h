@@ -26,3 +26,5 @@ void PanelBox(cairo_t* cr, double w, double h, const char* title, double titleHe
 void LabelText(cairo_t* cr, double w, double h, const char* text, Rgb color, double size);
 // A horizontal bar: a soft gradient strip with a thin light top line.
 void BarStrip(cairo_t* cr, double w, double h, Rgb top, Rgb bottom);
+// A round badge: a coloured disc with a white rim and a glyph.
+void RoundBadge(cairo_t* cr, double w, double h, const char* glyph, Rgb color);

@@ -6,11 +6,15 @@
 #include "tools/skingen/Boards.h"
 #include "tools/skingen/Buttons.h"
 #include "tools/skingen/Cards.h"
+#include "tools/skingen/Characters.h"
 #include "tools/skingen/Faces.h"
 #include "tools/skingen/Glyphs.h"
 #include "tools/skingen/Loose.h"
+#include "tools/skingen/Rules.h"
+#include "tools/skingen/SideColumn.h"
 #include "tools/skingen/SkinOutput.h"
 #include "tools/skingen/Sounds.h"
+#include "tools/skingen/TablePictures.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -43,7 +47,11 @@ int main(int argc, char** argv)
         SkinOutput out(argv[1], argv[2], argv[3]);
         DrawCards(out);
         DrawButtons(out);
+        DrawTablePictures(out);
+        DrawSideColumn(out);
         DrawBoards(out);
+        DrawRules(out);
+        DrawCharacters(out);
         DrawGlyphStrips(out);
         DrawLabels(out);
         DrawAnimations(out);
