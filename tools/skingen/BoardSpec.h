@@ -1,0 +1,31 @@
+#pragma once
+// A table of pictures drawn by one function each, for the skin's plainer pictures.
+
+#include "tools/skingen/SkinOutput.h"
+#include "tools/skingen/Widgets.h"
+
+#include <functional>
+#include <vector>
+
+using BoardDraw = std::function<void(cairo_t*, int width, int height, int frame)>;
+
+struct BoardSpec {
+    Pack pack;
+    const char8_t* name;
+    int width;
+    int height;
+    int frames;
+    BoardDraw draw;
+};
+
+// Draws every picture of the table and hands it to the output.
+void DrawBoardList(SkinOutput& out, const std::vector<BoardSpec>& boards);
+
+// A framed board with a light text area and an optional title strip.
+BoardDraw Panel(const char8_t* title, double titleHeight = 28);
+// A plain vertical gradient strip.
+BoardDraw Bar(uint32_t top, uint32_t bottom);
+// An icon of the widget set, centred.
+BoardDraw IconOf(Icon icon, uint32_t color);
+// A round badge with a glyph.
+BoardDraw Role(const char8_t* glyph, uint32_t color);

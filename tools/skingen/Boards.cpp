@@ -1,0 +1,255 @@
+// Boards, dialog templates and the card table's boxes and icons.
+
+#include "tools/skingen/Boards.h"
+
+#include "tools/skingen/BoardSpec.h"
+
+#include <cmath>
+
+namespace {
+
+void DarkPlate(cairo_t* cr, int w, int h)
+{
+    RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 8);
+    SetColor(cr, Hex(0x0C2416), 0.82);
+    cairo_fill_preserve(cr);
+    SetColor(cr, Palette::kGold, 0.8);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
+
+// A dark board for light text, with a lighter well where the client draws a picture.
+BoardDraw DarkBoard(double wellX, double wellY, double wellW, double wellH)
+{
+    return [=](cairo_t* cr, int w, int h, int) {
+        RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 10);
+        FillVertical(cr, 0, h, Hex(0x1F4A32), Hex(0x0E2618), 0.95);
+        RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 9);
+        SetColor(cr, Palette::kGold, 0.85);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        RoundedRect(cr, wellX, wellY, wellW, wellH, 6);
+        SetColor(cr, Hex(0x3A6A4E), 0.8);
+        cairo_fill_preserve(cr);
+        SetColor(cr, Hex(0x8FB09A), 0.8);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    };
+}
+
+// A dialog template: frame 0 is the rim with a title strip and a transparent middle (the
+// dialog stretches its edges), frame 1 the client background.
+void DialogTemplate(cairo_t* cr, int w, int h, int frame, Rgb rim)
+{
+    const double title = 28, side = 6;
+    if (frame == 1) {
+        cairo_rectangle(cr, 0, 0, w, h);
+        FillVertical(cr, 0, h, Lighter(Palette::kPanel, 0.5), Palette::kPanel);
+        return;
+    }
+    // A pale strip and rims, so that the dialogs' dark titles read on them.
+    RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 6);
+    FillVertical(cr, 0, h, Lighter(rim, 0.85), Lighter(rim, 0.6));
+    RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 6);
+    SetColor(cr, Darker(rim, 0.3));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, side, title - 2, w - 2 * side, 1);
+    SetColor(cr, Palette::kGold, 0.9);
+    cairo_fill(cr);
+    cairo_rectangle(cr, side, title, w - 2 * side, h - title - side);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void Crown(cairo_t* cr, int w, int h)
+{
+    cairo_move_to(cr, w * 0.1, h * 0.8);
+    cairo_line_to(cr, w * 0.1, h * 0.3);
+    cairo_line_to(cr, w * 0.32, h * 0.55);
+    cairo_line_to(cr, w * 0.5, h * 0.15);
+    cairo_line_to(cr, w * 0.68, h * 0.55);
+    cairo_line_to(cr, w * 0.9, h * 0.3);
+    cairo_line_to(cr, w * 0.9, h * 0.8);
+    cairo_close_path(cr);
+    SetColor(cr, Palette::kGold);
+    cairo_fill_preserve(cr);
+    SetColor(cr, Darker(Palette::kGold, 0.5));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+void Shield(cairo_t* cr, int w, int h)
+{
+    cairo_move_to(cr, w * 0.15, h * 0.15);
+    cairo_line_to(cr, w * 0.85, h * 0.15);
+    cairo_curve_to(cr, w * 0.85, h * 0.6, w * 0.7, h * 0.8, w * 0.5, h * 0.92);
+    cairo_curve_to(cr, w * 0.3, h * 0.8, w * 0.15, h * 0.6, w * 0.15, h * 0.15);
+    cairo_close_path(cr);
+    SetColor(cr, Hex(0x6A90C8));
+    cairo_fill_preserve(cr);
+    SetColor(cr, Palette::kWhite);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+}
+
+// The chat bubble: its tail points to the board of the seat (frames 0 to 4: down-left,
+// right, up, down-right, left).
+void Bubble(cairo_t* cr, int w, int h, int frame)
+{
+    const double m = 16;
+    RoundedRect(cr, m, m, w - 2 * m, h - 2 * m, 14);
+    const double tails[5][6] = {{40, h - m - 1, 30, h - 2.0, 60, h - m - 1},
+                                {w - m - 1, 50, w - 2.0, 40, w - m - 1, 70},
+                                {w / 2.0 - 12, m + 1, w / 2.0, 2, w / 2.0 + 12, m + 1},
+                                {w - 60.0, h - m - 1, w - 30.0, h - 2.0, w - 40.0, h - m - 1},
+                                {m + 1, 50, 2, 40, m + 1, 70}};
+    const double* t = tails[frame];
+    cairo_move_to(cr, t[0], t[1]);
+    cairo_line_to(cr, t[2], t[3]);
+    cairo_line_to(cr, t[4], t[5]);
+    cairo_close_path(cr);
+    SetColor(cr, Hex(0x14331F), 0.88);
+    cairo_fill(cr);
+    RoundedRect(cr, m + 0.5, m + 0.5, w - 2 * m - 1, h - 2 * m - 1, 14);
+    SetColor(cr, Palette::kGold, 0.9);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
+
+void NamePlate(cairo_t* cr, int w, int h, int frame)
+{
+    const bool hover = frame % 2 == 1, marked = frame >= 2;
+    RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 8);
+    const Rgb base = marked ? Hex(0x6B4A12) : Hex(0x16382A);
+    FillVertical(cr, 0, h, Lighter(base, hover ? 0.35 : 0.15), Darker(base, 0.2), 0.9);
+    RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 8);
+    SetColor(cr, hover || marked ? Palette::kGold : Hex(0x6FA386));
+    cairo_set_line_width(cr, hover ? 2 : 1);
+    cairo_stroke(cr);
+}
+
+void CheckBoxFrame(cairo_t* cr, int w, int h, int frame)
+{
+    RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 3);
+    SetColor(cr, Palette::kWhite);
+    cairo_fill_preserve(cr);
+    SetColor(cr, Hex(0x4A6A55));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    if (frame == 1)
+        DrawIcon(cr, Icon::Check, w / 2.0, h / 2.0, w * 0.8, Hex(0x1F8A3A));
+}
+
+// The result box: a title strip, a header row and a band per chair row (rows 38 pixels
+// apart from y = 68, as the box lays them out).
+BoardDraw ResultBox(const char8_t* title)
+{
+    // Dark, for the light and gold names the box writes on it.
+    return [title](cairo_t* cr, int w, int h, int) {
+        RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 12);
+        FillVertical(cr, 0, h, Hex(0x1F4A32), Hex(0x0E2618), 0.96);
+        RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 11);
+        SetColor(cr, Palette::kGold, 0.9);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        LabelText(cr, w, 36, Str(title), Palette::kGold, 20);
+        TextStyle style;
+        style.size = 13;
+        style.bold = true;
+        style.color = Hex(0x9FD0AE);
+        const struct {
+            const char8_t* text;
+            double x;
+        } kColumns[] = {{u8"玩家", 65}, {u8"名次", 200}, {u8"输赢", 320}, {u8"胜负", 422}};
+        for (const auto& c : kColumns)
+            LeftText(cr, Str(c.text), c.x, 54, style);
+        for (int row = 0; row < 5; ++row) {
+            cairo_rectangle(cr, 10, 68 + 38 * row - 2, w - 20, 36);
+            SetColor(cr, Palette::kWhite, row % 2 ? 0.04 : 0.09);
+            cairo_fill(cr);
+        }
+    };
+}
+
+} // namespace
+
+void DrawBoards(SkinOutput& out)
+{
+    DrawBoardList(out, {
+        // Boards and dialogs.
+        {Pack::Frame, u8"bit_systemboard", 290, 190, 1, Panel(u8"系统提示")},
+        {Pack::Frame, u8"MatchResultDlg", 280, 240, 1, DarkBoard(11, 11, 56, 56)},
+        {Pack::Frame, u8"bit_playerdetail", 290, 320, 1, DarkBoard(6, 6, 143, 278)},
+        {Pack::Frame, u8"系统信息框模板", 120, 90, 2,
+         [](cairo_t* cr, int w, int h, int f) { DialogTemplate(cr, w, h, f, Palette::kFrame); }},
+        {Pack::Frame, u8"系统通知框模板", 120, 90, 2,
+         [](cairo_t* cr, int w, int h, int f) { DialogTemplate(cr, w, h, f, Hex(0x2F5F8F)); }},
+        {Pack::Frame, u8"系统通知框_头像背景", 64, 64, 1, [](cairo_t* cr, int w, int h, int) {
+             RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 8);
+             FillVertical(cr, 0, h, Hex(0xE8F2FA), Hex(0xB8D0E6));
+             RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 8);
+             SetColor(cr, Hex(0x5A7A9A));
+             cairo_stroke(cr);
+         }},
+        {Pack::Frame, u8"保险箱广告", 340, 56, 1, [](cairo_t* cr, int w, int h, int) {
+             RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 6);
+             FillVertical(cr, 0, h, Hex(0xFFF4D0), Hex(0xF2D88A));
+             LabelText(cr, w, h, Str(u8"保险箱：银子存得安心，取得放心"), Hex(0x7A4A10), 18);
+         }},
+        {Pack::Frame, u8"保险箱框线", 340, 2, 1, Bar(0xB9B08F, 0xE8E0C0)},
+        {Pack::Frame, u8"Rep_bitBoard", 620, 44, 1, [](cairo_t* cr, int w, int h, int) { DarkPlate(cr, w, h); }},
+        {Pack::Frame, u8"Rep_Rrogressbar", 160, 12, 2, [](cairo_t* cr, int w, int h, int f) {
+             RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, h / 2.0);
+             if (f == 0)
+                 FillVertical(cr, 0, h, Hex(0x2A3A30), Hex(0x4A5A50));
+             else
+                 FillVertical(cr, 0, h, Hex(0xFFE58A), Hex(0xD9921A));
+         }},
+        // Card table boxes and icons.
+        {Pack::Common, u8"PlayerBoardSmall", 190, 60, 4, [](cairo_t* cr, int w, int h, int f) { NamePlate(cr, w, h, f); }},
+        {Pack::Common, u8"比赛信息框", 220, 110, 1, [](cairo_t* cr, int w, int h, int) { DarkPlate(cr, w, h); }},
+        {Pack::Common, u8"结算框_优化1", 520, 330, 1, ResultBox(u8"本局结算")},
+        {Pack::Common, u8"结算框_优化2", 520, 330, 1, ResultBox(u8"本局结算（地主独打）")},
+        {Pack::Common, u8"bit_gamesetboard", 270, 220, 1, Panel(u8"游戏设置")},
+        {Pack::Common, u8"复选框", 16, 16, 2, [](cairo_t* cr, int w, int h, int f) { CheckBoxFrame(cr, w, h, f); }},
+        {Pack::Common, u8"语音框_1", 200, 53, 1, [](cairo_t* cr, int w, int h, int) {
+             RoundedRect(cr, 0.5, 0.5, w - 1, h + 12, 10);
+             FillVertical(cr, 0, h, Hex(0x3A8A5C), Hex(0xF3EEDC));
+             LabelText(cr, w, 34, Str(u8"语音短句"), Palette::kWhite, 16);
+         }},
+        {Pack::Common, u8"语音框_2", 200, 20, 1, [](cairo_t* cr, int w, int h, int) {
+             cairo_rectangle(cr, 0.5, 0, w - 1, h);
+             SetColor(cr, Palette::kPanel);
+             cairo_fill(cr);
+             cairo_move_to(cr, 0.5, 0);
+             cairo_line_to(cr, 0.5, h);
+             cairo_move_to(cr, w - 0.5, 0);
+             cairo_line_to(cr, w - 0.5, h);
+             SetColor(cr, Hex(0x2F6F4A));
+             cairo_stroke(cr);
+         }},
+        {Pack::Common, u8"语音框_3", 200, 19, 1, [](cairo_t* cr, int w, int h, int) {
+             RoundedRect(cr, 0.5, -12, w - 1, h + 11.5, 10);
+             SetColor(cr, Palette::kPanel);
+             cairo_fill_preserve(cr);
+             SetColor(cr, Hex(0x2F6F4A));
+             cairo_stroke(cr);
+         }},
+        {Pack::Common, u8"icon_地主", 34, 34, 1, Role(u8"地", 0xC23B2E)},
+        {Pack::Common, u8"icon_老炮", 34, 34, 1, Role(u8"炮", 0xD9921A)},
+        {Pack::Common, u8"icon_农民", 34, 34, 1, Role(u8"农", 0x2E7D4F)},
+        {Pack::Common, u8"icon_问号", 34, 34, 1, Role(u8"?", 0x6A7A8A)},
+        {Pack::Common, u8"icon_老炮_F", 24, 24, 1, Role(u8"炮", 0xD9921A)},
+        {Pack::Common, u8"icon_农民_F", 24, 24, 1, Role(u8"农", 0x2E7D4F)},
+        {Pack::Common, u8"icon_问号_F", 24, 24, 1, Role(u8"?", 0x6A7A8A)},
+        {Pack::Common, u8"ico_King", 26, 22, 1, [](cairo_t* cr, int w, int h, int) { Crown(cr, w, h); }},
+        {Pack::Common, u8"ico_Soldier", 22, 24, 1, [](cairo_t* cr, int w, int h, int) { Shield(cr, w, h); }},
+        {Pack::Common, u8"图标_胜败", 60, 60, 2, [](cairo_t* cr, int w, int h, int f) {
+             RoundBadge(cr, w, h, Str(f == 0 ? u8"胜" : u8"败"), f == 0 ? Hex(0xC23B2E) : Hex(0x5A6A7A));
+         }},
+        {Pack::Common, u8"chat", 187, 140, 5, [](cairo_t* cr, int w, int h, int f) { Bubble(cr, w, h, f); }},
+    });
+}

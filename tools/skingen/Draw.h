@@ -1,0 +1,59 @@
+#pragma once
+// The drawing vocabulary every skin picture shares: colours, rounded shapes, gradients and
+// text in the two CJK faces.
+
+#include "tools/skingen/Picture.h"
+
+struct Rgb {
+    double r, g, b;
+};
+
+// 0xRRGGBB.
+constexpr Rgb Hex(uint32_t rgb) { return {((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0}; }
+Rgb Mix(Rgb a, Rgb b, double t);
+Rgb Lighter(Rgb c, double t);
+Rgb Darker(Rgb c, double t);
+
+// The look's colours.
+namespace Palette {
+constexpr Rgb kBaize = Hex(0x1E6B3A);
+constexpr Rgb kBaizeDark = Hex(0x10472A);
+constexpr Rgb kIvory = Hex(0xFFFBEF);
+constexpr Rgb kRed = Hex(0xD01C1C);
+constexpr Rgb kInk = Hex(0x1A1A1A);
+constexpr Rgb kBackBlue = Hex(0x1F4FA8);
+constexpr Rgb kGold = Hex(0xF2C14E);
+constexpr Rgb kWood = Hex(0x7A4A22);
+constexpr Rgb kPanel = Hex(0xF3EEDC);
+constexpr Rgb kFrame = Hex(0x2F6F4A);
+constexpr Rgb kButton = Hex(0x2E7D4F);
+constexpr Rgb kWhite = Hex(0xFFFFFF);
+} // namespace Palette
+
+void SetColor(cairo_t* cr, Rgb c, double alpha = 1.0);
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// A vertical gradient from top to bottom colour over y .. y + h.
+void FillVertical(cairo_t* cr, double y, double h, Rgb top, Rgb bottom, double alpha = 1.0);
+void Clear(cairo_t* cr);
+
+// Faces: the Song face is 宋体, the Hei face 黑体, as the client maps them.
+enum class Face { Song, Hei };
+
+struct TextStyle {
+    Face face = Face::Hei;
+    double size = 14;
+    bool bold = false;
+    Rgb color = Palette::kInk;
+    // An outline around each glyph, 0 for none.
+    double outline = 0;
+    Rgb outlineColor = Palette::kInk;
+};
+
+// Width and height of the ink of a UTF-8 text.
+void MeasureText(cairo_t* cr, const char* text, const TextStyle& style, double* width, double* height);
+// Draws the text with its ink centred on (cx, cy).
+void CentredText(cairo_t* cr, const char* text, double cx, double cy, const TextStyle& style);
+// Draws the text from its left edge at x, its ink centred on cy.
+void LeftText(cairo_t* cr, const char* text, double x, double cy, const TextStyle& style);
+// The largest size up to style.size at which the text fits into width.
+TextStyle FitText(cairo_t* cr, const char* text, double width, TextStyle style);

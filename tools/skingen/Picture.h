@@ -1,0 +1,43 @@
+#pragma once
+// A picture being drawn: one or more frames of equal size stacked in one cairo surface,
+// each drawn by a callback that sees only its own frame (origin at its top-left, clipped).
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Source texts are UTF-8 (u8 literals, untouched by the GBK execution charset).
+using Text = std::u8string;
+inline const char* Str(const Text& text) { return reinterpret_cast<const char*>(text.c_str()); }
+inline const char* Str(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+class Picture {
+public:
+    using FrameDraw = std::function<void(cairo_t*, int frame)>;
+
+    Picture(int width, int height, int frames, const FrameDraw& draw);
+    ~Picture();
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    int Width() const { return m_nWidth; }
+    int Height() const { return m_nHeight; }
+    int Frames() const { return m_nFrames; }
+    // Display time of every frame (ms), for animations.
+    void SetDelays(std::vector<uint32_t> delays) { m_delays = std::move(delays); }
+    const std::vector<uint32_t>& Delays() const { return m_delays; }
+
+    // All frames as B, G, R, A bytes per pixel, not premultiplied, frames stacked.
+    std::vector<uint8_t> StraightPixels() const;
+    cairo_surface_t* Surface() const { return m_pSurface; }
+
+private:
+    int m_nWidth;
+    int m_nHeight;
+    int m_nFrames;
+    cairo_surface_t* m_pSurface;
+    std::vector<uint32_t> m_delays;
+};

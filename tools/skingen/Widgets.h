@@ -1,0 +1,30 @@
+#pragma once
+// Buttons, icons, panels and labels: the parts most skin pictures are made of.
+
+#include "tools/skingen/Draw.h"
+
+// Light is for buttons whose dark caption the client draws on.
+enum class Tone { Green, Gold, Red, Blue, Wood, Plain, Light };
+enum class Icon { None, Close, Minimise, Maximise, Restore, Left, Right, Up, Down, Face, Voice, Check, Play,
+                  Stop, Reset, Previous, Next, Open, Help, Settings, Shop, Clear, Camera, Complain, Safe };
+
+// The button states of a 4-frame strip.
+enum ButtonState { kNormal = 0, kHover = 1, kPressed = 2, kDisabled = 3 };
+
+Rgb ToneColor(Tone tone);
+// The rounded body of a button in a state.
+void ButtonBody(cairo_t* cr, double w, double h, int state, Tone tone);
+// A button: its body and a caption or an icon (both may be empty), in a state.
+void ButtonFace(cairo_t* cr, double w, double h, int state, Tone tone, const char* caption, Icon icon);
+// A symbol filling a square of `size` centred on (cx, cy).
+void DrawIcon(cairo_t* cr, Icon icon, double cx, double cy, double size, Rgb color);
+
+// A framed board: a rim of `rim` pixels around a light text area; the title strip (empty for
+// none) runs across the top.
+void PanelBox(cairo_t* cr, double w, double h, const char* title, double titleHeight = 0);
+// A text on a transparent ground, in bright ink with a dark outline, fitted to the width.
+void LabelText(cairo_t* cr, double w, double h, const char* text, Rgb color, double size);
+// A horizontal bar: a soft gradient strip with a thin light top line.
+void BarStrip(cairo_t* cr, double w, double h, Rgb top, Rgb bottom);
+// A round badge: a coloured disc with a white rim and a glyph.
+void RoundBadge(cairo_t* cr, double w, double h, const char* glyph, Rgb color);
