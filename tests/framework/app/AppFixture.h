@@ -64,11 +64,11 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
     }
 
-    // A GBK path with '\' separators of a POSIX path.
+    // A GBK path with '\' separators of a POSIX path (name GBK folders with u8 literals).
     static std::string GbkPath(const std::filesystem::path& posix)
     {
         std::string gbk;
-        Utf8ToGbk(posix.string(), gbk);
+        EXPECT_TRUE(Utf8ToGbk(posix.string(), gbk)) << posix;
         for (char& c : gbk)
             if (c == '/')
                 c = '\\';
