@@ -237,7 +237,7 @@ void CGameApp::SetRoomInfo(const ReplayTableRecord& record)
 {
     m_RoomInfo.nRoomID = record.nRoomID;
     m_TableBlock.nTableNO = record.nTableNO;
-    m_TableBlock.nPlayerCount = record.nChairCount;
+    m_TableBlock.nPlayerCount = std::clamp(record.nChairCount, 0, PLAYER_CHAIR_MAX);
     m_RoomInfo.dwOptions = record.dwRoomOptions;
     m_RoomInfo.dwConfigs = record.dwRoomConfigs;
 }
