@@ -244,6 +244,7 @@ std::string CGameApp::MakeSignedUrl(LPCSTR lpszUrl, BOOL)
     return lpszUrl ? lpszUrl : "";
 }
 
+// The game data's count of forced-exit requests joins this test with the game data object.
 BOOL CGameApp::CanQuitDirectly()
 {
     return !IsRoomConfigBit1();
