@@ -61,6 +61,7 @@ BOOL CGameApp::EnterGame()
     return m_bOfflineTest;
 }
 
+// The frame window and its root scene belong to the frame's layer, which overrides these.
 BOOL CGameApp::CreateMainFrame()
 {
     return FALSE;
