@@ -357,7 +357,17 @@ BOOL ShowWindow(HWND hwnd, int nCmdShow)
         if (HostedWindow* record = FindOnDisplay(hwnd))
             ApplyShow(*record, nCmdShow);
     });
+    const BOOL visible = nCmdShow != SW_HIDE ? TRUE : FALSE;
+    if (visible != wasVisible)
+        SendMessageA(hwnd, WM_SHOWWINDOW, static_cast<WPARAM>(visible), 0);
     return wasVisible;
+}
+
+BOOL IsWindowVisible(HWND hwnd)
+{
+    std::lock_guard lock(WindowTable::Instance().Mutex());
+    HostedWindow* record = WindowTable::Instance().Find(hwnd);
+    return record && record->visible ? TRUE : FALSE;
 }
 
 BOOL IsIconic(HWND hwnd)

@@ -168,10 +168,13 @@ TEST(DisplayWindow, ShowWindowReportsThePreviousVisibility)
 {
     EXPECT_EQ(0, RunWithDisplay([] {
         HWND hwnd = CreateTestWindow(0, 0, WIDTH, HEIGHT, WS_POPUP);
+        EXPECT_FALSE(IsWindowVisible(hwnd));
         EXPECT_FALSE(ShowWindow(hwnd, SW_SHOW));
+        EXPECT_TRUE(IsWindowVisible(hwnd));
         EXPECT_TRUE(ShowWindow(hwnd, SW_SHOWMINIMIZED));
         EXPECT_TRUE(IsIconic(hwnd));
         EXPECT_TRUE(ShowWindow(hwnd, SW_HIDE));
+        EXPECT_FALSE(IsWindowVisible(hwnd));
         EXPECT_FALSE(ShowWindow(hwnd, SW_SHOW));
         EXPECT_TRUE(IsIconic(hwnd)); // showing keeps it minimised; restoring does not
         EXPECT_TRUE(ShowWindow(hwnd, SW_RESTORE));
