@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/connection/GameCommThread.h"
+#include "tests/framework/connection/CommThreadRunner.h"
 #include "net/NetMsg.h"
 #include "platform/display/DisplayLoop.h"
 #include "platform/display/DisplayWindows.h"
@@ -48,29 +49,7 @@ TEST(WaitBarTest, RampFadesTheBrightBandToBothSides)
     }
 }
 
-// A running communication thread that the test ends and frees itself.
-class CommThread {
-public:
-    CommThread()
-    {
-        m_thread = new CGameCommThread(nullptr);
-        m_thread->m_bAutoDelete = FALSE;
-        EXPECT_TRUE(m_thread->CreateThread());
-        const ULONGLONG deadline = GetTickCount64() + kBoundMs;
-        while (m_thread->GetWaitDialog() == nullptr && GetTickCount64() < deadline)
-            Sleep(1); // until InitInstance made the dialog
-    }
-    ~CommThread()
-    {
-        m_thread->PostThreadMessage(WM_COMM_QUIT, 0, 0);
-        EXPECT_EQ(WaitForSingleObject(m_thread->m_hThread, kBoundMs), WAIT_OBJECT_0);
-        delete m_thread;
-    }
-    CGameCommThread* operator->() { return m_thread; }
-
-private:
-    CGameCommThread* m_thread;
-};
+using CommThread = CommThreadRunner;
 
 LRESULT CALLBACK TargetProc(HWND h, UINT m, WPARAM w, LPARAM l)
 {
