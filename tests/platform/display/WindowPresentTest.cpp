@@ -183,6 +183,22 @@ TEST(DisplayWindow, ShowWindowReportsThePreviousVisibility)
     }));
 }
 
+TEST(DisplayWindow, TopmostWindowStaysAboveOthers)
+{
+    EXPECT_EQ(0, RunWithDisplay([] {
+        HWND top = CreateTestWindow(0, 0, WIDTH, HEIGHT, WS_POPUP, WS_EX_TOPMOST);
+        HWND plain = CreateTestWindow(0, 0, WIDTH, HEIGHT, WS_POPUP);
+        const Uint32 topId = SdlWindowId(top), plainId = SdlWindowId(plain);
+        Uint32 topFlags = 0, plainFlags = 0;
+        CallOnDisplay([&] {
+            topFlags = SDL_GetWindowFlags(SDL_GetWindowFromID(topId));
+            plainFlags = SDL_GetWindowFlags(SDL_GetWindowFromID(plainId));
+        });
+        EXPECT_TRUE(topFlags & SDL_WINDOW_ALWAYS_ON_TOP);
+        EXPECT_FALSE(plainFlags & SDL_WINDOW_ALWAYS_ON_TOP);
+    }));
+}
+
 TEST(DisplayWindow, NothingIsHostedWithoutADisplayLoop)
 {
     EXPECT_FALSE(IsDisplayRunning());
