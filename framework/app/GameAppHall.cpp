@@ -246,6 +246,9 @@ std::string CGameApp::MakeSignedUrl(LPCSTR lpszUrl, BOOL bWithSign)
 void CGameApp::OpenWebPage(LPCSTR lpszUrl, BOOL bWithSign)
 {
     HCURSOR hPrevious = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    char szWait[64];
+    std::snprintf(szWait, sizeof szWait, "正在打开%.32s...", lpszUrl != nullptr ? lpszUrl : "");
+    ShowWaitTextFor(szWait, 15);
     auto* pRecord = new WebPageRecord{};
     pRecord->dwMainWindow = m_pMainWnd != nullptr ? HandleToUlong(m_pMainWnd->m_hWnd) : 0;
     std::snprintf(pRecord->szUrl, sizeof pRecord->szUrl, "%s", MakeSignedUrl(lpszUrl, bWithSign).c_str());

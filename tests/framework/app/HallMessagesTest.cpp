@@ -339,6 +339,26 @@ TEST_F(HallMessagesTest, SignAnswerInTimeIsTakenAndWrongOnesAreDropped)
     EXPECT_EQ(Answer(*m_hall, window, kUserID, cookie, "again"), "1 0"); // the request is gone
 }
 
+TEST_F(HallMessagesTest, ApplicationsOwnCommunicationThreadTakesTheAnswer)
+{
+    TestGameApp& app = StartApp(m_hallWindow);
+    ASSERT_TRUE(app.StartCommThread());
+    EXPECT_NE(app.GetCommThreadId(), 0u);
+    const ULONGLONG deadline = GetTickCount64() + kBoundMs;
+    while (app.GetSignAnswerWindow() == nullptr && GetTickCount64() < deadline)
+        Sleep(1); // until the thread's dialog is up
+    ASSERT_NE(app.GetSignAnswerWindow(), nullptr);
+    std::string sign;
+    std::thread ui([&] { sign = app.GetHallSign(); });
+    auto [window, cookie] = NextSignRequest();
+    EXPECT_EQ(Answer(*m_hall, window, kUserID, cookie, "from-hall"), "1 1");
+    ui.join();
+    EXPECT_EQ(sign, "from-hall");
+    app.StopCommThread();
+    EXPECT_EQ(app.GetCommThreadId(), 0u);
+    EXPECT_EQ(Answer(*m_hall, window, kUserID, cookie, "gone"), "0 0"); // the dialog went with its thread
+}
+
 TEST_F(HallMessagesTest, LateAnswerFindsNoRequestAndDoesNoHarm)
 {
     TestGameApp& app = StartApp(m_hallWindow);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/app/GameApp.h"
 #include "framework/connection/GameCommThread.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Sync.h"
@@ -15,8 +16,10 @@ public:
         m_thread->m_bAutoDelete = FALSE;
         EXPECT_TRUE(m_thread->CreateThread());
         const ULONGLONG deadline = GetTickCount64() + kBoundMs;
-        while (m_thread->GetWaitDialog() == nullptr && GetTickCount64() < deadline)
-            Sleep(1); // until InitInstance made the dialog
+        // Until InitInstance made the dialog (and, with an application, offered it to the hall).
+        while ((m_thread->GetWaitDialog() == nullptr || (pApp != nullptr && pApp->GetSignAnswerWindow() == nullptr)) &&
+               GetTickCount64() < deadline)
+            Sleep(1);
     }
     ~CommThreadRunner()
     {
