@@ -42,7 +42,9 @@ DWORD WINAPI ShowAndShoot(LPVOID param)
                 for (int x = rc.left + 26; x < rc.left + 120; ++x)
                     for (int y = rc.top + 18; y < rc.top + 32; ++y)
                         dark += shot->Rgb(x, y)[0] < 100;
-                matched = rc.right - rc.left == 311 && rc.bottom - rc.top == 68 &&
+                // Centred on the 640 x 480 screen.
+                matched = rc.left == (640 - 311) / 2 && rc.top == (480 - 68) / 2 && rc.right - rc.left == 311 &&
+                          rc.bottom - rc.top == 68 &&
                           shot->Rgb(rc.left + 2, rc.top + 2) == face && shot->Rgb(rc.left + 300, rc.top + 30) == face &&
                           bands.count(shot->Rgb(rc.left + 10, rc.top + 55)) == 1 &&
                           bands.count(shot->Rgb(rc.left + 300, rc.top + 55)) == 1 && dark > 20;
