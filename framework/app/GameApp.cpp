@@ -18,6 +18,7 @@ CGameApp::CGameApp(LPCSTR lpszGameCodeName, int nGameID, int nMajorVersion, int 
 
 CGameApp::~CGameApp()
 {
+    StopCommThread(); // it calls back into this object
     if (m_bRestartOnExit)
         RelaunchSelf();
     delete m_pMainFrame;
@@ -239,11 +240,6 @@ BOOL CGameApp::IsHallFlag40000()
 }
 
 void CGameApp::QuitTableAndClose() {}
-
-std::string CGameApp::MakeSignedUrl(LPCSTR lpszUrl, BOOL)
-{
-    return lpszUrl ? lpszUrl : "";
-}
 
 // The game data's count of forced-exit requests joins this test with the game data object.
 BOOL CGameApp::CanQuitDirectly()
