@@ -74,7 +74,7 @@ BOOL CGameConnection::Login(std::string& strError)
         strError = "服务器未回应登入请求!";
         return FALSE;
     }
-    using Route = void (CConnectionHost::*)(const BYTE*, DWORD);
+    using Route = void (CConnectionHost::*)(const BYTE*, int);
     static const struct {
         DWORD dwCode;
         Route route;
@@ -92,7 +92,7 @@ BOOL CGameConnection::Login(std::string& strError)
     };
     for (const auto& r : kRoutes) {
         if (reply.dwCode == r.dwCode) {
-            (pApp->*r.route)(reply.pBody, reply.nLength);
+            (pApp->*r.route)(reply.pBody, reply.Length());
             return TRUE;
         }
     }
@@ -110,7 +110,7 @@ BOOL CGameConnection::EnterGame(std::string& strError)
     if (!pApp)
         return FALSE;
     EnterGameBody body {};
-    if (!FillEnterHead(&body.head) || !FillPlayerInfo(body.playerInfo)) {
+    if (!FillEnterHead(&body.head) || !FillPlayerInfo(&body.info)) {
         strError = "对象不存在。";
         return FALSE;
     }
@@ -122,17 +122,17 @@ BOOL CGameConnection::EnterGame(std::string& strError)
     case kEnterReplyFirst:
         pApp->SetRejoinFlag(FALSE);
         SaveGameData(reply.pBody, reply.nLength);
-        pApp->OnEnterReply1(reply.pBody, reply.nLength);
+        pApp->OnEnterReply1(reply.pBody, reply.Length());
         return TRUE;
     case kEnterReplyRejoin:
         pApp->SetRejoinFlag(pApp->IsLookOn() ? FALSE : TRUE);
         SaveTableInfoWithPlayers(reply.pBody, reply.nLength);
-        pApp->OnEnterReply2(reply.pBody, reply.nLength);
+        pApp->OnEnterReply2(reply.pBody, reply.Length());
         return TRUE;
     case kEnterReplyTable:
         pApp->SetRejoinFlag(FALSE);
         SaveTableInfo(reply.pBody, reply.nLength);
-        pApp->OnEnterReply3(reply.pBody, reply.nLength);
+        pApp->OnEnterReply3(reply.pBody, reply.Length());
         return TRUE;
     case kEnterWaitResult:
         strError = "进入游戏失败，请等待本局结果提交。";
@@ -142,13 +142,13 @@ BOOL CGameConnection::EnterGame(std::string& strError)
     }
 }
 
-BOOL CGameConnection::FillPlayerInfo(void* pInfo)
+BOOL CGameConnection::FillPlayerInfo(PlayerInfo* pInfo)
 {
     CConnectionHost* pApp = GetApp();
     const PlayerRecord* pRecord = pApp ? pApp->FindUser(pApp->GetUserID()) : nullptr;
     if (!pRecord)
         return FALSE;
-    pApp->MakePlayerInfo(pInfo, pRecord);
+    pApp->MakePlayerInfo(*pInfo, *pRecord);
     return TRUE;
 }
 
@@ -158,8 +158,8 @@ BOOL CGameConnection::FillEnterHead(EnterHead* pHead)
     const PlayerRecord* pRecord = pApp ? pApp->FindUser(pApp->GetUserID()) : nullptr;
     if (!pRecord)
         return FALSE;
-    int32_t nSilver = 0;
-    pApp->ReadRecordFields(pRecord, &pHead->nUserId, &pHead->dwUserFlags, &nSilver);
+    pHead->nUserId = pRecord->nUserID;
+    pHead->dwUserFlags = pRecord->dwFlags;
     pHead->nHallArg1 = pApp->GetHallArg1();
     pHead->nRoomId = pApp->GetRoomID();
     pHead->nTableNo = pApp->GetTableNO();
@@ -167,7 +167,7 @@ BOOL CGameConnection::FillEnterHead(EnterHead* pHead)
     GetMachineUniqueID(pHead->szMachineId);
     pHead->bLookOn = pApp->IsLookOn();
     pHead->dwExtraObject = static_cast<DWORD>(reinterpret_cast<uintptr_t>(pApp->GetExtraObject()));
-    pHead->dwRoomConfigWord3 = pApp->GetRoomConfigWord3();
+    pHead->dwRoomConfigWord3 = static_cast<DWORD>(pApp->GetRoomConfigWord3());
     return TRUE;
 }
 
@@ -177,8 +177,8 @@ BOOL CGameConnection::FillLoginHead(LoginHead* pHead)
     const PlayerRecord* pRecord = pApp ? pApp->FindUser(pApp->GetUserID()) : nullptr;
     if (!pRecord)
         return FALSE;
-    int32_t nSilver = 0;
-    pApp->ReadRecordFields(pRecord, &pHead->nUserId, &pHead->dwUserFlags, &nSilver);
+    pHead->nUserId = pRecord->nUserID;
+    pHead->dwUserFlags = pRecord->dwFlags;
     pHead->nHallArg1 = pApp->GetHallArg1();
     pHead->nTableWord = pApp->GetTableHeaderWord61();
     pHead->nRoomId = pApp->GetRoomID();
@@ -186,8 +186,8 @@ BOOL CGameConnection::FillLoginHead(LoginHead* pHead)
     pHead->nChairNo = pApp->GetChairNO();
     GetMachineUniqueID(pHead->szMachineId);
     pHead->bLookOn = pApp->IsLookOn();
-    pHead->dwRoomConfigWord = pApp->GetRoomConfigWord();
-    pHead->dwRoomConfigWord3 = pApp->GetRoomConfigWord3();
+    pHead->dwRoomConfigWord = static_cast<DWORD>(pApp->GetRoomConfigWord());
+    pHead->dwRoomConfigWord3 = static_cast<DWORD>(pApp->GetRoomConfigWord3());
     return TRUE;
 }
 
@@ -230,9 +230,9 @@ void CGameConnection::SaveTableInfoWithPlayers(const BYTE* pData, DWORD nLength)
     TablePlayersHead head;
     if (!ReadReply(pData, nLength, head) || head.nPlayerCount < 0)
         return;
-    uint64_t nPlayers = sizeof(head) + static_cast<uint64_t>(head.nPlayerCount) * PLAYER_INFO_SIZE;
+    uint64_t nPlayers = sizeof(head) + static_cast<uint64_t>(head.nPlayerCount) * sizeof(PlayerInfo);
     if (nPlayers > nLength)
         return; // the block announces more players than it holds
-    pApp->ApplyOtherPlayers(pData, static_cast<DWORD>(nPlayers));
+    pApp->ApplyOtherPlayers(pData, static_cast<int>(nPlayers));
     SaveTableInfo(pData + nPlayers, nLength - static_cast<DWORD>(nPlayers));
 }

@@ -89,7 +89,7 @@ public:
     virtual BOOL SendRequest214104();
     virtual BOOL RequestTaskAward(int32_t nValue);
     // FALSE, writing nothing, when the own user has no player record.
-    virtual BOOL FillPlayerInfo(void* pInfo);
+    virtual BOOL FillPlayerInfo(PlayerInfo* pInfo);
     virtual BOOL FillEnterHead(EnterHead* pHead);
     virtual BOOL FillLoginHead(LoginHead* pHead);
     // Copy at most the size of the application's buffer.
@@ -145,6 +145,8 @@ private:
         Reply(const Reply&) = delete;
         Reply& operator=(const Reply&) = delete;
         ~Reply() { FreeReply(pBody); }
+        // A message is at most NET_MAX_MESSAGE_SIZE (16 MB) long.
+        int Length() const { return static_cast<int>(nLength); }
     };
     // The reply code goes to *pdwReplyCode when it is given (left as it was by a failed send).
     BOOL Request(std::string& strError, DWORD dwRequestId, void* pBody, DWORD nLength, int nWait, Reply& reply,

@@ -22,6 +22,12 @@ std::string Format(const char* pszFormat, Args... args)
     return szText;
 }
 
+std::string GameTitle(CConnectionHost* pApp)
+{
+    LPCSTR pszTitle = pApp->GetTitle();
+    return pszTitle ? pszTitle : "";
+}
+
 // The text of a reply code that carries its first word, or the short-reply text.
 std::string FormatWord0(const char* pszFormat, const BYTE* pBody, DWORD nLength)
 {
@@ -43,11 +49,8 @@ void CGameConnection::FillTransferBody(TransferBody& body, int32_t nAmount, int3
     body.nChairNo = pApp->GetChairNO();
     body.nAmount = nAmount;
     GetMachineUniqueID(body.szMachineId);
-    if (const PlayerRecord* pRecord = pApp->FindUser(body.nUserId)) {
-        int32_t nUserId = 0;
-        DWORD dwFlags = 0;
-        pApp->ReadRecordFields(pRecord, &nUserId, &dwFlags, &body.nGameSilver);
-    }
+    if (const PlayerRecord* pRecord = pApp->FindUser(body.nUserId))
+        body.nGameSilver = pRecord->nSilver;
     body.nDirection = nDirection;
 }
 
@@ -115,7 +118,7 @@ BOOL CGameConnection::SaveToSafeBox(std::string& strError, int32_t* pAmount, DWO
     case REPLY_OK:
         return TRUE;
     case 60042:
-        strError = Format("系统禁止在【%s】里存放银子。", pApp->GetTitle().c_str());
+        strError = Format("系统禁止在【%s】里存放银子。", GameTitle(pApp).c_str());
         break;
     case 60005:
         strError = "您的划帐数额超过现在拥有的金额。";
@@ -168,7 +171,7 @@ BOOL CGameConnection::TakeFromSafeBox(std::string& strError, int32_t nAmount, in
     Reply reply;
     if (!Request(strError, REQ_TAKE_FROM_SAFEBOX, &body, sizeof(body), 1, reply))
         return FALSE;
-    std::string strTitle = pApp->GetTitle();
+    std::string strTitle = GameTitle(pApp);
     switch (reply.dwCode) {
     case REPLY_OK:
         strError = "银子已经成功划入您指定的游戏。";
@@ -258,7 +261,7 @@ BOOL CGameConnection::ClaimSilverReward(std::string& strError, int32_t nAmount)
         strError = FormatWord0("高于房间最高银子限制【%d两】。", reply.pBody, reply.nLength);
         break;
     case 60042:
-        strError = Format("系统禁止在【%s】里存放银子。", pApp->GetTitle().c_str());
+        strError = Format("系统禁止在【%s】里存放银子。", GameTitle(pApp).c_str());
         break;
     default:
         GetAccountErrorText(strError, reply.dwCode);

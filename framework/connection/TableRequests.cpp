@@ -65,15 +65,22 @@ BOOL CGameConnection::StartRequest(std::string& strError, DWORD dwRequestId)
         return FALSE;
     switch (reply.dwCode) {
     case REPLY_OK:
-        if (CGameView* pView = pApp->GetGameView())
+        if (auto* pView = dynamic_cast<CGameView*>(pApp->GetGameView()))
             pView->StopIdleKickTimer();
         return TRUE;
     case kSilverTooLow:
-        pApp->OnSilverTooLow(reply.pBody, reply.nLength);
+    case kSilverTooHigh: {
+        SilverLimitRecord silver;
+        if (!ReadReply(reply.pBody, reply.nLength, silver)) {
+            strError = "请求处理失败。";
+            return FALSE;
+        }
+        if (reply.dwCode == kSilverTooLow)
+            pApp->OnSilverTooLow(silver, 0);
+        else
+            pApp->OnSilverTooHigh(silver, 0);
         return FALSE;
-    case kSilverTooHigh:
-        pApp->OnSilverTooHigh(reply.pBody, reply.nLength);
-        return FALSE;
+    }
     default:
         return FALSE;
     }

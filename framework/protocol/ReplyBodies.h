@@ -74,15 +74,6 @@ struct AllowanceRecord {
 };
 static_assert(sizeof(AllowanceRecord) == 124);
 
-// The silver check of a start (210541 too little, 210542 too much).
-struct SilverCheckReply {
-    int32_t nWord0;
-    int32_t nWord1;
-    int32_t nCarried;
-    int32_t nLimit; // the room's minimum or maximum
-};
-static_assert(sizeof(SilverCheckReply) == 16 && offsetof(SilverCheckReply, nLimit) == 12);
-
 // The front of an enter reply 210210 in a random-table room: a head whose word 2 counts the
 // player infos that follow it; the table info comes after them.
 struct TablePlayersHead {

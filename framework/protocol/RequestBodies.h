@@ -3,11 +3,12 @@
 // little-endian 32-bit word unless it is a text; texts are zero-terminated GBK in fixed
 // fields; the sender zeroes a body before it fills it. The game server reads the same structs.
 
+#include "framework/protocol/PlayerRecords.h"
+
 #include <cstddef>
 #include <cstdint>
 
 constexpr size_t MACHINE_ID_SIZE = 32;
-constexpr size_t PLAYER_INFO_SIZE = 136; // the server's form of a player
 
 // User, room, table and chair of the sender.
 struct RequestHead {
@@ -48,9 +49,9 @@ static_assert(offsetof(EnterHead, dwExtraObject) == 72 && offsetof(EnterHead, dw
 // 200110 in rooms with configuration bit 0x40: the enter head and the own player info.
 struct EnterGameBody {
     EnterHead head;
-    uint8_t playerInfo[PLAYER_INFO_SIZE];
+    PlayerInfo info;
 };
-static_assert(sizeof(EnterGameBody) == 244 && offsetof(EnterGameBody, playerInfo) == 108);
+static_assert(sizeof(EnterGameBody) == 244 && offsetof(EnterGameBody, info) == 108);
 
 // The match login (201220).
 struct LoginHead {

@@ -17,30 +17,24 @@ RecordingHost::RecordingHost()
 {
     std::memset(gameData, 0xEE, sizeof(gameData));
     std::memset(tableInfo, 0xEE, sizeof(tableInfo));
-    std::memcpy(m_record, &kUserId, 4);
-    std::memcpy(m_record + 4, &kUserFlags, 4);
-    std::memcpy(m_record + 80, &kSilver, 4);
+    m_record.nUserID = kUserId;
+    m_record.dwFlags = kUserFlags;
+    m_record.nSilver = kSilver;
 }
 
-const PlayerRecord* RecordingHost::FindUser(int32_t nId)
-{
-    return bHasRecord && nId == nUserId ? reinterpret_cast<const PlayerRecord*>(m_record) : nullptr;
-}
-
-void RecordingHost::ReadRecordFields(const PlayerRecord* pRecord, int32_t* pUserId, DWORD* pFlags, int32_t* pSilver)
-{
-    const BYTE* p = reinterpret_cast<const BYTE*>(pRecord);
-    std::memcpy(pUserId, p, 4);
-    std::memcpy(pFlags, p + 4, 4);
-    std::memcpy(pSilver, p + 80, 4);
-}
-
-void RecordingHost::MakePlayerInfo(void* pInfo, const PlayerRecord*)
+void RecordingHost::MakePlayerInfo(PlayerInfo& info, const PlayerRecord&)
 {
     // A recognisable pattern: byte i is i + 1.
-    BYTE* p = static_cast<BYTE*>(pInfo);
-    for (size_t i = 0; i < PLAYER_INFO_SIZE; ++i)
+    BYTE* p = reinterpret_cast<BYTE*>(&info);
+    for (size_t i = 0; i < sizeof(info); ++i)
         p[i] = static_cast<BYTE>(i + 1);
+}
+
+BOOL RecordingHost::ApplyOtherPlayers(const BYTE* pBlock, int nLen)
+{
+    Record("ApplyOtherPlayers", nLen);
+    appliedPlayers.assign(reinterpret_cast<const char*>(pBlock), static_cast<size_t>(nLen));
+    return TRUE;
 }
 
 BYTE* RecordingHost::GetGameDataBuffer(DWORD* pnSize)
@@ -53,13 +47,6 @@ BYTE* RecordingHost::GetTableInfo(DWORD* pnSize)
 {
     *pnSize = kTableInfoSize;
     return tableInfo;
-}
-
-void RecordingHost::Record(const char* pszName, const BYTE* p, DWORD n)
-{
-    calls.push_back(std::string(pszName) + " " + std::to_string(n));
-    if (std::string(pszName) == "ApplyOtherPlayers")
-        appliedPlayers.assign(reinterpret_cast<const char*>(p), n);
 }
 
 BOOL TestConnection::SendRequest(const NetMsgHeader* pHeader, const NetMsgRecord* pRecord, NetMsgRecord* pReply,

@@ -47,56 +47,55 @@ class RecordingHost : public CConnectionHost {
 public:
     RecordingHost();
 
-    int32_t GetUserID() override { return nUserId; }
-    int32_t GetRoomID() override { return kRoomId; }
-    int32_t GetTableNO() override { return kTableNo; }
-    int32_t GetChairNO() override { return kChairNo; }
-    int32_t GetHallArg1() override { return kHallArg1; }
-    BOOL IsLookOn() override { return bLookOn; }
-    int32_t GetMajorVersion() override { return 3; }
-    int32_t GetMinorVersion() override { return 1; }
-    std::string GetTitle() override { return "五人百分"; }
+    int GetUserID() const override { return nUserId; }
+    int GetRoomID() const override { return kRoomId; }
+    int GetTableNO() const override { return kTableNo; }
+    int GetChairNO() const override { return kChairNo; }
+    int GetHallArg1() const override { return kHallArg1; }
+    BOOL IsLookOn() const override { return bLookOn; }
+    int GetMajorVersion() const override { return 3; }
+    int GetMinorVersion() const override { return 1; }
+    LPCSTR GetTitle() const override { return "五人百分"; }
     void* GetExtraObject() override { return nullptr; }
-    DWORD GetRoomOptions() override { return dwRoomOptions; }
+    DWORD GetRoomOptions() const override { return dwRoomOptions; }
     void SetRoomOptions(DWORD dwOptions) override { dwRoomOptions = dwOptions; }
-    DWORD GetRoomConfigWord() override { return 0x5150; }
-    DWORD GetRoomConfigWord3() override { return 0x3303; }
-    int32_t GetTableHeaderWord61() override { return 6161; }
-    BOOL IsRoomConfigBit1() override { return (dwRoomConfigs & 0x2) != 0; }
-    BOOL IsRoomConfigBit3() override { return (dwRoomConfigs & 0x8) != 0; }
-    BOOL IsRoomConfigBit6() override { return (dwRoomConfigs & 0x40) != 0; }
-    BOOL IsRoomConfigBit7() override { return (dwRoomConfigs & 0x80) != 0; }
+    int GetRoomConfigWord() const override { return 0x5150; }
+    int GetRoomConfigWord3() const override { return 0x3303; }
+    int GetTableHeaderWord61() const override { return 6161; }
+    BOOL IsRoomConfigBit1() const override { return (dwRoomConfigs & 0x2) != 0; }
+    BOOL IsRoomConfigBit3() const override { return (dwRoomConfigs & 0x8) != 0; }
+    BOOL IsRoomConfigBit6() const override { return (dwRoomConfigs & 0x40) != 0; }
+    BOOL IsRoomConfigBit7() const override { return (dwRoomConfigs & 0x80) != 0; }
     BOOL CanTransferSilver() override { return bCanTransfer; }
 
-    const PlayerRecord* FindUser(int32_t nId) override;
-    void ReadRecordFields(const PlayerRecord* pRecord, int32_t* pUserId, DWORD* pFlags, int32_t* pSilver) override;
-    void MakePlayerInfo(void* pInfo, const PlayerRecord* pRecord) override;
-    void ApplyOtherPlayers(const BYTE* pBlock, DWORD nLength) override { Record("ApplyOtherPlayers", pBlock, nLength); }
-    int32_t GetUserChair(int32_t nId) override { return nId == 90001 ? 4 : -1; }
-    std::string GetUserName(int32_t nId) override { return nId == nUserId ? strUserName : std::string(); }
+    PlayerRecord* FindUser(int nId) override { return bHasRecord && nId == nUserId ? &m_record : nullptr; }
+    void MakePlayerInfo(PlayerInfo& info, const PlayerRecord& record) override;
+    BOOL ApplyOtherPlayers(const BYTE* pBlock, int nLen) override;
+    int GetUserChair(int nId) override { return nId == 90001 ? 4 : -1; }
+    std::string GetUserName(int nId) override { return nId == nUserId ? strUserName : std::string(); }
 
     BYTE* GetGameDataBuffer(DWORD* pnSize) override;
     BYTE* GetTableInfo(DWORD* pnSize) override;
 
     void SetRejoinFlag(BOOL bRejoin) override { nRejoin = bRejoin; }
-    void OnEnterReply1(const BYTE* p, DWORD n) override { Record("OnEnterReply1", p, n); }
-    void OnEnterReply2(const BYTE* p, DWORD n) override { Record("OnEnterReply2", p, n); }
-    void OnEnterReply3(const BYTE* p, DWORD n) override { Record("OnEnterReply3", p, n); }
-    void OnMatchEntered(const BYTE* p, DWORD n) override { Record("OnMatchEntered", p, n); }
-    void ShowSignUpPrompt(const BYTE* p, DWORD n) override { Record("ShowSignUpPrompt", p, n); }
-    void ShowWashout(const BYTE* p, DWORD n) override { Record("ShowWashout", p, n); }
-    void ShowMatchEnded(const BYTE* p, DWORD n) override { Record("ShowMatchEnded", p, n); }
-    void ShowMatchLate(const BYTE* p, DWORD n) override { Record("ShowMatchLate", p, n); }
-    void ShowMatchStarted(const BYTE* p, DWORD n) override { Record("ShowMatchStarted", p, n); }
-    void ShowSystemCancel(const BYTE* p, DWORD n) override { Record("ShowSystemCancel", p, n); }
-    void ShowSelfCancel(const BYTE* p, DWORD n) override { Record("ShowSelfCancel", p, n); }
-    void ShowWaitSignUpCheck(const BYTE* p, DWORD n) override { Record("ShowWaitSignUpCheck", p, n); }
-    void ShowSystemRejected(const BYTE* p, DWORD n) override { Record("ShowSystemRejected", p, n); }
-    void CloseWithNotice(const char* pszText) override { calls.push_back(std::string("CloseWithNotice ") + pszText); }
-    void OnSilverTooLow(const BYTE* p, DWORD n) override { Record("OnSilverTooLow", p, n); }
-    void OnSilverTooHigh(const BYTE* p, DWORD n) override { Record("OnSilverTooHigh", p, n); }
-    void AddChatText(const char* pszMarkup) override { calls.push_back(std::string("AddChatText ") + pszMarkup); }
-    CGameView* GetGameView() override { return pView; }
+    void OnEnterReply1(const BYTE*, int n) override { Record("OnEnterReply1", n); }
+    void OnEnterReply2(const BYTE*, int n) override { Record("OnEnterReply2", n); }
+    void OnEnterReply3(const BYTE*, int n) override { Record("OnEnterReply3", n); }
+    void OnMatchEntered(const BYTE*, int n) override { Record("OnMatchEntered", n); }
+    void ShowSignUpPrompt(const BYTE*, int n) override { Record("ShowSignUpPrompt", n); }
+    void ShowWashout(const BYTE*, int n) override { Record("ShowWashout", n); }
+    void ShowMatchEnded(const BYTE*, int n) override { Record("ShowMatchEnded", n); }
+    void ShowMatchLate(const BYTE*, int n) override { Record("ShowMatchLate", n); }
+    void ShowMatchStarted(const BYTE*, int n) override { Record("ShowMatchStarted", n); }
+    void ShowSystemCancel(const BYTE*, int n) override { Record("ShowSystemCancel", n); }
+    void ShowSelfCancel(const BYTE*, int n) override { Record("ShowSelfCancel", n); }
+    void ShowWaitSignUpCheck(const BYTE*, int n) override { Record("ShowWaitSignUpCheck", n); }
+    void ShowSystemRejected(const BYTE*, int n) override { Record("ShowSystemRejected", n); }
+    void CloseWithNotice(LPCSTR lpszText) override { calls.push_back(std::string("CloseWithNotice ") + lpszText); }
+    void OnSilverTooLow(const SilverLimitRecord& r, int) override { RecordSilver("OnSilverTooLow", r); }
+    void OnSilverTooHigh(const SilverLimitRecord& r, int) override { RecordSilver("OnSilverTooHigh", r); }
+    void AddChatText(LPCSTR lpszMarkup) override { calls.push_back(std::string("AddChatText ") + lpszMarkup); }
+    GameObject* GetGameView() override { return pView; }
     LastNotifyRecord GetLastNotifyRecord() override { return {211150, 0, 64, 123456}; }
 
     void BeginWaitCursor() override { ++nCursorDepth; }
@@ -109,7 +108,7 @@ public:
     DWORD dwRoomOptions = 0x4;
     DWORD dwRoomConfigs = 0;
     std::string strUserName = "玩家甲";
-    CGameView* pView = nullptr;
+    GameObject* pView = nullptr;
     int nRejoin = -1;
     std::atomic<int> nCursorDepth {0};
     std::vector<std::string> calls;
@@ -122,8 +121,12 @@ public:
     std::string appliedPlayers; // the bytes ApplyOtherPlayers took
 
 private:
-    void Record(const char* pszName, const BYTE* p, DWORD n);
-    BYTE m_record[kPlayerRecordSize] = {};
+    void Record(const char* pszName, int n) { calls.push_back(std::string(pszName) + " " + std::to_string(n)); }
+    void RecordSilver(const char* pszName, const SilverLimitRecord& r)
+    {
+        calls.push_back(std::string(pszName) + " " + std::to_string(r.nSilver) + "/" + std::to_string(r.nLimit));
+    }
+    PlayerRecord m_record {};
 };
 
 // The test's own connection: the card table's kind of override of the time-outs, a send that

@@ -178,7 +178,7 @@ TEST_F(EnterReplies, TableInfoWithPlayers)
         std::memcpy(&head[8], &nCount, 4);
         return head;
     };
-    const std::string players2 = Pattern(2 * PLAYER_INFO_SIZE, 'p');
+    const std::string players2 = Pattern(2 * sizeof(PlayerInfo), 'p');
     struct Case {
         const char* pszName;
         DWORD dwConfigs;

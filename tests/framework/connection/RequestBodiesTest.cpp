@@ -42,7 +42,7 @@ std::vector<Bytes> Join(std::vector<Bytes> a, const std::vector<Bytes>& b)
 std::string PlayerInfoPattern()
 {
     std::string info;
-    for (size_t i = 0; i < PLAYER_INFO_SIZE; ++i)
+    for (size_t i = 0; i < sizeof(PlayerInfo); ++i)
         info += static_cast<char>(i + 1);
     return info;
 }

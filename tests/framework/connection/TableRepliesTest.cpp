@@ -40,24 +40,33 @@ TEST_F(TableReplies, StartsReachTheViewOrTheSilverCheck)
     ConnectLoopback();
     struct Case {
         DWORD dwCode;
+        std::string body;
         BOOL bResult;
         int nStops;
         std::string strCall;
+        std::string strError;
     };
-    const std::string silver = std::string(16, 's');
+    const std::string silver = Word(0) + Word(0) + Word(800) + Word(1000);
+    const std::vector<Case> cases = {
+        {REPLY_OK, "", TRUE, 1, "", ""},
+        {210541, silver, FALSE, 0, "OnSilverTooLow 800/1000", ""},
+        {210542, silver, FALSE, 0, "OnSilverTooHigh 800/1000", ""},
+        {210541, silver.substr(0, 15), FALSE, 0, "", "请求处理失败。"},
+        {1000, silver, FALSE, 0, "", "对象不存在。"},
+    };
     for (DWORD dwId : {REQ_START_WITH_SILVER_CHECK, REQ_AUTO_START}) {
-        for (const Case& c : {Case {REPLY_OK, TRUE, 1, ""}, Case {210541, FALSE, 0, "OnSilverTooLow 16"},
-                              Case {210542, FALSE, 0, "OnSilverTooHigh 16"}, Case {1000, FALSE, 0, ""}}) {
+        for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(dwId) + " " + std::to_string(c.dwCode));
             m_view.nStops = 0;
             m_host.calls.clear();
-            Reply(dwId, c.dwCode, silver);
+            Reply(dwId, c.dwCode, c.body);
             std::string strError;
             BOOL bResult = dwId == REQ_AUTO_START ? m_connection.RequestAutoStart(strError)
                                                   : m_connection.StartWithSilverCheck(strError);
             EXPECT_EQ(bResult, c.bResult);
             EXPECT_EQ(m_view.nStops, c.nStops);
             EXPECT_EQ(m_host.calls, c.strCall.empty() ? std::vector<std::string> {} : std::vector {c.strCall});
+            EXPECT_EQ(strError, c.strError);
         }
     }
     // Without a game view the confirmed start is still a success.
