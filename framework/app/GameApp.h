@@ -74,8 +74,9 @@ public:
     virtual CGameNotify* GetNotify();
     virtual CGameConnection* GetConnection();
     virtual void* GetExtraObject();
-    virtual BYTE* GetGameDataBuffer();
-    virtual TableInfo* GetTableInfo();
+    // The buffers that keep the enter replies, each with its size in *pnSize (0 and null here).
+    virtual BYTE* GetGameDataBuffer(DWORD* pnSize);
+    virtual TableInfo* GetTableInfo(DWORD* pnSize);
     virtual CGameData* GetGameData();
     virtual void PlayGameSound(UINT nResourceID, UINT nFlags);
     virtual BOOL IsSoundMuted();

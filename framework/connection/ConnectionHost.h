@@ -13,6 +13,7 @@
 #include <string>
 
 class GameObject;
+struct TableInfo;
 
 class CConnectionHost {
 public:
@@ -55,7 +56,7 @@ public:
 
     // Each gives its size in *pnSize; null (size 0) when the game keeps none.
     virtual BYTE* GetGameDataBuffer(DWORD* pnSize) = 0;
-    virtual BYTE* GetTableInfo(DWORD* pnSize) = 0;
+    virtual TableInfo* GetTableInfo(DWORD* pnSize) = 0;
 
     //---- Reply routing ----
 

@@ -214,7 +214,7 @@ void CGameConnection::SaveTableInfo(const BYTE* pData, DWORD nLength)
     if (!pApp)
         return;
     DWORD nSize = 0;
-    BYTE* pBuffer = pApp->GetTableInfo(&nSize);
+    BYTE* pBuffer = reinterpret_cast<BYTE*>(pApp->GetTableInfo(&nSize));
     CopyIntoBuffer(pBuffer, nSize, pData, nLength);
 }
 

@@ -43,10 +43,10 @@ BYTE* RecordingHost::GetGameDataBuffer(DWORD* pnSize)
     return gameData;
 }
 
-BYTE* RecordingHost::GetTableInfo(DWORD* pnSize)
+TableInfo* RecordingHost::GetTableInfo(DWORD* pnSize)
 {
     *pnSize = kTableInfoSize;
-    return tableInfo;
+    return reinterpret_cast<TableInfo*>(tableInfo);
 }
 
 BOOL TestConnection::SendRequest(const NetMsgHeader* pHeader, const NetMsgRecord* pRecord, NetMsgRecord* pReply,

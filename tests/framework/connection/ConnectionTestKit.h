@@ -75,7 +75,7 @@ public:
     std::string GetUserName(int nId) override { return nId == nUserId ? strUserName : std::string(); }
 
     BYTE* GetGameDataBuffer(DWORD* pnSize) override;
-    BYTE* GetTableInfo(DWORD* pnSize) override;
+    TableInfo* GetTableInfo(DWORD* pnSize) override;
 
     void SetRejoinFlag(BOOL bRejoin) override { nRejoin = bRejoin; }
     void OnEnterReply1(const BYTE*, int n) override { Record("OnEnterReply1", n); }
