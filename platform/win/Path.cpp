@@ -127,3 +127,11 @@ std::string GetProgramFolder()
     }
     return std::string(path, end);
 }
+
+BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES)
+{
+    std::string posix;
+    if (!lpPathName || !*lpPathName || !MapPath(lpPathName, posix))
+        return FALSE;
+    return mkdir(posix.c_str(), 0777) == 0;
+}

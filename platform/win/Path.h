@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/win/Gbk.h"
+#include "platform/win/Sync.h"
 
 // Maps a GBK path to a UTF-8 POSIX path: '\' and '/' separate components unless
 // the byte is the trail of a double-byte character; empty components and "."
@@ -24,3 +25,8 @@ inline DWORD GetModuleFileName(HMODULE m, LPSTR out, DWORD size) { return GetMod
 
 // The program folder as a GBK path ending in '\' ("" on failure).
 std::string GetProgramFolder();
+
+// Creates one folder (the one above must exist); FALSE when it exists already or cannot be
+// made. The security attributes are not used.
+BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
+inline BOOL CreateDirectory(LPCSTR p, LPSECURITY_ATTRIBUTES sa) { return CreateDirectoryA(p, sa); }

@@ -1,0 +1,306 @@
+#include "framework/app/GameApp.h"
+
+#include "engine/core/LumivaneWnd.h"
+#include "engine/objects/WindowObject.h"
+#include "platform/win/Profile.h"
+
+CGameApp::CGameApp(LPCSTR lpszGameCodeName, int nGameID, int nMajorVersion, int nMinorVersion)
+    : CWinApp(nullptr)
+    , m_nMajorVersion(nMajorVersion)
+    , m_nMinorVersion(nMinorVersion)
+    , m_nGameID(nGameID)
+    , m_strGameCodeName(lpszGameCodeName ? lpszGameCodeName : "")
+{
+    m_bMatch = GetPrivateProfileIntA("Test", "IsMatch", 0, GetGameIniPath().c_str()) != 0;
+    m_strSkinIniPath = GetSkinIniPath();
+    ReadCommonColors();
+}
+
+CGameApp::~CGameApp()
+{
+    if (m_bRestartOnExit)
+        RelaunchSelf();
+    delete m_pMainFrame;
+    m_pMainFrame = nullptr;
+}
+
+BOOL CGameApp::IsGameRunning()
+{
+    return m_bGameRunning;
+}
+
+BOOL CGameApp::IsMatch()
+{
+    return m_bMatch;
+}
+
+void CGameApp::SetGameRunning()
+{
+    m_bGameRunning = TRUE;
+}
+
+void CGameApp::ClearGameRunning()
+{
+    m_bGameRunning = FALSE;
+}
+
+BOOL CGameApp::EnterTable()
+{
+    return IsMatch() ? EnterMatch() : EnterGame();
+}
+
+// The login and enter requests go through the connection, which the layers above provide;
+// without one only the offline test gets in.
+BOOL CGameApp::EnterMatch()
+{
+    return m_bOfflineTest;
+}
+
+BOOL CGameApp::EnterGame()
+{
+    return m_bOfflineTest;
+}
+
+BOOL CGameApp::CreateMainFrame()
+{
+    return FALSE;
+}
+
+WindowObject* CGameApp::CreateGameFrame()
+{
+    return nullptr;
+}
+
+CGameNotify* CGameApp::GetNotify()
+{
+    return nullptr;
+}
+
+CGameConnection* CGameApp::GetConnection()
+{
+    return nullptr;
+}
+
+void* CGameApp::GetExtraObject()
+{
+    return nullptr;
+}
+
+BYTE* CGameApp::GetGameDataBuffer()
+{
+    return nullptr;
+}
+
+TableInfo* CGameApp::GetTableInfo()
+{
+    return nullptr;
+}
+
+CGameData* CGameApp::GetGameData()
+{
+    return nullptr;
+}
+
+void CGameApp::PlayGameSound(UINT, UINT) {}
+
+BOOL CGameApp::IsSoundMuted()
+{
+    return FALSE;
+}
+
+WindowObject* CGameApp::GetGameFrame()
+{
+    return m_pMainFrame ? m_pMainFrame->GetRootObject() : nullptr;
+}
+
+GameObject* CGameApp::GetGameView()
+{
+    WindowObject* pFrame = GetGameFrame();
+    return pFrame ? pFrame->FindObjectByName("MainGame") : nullptr;
+}
+
+GameObject* CGameApp::GetSubSystem()
+{
+    WindowObject* pFrame = GetGameFrame();
+    return pFrame ? pFrame->FindObjectByName("SubSystem") : nullptr;
+}
+
+BOOL CGameApp::OnChatCommand(LPCSTR)
+{
+    return FALSE;
+}
+
+void CGameApp::OnGameViewHook() {}
+
+void CGameApp::FixOwnChair()
+{
+    if (m_nChairNO == -1)
+        m_nChairNO = 0;
+}
+
+void CGameApp::OnEnterReply1(const BYTE*, int)
+{
+    FixOwnChair();
+}
+
+void CGameApp::OnEnterReply2(const BYTE*, int)
+{
+    SetGameRunning();
+    FixOwnChair();
+}
+
+void CGameApp::OnEnterReply3(const BYTE*, int)
+{
+    SetGameRunning();
+    FixOwnChair();
+}
+
+void CGameApp::ShowSignUpPrompt(const BYTE*, int)
+{
+    FixOwnChair();
+}
+
+void CGameApp::ShowWashout(const BYTE*, int)
+{
+    FixOwnChair();
+}
+
+void CGameApp::ShowMatchEnded(const BYTE*, int)
+{
+    FixOwnChair();
+}
+
+void CGameApp::ShowMatchLate(const BYTE*, int)
+{
+    FixOwnChair();
+}
+
+void CGameApp::ShowMatchStarted(const BYTE*, int)
+{
+    FixOwnChair();
+}
+
+void CGameApp::ShowSystemCancel(const BYTE*, int)
+{
+    FixOwnChair();
+}
+
+void CGameApp::ShowSelfCancel(const BYTE*, int)
+{
+    FixOwnChair();
+}
+
+void CGameApp::ShowWaitSignUpCheck(const BYTE*, int)
+{
+    FixOwnChair();
+}
+
+void CGameApp::ShowSystemRejected(const BYTE*, int)
+{
+    FixOwnChair();
+}
+
+void CGameApp::CloseWithNotice(LPCSTR) {}
+
+void CGameApp::OnSilverTooLow(const SilverLimitRecord&, int) {}
+
+void CGameApp::OnSilverTooHigh(const SilverLimitRecord&, int) {}
+
+void CGameApp::OnAllowanceQueried(BOOL, LPCSTR, int, int) {}
+
+void CGameApp::OnAllowanceClaimed(BOOL, LPCSTR, int, int, int) {}
+
+void CGameApp::SetReplayMode(BOOL bReplay)
+{
+    m_bReplayMode = bReplay;
+    if (bReplay)
+        m_bOfflineTest = TRUE;
+}
+
+BOOL CGameApp::CanRecordReplay()
+{
+    return (GetHallFlags() & HALL_FLAG_RECORD_REPLAY) != 0;
+}
+
+int CGameApp::GetTableOption()
+{
+    return m_bReplayMode ? 0 : m_TableHeader.nTableOption;
+}
+
+BOOL CGameApp::IsReplayMode()
+{
+    return m_bReplayMode;
+}
+
+BOOL CGameApp::IsHallFlag40000()
+{
+    return (GetHallFlags() & HALL_FLAG_40000) != 0;
+}
+
+void CGameApp::QuitTableAndClose() {}
+
+std::string CGameApp::MakeSignedUrl(LPCSTR lpszUrl, BOOL)
+{
+    return lpszUrl ? lpszUrl : "";
+}
+
+BOOL CGameApp::CanQuitDirectly()
+{
+    return !IsRoomConfigBit1();
+}
+
+BOOL CGameApp::CanTransferSilver()
+{
+    return !m_bLookOn && IsSilverRoom() && (m_RoomInfo.dwConfigs & ROOM_CONFIG_TRANSFER) != 0;
+}
+
+BOOL CGameApp::MoveToHigherRoom()
+{
+    return FALSE;
+}
+
+BOOL CGameApp::MoveToLowerRoom()
+{
+    return FALSE;
+}
+
+void CGameApp::OnSilverNoticeHook(const SilverNotice&) {}
+
+void CGameApp::SetVersionCheck(DWORD dwWord1, DWORD dwWord2)
+{
+    m_dwVersionCheck[0] = dwWord1;
+    m_dwVersionCheck[1] = dwWord2;
+}
+
+void CGameApp::NotifySubSystemChild(LPCSTR lpszName, DWORD dwEventId)
+{
+    GameObject* pSubSystem = GetSubSystem();
+    WindowObject* pFrame = GetGameFrame();
+    if (!pSubSystem || !pFrame)
+        return;
+    GameObject* pChild = pFrame->FindObjectByName(lpszName);
+    if (pChild)
+        pChild->OnEvent(ObjectEvent{0, dwEventId, 0, 0});
+}
+
+void CGameApp::NotifyAdvertBar()
+{
+    NotifySubSystemChild("AdvertBar", EVENT_ADVERT_BAR_UPDATE);
+}
+
+void CGameApp::RefreshUserList()
+{
+    NotifySubSystemChild("UserListBar", EVENT_USER_LIST_REFRESH);
+}
+
+void CGameApp::RefreshUserListBlock()
+{
+    NotifySubSystemChild("UserListBar", EVENT_USER_LIST_BLOCK_REFRESH);
+}
+
+void CGameApp::AddChatText(LPCSTR lpszMarkup)
+{
+    GameObject* pSubSystem = GetSubSystem();
+    if (pSubSystem && lpszMarkup)
+        pSubSystem->OnEvent(ObjectEvent{0, EVENT_CHAT_TEXT, ParamOf(lpszMarkup), 0});
+}

@@ -1,0 +1,353 @@
+#pragma once
+// CGameApp: the framework's application object. It keeps the hall context of the command
+// line, the room, table and player state, the paths and the common colours, and is the one
+// object through which the upper layers reach the connection, the sink, the game data and
+// the scene. The layers above override its slots. UI thread only.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/protocol/MatchRecords.h"
+#include "framework/protocol/PlayerRecords.h"
+#include "framework/protocol/RoomRecords.h"
+#include "framework/protocol/SilverRecords.h"
+#include "framework/protocol/TableNotices.h"
+#include "framework/replay/ReplayRecords.h"
+#include "platform/afx/WinApp.h"
+#include "platform/win/Types.h"
+#include "rules/TableRecords.h"
+
+class CGameConnection;
+class CGameData;
+class CGameNotify;
+class CLumivaneWnd;
+class GameObject;
+class WindowObject;
+struct TableInfo;
+
+constexpr int HALL_FIELDS_MIN = 9;
+constexpr int HALL_FIELDS_MAX = 30;
+constexpr int SERVER_HOST_SIZE = 32;
+constexpr int GAME_TITLE_SIZE = 128;
+constexpr int SCORE_RING_SIZE = 30;
+
+// Events to the side column.
+constexpr DWORD EVENT_MATCH_RANKING_SORTED = 80000022;
+constexpr DWORD EVENT_ADVERT_BAR_UPDATE = 80000054;
+constexpr DWORD EVENT_USER_LIST_REFRESH = 80000055;
+constexpr DWORD EVENT_USER_LIST_BLOCK_REFRESH = 80000056;
+constexpr DWORD EVENT_CHAT_TEXT = 80000057;
+
+// The common colours of the skin settings file, in the order they are read.
+enum CommonColor {
+    COLOR_ADV_HEADER,
+    COLOR_ADV_TEXT,
+    COLOR_ADV_BK,
+    COLOR_ADV_GRID,
+    COLOR_PLAYER_VIEW_HEADER,
+    COLOR_PLAYER_VIEW_TEXT,
+    COLOR_TITLE_TEXT,
+    COMMON_COLOR_COUNT
+};
+
+class CGameApp : public CWinApp {
+public:
+    CGameApp(LPCSTR lpszGameCodeName, int nGameID, int nMajorVersion, int nMinorVersion);
+    ~CGameApp() override;
+
+    //---- Own operations, in slot order ----
+
+    virtual BOOL IsGameRunning();
+    virtual BOOL IsMatch();
+    virtual void SetGameRunning();
+    virtual void ClearGameRunning();
+    virtual BOOL EnterTable();
+    virtual BOOL EnterMatch();
+    virtual BOOL EnterGame();
+    virtual BOOL CreateMainFrame();
+    virtual WindowObject* CreateGameFrame();
+    virtual int GetChairCount() = 0;
+    virtual CGameNotify* GetNotify();
+    virtual CGameConnection* GetConnection();
+    virtual void* GetExtraObject();
+    virtual BYTE* GetGameDataBuffer();
+    virtual TableInfo* GetTableInfo();
+    virtual CGameData* GetGameData();
+    virtual void PlayGameSound(UINT nResourceID, UINT nFlags);
+    virtual BOOL IsSoundMuted();
+    virtual WindowObject* GetGameFrame();
+    virtual GameObject* GetGameView();
+    virtual GameObject* GetSubSystem();
+    virtual BOOL OnChatCommand(LPCSTR lpszLine);
+    virtual void SortMatchRanking();
+    virtual void OnGameViewHook();
+    virtual void OnEnterReply1(const BYTE* pBody, int nLen);
+    virtual void OnEnterReply2(const BYTE* pBody, int nLen);
+    virtual void OnEnterReply3(const BYTE* pBody, int nLen);
+    virtual void OnMatchEntered(const BYTE* pBody, int nLen);
+    virtual void ShowSignUpPrompt(const BYTE* pBody, int nLen);
+    virtual void ShowWashout(const BYTE* pBody, int nLen);
+    virtual void ShowMatchEnded(const BYTE* pBody, int nLen);
+    virtual void ShowMatchLate(const BYTE* pBody, int nLen);
+    virtual void ShowMatchStarted(const BYTE* pBody, int nLen);
+    virtual void ShowSystemCancel(const BYTE* pBody, int nLen);
+    virtual void ShowSelfCancel(const BYTE* pBody, int nLen);
+    virtual void ShowWaitSignUpCheck(const BYTE* pBody, int nLen);
+    virtual void ShowSystemRejected(const BYTE* pBody, int nLen);
+    virtual void CloseWithNotice(LPCSTR lpszText);
+    virtual void OnSilverTooLow(const SilverLimitRecord& record, int nIgnored);
+    virtual void OnSilverTooHigh(const SilverLimitRecord& record, int nIgnored);
+    virtual void OnAllowanceQueried(BOOL bSuccess, LPCSTR lpszText, int nIgnored1, int nIgnored2);
+    virtual void OnAllowanceClaimed(BOOL bSuccess, LPCSTR lpszText, int nIgnored1, int nIgnored2, int nAmount);
+    virtual void SetReplayMode(BOOL bReplay);
+    virtual BOOL CanRecordReplay();
+    virtual int GetTableOption();
+    virtual BOOL IsReplayMode();
+    virtual BOOL IsHallFlag40000();
+    virtual BOOL RelaunchSelf();
+    virtual void StartHall();
+    virtual void QuitTableAndClose();
+    virtual BOOL RunSelf(LPCSTR lpszArgument);
+    virtual void MakePlayerInfo(PlayerInfo& info, const PlayerRecord& record);
+    virtual void ApplyPlayerInfo(PlayerRecord& record, const PlayerInfo& info);
+    virtual BOOL ApplyTablePlayers(const BYTE* pBlock, int nLen);
+    virtual BOOL ApplyOtherPlayers(const BYTE* pBlock, int nLen);
+    virtual BOOL ApplyTableSeats(const BYTE* pBlock, int nLen);
+    virtual std::string GetPortraitDir();
+    virtual std::string GetCharacterDir(int nCharacterID);
+    virtual std::string MakeSignedUrl(LPCSTR lpszUrl, BOOL bWithSign);
+    virtual void ClearScoreHistory();
+    virtual void RecordRoundScores(const int32_t (&nScores)[PLAYER_CHAIR_MAX]);
+    virtual void NotifyAdvertBar();
+    virtual void RefreshUserList();
+    virtual void RefreshUserListBlock();
+    virtual BOOL CanQuitDirectly();
+    virtual BOOL CanTransferSilver();
+    virtual BOOL SetTableHeader(const BYTE* pBlock, int nLen);
+    virtual void OnRoundResult(const GameResult& result);
+    virtual void SetRoomInfo(const ReplayTableRecord& record);
+    virtual void ApplyReplayPlayer(PlayerRecord& record, const ReplayChairRecord& chair);
+    virtual void OnPlayerResult(const LeaveRecord& notice);
+    virtual void SetChairSilver(const ChairValueNotice& notice);
+    virtual void SetChairScore(const ChairValueNotice& notice);
+    virtual void OnScoreNotice(const ScoreNotice& notice);
+    virtual void OnSilverNotice2(const SilverNotice& notice);
+    virtual void SetPlayerNames(const PlayerNamesNotice& names);
+    virtual BOOL SetPlayerCharacter(const CharacterNotice& notice);
+    virtual BOOL SetPlayerFlag1(const PlayerFlagNotice& notice);
+    virtual BOOL MoveToHigherRoom();
+    virtual BOOL MoveToLowerRoom();
+    virtual void OnSilverNoticeHook(const SilverNotice& notice);
+
+    //---- Start-up and hall ----
+
+    // Reads the hall's command line into the hall fields; FALSE ends start-up.
+    BOOL ParseHallCommandLine();
+    // The hall's start-up block of an ordinary room; FALSE when it is malformed or the own
+    // user is missing or elsewhere.
+    BOOL ImportStartupBlock(const BYTE* pBlock, int nLen);
+    // The hall's start-up block of a match room; FALSE when it is too short.
+    BOOL ImportMatchStartupBlock(const BYTE* pBlock, int nLen);
+
+    BOOL IsOfflineTest() const { return m_bOfflineTest; }
+    void SetRestartOnExit(BOOL bRestart) { m_bRestartOnExit = bRestart; }
+    BOOL IsRestartOnExit() const { return m_bRestartOnExit; }
+    void SetRejoinFlag(BOOL bRejoin) { m_bRejoin = bRejoin; }
+    BOOL GetRejoinFlag() const { return m_bRejoin; }
+    void SetLostInGame(BOOL bLost) { m_bLostInGame = bLost; }
+    BOOL IsLostInGame() const { return m_bLostInGame; }
+    BOOL IsKeepWaitText() const { return m_bKeepWaitText; }
+    void SetVersionCheck(DWORD dwWord1, DWORD dwWord2);
+    DWORD GetVersionCheck(int nIndex) const { return m_dwVersionCheck[nIndex & 1]; }
+
+    // Event 80000057 with the markup text to the system layer; nothing without one.
+    void AddChatText(LPCSTR lpszMarkup);
+
+    //---- Hall fields ----
+
+    int GetHallArg1() const { return m_nHallGameID; }
+    LPCSTR GetServerHost() const { return m_szServerHost; }
+    int GetHallRoomID() const { return m_nHallRoomID; }
+    HWND GetHallWindow() const;
+    int GetHallWord4() const { return m_nHallWord4; }
+    int GetUserID() const { return m_nUserID; }
+    int GetHallTableNO() const { return m_nHallTableNO; }
+    int GetChairNO() const { return m_nChairNO; }
+    BOOL IsLookOn() const { return m_bLookOn; }
+    BOOL IsRelaunched() const { return m_bRelaunched; }
+    LPCSTR GetTitle() const { return m_szTitle; }
+    int GetServerPort() const { return m_nServerPort; }
+    // The title when it can name one folder or registry key, else the game code name.
+    std::string GetTitleForPaths() const;
+
+    //---- Construction values ----
+
+    const std::string& GetGameCodeName() const { return m_strGameCodeName; }
+    int GetMajorVersion() const { return m_nMajorVersion; }
+    int GetMinorVersion() const { return m_nMinorVersion; }
+    int GetGameID() const { return m_nGameID; }
+    BOOL IsSmallScreen() const { return m_bSmallScreen; }
+
+    //---- Room and table ----
+
+    int GetRoomID() const { return m_RoomInfo.nRoomID; }
+    DWORD GetRoomOptions() const { return m_RoomInfo.dwOptions; }
+    DWORD GetRoomConfigs() const { return m_RoomInfo.dwConfigs; }
+    int GetRoomConfigWord() const { return m_RoomInfo.nConfigWord; }
+    int GetRoomConfigWord3() const { return m_RoomInfo.nConfigWord3; }
+    DWORD GetHallFlags() const { return m_RoomInfo.dwHallFlags; }
+    // The word 536 bytes into the room and table records, which is the table block's byte 92.
+    int GetRoomWord536() const { return m_TableBlock.nReserved16[(536 - sizeof(RoomInfo) - 16) / 4]; }
+    int GetRoomNoticeWord() const { return m_RoomInfo.nNoticeWord; }
+    std::string GetRoomName() const;
+    std::string GetWelcomeName() const;
+    // The notice host when it is a plain host name, else empty.
+    std::string GetNoticeHost() const;
+    std::string GetMatchName() const;
+    std::string GetAwardUrl() const;
+    int GetMatchFeeKind() const { return m_MatchTail.nFeeKind; }
+    int GetMatchFeeAmount() const { return m_MatchTail.nFeeAmount; }
+    int GetTableNO() const { return m_TableBlock.nTableNO; }
+    int GetTableChairs() const { return m_TableBlock.nPlayerCount; }
+    int GetTableHeaderWord61() const { return m_nTableWord; }
+    BOOL IsSilverRoom() const { return (m_RoomInfo.dwOptions & ROOM_OPTION_SILVER) != 0; }
+    BOOL HasRoomOption4000() const { return (m_RoomInfo.dwOptions & ROOM_OPTION_KEEP_PLAYING) != 0; }
+    BOOL IsRoomConfigBit1() const { return (m_RoomInfo.dwConfigs & ROOM_CONFIG_BIT1) != 0; }
+    BOOL IsRoomConfigBit3() const { return (m_RoomInfo.dwConfigs & ROOM_CONFIG_RANDOM_TABLES) != 0; }
+    BOOL IsRoomConfigBit6() const { return (m_RoomInfo.dwConfigs & ROOM_CONFIG_BIT6) != 0; }
+    BOOL IsRoomConfigBit7() const { return (m_RoomInfo.dwConfigs & ROOM_CONFIG_BIT7) != 0; }
+    BOOL IsRoomKindBelow500() const { return m_MatchInfo.nRoomKind < MATCH_ROOM_KIND_PLAYING; }
+    BOOL IsRoomKind500() const { return m_MatchInfo.nRoomKind >= MATCH_ROOM_KIND_PLAYING; }
+    BOOL IsRoomKind600() const { return m_MatchInfo.nRoomKind >= MATCH_ROOM_KIND_RANKING; }
+
+    //---- Players ----
+
+    // The seated players first, then the watchers; null when absent.
+    PlayerRecord* FindUser(int nUserID);
+    SeatRecord* FindSeatInfo(int nUserID);
+    BOOL IsPlayer(int nUserID) const;
+    BOOL IsWatcher(int nUserID) const;
+    BOOL HasChairPlayer(int nChair) const;
+    int GetChairUserID(int nChair) const;
+    int GetUserChair(int nUserID);
+    int GetChairDuan(int nChair) const;
+    std::string GetChairUserName(int nChair) const;
+    std::string GetChairDisplayName(int nChair) const;
+    std::string GetUserName(int nUserID);
+    std::string GetUserDisplayName(int nUserID);
+    BOOL IsUserFlag1(int nUserID);
+    BOOL IsUserFlag1000(int nUserID);
+    int GetUserField164(int nUserID);
+    std::string GetHallString(int nIndex) const;
+
+    // Null outside 0 to 7 (players) or 0 to 63 (watchers).
+    PlayerRecord* GetPlayer(int nChair);
+    PlayerRecord* GetWatcher(int nIndex);
+    SeatRecord* GetSeat(int nIndex);
+    const TableHeader& GetTableHeader() const { return m_TableHeader; }
+    const MatchInfo& GetMatchInfo() const { return m_MatchInfo; }
+    MatchRankHead& GetMatchRankHead() { return m_MatchRankHead; }
+    MatchRankEntry* GetMatchRankEntries() { return m_MatchRank; }
+    const GameResult& GetRoundResult() const { return m_RoundResult; }
+
+    //---- Score history ----
+
+    int GetScoreRound() const { return m_nScoreRound; }
+    int GetHistoryScore(int nChair, int nSlot) const;
+    int GetScoreTotal(int nChair) const;
+
+    //---- Room list ----
+
+    void ClearRoomList(int nMode);
+    const std::vector<RoomListEntry>& GetRoomList() const { return m_RoomList; }
+    int GetRoomListMode() const { return m_nRoomListMode; }
+    // The room id of the neighbour above (bUp) or below the hall's room that the own
+    // record qualifies for, or -1.
+    int FindAdjacentRoom(BOOL bUp);
+
+    //---- Paths and settings ----
+
+    std::string GetModuleDir() const;
+    std::string GetTempDir() const;
+    std::string GetGameIniPath() const;
+    std::string GetSkinIniPath() const;
+    std::string GetHallIniPath() const;
+    std::string GetUserDataPath() const;
+    std::string GetAdvertUrl() const;
+    std::string GetPayUrl() const;
+    COLORREF GetAdvHeaderColor() const { return m_crCommon[COLOR_ADV_HEADER]; }
+    COLORREF GetAdvTextColor() const { return m_crCommon[COLOR_ADV_TEXT]; }
+    COLORREF GetAdvBkColor() const { return m_crCommon[COLOR_ADV_BK]; }
+    COLORREF GetAdvGridColor() const { return m_crCommon[COLOR_ADV_GRID]; }
+    COLORREF GetPlayerViewHeaderColor() const { return m_crCommon[COLOR_PLAYER_VIEW_HEADER]; }
+    COLORREF GetPlayerViewTextColor() const { return m_crCommon[COLOR_PLAYER_VIEW_TEXT]; }
+    COLORREF GetTitleTextColor() const { return m_crCommon[COLOR_TITLE_TEXT]; }
+
+protected:
+    // Fills a player record from a seat record and places it at chair and table.
+    void SeatToPlayerRecord(PlayerRecord& record, const SeatRecord& seat, int nChair, int nTableNO);
+    // Own chair -1 becomes 0 before the scene is told of a match reply.
+    void FixOwnChair();
+    // The main window's root scene object: the engine window of the main frame.
+    CLumivaneWnd* m_pMainFrame = nullptr;
+
+private:
+    // Event {0, id, 0, 0} to the object of that name among the system layer's objects.
+    void NotifySubSystemChild(LPCSTR lpszName, DWORD dwEventId);
+    // Reads the seven common colours of the skin settings file.
+    void ReadCommonColors();
+
+    BOOL m_bReplayMode = FALSE;
+    BOOL m_bSmallScreen = FALSE;
+    BOOL m_bOfflineTest = FALSE;
+    BOOL m_bKeepWaitText = FALSE;
+    BOOL m_bMatch = FALSE;
+    BOOL m_bRestartOnExit = FALSE;
+    DWORD m_dwVersionCheck[2] = {};
+    int m_nMajorVersion;
+    int m_nMinorVersion;
+    int m_nGameID;
+    std::string m_strGameCodeName;
+    std::map<int, std::string> m_HallStrings;
+    BOOL m_bRejoin = FALSE;
+    BOOL m_bLostInGame = FALSE;
+    BOOL m_bGameRunning = FALSE;
+
+    // Hall fields, in command-line order; fields 12 to 14 live in the room info.
+    int m_nHallGameID = 0;
+    char m_szServerHost[SERVER_HOST_SIZE] = {};
+    int m_nHallRoomID = 0;
+    int m_nHallWindow = 0;
+    int m_nHallWord4 = 0;
+    int m_nUserID = 0;
+    int m_nHallTableNO = -1;
+    int m_nChairNO = -1;
+    BOOL m_bLookOn = FALSE;
+    BOOL m_bRelaunched = FALSE;
+    char m_szTitle[GAME_TITLE_SIZE] = {};
+    int m_nServerPort = 0;
+
+    // Room, table and player state.
+    RoomInfo m_RoomInfo{};
+    TableBlock m_TableBlock{};
+    MatchTail m_MatchTail{};
+    GameResult m_RoundResult{};
+    PlayerRecord m_Players[PLAYER_CHAIR_MAX]{};
+    PlayerRecord m_Watchers[TABLE_WATCHER_MAX]{};
+    TableHeader m_TableHeader{};
+    int32_t m_nTableWord = 0;
+    SeatRecord m_Seats[PLAYER_CHAIR_MAX]{};
+    MatchInfo m_MatchInfo{};
+    MatchRankHead m_MatchRankHead{};
+    MatchRankEntry m_MatchRank[MATCH_RANK_MAX]{};
+    std::vector<RoomListEntry> m_RoomList;
+    int m_nRoomListMode = 0;
+    int32_t m_nScoreRing[PLAYER_CHAIR_MAX][SCORE_RING_SIZE] = {};
+    int32_t m_nScoreTotals[PLAYER_CHAIR_MAX] = {};
+    int m_nScoreRound = 0;
+
+    std::string m_strSkinIniPath;
+    COLORREF m_crCommon[COMMON_COLOR_COUNT] = {};
+
+};

@@ -1,0 +1,104 @@
+#pragma once
+// Bodies of the game server's table and player notifications that change the room, table
+// and player state. A receiver checks the body's length against these sizes before use.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "framework/protocol/PlayerRecords.h"
+
+// Players of a new random table (211028): PlayerInfos from byte 64, then the game's data.
+struct TablePlayersHead {
+    int32_t nReserved0;
+    int32_t nTableNO;
+    int32_t nCount;
+    int32_t nUserIDs[13];      // one per chair
+};
+static_assert(sizeof(TablePlayersHead) == 64);
+
+// A rearranged table (211700): PlayerInfos from byte 68, each placed by its own chair.
+struct TableSeatsHead {
+    int32_t nReserved0[2];
+    int32_t nTableNO;
+    int32_t nChairNO;          // the own chair
+    int32_t nCount;
+    int32_t nReserved20[12];
+};
+static_assert(sizeof(TableSeatsHead) == 68);
+
+// The other players of a table: PlayerInfos from byte 60.
+struct OtherPlayersHead {
+    int32_t nReserved0[2];
+    int32_t nCount;
+    int32_t nReserved12[12];
+};
+static_assert(sizeof(OtherPlayersHead) == 60);
+
+// A chair's new silver (211600) or score (211601).
+struct ChairValueNotice {
+    int32_t nUserID;
+    int32_t nChairNO;
+    int32_t nFlag;             // silver: non-zero applies; score: 0 or more applies
+    int32_t nReserved12;
+    int32_t nValue;
+    int32_t nReserved20[3];
+};
+static_assert(sizeof(ChairValueNotice) == 32);
+static_assert(offsetof(ChairValueNotice, nValue) == 16);
+
+constexpr int32_t VALUE_NOTICE_KIND_GAME = 2;
+constexpr int32_t VALUE_NOTICE_SILVER = 0;
+constexpr int32_t VALUE_NOTICE_SCORE = 1;
+
+// A recharge notice (211930): the chair at byte 112.
+struct ScoreNotice {
+    int32_t nUserID;
+    int32_t nKind;             // VALUE_NOTICE_KIND_GAME: for a game
+    int32_t nWhich;            // VALUE_NOTICE_SILVER or VALUE_NOTICE_SCORE
+    int32_t nGameID;
+    int32_t nReserved16[2];
+    int32_t nValue;
+    int32_t nReserved28[21];
+    int32_t nChairNO;
+};
+static_assert(sizeof(ScoreNotice) == 116);
+static_assert(offsetof(ScoreNotice, nValue) == 24);
+static_assert(offsetof(ScoreNotice, nChairNO) == 112);
+
+// The same notice in its longer form (211931): the chair at byte 152.
+struct SilverNotice {
+    int32_t nUserID;
+    int32_t nKind;
+    int32_t nWhich;
+    int32_t nGameID;
+    int32_t nReserved16[2];
+    int32_t nValue;
+    int32_t nReserved28[31];
+    int32_t nChairNO;
+};
+static_assert(sizeof(SilverNotice) == 156);
+static_assert(offsetof(SilverNotice, nValue) == 24);
+static_assert(offsetof(SilverNotice, nChairNO) == 152);
+
+// One 52-byte name per chair (211910).
+constexpr int PLAYER_NAMES_ENTRY_SIZE = 52;
+struct PlayerNamesNotice {
+    char szNames[PLAYER_CHAIR_MAX][PLAYER_NAMES_ENTRY_SIZE];
+};
+static_assert(sizeof(PlayerNamesNotice) == 8 * 52);
+
+// A player's new character (211430).
+struct CharacterNotice {
+    int32_t nUserID;
+    int32_t nChairNO;
+    int32_t nCharacterID;
+};
+static_assert(sizeof(CharacterNotice) == 12);
+
+// A player's flag bit 0 switched on or off (211440).
+struct PlayerFlagNotice {
+    int32_t nUserID;
+    int32_t nChairNO;
+    int32_t bOn;
+};
+static_assert(sizeof(PlayerFlagNotice) == 12);
