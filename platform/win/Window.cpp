@@ -10,6 +10,7 @@
 
 #include "platform/win/Clock.h"
 #include "platform/win/Gbk.h"
+#include "platform/win/RemoteWindows.h"
 #include "platform/win/WindowHooks.h"
 #include "platform/win/internal/ThreadState.h"
 #include "platform/win/internal/TickSource.h"
@@ -38,6 +39,12 @@ Registry& TheRegistry()
 }
 
 std::atomic<WindowObserver*> g_observer{nullptr};
+std::atomic<RemoteWindowService*> g_remote{nullptr};
+
+RemoteWindowService* RemoteFor(HWND hwnd)
+{
+    return IsRemoteHandle(hwnd) ? g_remote.load() : nullptr;
+}
 
 uint32_t HandleValue(HWND hwnd)
 {
@@ -76,6 +83,8 @@ bool SendCore(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, DWO
 {
     std::shared_ptr<WindowRecord> rec = FindWindowRecord(hwnd);
     if (!rec) {
+        if (RemoteWindowService* remote = RemoteFor(hwnd))
+            return remote->Send(hwnd, msg, wParam, lParam, timeout, result) != FALSE;
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return false;
     }
@@ -164,6 +173,10 @@ void ForgetThreadWindows(DWORD threadId)
         for (auto& rec : gone)
             observer->OnWindowDestroyed(rec->hwnd);
     }
+    if (RemoteWindowService* remote = g_remote.load()) {
+        for (auto& rec : gone)
+            remote->OnLocalWindowDestroyed(rec->hwnd);
+    }
 }
 
 } // namespace winimpl
@@ -173,6 +186,11 @@ using namespace winimpl;
 WindowObserver* SetWindowObserver(WindowObserver* observer)
 {
     return g_observer.exchange(observer);
+}
+
+RemoteWindowService* SetRemoteWindowService(RemoteWindowService* service)
+{
+    return g_remote.exchange(service);
 }
 
 ATOM RegisterClassA(const WNDCLASSA* wc)
@@ -248,9 +266,9 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
             SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
             return nullptr;
         }
-        if (r.nextHandle == 0) {
+        if (r.nextHandle >= kFirstRemoteHandle) {
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-            return nullptr; // every 32-bit handle used: none is ever reused
+            return nullptr; // every local handle used: none is ever reused
         }
         rec->hwnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(r.nextHandle++));
         rec->proc = rec->cls->info.lpfnWndProc;
@@ -322,13 +340,19 @@ BOOL DestroyWindow(HWND hWnd)
     CallOwnWindowProc(hWnd, WM_DESTROY, 0, 0);
     CallOwnWindowProc(hWnd, WM_NCDESTROY, 0, 0);
     rec->owner->ForgetWindow(hWnd);
-    std::lock_guard lock(TheRegistry().mutex);
-    EraseLocked(*rec);
+    {
+        std::lock_guard lock(TheRegistry().mutex);
+        EraseLocked(*rec);
+    }
+    if (RemoteWindowService* remote = g_remote.load())
+        remote->OnLocalWindowDestroyed(hWnd);
     return TRUE;
 }
 
 BOOL IsWindow(HWND hWnd)
 {
+    if (RemoteWindowService* remote = RemoteFor(hWnd))
+        return remote->IsWindow(hWnd);
     return hWnd != nullptr && IsLiveWindow(hWnd);
 }
 
@@ -348,6 +372,8 @@ BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return CurrentThread().Post(m) ? TRUE : FALSE;
     std::shared_ptr<WindowRecord> rec = FindWindowRecord(hWnd);
     if (!rec) {
+        if (RemoteWindowService* remote = RemoteFor(hWnd))
+            return remote->Post(hWnd, Msg, wParam, lParam);
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
@@ -378,8 +404,11 @@ LRESULT SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, U
 DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId)
 {
     std::shared_ptr<WindowRecord> rec = FindWindowRecord(hWnd);
-    if (!rec)
+    if (!rec) {
+        if (RemoteWindowService* remote = RemoteFor(hWnd))
+            return remote->ThreadProcessId(hWnd, lpdwProcessId);
         return 0;
+    }
     if (lpdwProcessId != nullptr)
         *lpdwProcessId = static_cast<DWORD>(getpid());
     return rec->owner->Id();
@@ -504,4 +533,34 @@ int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount)
     std::memcpy(lpString, rec->title.data(), n);
     lpString[n] = '\0';
     return static_cast<int>(n);
+}
+
+int GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount)
+{
+    std::shared_ptr<WindowRecord> rec = FindWindowRecord(hWnd);
+    if (!rec || lpClassName == nullptr || nMaxCount <= 0)
+        return 0;
+    size_t n = std::min(rec->cls->name.size(), static_cast<size_t>(nMaxCount - 1));
+    std::memcpy(lpClassName, rec->cls->name.data(), n);
+    lpClassName[n] = '\0';
+    return static_cast<int>(n);
+}
+
+HWND FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName)
+{
+    {
+        Registry& r = TheRegistry();
+        std::lock_guard lock(r.mutex);
+        for (auto& [value, rec] : r.windows) {
+            if (rec->destroying || (lpClassName != nullptr && !GbkEqualNoCase(rec->cls->name, lpClassName)))
+                continue;
+            if (lpWindowName == nullptr || GbkEqualNoCase(rec->title, lpWindowName))
+                return rec->hwnd;
+        }
+    }
+    // Other processes offer their windows by class only.
+    RemoteWindowService* remote = g_remote.load();
+    if (remote != nullptr && lpClassName != nullptr && !IsAtom(lpClassName) && lpWindowName == nullptr)
+        return remote->FindClass(lpClassName);
+    return nullptr;
 }

@@ -148,6 +148,13 @@ LONG_PTR GetWindowLongPtrA(HWND hWnd, int nIndex);
 LONG SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong);
 LONG GetWindowLongA(HWND hWnd, int nIndex);
 
+// The window's class name (as registered); 0 for a dead handle.
+int GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount);
+// The first window of this process whose class and title (each when not NULL)
+// equal the given ones without regard to case; then, for a class name and no
+// title, a window that another process offers (platform/ipc). NULL when none.
+HWND FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName);
+
 // The window's title, kept as GBK bytes (no WM_SETTEXT/WM_GETTEXT round trip).
 BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString);
 int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount);
@@ -159,6 +166,7 @@ inline LRESULT SendMessageTimeout(HWND h, UINT m, WPARAM w, LPARAM l, UINT flags
 {
     return SendMessageTimeoutA(h, m, w, l, flags, timeout, result);
 }
+inline HWND FindWindow(LPCSTR cls, LPCSTR name) { return FindWindowA(cls, name); }
 inline ATOM RegisterClass(const WNDCLASSA* c) { return RegisterClassA(c); }
 inline HWND CreateWindowEx(DWORD ex, LPCSTR cls, LPCSTR name, DWORD style, int x, int y, int w, int h,
                            HWND parent, HMENU menu, HINSTANCE inst, LPVOID param)

@@ -1,0 +1,203 @@
+#include "platform/ipc/IpcServer.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "platform/ipc/IpcNames.h"
+#include "platform/ipc/IpcSocket.h"
+#include "platform/ipc/IpcWire.h"
+#include "platform/win/RemoteWindows.h"
+
+namespace ipcimpl {
+namespace {
+
+int BindSocket(const std::string& path)
+{
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path)
+        return -1;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 64) != 0) {
+        close(fd);
+        unlink(path.c_str());
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+IpcServer* IpcServer::Start(const std::string& folder)
+{
+    char name[48];
+    std::snprintf(name, sizeof name, "p%d-%08x", static_cast<int>(getpid()), std::random_device{}());
+    // Bound under a hidden name and renamed once listening: a sweep by another
+    // process never takes the socket between bind and listen for a dead one.
+    const std::string hidden = folder + "/." + name;
+    int fd = BindSocket(hidden);
+    if (fd < 0)
+        return nullptr;
+    if (rename(hidden.c_str(), (folder + "/" + name).c_str()) != 0) {
+        close(fd);
+        unlink(hidden.c_str());
+        return nullptr;
+    }
+    // Lives as long as the process: its threads may still run during exit.
+    auto* server = new IpcServer(folder, name, fd);
+    std::thread([server] { server->AcceptLoop(); }).detach();
+    return server;
+}
+
+IpcServer::IpcServer(std::string folder, std::string socketName, int listenFd)
+    : m_folder(std::move(folder)), m_socketName(std::move(socketName)), m_listenFd(listenFd)
+{
+}
+
+HWND IpcServer::Expose(HWND local)
+{
+    char cls[256];
+    if (local == nullptr || IsRemoteHandle(local) || !IsWindow(local) || GetClassNameA(local, cls, sizeof cls) == 0)
+        return nullptr;
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_handles.find(local); it != m_handles.end())
+        return reinterpret_cast<HWND>(static_cast<uintptr_t>(it->second));
+    // Made from the process id and a counter; a handle a live window of another
+    // process holds is passed over.
+    const uint32_t base = kFirstRemoteHandle | ((static_cast<uint32_t>(getpid()) & 0x7FFFu) << 16);
+    for (uint32_t tries = 0; tries < 0x10000u; ++tries) {
+        const uint32_t handle = base | (++m_counter & 0xFFFFu);
+        if (m_offers.count(handle) != 0 || !ClaimName(m_folder, WindowName(handle), m_socketName))
+            continue;
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%08x", handle);
+        std::string className = ClassPrefix(cls) + hex;
+        if (!ClaimName(m_folder, className, m_socketName))
+            className.clear();
+        m_offers[handle] = Offer{local, WindowName(handle), className};
+        m_handles[local] = handle;
+        return reinterpret_cast<HWND>(static_cast<uintptr_t>(handle));
+    }
+    return nullptr;
+}
+
+HWND IpcServer::LocalOf(uint32_t handle)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_offers.find(handle);
+    return it == m_offers.end() ? nullptr : it->second.local;
+}
+
+void IpcServer::Withdraw(HWND local)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_handles.find(local);
+    if (it == m_handles.end())
+        return;
+    Offer& offer = m_offers[it->second];
+    unlink((m_folder + "/" + offer.windowName).c_str());
+    if (!offer.className.empty())
+        unlink((m_folder + "/" + offer.className).c_str());
+    m_offers.erase(it->second);
+    m_handles.erase(it);
+}
+
+DWORD IpcServer::SenderOf(const COPYDATASTRUCT* data)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_senders.find(data);
+    return it == m_senders.end() ? 0 : it->second;
+}
+
+void IpcServer::RemoveNames()
+{
+    std::lock_guard lock(m_mutex);
+    for (auto& [handle, offer] : m_offers) {
+        unlink((m_folder + "/" + offer.windowName).c_str());
+        if (!offer.className.empty())
+            unlink((m_folder + "/" + offer.className).c_str());
+    }
+    unlink((m_folder + "/" + m_socketName).c_str());
+}
+
+void IpcServer::AcceptLoop()
+{
+    for (;;) {
+        int fd = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED || errno == EMFILE || errno == ENFILE)
+                continue;
+            return;
+        }
+        std::thread([this, fd] {
+            Serve(fd);
+            close(fd);
+        }).detach();
+    }
+}
+
+void IpcServer::Serve(int fd)
+{
+    const DWORD peer = PeerProcessId(fd);
+    if (peer == 0)
+        return; // another user's process
+    for (;;) {
+        ipcwire::Request request;
+        if (!RecvAll(fd, &request, sizeof request, kForever) || request.length > ipcwire::kMaxPayload)
+            return;
+        std::vector<BYTE> payload(request.length);
+        if (request.length != 0 && !RecvAll(fd, payload.data(), payload.size(), kForever))
+            return;
+        HWND local = LocalOf(request.target);
+        ipcwire::Reply reply{};
+        switch (request.kind) {
+        case ipcwire::kPost:
+            if (local != nullptr)
+                PostMessageA(local, request.message, request.wParam, request.lParam);
+            continue;
+        case ipcwire::kQuery:
+            if (local != nullptr && IsWindow(local)) {
+                reply.handled = 1;
+                reply.threadId = GetWindowThreadProcessId(local, nullptr);
+            }
+            break;
+        case ipcwire::kCopyData:
+            if (local != nullptr) {
+                COPYDATASTRUCT data{request.message, request.length, payload.empty() ? nullptr : payload.data()};
+                {
+                    std::lock_guard lock(m_mutex);
+                    m_senders[&data] = peer;
+                }
+                // Waits for the handler however long it runs: it reads the payload.
+                // The sender stops waiting at its time-out and drops a late answer.
+                DWORD_PTR result = 0;
+                if (SendMessageTimeoutA(local, WM_COPYDATA, request.wParam, reinterpret_cast<LPARAM>(&data),
+                                        SMTO_NORMAL, INFINITE, &result)) {
+                    reply.handled = 1;
+                    reply.result = static_cast<int64_t>(result);
+                }
+                std::lock_guard lock(m_mutex);
+                m_senders.erase(&data);
+            }
+            break;
+        default:
+            return;
+        }
+        if (!SendAll(fd, &reply, sizeof reply))
+            return;
+    }
+}
+
+} // namespace ipcimpl
