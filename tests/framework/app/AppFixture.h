@@ -1,0 +1,89 @@
+#pragma once
+// A test application (five chairs) with its own settings: a game code name of its own (so
+// its settings file in the program folder is its own), a private system folder (the hall
+// settings file) and a private registry store.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "framework/app/GameApp.h"
+#include "platform/win/CommandLine.h"
+#include "platform/win/Gbk.h"
+#include "platform/win/Path.h"
+#include "platform/win/Registry.h"
+
+class TestGameApp : public CGameApp {
+public:
+    using CGameApp::CGameApp;
+    int GetChairCount() override { return 5; }
+    using CGameApp::SeatToPlayerRecord;
+};
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_name = std::string("fwtest_") + info->test_suite_name() + "_" + info->name();
+        for (char& c : m_name)
+            if (c == '/')
+                c = '_';
+        m_dir = std::filesystem::temp_directory_path() / m_name;
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir / "system");
+        setenv("VKBR_SYSTEM_DIR", (m_dir / "system").c_str(), 1);
+        SetRegistryFile((m_dir / "registry.ini").string());
+        SetCommandLineA("");
+    }
+
+    void TearDown() override
+    {
+        m_app.reset();
+        std::filesystem::remove(GameIniFile());
+        std::filesystem::remove_all(m_dir);
+        SetRegistryFile("");
+        SetCommandLineA(nullptr);
+    }
+
+    // The game settings file of this test's code name, in the program folder.
+    std::filesystem::path GameIniFile() const
+    {
+        std::string posix;
+        MapPath((GetProgramFolder() + m_name + ".ini").c_str(), posix);
+        return posix;
+    }
+
+    static void WriteFile(const std::filesystem::path& path, const std::string& text)
+    {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    // A GBK path with '\' separators of a POSIX path (name GBK folders with u8 literals).
+    static std::string GbkPath(const std::filesystem::path& posix)
+    {
+        std::string gbk;
+        EXPECT_TRUE(Utf8ToGbk(posix.string(), gbk)) << posix;
+        for (char& c : gbk)
+            if (c == '/')
+                c = '\\';
+        return gbk;
+    }
+
+    TestGameApp& MakeApp(LPCSTR lpszCommandLine = nullptr)
+    {
+        if (lpszCommandLine)
+            SetCommandLineA(lpszCommandLine);
+        m_app = std::make_unique<TestGameApp>(m_name.c_str(), 22378, 1, 2);
+        return *m_app;
+    }
+
+    std::string m_name;
+    std::filesystem::path m_dir;
+    std::unique_ptr<TestGameApp> m_app;
+};
