@@ -239,11 +239,6 @@ BOOL CGameApp::IsHallFlag40000()
 
 void CGameApp::QuitTableAndClose() {}
 
-std::string CGameApp::MakeSignedUrl(LPCSTR lpszUrl, BOOL)
-{
-    return lpszUrl ? lpszUrl : "";
-}
-
 BOOL CGameApp::CanQuitDirectly()
 {
     return !IsRoomConfigBit1();

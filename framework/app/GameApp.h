@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/HallSignRequests.h"
+#include "framework/protocol/HallRecords.h"
 #include "framework/protocol/MatchRecords.h"
 #include "framework/protocol/PlayerRecords.h"
 #include "framework/protocol/RoomRecords.h"
@@ -15,6 +17,7 @@
 #include "framework/protocol/TableNotices.h"
 #include "framework/replay/ReplayRecords.h"
 #include "platform/afx/WinApp.h"
+#include "platform/win/Messages.h"
 #include "platform/win/Types.h"
 #include "rules/TableRecords.h"
 
@@ -160,6 +163,32 @@ public:
     BOOL IsKeepWaitText() const { return m_bKeepWaitText; }
     void SetVersionCheck(DWORD dwWord1, DWORD dwWord2);
     DWORD GetVersionCheck(int nIndex) const { return m_dwVersionCheck[nIndex & 1]; }
+
+    //---- Hall messages ----
+
+    // Reads the record key file of the hall folder; without it a message box says why and
+    // the result is FALSE (the client cannot talk to the hall).
+    BOOL LoadHallKey();
+    // AES-128 over whole 16-byte blocks with the record key; FALSE without a key or for a
+    // length that is not a multiple of 16.
+    BOOL EncipherHallRecord(int nLen, const BYTE* pInput, BYTE* pOutput);
+    BOOL DecipherHallRecord(int nLen, BYTE* pOutput, const BYTE* pInput);
+    // TRUE when a record came from the process that owns the hall window of the command
+    // line; a refusal is logged.
+    BOOL IsFromHall(const COPYDATASTRUCT* pData);
+    // The main window's handle as the hall reaches it (offered to other processes), or NULL.
+    HWND GetMainWindowForHall();
+    void SendHallStatus(HWND hWnd);
+    BOOL SendHallRecord(LPCSTR lpszText, int nRequestCode);
+    BOOL SendRoomMove(int nTargetRoomID);
+    // The window that receives the hall's sign answers (the wait dialog), as the hall reaches it.
+    void SetSignAnswerWindow(HWND hWnd) { m_hSignAnswerWnd = hWnd; }
+    std::string GetHallSign();
+    // The wait dialog's kind-14 record: accepted from the hall only, deciphered, handed
+    // to the waiting request. FALSE when dropped.
+    BOOL OnHallSignAnswer(const COPYDATASTRUCT* pData);
+    void OpenWebPage(LPCSTR lpszUrl, BOOL bWithSign);
+    BOOL PostToHallFrame(UINT message, WPARAM wParam, LPARAM lParam);
 
     // Event 80000057 with the markup text to the system layer; nothing without one.
     void AddChatText(LPCSTR lpszMarkup);
@@ -349,5 +378,11 @@ private:
 
     std::string m_strSkinIniPath;
     COLORREF m_crCommon[COMMON_COLOR_COUNT] = {};
+
+    // The hall channel.
+    BYTE m_HallKey[HALL_KEY_SIZE] = {};
+    BOOL m_bHallKey = FALSE;
+    HWND m_hSignAnswerWnd = nullptr;
+    CHallSignRequests m_SignRequests;
 
 };

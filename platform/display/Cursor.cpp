@@ -21,6 +21,7 @@ struct SystemCursor {
 constexpr SystemCursor SYSTEM_CURSORS[] = {
     {32512, SDL_SYSTEM_CURSOR_ARROW},
     {32649, SDL_SYSTEM_CURSOR_HAND},
+    {32514, SDL_SYSTEM_CURSOR_WAIT},
 };
 
 struct CursorState {

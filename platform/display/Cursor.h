@@ -8,6 +8,7 @@
 #define MAKEINTRESOURCEA(id) (reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(id))))
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
 #define IDC_HAND MAKEINTRESOURCEA(32649)
+#define IDC_WAIT MAKEINTRESOURCEA(32514)
 
 // Only the system cursors (hInstance NULL, an IDC_* name); NULL for anything else. The
 // handle stays valid for the life of the process and is never destroyed.

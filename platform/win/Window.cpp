@@ -564,3 +564,20 @@ HWND FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName)
         return remote->FindClass(lpClassName);
     return nullptr;
 }
+
+HWND GetDlgItem(HWND hDlg, int nIDDlgItem)
+{
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    for (auto& [value, rec] : r.windows) {
+        if (rec->parent == hDlg && hDlg != nullptr && rec->id == nIDDlgItem && !rec->destroying)
+            return rec->hwnd;
+    }
+    return nullptr;
+}
+
+BOOL SetDlgItemTextA(HWND hDlg, int nIDDlgItem, LPCSTR lpString)
+{
+    HWND item = GetDlgItem(hDlg, nIDDlgItem);
+    return item != nullptr ? SetWindowTextA(item, lpString) : FALSE;
+}

@@ -148,6 +148,10 @@ LONG_PTR GetWindowLongPtrA(HWND hWnd, int nIndex);
 LONG SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong);
 LONG GetWindowLongA(HWND hWnd, int nIndex);
 
+// The child of hDlg (a window of the same thread) whose id is nIDDlgItem, or NULL.
+HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
+BOOL SetDlgItemTextA(HWND hDlg, int nIDDlgItem, LPCSTR lpString);
+
 // The window's class name (as registered); 0 for a dead handle.
 int GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount);
 // The first window of this process whose class and title (each when not NULL)

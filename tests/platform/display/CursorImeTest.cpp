@@ -8,9 +8,13 @@ TEST(DisplayCursor, OnlySystemCursorsLoad)
 {
     HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
     HCURSOR hand = LoadCursorA(nullptr, IDC_HAND);
+    HCURSOR wait = LoadCursorA(nullptr, IDC_WAIT);
     EXPECT_NE(nullptr, arrow);
     EXPECT_NE(nullptr, hand);
+    EXPECT_NE(nullptr, wait);
     EXPECT_NE(arrow, hand);
+    EXPECT_NE(wait, hand);
+    EXPECT_NE(wait, arrow);
     EXPECT_EQ(arrow, LoadCursor(nullptr, IDC_ARROW));
     EXPECT_EQ(nullptr, LoadCursorA(nullptr, MAKEINTRESOURCEA(32513)));
     EXPECT_EQ(nullptr, LoadCursorA(nullptr, "arrow.cur"));

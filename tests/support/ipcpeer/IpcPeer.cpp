@@ -3,13 +3,14 @@
 //   expose <class>                       -> window <hex>
 //   post <hex> <msg> <wParam> <lParam>   -> posted <0|1>
 //   send <hex> <dwData> <text> <ms>      -> sent <0|1> <result>
+//   sendhex <hex> <dwData> <bytes> <ms> -> sent <0|1> <result> (bytes in hex)
 //   find <class>                         -> found <hex>
 //   iswindow <hex>                       -> iswindow <0|1> <pid>
 //   destroy                              -> destroyed
 //   quit
 // Events: "post <msg> <wParam> <lParam>" for every posted WM_APP message and
-// "copy <dwData> <bytes> <text> <sender pid>" for every record (answered with
-// dwData + bytes). A record with dwData 0xB10C prints "blocked", waits for the
+// "copy <dwData> <bytes> <text> <sender pid>" then "bytes <hex>" for every record
+// (answered with dwData + bytes). A record with dwData 0xB10C prints "blocked", waits for the
 // line "release" and answers 77.
 
 #include <unistd.h>
@@ -106,6 +107,19 @@ void Run(const std::string& line)
         LRESULT ok = SendMessageTimeoutA(FromHex(h), WM_COPYDATA, reinterpret_cast<WPARAM>(g_window),
                                          reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL, ms, &result);
         Say("sent " + std::to_string(ok != 0) + " " + std::to_string(result));
+    } else if (verb == "sendhex") {
+        std::string h, hex;
+        unsigned long data = 0;
+        UINT ms = 0;
+        in >> h >> data >> hex >> ms;
+        std::string bytes;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2)
+            bytes += static_cast<char>(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16));
+        COPYDATASTRUCT cds{data, static_cast<DWORD>(bytes.size()), bytes.data()};
+        DWORD_PTR result = 0;
+        LRESULT ok = SendMessageTimeoutA(FromHex(h), WM_COPYDATA, reinterpret_cast<WPARAM>(g_window),
+                                         reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL, ms, &result);
+        Say("sent " + std::to_string(ok != 0) + " " + std::to_string(result));
     } else if (verb == "find") {
         std::string cls;
         in >> cls;
@@ -149,8 +163,20 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg == WM_COPYDATA) {
         const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
         std::string text(static_cast<const char*>(cds->lpData), strnlen(static_cast<const char*>(cds->lpData), cds->cbData));
+        for (char& c : text) {
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
+                c = '.'; // one line per event, whatever the bytes
+        }
         Say("copy " + std::to_string(cds->dwData) + " " + std::to_string(cds->cbData) + " " + text + " " +
             std::to_string(GetCopyDataSenderProcessId(cds)));
+        std::string hex;
+        static const char kHex[] = "0123456789abcdef";
+        for (DWORD i = 0; i < cds->cbData; ++i) {
+            const unsigned char b = static_cast<const unsigned char*>(cds->lpData)[i];
+            hex += kHex[b >> 4];
+            hex += kHex[b & 15];
+        }
+        Say("bytes " + hex);
         if (cds->dwData == kBlockingRecord) {
             Say("blocked");
             std::string line;

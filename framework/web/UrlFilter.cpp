@@ -1,0 +1,124 @@
+#include "framework/web/UrlFilter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "net/KeyFile.h"
+#include "net/PacketCipher.h"
+#include "net/PacketFlags.h"
+#include "platform/win/Path.h"
+
+const char WHITELIST_KEY_FILE[] = "domainkey.dat";
+
+namespace {
+
+constexpr size_t KEY_SIZE = 16;
+
+bool StartsWithNoCase(const std::string& s, const char* prefix)
+{
+    const size_t n = std::strlen(prefix);
+    if (s.size() < n)
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+void LowerAscii(std::string& s)
+{
+    for (char& c : s) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+}
+
+// The key file sits beside the whitelist file (either separator).
+std::string KeyPathBeside(const std::string& strWhitelistPath)
+{
+    const size_t slash = strWhitelistPath.find_last_of("\\/");
+    const std::string dir = slash == std::string::npos ? std::string() : strWhitelistPath.substr(0, slash + 1);
+    return dir + WHITELIST_KEY_FILE;
+}
+
+bool Listed(const std::vector<std::string>& list, const std::string& host)
+{
+    return std::find(list.begin(), list.end(), host) != list.end();
+}
+
+} // namespace
+
+std::string AppendQuery(const std::string& strAddress, const std::string& strQuery)
+{
+    if (strQuery.empty())
+        return strAddress;
+    return strAddress + (strAddress.find('?') != std::string::npos ? "&" : "?") + strQuery;
+}
+
+int LoadWhitelist(const std::string& strWhitelistPath, std::vector<std::string>& list)
+{
+    std::string strPosix;
+    if (!MapPath(strWhitelistPath.c_str(), strPosix))
+        return 0;
+    std::ifstream file(strPosix, std::ios::binary);
+    if (!file)
+        return 0;
+    uint8_t key[KEY_SIZE];
+    if (!ReadKeyFile(KeyPathBeside(strWhitelistPath).c_str(), key, sizeof key))
+        return 0;
+    uint8_t record[WHITELIST_RECORD_SIZE];
+    while (file.read(reinterpret_cast<char*>(record), sizeof record) && file.gcount() == sizeof record) {
+        uint32_t nLength = sizeof record;
+        if (!CPacketCipher::Crypt(key, 128, record, sizeof record, record, &nLength,
+                                  PACKET_CIPHER_AES | PACKET_DECODE))
+            continue;
+        // A record without a zero byte is 64 bytes of text.
+        std::string host(reinterpret_cast<const char*>(record), strnlen(reinterpret_cast<const char*>(record), sizeof record));
+        LowerAscii(host);
+        list.push_back(host);
+    }
+    std::memset(key, 0, sizeof key);
+    return static_cast<int>(list.size());
+}
+
+int IsUrlAllowed(LPCSTR lpszAddress, const std::string& strWhitelistPath)
+{
+    std::string h = lpszAddress != nullptr ? lpszAddress : "";
+    if (StartsWithNoCase(h, "http://"))
+        h.erase(0, 7);
+    // The host ends at the path, the query, the fragment or a backslash (which
+    // browsers read as a slash): a listed name after any of them is not the host.
+    const size_t end = h.find_first_of("/?#\\");
+    if (end != std::string::npos)
+        h.erase(end);
+    if (h.empty())
+        return 0;
+    if (StartsWithNoCase(h, "javascript:"))
+        return 1;
+    // "user@host": the browser would go to what follows the '@'.
+    if (h.find('@') != std::string::npos)
+        return 0;
+    std::vector<std::string> list;
+    if (LoadWhitelist(strWhitelistPath, list) == 0)
+        return 0;
+    LowerAscii(h);
+    if (Listed(list, h))
+        return 1;
+    const size_t firstDot = h.find('.');
+    if (firstDot == std::string::npos)
+        return 0;
+    if (Listed(list, h.substr(firstDot + 1)))
+        return 1;
+    const size_t lastDot = h.rfind('.');
+    if (lastDot == 0 || lastDot == std::string::npos)
+        return 0;
+    const size_t secondLast = h.rfind('.', lastDot - 1);
+    if (secondLast == std::string::npos)
+        return 0;
+    return Listed(list, h.substr(secondLast + 1)) ? 1 : 0;
+}
