@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "net/HallHelpers.h"
+#include "net/KeyFile.h"
 #include "net/PacketCipher.h"
 #include "net/PacketFlags.h"
 #include "net/Support.h"
@@ -21,23 +22,6 @@ bool Posix(const std::string& gbk, std::string& posix, std::string& error)
         return true;
     error = "not a usable path: " + GbkToUtf8Lossy(gbk);
     return false;
-}
-
-bool ReadKey(const std::string& path, HallKey& key, std::string& error)
-{
-    std::string posix;
-    if (!Posix(path, posix, error))
-        return false;
-    std::ifstream file(posix, std::ios::binary);
-    uint8_t bytes[HALL_KEY_SIZE + 1];
-    file.read(reinterpret_cast<char*>(bytes), sizeof bytes);
-    if (file.gcount() != static_cast<std::streamsize>(HALL_KEY_SIZE)) {
-        error = "key file " + GbkToUtf8Lossy(path) + " is unreadable or not " + std::to_string(HALL_KEY_SIZE) +
-                " bytes";
-        return false;
-    }
-    std::memcpy(key.bytes, bytes, HALL_KEY_SIZE);
-    return true;
 }
 
 } // namespace
@@ -99,7 +83,10 @@ bool LoadOrCreateKey(const std::string& path, HallKey& key, bool& created, std::
         // Another lobby may have made it meanwhile: then its key is the one read below.
         created = CreatePrivateFile(path.c_str(), fresh.bytes, HALL_KEY_SIZE) != FALSE;
     }
-    return ReadKey(path, key, error);
+    if (ReadKeyFile(path.c_str(), key.bytes, HALL_KEY_SIZE))
+        return true;
+    error = "key file " + GbkToUtf8Lossy(path) + " is unreadable or not " + std::to_string(HALL_KEY_SIZE) + " bytes";
+    return false;
 }
 
 bool WriteWhitelist(const std::string& hall, const std::string& host, const HallKey& key, std::string& error)

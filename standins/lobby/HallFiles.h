@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/protocol/HallMessages.h"
+#include "framework/protocol/HallRecords.h"
 
 struct ProxySetting {
     int nType = 0;          // 0 none, 1 SOCKS4, 2 SOCKS4A, 3 SOCKS5, 4 HTTP CONNECT

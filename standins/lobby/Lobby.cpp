@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "framework/protocol/HallMessages.h"
+#include "framework/protocol/HallRecords.h"
 #include "net/Support.h"
 #include "platform/ipc/Ipc.h"
 #include "platform/shell/Shell.h"
@@ -155,7 +155,7 @@ void CLobby::Launch(const RoomUser& user, bool bWatcher, int nRoomID)
     const PlayerRecord record = MakePlayerRecord(m_room, user, true);
     for (auto& [otherPid, other] : m_clients)
         if (!other.bWatcher && other.hFrame)
-            SendRecord(other, HALL_CODE_WATCHER_ENTER, &record, sizeof record,
+            SendRecord(other, HALL_CODE_WATCHER, &record, sizeof record,
                        "watcher=" + std::to_string(user.nUserID) + " uid=" + std::to_string(other.user.nUserID));
 }
 
@@ -247,7 +247,7 @@ void CLobby::OnSignRequest(HWND hDialog, uint32_t dwCookie)
     std::snprintf(answer.szSign, sizeof answer.szSign, "%s", sign.c_str());
     Say("sign uid=%d dialog=%08x", client->user.nUserID, Hex(hDialog));
     Outbox(client->dialogBox, hDialog)
-        .Send(HALL_CODE_SIGN, EncipherHallRecord(m_key, &answer, sizeof answer),
+        .Send(HALL_CODE_SIGN_ANSWER, EncipherHallRecord(m_key, &answer, sizeof answer),
               "sign uid=" + std::to_string(client->user.nUserID));
 }
 
@@ -268,7 +268,7 @@ void CLobby::OnPlayerDetail(HWND hFrame, int nUserID)
     if (!client->hFrame)
         client->hFrame = hFrame;
     const PlayerRecord record = MakePlayerRecord(m_room, *user, bWatcher);
-    SendRecord(*client, HALL_CODE_PLAYER_DETAIL, &record, sizeof record,
+    SendRecord(*client, HALL_CODE_DETAIL, &record, sizeof record,
                "detail uid=" + std::to_string(client->user.nUserID) + " of=" + std::to_string(nUserID));
 }
 

@@ -3,13 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "framework/protocol/HallMessages.h"
 #include "framework/protocol/MatchRecords.h"
 #include "framework/protocol/RoomRecords.h"
 #include "net/HallHelpers.h"
 #include "platform/win/Gbk.h"
 
 namespace {
+
+// In a match room the last 4 bytes of RoomInfo's welcome name carry the notice period in
+// seconds (the block's word 72).
+constexpr size_t ROOM_INFO_NOTICE_SECONDS_OFFSET = 288;
 
 // room.ini has checked every text against its field.
 template <size_t N>

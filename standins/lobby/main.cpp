@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "framework/protocol/HallMessages.h"
+#include "framework/protocol/HallRecords.h"
 #include "platform/ipc/Ipc.h"
 #include "platform/win/Path.h"
 #include "standins/lobby/EventLog.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/protocol/HallMessages.h"
+#include "framework/protocol/HallRecords.h"
 #include "net/PacketCipher.h"
 #include "net/PacketFlags.h"
 #include "tests/platform/ipc/PeerProcess.h"

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "framework/app/GameApp.h"
-#include "framework/protocol/HallMessages.h"
+#include "framework/protocol/HallRecords.h"
 #include "net/HallHelpers.h"
 #include "net/PacketCipher.h"
 #include "net/PacketFlags.h"
@@ -97,7 +97,7 @@ void DescribeRecord(uint32_t code, const std::vector<uint8_t>& plain)
             g_app->GetRoomName().c_str(), g_app->GetHallString(1).c_str(), g_app->GetMatchName().c_str());
         return;
     }
-    if (plain.size() >= sizeof(PlayerRecord) && (code == HALL_CODE_WATCHER_ENTER || code == HALL_CODE_PLAYER_DETAIL)) {
+    if (plain.size() >= sizeof(PlayerRecord) && (code == HALL_CODE_WATCHER || code == HALL_CODE_DETAIL)) {
         PlayerRecord r;
         std::memcpy(&r, plain.data(), sizeof r);
         Say("record code=%u of=%d name=%s chair=%d lookon=%d silver=%d", code, r.nUserID, r.szUserName, r.nChairNO,
@@ -131,7 +131,7 @@ LRESULT OnCopyData(HWND from, const COPYDATASTRUCT* data, bool dialog)
         dialog ? "dialog" : "frame");
     if (code < 32)
         ++g_counts[code];
-    if (dialog && code == HALL_CODE_SIGN && plain.size() >= sizeof(HallSignAnswer)) {
+    if (dialog && code == HALL_CODE_SIGN_ANSWER && plain.size() >= sizeof(HallSignAnswer)) {
         HallSignAnswer a;
         std::memcpy(&a, plain.data(), sizeof a);
         g_signAnswered = a.dwCookie == g_cookie && a.nUserID == g_app->GetUserID();
@@ -240,9 +240,9 @@ void Step(const std::string& line)
         HallStatusRecord status{};
         status.dwWindow = window == "frame" ? Hex(g_frame) : 0;
         status.nUserID = g_app->GetUserID();
-        status.nTableNO = g_app->GetHallTableNO();
+        status.nHallTableNO = g_app->GetHallTableNO();
         status.nChairNO = g_app->GetChairNO();
-        status.nGameID = g_app->GetHallArg1();
+        status.nHallGameID = g_app->GetHallArg1();
         status.nRoomID = g_app->GetRoomID();
         Say("status-sent code=%d result=%ld", code,
             static_cast<long>(SendToHall(static_cast<uint32_t>(code), Bytes(status), status.dwWindow)));
@@ -250,7 +250,7 @@ void Step(const std::string& line)
         HallTextRecord text{};
         std::string url;
         in >> url;
-        text.dwWindow = Hex(g_frame);
+        text.dwMainWindow = Hex(g_frame);
         text.nUserID = g_app->GetUserID();
         text.nRequestCode = 3;
         std::snprintf(text.szText, sizeof text.szText, "%s", url.c_str());
@@ -260,7 +260,7 @@ void Step(const std::string& line)
         HallRoomMoveRecord move{};
         in >> move.nTargetRoomID;
         move.nUserID = g_app->GetUserID();
-        move.nRoomID = g_app->GetHallRoomID();
+        move.nHallRoomID = g_app->GetHallRoomID();
         Say("move-sent result=%ld",
             static_cast<long>(SendToHall(HALL_CODE_ROOM_MOVE, Crypt(&move, sizeof move, PACKET_ENCODE), 0)));
     } else if (verb == "forward") {
