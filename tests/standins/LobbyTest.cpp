@@ -138,8 +138,8 @@ TEST(LobbyTest, AnswersSignsDetailsAndLogsTheRest)
                                "page http://shop.example/buy?uid=11&sign=abcdef&x=1;forward 5;web 1775;web 1776;"
                                "status 2 0;status 2 frame;status 2 frame;exit 0")});
     EXPECT_NE(lobby.WaitAll({"sent code=14 sign uid=11", "bytes=272 delivered=1"}), "") << lobby.All();
-    EXPECT_NE(lobby.Wait("client uid=11 sign-answer matches=1 length=32"), "") << lobby.All();
-    EXPECT_NE(lobby.Wait("client uid=11 sign answered=1 in-time=1"), "") << lobby.All();
+    EXPECT_NE(lobby.Wait("client uid=11 sign-answer accepted=1"), "") << lobby.All();
+    EXPECT_NE(lobby.Wait("client uid=11 sign answered=1 length=32 in-time=1"), "") << lobby.All();
     EXPECT_NE(lobby.Wait("client uid=11 record code=7 of=22 name=玩家22 chair=2 lookon=0 silver=220"), "") << lobby.All();
     EXPECT_NE(lobby.Wait("detail uid=11 of=999: no such user"), "") << lobby.All();
     EXPECT_NE(lobby.Wait("page uid=11 request=3 opened=0 text=http://shop.example/buy?uid=11&sign=***&x=1"), "")
@@ -186,9 +186,7 @@ TEST(LobbyTest, ARoomMoveStartsTheClientAgainInTheTargetRoom)
     folders.WriteRoom(kRoom + kRoomList + OnePlayer());
     LobbyRun lobby(folders, {"--no-browser"}, {Script(11, "ready;wait 1;move 1003;move 1002;status 2 frame;exit 0")});
     EXPECT_NE(lobby.Wait("move uid=11 from=1001 to=1003 accepted=0"), "") << lobby.All();
-    EXPECT_NE(lobby.Wait("client uid=11 move-sent result=0"), "") << lobby.All();
     EXPECT_NE(lobby.Wait("move uid=11 from=1001 to=1002 accepted=1"), "") << lobby.All();
-    EXPECT_NE(lobby.Wait("client uid=11 move-sent result=1"), "") << lobby.All();
     EXPECT_NE(lobby.WaitAll({"exit uid=11", "goodbye=1"}), "") << lobby.All();
     EXPECT_NE(lobby.Wait("launch uid=11 chair=0 watcher=0 room=1002"), "") << lobby.All();
     EXPECT_NE(lobby.Wait("client uid=11 hall game=22378 host=127.0.0.1 room=1002"), "") << lobby.All();

@@ -1,6 +1,8 @@
 // The client side of the stand-in lobby's tests: started by the lobby with the hall command
-// line, it reads that line and the start-up block with the framework's own application code
-// and talks to the lobby through platform/ipc, as the client does. It prints one line per
+// line, it reads that line, the hall key, the records and the start-up block, and sends its
+// status, page, room-move and sign requests with the framework's own application code, over
+// platform/ipc, as the client does (the sign answer reaches a window of a second thread, as
+// the client's wait dialog). It prints one line per
 // event to standard output (the lobby's, so a test reads one stream), each starting with
 // "client uid=<id>". What it does is a script in $HALLCLIENT_SCRIPT_<uid> (else
 // $HALLCLIENT_SCRIPT), ';'-separated steps:
@@ -19,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,8 +28,6 @@
 #include "framework/app/GameApp.h"
 #include "framework/protocol/HallRecords.h"
 #include "net/HallHelpers.h"
-#include "net/PacketCipher.h"
-#include "net/PacketFlags.h"
 #include "net/Support.h"
 #include "platform/ipc/Ipc.h"
 #include "platform/win/Clock.h"
@@ -47,13 +46,13 @@ public:
 };
 
 CTestApp* g_app = nullptr;
-uint8_t g_key[16];
 HWND g_frame = nullptr, g_dialog = nullptr;   // exposed handles
 HWND g_localFrame = nullptr;
+DWORD g_dialogThread = 0;
+constexpr UINT kDialogQuit = WM_APP + 9;
+[[noreturn]] void Leave(int code);
 bool g_match = false;
 int g_counts[32] = {};
-uint32_t g_cookie = 0;
-bool g_signAnswered = false;
 
 void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Say(const char* format, ...)
@@ -68,16 +67,6 @@ void Say(const char* format, ...)
 }
 
 unsigned Hex(HWND h) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(h)); }
-
-std::vector<uint8_t> Crypt(const void* data, size_t n, uint32_t direction)
-{
-    std::vector<uint8_t> out(n + 16);
-    uint32_t length = static_cast<uint32_t>(out.size());
-    CPacketCipher::Crypt(g_key, 128, static_cast<const uint8_t*>(data), static_cast<uint32_t>(n), out.data(), &length,
-                         PACKET_CIPHER_AES | direction);
-    out.resize(n);
-    return out;
-}
 
 void DescribeRecord(uint32_t code, const std::vector<uint8_t>& plain)
 {
@@ -112,32 +101,22 @@ void DescribeRecord(uint32_t code, const std::vector<uint8_t>& plain)
     }
 }
 
-LRESULT OnCopyData(HWND from, const COPYDATASTRUCT* data, bool dialog)
+LRESULT OnFrameRecord(HWND from, const COPYDATASTRUCT* data)
 {
-    DWORD hallPid = 0;
-    GetWindowThreadProcessId(g_app->GetHallWindow(), &hallPid);
-    const DWORD sender = GetCopyDataSenderProcessId(data);
     const uint32_t code = static_cast<uint32_t>(data->dwData);
-    if (sender != hallPid) {
-        Say("refused code=%u pid=%u", code, sender);
+    if (!g_app->IsFromHall(data)) {
+        Say("refused code=%u pid=%u", code, GetCopyDataSenderProcessId(data));
         return 0;
     }
-    if (data->cbData % 16 != 0) {
+    std::vector<uint8_t> plain(data->cbData);
+    if (!g_app->DecipherHallRecord(static_cast<int>(data->cbData), plain.data(),
+                                   static_cast<const BYTE*>(data->lpData))) {
         Say("refused code=%u bytes=%u", code, data->cbData);
         return 0;
     }
-    const std::vector<uint8_t> plain = Crypt(data->lpData, data->cbData, PACKET_DECODE);
-    Say("got code=%u bytes=%u from=%d at=%s", code, data->cbData, Hex(from) == Hex(g_app->GetHallWindow()) ? 1 : 0,
-        dialog ? "dialog" : "frame");
+    Say("got code=%u bytes=%u from=%d at=frame", code, data->cbData, Hex(from) == Hex(g_app->GetHallWindow()) ? 1 : 0);
     if (code < 32)
         ++g_counts[code];
-    if (dialog && code == HALL_CODE_SIGN_ANSWER && plain.size() >= sizeof(HallSignAnswer)) {
-        HallSignAnswer a;
-        std::memcpy(&a, plain.data(), sizeof a);
-        g_signAnswered = a.dwCookie == g_cookie && a.nUserID == g_app->GetUserID();
-        Say("sign-answer matches=%d length=%zu", g_signAnswered ? 1 : 0, strnlen(a.szSign, sizeof a.szSign));
-        return 1;
-    }
     DescribeRecord(code, plain);
     return 1;
 }
@@ -145,18 +124,21 @@ LRESULT OnCopyData(HWND from, const COPYDATASTRUCT* data, bool dialog)
 LRESULT CALLBACK FrameProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_COPYDATA)
-        return OnCopyData(reinterpret_cast<HWND>(wParam), reinterpret_cast<COPYDATASTRUCT*>(lParam), false);
+        return OnFrameRecord(reinterpret_cast<HWND>(wParam), reinterpret_cast<COPYDATASTRUCT*>(lParam));
     if (msg == WM_TIMER && !IsWindow(g_app->GetHallWindow())) {
         Say("hall gone");
-        std::exit(0);
+        Leave(0);
     }
     return DefWindowProcA(hWnd, msg, wParam, lParam);
 }
 
 LRESULT CALLBACK DialogProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_COPYDATA)
-        return OnCopyData(reinterpret_cast<HWND>(wParam), reinterpret_cast<COPYDATASTRUCT*>(lParam), true);
+    if (msg == WM_COPYDATA) {
+        const BOOL accepted = g_app->OnHallSignAnswer(reinterpret_cast<COPYDATASTRUCT*>(lParam));
+        Say("sign-answer accepted=%d", accepted);
+        return accepted;
+    }
     return DefWindowProcA(hWnd, msg, wParam, lParam);
 }
 
@@ -172,6 +154,27 @@ HWND MakeWindow(const char* cls, WNDPROC proc, HWND* local = nullptr)
     return ExposeWindow(made);
 }
 
+DWORD WINAPI DialogThread(LPVOID ready)
+{
+    g_dialog = MakeWindow("HallClientDialog", DialogProc);
+    SetEvent(static_cast<HANDLE>(ready));
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0 && !(msg.hwnd == nullptr && msg.message == kDialogQuit))
+        DispatchMessageA(&msg);
+    return 0;
+}
+
+HANDLE g_dialogHandle = nullptr;
+
+// Ends the dialog's thread first, so that nothing runs while the process ends.
+[[noreturn]] void Leave(int code)
+{
+    PostThreadMessageA(g_dialogThread, kDialogQuit, 0, 0);
+    WaitForSingleObject(g_dialogHandle, INFINITE);
+    CloseHandle(g_dialogHandle);
+    std::exit(code);
+}
+
 void Pump(DWORD ms, bool (*done)())
 {
     const DWORD start = GetTickCount();
@@ -181,23 +184,6 @@ void Pump(DWORD ms, bool (*done)())
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageA(&msg);
     }
-}
-
-LRESULT SendToHall(uint32_t code, const std::vector<uint8_t>& bytes, WPARAM wParam)
-{
-    COPYDATASTRUCT data{code, static_cast<DWORD>(bytes.size()), const_cast<uint8_t*>(bytes.data())};
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(g_app->GetHallWindow(), WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&data),
-                             SMTO_NORMAL, 5000, &result))
-        return -1;
-    return static_cast<LRESULT>(result);
-}
-
-template <typename T>
-std::vector<uint8_t> Bytes(const T& record)
-{
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(&record);
-    return std::vector<uint8_t>(p, p + sizeof record);
 }
 
 int g_waitCode = 0, g_waitCount = 0;
@@ -222,13 +208,10 @@ void Step(const std::string& line)
         if (g_counts[g_waitCode & 31] < g_waitCount)
             Say("wait %d timed out", g_waitCode);
     } else if (verb == "sign") {
-        MakeRandomBytes(&g_cookie, sizeof g_cookie);
-        g_signAnswered = false;
         const DWORD start = GetTickCount();
-        PostMessageA(hall, HALL_MSG_SIGN_REQUEST, Hex(g_dialog), static_cast<LPARAM>(g_cookie));
-        Pump(6000, [] { return g_signAnswered; });
+        const std::string sign = g_app->GetHallSign();
         const DWORD ms = GetTickCount() - start;
-        Say("sign answered=%d in-time=%d", g_signAnswered ? 1 : 0, g_signAnswered && ms < 6000 ? 1 : 0);
+        Say("sign answered=%d length=%zu in-time=%d", sign.empty() ? 0 : 1, sign.size(), ms < 6000 ? 1 : 0);
     } else if (verb == "detail") {
         int uid = 0;
         in >> uid;
@@ -237,32 +220,16 @@ void Step(const std::string& line)
         int code = 2;
         std::string window;
         in >> code >> window;
-        HallStatusRecord status{};
-        status.dwWindow = window == "frame" ? Hex(g_frame) : 0;
-        status.nUserID = g_app->GetUserID();
-        status.nHallTableNO = g_app->GetHallTableNO();
-        status.nChairNO = g_app->GetChairNO();
-        status.nHallGameID = g_app->GetHallArg1();
-        status.nRoomID = g_app->GetRoomID();
-        Say("status-sent code=%d result=%ld", code,
-            static_cast<long>(SendToHall(static_cast<uint32_t>(code), Bytes(status), status.dwWindow)));
+        g_app->SetLostInGame(code == static_cast<int>(HALL_CODE_STATUS_LOST));
+        g_app->SendHallStatus(window == "frame" ? g_frame : nullptr);
     } else if (verb == "page") {
-        HallTextRecord text{};
         std::string url;
         in >> url;
-        text.dwMainWindow = Hex(g_frame);
-        text.nUserID = g_app->GetUserID();
-        text.nRequestCode = 3;
-        std::snprintf(text.szText, sizeof text.szText, "%s", url.c_str());
-        Say("page-sent result=%ld",
-            static_cast<long>(SendToHall(HALL_CODE_TEXT, Crypt(&text, sizeof text, PACKET_ENCODE), frame)));
+        Say("page-sent result=%d", g_app->SendHallRecord(url.c_str(), 3));
     } else if (verb == "move") {
-        HallRoomMoveRecord move{};
-        in >> move.nTargetRoomID;
-        move.nUserID = g_app->GetUserID();
-        move.nHallRoomID = g_app->GetHallRoomID();
-        Say("move-sent result=%ld",
-            static_cast<long>(SendToHall(HALL_CODE_ROOM_MOVE, Crypt(&move, sizeof move, PACKET_ENCODE), 0)));
+        int target = 0;
+        in >> target;
+        Say("move-sent result=%d", g_app->SendRoomMove(target));
     } else if (verb == "forward") {
         int word = 0;
         in >> word;
@@ -270,23 +237,13 @@ void Step(const std::string& line)
     } else if (verb == "web") {
         UINT msg = 0;
         in >> msg;
-        PostMessageA(FindWindowA(HALL_FRAME_CLASS, nullptr), 0x8000 + msg, g_app->GetUserID(), 0);
+        g_app->PostToHallFrame(0x8000 + msg, g_app->GetUserID(), 0);
     } else if (verb == "exit") {
         int code = 0;
         in >> code;
         Say("exiting %d", code);
-        std::exit(code);
+        Leave(code);
     }
-}
-
-bool ReadHallKey()
-{
-    std::string posix;
-    if (!MapPath((GetHallDir() + HALL_KEY_FILE).c_str(), posix))
-        return false;
-    std::ifstream file(posix, std::ios::binary);
-    file.read(reinterpret_cast<char*>(g_key), sizeof g_key);
-    return file.gcount() == sizeof g_key;
 }
 
 } // namespace
@@ -307,14 +264,19 @@ int main()
         app.GetHallArg1(), app.GetServerHost(), app.GetHallRoomID(), app.GetHallWord4(), app.GetHallTableNO(),
         app.GetChairNO(), app.IsLookOn(), app.IsRelaunched(), app.GetTitle(), app.GetServerPort(),
         app.GetRoomOptions(), app.GetRoomConfigs(), app.GetHallFlags(), IsWindow(app.GetHallWindow()) ? 1 : 0);
-    if (!ReadHallKey()) {
+    if (!app.LoadHallKey()) {
         Say("no hall key");
         return 4;
     }
     const char* display = std::getenv("DISPLAY");
     Say("display=%s", display ? display : "");
     g_frame = MakeWindow("HallClientFrame", FrameProc, &g_localFrame);
-    g_dialog = MakeWindow("HallClientDialog", DialogProc);
+    // The sign answer comes to a window of another thread while this one waits for it.
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    g_dialogHandle = CreateThread(nullptr, 0, DialogThread, ready, 0, &g_dialogThread);
+    WaitForSingleObject(ready, INFINITE);
+    CloseHandle(ready);
+    app.SetSignAnswerWindow(g_dialog);
     Say("windows frame=%08x dialog=%08x", Hex(g_frame), Hex(g_dialog));
     std::string script;
     const std::string own = "HALLCLIENT_SCRIPT_" + std::to_string(app.GetUserID());
@@ -328,5 +290,5 @@ int main()
     Say("script done");
     SetTimer(g_localFrame, 1, 200, nullptr);
     Pump(0xFFFFFFFFu / 2, [] { return false; });
-    return 0;
+    Leave(0);
 }
