@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -76,14 +77,21 @@ public:
         int out[2];
         if (pipe2(out, O_CLOEXEC) != 0)
             return;
-        std::vector<std::string> environment;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) && std::strncmp(*e, "VKBR_SYSTEM_DIR=", 16) &&
-                std::strncmp(*e, "HALLCLIENT_", 11))
-                environment.push_back(*e);
+        std::vector<std::string> environment = env;
         environment.push_back("XDG_RUNTIME_DIR=" + folders.Runtime().string());
         environment.push_back("VKBR_SYSTEM_DIR=" + folders.System().string());
-        environment.insert(environment.end(), env.begin(), env.end());
+        auto replaced = [&](const std::string& entry) {
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            if (name.rfind("HALLCLIENT_", 0) == 0)
+                return true;
+            for (const std::string& own : environment)
+                if (own.rfind(name, 0) == 0)
+                    return true;
+            return false;
+        };
+        for (char** e = environ; *e; ++e)
+            if (!replaced(*e))
+                environment.push_back(*e);
         std::vector<std::string> argv{(folders.Hall() / "lobby").string()};
         argv.insert(argv.end(), args.begin(), args.end());
         posix_spawn_file_actions_t actions;
@@ -138,6 +146,8 @@ public:
         }
     }
     std::string Wait(const std::string& part, int boundMs = 30000) { return WaitAll({part}, boundMs); }
+    // Several parts go to WaitAll: a braced pair would make a string of two pointers here.
+    std::string Wait(std::initializer_list<const char*>, int = 0) = delete;
 
     // Reads to the end of the output (the lobby and every client gone) and returns the
     // lobby's exit code, -1 when that does not come within the bound.

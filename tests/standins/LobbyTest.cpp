@@ -154,6 +154,30 @@ TEST(LobbyTest, AnswersSignsDetailsAndLogsTheRest)
     EXPECT_FALSE(lobby.Saw("abcdef")) << "a sign in the log";
 }
 
+TEST(LobbyTest, PagesOpenInTheBrowserOnlyForWebAddresses)
+{
+    LobbyFolders folders;
+    folders.WriteRoom(kRoom + OnePlayer());
+    // The desktop's opener, replaced by one that says what it was given.
+    const auto bin = folders.root / "bin";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"opener $1\"\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    LobbyRun lobby(folders, {},
+                   {"PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin"),
+                    Script(11, "ready;wait 1;page file:///etc/passwd;page https://pay.example/p?a=1;"
+                               "status 5 frame;exit 0")});
+    EXPECT_NE(lobby.Wait("page uid=11 request=3 opened=0 text=file:///etc/passwd"), "") << lobby.All();
+    EXPECT_NE(lobby.Wait("page uid=11 request=3 opened=1 text=https://pay.example/p?a=1"), "") << lobby.All();
+    EXPECT_NE(lobby.Wait("opener https://pay.example/p?a=1"), "") << lobby.All();
+    // A client that lost its game says so; it has said goodbye all the same.
+    EXPECT_NE(lobby.WaitAll({"status code=5 uid=11", "lost=1 leaving"}), "") << lobby.All();
+    EXPECT_NE(lobby.WaitAll({"exit uid=11", "goodbye=1"}), "") << lobby.All();
+    EXPECT_EQ(lobby.WaitExit(), 0) << lobby.All();
+    EXPECT_FALSE(lobby.Saw("opener file:")) << lobby.All();
+}
+
 TEST(LobbyTest, APlayerThatDiesEndsTheTableAWatcherDoesNot)
 {
     LobbyFolders folders;
