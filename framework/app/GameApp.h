@@ -4,6 +4,7 @@
 // object through which the upper layers reach the connection, the sink, the game data and
 // the scene. The layers above override its slots. UI thread only.
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -384,7 +385,7 @@ private:
     // The hall channel.
     BYTE m_HallKey[HALL_KEY_SIZE] = {};
     BOOL m_bHallKey = FALSE;
-    HWND m_hSignAnswerWnd = nullptr;
+    std::atomic<HWND> m_hSignAnswerWnd{nullptr}; // set by the communication thread
     CHallSignRequests m_SignRequests;
 
 };

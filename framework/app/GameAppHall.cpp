@@ -208,7 +208,7 @@ std::string CGameApp::GetHallSign()
     std::string strSign;
     // Listed before the message goes out, so that an answer at once finds it.
     if (const uint32_t dwCookie = m_SignRequests.Open(GetUserID()); dwCookie != 0) {
-        if (PostMessageA(hHall, HALL_MSG_SIGN_REQUEST, reinterpret_cast<WPARAM>(m_hSignAnswerWnd), dwCookie))
+        if (PostMessageA(hHall, HALL_MSG_SIGN_REQUEST, reinterpret_cast<WPARAM>(m_hSignAnswerWnd.load()), dwCookie))
             strSign = m_SignRequests.Wait(dwCookie, HALL_SIGN_WAIT_MS);
         else
             m_SignRequests.Cancel(dwCookie);

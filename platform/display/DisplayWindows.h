@@ -37,8 +37,10 @@ constexpr int SW_SHOW = 5;
 constexpr int SW_MINIMIZE = 6;
 constexpr int SW_RESTORE = 9;
 
-// Returns whether the window was visible before.
+// Returns whether the window was visible before. A change of visibility sends
+// WM_SHOWWINDOW (wParam TRUE when shown) to the window.
 BOOL ShowWindow(HWND hwnd, int nCmdShow);
+BOOL IsWindowVisible(HWND hwnd);
 BOOL IsIconic(HWND hwnd);
 BOOL GetWindowRect(HWND hwnd, RECT* rect);  // screen coordinates
 BOOL GetClientRect(HWND hwnd, RECT* rect);  // (0, 0, width, height)
