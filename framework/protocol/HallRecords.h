@@ -88,3 +88,18 @@ struct HallSignAnswer {
 };
 static_assert(sizeof(HallSignAnswer) == 272);
 static_assert(offsetof(HallSignAnswer, szSign) == 8 && offsetof(HallSignAnswer, dwCookie) == 268);
+
+// Code 6: a player of the table left without a word (16 bytes).
+struct HallPlayerQuitRecord {
+    uint32_t dwHallWindow;
+    int32_t nUserID;           // passed on to the leave request
+    int32_t nTableNO;
+    int32_t nChairNO;
+};
+static_assert(sizeof(HallPlayerQuitRecord) == 16);
+
+// The browser's whitelist under the hall folder and its 16-byte key file beside it, made by
+// the lobby: 64-byte records, each a host name zero-filled and enciphered (AES-128, ECB).
+constexpr char HALL_WHITELIST_FILE[] = "Share\\advert\\domain.dat";
+constexpr char HALL_WHITELIST_KEY_FILE[] = "Share\\advert\\domainkey.dat";
+constexpr size_t HALL_WHITELIST_RECORD_SIZE = 64;

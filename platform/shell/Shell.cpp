@@ -19,8 +19,10 @@ extern char** environ;
 
 namespace {
 
-std::mutex g_lock;
-std::condition_variable g_idle;
+// The reapers are detached threads that may still be ending while the process exits: what
+// they touch is never destroyed.
+std::mutex& g_lock = *new std::mutex;
+std::condition_variable& g_idle = *new std::condition_variable;
 int g_running = 0;
 std::vector<std::string> g_folders; // canonical POSIX paths
 std::string g_opener = "xdg-open";
