@@ -50,8 +50,11 @@ RoomInfo MakeRoomInfo(const RoomConfig& room, int nRoomID)
 
 void Append(std::vector<uint8_t>& block, const void* pData, size_t nSize)
 {
-    const uint8_t* bytes = static_cast<const uint8_t*>(pData);
-    block.insert(block.end(), bytes, bytes + nSize);
+    // resize + memcpy: GCC 12 at -O3 sees a false overflow in vector::insert here.
+    const size_t nOld = block.size();
+    block.resize(nOld + nSize);
+    if (nSize > 0)
+        std::memcpy(block.data() + nOld, pData, nSize);
 }
 
 } // namespace

@@ -21,8 +21,10 @@ struct CommandLineCase {
 std::string Fields(int nCount)
 {
     std::string line = "1|h|2|3|4|5|6|7|8|9|t|11|12|13|14";
-    for (int i = 15; i < nCount; ++i)
-        line += "|" + std::to_string(i);
+    for (int i = 15; i < nCount; ++i) {
+        line += '|';
+        line += std::to_string(i);
+    }
     return line;
 }
 
@@ -126,7 +128,8 @@ TEST_F(AppFixture, TitleForPathsFallsBackToTheCodeName)
         {"\x95", false},    // a lead byte without its trail
     };
     for (const auto& c : cases) {
-        const std::string line = std::string("1|h|2|3|4|5|6|7|0|0|") + c.title;
+        std::string line = "1|h|2|3|4|5|6|7|0|0|";
+        line += c.title;
         TestGameApp& app = MakeApp(line.c_str());
         ASSERT_TRUE(app.ParseHallCommandLine());
         EXPECT_EQ(app.GetTitleForPaths(), c.kept ? std::string(c.title) : m_name) << c.title;

@@ -78,7 +78,11 @@ void DescribeRecord(uint32_t code, const std::vector<uint8_t>& plain)
         std::memcpy(&table, plain.data() + sizeof(RoomInfo) + (g_match ? 128 : 0), sizeof table);
         std::string seats;
         for (int c = 0; c < 5; ++c)
-            seats += (c ? "," : "") + std::to_string(g_app->GetChairUserID(c));
+        {
+            if (c)
+                seats += ',';
+            seats += std::to_string(g_app->GetChairUserID(c));
+        }
         const PlayerRecord* own = g_app->FindUser(g_app->GetUserID());
         Say("startup ok=%d room=%d table=%d players=%d watchers=%d seats=%s own-lookon=%d own-chair=%d name=%s "
             "level1=%s match=%s", ok, g_app->GetRoomID(), g_app->GetTableNO(), g_app->GetTableChairs(),
