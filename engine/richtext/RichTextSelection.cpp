@@ -6,9 +6,7 @@
 #include "engine/richtext/InlineObject.h"
 #include "engine/richtext/KeyboardProbe.h"
 #include "engine/richtext/RichTextBox.h"
-#include "engine/util/EngineFiles.h"
 #include "engine/util/EngineLog.h"
-#include "net/hall/HallHelpers.h"
 #include "platform/display/Clipboard.h"
 #include "platform/shell/Shell.h"
 
@@ -231,12 +229,7 @@ void RichTextBox::OpenLink(const char* url)
     if (!url || !*url)
         return;
     // Links come from other players and the server: the shell opens only web addresses and
-    // folders inside the program's or the hall's folder.
-    std::vector<std::string> folders{GetModuleFolder()};
-    const std::string hall = GetHallDir();
-    if (!hall.empty())
-        folders.push_back(hall);
-    ShellSetOpenableFolders(folders);
+    // the folders that the program allowed at start-up.
     const auto result = reinterpret_cast<intptr_t>(ShellExecuteA(HWND{}, nullptr, "iexplore", url, nullptr, SW_SHOWNORMAL));
     if (result <= 32)
         EngineLog("link not opened (%d): %s", static_cast<int>(result), url);

@@ -161,6 +161,7 @@ TEST_F(SelectionTest, ClickedLinksAndButtonsAreOpenedThroughTheShell)
 {
     ShellOpener opener(folder.Path());
     std::filesystem::create_directories(folder.Path() + "/shots");
+    ShellSetOpenableFolders({folder.Path()}); // as the program does at start-up for its folders
     RichTextBox* box = MakeBox(150, 100, SELECTABLE);
     const std::string markup = "<url=http://a.cn/p>\n<url=javascript:x()>\n<url_text=" + folder.Path() +
                                "/shots,shots>\n<url_text=/etc,etc>\n<url_btn=https://b.cn,face>";
@@ -182,6 +183,7 @@ TEST_F(SelectionTest, ClickedLinksAndButtonsAreOpenedThroughTheShell)
     EXPECT_NE(out.find("arg=https://b.cn\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("javascript"), std::string::npos) << out;
     EXPECT_EQ(out.find("arg=/etc"), std::string::npos) << out;
+    ShellSetOpenableFolders({});
 }
 
 TEST_F(SelectionTest, CopyAndPasteGoThroughTheClipboard)
