@@ -4,6 +4,7 @@
 #include "platform/audio/Mmsystem.h"
 #include "platform/display/Input.h"
 #include "platform/sysinfo/SysInfo.h"
+#include "platform/win/LittleEndian.h"
 #include "platform/win/MainWindow.h"
 #include "platform/win/SystemDir.h"
 #include "platform/win/Windows.h"
@@ -47,9 +48,7 @@ bool IsWholeRiffImage(const std::vector<char>& bytes)
 {
     if (bytes.size() < 8 || std::memcmp(bytes.data(), "RIFF", 4) != 0)
         return false;
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    uint64_t body = b[4] | (b[5] << 8) | (b[6] << 16) | (static_cast<uint64_t>(b[7]) << 24);
-    return body + 8 <= bytes.size();
+    return uint64_t{ReadLe32(bytes.data() + 4)} + 8 <= bytes.size();
 }
 
 } // namespace
