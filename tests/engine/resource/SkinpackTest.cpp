@@ -2,9 +2,11 @@
 #include "engine/modules/resource/ResourceModule.h"
 #include "engine/util/EngineFiles.h"
 #include "tests/engine/util/TestFolder.h"
+#include "tests/support/ProgramFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +15,7 @@ class Skinpack : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetModuleFolder(folder.Path().c_str());
+        program.emplace(folder.Path());
         std::filesystem::create_directories(folder.Path("skin/sub"));
     }
 
@@ -27,6 +29,7 @@ protected:
     }
 
     TestFolder folder;
+    std::optional<qrwtest::ScopedProgramFolder> program;
 };
 
 TEST_F(Skinpack, PacksAFolderThatTheStoreReadsBack)

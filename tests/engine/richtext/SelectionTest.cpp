@@ -8,6 +8,7 @@
 #include "platform/display/DisplayLoop.h"
 #include "tests/engine/richtext/RichTextScene.h"
 #include "tests/engine/richtext/ShellOpener.h"
+#include "tests/support/UiThread.h"
 
 #include <cstdlib>
 #include <functional>
@@ -35,16 +36,7 @@ protected:
     // Runs body on a UI thread of a headless display loop (the clipboard needs one).
     static void WithDisplay(std::function<void()> body)
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        struct Ui {
-            std::function<void()> run;
-        } ui{std::move(body)};
-        ASSERT_EQ(RunDisplayLoop([](LPVOID p) -> DWORD {
-                      static_cast<Ui*>(p)->run();
-                      return 0;
-                  },
-                                 &ui),
-                  0);
+        ASSERT_EQ(qrwtest::RunOnUiThread(std::move(body)), 0);
     }
     static bool ControlDown() { return true; }
 };

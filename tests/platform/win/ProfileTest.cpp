@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "TempFolder.h"
 #include "platform/win/Windows.h"
