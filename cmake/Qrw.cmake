@@ -2,6 +2,8 @@
 # helpers that every folder uses to declare its library, tests, benchmarks and fuzzers.
 
 if(QRW_SANITIZE STREQUAL "address")
+  # The standard library's own bounds and precondition checks run in the same build.
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 elseif(QRW_SANITIZE STREQUAL "thread")
@@ -19,7 +21,7 @@ endif()
 # Project code: warnings as errors; narrow literals are GBK at run time.
 # Clang knows no GBK execution charset, so the fuzz build leaves it out.
 function(qrw_target_flags target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wnon-virtual-dtor)
   if(NOT QRW_FUZZ)
     target_compile_options(${target} PRIVATE -fexec-charset=GBK)
   else()
@@ -30,14 +32,20 @@ function(qrw_target_flags target)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
 
-# qrw_library(<name> [DEPS <targets and libraries>...])
-# A static library made of every .cpp below the calling folder (sub-folders
-# that hold executables keep their own CMakeLists.txt and are left out with EXCLUDE).
+# qrw_library(<name> [DEPS <project targets>...] [PRIVATE <third-party libraries>...] [EXCLUDE <sub-folders>...])
+# A static library made of every .cpp below the calling folder (sub-folders that are
+# targets of their own keep their own CMakeLists.txt and are left out with EXCLUDE).
+# DEPS are the project's targets whose headers the library includes (public: its headers
+# may include theirs); PRIVATE are the third-party libraries only its sources see.
+# scripts/check-layers holds every library to its folder's place in the layering and to
+# linking exactly the targets it includes; the build writes what it needs to layers.txt.
 function(qrw_library name)
-  cmake_parse_arguments(A "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;PRIVATE;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  set(excluded)
   foreach(ex ${A_EXCLUDE})
     list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${ex}/")
+    list(APPEND excluded ${ex})
   endforeach()
   if(NOT srcs)
     return() # the folder has no code yet
@@ -45,6 +53,26 @@ function(qrw_library name)
   add_library(${name} STATIC ${srcs})
   qrw_target_flags(${name})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
+  if(A_PRIVATE)
+    target_link_libraries(${name} PRIVATE ${A_PRIVATE})
+  endif()
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE ";" "," deps "${A_DEPS}")
+  set_property(GLOBAL APPEND PROPERTY QRW_LAYER_LINES "${name} ${folder} ${deps}")
+endfunction()
+
+# qrw_platform_folder(<folder> [DEPS <platform targets>...] [PRIVATE <third-party libraries>...])
+# The library platform_<folder> of platform/<folder>/, called from that folder's CMakeLists.txt.
+function(qrw_platform_folder folder)
+  qrw_library(platform_${folder} ${ARGN})
+endfunction()
+
+# Writes the libraries declared so far for scripts/check-layers: one line per library,
+# "<target> <folder> <deps separated by commas>". Called once, after every folder.
+function(qrw_write_layers file)
+  get_property(lines GLOBAL PROPERTY QRW_LAYER_LINES)
+  string(REPLACE ";" "\n" text "${lines}")
+  file(GENERATE OUTPUT ${file} CONTENT "${text}\n")
 endfunction()
 
 # qrw_executable(<name> [DEPS ...]): every .cpp in the calling folder.

@@ -4,8 +4,8 @@
 
 #include "bench/engine/richtext_scene.h"
 #include "engine/objects/CanvasObject.h"
-#include "engine/text/RichEditBox.h"
-#include "engine/text/RichTextBox.h"
+#include "engine/richtext/RichEditBox.h"
+#include "engine/richtext/RichTextBox.h"
 
 #include <cstddef>
 #include <cstdint>

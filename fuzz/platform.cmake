@@ -1,5 +1,5 @@
 # The platform layer's parsers of outside input: profile (ini) files and GBK paths.
-qrw_fuzzer(ini_reader SOURCE ${CMAKE_SOURCE_DIR}/fuzz/ini_reader.cpp DEPS platform)
-qrw_fuzzer(path_mapper SOURCE ${CMAKE_SOURCE_DIR}/fuzz/path_mapper.cpp DEPS platform)
+qrw_fuzzer(ini_reader SOURCE ${CMAKE_SOURCE_DIR}/fuzz/ini_reader.cpp DEPS platform_win)
+qrw_fuzzer(path_mapper SOURCE ${CMAKE_SOURCE_DIR}/fuzz/path_mapper.cpp DEPS platform_win)
 # The image decoders through the platform's decoding entry, every format.
-qrw_fuzzer(image_decoder SOURCE ${CMAKE_SOURCE_DIR}/fuzz/image_decoder.cpp DEPS platform)
+qrw_fuzzer(image_decoder SOURCE ${CMAKE_SOURCE_DIR}/fuzz/image_decoder.cpp DEPS platform_image)

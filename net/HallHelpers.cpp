@@ -1,20 +1,13 @@
 #include "net/HallHelpers.h"
 
 #include "net/Support.h"
-#include "platform/audio/Mmsystem.h"
-#include "platform/display/Input.h"
 #include "platform/sysinfo/SysInfo.h"
-#include "platform/win/MainWindow.h"
 #include "platform/win/SystemDir.h"
 #include "platform/win/Windows.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -40,17 +33,6 @@ constexpr WealthTitle kWealthTitles[] = {
 constexpr char kInDebt[] = "负债";
 
 bool IsLeadByte(unsigned char c) { return c > 128; }
-
-// The wave player takes a memory wave's length from its RIFF header, so a
-// file cut short must never reach it.
-bool IsWholeRiffImage(const std::vector<char>& bytes)
-{
-    if (bytes.size() < 8 || std::memcmp(bytes.data(), "RIFF", 4) != 0)
-        return false;
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    uint64_t body = b[4] | (b[5] << 8) | (b[6] << 16) | (static_cast<uint64_t>(b[7]) << 24);
-    return body + 8 <= bytes.size();
-}
 
 } // namespace
 
@@ -150,31 +132,6 @@ std::string IntToString(int n)
     return std::to_string(n);
 }
 
-void PlayResourceSound(UINT nResourceId, UINT nFlags)
-{
-    static std::mutex lock;
-    static std::map<UINT, std::vector<char>> loaded;
-    std::lock_guard<std::mutex> guard(lock);
-    auto it = loaded.find(nResourceId);
-    if (it == loaded.end()) {
-        char dir[SUPPORT_MAX_PATH] = {};
-        GetModuleDir(dir);
-        char path[SUPPORT_MAX_PATH + 32];
-        std::snprintf(path, sizeof path, "%sres\\sound\\%u.wav", dir, nResourceId);
-        std::string posix;
-        std::ifstream in;
-        if (MapPath(path, posix))
-            in.open(posix, std::ios::binary);
-        if (!in)
-            return;
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!IsWholeRiffImage(bytes))
-            return;
-        it = loaded.emplace(nResourceId, std::move(bytes)).first;
-    }
-    sndPlaySoundA(it->second.data(), nFlags | SND_MEMORY | SND_NODEFAULT);
-}
-
 void TruncateDbcsString(const char* pszSource, char* pszDest, int n)
 {
     if (!pszDest || n <= 0)
@@ -215,11 +172,4 @@ void TruncateDbcsString(const char* pszSource, char* pszDest, int n)
     } else { // the last double-byte character ran to n - 3
         std::memcpy(pszDest + i, "..", 3);
     }
-}
-
-void FlashMainWindow()
-{
-    HWND main = GetAppMainWindow();
-    if (main && GetForegroundWindow() != main)
-        FlashWindow(main, TRUE);
 }

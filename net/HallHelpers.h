@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-// Helpers shared by the framework and the card table for the hall (the lobby
-// program) and for user-facing text. No state of their own: the machine id
+// Helpers shared by the framework, the card table and the stand-ins for the hall
+// (the lobby program) and for user-facing text. No state of their own: the machine id
 // lives in the hall settings file. The '|' splitter and the blank trimmer are
 // the support functions' SplitString and TrimSpaces (net/Support.h).
 
@@ -40,14 +40,6 @@ COLORREF ParseRgbColor(const char* pszText, COLORREF crDefault);
 
 std::string IntToString(int n);
 
-// Plays the program's wave resource of that id (res/sound/<id>.wav in the
-// program folder) from memory; the bytes stay loaded for the process, as a
-// locked resource would.
-void PlayResourceSound(UINT nResourceId, UINT nFlags);
-
 // Copies GBK text into a destination of n bytes; a longer text is cut with an
 // ellipsis, never splitting a double-byte character.
 void TruncateDbcsString(const char* pszSource, char* pszDest, int n);
-
-// Flashes the application's main window when it is not the foreground window.
-void FlashMainWindow();

@@ -3,18 +3,12 @@
 #include "net/Log.h"
 #include "net/NetLimits.h"
 #include "net/PacketCoder.h"
+#include "platform/win/LittleEndian.h"
 
 #include <cstring>
 #include <memory>
 
 namespace {
-
-uint32_t ReadU32(const uint8_t* p)
-{
-    uint32_t value;
-    std::memcpy(&value, p, sizeof(value));
-    return value;
-}
 
 constexpr DWORD kMessageHeadSize = sizeof(NetMsgRecord::dwHead) + sizeof(DWORD);
 
@@ -56,7 +50,7 @@ int DecomposeChunks(const uint8_t* pPieces, DWORD nLength, CNetBuffer& joined, D
     int nPieces = 0;
     DWORD nOffset = 0;
     while (nLength - nOffset >= 5) {
-        uint32_t nChunk = ReadU32(pPieces + nOffset);
+        uint32_t nChunk = ReadLe32(pPieces + nOffset);
         if (static_cast<int32_t>(nChunk) < 0)
             return 0;
         if (nChunk > nMaxPiece) {
@@ -95,7 +89,7 @@ bool DecodeMessage(const uint8_t* pMessage, DWORD nLength, NetMsgHeader** ppHead
     auto pRecord = std::make_unique<NetMsgRecord>();
     *pRecord = {};
     std::memcpy(pRecord->dwHead, joined.GetPtr(), sizeof(pRecord->dwHead));
-    DWORD nBody = ReadU32(joined.GetPtr(sizeof(pRecord->dwHead)));
+    DWORD nBody = ReadLe32(joined.GetPtr(sizeof(pRecord->dwHead)));
     if (nBody > joined.GetSize() - kMessageHeadSize)
         return false;
     if (nBody) {

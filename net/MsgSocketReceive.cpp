@@ -4,6 +4,7 @@
 #include "net/Crc32.h"
 #include "net/MsgSocket.h"
 #include "net/NetLimits.h"
+#include "platform/win/LittleEndian.h"
 
 #include <cstring>
 #include <vector>
@@ -24,13 +25,6 @@ void AppendGrowing(CNetBuffer& buffer, const void* pBytes, DWORD n)
     if (nWanted > buffer.GetCapacity())
         buffer.Reserve(nWanted > buffer.GetCapacity() * 2 ? nWanted : buffer.GetCapacity() * 2);
     buffer.Append(pBytes, n);
-}
-
-DWORD ReadU32(const uint8_t* p)
-{
-    DWORD value;
-    std::memcpy(&value, p, sizeof(value));
-    return value;
 }
 
 } // namespace
@@ -57,7 +51,7 @@ BOOL CMsgSocket::ProcessFrames(CSocketPeer* pPeer)
 {
     CNetBuffer& buffer = pPeer->recvBuffer;
     while (buffer.GetSize() >= 4) {
-        DWORD nLength = ReadU32(buffer.GetPtr());
+        DWORD nLength = ReadLe32(buffer.GetPtr());
         // Checked as soon as it arrives: a wrong length is never waited for or allocated.
         if (nLength < FRAME_MIN_LENGTH || nLength > m_nMaxPiece + FRAME_FIXED_LENGTH)
             return FALSE;

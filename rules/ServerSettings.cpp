@@ -4,8 +4,6 @@
 
 namespace {
 
-std::string g_programPath;  // empty: the running program
-
 // Index just past the last folder separator; DBCS-aware, so a GBK trail byte
 // equal to '\\' is not taken for one.
 size_t FileNameStart(const std::string& path)
@@ -25,12 +23,8 @@ size_t FileNameStart(const std::string& path)
 
 }  // namespace
 
-void SetRulesProgramPath(const std::string& path) { g_programPath = path; }
-
 std::string GetRulesProgramPath()
 {
-    if (!g_programPath.empty())
-        return g_programPath;
     char module[MAX_PATH] = {};
     DWORD n = GetModuleFileNameA(nullptr, module, MAX_PATH);
     return std::string(module, n < MAX_PATH ? n : 0);

@@ -1,13 +1,13 @@
 #pragma once
 // Where the server's settings files are. Both live in the program's folder and
-// take their names from the program's file name, which is a setting: by default
-// the running program's, so a stand-in server or a test can name the game's
-// own program ("<folder>/vkbr") and read "vkbrsvr.ini" and "VkBrSvr.ini" there.
+// take their names from the program's file name: the running program's, or the one
+// named with SetModuleFileNameOverride (platform/win/Path.h), so a stand-in server or a
+// test can name the game's own program ("<folder>/vkbr") and read "vkbrsvr.ini" and
+// "VkBrSvr.ini" there.
 
 #include <string>
 
-// path: a program file path with '\\' or '/' folders; empty restores the running program.
-void SetRulesProgramPath(const std::string& path);
+// The program file, as GetModuleFileNameA reports it ('\\' or '/' folders).
 std::string GetRulesProgramPath();
 
 // Folder of the program, up to and including its last '\\' or '/'; empty when there is none.

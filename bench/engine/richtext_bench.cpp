@@ -2,7 +2,7 @@
 // over a full box.
 
 #include "bench/engine/richtext_scene.h"
-#include "engine/text/RichTextBox.h"
+#include "engine/richtext/RichTextBox.h"
 
 #include <benchmark/benchmark.h>
 

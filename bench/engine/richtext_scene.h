@@ -3,30 +3,16 @@
 // A headless engine with the resource, object and paint modules and a picture "face", for
 // the rich text benchmarks and the markup fuzzer.
 
-#include "engine/core/ClockSource.h"
-#include "engine/core/GameCore.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/GdiPaintModule.h"
-#include "engine/modules/resource/ResourceModule.h"
 #include "engine/objects/UIObject.h"
-#include "engine/util/EngineFiles.h"
+#include "tests/support/ProgramFolder.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/engine/HeadlessScene.h"
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
-class RichTextBenchClock : public ClockSource {
-public:
-    int64_t ReadCounter() override { return m_ms; }
-    int64_t GetFrequency() override { return 1000; }
-    DWORD ReadTickCount() override { return static_cast<DWORD>(m_ms); }
-    void Advance(int64_t ms) { m_ms += ms; }
-
-private:
-    int64_t m_ms = 0;
-};
-
+// The engine's files (its log included) go to a folder of the scene's own, removed with it.
 class RichTextBenchScene {
 public:
     static constexpr int32_t kWidth = 640;
@@ -34,24 +20,10 @@ public:
 
     RichTextBenchScene()
     {
-        char folder[] = "/tmp/qrw-richtext-XXXXXX";
-        if (mkdtemp(folder))
-            SetModuleFolder(folder);
-        core.Initialize(HWND{});
-        core.LoadModule(std::make_unique<ResourceModule>(), TRUE, TRUE);
-        core.LoadModule(std::make_unique<ObjectModule>(), TRUE, FALSE);
-        core.LoadModule(std::make_unique<GdiPaintModule>(), TRUE, TRUE);
-        objects = static_cast<ObjectModule*>(core.FindModule(MODULE_ID_OBJECT));
-        paint = static_cast<GdiPaintModule*>(core.FindModule(MODULE_ID_PAINT));
-        paint->SetSize(kWidth, kHeight);
-        objects->SetViewCentre(kWidth / 2, kHeight / 2);
-        objects->SetViewSize(kWidth, kHeight);
-        root = new UIObject();
-        objects->AddObject(root, nullptr);
+        scene.Start(kWidth, kHeight);
         root->SetIntProperty(5, 14);
         AddPicture("face", 16, 16, 2);
     }
-    ~RichTextBenchScene() { core.UnloadAllModules(); }
 
     void AddPicture(const char* name, uint16_t w, uint16_t h, uint16_t frames)
     {
@@ -75,15 +47,12 @@ public:
     }
 
     // One engine frame after ms.
-    void Step(int64_t ms = 11)
-    {
-        clock.Advance(ms);
-        core.RunFrame();
-    }
+    void Step(int64_t ms = 11) { scene.Step(ms); }
 
-    RichTextBenchClock clock;
-    GameCore core{&clock};
-    ObjectModule* objects = nullptr;
-    GdiPaintModule* paint = nullptr;
-    UIObject* root = nullptr;
+    qrwtest::TempFolder folder{"richtext"};
+    qrwtest::ScopedProgramFolder program{folder.Path()};
+    HeadlessScene scene;
+    ObjectModule*& objects = scene.objects;
+    GdiPaintModule*& paint = scene.paint;
+    UIObject*& root = scene.root;
 };

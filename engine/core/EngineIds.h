@@ -17,6 +17,7 @@ constexpr DWORD FAULT_MODULE_CRASHED = 1002;   // p1: pointer to the module's id
 constexpr DWORD FAULT_DUPLICATE_MODULE = 1003; // p1: pointer to the id
 constexpr DWORD FAULT_LOAD_FAILED = 1004;      // p1: pointer to the id
 constexpr DWORD FAULT_RING_OVERFLOW = 1005;    // p1: the module id itself
+constexpr DWORD FAULT_TEXT = 1002;             // p1: a text naming the fault (object module's groups)
 
 // Messages to the core (target 0); p1 points to a module id, or to a module for 1010.
 constexpr DWORD CORE_MSG_ENABLE_MODULE = 1008;

@@ -28,19 +28,12 @@ std::string WithBackslashes(const char* path)
 
 const char* GetModuleFolder()
 {
-    if (!g_szModuleFolder[0]) {
-        char program[MAX_PATH] = {};
-        GetModuleFileNameA(nullptr, program, sizeof program);
-        const size_t length = static_cast<size_t>(FindFileNamePart(program) - program);
-        std::memcpy(g_szModuleFolder, program, length);
-        g_szModuleFolder[length] = '\0';
-    }
+    char program[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    const size_t length = static_cast<size_t>(FindFileNamePart(program) - program);
+    std::memcpy(g_szModuleFolder, program, length);
+    g_szModuleFolder[length] = '\0';
     return g_szModuleFolder;
-}
-
-void SetModuleFolder(const char* folder)
-{
-    std::snprintf(g_szModuleFolder, sizeof g_szModuleFolder, "%s", folder);
 }
 
 const char* MakeModulePath(const char* name)

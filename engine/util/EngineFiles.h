@@ -9,12 +9,9 @@
 // Whole-file reading and writing, the program folder and folder creation.
 // Paths are GBK with '\' or '/'; the platform's path layer maps them to the host.
 
-// The program folder with its trailing separator, computed once.
+// The program folder with its trailing separator, in one shared buffer that each call
+// overwrites.
 const char* GetModuleFolder();
-
-// Points the engine's files elsewhere than the program folder (tools and tests that run
-// the engine outside it); `folder` ends with a separator.
-void SetModuleFolder(const char* folder);
 
 // The program folder followed by `name` (at most 259 bytes in all) in one shared buffer:
 // each call overwrites the result of the one before.

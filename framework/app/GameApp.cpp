@@ -1,6 +1,6 @@
 #include "framework/app/GameApp.h"
 
-#include "engine/core/LumivaneWnd.h"
+#include "engine/window/LumivaneWnd.h"
 #include "engine/objects/WindowObject.h"
 #include "platform/win/Profile.h"
 

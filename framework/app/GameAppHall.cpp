@@ -18,6 +18,7 @@
 #include "platform/afx/Wnd.h"
 #include "platform/display/Cursor.h"
 #include "platform/ipc/Ipc.h"
+#include "platform/display/DisplayWindows.h"
 #include "platform/shell/Shell.h"
 #include "platform/win/MessageBox.h"
 

@@ -4,15 +4,7 @@
 #include <cstring>
 
 #include "platform/audio/MidiStreamDevice.h"
-
-namespace {
-
-uint32_t ReadLe32(const uint8_t* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-} // namespace
+#include "platform/win/LittleEndian.h"
 
 bool WaveDurationMicros(const void* data, size_t size, uint64_t& micros)
 {

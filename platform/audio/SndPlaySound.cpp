@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/Mmsystem.h"
+#include "platform/win/LittleEndian.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ size_t RiffImageSize(LPCSTR image)
 {
     if (std::memcmp(image, "RIFF", 4) != 0)
         return 0;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(image);
-    const uint32_t body = bytes[4] | (bytes[5] << 8) | (bytes[6] << 16) | (static_cast<uint32_t>(bytes[7]) << 24);
-    return static_cast<size_t>(body) + 8;
+    return static_cast<size_t>(ReadLe32(image + 4)) + 8;
 }
 
 } // namespace

@@ -3,15 +3,9 @@
 #include <cstring>
 
 #include "platform/image/PngDecoder.h"
+#include "platform/win/LittleEndian.h"
 
 namespace {
-
-uint32_t Read16(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8);
-}
-uint32_t Read32(const uint8_t* p) {
-    return Read16(p) | (Read16(p + 2) << 16);
-}
 
 // Bytes of one bitmap row of `bits` per pixel, padded to four bytes.
 uint64_t RowBytes(uint64_t width, uint32_t bits) {
@@ -19,13 +13,13 @@ uint64_t RowBytes(uint64_t width, uint32_t bits) {
 }
 
 bool DecodeDib(const uint8_t* dib, size_t size, DecodedImage* out) {
-    if (size < 40 || Read32(dib) < 40) return false;
-    const uint32_t headerSize = Read32(dib);
-    const int32_t width = int32_t(Read32(dib + 4));
-    const int32_t doubled = int32_t(Read32(dib + 8));  // the colour bitmap and the mask
-    const uint32_t bits = Read16(dib + 14);
-    const uint32_t compression = Read32(dib + 16);
-    uint32_t colors = Read32(dib + 32);
+    if (size < 40 || ReadLe32(dib) < 40) return false;
+    const uint32_t headerSize = ReadLe32(dib);
+    const int32_t width = int32_t(ReadLe32(dib + 4));
+    const int32_t doubled = int32_t(ReadLe32(dib + 8));  // the colour bitmap and the mask
+    const uint32_t bits = ReadLe16(dib + 14);
+    const uint32_t compression = ReadLe32(dib + 16);
+    uint32_t colors = ReadLe32(dib + 32);
     if (width <= 0 || doubled <= 1 || compression != 0 || !ImageSizeAllowed(uint32_t(width), uint32_t(doubled / 2)))
         return false;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
@@ -71,9 +65,9 @@ bool DecodeDib(const uint8_t* dib, size_t size, DecodedImage* out) {
 }  // namespace
 
 bool DecodeIco(const uint8_t* data, size_t size, DecodedImage* out) {
-    if (size < 22 || Read16(data) != 0 || (Read16(data + 2) != 1 && Read16(data + 2) != 2) || Read16(data + 4) == 0)
+    if (size < 22 || ReadLe16(data) != 0 || (ReadLe16(data + 2) != 1 && ReadLe16(data + 2) != 2) || ReadLe16(data + 4) == 0)
         return false;
-    const uint64_t length = Read32(data + 6 + 8), offset = Read32(data + 6 + 12);
+    const uint64_t length = ReadLe32(data + 6 + 8), offset = ReadLe32(data + 6 + 12);
     if (offset > size || length > size - offset) return false;
     const uint8_t* image = data + offset;
     static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};

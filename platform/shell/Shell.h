@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/display/DisplayWindows.h"
 #include "platform/win/Types.h"
 
 #include <string>

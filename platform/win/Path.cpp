@@ -6,11 +6,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/win/Sync.h"
 
 namespace {
+
+std::mutex g_moduleFileMutex;
+std::string g_moduleFileOverride; // empty: the running program
 
 bool IsSeparator(char c)
 {
@@ -87,21 +92,33 @@ bool MapPath(LPCSTR gbkPath, std::string& posixPath)
     return true;
 }
 
+void SetModuleFileNameOverride(LPCSTR gbkPath)
+{
+    std::lock_guard<std::mutex> lock(g_moduleFileMutex);
+    g_moduleFileOverride = gbkPath ? gbkPath : "";
+}
+
 DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize)
 {
     if (hModule != nullptr || lpFilename == nullptr || nSize == 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    char target[4096];
-    ssize_t n = readlink("/proc/self/exe", target, sizeof target - 1);
     std::string gbk;
-    if (n <= 0 || !Utf8ToGbk(std::string_view(target, static_cast<size_t>(n)), gbk)) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return 0;
+    {
+        std::lock_guard<std::mutex> lock(g_moduleFileMutex);
+        gbk = g_moduleFileOverride;
     }
-    // '/' (0x2F) is never a GBK trail byte, so every one is a separator.
-    std::replace(gbk.begin(), gbk.end(), '/', '\\');
+    if (gbk.empty()) {
+        char target[4096];
+        ssize_t n = readlink("/proc/self/exe", target, sizeof target - 1);
+        if (n <= 0 || !Utf8ToGbk(std::string_view(target, static_cast<size_t>(n)), gbk)) {
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            return 0;
+        }
+        // '/' (0x2F) is never a GBK trail byte, so every one is a separator.
+        std::replace(gbk.begin(), gbk.end(), '/', '\\');
+    }
     if (gbk.size() >= nSize) {
         std::memcpy(lpFilename, gbk.data(), nSize - 1);
         lpFilename[nSize - 1] = '\0';
@@ -122,7 +139,7 @@ std::string GetProgramFolder()
     for (size_t i = 0; i < n; ++i) {
         if (IsDBCSLeadByte(static_cast<BYTE>(path[i])) && i + 1 < n)
             ++i;
-        else if (path[i] == '\\')
+        else if (IsSeparator(path[i]))
             end = i + 1;
     }
     return std::string(path, end);

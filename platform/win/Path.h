@@ -23,7 +23,12 @@ bool MapPath(LPCSTR gbkPath, std::string& posixPath);
 DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
 inline DWORD GetModuleFileName(HMODULE m, LPSTR out, DWORD size) { return GetModuleFileNameA(m, out, size); }
 
-// The program folder as a GBK path ending in '\' ("" on failure).
+// The program file that GetModuleFileNameA reports, exactly as given, in place of the running
+// one; null or "" restores the running program. Every layer's program folder follows it, so a
+// test points them all at a folder of its own (tests/support/ProgramFolder.h).
+void SetModuleFileNameOverride(LPCSTR gbkPath);
+
+// The program folder as a GBK path ending in its last separator ("" on failure).
 std::string GetProgramFolder();
 
 // Creates one folder (the one above must exist); FALSE when it exists already or cannot be

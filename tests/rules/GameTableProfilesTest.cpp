@@ -5,8 +5,11 @@
 #include <set>
 
 #include "RulesTestUtil.h"
+#include "net/Support.h"
+#include "platform/win/Path.h"
 #include "rules/GameTable.h"
 #include "rules/ServerSettings.h"
+#include "tests/support/ProgramFolder.h"
 
 namespace {
 
@@ -109,26 +112,47 @@ TEST(AnonymousProfiles, ProfilesKeepTheirRulesAndLooks)
 
 TEST(ServerSettings, PathsFollowTheProgramName)
 {
-    SetRulesProgramPath("C:\\Games\\Card\\vkbr.exe");
+    SetModuleFileNameOverride("C:\\Games\\Card\\vkbr.exe");
     EXPECT_EQ(GetRulesProgramFolder(), "C:\\Games\\Card\\");
     EXPECT_EQ(GetKickTimeSettingsPath(), "C:\\Games\\Card\\vkbrsvr.ini");
     EXPECT_EQ(GetGameSettingsPath(), "C:\\Games\\Card\\VkBrSvr.ini");
-    SetRulesProgramPath("/opt/game/vkbr");
+    SetModuleFileNameOverride("/opt/game/vkbr");
     EXPECT_EQ(GetKickTimeSettingsPath(), "/opt/game/vkbrsvr.ini");
-    SetRulesProgramPath("vk");
+    SetModuleFileNameOverride("vk");
     EXPECT_EQ(GetKickTimeSettingsPath(), "vksvr.ini");
     EXPECT_EQ(GetGameSettingsPath(), "VkBrSvr.ini");
     // A GBK trail byte of 0x5C is part of its character, not a folder.
-    SetRulesProgramPath("\x81\x5C" "abcde");
+    SetModuleFileNameOverride("\x81\x5C" "abcde");
     EXPECT_EQ(GetRulesProgramFolder(), "");
-    SetRulesProgramPath("");
+    SetModuleFileNameOverride(nullptr);
     EXPECT_FALSE(GetRulesProgramPath().empty());  // the running program
+}
+
+// One override names the program file for every layer that asks for the program's folder.
+TEST(ServerSettings, EveryLayerFollowsTheProgramFolderOverride)
+{
+    TempFolder folder;
+    const std::string expected = folder.Path() + "/";
+    {
+        qrwtest::ScopedProgramFolder program(folder.Path());
+        char szDir[SUPPORT_MAX_PATH] = {};
+        GetModuleDir(szDir);
+        EXPECT_EQ(GetProgramFolder(), expected);
+        EXPECT_EQ(std::string(szDir), expected);
+        EXPECT_EQ(GetRulesProgramFolder(), expected);
+        EXPECT_EQ(GetKickTimeSettingsPath(), expected + "vkbrsvr.ini");
+    }
+    char szDir[SUPPORT_MAX_PATH] = {};
+    GetModuleDir(szDir);
+    EXPECT_NE(GetProgramFolder(), expected);
+    EXPECT_NE(std::string(szDir), expected);
+    EXPECT_NE(GetRulesProgramFolder(), expected);
 }
 
 TEST(ServerSettings, KickTimeFromTheSettingsFile)
 {
     TempFolder folder;
-    SetRulesProgramPath(folder.Path() + "/vkbr");
+    SetModuleFileNameOverride((folder.Path() + "/vkbr").c_str());
     CGameTable table(-1, -1, 1, 5, 0, 0, 3);
     EXPECT_EQ(table.GetKickTime(), 120);
     {
@@ -136,7 +160,7 @@ TEST(ServerSettings, KickTimeFromTheSettingsFile)
         ini << "[SoloAlone]\r\nKickTime=45\r\n";
     }
     EXPECT_EQ(table.GetKickTime(), 45);
-    SetRulesProgramPath("");
+    SetModuleFileNameOverride(nullptr);
 }
 
 }  // namespace

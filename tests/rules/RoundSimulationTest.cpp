@@ -7,6 +7,7 @@
 
 #include "VkBrTestUtil.h"
 #include "platform/win/Clock.h"
+#include "platform/win/Path.h"
 #include "rules/RoundDriver.h"
 #include "rules/RoundRobot.h"
 #include "rules/ServerSettings.h"
@@ -81,7 +82,7 @@ int PlayRound(CRoundDriver& driver, std::mt19937& rng, BOOL autoPlay, PlayStats&
 TEST(RoundSimulation, RobotsPlayWholeRoundsOverManySeeds)
 {
     TempFolder folder;
-    SetRulesProgramPath(folder.Path() + "/vkbr");
+    SetModuleFileNameOverride((folder.Path() + "/vkbr").c_str());
     {
         std::ofstream ini(folder.Path() + "/VkBrSvr.ini");
         ini << "[autothrowrecord]\n-1=1\n[autothrowmax]\n-1=4\n";
@@ -155,7 +156,7 @@ TEST(RoundSimulation, RobotsPlayWholeRoundsOverManySeeds)
     EXPECT_GT(stats.hints, 1000);
     EXPECT_GT(stats.passes, 1000);
     EXPECT_GT(stats.scoredRounds, 100);
-    SetRulesProgramPath("");
+    SetModuleFileNameOverride(nullptr);
 }
 
 TEST(RoundSimulation, DriverRefusesOutOfOrderSteps)

@@ -12,6 +12,7 @@
 
 #include "RulesFixtures.h"
 #include "rules/CardGameTable.h"
+#include "tests/support/TempFolder.h"
 
 // rank 1..13 = faces 2..A; suit 0..3; deck 0..3.
 inline int32_t Card(int32_t rank, int32_t suit = 0, int32_t deck = 0) { return deck * 54 + suit * 13 + rank - 1; }
@@ -42,23 +43,4 @@ inline std::vector<int32_t> Padded(std::vector<int32_t> ids)
     return ids;
 }
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("qrw_rules_") + info->test_suite_name() + "_" + info->name();
-        for (char& c : name) {
-            if (c == '/')
-                c = '_';
-        }
-        m_path = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempFolder() { std::filesystem::remove_all(m_path); }
-    std::string Path() const { return m_path.string(); }
-
-private:
-    std::filesystem::path m_path;
-};
+using TempFolder = qrwtest::TempFolder;

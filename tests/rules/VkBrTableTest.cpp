@@ -4,6 +4,7 @@
 #include <map>
 
 #include "VkBrTestUtil.h"
+#include "platform/win/Path.h"
 #include "rules/RoundDriver.h"
 #include "rules/ServerSettings.h"
 
@@ -11,8 +12,8 @@ namespace {
 
 class SettingsFolder {
 public:
-    SettingsFolder() { SetRulesProgramPath(folder.Path() + "/vkbr"); }
-    ~SettingsFolder() { SetRulesProgramPath(""); }
+    SettingsFolder() { SetModuleFileNameOverride((folder.Path() + "/vkbr").c_str()); }
+    ~SettingsFolder() { SetModuleFileNameOverride(nullptr); }
     void Write(const std::string& text)
     {
         std::ofstream ini(folder.Path() + "/VkBrSvr.ini");

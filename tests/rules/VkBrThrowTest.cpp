@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "VkBrTestUtil.h"
+#include "platform/win/Path.h"
 #include "rules/ServerSettings.h"
 
 namespace {
@@ -158,13 +159,13 @@ TEST_F(ThrowTest, LeadGoesOnWhenTheTrickWinnerHasFinished)
 TEST_F(ThrowTest, AutoPlayCounting)
 {
     TempFolder folder;
-    SetRulesProgramPath(folder.Path() + "/vkbr");
+    SetModuleFileNameOverride((folder.Path() + "/vkbr").c_str());
     {
         std::ofstream ini(folder.Path() + "/VkBrSvr.ini");
         ini << "[autothrowrecord]\n-1=1\n[autothrowmax]\n-1=4\n";
     }
     table.ReadRules();
-    SetRulesProgramPath("");
+    SetModuleFileNameOverride(nullptr);
     const int32_t singles[] = {Card(8), SmallJoker()};
     int32_t warned = 0;
     for (int32_t id : singles) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/EngineModule.h"
+#include "engine/modules/ModuleMessages.h"
 #include "engine/core/ObjectEvent.h"
 #include "engine/modules/input/InputState.h"
 #include "engine/util/MemPool.h"
@@ -9,11 +10,6 @@
 
 class GameObject;
 class ObjectModule;
-
-// Input module messages (1044, the record handed back by the object module, is
-// INPUT_MSG_RELEASE_RECORD in ObjectModule.h).
-constexpr DWORD INPUT_MSG_ENABLE = 1045;
-constexpr DWORD INPUT_MSG_DISABLE = 1046;
 
 // InputState::dwFlags bits.
 constexpr DWORD INPUT_FLAG_LEFT_HELD = 0x10;

@@ -1,6 +1,7 @@
 #include "engine/modules/music/MusicModule.h"
 
 #include "engine/core/GameCore.h"
+#include "engine/modules/ModuleMessages.h"
 #include "engine/modules/resource/ResourceModule.h"
 #include "engine/util/EngineLog.h"
 #include "engine/util/EnginePath.h"
@@ -16,8 +17,6 @@ constexpr DWORD kOutputFrequency = 44100;
 constexpr DWORD kUpdateIntervalMs = 100;
 constexpr DWORD kRecordsPerChunk = 32;
 constexpr int kDefaultDevice = -1;
-// ObjectModule's message for a heap ObjectEvent that it delivers and then deletes.
-constexpr DWORD kObjectHeapEventMessage = 1019;
 
 bool IsMidiExtension(DWORD extensionHash)
 {
@@ -282,5 +281,5 @@ void MusicModule::FireSoundEnd(const ObjectEvent& event)
 {
     if (event.dwEventId == 0 || !GetCore())
         return;
-    PostCoreMessage(MODULE_ID_OBJECT, kObjectHeapEventMessage, ParamOf(new ObjectEvent(event)), 0);
+    PostCoreMessage(MODULE_ID_OBJECT, OBJECT_MSG_HEAP_EVENT, ParamOf(new ObjectEvent(event)), 0);
 }

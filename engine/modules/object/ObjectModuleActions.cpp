@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr DWORD FAULT_LISTENER_TEXT = 1002;
 const char* const kNextWithoutBegin = "can't NextGroup without BeginGroup!";
 const char* const kEndWithoutBegin = "can't EndGroup without BeginGroup!";
 
@@ -177,7 +176,7 @@ void ObjectModule::NextGroup(ActionGroup* group)
         return;
     ActionGroup* current = m_pCurrentGroup;
     if (!current) {
-        PostCoreMessage(MODULE_ID_FAULT_LISTENER, FAULT_LISTENER_TEXT, ParamOf(kNextWithoutBegin), 0);
+        PostCoreMessage(MODULE_ID_FAULT_LISTENER, FAULT_TEXT, ParamOf(kNextWithoutBegin), 0);
         m_groupPool.Free(group);
         return;
     }
@@ -210,7 +209,7 @@ void ObjectModule::EndGroup()
 {
     ActionGroup* current = m_pCurrentGroup;
     if (!current) {
-        PostCoreMessage(MODULE_ID_FAULT_LISTENER, FAULT_LISTENER_TEXT, ParamOf(kEndWithoutBegin), 0);
+        PostCoreMessage(MODULE_ID_FAULT_LISTENER, FAULT_TEXT, ParamOf(kEndWithoutBegin), 0);
         return;
     }
     ActionGroup* parent = current->pParent;

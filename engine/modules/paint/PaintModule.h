@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/EngineModule.h"
+#include "engine/modules/ModuleMessages.h"
 #include "engine/modules/paint/ImageRecord.h"
 #include "engine/modules/paint/ImageRef.h"
 #include "engine/modules/paint/PixelTarget.h"
@@ -13,11 +14,6 @@ class ResourceModule;
 class Sprite;
 struct DrawRecord;
 struct RenderFrame;
-
-// Paint module messages.
-constexpr DWORD PAINT_MSG_RENDER_FRAME = 1033;   // p1: RenderFrame, released by the painter
-constexpr DWORD PAINT_MSG_PAINT = 1034;          // p1: device context or null
-constexpr DWORD PAINT_MSG_RELEASE_IMAGE = 1035;  // p1: heap ImageRecord, freed and deleted
 
 // The category suffix of image resources.
 constexpr const char* IMAGE_CATEGORY = ".imge";

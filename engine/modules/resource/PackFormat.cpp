@@ -1,21 +1,6 @@
 #include "engine/modules/resource/PackFormat.h"
 
-namespace {
-
-DWORD ReadLe32(const BYTE* p)
-{
-    return DWORD{p[0]} | (DWORD{p[1]} << 8) | (DWORD{p[2]} << 16) | (DWORD{p[3]} << 24);
-}
-
-void WriteLe32(BYTE* p, DWORD v)
-{
-    p[0] = static_cast<BYTE>(v);
-    p[1] = static_cast<BYTE>(v >> 8);
-    p[2] = static_cast<BYTE>(v >> 16);
-    p[3] = static_cast<BYTE>(v >> 24);
-}
-
-} // namespace
+#include "platform/win/LittleEndian.h"
 
 DWORD PackHeader::GetEntryCount() const
 {

@@ -1,17 +1,12 @@
 #pragma once
 
 #include "engine/core/EngineModule.h"
+#include "engine/modules/ModuleMessages.h"
 #include "engine/modules/resource/ResourceEntry.h"
 
 #include <map>
 #include <memory>
 #include <vector>
-
-// Resource module messages (p1 is a GBK text unless said otherwise).
-constexpr DWORD RES_MSG_ADD_FILE = 1038;
-constexpr DWORD RES_MSG_ADD_DIRECTORY = 1039;
-constexpr DWORD RES_MSG_LOAD_PACK = 1040;
-constexpr DWORD RES_MSG_LOAD_MEMORY_PACK = 1041; // p1: the image, p2: its size in bytes
 
 // The engine's store of named data (module 1001). A resource is found by the key of its
 // name, the file title followed by the category of its extension, and comes from a loose

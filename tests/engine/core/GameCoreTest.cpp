@@ -5,16 +5,18 @@
 #include "platform/win/MessageBox.h"
 #include "tests/engine/core/TestModule.h"
 #include "tests/engine/util/TestFolder.h"
+#include "tests/support/ProgramFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <filesystem>
 
 class GameCoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetModuleFolder(folder.Path().c_str());
+        program.emplace(folder.Path());
         TakeRecordedMessageBoxes();
     }
 
@@ -44,6 +46,7 @@ protected:
     }
 
     TestFolder folder;
+    std::optional<qrwtest::ScopedProgramFolder> program;
     ManualClock clock;
     ModuleLog logs[3]; // outlive the core, which destroys the modules that write to them
     GameCore core{&clock};

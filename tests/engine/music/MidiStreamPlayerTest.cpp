@@ -5,6 +5,7 @@
 #include "tests/engine/util/TestFolder.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Window.h"
+#include "tests/support/ProgramFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -206,7 +207,7 @@ TEST_F(MidiStreamPlayerTest, AReadErrorPlaysWhatIsQueuedThenEndsTheSong)
 TEST_F(MidiStreamPlayerTest, RefusesMalformedFilesAndSmpteDivisionsWithALogLine)
 {
     TestFolder folder;
-    SetModuleFolder(folder.Path().c_str());
+    qrwtest::ScopedProgramFolder program(folder.Path());
     const MidiTestTrack track = MidiTestTrack().Event(0, {0x90, 60, 64}).End();
     EXPECT_FALSE(Open(MakeMidiFile(0, 0xE728, {track})));
     bool logged = false;

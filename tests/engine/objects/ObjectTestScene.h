@@ -5,18 +5,20 @@
 #include "engine/modules/paint/GdiPaintModule.h"
 #include "engine/modules/resource/ResourceModule.h"
 #include "engine/objects/UIObject.h"
-#include "engine/util/EngineFiles.h"
 #include "tests/engine/core/TestModule.h"
 #include "tests/engine/util/TestFolder.h"
+#include "tests/support/ProgramFolder.h"
+#include "tests/support/engine/HeadlessScene.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
-// An engine on a manual clock with the resource, object and paint modules, a 160 x 120
-// view centred on the painter's surface and a root UIObject registered first (id 1).
+// The headless engine scene (tests/support/engine/HeadlessScene.h) with a 160 x 120 view,
+// its program folder a fresh folder of the test.
 class ObjectTestScene : public testing::Test {
 protected:
     static constexpr int32_t kWidth = 160;
@@ -24,29 +26,15 @@ protected:
 
     void SetUp() override
     {
-        SetModuleFolder(folder.Path().c_str());
-        core.Initialize(HWND{});
-        ASSERT_EQ(core.LoadModule(std::make_unique<ResourceModule>(), TRUE, TRUE), LUMIVANE_RETURN_OK);
-        ASSERT_EQ(core.LoadModule(std::make_unique<ObjectModule>(), TRUE, FALSE), LUMIVANE_RETURN_OK);
-        ASSERT_EQ(core.LoadModule(std::make_unique<GdiPaintModule>(), TRUE, TRUE), LUMIVANE_RETURN_OK);
-        objects = static_cast<ObjectModule*>(core.FindModule(MODULE_ID_OBJECT));
-        paint = static_cast<GdiPaintModule*>(core.FindModule(MODULE_ID_PAINT));
-        paint->SetSize(kWidth, kHeight);
-        objects->SetViewCentre(kWidth / 2, kHeight / 2);
-        objects->SetViewSize(kWidth, kHeight);
-        root = new UIObject();
-        objects->AddObject(root, nullptr);
+        program.emplace(folder.Path());
+        ASSERT_TRUE(scene.Start(kWidth, kHeight));
     }
 
-    void TearDown() override { core.UnloadAllModules(); }
+    void TearDown() override { scene.Stop(); }
 
     // Moves the clock by ms and runs one engine frame (the object module updates when
     // more than 10 ms have passed since its last update).
-    void Step(int64_t ms = 11)
-    {
-        clock.Advance(ms);
-        core.RunFrame();
-    }
+    void Step(int64_t ms = 11) { scene.Step(ms); }
 
     // A plain object placed, sized and shown, refreshed.
     GameObject* MakeObject(double x, double y, double w, double h)
@@ -68,11 +56,13 @@ protected:
     }
 
     TestFolder folder;
-    ManualClock clock;
-    GameCore core{&clock};
-    ObjectModule* objects = nullptr;
-    GdiPaintModule* paint = nullptr;
-    UIObject* root = nullptr;
+    std::optional<qrwtest::ScopedProgramFolder> program;
+    HeadlessScene scene;
+    ManualClock& clock = scene.clock;
+    GameCore& core = scene.core;
+    ObjectModule*& objects = scene.objects;
+    GdiPaintModule*& paint = scene.paint;
+    UIObject*& root = scene.root;
 };
 
 // Records every event and action end an object receives, in order, into a shared log.

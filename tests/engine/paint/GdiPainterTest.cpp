@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/util/MemPool.h"
 #include "tests/engine/paint/PaintTestImages.h"
 #include "tests/engine/util/TestFolder.h"
+#include "tests/support/ProgramFolder.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ constexpr uint32_t BLUE = 0xFF0000FF, RED = 0xFFFF0000;
 class GdiPainterTest : public testing::Test {
 protected:
     void SetUp() override {
-        SetModuleFolder(folder.Path().c_str());
+        program.emplace(folder.Path());
         ASSERT_EQ(core.LoadModule(std::make_unique<ResourceModule>(), TRUE, TRUE), LUMIVANE_RETURN_OK);
         ASSERT_EQ(core.LoadModule(std::make_unique<GdiPaintModule>(), TRUE, TRUE), LUMIVANE_RETURN_OK);
         paint = static_cast<GdiPaintModule*>(core.FindModule(MODULE_ID_PAINT));
@@ -70,6 +72,7 @@ protected:
     uint32_t Comp(int x, int y) const { return Pixel(paint->GetComposition(), x, y); }
 
     TestFolder folder;
+    std::optional<qrwtest::ScopedProgramFolder> program;
     GameCore core;
     GdiPaintModule* paint = nullptr;
     MemPool pool;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -15,13 +16,14 @@
 #include "platform/image/ImageDecoder.h"
 #include "tests/engine/paint/PaintTestImages.h"
 #include "tests/engine/util/TestFolder.h"
+#include "tests/support/ProgramFolder.h"
 
 namespace {
 
 class PaintModuleTest : public testing::Test {
 protected:
     void SetUp() override {
-        SetModuleFolder(folder.Path().c_str());
+        program.emplace(folder.Path());
         ASSERT_EQ(core.LoadModule(std::make_unique<ResourceModule>(), TRUE, TRUE), LUMIVANE_RETURN_OK);
         ASSERT_EQ(core.LoadModule(std::make_unique<GdiPaintModule>(), TRUE, TRUE), LUMIVANE_RETURN_OK);
         resources = static_cast<ResourceModule*>(core.FindModule(MODULE_ID_RESOURCE));
@@ -42,6 +44,7 @@ protected:
     }
 
     TestFolder folder;
+    std::optional<qrwtest::ScopedProgramFolder> program;
     GameCore core;
     ResourceModule* resources = nullptr;
     GdiPaintModule* paint = nullptr;

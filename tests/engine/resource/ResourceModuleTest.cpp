@@ -6,15 +6,17 @@
 #include "engine/util/EngineFiles.h"
 #include "tests/engine/resource/PackBytes.h"
 #include "tests/engine/util/TestFolder.h"
+#include "tests/support/ProgramFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <cstring>
 #include <filesystem>
 
 class ResourceStore : public ::testing::Test {
 protected:
-    void SetUp() override { SetModuleFolder(folder.Path().c_str()); }
+    void SetUp() override { program.emplace(folder.Path()); }
 
     ResourceKey Add(const std::string& name, const char* as = nullptr)
     {
@@ -47,6 +49,7 @@ protected:
     }
 
     TestFolder folder;
+    std::optional<qrwtest::ScopedProgramFolder> program;
     ResourceModule store;
 };
 

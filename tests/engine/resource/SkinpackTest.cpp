@@ -2,11 +2,13 @@
 #include "engine/modules/resource/ResourceModule.h"
 #include "engine/util/EngineFiles.h"
 #include "tests/engine/util/TestFolder.h"
+#include "tests/support/ProgramFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +17,7 @@ class Skinpack : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetModuleFolder(folder.Path().c_str());
+        program.emplace(folder.Path());
         std::filesystem::create_directories(folder.Path("skin/sub"));
     }
 
@@ -29,6 +31,7 @@ protected:
     }
 
     TestFolder folder;
+    std::optional<qrwtest::ScopedProgramFolder> program;
 };
 
 TEST_F(Skinpack, PacksAFolderThatTheStoreReadsBack)

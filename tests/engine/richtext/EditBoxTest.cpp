@@ -1,6 +1,6 @@
 #include "engine/modules/input/InputState.h"
 #include "engine/objects/CanvasObject.h"
-#include "engine/text/KeyboardProbe.h"
+#include "engine/richtext/KeyboardProbe.h"
 #include "tests/engine/richtext/RichTextScene.h"
 
 #include <cstring>

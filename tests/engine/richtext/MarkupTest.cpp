@@ -1,5 +1,5 @@
-#include "engine/text/HyperLink.h"
-#include "engine/text/InlineObject.h"
+#include "engine/richtext/HyperLink.h"
+#include "engine/richtext/InlineObject.h"
 #include "tests/engine/richtext/RichTextScene.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/text/RichEditBox.h"
-#include "engine/text/RichTextBox.h"
-#include "engine/text/RichTextEvents.h"
+#include "engine/richtext/RichEditBox.h"
+#include "engine/richtext/RichTextBox.h"
+#include "engine/richtext/RichTextEvents.h"
 #include "tests/engine/objects/ObjectTestScene.h"
 #include "tests/engine/paint/PaintTestImages.h"
 

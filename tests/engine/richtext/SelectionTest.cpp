@@ -1,13 +1,14 @@
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/PictureObject.h"
-#include "engine/text/HyperLink.h"
-#include "engine/text/InlineObject.h"
-#include "engine/text/KeyboardProbe.h"
+#include "engine/richtext/HyperLink.h"
+#include "engine/richtext/InlineObject.h"
+#include "engine/richtext/KeyboardProbe.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/DisplayLoop.h"
 #include "tests/engine/richtext/RichTextScene.h"
 #include "tests/engine/richtext/ShellOpener.h"
+#include "tests/support/UiThread.h"
 
 #include <cstdlib>
 #include <functional>
@@ -35,16 +36,7 @@ protected:
     // Runs body on a UI thread of a headless display loop (the clipboard needs one).
     static void WithDisplay(std::function<void()> body)
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        struct Ui {
-            std::function<void()> run;
-        } ui{std::move(body)};
-        ASSERT_EQ(RunDisplayLoop([](LPVOID p) -> DWORD {
-                      static_cast<Ui*>(p)->run();
-                      return 0;
-                  },
-                                 &ui),
-                  0);
+        ASSERT_EQ(qrwtest::RunOnUiThread(std::move(body)), 0);
     }
     static bool ControlDown() { return true; }
 };
@@ -161,6 +153,7 @@ TEST_F(SelectionTest, ClickedLinksAndButtonsAreOpenedThroughTheShell)
 {
     ShellOpener opener(folder.Path());
     std::filesystem::create_directories(folder.Path() + "/shots");
+    ShellSetOpenableFolders({folder.Path()}); // as the program does at start-up for its folders
     RichTextBox* box = MakeBox(150, 100, SELECTABLE);
     const std::string markup = "<url=http://a.cn/p>\n<url=javascript:x()>\n<url_text=" + folder.Path() +
                                "/shots,shots>\n<url_text=/etc,etc>\n<url_btn=https://b.cn,face>";
@@ -182,6 +175,7 @@ TEST_F(SelectionTest, ClickedLinksAndButtonsAreOpenedThroughTheShell)
     EXPECT_NE(out.find("arg=https://b.cn\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("javascript"), std::string::npos) << out;
     EXPECT_EQ(out.find("arg=/etc"), std::string::npos) << out;
+    ShellSetOpenableFolders({});
 }
 
 TEST_F(SelectionTest, CopyAndPasteGoThroughTheClipboard)

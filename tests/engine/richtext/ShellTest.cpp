@@ -1,4 +1,5 @@
 #include "tests/engine/richtext/ShellOpener.h"
+#include "platform/display/DisplayWindows.h"
 
 #include <gtest/gtest.h>
 

@@ -3,17 +3,28 @@
 #include "engine/util/EngineLog.h"
 #include "platform/win/MessageBox.h"
 #include "tests/engine/util/TestFolder.h"
+#include "tests/support/ProgramFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 class EngineFiles : public ::testing::Test {
 protected:
-    void SetUp() override { SetModuleFolder(folder.Path().c_str()); }
+    void SetUp() override { program.emplace(folder.Path()); }
     TestFolder folder;
+    std::optional<qrwtest::ScopedProgramFolder> program;
 };
+
+TEST_F(EngineFiles, TheModuleFolderFollowsTheProgramFolder)
+{
+    EXPECT_EQ(std::string(GetModuleFolder()), folder.Path());
+    EXPECT_EQ(std::string(MakeModulePath("a.txt")), folder.Path("a.txt"));
+    program.reset();
+    EXPECT_NE(std::string(GetModuleFolder()), folder.Path());
+}
 
 TEST_F(EngineFiles, ReadsWholeFilesWithATerminatingZero)
 {

@@ -3,9 +3,11 @@
 #include "engine/util/EngineFiles.h"
 #include "platform/win/MessageBox.h"
 #include "tests/engine/util/TestFolder.h"
+#include "tests/support/ProgramFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ctime>
 #include <cctype>
 #include <string>
@@ -48,8 +50,9 @@ bool Matches(const std::string& log, const std::string& pattern)
 
 class EngineLogs : public ::testing::Test {
 protected:
-    void SetUp() override { SetModuleFolder(folder.Path().c_str()); }
+    void SetUp() override { program.emplace(folder.Path()); }
     TestFolder folder;
+    std::optional<qrwtest::ScopedProgramFolder> program;
 };
 
 TEST_F(EngineLogs, RunLogStartsEmptyAndAppendsDatedLines)

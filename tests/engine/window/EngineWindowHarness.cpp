@@ -4,9 +4,9 @@
 #include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/GdiPaintModule.h"
 #include "engine/objects/EngineEvents.h"
-#include "engine/util/EngineFiles.h"
-#include "platform/display/DisplayLoop.h"
 #include "tests/engine/util/TestFolder.h"
+#include "tests/support/ProgramFolder.h"
+#include "tests/support/UiThread.h"
 
 #include <gtest/gtest.h>
 
@@ -14,29 +14,20 @@
 
 namespace {
 
-struct UiBody {
-    std::function<void()> run;
-};
-
-DWORD WINAPI UiMain(LPVOID param)
-{
-    static_cast<UiBody*>(param)->run();
-    return 0;
-}
-
 std::optional<SteppedClock> g_clock;
 std::optional<TestFolder> g_folder;
+std::optional<qrwtest::ScopedProgramFolder> g_program;
 
 } // namespace
 
 int RunEngineUi(std::function<void()> body)
 {
     g_folder.emplace();
-    SetModuleFolder(g_folder->Path().c_str());
+    g_program.emplace(g_folder->Path());
     g_clock.emplace(1000);
-    UiBody ui{std::move(body)};
-    const int result = RunDisplayLoop(UiMain, &ui);
+    const int result = qrwtest::RunOnUiThread(std::move(body));
     g_clock.reset();
+    g_program.reset();
     g_folder.reset();
     return result;
 }

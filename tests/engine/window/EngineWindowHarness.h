@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/LumivaneWnd.h"
+#include "engine/window/LumivaneWnd.h"
 #include "engine/objects/UIObject.h"
 #include "engine/objects/WindowObject.h"
 #include "platform/win/Windows.h"

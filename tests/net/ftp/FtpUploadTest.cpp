@@ -1,4 +1,5 @@
 #include "net/FtpUpload.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,6 @@ class FtpServer {
 public:
     FtpServer()
     {
-        char tmpl[] = "/tmp/qrw-ftp-XXXXXX";
-        root_ = mkdtemp(tmpl);
         int out[2];
         if (pipe(out) != 0)
             return;
@@ -50,14 +49,14 @@ public:
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
-        std::system(("rm -rf " + root_).c_str());
     }
     unsigned port() const { return port_; }
-    const std::string& root() const { return root_; }
+    const std::string& root() const { return folder_.Path(); }
     std::string server() const { return "127.0.0.1:" + std::to_string(port_); }
 
 private:
-    std::string root_;
+    qrwtest::TempFolder folder_{"ftp"};
+    const std::string& root_ = folder_.Path();
     pid_t pid_ = -1;
     unsigned port_ = 0;
 };
@@ -149,9 +148,8 @@ TEST(FtpUpload, UnreachableServerReportsFailureToTheWindow)
         probe = static_cast<int>(gone.port());
     }
     ASSERT_NE(probe, 0);
-    char tmpl[] = "/tmp/qrw-ftp-local-XXXXXX";
-    std::string folder = mkdtemp(tmpl);
-    std::string local = WriteLocal(folder, "payload");
+    qrwtest::TempFolder folder("ftp-local");
+    std::string local = WriteLocal(folder.Path(), "payload");
 
     WNDCLASSA wc{};
     wc.lpfnWndProc = NoticeProc;
@@ -174,5 +172,4 @@ TEST(FtpUpload, UnreachableServerReportsFailureToTheWindow)
     EXPECT_STREQ(g_job->szRemoteName, "up.bin");
     FreeFtpUploadJob(g_job);
     DestroyWindow(hWnd);
-    std::system(("rm -rf " + folder).c_str());
 }

@@ -1,9 +1,11 @@
-#include "net/HallHelpers.h"
+#include "net/hall/HallHelpers.h"
 
 #include "net/Support.h"
 #include "platform/audio/Mmsystem.h"
 #include "platform/audio/NullAudioOutput.h"
 #include "platform/win/Windows.h"
+#include "tests/support/ProgramFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +23,9 @@ namespace {
 // Every test process gets its own system folder for the hall settings file.
 class HallSettings : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/qrw-hall-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        setenv("VKBR_SYSTEM_DIR", dir_.c_str(), 1);
-    }
-    void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
-    void WriteSettings(const std::string& text) { std::ofstream(dir_ + "/wzhd.ini") << text; }
-    std::string dir_;
+    void SetUp() override { setenv("VKBR_SYSTEM_DIR", folder.Path().c_str(), 1); }
+    void WriteSettings(const std::string& text) { std::ofstream(folder.File("wzhd.ini")) << text; }
+    qrwtest::TempFolder folder{"hall"};
 };
 
 // A GBK text is well formed when no double-byte character is cut.
@@ -174,6 +170,8 @@ std::string MakeWave(uint32_t samples, size_t cut)
 TEST(HallHelpers, PlayResourceSoundPlaysOnlyWholeWaves)
 {
     NullAudioOutput& output = NullAudioOutput::Install();
+    qrwtest::TempFolder folder{"hall-sound"};
+    qrwtest::ScopedProgramFolder program(folder.Path());
     char dir[SUPPORT_MAX_PATH] = {};
     GetModuleDir(dir);
     std::string posixDir;

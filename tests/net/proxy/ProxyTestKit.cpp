@@ -185,20 +185,6 @@ USHORT FreePort()
     return nPort;
 }
 
-TempDir::TempDir()
-{
-    char szTemplate[] = "/tmp/qrw-proxy-XXXXXX";
-    const char* pszPath = mkdtemp(szTemplate);
-    m_strPath = pszPath ? pszPath : "";
-}
-
-TempDir::~TempDir()
-{
-    std::error_code error;
-    if (!m_strPath.empty())
-        std::filesystem::remove_all(m_strPath, error);
-}
-
 void TempDir::Write(const std::string& strName, const std::string& strText) const
 {
     std::ofstream(File(strName)) << strText;

@@ -3,6 +3,7 @@
 // that a tunnel carries bytes and framed messages both ways.
 
 #include "net/SyncProxySocket.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -83,16 +84,10 @@ void ExpectFramedExchange(SOCKET tunnel, SOCKET peer);
 // A port that was free a moment ago.
 USHORT FreePort();
 // A temporary folder of its own, removed with everything in it.
-class TempDir {
+class TempDir : public qrwtest::TempFolder {
 public:
-    TempDir();
-    ~TempDir();
-    const std::string& Path() const { return m_strPath; }
-    std::string File(const std::string& strName) const { return m_strPath + "/" + strName; }
+    TempDir() : qrwtest::TempFolder("proxy") {}
     void Write(const std::string& strName, const std::string& strText) const;
-
-private:
-    std::string m_strPath;
 };
 
 // Runs a program with its output in a log file; ended (SIGTERM, then SIGKILL) on destruction.

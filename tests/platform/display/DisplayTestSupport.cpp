@@ -2,21 +2,12 @@
 
 #include "platform/display/DisplayThread.h"
 #include "platform/display/WindowHost.h"
+#include "tests/support/UiThread.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace {
-
-struct UiBody {
-    std::function<void()> run;
-};
-
-DWORD WINAPI UiMain(LPVOID param)
-{
-    static_cast<UiBody*>(param)->run();
-    return 0;
-}
 
 thread_local std::vector<LPARAM> t_sentSizes;
 
@@ -36,8 +27,7 @@ void Push(SDL_Event event)
 
 int RunWithDisplay(std::function<void()> body)
 {
-    UiBody ui{std::move(body)};
-    return RunDisplayLoop(UiMain, &ui);
+    return qrwtest::RunOnUiThread(std::move(body));
 }
 
 HWND CreateTestWindow(int x, int y, int cx, int cy, DWORD style, DWORD exStyle)

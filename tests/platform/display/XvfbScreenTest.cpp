@@ -3,6 +3,7 @@
 
 #include "tests/platform/display/DisplayTestSupport.h"
 
+#include "tests/support/TempFolder.h"
 #include "tests/support/XServerShot.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +29,9 @@ TEST(DisplayXvfb, PresentedImageIsOnTheXScreen)
     EnvironmentValue display("DISPLAY", server.Display());
     EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
 
-    char folder[] = "/tmp/display-xvfb-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(folder));
-    const std::string shotFile = std::string(folder) + "/screen.xwd";
+    qrwtest::TempFolder folder("display-xvfb");
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string shotFile = folder.File("screen.xwd");
 
     constexpr int LEFT = 40, TOP = 30, WIDTH = 64, HEIGHT = 32;
     // Four quadrants: red, green, blue, white (B, G, R, A in the buffer).
@@ -85,8 +86,6 @@ TEST(DisplayXvfb, PresentedImageIsOnTheXScreen)
         EXPECT_EQ((std::array<int, 3>{0, 0, 0}), shot->Rgb(LEFT - 2, TOP - 2));
         EXPECT_EQ((std::array<int, 3>{0, 0, 0}), shot->Rgb(LEFT + WIDTH + 1, TOP + HEIGHT + 1));
     });
-    unlink(shotFile.c_str());
-    rmdir(folder);
     EXPECT_EQ(0, result) << "the display could not start on " << server.Display();
 }
 

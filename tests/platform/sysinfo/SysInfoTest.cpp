@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/sysinfo/SysInfo.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -15,13 +16,7 @@ namespace {
 class FakeSysNet
 {
 public:
-    FakeSysNet()
-    {
-        std::string pattern = (fs::temp_directory_path() / "qrw-sysnet-XXXXXX").string();
-        m_root = mkdtemp(pattern.data());
-        fs::create_directories(m_root / "devices/pci0");
-    }
-    ~FakeSysNet() { fs::remove_all(m_root); }
+    FakeSysNet() { fs::create_directories(m_root / "devices/pci0"); }
 
     void Add(const std::string& name, const std::string& type, const std::string& address, bool device,
              const char* wirelessMark = nullptr)
@@ -38,7 +33,8 @@ public:
     std::string Net() const { return (m_root / "net").string(); }
 
 private:
-    fs::path m_root;
+    qrwtest::TempFolder m_folder{"sysnet"};
+    fs::path m_root = m_folder.Path();
 };
 
 } // namespace

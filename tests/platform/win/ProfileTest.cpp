@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "TempFolder.h"
 #include "platform/win/Windows.h"

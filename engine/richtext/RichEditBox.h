@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/text/RichTextBox.h"
+#include "engine/richtext/RichTextBox.h"
 
 #include <string>
 #include <vector>

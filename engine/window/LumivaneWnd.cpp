@@ -1,4 +1,4 @@
-#include "engine/core/LumivaneWnd.h"
+#include "engine/window/LumivaneWnd.h"
 
 #include "engine/modules/input/InputModule.h"
 #include "engine/modules/music/MusicModule.h"

@@ -1,4 +1,4 @@
-#include "engine/text/RichTextEvents.h"
+#include "engine/richtext/RichTextEvents.h"
 
 #include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/GameObject.h"

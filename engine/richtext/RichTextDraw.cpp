@@ -1,9 +1,9 @@
 // Repainting the visible part of the rich text box into its text canvas, with the glyph
 // cache that lets a redraw copy glyphs that were already on screen.
 #include "engine/objects/CanvasObject.h"
-#include "engine/text/InlineObject.h"
-#include "engine/text/RichTextBox.h"
-#include "engine/text/RichTextEvents.h"
+#include "engine/richtext/InlineObject.h"
+#include "engine/richtext/RichTextBox.h"
+#include "engine/richtext/RichTextEvents.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,13 +1,13 @@
-#include "engine/text/RichTextBox.h"
+#include "engine/richtext/RichTextBox.h"
 
 #include "engine/modules/input/InputState.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/ScrollBar.h"
 #include "engine/objects/WidgetSupport.h"
-#include "engine/text/HyperLink.h"
-#include "engine/text/InlineObject.h"
-#include "engine/text/RichTextEvents.h"
+#include "engine/richtext/HyperLink.h"
+#include "engine/richtext/InlineObject.h"
+#include "engine/richtext/RichTextEvents.h"
 
 #include <cmath>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "engine/modules/paint/ImageRef.h"
 #include "engine/objects/Control.h"
-#include "engine/text/RichTextElement.h"
+#include "engine/richtext/RichTextElement.h"
 #include "engine/util/MemPool.h"
 
 #include <map>

@@ -2,9 +2,9 @@
 #include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/ScrollBar.h"
-#include "engine/text/InlineObject.h"
-#include "engine/text/RichTextBox.h"
-#include "engine/text/RichTextEvents.h"
+#include "engine/richtext/InlineObject.h"
+#include "engine/richtext/RichTextBox.h"
+#include "engine/richtext/RichTextEvents.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,9 +2,9 @@
 // the element makers. Markup comes from other players and from the server: every length,
 // size and name read here is bounded before it is used.
 #include "engine/objects/ObjectFlags.h"
-#include "engine/text/HyperLink.h"
-#include "engine/text/InlineObject.h"
-#include "engine/text/RichTextBox.h"
+#include "engine/richtext/HyperLink.h"
+#include "engine/richtext/InlineObject.h"
+#include "engine/richtext/RichTextBox.h"
 #include "engine/util/AttributeValue.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The caret, its composition window and the editing operations of the rich text box.
 #include "engine/core/GameCore.h"
 #include "engine/objects/CanvasObject.h"
-#include "engine/text/InlineObject.h"
-#include "engine/text/RichTextBox.h"
+#include "engine/richtext/InlineObject.h"
+#include "engine/richtext/RichTextBox.h"
 #include "platform/display/Ime.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
-#include "engine/text/HyperLink.h"
+#include "engine/richtext/HyperLink.h"
 
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/PictureObject.h"
 #include "engine/objects/WidgetSupport.h"
-#include "engine/text/RichTextBox.h"
-#include "engine/text/RichTextEvents.h"
+#include "engine/richtext/RichTextBox.h"
+#include "engine/richtext/RichTextEvents.h"
 
 // The hover picture is linked with LINK_DELETE, so the object module deletes it with the link.
 HyperLink::~HyperLink() = default;

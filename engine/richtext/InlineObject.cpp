@@ -1,9 +1,9 @@
-#include "engine/text/InlineObject.h"
+#include "engine/richtext/InlineObject.h"
 
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/PictureObject.h"
 #include "engine/objects/WidgetSupport.h"
-#include "engine/text/RichTextEvents.h"
+#include "engine/richtext/RichTextEvents.h"
 
 namespace {
 constexpr DWORD FRAME_NORMAL = 0;

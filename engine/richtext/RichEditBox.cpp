@@ -1,10 +1,10 @@
-#include "engine/text/RichEditBox.h"
+#include "engine/richtext/RichEditBox.h"
 
 #include "engine/modules/input/InputState.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/WidgetSupport.h"
-#include "engine/text/KeyboardProbe.h"
+#include "engine/richtext/KeyboardProbe.h"
 
 #include <cstring>
 

@@ -2,14 +2,13 @@
 #include "engine/core/GameCore.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/WidgetSupport.h"
-#include "engine/text/HyperLink.h"
-#include "engine/text/InlineObject.h"
-#include "engine/text/KeyboardProbe.h"
-#include "engine/text/RichTextBox.h"
-#include "engine/util/EngineFiles.h"
+#include "engine/richtext/HyperLink.h"
+#include "engine/richtext/InlineObject.h"
+#include "engine/richtext/KeyboardProbe.h"
+#include "engine/richtext/RichTextBox.h"
 #include "engine/util/EngineLog.h"
-#include "net/HallHelpers.h"
 #include "platform/display/Clipboard.h"
+#include "platform/display/DisplayWindows.h"
 #include "platform/shell/Shell.h"
 
 #include <algorithm>
@@ -231,12 +230,7 @@ void RichTextBox::OpenLink(const char* url)
     if (!url || !*url)
         return;
     // Links come from other players and the server: the shell opens only web addresses and
-    // folders inside the program's or the hall's folder.
-    std::vector<std::string> folders{GetModuleFolder()};
-    const std::string hall = GetHallDir();
-    if (!hall.empty())
-        folders.push_back(hall);
-    ShellSetOpenableFolders(folders);
+    // the folders that the program allowed at start-up.
     const auto result = reinterpret_cast<intptr_t>(ShellExecuteA(HWND{}, nullptr, "iexplore", url, nullptr, SW_SHOWNORMAL));
     if (result <= 32)
         EngineLog("link not opened (%d): %s", static_cast<int>(result), url);

@@ -1,4 +1,4 @@
-#include "engine/text/KeyboardProbe.h"
+#include "engine/richtext/KeyboardProbe.h"
 
 #include "platform/display/Input.h"
 #include "platform/display/VirtualKeys.h"

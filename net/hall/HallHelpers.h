@@ -1,0 +1,15 @@
+#pragma once
+
+#include "net/HallHelpers.h"
+#include "platform/win/Types.h"
+
+// The hall helpers that play sound or touch the main window: apart from the
+// network library so that a program without a display can use the others.
+
+// Plays the program's wave resource of that id (res/sound/<id>.wav in the
+// program folder) from memory; the bytes stay loaded for the process, as a
+// locked resource would.
+void PlayResourceSound(UINT nResourceId, UINT nFlags);
+
+// Flashes the application's main window when it is not the foreground window.
+void FlashMainWindow();
