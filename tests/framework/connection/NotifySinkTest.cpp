@@ -15,7 +15,10 @@
 #include "framework/app/MarkupText.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/connection/GameNotify.h"
+#include "platform/afx/Wnd.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Thread.h"
+#include "platform/win/Window.h"
 
 namespace {
 
@@ -682,4 +685,53 @@ TEST_F(SinkTest, APlayerLeavingClosesTheConnection)
     SinkApp& app = Seated();
     Dispatch(211000, {});
     EXPECT_EQ(app.connection.closes, 1);
+}
+
+namespace {
+
+// The main window's side of the server's message: the box it shows once its loop runs.
+class MainWindow : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_SERVER_MESSAGE) {
+            CGameNotify::ShowServerMessage(m_hWnd, wParam);
+            shown = true;
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    bool shown = false;
+};
+
+} // namespace
+
+TEST_F(SinkTest, TheServersMessageIsShownAfterTheDispatchReturned)
+{
+    SinkApp& app = Seated();
+    TakeRecordedMessageBoxes();
+    // Without a main window nothing is shown and the copy is not kept.
+    std::vector<BYTE> body;
+    PutText(body, 0, "maintenance");
+    Dispatch(210530, body);
+    MainWindow window;
+    ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "", 0, 0, 0, 0, 0, HWND_MESSAGE, 0));
+    app.m_pMainWnd = &window;
+    Dispatch(210530, body);
+    // Not terminated: the text runs to the body's end.
+    Dispatch(210530, std::vector<BYTE>{'a', 'b'});
+    EXPECT_TRUE(TakeRecordedMessageBoxes().empty());
+    MSG msg;
+    while (!window.shown && GetMessageA(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageA(&msg);
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+    const auto boxes = TakeRecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "maintenance");
+    EXPECT_EQ(boxes[0].caption, "");
+    EXPECT_EQ(boxes[0].type, MB_OK);
+    EXPECT_EQ(boxes[1].text, "ab");
+    app.m_pMainWnd = nullptr;
+    window.DestroyWindow();
 }
