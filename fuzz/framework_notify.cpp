@@ -29,26 +29,26 @@ void Check(bool ok)
         std::abort();
 }
 
-volatile unsigned g_sum = 0;
-
 // Reads the body an event carries, to the length in its second word.
 class Reader : public UIObject {
 public:
     DWORD OnEvent(const ObjectEvent& event) override
     {
         if (event.dwEventId == 80000057) {
-            g_sum += static_cast<unsigned>(std::strlen(ParamPtr<const char>(event.param1)));
+            sum += static_cast<unsigned>(std::strlen(ParamPtr<const char>(event.param1)));
         } else if (event.dwEventId == 80000060) {
             char* text = ParamPtr<char>(event.param1);
-            g_sum += static_cast<unsigned>(std::strlen(text));
+            sum += static_cast<unsigned>(std::strlen(text));
             delete[] text;
         } else if (event.dwEventId != 80000028 && event.param1 != 0) {
             const BYTE* p = ParamPtr<const BYTE>(event.param1);
             for (EngineParam i = 0; i < event.param2; ++i)
-                g_sum += p[i];
+                sum += p[i];
         }
         return 1;
     }
+    // Kept, so that the reads above stay.
+    unsigned sum = 0;
 };
 
 class NullConnection : public CGameConnection {
