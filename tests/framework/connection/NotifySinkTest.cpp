@@ -735,3 +735,36 @@ TEST_F(SinkTest, TheServersMessageIsShownAfterTheDispatchReturned)
     app.m_pMainWnd = nullptr;
     window.DestroyWindow();
 }
+
+TEST_F(SinkTest, EnterAndMatchRepliesReachTheScene)
+{
+    SinkApp& app = Seated();
+    using Reply = void (CGameApp::*)(const BYTE*, int);
+    const std::vector<std::pair<Reply, std::string>> cases = {
+        {&CGameApp::OnEnterReply1, "OnEnterReply1"},       {&CGameApp::OnEnterReply2, "OnEnterReply2"},
+        {&CGameApp::OnEnterReply3, "OnEnterReply3"},       {&CGameApp::ShowSignUpPrompt, "ShowSignUpPrompt"},
+        {&CGameApp::ShowWashout, "ShowWashout"},           {&CGameApp::ShowMatchEnded, "ShowMatchEnded"},
+        {&CGameApp::ShowMatchLate, "ShowMatchLate"},       {&CGameApp::ShowMatchStarted, "ShowMatchStarted"},
+        {&CGameApp::ShowSystemCancel, "ShowSystemCancel"}, {&CGameApp::ShowSelfCancel, "ShowSelfCancel"},
+        {&CGameApp::ShowWaitSignUpCheck, "ShowWaitSignUpCheck"},
+        {&CGameApp::ShowSystemRejected, "ShowSystemRejected"},
+    };
+    for (const auto& [reply, name] : cases) {
+        app.scene.calls.clear();
+        (app.*reply)(nullptr, 0);
+        EXPECT_EQ(app.scene.calls, std::vector<std::string>{name});
+    }
+    // The match login reply reaches the scene once its body is whole.
+    app.scene.calls.clear();
+    std::vector<BYTE> entered(260 + sizeof(MatchInfo));
+    app.OnMatchEntered(entered.data(), static_cast<int>(entered.size()) - 1);
+    EXPECT_TRUE(app.scene.calls.empty());
+    app.OnMatchEntered(entered.data(), static_cast<int>(entered.size()));
+    EXPECT_EQ(app.scene.calls, std::vector<std::string>{"OnMatchEntered"});
+    // Without a scene the replies change the state only.
+    app.bScene = false;
+    app.scene.calls.clear();
+    app.OnEnterReply2(nullptr, 0);
+    EXPECT_TRUE(app.IsGameRunning());
+    EXPECT_TRUE(app.scene.calls.empty());
+}
