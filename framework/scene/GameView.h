@@ -2,6 +2,8 @@
 // The base of the "MainGame" object, the table area of the game frame scene: it routes the
 // framework's system notices to its operations, keeps the idle-kick timer and sends the
 // start, allowance and silver-reward requests. The card table builds its table view on it.
+// The operations that reach the application, the replay recorder or the engine's timed
+// events are pure until the view is built on those; the hooks and the timer stop are here.
 
 #include "engine/objects/WindowObject.h"
 
