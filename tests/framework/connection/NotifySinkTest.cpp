@@ -6,7 +6,9 @@
 #include "tests/framework/app/StartupBlockBuilder.h"
 #include "tests/framework/scene/RecordingScene.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "framework/connection/GameConnection.h"
 #include "framework/connection/GameNotify.h"
 #include "platform/afx/Wnd.h"
+#include "platform/ipc/Ipc.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Thread.h"
 #include "platform/win/Window.h"
@@ -767,4 +770,57 @@ TEST_F(SinkTest, EnterAndMatchRepliesReachTheScene)
     app.OnEnterReply2(nullptr, 0);
     EXPECT_TRUE(app.IsGameRunning());
     EXPECT_TRUE(app.scene.calls.empty());
+}
+
+namespace {
+
+// The hall's window, offered to other processes as the hall's is.
+class HallWindow : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == HALL_MSG_FORWARD) {
+            words.push_back({wParam, lParam});
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<std::pair<WPARAM, LPARAM>> words;
+};
+
+} // namespace
+
+TEST_F(SinkTest, TheForwardedWordGoesToTheHallWindow)
+{
+    // A runtime folder of its own, so that no other test's windows are seen.
+    const char* pszRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string oldRuntime = pszRuntime ? pszRuntime : "";
+    setenv("XDG_RUNTIME_DIR", (m_dir / "run").c_str(), 1);
+    std::filesystem::create_directories(m_dir / "run");
+    ASSERT_TRUE(IpcStartup());
+    HallWindow hall;
+    MainWindow main;
+    ASSERT_TRUE(hall.CreateEx(0, AfxRegisterWndClass(0), "", 0, 0, 0, 0, 0, HWND_MESSAGE, 0));
+    ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "", 0, 0, 0, 0, 0, HWND_MESSAGE, 0));
+    const HWND hHall = ExposeWindow(hall.m_hWnd);
+    ASSERT_NE(hHall, nullptr);
+    SinkApp& app = Seated();
+    const std::string line = "22378|127.0.0.1|7|" + std::to_string(HandleToUlong(hHall)) + "|3|1001|12|2|0";
+    SetCommandLineA(line.c_str());
+    ASSERT_TRUE(app.ParseHallCommandLine());
+    app.m_pMainWnd = &main;
+    Dispatch(211025, Words(4, {{0, 0x5a5a}}));
+    MSG msg;
+    while (hall.words.empty() && GetMessageA(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageA(&msg);
+    ASSERT_EQ(hall.words.size(), 1u);
+    EXPECT_EQ(hall.words[0].first, reinterpret_cast<WPARAM>(app.GetMainWindowForHall()));
+    EXPECT_EQ(hall.words[0].second, 0x5a5a);
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
+    hall.DestroyWindow();
+    if (pszRuntime)
+        setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
 }
