@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ObjectEvent.h"
 #include "framework/app/HallSignRequests.h"
 #include "framework/protocol/HallRecords.h"
 #include "framework/connection/ConnectionHost.h"
@@ -26,6 +27,7 @@
 class CGameConnection;
 class CWinThread;
 class CGameData;
+class CGameFrame;
 class CGameNotify;
 class CLumivaneWnd;
 class GameObject;
@@ -37,6 +39,7 @@ constexpr int HALL_FIELDS_MAX = 30;
 constexpr int SERVER_HOST_SIZE = 32;
 constexpr int GAME_TITLE_SIZE = 128;
 constexpr int SCORE_RING_SIZE = 30;
+constexpr int ADVERT_ADDRESS_SIZE = 256;
 
 // Events to the side column.
 constexpr DWORD EVENT_MATCH_RANKING_SORTED = 80000022;
@@ -213,6 +216,19 @@ public:
     void BeginWaitCursor() override { CWinApp::BeginWaitCursor(); }
     void EndWaitCursor() override { CWinApp::EndWaitCursor(); }
 
+    //---- The scene ----
+
+    // The root scene as the game frame, or null while there is none.
+    CGameFrame* GetFrameScene();
+    // The scene's message boxes; nothing while there is no scene.
+    void ShowMessageBox(LPCSTR lpszText, const ObjectEvent* pFirst, const ObjectEvent* pSecond, int nSeconds,
+                        DWORD dwStyle, LPCSTR lpszFace);
+    void ShowInfoBox(LPCSTR lpszText, int nSeconds, DWORD dwStyle, LPCSTR lpszFace);
+    void ShowLinkBox(LPCSTR lpszText, LPCSTR lpszLink, int nLinkMode, int nSeconds, DWORD dwStyle, LPCSTR lpszFace,
+                     LPCSTR lpszFirstButton, LPCSTR lpszSecondButton);
+    // The connection's Close; nothing without a connection.
+    void CloseConnection();
+
     // Event 80000057 with the markup text to the system layer; nothing without one.
     void AddChatText(LPCSTR lpszMarkup) override;
 
@@ -264,6 +280,7 @@ public:
     int GetMatchFeeAmount() const { return m_MatchTail.nFeeAmount; }
     int GetTableNO() const override { return m_TableBlock.nTableNO; }
     int GetTableChairs() const { return m_TableBlock.nPlayerCount; }
+    void SetTableChairs(int nCount) { m_TableBlock.nPlayerCount = nCount; }
     int GetTableHeaderWord61() const override { return m_nTableWord; }
     BOOL IsSilverRoom() const { return (m_RoomInfo.dwOptions & ROOM_OPTION_SILVER) != 0; }
     BOOL HasRoomOption4000() const { return (m_RoomInfo.dwOptions & ROOM_OPTION_KEEP_PLAYING) != 0; }
@@ -304,6 +321,11 @@ public:
     MatchRankHead& GetMatchRankHead() { return m_MatchRankHead; }
     MatchRankEntry* GetMatchRankEntries() { return m_MatchRank; }
     const GameResult& GetRoundResult() const { return m_RoundResult; }
+    // The match state's room kind (MATCH_ROOM_KIND_*), set by the match notifications.
+    void SetRoomKind(int nRoomKind) { m_MatchInfo.nRoomKind = nRoomKind; }
+    // The advert page address that the server gave last.
+    std::string GetAdvertAddress() const { return m_szAdvertAddress; }
+    void SetAdvertAddress(const std::string& strAddress);
 
     //---- Score history ----
 
@@ -395,6 +417,7 @@ private:
     MatchInfo m_MatchInfo{};
     MatchRankHead m_MatchRankHead{};
     MatchRankEntry m_MatchRank[MATCH_RANK_MAX]{};
+    char m_szAdvertAddress[ADVERT_ADDRESS_SIZE] = {};
     std::vector<RoomListEntry> m_RoomList;
     int m_nRoomListMode = 0;
     int32_t m_nScoreRing[PLAYER_CHAIR_MAX][SCORE_RING_SIZE] = {};

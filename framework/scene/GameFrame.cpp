@@ -1,0 +1,9 @@
+#include "framework/scene/GameFrame.h"
+
+void CGameFrame::LoadResources() {}
+
+void CGameFrame::CreateChildren() {}
+
+void CGameFrame::OnShowPlayerInfo(int) {}
+
+void CGameFrame::OnHelpButton() {}
