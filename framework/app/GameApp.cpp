@@ -87,13 +87,15 @@ void* CGameApp::GetExtraObject()
     return nullptr;
 }
 
-BYTE* CGameApp::GetGameDataBuffer()
+BYTE* CGameApp::GetGameDataBuffer(DWORD* pnSize)
 {
+    *pnSize = 0;
     return nullptr;
 }
 
-TableInfo* CGameApp::GetTableInfo()
+TableInfo* CGameApp::GetTableInfo(DWORD* pnSize)
 {
+    *pnSize = 0;
     return nullptr;
 }
 

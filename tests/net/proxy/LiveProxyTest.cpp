@@ -57,21 +57,7 @@ protected:
     // Dante with the given client method ("none" or "username").
     std::unique_ptr<ChildProcess> StartDante(const std::string& strMethod, USHORT* pnPort)
     {
-        std::string strDanted = FindProgram({"/usr/sbin/danted", "/usr/sbin/sockd"});
-        if (strDanted.empty())
-            return nullptr;
-        *pnPort = FreePort();
-        std::string strConfig = "logoutput: stderr\n"
-                                "internal: 127.0.0.1 port = " + std::to_string(*pnPort) + "\n"
-                                "external: 127.0.0.1\n"
-                                "clientmethod: none\n"
-                                "socksmethod: " + strMethod + "\n";
-        if (IsRoot())
-            strConfig += "user.privileged: root\nuser.unprivileged: nobody\n";
-        strConfig += "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n"
-                     "socks pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n";
-        m_dir.Write("danted.conf", strConfig);
-        return Start({strDanted, "-f", m_dir.File("danted.conf"), "-N", "1", "-p", m_dir.File("danted.pid")}, *pnPort);
+        return proxytest::StartDante(m_dir, strMethod, Log(), pnPort);
     }
 
     std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& args, USHORT nPort)

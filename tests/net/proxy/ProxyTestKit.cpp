@@ -278,4 +278,28 @@ std::string FindProgram(std::initializer_list<const char*> candidates)
     return "";
 }
 
+std::unique_ptr<ChildProcess> StartDante(const TempDir& dir, const std::string& strMethod, const std::string& strLog,
+                                         USHORT* pnPort)
+{
+    std::string strDanted = FindProgram({"/usr/sbin/danted", "/usr/sbin/sockd"});
+    if (strDanted.empty())
+        return nullptr;
+    *pnPort = FreePort();
+    std::string strConfig = "logoutput: stderr\n"
+                            "internal: 127.0.0.1 port = " + std::to_string(*pnPort) + "\n"
+                            "external: 127.0.0.1\n"
+                            "clientmethod: none\n"
+                            "socksmethod: " + strMethod + "\n";
+    if (geteuid() == 0)
+        strConfig += "user.privileged: root\nuser.unprivileged: nobody\n";
+    strConfig += "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n"
+                 "socks pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n";
+    dir.Write("danted.conf", strConfig);
+    auto pChild = std::make_unique<ChildProcess>(
+        std::vector<std::string> {strDanted, "-f", dir.File("danted.conf"), "-N", "1", "-p", dir.File("danted.pid")},
+        strLog);
+    EXPECT_TRUE(pChild->WaitAccepting(*pnPort)) << strDanted << " did not start:\n" << ReadFile(strLog);
+    return pChild;
+}
+
 } // namespace proxytest

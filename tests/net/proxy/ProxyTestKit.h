@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,6 +109,11 @@ private:
 };
 
 std::string ReadFile(const std::string& strPath);
+// Dante on a free loopback port (*pnPort) with the given client method ("none" or
+// "username"), its configuration in dir and its output in strLog; null when danted is not
+// installed.
+std::unique_ptr<ChildProcess> StartDante(const TempDir& dir, const std::string& strMethod, const std::string& strLog,
+                                         USHORT* pnPort);
 // The first of the candidates that exists and is executable; empty when none.
 std::string FindProgram(std::initializer_list<const char*> candidates);
 

@@ -1,0 +1,330 @@
+// The safe-box transfers and queries, the silver reward and the allowance.
+
+#include "framework/connection/ConnectionHost.h"
+#include "framework/connection/GameConnection.h"
+#include "framework/connection/TextField.h"
+#include "framework/protocol/RequestIds.h"
+#include "net/HallHelpers.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+namespace {
+
+constexpr char kShortReply[] = "请求处理失败。";
+constexpr char kSafeBoxFailed[] = "操作失败！";
+
+template <class... Args>
+std::string Format(const char* pszFormat, Args... args)
+{
+    char szText[512];
+    std::snprintf(szText, sizeof(szText), pszFormat, args...);
+    return szText;
+}
+
+std::string GameTitle(CConnectionHost* pApp)
+{
+    LPCSTR pszTitle = pApp->GetTitle();
+    return pszTitle ? pszTitle : "";
+}
+
+// The text of a reply code that carries its first word, or the short-reply text.
+std::string FormatWord0(const char* pszFormat, const BYTE* pBody, DWORD nLength)
+{
+    ReplyValue value;
+    if (!ReadReply(pBody, nLength, value))
+        return kShortReply;
+    return Format(pszFormat, value.nValue);
+}
+
+} // namespace
+
+void CGameConnection::FillTransferBody(TransferBody& body, int32_t nAmount, int32_t nDirection)
+{
+    CConnectionHost* pApp = GetApp();
+    body.nUserId = pApp->GetUserID();
+    body.nHallArg1 = pApp->GetHallArg1();
+    body.nRoomId = pApp->GetRoomID();
+    body.nTableNo = pApp->GetTableNO();
+    body.nChairNo = pApp->GetChairNO();
+    body.nAmount = nAmount;
+    GetMachineUniqueID(body.szMachineId);
+    if (const PlayerRecord* pRecord = pApp->FindUser(body.nUserId))
+        body.nGameSilver = pRecord->nSilver;
+    body.nDirection = nDirection;
+}
+
+void CGameConnection::FillSafeBoxQuery(SafeBoxQueryBody& body)
+{
+    CConnectionHost* pApp = GetApp();
+    body.nUserId = pApp->GetUserID();
+    body.nHallArg1 = pApp->GetHallArg1();
+    GetMachineUniqueID(body.szMachineId);
+}
+
+BOOL CGameConnection::QuerySafeBox(std::string& strError, SafeBoxRecord* pRecord)
+{
+    strError.clear();
+    CConnectionHost* pApp = GetApp();
+    if (!pApp || pApp->IsLookOn())
+        return FALSE;
+    SafeBoxQueryBody body {};
+    FillSafeBoxQuery(body);
+    Reply reply;
+    if (!Request(strError, REQ_QUERY_SAFEBOX, &body, sizeof(body), 1, reply))
+        return FALSE;
+    if (reply.dwCode == REPLY_OK) {
+        if (ReadReply(reply.pBody, reply.nLength, *pRecord))
+            return TRUE;
+        strError = kSafeBoxFailed;
+        return FALSE;
+    }
+    GetSafeBoxErrorText(strError, reply.dwCode);
+    return FALSE;
+}
+
+BOOL CGameConnection::QueryProtection(std::string& strError, ProtectionRecord* pRecord, DWORD* pdwReplyCode)
+{
+    strError.clear();
+    if (!GetApp())
+        return FALSE;
+    SafeBoxQueryBody body {};
+    FillSafeBoxQuery(body);
+    Reply reply;
+    if (!Request(strError, REQ_QUERY_PROTECTION, &body, sizeof(body), 1, reply, pdwReplyCode))
+        return FALSE;
+    if (*pdwReplyCode == REPLY_OK) {
+        if (ReadReply(reply.pBody, reply.nLength, *pRecord))
+            return TRUE;
+        strError = kSafeBoxFailed;
+        return FALSE;
+    }
+    GetSafeBoxErrorText(strError, *pdwReplyCode);
+    return FALSE;
+}
+
+BOOL CGameConnection::SaveToSafeBox(std::string& strError, int32_t* pAmount, DWORD* pdwReplyCode)
+{
+    strError.clear();
+    CConnectionHost* pApp = GetApp();
+    if (!pApp || !pApp->CanTransferSilver())
+        return FALSE;
+    TransferBody body {};
+    FillTransferBody(body, *pAmount, TRANSFER_TO_SAFEBOX);
+    Reply reply;
+    if (!Request(strError, REQ_SAVE_TO_SAFEBOX, &body, sizeof(body), 1, reply, pdwReplyCode))
+        return FALSE;
+    switch (*pdwReplyCode) {
+    case REPLY_OK:
+        return TRUE;
+    case 60042:
+        strError = Format("系统禁止在【%s】里存放银子。", GameTitle(pApp).c_str());
+        break;
+    case 60005:
+        strError = "您的划帐数额超过现在拥有的金额。";
+        break;
+    case 229601:
+        strError = "正在玩的游戏不能划帐。";
+        break;
+    case 229600:
+        strError = "已经准备的游戏不能划帐。";
+        break;
+    case 229603:
+        strError = FormatWord0("低于房间最低银子限制【%d两】。", reply.pBody, reply.nLength);
+        break;
+    case 60070:
+        strError = FormatWord0("很抱歉，由于您在初次进入游戏房间时获赠了银两，\r\n请您至少玩 %d 局才能转出。",
+                               reply.pBody, reply.nLength);
+        break;
+    case 60071:
+        strError = FormatWord0("很抱歉，由于您在初次进入游戏房间时获赠了银两，\r\n请您至少玩 %d 分钟才能转出。",
+                               reply.pBody, reply.nLength);
+        break;
+    case 60092: {
+        ReplyValuePair pair;
+        if (!ReadReply(reply.pBody, reply.nLength, pair)) {
+            strError = kShortReply;
+            break;
+        }
+        int32_t nAllowed = static_cast<int32_t>(static_cast<uint32_t>(pair.nFirst) - static_cast<uint32_t>(pair.nSecond));
+        strError = Format("很抱歉，由于您在初次进入游戏房间时获赠了银两,系统只允许你转出%d两。(至少保留%d两)",
+                          nAllowed, pair.nSecond);
+        *pAmount = nAllowed;
+        break;
+    }
+    default:
+        GetSafeBoxErrorText(strError, *pdwReplyCode);
+        break;
+    }
+    return FALSE;
+}
+
+BOOL CGameConnection::TakeFromSafeBox(std::string& strError, int32_t nAmount, int32_t nProtectionAnswer)
+{
+    strError.clear();
+    CConnectionHost* pApp = GetApp();
+    if (!pApp || !pApp->CanTransferSilver())
+        return FALSE;
+    TransferBody body {};
+    FillTransferBody(body, nAmount, TRANSFER_TO_GAME);
+    body.nProtectionAnswer = nProtectionAnswer;
+    Reply reply;
+    if (!Request(strError, REQ_TAKE_FROM_SAFEBOX, &body, sizeof(body), 1, reply))
+        return FALSE;
+    std::string strTitle = GameTitle(pApp);
+    switch (reply.dwCode) {
+    case REPLY_OK:
+        strError = "银子已经成功划入您指定的游戏。";
+        return TRUE;
+    case 60042:
+        strError = Format("系统禁止在【%s】里存放银子。", strTitle.c_str());
+        break;
+    case 60005:
+        strError = "您的保险箱里的银子不够。";
+        break;
+    case 1011:
+        strError = "保护密码计算结果错误。";
+        break;
+    case 229601:
+        strError = "正在玩的游戏不能划帐。";
+        break;
+    case 229600:
+        strError = "已经准备的游戏不能划帐。";
+        break;
+    case 229604:
+        strError = FormatWord0("高于房间最高银子限制【%d两】。", reply.pBody, reply.nLength);
+        break;
+    case 60029:
+        strError = "由于您连续的保护密码计算结果错误,系统禁止您在这段时间内取银子。";
+        break;
+    case 60086: {
+        ReplyValuePair daily; // moved in today, the limit
+        if (!ReadReply(reply.pBody, reply.nLength, daily)) {
+            strError = kShortReply;
+            break;
+        }
+        int64_t nLeft = static_cast<int64_t>(daily.nSecond) - daily.nFirst;
+        if (nLeft > 0)
+            strError = Format("系统限定每日划入【%s】不能超过%d两，\r\n今天您最多还可以划入%" PRId64 "两。",
+                              strTitle.c_str(), daily.nSecond, nLeft);
+        else
+            strError = Format("系统限定每日划入【%s】不能超过%d两，\r\n今天您已经超限，到明天才能划银。",
+                              strTitle.c_str(), daily.nSecond);
+        break;
+    }
+    case 60095: {
+        MonthlyLimitReply monthly;
+        if (!ReadReply(reply.pBody, reply.nLength, monthly)) {
+            strError = kShortReply;
+            break;
+        }
+        int64_t nLeft = static_cast<int64_t>(static_cast<uint64_t>(monthly.nLimit) - static_cast<uint64_t>(monthly.nUsed));
+        if (nLeft > 0)
+            strError = Format("系统限定每月划入游戏总额不能超过%" PRId64 "两，\r\n本月您最多还可以划入%" PRId64 "两。",
+                              monthly.nLimit, nLeft);
+        else
+            strError = Format("系统限定每月划入游戏不能超过%" PRId64 "两，\r\n本月您已经超限，到下个月才能划银。",
+                              monthly.nLimit);
+        break;
+    }
+    default:
+        GetSafeBoxErrorText(strError, reply.dwCode);
+        break;
+    }
+    return FALSE;
+}
+
+BOOL CGameConnection::ClaimSilverReward(std::string& strError, int32_t nAmount)
+{
+    strError.clear();
+    CConnectionHost* pApp = GetApp();
+    if (!pApp || nAmount < 0)
+        return FALSE;
+    SilverRewardBody body {};
+    body.nUserId = pApp->GetUserID();
+    body.nHallArg1 = pApp->GetHallArg1();
+    body.nRoomId = pApp->GetRoomID();
+    body.nTableNo = pApp->GetTableNO();
+    body.nChairNo = pApp->GetChairNO();
+    body.nAmount = nAmount;
+    GetMachineUniqueID(body.szMachineId);
+    Reply reply;
+    if (!Request(strError, REQ_SILVER_REWARD, &body, sizeof(body), 1, reply))
+        return FALSE;
+    switch (reply.dwCode) {
+    case REPLY_OK:
+        return TRUE;
+    case 10100:
+        strError = kShortReply;
+        break;
+    case 229604:
+        strError = FormatWord0("高于房间最高银子限制【%d两】。", reply.pBody, reply.nLength);
+        break;
+    case 60042:
+        strError = Format("系统禁止在【%s】里存放银子。", GameTitle(pApp).c_str());
+        break;
+    default:
+        GetAccountErrorText(strError, reply.dwCode);
+        break;
+    }
+    return FALSE;
+}
+
+BOOL CGameConnection::QueryAllowance(std::string& strError, int32_t nValue, AllowanceRecord* pRecord)
+{
+    strError.clear();
+    if (!GetApp())
+        return FALSE;
+    AllowanceQueryBody body {};
+    body.head = MakeHead();
+    body.nValue = nValue;
+    Reply reply;
+    if (!Request(strError, REQ_ALLOWANCE_QUERY, &body, sizeof(body), 1, reply) || reply.dwCode != REPLY_OK ||
+        !reply.pBody)
+        return FALSE;
+    AllowanceRecord record {};
+    if (!ReadReply(reply.pBody, reply.nLength, record)) {
+        strError = kShortReply;
+        return FALSE;
+    }
+    *pRecord = record;
+    return TRUE;
+}
+
+template <class Body>
+BOOL CGameConnection::ClaimAllowanceWith(std::string& strError, DWORD dwRequestId, Body& body, int32_t nValue,
+                                         int32_t nKind, int32_t* pResult)
+{
+    strError.clear();
+    CConnectionHost* pApp = GetApp();
+    if (!pApp || pApp->IsLookOn() || (nKind != 0 && nKind != 1))
+        return FALSE;
+    *pResult = 0;
+    body.head = MakeHead();
+    CopyTextField(body.szUserName, pApp->GetUserName(pApp->GetUserID()).c_str());
+    body.nValue = nValue;
+    body.nKind = nKind;
+    Reply reply;
+    if (!Request(strError, dwRequestId, &body, sizeof(body), 1, reply) || reply.dwCode != REPLY_OK)
+        return FALSE;
+    ReplyValue amount;
+    if (!ReadReply(reply.pBody, reply.nLength, amount)) {
+        strError = kShortReply;
+        return FALSE;
+    }
+    *pResult = amount.nValue;
+    return TRUE;
+}
+
+BOOL CGameConnection::ClaimAllowance(std::string& strError, int32_t nValue, int32_t nKind, int32_t* pResult)
+{
+    AllowanceClaimBody body {};
+    return ClaimAllowanceWith(strError, REQ_ALLOWANCE_CLAIM, body, nValue, nKind, pResult);
+}
+
+BOOL CGameConnection::ClaimAllowanceEx(std::string& strError, int32_t nValue, int32_t nKind, int32_t* pResult)
+{
+    AllowanceClaimExBody body {};
+    GetMachineUniqueID(body.szMachineId);
+    return ClaimAllowanceWith(strError, REQ_ALLOWANCE_CLAIM_EX, body, nValue, nKind, pResult);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The base of the "MainGame" object, the table area of the game frame scene: it routes the
+// framework's system notices to its operations, keeps the idle-kick timer and sends the
+// start, allowance and silver-reward requests. The card table builds its table view on it.
+
+#include "engine/objects/WindowObject.h"
+
+#include <cstdint>
+
+class CReplayRecorder;
+
+class CGameView : public WindowObject {
+public:
+    CGameView() = default;
+    ~CGameView() override = default;
+
+    //---- Own operations, in slot order ----
+
+    virtual void ViewHook1();
+    virtual void CreateRecorder() = 0;
+    virtual void ViewHook2();
+    virtual void ViewHook3();
+    virtual void ViewHook4();
+    virtual void LoadIdleKickSeconds() = 0;
+    virtual void StartIdleKickTimer() = 0;
+    // Stops an armed idle-kick action; the start that the server confirmed calls it.
+    virtual void StopIdleKickTimer();
+    virtual void SendRequest201302() = 0;
+    virtual void QueryAllowance(int32_t nKind) = 0;
+    virtual void ClaimAllowance(int32_t nKind, int32_t nValue) = 0;
+    virtual void ClaimAllowanceEx(int32_t nKind, int32_t nValue) = 0;
+    virtual void ClaimSilverReward(int32_t nRewardId) = 0;
+    virtual void OnViewNotice(const void* pNotice);
+    virtual void OnCharacterChanged(const void* pNotice);
+    virtual void OnLotteryState(const void* pNotice);
+    virtual void OnLotteryCount(const void* pNotice);
+    virtual void OnLotteryResult(const void* pNotice);
+    virtual void OnLotteryBroadcast(const void* pNotice);
+    virtual void OnServerNotice(const void* pNotice);
+    virtual void OnTaskAwardFailed(const void* pNotice);
+
+protected:
+    CReplayRecorder* m_pRecorder = nullptr;
+    uint64_t m_idleKickAction = 0; // 0: none armed
+    int32_t m_nIdleKickSeconds = -1;
+};
