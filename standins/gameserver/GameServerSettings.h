@@ -27,7 +27,7 @@ struct GameServerSettings {
     int WrongAnswerWindowSeconds() const { return 60; }
     int LockSeconds() const { return bFast ? 10 : 600; }
     int GreetingSeconds() const { return bFast ? 2 : 10; }
-    int IdleSeconds() const { return bFast ? 5 : 600; }
+    int IdleSeconds() const { return bFast ? 20 : 600; }
 };
 
 // Reads the two sections of the room file (GBK path); missing keys keep their defaults.

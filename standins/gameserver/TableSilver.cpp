@@ -13,13 +13,13 @@ namespace {
 
 constexpr uint32_t kSilverRoomOption = 0x4;
 
+// yyyymmdd of today (UTC); *pMonth gets yyyymm. The table runs on one thread.
 int32_t Today(int32_t* pMonth)
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    *pMonth = (local.tm_year + 1900) * 100 + local.tm_mon + 1;
-    return *pMonth * 100 + local.tm_mday;
+    const std::tm* pDay = std::gmtime(&now);
+    *pMonth = (pDay->tm_year + 1900) * 100 + pDay->tm_mon + 1;
+    return *pMonth * 100 + pDay->tm_mday;
 }
 
 int32_t FreshMix()

@@ -278,6 +278,34 @@ TEST_F(GameServerTest, LeavingTellsTheOthersAndARepeatedLeaveIsAnsweredToo)
     EXPECT_TRUE(NoNotice(player, NOTIFY_WATCHER_LEAVE)) << "a second quit changes nothing";
 }
 
+TEST_F(GameServerTest, ALeaveRequestAgreedByTheOthersReachesTheAsker)
+{
+    Start();
+    Client& player = Enter(kPlayer, 3);
+    Client& other = Enter(kOther, 1);
+    Client& watcher = Enter(kWatcher, 3, true);
+    ASSERT_TRUE(player.conn.RequestLeaveWithReason("有事先走"));
+    const std::string ask = Notice(other, NOTIFY_LEAVE_REQUEST);
+    EXPECT_EQ(Word(ask, 0), kPlayer);
+    EXPECT_STREQ(ask.c_str() + 20, "有事先走");
+    EXPECT_TRUE(NoNotice(watcher, NOTIFY_LEAVE_REQUEST)) << "watchers are not asked";
+
+    ASSERT_TRUE(other.conn.AnswerLeaveRequest(kPlayer, 1));
+    for (Client* c : {&player, &other, &watcher}) {
+        const std::string answer = Notice(*c, NOTIFY_LEAVE_ANSWER);
+        EXPECT_EQ(Word(answer, 0), kOther);
+        EXPECT_EQ(Word(answer, 16), kPlayer);
+        EXPECT_EQ(Word(answer, 20), 1);
+    }
+    const std::string consent = Notice(player, NOTIFY_PLAYER_EXIT);
+    EXPECT_EQ(Word(consent, 0), kPlayer);
+    EXPECT_EQ(Word(consent, 4), 3);
+    EXPECT_NE(Word(consent, 32), 0);
+    // The request is answered: a second answer is refused.
+    ASSERT_TRUE(other.conn.AnswerLeaveRequest(kPlayer, 1));
+    EXPECT_NE(m_server->WaitAll({"refused id=201213", "why=no leave request of that user"}), "");
+}
+
 TEST_F(GameServerTest, SafeBoxMovesSilverWithTheProtectionAnswer)
 {
     Start();
@@ -411,6 +439,31 @@ TEST_F(GameServerTest, AClientWithoutItsGreetingIsClosed)
     Client& second = Enter(kPlayer, 3);
     EXPECT_NE(m_server->Wait("why=replaced"), "");
     EXPECT_TRUE(second.conn.RequestTableInfo());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameServerTest, AnUnfinishedMessagePastTheBoundBreaksItsConnectionOnly)
+{
+    Start();
+    Client& player = Enter(kPlayer, 3);
+    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(m_server->nPort);
+    at.sin_addr.s_addr = inet_addr("127.0.0.1");
+    ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_TRUE(sockettest::RawSendAll(s, sockettest::Greeting()));
+    // Pieces of one message that never ends: 300 x 3,900 bytes pass the bound of 1 MiB.
+    const std::string chunk(3900, 'x');
+    for (DWORD i = 1; i <= 300; ++i)
+        if (!sockettest::RawSendAll(s, sockettest::Frame(FRAME_KIND_MESSAGE, i, 1, i, 0, 0, chunk)))
+            break;
+    EXPECT_NE(m_server->Wait("why=broken"), "") << m_server->All();
+    closesocket(s);
+    EXPECT_TRUE(player.conn.RequestTableInfo()) << "the other connections keep working";
 }
 
 } // namespace
