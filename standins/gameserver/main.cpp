@@ -2,6 +2,7 @@
 //   gameserver [--port N (0: any)] [--hall FOLDER] [--keys FILE] [--fast]
 // It listens on 127.0.0.1 (port: the room's game id by default), reads room.ini and keeps
 // the safe boxes in safebox.dat in the hall folder (by default the folder of this program),
+// takes the packet keys from the client's key file (by default ../bin/netkeys.dat from here),
 // and takes test controls on standard input (standins/gameserver/TestControls.h). Every
 // event goes to standard output, one line each.
 
@@ -143,7 +144,10 @@ int main(int argc, char** argv)
     GameServerSettings settings;
     settings.bFast = options.bFast;
     LoadGameServerSettings(hall + "room.ini", settings);
-    if (!LoadPacketKeyTable(options.strKeys.empty() ? nullptr : options.strKeys.c_str()) || !GetPacketKeyRow(2))
+    // The client's key file: the program folder of vkbr beside the hall folder.
+    const std::string keys =
+        options.strKeys.empty() ? GetProgramFolder() + "../bin/" + PACKET_KEY_FILE : options.strKeys;
+    if (!LoadPacketKeyTable(keys.c_str()) || !GetPacketKeyRow(2))
         return Fail("no packet-key table");
     CSafeBoxStore store(hall + "safebox.dat");
     if (!store.Load(error))

@@ -467,3 +467,30 @@ TEST_F(GameServerTest, AnUnfinishedMessagePastTheBoundBreaksItsConnectionOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameServerTest, TheSixtyFifthConnectionIsRefused)
+{
+    Start();
+    std::vector<SOCKET> sockets;
+    for (int i = 0; i < 65; ++i) {
+        SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(m_server->nPort);
+        at.sin_addr.s_addr = inet_addr("127.0.0.1");
+        ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+        sockets.push_back(s);
+    }
+    EXPECT_NE(m_server->Wait("connected conn=64 "), "") << m_server->All();
+    EXPECT_NE(m_server->Wait("refused connection from=127.0.0.1 open=64"), "") << m_server->All();
+    for (SOCKET s : sockets)
+        closesocket(s);
+    // The closed ones free their places.
+    EXPECT_NE(m_server->Wait("open=0"), "");
+    Client& player = Enter(kPlayer, 3);
+    EXPECT_TRUE(player.conn.RequestTableInfo());
+}
+
+} // namespace
