@@ -9,7 +9,7 @@
 #include "platform/win/Gbk.h"
 #include "platform/win/ChildProcess.h"
 #include "standins/lobby/ClientArgument.h"
-#include "standins/lobby/EventLog.h"
+#include "standins/room/EventLog.h"
 #include "standins/lobby/HallCipher.h"
 #include "standins/lobby/StartupBlocks.h"
 

@@ -1,7 +1,7 @@
 #include "standins/lobby/RecordOutbox.h"
 
 #include "platform/win/Window.h"
-#include "standins/lobby/EventLog.h"
+#include "standins/room/EventLog.h"
 
 CRecordOutbox::CRecordOutbox(HWND hTarget, HWND hFrom) : m_hTarget(hTarget), m_hFrom(hFrom)
 {

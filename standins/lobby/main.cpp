@@ -13,7 +13,7 @@
 #include "framework/protocol/HallRecords.h"
 #include "platform/ipc/Ipc.h"
 #include "platform/win/Path.h"
-#include "standins/lobby/EventLog.h"
+#include "standins/room/EventLog.h"
 #include "standins/lobby/HallFiles.h"
 #include "standins/lobby/Lobby.h"
 #include "standins/room/RoomIni.h"

@@ -21,7 +21,8 @@
 //   NoticeSeconds=0     period of the notice download in a match room
 //   Table=1             table number (field 6)
 //   HallWord4=0         field 4, which the client only echoes
-// [Server]   Host=127.0.0.1, Port=0 (0: the game id)
+// [Server]   Host=127.0.0.1, Port=0 (0: the game id); the game server's own keys of [Server]
+//            and [SafeBox]: standins/gameserver/GameServerSettings.h
 // [Match]    Name=, AwardUrl=, FeeKind= (1 silver, 2 tongbao), Fee=
 // [RoomList] Mode= (0 by score, 1 by silver), Count=, Room0= ... one line per room:
 //            id,min silver,max score,low score,high score (the client's move rules)

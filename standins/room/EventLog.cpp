@@ -1,4 +1,4 @@
-#include "standins/lobby/EventLog.h"
+#include "standins/room/EventLog.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,5 +1,5 @@
 #pragma once
-// The lobby's events, one line each on standard output (UTF-8), so that a user and the
+// A stand-in's events, one line each on standard output (UTF-8), so that a user and the
 // tests can follow it. Safe from any thread. Nothing secret is ever passed here.
 
 // printf-style; the text is GBK, as every text of the system, and printed as UTF-8.

@@ -1,0 +1,91 @@
+#pragma once
+// Bodies of the game server's notifications about seats, watchers, scores and leave
+// answers, and the ids of the replies and notifications that the game server sends for the
+// framework's requests. The client and the stand-in game server read the same structs.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "framework/protocol/PlayerRecords.h"
+
+// Enter replies (200110).
+constexpr uint32_t REPLY_ENTER_IDLE = 210200;    // the game data buffer
+constexpr uint32_t REPLY_ENTER_REJOIN = 210210;  // other players and the table info
+constexpr uint32_t REPLY_ENTER_PLAYING = 210220; // the table info of a running game
+constexpr uint32_t REPLY_GAME_RUNNING = 210030;  // 201130: a game runs at the table
+constexpr uint32_t REPLY_LEAVE_IN_GAME = 210086; // 201125 refused
+constexpr uint32_t REPLY_LEAVE_WAIT = 210085;    // 201125 refused: word 0 the seconds to wait
+constexpr uint32_t REPLY_RESULT_PENDING = 210087;
+constexpr uint32_t REPLY_SILVER_TOO_LOW = 210541;
+constexpr uint32_t REPLY_SILVER_TOO_HIGH = 210542;
+constexpr uint32_t REPLY_CHANGE_TOO_OFTEN = 210550;
+
+// Notifications.
+constexpr uint32_t NOTIFY_CALL_PLAYER = 201200;
+constexpr uint32_t NOTIFY_CHAT = 201210;
+constexpr uint32_t NOTIFY_LEAVE_REQUEST = 201212;
+constexpr uint32_t NOTIFY_LEAVE_ANSWER = 201213;
+constexpr uint32_t NOTIFY_PLAYER_EXIT = 211010;
+constexpr uint32_t NOTIFY_PLAYER_ENTER = 211011;
+constexpr uint32_t NOTIFY_WATCHER_LEAVE = 211020;
+constexpr uint32_t NOTIFY_USER_SCORES = 211030;
+constexpr uint32_t NOTIFY_SILVER_CHANGED = 211600;
+
+// A player stood up (211010).
+struct PlayerExitNotice {
+    int32_t nUserID;
+    int32_t nChairNO;
+    int32_t nReserved8[5];
+    int32_t nTableNO;
+    int32_t bConsent; // the others agreed to the player's leave request
+    int32_t nReserved36[3];
+};
+static_assert(sizeof(PlayerExitNotice) == 48);
+static_assert(offsetof(PlayerExitNotice, nTableNO) == 28 && offsetof(PlayerExitNotice, bConsent) == 32);
+
+// A watcher left (211020).
+struct WatcherLeaveNotice {
+    int32_t nUserID;
+    int32_t nReserved4[3];
+};
+static_assert(sizeof(WatcherLeaveNotice) == 16);
+
+// One user's scores in 211030, which begins with the count of entries.
+struct UserScoreEntry {
+    int32_t nReserved0[4];
+    int32_t nUserID;
+    int32_t nReserved20;
+    int32_t nScore;
+    int32_t nSilver;
+    int32_t nLevel;
+    char szLevelName[LEVEL_NAME_SIZE];
+};
+static_assert(sizeof(UserScoreEntry) == 52);
+static_assert(offsetof(UserScoreEntry, nUserID) == 16 && offsetof(UserScoreEntry, nScore) == 24);
+static_assert(offsetof(UserScoreEntry, szLevelName) == 36);
+
+// A player answered another's leave request (201213).
+struct LeaveAnswerNotice {
+    int32_t nUserID; // the player who answered
+    int32_t nReserved4[3];
+    int32_t nAskerUserID;
+    int32_t bAgree;
+    int32_t nReserved24[4];
+};
+static_assert(sizeof(LeaveAnswerNotice) == 40);
+static_assert(offsetof(LeaveAnswerNotice, nAskerUserID) == 16 && offsetof(LeaveAnswerNotice, bAgree) == 20);
+
+// A chair's silver after a safe-box transfer (211600, the layout of ChairValueNotice).
+constexpr int32_t SILVER_NOTICE_TAKEN = 1;
+constexpr int32_t SILVER_NOTICE_SAVED = 2;
+struct SilverTransferNotice {
+    int32_t nUserID;
+    int32_t nChairNO;
+    int32_t nKind;   // SILVER_NOTICE_*
+    int32_t nAmount;
+    int32_t nSilver; // in the game now
+    int32_t nSilverBefore;
+    int32_t nReserved24[2];
+};
+static_assert(sizeof(SilverTransferNotice) == 32);
+static_assert(offsetof(SilverTransferNotice, nSilver) == 16 && offsetof(SilverTransferNotice, nSilverBefore) == 20);

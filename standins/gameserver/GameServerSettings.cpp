@@ -1,0 +1,35 @@
+#include "standins/gameserver/GameServerSettings.h"
+
+#include <cstdlib>
+
+#include "platform/win/Profile.h"
+
+namespace {
+
+int64_t ReadNumber(const char* section, const char* key, int64_t def, const std::string& path)
+{
+    char text[32] = {};
+    GetPrivateProfileStringA(section, key, "", text, sizeof text, path.c_str());
+    if (!text[0])
+        return def;
+    return std::strtoll(text, nullptr, 0);
+}
+
+int32_t ReadInt(const char* section, const char* key, int32_t def, const std::string& path)
+{
+    return static_cast<int32_t>(ReadNumber(section, key, def, path));
+}
+
+} // namespace
+
+void LoadGameServerSettings(const std::string& path, GameServerSettings& s)
+{
+    s.nMajor = ReadInt("Server", "Major", s.nMajor, path);
+    s.nMinor = ReadInt("Server", "Minor", s.nMinor, path);
+    s.nIdleKickSeconds = ReadInt("Server", "IdleKickSeconds", s.nIdleKickSeconds, path);
+    s.nMinSilver = ReadInt("Server", "MinSilver", s.nMinSilver, path);
+    s.nMaxSilver = ReadInt("Server", "MaxSilver", s.nMaxSilver, path);
+    s.nDailyLimit = ReadInt("SafeBox", "DailyLimit", s.nDailyLimit, path);
+    s.nMonthlyLimit = ReadNumber("SafeBox", "MonthlyLimit", s.nMonthlyLimit, path);
+    s.nKeepSilver = ReadInt("SafeBox", "KeepSilver", s.nKeepSilver, path);
+}

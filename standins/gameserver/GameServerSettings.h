@@ -1,0 +1,34 @@
+#pragma once
+// The game server's own settings: the [Server] and [SafeBox] sections of room.ini, and the
+// command line's --fast.
+//
+// [Server]  Major=1, Minor=0     the version that 201001 answers
+//           IdleKickSeconds=0    word 14 of the game data in rooms with configurations 0x40|0x80
+//           MinSilver=0, MaxSilver=0   the room's silver bounds (0: none)
+// [SafeBox] DailyLimit=0         silver that may come into the game per day (0: none)
+//           MonthlyLimit=0       the same per month (0: none)
+//           KeepSilver=0         silver a player keeps in the game when saving (0: none)
+
+#include <cstdint>
+#include <string>
+
+struct GameServerSettings {
+    int32_t nMajor = 1;
+    int32_t nMinor = 0;
+    int32_t nIdleKickSeconds = 0;
+    int32_t nMinSilver = 0;
+    int32_t nMaxSilver = 0;
+    int32_t nDailyLimit = 0;
+    int64_t nMonthlyLimit = 0;
+    int32_t nKeepSilver = 0;
+    bool bFast = false;
+
+    // Wrong answers within this many seconds lock the take for LockSeconds().
+    int WrongAnswerWindowSeconds() const { return 60; }
+    int LockSeconds() const { return bFast ? 10 : 600; }
+    int GreetingSeconds() const { return bFast ? 2 : 10; }
+    int IdleSeconds() const { return bFast ? 20 : 600; }
+};
+
+// Reads the two sections of the room file (GBK path); missing keys keep their defaults.
+void LoadGameServerSettings(const std::string& gbkRoomPath, GameServerSettings& settings);

@@ -1,0 +1,143 @@
+#include "standins/gameserver/ServerConnections.h"
+
+#include "platform/win/Clock.h"
+#include "platform/win/Thread.h"
+#include "standins/gameserver/TableServer.h"
+#include "standins/room/EventLog.h"
+
+#include <cstring>
+
+CServerConnections::~CServerConnections()
+{
+    for (auto& [nConn, c] : m_connections)
+        c.pSocket->Close();
+}
+
+void CServerConnections::Accept(SOCKET s, const std::string& peer)
+{
+    if (m_connections.size() >= m_limits.nMaxConnections) {
+        closesocket(s);
+        Say("refused connection from=%s open=%zu", peer.c_str(), m_connections.size());
+        return;
+    }
+    auto pSocket = std::make_unique<CTableSocket>(&m_nUnfinished, m_limits.nUnfinishedBound);
+    if (!pSocket->Attach(s, nullptr, GetCurrentThreadId(), FALSE, nullptr, 0, 0, nullptr, 0, 5)) {
+        Say("refused connection from=%s why=socket", peer.c_str());
+        return;
+    }
+    const uint32_t nConn = pSocket->GetSocketId();
+    const uint64_t nNow = GetTickCount64();
+    m_connections[nConn] = Connection{std::move(pSocket), nNow, nNow};
+    Say("connected conn=%u from=%s open=%zu", nConn, peer.c_str(), m_connections.size());
+}
+
+void CServerConnections::OnNotice(WPARAM wParam, LPARAM lParam)
+{
+    const NetMsgHeader* pHeader = reinterpret_cast<const NetMsgHeader*>(wParam);
+    const NetMsgRecord* pRecord = reinterpret_cast<const NetMsgRecord*>(lParam);
+    if (pHeader && pRecord) {
+        const uint32_t nConn = pHeader->dwSocketId;
+        const auto it = m_connections.find(nConn);
+        if (it != m_connections.end()) {
+            const uint32_t nId = pRecord->dwHead[1];
+            if (nId == NET_NOTICE_CLOSED || nId == NET_NOTICE_BROKEN) {
+                Close(nConn, nId == NET_NOTICE_CLOSED ? "peer" : "broken");
+            } else {
+                it->second.nLastMs = GetTickCount64();
+                if (m_pTable)
+                    m_pTable->Handle(nConn, *pHeader, nId, pRecord->pBody, pRecord->dwBodyLength);
+            }
+        }
+    }
+    FreeNetNotice(wParam, lParam);
+}
+
+void CServerConnections::OnTick(uint64_t nNowMs)
+{
+    m_nNowMs = nNowMs;
+    std::vector<std::pair<uint32_t, const char*>> late;
+    for (const auto& [nConn, c] : m_connections) {
+        if (!c.pSocket->IsGreeted() && nNowMs - c.nOpenedMs >= m_limits.nGreetingMs)
+            late.emplace_back(nConn, "no greeting");
+        else if (nNowMs - c.nLastMs >= m_limits.nIdleMs)
+            late.emplace_back(nConn, "idle");
+    }
+    for (const auto& [nConn, pszWhy] : late)
+        Close(nConn, pszWhy);
+    for (size_t i = 0; i < m_held.size();) {
+        if (m_held[i].nDueMs > nNowMs) {
+            ++i;
+            continue;
+        }
+        const HeldReply held = m_held[i];
+        m_held.erase(m_held.begin() + static_cast<long>(i));
+        SendReplyNow(held.nConn, held.header, held.nCode, held.body.data(), static_cast<uint32_t>(held.body.size()));
+    }
+}
+
+void CServerConnections::DelayNextReply(uint32_t nId, uint32_t nMs)
+{
+    m_delays[nId] = nMs;
+}
+
+void CServerConnections::Reply(uint32_t nConn, const NetMsgHeader& request, uint32_t nRequestId, uint32_t nCode,
+                               const void* pBody, uint32_t nLength)
+{
+    const auto delay = m_delays.find(nRequestId);
+    if (delay != m_delays.end()) {
+        const uint64_t nDue = GetTickCount64() + delay->second;
+        m_delays.erase(delay);
+        m_held.push_back({nDue, nConn, request, nCode,
+                          std::string(static_cast<const char*>(pBody), pBody ? nLength : 0)});
+        Say("reply held id=%u conn=%u", nRequestId, nConn);
+        return;
+    }
+    SendReplyNow(nConn, request, nCode, pBody, nLength);
+}
+
+void CServerConnections::SendReplyNow(uint32_t nConn, const NetMsgHeader& request, uint32_t nCode,
+                                      const void* pBody, uint32_t nLength)
+{
+    const auto it = m_connections.find(nConn);
+    if (it == m_connections.end())
+        return;
+    NetMsgRecord reply{};
+    reply.dwHead[1] = nCode;
+    reply.dwBodyLength = pBody ? nLength : 0;
+    reply.pBody = static_cast<BYTE*>(const_cast<void*>(pBody));
+    if (!it->second.pSocket->SendReply(&request, &reply, nullptr, 0))
+        Say("reply not sent conn=%u code=%u", nConn, nCode);
+}
+
+void CServerConnections::Notify(uint32_t nConn, uint32_t nId, const void* pBody, uint32_t nLength)
+{
+    const auto it = m_connections.find(nConn);
+    if (it == m_connections.end())
+        return;
+    NetMsgHeader header{};
+    header.dwSocket = static_cast<DWORD>(it->second.pSocket->GetSocketHandle());
+    NetMsgRecord record{};
+    record.dwHead[1] = nId;
+    record.dwBodyLength = pBody ? nLength : 0;
+    record.pBody = static_cast<BYTE*>(const_cast<void*>(pBody));
+    if (!it->second.pSocket->SendRequest(&header, &record, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0))
+        Say("notification not sent conn=%u id=%u", nConn, nId);
+}
+
+void CServerConnections::Drop(uint32_t nConn)
+{
+    Close(nConn, "replaced");
+}
+
+void CServerConnections::Close(uint32_t nConn, const char* pszWhy)
+{
+    const auto it = m_connections.find(nConn);
+    if (it == m_connections.end())
+        return;
+    std::unique_ptr<CTableSocket> pSocket = std::move(it->second.pSocket);
+    m_connections.erase(it);
+    pSocket->Close();
+    Say("closed conn=%u why=%s open=%zu", nConn, pszWhy, m_connections.size());
+    if (m_pTable)
+        m_pTable->OnClosed(nConn);
+}

@@ -1,0 +1,492 @@
+#include "standins/gameserver/TableServer.h"
+
+#include "framework/protocol/ReplyBodies.h"
+#include "framework/protocol/RequestIds.h"
+#include "framework/protocol/SeatNotices.h"
+#include "framework/protocol/SilverRecords.h"
+#include "framework/protocol/TableNotices.h"
+#include "standins/gameserver/ServerCodes.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The enter replies' game data: the card table's buffer; word 14 the idle-kick seconds.
+constexpr uint32_t kGameDataSize = sizeof(VkBrGameResult);
+constexpr int kIdleKickWord = 14;
+constexpr uint32_t kIdleKickConfigs = 0x40 | 0x80;
+
+template <class T>
+bool Take(const uint8_t* pBody, uint32_t nLength, T& out)
+{
+    return ReadReply(pBody, nLength, out);
+}
+
+// Copies at most nMax bytes of a peer's text field (which may lack its terminator).
+void CopyText(char* pTo, size_t nField, const char* pFrom, size_t nFrom, size_t nMax)
+{
+    std::memset(pTo, 0, nField);
+    size_t n = 0;
+    while (n < nFrom && n < nMax && n + 1 < nField && pFrom[n])
+        ++n;
+    std::memcpy(pTo, pFrom, n);
+}
+
+} // namespace
+
+CTableServer::CTableServer(const RoomConfig& room, const GameServerSettings& settings, CSafeBoxStore& store,
+                           IServerLink& link, Clock clock, Logger log)
+    : m_room(room)
+    , m_settings(settings)
+    , m_store(store)
+    , m_link(link)
+    , m_clock(std::move(clock))
+    , m_log(std::move(log))
+    , m_lock(5, settings.WrongAnswerWindowSeconds(), settings.LockSeconds())
+{
+    ResetTableInfo(&m_tableInfo);
+    for (const RoomUser& seat : m_room.seats)
+        if (seat.nUserID)
+            m_silver[seat.nUserID] = seat.nSilver;
+}
+
+void CTableServer::Handle(uint32_t nConn, const NetMsgHeader& header, uint32_t nId, const uint8_t* pBody,
+                          uint32_t nLength)
+{
+    const Request r{nConn, header, nId, nLength ? pBody : nullptr, pBody ? nLength : 0};
+    Log("request id=%u conn=%u chair=%s size=%u", nId, nConn, ChairText(nConn).c_str(), r.nLength);
+    const auto found = m_sessions.find(nConn);
+    Session* pSession = found == m_sessions.end() ? nullptr : &found->second;
+    switch (nId) {
+    case REQ_CHECK_VERSION: {
+        VersionReply reply{};
+        reply.nMajor = m_settings.nMajor;
+        reply.nMinor = m_settings.nMinor;
+        return Reply(r, REPLY_OK, &reply, sizeof reply);
+    }
+    case REQ_ENTER_GAME:
+    case REQ_MATCH_LOGIN:
+        return Enter(r, pSession);
+    case REQ_QUIT_TABLE: {
+        LeaveBody body{};
+        if (!Take(r.pBody, r.nLength, body))
+            return Refuse(r, CODE_BAD_REQUEST, "short body");
+        if (pSession && (body.bOtherUser || body.nUserId != pSession->pUser->nUserID))
+            return Refuse(r, CODE_NOT_AUTHENTICATED, "a leave for another user");
+        if (pSession)
+            Leave(nConn, false, "quit");
+        return;
+    }
+    case REQ_LEAVE_GAME:
+        return LeaveGame(r);
+    default:
+        break;
+    }
+    if (!pSession)
+        return Refuse(r, CODE_NOT_AUTHENTICATED, "no session");
+    Session& s = *pSession;
+    // Every head-led body must name the session's own user and chair.
+    RequestHead head{};
+    const bool bHeadLed = nId == REQ_QUERY_PLAYING || nId == REQ_TABLE_INFO || nId == REQ_START_WITH_SILVER_CHECK ||
+                          nId == REQ_AUTO_START || nId == REQ_CHANGE_TABLE || nId == REQ_CHAT ||
+                          nId == REQ_CHAT_201210 || nId == REQ_CALL_PLAYER || nId == REQ_LEAVE_WITH_REASON ||
+                          nId == REQ_ANSWER_LEAVE;
+    if (bHeadLed) {
+        if (!Take(r.pBody, r.nLength, head))
+            return Refuse(r, CODE_BAD_REQUEST, "short body");
+        if (head.nUserId != s.pUser->nUserID || head.nChairNo != s.nChair)
+            return Refuse(r, CODE_NOT_AUTHENTICATED, "not the session's user or chair");
+    }
+    if (HandleSilver(r, s))
+        return;
+    switch (nId) {
+    case REQ_QUERY_PLAYING: {
+        const ReplyValue options{static_cast<int32_t>(m_room.dwOptions)};
+        return Reply(r, m_bPlaying ? REPLY_GAME_RUNNING : REPLY_OK, &options, sizeof options);
+    }
+    case REQ_TABLE_INFO: {
+        const TableInfo info = MaskedTableInfo(s);
+        return Reply(r, REPLY_OK, &info, sizeof info);
+    }
+    case REQ_START_WITH_SILVER_CHECK:
+    case REQ_AUTO_START:
+        return SilverCheck(r, s);
+    case REQ_CHANGE_TABLE:
+        return Reply(r, REPLY_CHANGE_TOO_OFTEN);
+    case REQ_CHAT:
+    case REQ_CHAT_201210:
+        return Chat(r, s);
+    case REQ_CALL_PLAYER:
+        return CallPlayer(r, s);
+    case REQ_LEAVE_WITH_REASON:
+        return LeaveWithReason(r, s);
+    case REQ_ANSWER_LEAVE:
+        return AnswerLeave(r, s);
+    case REQ_START_GAME:
+    case REQ_ELIMINATION_START:
+    case REQ_NOTIFY_FAILURE:
+    case REQ_RESPONSE_TIMES:
+    case REQ_VALUE_201180:
+    case REQ_NAMED_214102:
+    case REQ_NAMED_214104:
+    case REQ_TASK_AWARD:
+    case REQ_USER_DETAIL:
+    case REQ_WATCH_PERMISSION:
+    case REQ_MATCH_BEGIN:
+    case REQ_MATCH_SIGN_UP:
+    case REQ_MATCH_GIVE_UP:
+        Log("accepted id=%u conn=%u", nId, nConn);
+        if (header.dwWantReply)
+            Reply(r, REPLY_OK);
+        return;
+    default:
+        return Refuse(r, CODE_UNSUPPORTED, "unknown request");
+    }
+}
+
+void CTableServer::Enter(const Request& r, const Session* pOld)
+{
+    EnterHead enter{};
+    LoginHead login{};
+    int32_t nUserID = 0, nChair = 0, bLookOn = 0;
+    if (r.nId == REQ_ENTER_GAME) {
+        if (!Take(r.pBody, r.nLength, enter))
+            return Refuse(r, CODE_BAD_REQUEST, "short body");
+        nUserID = enter.nUserId, nChair = enter.nChairNo, bLookOn = enter.bLookOn;
+    } else {
+        if (!Take(r.pBody, r.nLength, login))
+            return Refuse(r, CODE_BAD_REQUEST, "short body");
+        nUserID = login.nUserId, nChair = login.nChairNo, bLookOn = login.bLookOn;
+    }
+    const RoomUser* pUser = m_room.FindUser(nUserID);
+    if (!pUser || pUser->bRobot)
+        return Refuse(r, CODE_NOT_AUTHENTICATED, "not a user of the room");
+    const bool bWatcher = m_room.seats[pUser->nChair].nUserID != nUserID;
+    if ((bLookOn != 0) != bWatcher || nChair != pUser->nChair)
+        return Refuse(r, CODE_NOT_AUTHENTICATED, "not the user's chair or watching flag");
+    if (pOld && pOld->pUser != pUser)
+        return Refuse(r, CODE_NOT_AUTHENTICATED, "the connection has a session of another user");
+    // The user's older connection gives way to this one, without a leave.
+    for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+        if (it->second.pUser == pUser && it->first != r.nConn) {
+            Log("replaced uid=%d conn=%u by conn=%u", nUserID, it->first, r.nConn);
+            const uint32_t nOld = it->first;
+            it = m_sessions.erase(it);
+            m_link.Drop(nOld);
+        } else {
+            ++it;
+        }
+    }
+    Session& s = m_sessions[r.nConn];
+    const bool bNew = s.pUser == nullptr;
+    s.pUser = pUser;
+    s.nChair = pUser->nChair;
+    s.bWatcher = bWatcher;
+    s.nSilver = bWatcher ? 0 : m_silver[nUserID];
+    Log("entered uid=%d conn=%u chair=%d watcher=%d", nUserID, r.nConn, s.nChair, bWatcher ? 1 : 0);
+    if (r.nId == REQ_MATCH_LOGIN) {
+        Reply(r, CODE_MATCH_ENTERED);
+    } else if (m_bPlaying) {
+        const TableInfo info = MaskedTableInfo(s);
+        Reply(r, REPLY_ENTER_PLAYING, &info, sizeof info);
+    } else {
+        std::vector<uint8_t> data(kGameDataSize, 0);
+        if ((m_room.dwConfigs & kIdleKickConfigs) == kIdleKickConfigs)
+            std::memcpy(data.data() + 4 * kIdleKickWord, &m_settings.nIdleKickSeconds, 4);
+        Reply(r, REPLY_ENTER_IDLE, data.data(), kGameDataSize);
+    }
+    if (!bNew || bWatcher)
+        return;
+    const PlayerInfo info = MakePlayerInfo(s);
+    NotifyTable(NOTIFY_PLAYER_ENTER, &info, sizeof info, r.nConn);
+    SendScores();
+}
+
+void CTableServer::Leave(uint32_t nConn, bool bConsent, const char* pszWhy)
+{
+    const auto it = m_sessions.find(nConn);
+    if (it == m_sessions.end())
+        return;
+    const Session s = it->second;
+    m_sessions.erase(it);
+    m_leaveAsks.erase(s.pUser->nUserID);
+    Log("left uid=%d conn=%u chair=%d watcher=%d why=%s", s.pUser->nUserID, nConn, s.nChair, s.bWatcher ? 1 : 0,
+        pszWhy);
+    if (s.bWatcher) {
+        WatcherLeaveNotice notice{};
+        notice.nUserID = s.pUser->nUserID;
+        return NotifyTable(NOTIFY_WATCHER_LEAVE, &notice, sizeof notice, 0);
+    }
+    PlayerExitNotice notice{};
+    notice.nUserID = s.pUser->nUserID;
+    notice.nChairNO = s.nChair;
+    notice.nTableNO = m_room.nTableNO;
+    notice.bConsent = bConsent;
+    NotifyTable(NOTIFY_PLAYER_EXIT, &notice, sizeof notice, 0);
+}
+
+void CTableServer::OnClosed(uint32_t nConn)
+{
+    Leave(nConn, false, "closed");
+}
+
+void CTableServer::LeaveGame(const Request& r)
+{
+    LeaveBody body{};
+    if (!Take(r.pBody, r.nLength, body))
+        return Refuse(r, CODE_BAD_REQUEST, "short body");
+    const auto it = m_sessions.find(r.nConn);
+    if (it == m_sessions.end())
+        return Reply(r, REPLY_OK); // left already
+    if (body.nUserId != it->second.pUser->nUserID || body.bOtherUser)
+        return Refuse(r, CODE_NOT_AUTHENTICATED, "a leave for another user");
+    if (m_nRefuseLeave) {
+        const uint32_t nCode = m_nRefuseLeave;
+        m_nRefuseLeave = 0;
+        const ReplyValue seconds{m_nRefuseSeconds};
+        return nCode == REPLY_LEAVE_WAIT ? Reply(r, nCode, &seconds, sizeof seconds) : Reply(r, nCode);
+    }
+    Reply(r, REPLY_OK);
+    Leave(r.nConn, false, "leave");
+}
+
+void CTableServer::Chat(const Request& r, Session& s)
+{
+    ChatBody body{};
+    if (!Take(r.pBody, r.nLength, body))
+        return Refuse(r, CODE_BAD_REQUEST, "short body");
+    ChatBody line{};
+    FillHead(line.head, s);
+    CopyText(line.szText, sizeof line.szText, body.szText, sizeof body.szText, CHAT_TEXT_MAX);
+    // Table chat of seated players takes the card table's own road once the round runs;
+    // until then every line goes out as 201210.
+    NotifyTable(NOTIFY_CHAT, &line, sizeof line, 0);
+}
+
+void CTableServer::CallPlayer(const Request& r, Session& s)
+{
+    CallPlayerBody body{};
+    if (!Take(r.pBody, r.nLength, body))
+        return Refuse(r, CODE_BAD_REQUEST, "short body");
+    const RoomUser* pCalled = m_room.FindUser(body.nCalledUserId);
+    if (!pCalled || m_room.seats[pCalled->nChair].nUserID != body.nCalledUserId)
+        return Refuse(r, CODE_BAD_REQUEST, "the called user is not seated");
+    CallPlayerBody call{};
+    FillHead(call.head, s);
+    call.nCalledUserId = pCalled->nUserID;
+    call.nCalledChairNo = pCalled->nChair;
+    NotifyTable(NOTIFY_CALL_PLAYER, &call, sizeof call, r.nConn);
+}
+
+void CTableServer::LeaveWithReason(const Request& r, Session& s)
+{
+    LeaveReasonBody body{};
+    if (!Take(r.pBody, r.nLength, body))
+        return Refuse(r, CODE_BAD_REQUEST, "short body");
+    if (s.bWatcher)
+        return Refuse(r, CODE_NOT_AUTHENTICATED, "a watcher asks to leave");
+    LeaveReasonBody ask{};
+    FillHead(ask.head, s);
+    CopyText(ask.szReason, sizeof ask.szReason, body.szReason, sizeof body.szReason, sizeof ask.szReason - 1);
+    m_leaveAsks[s.pUser->nUserID].clear();
+    NotifyTable(NOTIFY_LEAVE_REQUEST, &ask, sizeof ask, r.nConn, true);
+}
+
+void CTableServer::AnswerLeave(const Request& r, Session& s)
+{
+    LeaveAnswerBody body{};
+    if (!Take(r.pBody, r.nLength, body))
+        return Refuse(r, CODE_BAD_REQUEST, "short body");
+    const auto ask = m_leaveAsks.find(body.nAskerUserId);
+    if (s.bWatcher || ask == m_leaveAsks.end() || body.nAskerUserId == s.pUser->nUserID)
+        return Refuse(r, CODE_BAD_REQUEST, "no leave request of that user");
+    LeaveAnswerNotice answer{};
+    answer.nUserID = s.pUser->nUserID;
+    answer.nAskerUserID = body.nAskerUserId;
+    answer.bAgree = body.bAgree ? 1 : 0;
+    NotifyTable(NOTIFY_LEAVE_ANSWER, &answer, sizeof answer, 0);
+    if (!body.bAgree) {
+        m_leaveAsks.erase(ask);
+        return;
+    }
+    ask->second.insert(s.pUser->nUserID);
+    uint32_t nAsker = 0;
+    for (const auto& [nConn, other] : m_sessions) {
+        if (other.bWatcher)
+            continue;
+        if (other.pUser->nUserID == body.nAskerUserId)
+            nAsker = nConn;
+        else if (!ask->second.count(other.pUser->nUserID))
+            return; // somebody has not agreed yet
+    }
+    m_leaveAsks.erase(ask);
+    if (!nAsker)
+        return;
+    const Session& asker = m_sessions[nAsker];
+    PlayerExitNotice consent{};
+    consent.nUserID = asker.pUser->nUserID;
+    consent.nChairNO = asker.nChair;
+    consent.nTableNO = m_room.nTableNO;
+    consent.bConsent = 1;
+    Notify(nAsker, NOTIFY_PLAYER_EXIT, &consent, sizeof consent);
+}
+
+void CTableServer::SilverCheck(const Request& r, Session& s)
+{
+    SilverLimitRecord limit{};
+    limit.nSilver = s.nSilver;
+    if (m_settings.nMinSilver && s.nSilver < m_settings.nMinSilver) {
+        limit.nLimit = m_settings.nMinSilver;
+        return Reply(r, REPLY_SILVER_TOO_LOW, &limit, sizeof limit);
+    }
+    if (m_settings.nMaxSilver && s.nSilver > m_settings.nMaxSilver) {
+        limit.nLimit = m_settings.nMaxSilver;
+        return Reply(r, REPLY_SILVER_TOO_HIGH, &limit, sizeof limit);
+    }
+    Reply(r, REPLY_OK);
+}
+
+void CTableServer::SendScores()
+{
+    std::vector<UserScoreEntry> entries;
+    for (const RoomUser& seat : m_room.seats) {
+        if (!seat.nUserID)
+            continue;
+        UserScoreEntry entry{};
+        entry.nUserID = seat.nUserID;
+        entry.nScore = seat.nScore;
+        entry.nSilver = m_silver[seat.nUserID];
+        entry.nLevel = seat.nLevel;
+        entries.push_back(entry);
+    }
+    std::vector<uint8_t> body(4 + entries.size() * sizeof(UserScoreEntry));
+    const int32_t nCount = static_cast<int32_t>(entries.size());
+    std::memcpy(body.data(), &nCount, 4);
+    if (!entries.empty())
+        std::memcpy(body.data() + 4, entries.data(), entries.size() * sizeof(UserScoreEntry));
+    NotifyTable(NOTIFY_USER_SCORES, body.data(), static_cast<uint32_t>(body.size()), 0);
+}
+
+TableInfo CTableServer::MaskedTableInfo(const Session& s) const
+{
+    TableInfo info = m_tableInfo;
+    for (CardRecord& card : info.CardRecords)
+        if (s.bWatcher || card.nChairNO != s.nChair) {
+            card.nCardID = -1;
+            card.nRank = card.nSuit = card.nNumber = 0;
+        }
+    if (s.bWatcher)
+        for (int32_t& id : info.Start.nDealtCards)
+            id = -1;
+    return info;
+}
+
+PlayerInfo CTableServer::MakePlayerInfo(const Session& s) const
+{
+    const RoomUser& u = *s.pUser;
+    PlayerInfo info{};
+    info.nUserID = u.nUserID;
+    info.dwFlags = u.dwFlags;
+    info.nStatus = u.nStatus;
+    info.nTableNO = m_room.nTableNO;
+    info.nChairNO = s.nChair;
+    info.nNetSpeed = u.nNetSpeed;
+    info.nCharacterID = u.nCharacter;
+    CopyText(info.szUserName, sizeof info.szUserName, u.strName.c_str(), u.strName.size(), u.strName.size());
+    CopyText(info.szNickName, sizeof info.szNickName, u.strNick.c_str(), u.strNick.size(), u.strNick.size());
+    info.nSilver = s.nSilver;
+    info.nLevel = u.nLevel;
+    info.nScore = u.nScore;
+    info.nBreakOff = u.nBreakOff;
+    info.nWins = u.nWins;
+    info.nLosses = u.nLosses;
+    info.nDraws = u.nDraws;
+    info.nBouts = u.nBouts;
+    info.nOnlineSeconds = u.nOnlineSeconds;
+    return info;
+}
+
+void CTableServer::FillHead(RequestHead& head, const Session& s) const
+{
+    head.nUserId = s.pUser->nUserID;
+    head.nRoomId = m_room.nRoomID;
+    head.nTableNo = m_room.nTableNO;
+    head.nChairNo = s.nChair;
+}
+
+void CTableServer::SetPlaying(bool bPlaying)
+{
+    m_bPlaying = bPlaying;
+    Log("table playing=%d", bPlaying ? 1 : 0);
+}
+
+void CTableServer::RefuseNextLeave(uint32_t nCode, int32_t nSeconds)
+{
+    m_nRefuseLeave = nCode;
+    m_nRefuseSeconds = nSeconds;
+    Log("next leave refused code=%u seconds=%d", nCode, nSeconds);
+}
+
+bool CTableServer::PushToChair(int32_t nChair, uint32_t nId, const std::string& body)
+{
+    bool bAny = false;
+    for (const auto& [nConn, s] : m_sessions)
+        if (s.nChair == nChair && !s.bWatcher) {
+            Notify(nConn, nId, body.data(), static_cast<uint32_t>(body.size()));
+            bAny = true;
+        }
+    return bAny;
+}
+
+void CTableServer::Reply(const Request& r, uint32_t nCode, const void* pBody, uint32_t nLength)
+{
+    if (!r.header.dwWantReply) {
+        Log("no reply wanted id=%u conn=%u code=%u", r.nId, r.nConn, nCode);
+        return;
+    }
+    Log("reply id=%u conn=%u chair=%s code=%u size=%u", r.nId, r.nConn, ChairText(r.nConn).c_str(), nCode, nLength);
+    m_link.Reply(r.nConn, r.header, r.nId, nCode, pBody, nLength);
+}
+
+void CTableServer::Refuse(const Request& r, uint32_t nCode, const char* pszWhy)
+{
+    Log("refused id=%u conn=%u code=%u why=%s", r.nId, r.nConn, nCode, pszWhy);
+    if (r.header.dwWantReply)
+        Reply(r, nCode);
+}
+
+void CTableServer::Notify(uint32_t nConn, uint32_t nId, const void* pBody, uint32_t nLength)
+{
+    Log("notify id=%u conn=%u chair=%s size=%u", nId, nConn, ChairText(nConn).c_str(), nLength);
+    m_link.Notify(nConn, nId, pBody, nLength);
+}
+
+void CTableServer::NotifyTable(uint32_t nId, const void* pBody, uint32_t nLength, uint32_t nExcept, bool bPlayersOnly)
+{
+    for (const auto& [nConn, s] : m_sessions)
+        if (nConn != nExcept && !(bPlayersOnly && s.bWatcher))
+            Notify(nConn, nId, pBody, nLength);
+}
+
+void CTableServer::Log(const char* pszFormat, ...)
+{
+    if (!m_log)
+        return;
+    char text[512];
+    va_list args;
+    va_start(args, pszFormat);
+    std::vsnprintf(text, sizeof text, pszFormat, args);
+    va_end(args);
+    m_log(text);
+}
+
+std::string CTableServer::ChairText(uint32_t nConn) const
+{
+    const auto it = m_sessions.find(nConn);
+    if (it == m_sessions.end())
+        return "-";
+    return std::to_string(it->second.nChair) + (it->second.bWatcher ? "w" : "");
+}

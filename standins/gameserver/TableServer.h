@@ -1,0 +1,106 @@
+#pragma once
+// The table of the stand-in game server: the sessions of its connections and the answer to
+// every request of the framework. A session is made by the enter request (or the match
+// login) of a user of room.ini; from then on its user and chair are the ones every request
+// acts for, whatever a body names. Everything goes out through an IServerLink; nothing here
+// touches a socket, so the fuzzer drives it directly.
+
+#include "framework/protocol/RequestBodies.h"
+#include "rules/TableInfo.h"
+#include "standins/gameserver/GameServerSettings.h"
+#include "standins/gameserver/ProtectionCheck.h"
+#include "standins/gameserver/SafeBoxStore.h"
+#include "standins/gameserver/ServerLink.h"
+#include "standins/room/RoomIni.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+class CTableServer {
+public:
+    using Clock = std::function<uint64_t()>;          // milliseconds
+    using Logger = std::function<void(const std::string&)>;
+
+    CTableServer(const RoomConfig& room, const GameServerSettings& settings, CSafeBoxStore& store,
+                 IServerLink& link, Clock clock, Logger log);
+
+    // One request of a connection; the body is nLength bytes (null when 0).
+    void Handle(uint32_t nConn, const NetMsgHeader& header, uint32_t nId, const uint8_t* pBody, uint32_t nLength);
+    // The connection is gone: its session, if any, leaves the table.
+    void OnClosed(uint32_t nConn);
+
+    //---- Test controls ----
+    void SetPlaying(bool bPlaying);
+    // The next 201125 of a session is refused with the code (210085 carries the seconds).
+    void RefuseNextLeave(uint32_t nCode, int32_t nSeconds);
+    // false when no session sits on (or, for a watcher, watches) the chair.
+    bool PushToChair(int32_t nChair, uint32_t nId, const std::string& body);
+
+private:
+    struct Session {
+        const RoomUser* pUser = nullptr;
+        int32_t nChair = 0;
+        bool bWatcher = false;
+        int32_t nSilver = 0;
+        int32_t nMix = 0;
+        bool bMixIssued = false;
+    };
+    struct Request {
+        uint32_t nConn;
+        const NetMsgHeader& header;
+        uint32_t nId;
+        const uint8_t* pBody;
+        uint32_t nLength;
+    };
+
+    //---- Sessions and the table (TableServer.cpp) ----
+    void Enter(const Request& r, const Session* pOld);
+    void Leave(uint32_t nConn, bool bConsent, const char* pszWhy);
+    void Chat(const Request& r, Session& s);
+    void CallPlayer(const Request& r, Session& s);
+    void LeaveWithReason(const Request& r, Session& s);
+    void AnswerLeave(const Request& r, Session& s);
+    void LeaveGame(const Request& r);
+    void SilverCheck(const Request& r, Session& s);
+    void SendScores();
+    TableInfo MaskedTableInfo(const Session& s) const;
+    PlayerInfo MakePlayerInfo(const Session& s) const;
+    void FillHead(RequestHead& head, const Session& s) const;
+
+    //---- Silver and the safe box (TableSilver.cpp) ----
+    bool HandleSilver(const Request& r, Session& s);
+    void QuerySafeBox(const Request& r, Session& s);
+    void QueryProtection(const Request& r, Session& s);
+    void SaveToSafeBox(const Request& r, Session& s);
+    void TakeFromSafeBox(const Request& r, Session& s);
+    bool CheckProtection(Session& s, int32_t nAnswer);
+    // Writes the store; on failure the account is put back and false returned.
+    bool Commit(SafeBoxAccount& account, const SafeBoxAccount& before);
+    void NotifySilver(const Session& s, int32_t nKind, int32_t nAmount, int32_t nBefore);
+
+    //---- Sending ----
+    void Reply(const Request& r, uint32_t nCode, const void* pBody = nullptr, uint32_t nLength = 0);
+    void Refuse(const Request& r, uint32_t nCode, const char* pszWhy);
+    void Notify(uint32_t nConn, uint32_t nId, const void* pBody, uint32_t nLength);
+    // To every session of the table but nExcept (0: none); players only when bPlayersOnly.
+    void NotifyTable(uint32_t nId, const void* pBody, uint32_t nLength, uint32_t nExcept, bool bPlayersOnly = false);
+    void Log(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
+    std::string ChairText(uint32_t nConn) const;
+
+    const RoomConfig& m_room;
+    const GameServerSettings& m_settings;
+    CSafeBoxStore& m_store;
+    IServerLink& m_link;
+    Clock m_clock;
+    Logger m_log;
+    CProtectionLock m_lock;
+    std::map<uint32_t, Session> m_sessions; // by connection
+    std::map<int32_t, std::set<int32_t>> m_leaveAsks; // asker -> the players who agreed
+    std::map<int32_t, int32_t> m_silver;    // silver in the game by user, kept across sessions
+    TableInfo m_tableInfo;
+    bool m_bPlaying = false;
+    uint32_t m_nRefuseLeave = 0;
+    int32_t m_nRefuseSeconds = 0;
+};

@@ -1,0 +1,254 @@
+// The table's silver requests: the safe box, the protection query, rewards and the allowance.
+#include "standins/gameserver/TableServer.h"
+
+#include "framework/protocol/ReplyBodies.h"
+#include "framework/protocol/RequestIds.h"
+#include "framework/protocol/SeatNotices.h"
+#include "standins/gameserver/ServerCodes.h"
+
+#include <ctime>
+#include <random>
+
+namespace {
+
+constexpr uint32_t kSilverRoomOption = 0x4;
+
+// yyyymmdd of today (UTC); *pMonth gets yyyymm. The table runs on one thread.
+int32_t Today(int32_t* pMonth)
+{
+    const std::time_t now = std::time(nullptr);
+    const std::tm* pDay = std::gmtime(&now);
+    *pMonth = (pDay->tm_year + 1900) * 100 + pDay->tm_mon + 1;
+    return *pMonth * 100 + pDay->tm_mday;
+}
+
+int32_t FreshMix()
+{
+    static std::mt19937 generator{std::random_device{}()};
+    return std::uniform_int_distribution<int32_t>(0, 99999999)(generator);
+}
+
+int32_t Clamp32(int64_t n)
+{
+    return n > INT32_MAX ? INT32_MAX : n < INT32_MIN ? INT32_MIN : static_cast<int32_t>(n);
+}
+
+} // namespace
+
+bool CTableServer::HandleSilver(const Request& r, Session& s)
+{
+    switch (r.nId) {
+    case REQ_QUERY_SAFEBOX:
+        QuerySafeBox(r, s);
+        return true;
+    case REQ_QUERY_PROTECTION:
+        QueryProtection(r, s);
+        return true;
+    case REQ_SAVE_TO_SAFEBOX:
+        SaveToSafeBox(r, s);
+        return true;
+    case REQ_TAKE_FROM_SAFEBOX:
+        TakeFromSafeBox(r, s);
+        return true;
+    case REQ_SILVER_REWARD: {
+        SilverRewardBody body{};
+        if (!ReadReply(r.pBody, r.nLength, body))
+            Refuse(r, CODE_BAD_REQUEST, "short body");
+        else if (body.nUserId != s.pUser->nUserID || body.nChairNo != s.nChair)
+            Refuse(r, CODE_NOT_AUTHENTICATED, "not the session's user or chair");
+        else if (!(m_room.dwOptions & kSilverRoomOption))
+            Reply(r, CODE_NO_SILVER_ROOM);
+        else if (body.nAmount < 0)
+            Refuse(r, CODE_WRONG_ANSWER, "a negative amount");
+        else if (m_settings.nMaxSilver && static_cast<int64_t>(s.nSilver) + body.nAmount > m_settings.nMaxSilver) {
+            const ReplyValue bound{m_settings.nMaxSilver};
+            Reply(r, CODE_ABOVE_ROOM_MAX, &bound, sizeof bound);
+        } else
+            Reply(r, REPLY_OK);
+        return true;
+    }
+    case REQ_ALLOWANCE_QUERY: {
+        AllowanceQueryBody body{};
+        const AllowanceRecord none{};
+        if (!ReadReply(r.pBody, r.nLength, body))
+            Refuse(r, CODE_BAD_REQUEST, "short body");
+        else if (body.head.nUserId != s.pUser->nUserID)
+            Refuse(r, CODE_NOT_AUTHENTICATED, "not the session's user");
+        else
+            Reply(r, REPLY_OK, &none, sizeof none);
+        return true;
+    }
+    case REQ_ALLOWANCE_CLAIM:
+    case REQ_ALLOWANCE_CLAIM_EX: {
+        AllowanceClaimBody body{};
+        AllowanceClaimExBody bodyEx{};
+        const bool bRead = r.nId == REQ_ALLOWANCE_CLAIM ? ReadReply(r.pBody, r.nLength, body)
+                                                          : ReadReply(r.pBody, r.nLength, bodyEx);
+        const RequestHead& head = r.nId == REQ_ALLOWANCE_CLAIM ? body.head : bodyEx.head;
+        const int32_t nKind = r.nId == REQ_ALLOWANCE_CLAIM ? body.nKind : bodyEx.nKind;
+        const ReplyValue paid{0}; // the stand-in pays no allowance
+        if (!bRead)
+            Refuse(r, CODE_BAD_REQUEST, "short body");
+        else if (head.nUserId != s.pUser->nUserID || head.nChairNo != s.nChair || s.bWatcher)
+            Refuse(r, CODE_NOT_AUTHENTICATED, "not the session's user or chair");
+        else if (nKind != 0 && nKind != 1)
+            Refuse(r, CODE_BAD_REQUEST, "an unknown kind");
+        else
+            Reply(r, REPLY_OK, &paid, sizeof paid);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CTableServer::QuerySafeBox(const Request& r, Session& s)
+{
+    SafeBoxQueryBody body{};
+    if (!ReadReply(r.pBody, r.nLength, body))
+        return Refuse(r, CODE_BAD_REQUEST, "short body");
+    if (body.nUserId != s.pUser->nUserID)
+        return Refuse(r, CODE_NOT_AUTHENTICATED, "not the session's user");
+    SafeBoxRecord record{};
+    record.nWord0 = s.pUser->nUserID;
+    record.nBalance = Clamp32(m_store.Account(s.pUser->nUserID).nBalance);
+    Reply(r, REPLY_OK, &record, sizeof record);
+}
+
+void CTableServer::QueryProtection(const Request& r, Session& s)
+{
+    SafeBoxQueryBody body{};
+    if (!ReadReply(r.pBody, r.nLength, body))
+        return Refuse(r, CODE_BAD_REQUEST, "short body");
+    if (body.nUserId != s.pUser->nUserID)
+        return Refuse(r, CODE_NOT_AUTHENTICATED, "not the session's user");
+    if (s.pUser->strProtect.empty())
+        return Reply(r, CODE_NO_PROTECTION);
+    s.nMix = FreshMix();
+    s.bMixIssued = true;
+    ProtectionRecord record{};
+    record.nUserId = s.pUser->nUserID;
+    record.nMixNumber = s.nMix;
+    Reply(r, REPLY_OK, &record, sizeof record);
+}
+
+bool CTableServer::CheckProtection(Session& s, int32_t nAnswer)
+{
+    if (s.pUser->strProtect.empty())
+        return true;
+    const bool bIssued = s.bMixIssued;
+    s.bMixIssued = false; // each mix answers one take
+    return bIssued && ProtectionAnswerMatches(s.pUser->strProtect, s.nMix, nAnswer);
+}
+
+void CTableServer::SaveToSafeBox(const Request& r, Session& s)
+{
+    TransferBody body{};
+    if (!ReadReply(r.pBody, r.nLength, body))
+        return Refuse(r, CODE_BAD_REQUEST, "short body");
+    if (body.nUserId != s.pUser->nUserID || body.nChairNo != s.nChair || s.bWatcher)
+        return Refuse(r, CODE_NOT_AUTHENTICATED, "not the session's user or chair");
+    if (body.nDirection != TRANSFER_TO_SAFEBOX || body.nAmount <= 0)
+        return Refuse(r, CODE_BAD_REQUEST, "not a saving of a positive amount");
+    if (!(m_room.dwOptions & kSilverRoomOption))
+        return Reply(r, CODE_NO_SILVER_ROOM);
+    if (m_bPlaying)
+        return Reply(r, CODE_PLAYING_NO_TRANSFER);
+    if (body.nAmount > s.nSilver)
+        return Reply(r, CODE_NOT_ENOUGH);
+    const int32_t nLeft = s.nSilver - body.nAmount;
+    if (m_settings.nMinSilver && nLeft < m_settings.nMinSilver) {
+        const ReplyValue bound{m_settings.nMinSilver};
+        return Reply(r, CODE_BELOW_ROOM_MIN, &bound, sizeof bound);
+    }
+    if (m_settings.nKeepSilver && nLeft < m_settings.nKeepSilver) {
+        const ReplyValuePair keep{s.nSilver, m_settings.nKeepSilver};
+        return Reply(r, CODE_KEEP_SILVER, &keep, sizeof keep);
+    }
+    SafeBoxAccount& account = m_store.Account(s.pUser->nUserID);
+    const SafeBoxAccount before = account;
+    account.nBalance += body.nAmount;
+    if (!Commit(account, before))
+        return Reply(r, CODE_SERVER_BUSY);
+    const int32_t nBefore = s.nSilver;
+    s.nSilver = m_silver[s.pUser->nUserID] = nLeft;
+    Reply(r, REPLY_OK);
+    NotifySilver(s, SILVER_NOTICE_SAVED, body.nAmount, nBefore);
+}
+
+void CTableServer::TakeFromSafeBox(const Request& r, Session& s)
+{
+    TransferBody body{};
+    if (!ReadReply(r.pBody, r.nLength, body))
+        return Refuse(r, CODE_BAD_REQUEST, "short body");
+    if (body.nUserId != s.pUser->nUserID || body.nChairNo != s.nChair || s.bWatcher)
+        return Refuse(r, CODE_NOT_AUTHENTICATED, "not the session's user or chair");
+    if (body.nDirection != TRANSFER_TO_GAME || body.nAmount <= 0)
+        return Refuse(r, CODE_BAD_REQUEST, "not a take of a positive amount");
+    if (!(m_room.dwOptions & kSilverRoomOption))
+        return Reply(r, CODE_NO_SILVER_ROOM);
+    const int32_t nUserID = s.pUser->nUserID;
+    if (m_lock.IsLocked(nUserID, m_clock()))
+        return Reply(r, CODE_TAKE_LOCKED);
+    if (!CheckProtection(s, body.nProtectionAnswer)) {
+        const bool bLocked = m_lock.NoteWrong(nUserID, m_clock());
+        Log("wrong protection answer uid=%d locked=%d", nUserID, bLocked ? 1 : 0);
+        return Reply(r, bLocked ? CODE_TAKE_LOCKED : CODE_WRONG_ANSWER);
+    }
+    if (m_bPlaying)
+        return Reply(r, CODE_PLAYING_NO_TRANSFER);
+    SafeBoxAccount& account = m_store.Account(nUserID);
+    if (body.nAmount > account.nBalance)
+        return Reply(r, CODE_NOT_ENOUGH);
+    const int64_t nAfter = static_cast<int64_t>(s.nSilver) + body.nAmount;
+    if ((m_settings.nMaxSilver && nAfter > m_settings.nMaxSilver) || nAfter > INT32_MAX) {
+        const ReplyValue bound{m_settings.nMaxSilver ? m_settings.nMaxSilver : INT32_MAX};
+        return Reply(r, CODE_ABOVE_ROOM_MAX, &bound, sizeof bound);
+    }
+    int32_t nMonth = 0;
+    const int32_t nDay = Today(&nMonth);
+    const int64_t nToday = account.nDay == nDay ? account.nTakenToday : 0;
+    const int64_t nThisMonth = account.nMonth == nMonth ? account.nTakenMonth : 0;
+    if (m_settings.nDailyLimit && nToday + body.nAmount > m_settings.nDailyLimit) {
+        const ReplyValuePair daily{Clamp32(nToday), m_settings.nDailyLimit};
+        return Reply(r, CODE_DAILY_LIMIT, &daily, sizeof daily);
+    }
+    if (m_settings.nMonthlyLimit && nThisMonth + body.nAmount > m_settings.nMonthlyLimit) {
+        const MonthlyLimitReply monthly{nThisMonth, m_settings.nMonthlyLimit};
+        return Reply(r, CODE_MONTHLY_LIMIT, &monthly, sizeof monthly);
+    }
+    const SafeBoxAccount before = account;
+    account.nBalance -= body.nAmount;
+    account.nDay = nDay;
+    account.nTakenToday = nToday + body.nAmount;
+    account.nMonth = nMonth;
+    account.nTakenMonth = nThisMonth + body.nAmount;
+    if (!Commit(account, before))
+        return Reply(r, CODE_SERVER_BUSY);
+    const int32_t nBefore = s.nSilver;
+    s.nSilver = m_silver[nUserID] = static_cast<int32_t>(nAfter);
+    Reply(r, REPLY_OK);
+    NotifySilver(s, SILVER_NOTICE_TAKEN, body.nAmount, nBefore);
+}
+
+bool CTableServer::Commit(SafeBoxAccount& account, const SafeBoxAccount& before)
+{
+    std::string error;
+    if (m_store.Save(error))
+        return true;
+    account = before;
+    Log("safe box not saved: %s", error.c_str());
+    return false;
+}
+
+void CTableServer::NotifySilver(const Session& s, int32_t nKind, int32_t nAmount, int32_t nBefore)
+{
+    SilverTransferNotice notice{};
+    notice.nUserID = s.pUser->nUserID;
+    notice.nChairNO = s.nChair;
+    notice.nKind = nKind;
+    notice.nAmount = nAmount;
+    notice.nSilver = s.nSilver;
+    notice.nSilverBefore = nBefore;
+    NotifyTable(NOTIFY_SILVER_CHANGED, &notice, sizeof notice, 0);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The test controls, one line each on standard input:
+//   playing 1|0              mark the table playing or idle
+//   delay ID MS              hold the next reply to request ID for MS milliseconds
+//   refuse-leave CODE [SEC]  refuse the next 201125 with CODE (210085 carries SEC)
+//   push CHAIR ID [HEX]      push notification ID with the body HEX to the player of CHAIR
+
+#include <string>
+
+class CServerConnections;
+class CTableServer;
+
+// Runs one line; false (and a reason) when it is not a control.
+bool RunTestControl(const std::string& line, CTableServer& table, CServerConnections& connections,
+                    std::string& error);

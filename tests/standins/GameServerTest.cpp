@@ -1,0 +1,496 @@
+#include <gtest/gtest.h>
+
+#include "framework/protocol/SeatNotices.h"
+#include "framework/protocol/TableNotices.h"
+#include "tests/framework/connection/ConnectionTestKit.h"
+#include "tests/standins/GameServerRun.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using gstest::ServerFolder;
+using gstest::ServerRun;
+
+// The recording host's room and table; user 70011 sits on chair 3.
+const std::string kRoomHead = "[Room]\nID=307\nTitle=五人牌\nOptions=0x4\nConfigs=0xC0\nTable=12\n";
+constexpr int kPlayer = conntest::kUserId; // chair 3, protection password 12345678
+constexpr int kOther = 70012;              // chair 1, no password
+constexpr int kWatcher = 70031;            // watches chair 3
+
+std::string Room(const std::string& server = "[Server]\nMajor=3\nMinor=1\nIdleKickSeconds=77\n")
+{
+    return kRoomHead + server + "[Seat1]\nUserID=70012\nName=乙\nSilver=300\n" +
+           "[Seat2]\nUserID=20002\nName=机器人\nRobot=1\n" +
+           "[Seat3]\nUserID=70011\nName=甲\nSilver=5000\nScore=42\nProtect=12345678\n" +
+           "[Watcher0]\nUserID=70031\nName=看客\nChair=3\n";
+}
+
+// A user of the table as the framework's application shows itself to its connection.
+class TableHost : public conntest::RecordingHost {
+public:
+    TableHost(int nUser, int nChair, bool bWatcher) : m_nChair(nChair)
+    {
+        nUserId = nUser;
+        bLookOn = bWatcher;
+        m_own.nUserID = nUser;
+        m_own.nSilver = 5000;
+        m_own.nChairNO = nChair;
+    }
+    int GetChairNO() const override { return m_nChair; }
+    PlayerRecord* FindUser(int nId) override { return nId == nUserId ? &m_own : nullptr; }
+
+private:
+    int m_nChair;
+    PlayerRecord m_own{};
+};
+
+// Every client of a test shares the test thread's queue; notices are told apart by socket.
+class GameServerTest : public ::testing::Test {
+protected:
+    struct Client {
+        Client(int nUser, int nChair, bool bWatcher) : host(nUser, nChair, bWatcher) { conn.SetHost(&host); }
+        TableHost host;
+        conntest::TestConnection conn;
+    };
+
+    void SetUp() override
+    {
+        static const std::string system = [] {
+            std::string dir = ::testing::TempDir() + "vkbr_gs_system_" + std::to_string(getpid());
+            setenv("VKBR_SYSTEM_DIR", dir.c_str(), 1);
+            return dir;
+        }();
+        (void)system;
+        RegisterSocketWndClass();
+    }
+
+    void Start(const std::string& room = Room())
+    {
+        m_folder.WriteRoom(room);
+        m_server = std::make_unique<ServerRun>(m_folder);
+        ASSERT_NE(m_server->nPort, 0) << m_server->All();
+    }
+
+    Client& Connect(int nUser, int nChair, bool bWatcher = false)
+    {
+        m_clients.push_back(std::make_unique<Client>(nUser, nChair, bWatcher));
+        Client& c = *m_clients.back();
+        c.conn.UseCipherKey2();
+        c.conn.SetOwnerThread(m_inbox.ThreadId());
+        int nProxyFailed = 0;
+        EXPECT_TRUE(c.conn.Connect("", "127.0.0.1", m_server->nPort, &nProxyFailed));
+        return c;
+    }
+
+    Client& Enter(int nUser, int nChair, bool bWatcher = false)
+    {
+        Client& c = Connect(nUser, nChair, bWatcher);
+        std::string error;
+        EXPECT_TRUE(c.conn.EnterGame(error)) << error << m_server->All();
+        return c;
+    }
+
+    // The next notification id to that client (5 s at most); its body, or "" with id 0.
+    std::string Notice(Client& c, uint32_t nId)
+    {
+        for (;;) {
+            for (size_t i = 0; i < m_notices.size(); ++i)
+                if (m_notices[i].header.dwSocketId == c.conn.GetSocketId() && m_notices[i].dwId == nId) {
+                    const std::string body = m_notices[i].body;
+                    m_notices.erase(m_notices.begin() + static_cast<long>(i));
+                    return body;
+                }
+            sockettest::Notice notice;
+            if (!m_inbox.Next(notice, 5000))
+                return {};
+            m_notices.push_back(notice);
+        }
+    }
+    bool NoNotice(Client& c, uint32_t nId)
+    {
+        // A marker that passes every earlier message of the server: a reply to this client.
+        c.conn.QueryPlaying();
+        for (const sockettest::Notice& n : Drain())
+            if (n.header.dwSocketId == c.conn.GetSocketId() && n.dwId == nId)
+                return false;
+        return true;
+    }
+    std::vector<sockettest::Notice> Drain()
+    {
+        sockettest::Notice notice;
+        while (m_inbox.Next(notice, 200))
+            m_notices.push_back(notice);
+        return m_notices;
+    }
+
+    static int32_t Word(const std::string& body, size_t nOffset)
+    {
+        int32_t n = 0;
+        if (body.size() >= nOffset + 4)
+            std::memcpy(&n, body.data() + nOffset, 4);
+        return n;
+    }
+
+    ServerFolder m_folder;
+    std::unique_ptr<ServerRun> m_server;
+    sockettest::ThreadInbox m_inbox;
+    std::vector<sockettest::Notice> m_notices;
+    std::vector<std::unique_ptr<Client>> m_clients;
+};
+
+TEST_F(GameServerTest, VersionCheckComparesWithTheServersSettings)
+{
+    struct Case {
+        const char* server;
+        BOOL bOk;
+        const char* text;
+        int32_t nMajor, nMinor;
+    } cases[] = {
+        {"Major=3\nMinor=1\n", TRUE, "", 0, 0},
+        {"Major=3\nMinor=2\n", FALSE, "您的游戏程序需要更新。", 0, 2},
+        {"Major=4\nMinor=0\n", FALSE, "您的游戏程序太旧了,必须下载新的程序才能玩游戏。", 4, 0},
+        {"Major=2\nMinor=9\n", FALSE, "服务正在更新中，请稍候再试。", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server);
+        Start(Room(std::string("[Server]\n") + c.server));
+        Client& client = Connect(kPlayer, 3);
+        std::string error;
+        int32_t nMajor = 0, nMinor = 0;
+        EXPECT_EQ(client.conn.CheckVersion(error, &nMajor, &nMinor), c.bOk);
+        EXPECT_EQ(error, c.text);
+        EXPECT_EQ(nMajor, c.nMajor);
+        EXPECT_EQ(nMinor, c.nMinor);
+        EXPECT_NE(m_server->Wait("reply id=201001 conn="), "");
+        m_clients.clear();
+    }
+}
+
+TEST_F(GameServerTest, PlayersAndWatchersEnterAndTheOthersSeeTheSeat)
+{
+    Start();
+    Client& player = Enter(kPlayer, 3);
+    EXPECT_NE(m_server->WaitAll({"reply id=200110", "chair=3 code=210200 size=3104"}), "") << m_server->All();
+    (void)player;
+    // Configurations 0x40|0x80: word 14 of the game data is the idle-kick seconds.
+    EXPECT_EQ(Word(std::string(reinterpret_cast<const char*>(player.host.gameData), 64), 56), 77);
+    const std::string scores = Notice(player, NOTIFY_USER_SCORES);
+    ASSERT_EQ(scores.size(), 4u + 3 * 52) << "three users seated";
+    EXPECT_EQ(Word(scores, 4 + 2 * 52 + 16), kPlayer);
+    EXPECT_EQ(Word(scores, 4 + 2 * 52 + 24), 42);
+
+    Client& watcher = Enter(kWatcher, 3, true);
+    EXPECT_NE(m_server->WaitAll({"entered uid=70031", "chair=3 watcher=1"}), "");
+    Client& other = Enter(kOther, 1);
+    for (Client* c : {&player, &watcher}) {
+        const std::string seat = Notice(*c, NOTIFY_PLAYER_ENTER);
+        ASSERT_EQ(seat.size(), sizeof(PlayerInfo));
+        EXPECT_EQ(Word(seat, 0), kOther);
+        EXPECT_EQ(Word(seat, 16), 1);
+        EXPECT_EQ(Word(seat, 84), 300);
+    }
+    EXPECT_TRUE(NoNotice(other, NOTIFY_PLAYER_ENTER)) << "the entering player gets no notice of himself";
+
+    // Who is not of the room, or not on his own chair or watching flag, is refused.
+    struct Case {
+        int nUser, nChair;
+        bool bWatcher;
+    } refused[] = {{99999, 0, false}, {kOther, 3, false}, {kWatcher, 3, false}, {kPlayer, 3, true}, {20002, 2, false}};
+    for (const Case& r : refused) {
+        Client& c = Connect(r.nUser, r.nChair, r.bWatcher);
+        std::string error;
+        EXPECT_FALSE(c.conn.EnterGame(error)) << r.nUser;
+        EXPECT_NE(m_server->WaitAll({"refused id=200110", "code=210008"}), "");
+    }
+}
+
+TEST_F(GameServerTest, ChatReachesTheTableAndCallsTheOthers)
+{
+    Start();
+    Client& player = Enter(kPlayer, 3);
+    Client& watcher = Enter(kWatcher, 3, true);
+    ASSERT_TRUE(watcher.conn.SendChat("来自看客的一句话，很长很长很长很长很长很长很长很长很长很长很长很长很长"));
+    for (Client* c : {&player, &watcher}) {
+        const std::string line = Notice(*c, NOTIFY_CHAT);
+        ASSERT_EQ(line.size(), 128u);
+        EXPECT_EQ(Word(line, 0), kWatcher);
+        const std::string text = line.c_str() + 48;
+        EXPECT_LE(text.size(), 61u);
+        EXPECT_EQ(text.rfind("来自看客", 0), 0u);
+    }
+    ASSERT_TRUE(player.conn.CallPlayer(kPlayer));
+    const std::string call = Notice(watcher, NOTIFY_CALL_PLAYER);
+    EXPECT_EQ(Word(call, 0), kPlayer);
+    EXPECT_EQ(Word(call, 16), kPlayer);
+    EXPECT_EQ(Word(call, 20), 3);
+    EXPECT_TRUE(NoNotice(player, NOTIFY_CALL_PLAYER)) << "the caller sees his own call by himself";
+}
+
+TEST_F(GameServerTest, QueryPlayingAndTheEnterReplyFollowTheTable)
+{
+    Start();
+    Client& player = Enter(kPlayer, 3);
+    player.host.dwRoomOptions = 0;
+    EXPECT_FALSE(player.conn.QueryPlaying());
+    EXPECT_EQ(player.host.dwRoomOptions, 4u) << "word 0 of the reply is the room's options";
+    m_server->Control("playing 1");
+    ASSERT_NE(m_server->Wait("control ok: playing 1"), "");
+    EXPECT_TRUE(player.conn.QueryPlaying());
+    Client& other = Enter(kOther, 1);
+    EXPECT_NE(m_server->WaitAll({"reply id=200110", "chair=1 code=210220 size=8936"}), "");
+    (void)other;
+    std::string error;
+    int32_t nAmount = 100;
+    DWORD dwCode = 0;
+    EXPECT_FALSE(player.conn.SaveToSafeBox(error, &nAmount, &dwCode));
+    EXPECT_EQ(dwCode, 229601u);
+}
+
+TEST_F(GameServerTest, LeavingTellsTheOthersAndARepeatedLeaveIsAnsweredToo)
+{
+    Start();
+    Client& player = Enter(kPlayer, 3);
+    Client& other = Enter(kOther, 1);
+    Client& watcher = Enter(kWatcher, 3, true);
+    std::string error;
+    m_server->Control("refuse-leave 210085 25");
+    ASSERT_NE(m_server->Wait("control ok: refuse-leave"), "");
+    EXPECT_TRUE(other.conn.LeaveGame(error, kOther, 1)) << "the refusal keeps the player";
+    EXPECT_NE(error.find("25"), std::string::npos) << error;
+
+    EXPECT_FALSE(other.conn.LeaveGame(error, kOther, 1)) << "code 10: the player may go";
+    for (Client* c : {&player, &watcher}) {
+        const std::string exit = Notice(*c, NOTIFY_PLAYER_EXIT);
+        EXPECT_EQ(Word(exit, 0), kOther);
+        EXPECT_EQ(Word(exit, 4), 1);
+        EXPECT_EQ(Word(exit, 28), 12);
+        EXPECT_EQ(Word(exit, 32), 0);
+    }
+    EXPECT_FALSE(other.conn.LeaveGame(error, kOther, 1));
+    EXPECT_NE(m_server->WaitAll({"reply id=201125", "chair=- code=10"}), "");
+
+    ASSERT_TRUE(watcher.conn.SendRequest201120(kWatcher, 3));
+    EXPECT_EQ(Word(Notice(player, NOTIFY_WATCHER_LEAVE), 0), kWatcher);
+    ASSERT_TRUE(watcher.conn.SendRequest201120(kWatcher, 3));
+    EXPECT_NE(m_server->WaitAll({"request id=201120", "chair=-"}), "");
+    EXPECT_TRUE(NoNotice(player, NOTIFY_WATCHER_LEAVE)) << "a second quit changes nothing";
+}
+
+TEST_F(GameServerTest, ALeaveRequestAgreedByTheOthersReachesTheAsker)
+{
+    Start();
+    Client& player = Enter(kPlayer, 3);
+    Client& other = Enter(kOther, 1);
+    Client& watcher = Enter(kWatcher, 3, true);
+    ASSERT_TRUE(player.conn.RequestLeaveWithReason("有事先走"));
+    const std::string ask = Notice(other, NOTIFY_LEAVE_REQUEST);
+    EXPECT_EQ(Word(ask, 0), kPlayer);
+    EXPECT_STREQ(ask.c_str() + 20, "有事先走");
+    EXPECT_TRUE(NoNotice(watcher, NOTIFY_LEAVE_REQUEST)) << "watchers are not asked";
+
+    ASSERT_TRUE(other.conn.AnswerLeaveRequest(kPlayer, 1));
+    for (Client* c : {&player, &other, &watcher}) {
+        const std::string answer = Notice(*c, NOTIFY_LEAVE_ANSWER);
+        EXPECT_EQ(Word(answer, 0), kOther);
+        EXPECT_EQ(Word(answer, 16), kPlayer);
+        EXPECT_EQ(Word(answer, 20), 1);
+    }
+    const std::string consent = Notice(player, NOTIFY_PLAYER_EXIT);
+    EXPECT_EQ(Word(consent, 0), kPlayer);
+    EXPECT_EQ(Word(consent, 4), 3);
+    EXPECT_NE(Word(consent, 32), 0);
+    // The request is answered: a second answer is refused.
+    ASSERT_TRUE(other.conn.AnswerLeaveRequest(kPlayer, 1));
+    EXPECT_NE(m_server->WaitAll({"refused id=201213", "why=no leave request of that user"}), "");
+}
+
+TEST_F(GameServerTest, SafeBoxMovesSilverWithTheProtectionAnswer)
+{
+    Start();
+    Client& player = Enter(kPlayer, 3);
+    Client& other = Enter(kOther, 1);
+    std::string error;
+    int32_t nAmount = 1000;
+    DWORD dwCode = 0;
+    ASSERT_TRUE(player.conn.SaveToSafeBox(error, &nAmount, &dwCode)) << error;
+    for (Client* c : {&player, &other}) {
+        const std::string saved = Notice(*c, NOTIFY_SILVER_CHANGED);
+        EXPECT_EQ(Word(saved, 0), kPlayer);
+        EXPECT_EQ(Word(saved, 4), 3);
+        EXPECT_EQ(Word(saved, 8), SILVER_NOTICE_SAVED);
+        EXPECT_EQ(Word(saved, 12), 1000);
+        EXPECT_EQ(Word(saved, 16), 4000);
+        EXPECT_EQ(Word(saved, 20), 5000);
+    }
+    SafeBoxRecord box{};
+    ASSERT_TRUE(player.conn.QuerySafeBox(error, &box));
+    EXPECT_EQ(box.nBalance, 1000);
+
+    ProtectionRecord protection{};
+    ASSERT_TRUE(player.conn.QueryProtection(error, &protection, &dwCode));
+    const int32_t nRight = 1234 + 5678 + protection.nMixNumber / 10000 + protection.nMixNumber % 10000;
+    EXPECT_FALSE(player.conn.TakeFromSafeBox(error, 400, nRight + 1));
+    EXPECT_EQ(error, "保护密码计算结果错误。");
+    EXPECT_FALSE(player.conn.TakeFromSafeBox(error, 400, nRight)) << "each mix answers one take";
+    ASSERT_TRUE(player.conn.QueryProtection(error, &protection, &dwCode));
+    const int32_t nAnswer = 1234 + 5678 + protection.nMixNumber / 10000 + protection.nMixNumber % 10000;
+    EXPECT_TRUE(player.conn.TakeFromSafeBox(error, 400, nAnswer)) << error;
+    const std::string taken = Notice(other, NOTIFY_SILVER_CHANGED);
+    EXPECT_EQ(Word(taken, 8), SILVER_NOTICE_TAKEN);
+    EXPECT_EQ(Word(taken, 12), 400);
+    EXPECT_EQ(Word(taken, 16), 4400);
+    EXPECT_FALSE(m_server->Saw(std::to_string(nAnswer))) << "no answer is logged";
+    EXPECT_FALSE(m_server->Saw("12345678")) << "no password is logged";
+
+    // Without a password the query says so and the take needs no answer.
+    EXPECT_FALSE(other.conn.QueryProtection(error, &protection, &dwCode));
+    EXPECT_EQ(dwCode, 60000u);
+    nAmount = 100;
+    ASSERT_TRUE(other.conn.SaveToSafeBox(error, &nAmount, &dwCode));
+    EXPECT_TRUE(other.conn.TakeFromSafeBox(error, 50, 0)) << error;
+    EXPECT_FALSE(other.conn.TakeFromSafeBox(error, 500, 0));
+    EXPECT_EQ(error, "您的保险箱里的银子不够。");
+
+    // A restart keeps the balances.
+    m_clients.clear();
+    m_notices.clear();
+    m_server.reset();
+    Start();
+    Client& again = Enter(kPlayer, 3);
+    ASSERT_TRUE(again.conn.QuerySafeBox(error, &box));
+    EXPECT_EQ(box.nBalance, 600);
+}
+
+TEST_F(GameServerTest, WrongAnswersLockTheTakeForAWhile)
+{
+    Start();
+    Client& player = Enter(kPlayer, 3);
+    std::string error;
+    int32_t nAmount = 1000;
+    DWORD dwCode = 0;
+    ASSERT_TRUE(player.conn.SaveToSafeBox(error, &nAmount, &dwCode));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(player.conn.TakeFromSafeBox(error, 10, 1));
+    EXPECT_EQ(error, "由于您连续的保护密码计算结果错误,系统禁止您在这段时间内取银子。");
+    ProtectionRecord protection{};
+    ASSERT_TRUE(player.conn.QueryProtection(error, &protection, &dwCode));
+    const int32_t nAnswer = 1234 + 5678 + protection.nMixNumber / 10000 + protection.nMixNumber % 10000;
+    EXPECT_FALSE(player.conn.TakeFromSafeBox(error, 10, nAnswer)) << "locked even for the right answer";
+    EXPECT_EQ(error, "由于您连续的保护密码计算结果错误,系统禁止您在这段时间内取银子。");
+}
+
+TEST_F(GameServerTest, ShortBodiesAndForeignChairsAreRefusedAndTheConnectionGoesOn)
+{
+    Start();
+    Client& player = Enter(kPlayer, 3);
+    Enter(kOther, 1);
+    struct Case {
+        uint32_t nId;
+        std::string body;
+        uint32_t nCode;
+    };
+    HeadBody foreign{};
+    foreign.head = {kOther, 307, 12, 1};
+    TransferBody transfer{};
+    transfer.nUserId = kPlayer;
+    transfer.nChairNo = 1;
+    transfer.nAmount = 10;
+    transfer.nDirection = TRANSFER_TO_SAFEBOX;
+    const Case cases[] = {
+        {REQ_QUERY_PLAYING, std::string(8, '\0'), 1010},
+        {REQ_SAVE_TO_SAFEBOX, std::string(111, '\0'), 1010},
+        {REQ_ENTER_GAME, std::string(100, '\0'), 1010},
+        {REQ_TABLE_INFO, std::string(reinterpret_cast<const char*>(&foreign), sizeof foreign), 210008},
+        {REQ_SAVE_TO_SAFEBOX, std::string(reinterpret_cast<const char*>(&transfer), sizeof transfer), 210008},
+        {199999, "", 10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nId);
+        std::string error;
+        std::string body = c.body;
+        DWORD nLength = static_cast<DWORD>(body.size());
+        DWORD dwCode = 0;
+        BYTE* pReply = nullptr;
+        ASSERT_TRUE(player.conn.ProcessRequest(error, c.nId, &nLength, body.data(), &dwCode, &pReply, 1));
+        EXPECT_EQ(dwCode, c.nCode);
+        CGameConnection::FreeReply(pReply);
+    }
+    EXPECT_TRUE(player.conn.RequestTableInfo()) << "the connection keeps working";
+    EXPECT_NE(m_server->WaitAll({"refused id=201130", "code=1010 why=short body"}), "");
+    EXPECT_NE(m_server->WaitAll({"refused id=201140", "code=210008 why=not the session's user or chair"}), "");
+    EXPECT_NE(m_server->WaitAll({"refused id=199999", "code=10000 why=unknown request"}), "");
+}
+
+TEST_F(GameServerTest, AClientWithoutItsGreetingIsClosed)
+{
+    Start();
+    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(m_server->nPort);
+    at.sin_addr.s_addr = inet_addr("127.0.0.1");
+    ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    EXPECT_NE(m_server->Wait("why=no greeting"), "") << m_server->All();
+    closesocket(s);
+    // A user who enters again replaces his older session.
+    Enter(kPlayer, 3);
+    Client& second = Enter(kPlayer, 3);
+    EXPECT_NE(m_server->Wait("why=replaced"), "");
+    EXPECT_TRUE(second.conn.RequestTableInfo());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameServerTest, AnUnfinishedMessagePastTheBoundBreaksItsConnectionOnly)
+{
+    Start();
+    Client& player = Enter(kPlayer, 3);
+    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(m_server->nPort);
+    at.sin_addr.s_addr = inet_addr("127.0.0.1");
+    ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_TRUE(sockettest::RawSendAll(s, sockettest::Greeting()));
+    // Pieces of one message that never ends: 300 x 3,900 bytes pass the bound of 1 MiB.
+    const std::string chunk(3900, 'x');
+    for (DWORD i = 1; i <= 300; ++i)
+        if (!sockettest::RawSendAll(s, sockettest::Frame(FRAME_KIND_MESSAGE, i, 1, i, 0, 0, chunk)))
+            break;
+    EXPECT_NE(m_server->Wait("why=broken"), "") << m_server->All();
+    closesocket(s);
+    EXPECT_TRUE(player.conn.RequestTableInfo()) << "the other connections keep working";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameServerTest, TheSixtyFifthConnectionIsRefused)
+{
+    Start();
+    std::vector<SOCKET> sockets;
+    for (int i = 0; i < 65; ++i) {
+        SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(m_server->nPort);
+        at.sin_addr.s_addr = inet_addr("127.0.0.1");
+        ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+        sockets.push_back(s);
+    }
+    EXPECT_NE(m_server->Wait("connected conn=64 "), "") << m_server->All();
+    EXPECT_NE(m_server->Wait("refused connection from=127.0.0.1 open=64"), "") << m_server->All();
+    for (SOCKET s : sockets)
+        closesocket(s);
+    // The closed ones free their places.
+    EXPECT_NE(m_server->Wait("open=0"), "");
+    Client& player = Enter(kPlayer, 3);
+    EXPECT_TRUE(player.conn.RequestTableInfo());
+}
+
+} // namespace
