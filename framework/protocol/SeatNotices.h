@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "framework/protocol/PlayerRecords.h"
+#include "framework/protocol/TableNotices.h" // UserScoreEntry, the 211030 entries
 
 // Enter replies (200110).
 constexpr uint32_t REPLY_ENTER_IDLE = 210200;    // the game data buffer
@@ -49,20 +50,6 @@ struct WatcherLeaveNotice {
     int32_t nReserved4[3];
 };
 static_assert(sizeof(WatcherLeaveNotice) == 16);
-
-// One user's scores in 211030, which begins with the count of entries.
-struct UserScoreEntry {
-    int32_t nReserved0[4];
-    int32_t nUserID;
-    int32_t nReserved20;
-    int32_t nScore;
-    int32_t nSilver;
-    int32_t nLevel;
-    char szLevelName[LEVEL_NAME_SIZE];
-};
-static_assert(sizeof(UserScoreEntry) == 52);
-static_assert(offsetof(UserScoreEntry, nUserID) == 16 && offsetof(UserScoreEntry, nScore) == 24);
-static_assert(offsetof(UserScoreEntry, szLevelName) == 36);
 
 // A player answered another's leave request (201213).
 struct LeaveAnswerNotice {
