@@ -202,4 +202,15 @@ TEST_F(HtmlViewTest, GbkPagesAndImages)
     EXPECT_EQ(Pixel(2, 2), 0xFFFFFFu);
 }
 
+TEST_F(HtmlViewTest, LinkedStyleSheetsApply)
+{
+    Write("style.css", "#box { width: 30px; height: 30px; background-color: #ff00ff; }");
+    Write("styled.html",
+          "<html><head><link rel=\"stylesheet\" href=\"style.css\"></head>"
+          "<body style=\"margin:0\"><div id=\"box\"></div></body></html>");
+    m_view.Navigate2(m_server->Url("/styled.html").c_str());
+    EXPECT_EQ(Pixel(10, 10), 0xFF00FFu);
+    EXPECT_EQ(Pixel(35, 10), 0xFFFFFFu);
+}
+
 } // namespace
