@@ -1,0 +1,267 @@
+#include "platform/web/HtmlView.h"
+
+#include <litehtml/litehtml.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/inet/HttpGet.h"
+#include "platform/web/PageContainer.h"
+#include "platform/web/PageFetch.h"
+#include "platform/web/PageStyle.h"
+#include "platform/win/Gbk.h"
+
+namespace {
+
+constexpr int kMaxRedirects = 10;
+
+bool StartsWithNoCase(const std::string& s, const char* prefix)
+{
+    const size_t n = std::strlen(prefix);
+    return s.size() >= n && GbkEqualNoCase(std::string_view(s).substr(0, n), prefix);
+}
+
+std::string GbkOf(const std::string& utf8)
+{
+    std::string gbk;
+    return Utf8ToGbk(utf8, gbk) ? gbk : utf8;
+}
+
+std::string Utf8Of(const std::string& gbk)
+{
+    std::string utf8;
+    return GbkToUtf8(gbk, utf8) ? utf8 : gbk;
+}
+
+std::string ErrorPage(long status)
+{
+    std::string html = reinterpret_cast<const char*>(u8"<html><body><h3>无法显示该网页</h3><p>");
+    html += status > 0 ? "HTTP " + std::to_string(status) : std::string("-");
+    html += "</p></body></html>";
+    return html;
+}
+
+// The text of an element as a reader sees it: white space runs become one space, none at the ends.
+std::string VisibleText(const litehtml::element::ptr& el)
+{
+    litehtml::tstring raw;
+    el->get_text(raw);
+    std::string text;
+    bool space = false;
+    for (char c : raw) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+            space = !text.empty();
+            continue;
+        }
+        if (space)
+            text += ' ';
+        space = false;
+        text += c;
+    }
+    return text;
+}
+
+void CollectLinks(const litehtml::element::ptr& el, std::vector<litehtml::element::ptr>& links)
+{
+    if (!el)
+        return;
+    const char* tag = el->get_tagName();
+    if (tag != nullptr && (std::strcmp(tag, "a") == 0 || std::strcmp(tag, "area") == 0) && el->get_attr("href"))
+        links.push_back(el);
+    for (size_t i = 0; i < el->get_children_count(); ++i)
+        CollectLinks(el->get_child(static_cast<int>(i)), links);
+}
+
+} // namespace
+
+CHtmlView::CHtmlView()
+    : m_pContext(std::make_unique<litehtml::context>()),
+      m_pContainer(std::make_unique<web::PageContainer>([this](const std::string& url) { m_clickedLinks.push_back(url); }))
+{
+    m_pContext->load_master_stylesheet(web::PAGE_MASTER_CSS);
+}
+
+CHtmlView::~CHtmlView()
+{
+    m_pDocument.reset();
+    if (m_hdc != nullptr)
+        DeleteDC(m_hdc);
+    if (m_hBitmap != nullptr)
+        DeleteObject(m_hBitmap);
+}
+
+void CHtmlView::OnBeforeNavigate2(LPCSTR, DWORD, LPCSTR, std::vector<BYTE>&, LPCSTR, BOOL*)
+{
+}
+
+void CHtmlView::Navigate2(LPCSTR lpszURL, DWORD dwFlags, LPCSTR lpszTargetFrameName)
+{
+    Go(Utf8Of(lpszURL != nullptr ? lpszURL : ""), dwFlags, lpszTargetFrameName, true);
+}
+
+void CHtmlView::Refresh2(int)
+{
+    if (!m_strLocationUtf8.empty())
+        Go(m_strLocationUtf8, 0, nullptr, false);
+}
+
+void CHtmlView::Go(const std::string& utf8Url, DWORD dwFlags, LPCSTR lpszFrame, bool bHook)
+{
+    std::string url = utf8Url;
+    for (int hop = 0; hop <= kMaxRedirects; ++hop) {
+        if (bHook || hop > 0) {
+            BOOL bCancel = FALSE;
+            std::vector<BYTE> post;
+            const std::string gbk = GbkOf(url);
+            OnBeforeNavigate2(gbk.c_str(), dwFlags, lpszFrame, post, nullptr, &bCancel);
+            if (bCancel)
+                return;
+        }
+        if (StartsWithNoCase(url, "about:blank")) {
+            Show("", url);
+            return;
+        }
+        if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://"))
+            return; // scripts and unknown schemes: nothing to show
+        std::vector<unsigned char> bytes;
+        long status = 0;
+        std::string location;
+        if (!InetHttpGet(url, web::PAGE_CAP, &bytes, &status, &location)) {
+            Show(ErrorPage(0), url);
+            return;
+        }
+        if (status >= 300 && status < 400 && !location.empty()) {
+            url = location;
+            continue;
+        }
+        Show(status >= 200 && status < 300 ? web::PageTextToUtf8(bytes) : ErrorPage(status), url);
+        return;
+    }
+    Show(ErrorPage(0), url);
+}
+
+void CHtmlView::Show(const std::string& utf8Html, const std::string& utf8Url)
+{
+    m_strLocationUtf8 = utf8Url;
+    m_strLocation = GbkOf(utf8Url);
+    m_pDocument.reset();
+    m_pContainer->ForgetImages();
+    m_pContainer->SetBaseUrl(utf8Url);
+    m_pDocument = litehtml::document::createFromUTF8(utf8Html.c_str(), m_pContainer.get(), m_pContext.get());
+    Layout();
+}
+
+void CHtmlView::SetViewSize(int nWidth, int nHeight)
+{
+    nWidth = std::clamp(nWidth, 0, 8192);
+    nHeight = std::clamp(nHeight, 0, 8192);
+    if (nWidth == m_nWidth && nHeight == m_nHeight)
+        return;
+    if (m_hdc != nullptr)
+        DeleteDC(m_hdc);
+    if (m_hBitmap != nullptr)
+        DeleteObject(m_hBitmap);
+    m_hdc = nullptr;
+    m_hBitmap = nullptr;
+    m_pPixels = nullptr;
+    m_nWidth = nWidth;
+    m_nHeight = nHeight;
+    if (nWidth > 0 && nHeight > 0) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = nWidth;
+        info.bmiHeader.biHeight = -nHeight;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        m_hBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (m_hBitmap != nullptr) {
+            m_hdc = CreateCompatibleDC(nullptr);
+            SelectObject(m_hdc, m_hBitmap);
+            m_pPixels = static_cast<uint32_t*>(bits);
+        }
+    }
+    m_pContainer->SetTarget(m_hdc, m_pPixels, m_pPixels != nullptr ? m_nWidth : 0, m_pPixels != nullptr ? m_nHeight : 0);
+    Layout();
+}
+
+void CHtmlView::Layout()
+{
+    if (m_pDocument && m_nWidth > 0)
+        m_pDocument->render(m_nWidth);
+}
+
+const uint32_t* CHtmlView::Draw()
+{
+    if (m_pPixels == nullptr)
+        return nullptr;
+    std::fill(m_pPixels, m_pPixels + static_cast<size_t>(m_nWidth) * m_nHeight, 0x00FFFFFFu);
+    if (m_pDocument) {
+        litehtml::position clip(0, 0, m_nWidth, m_nHeight);
+        m_pDocument->draw(reinterpret_cast<litehtml::uint_ptr>(m_hdc), 0, 0, &clip);
+    }
+    return m_pPixels;
+}
+
+void CHtmlView::OnMouseMove(int x, int y)
+{
+    litehtml::position::vector boxes;
+    if (m_pDocument)
+        m_pDocument->on_mouse_over(x, y, x, y, boxes);
+}
+
+void CHtmlView::OnMouseLeave()
+{
+    litehtml::position::vector boxes;
+    if (m_pDocument)
+        m_pDocument->on_mouse_leave(boxes);
+}
+
+void CHtmlView::OnLButtonDown(int x, int y)
+{
+    litehtml::position::vector boxes;
+    if (m_pDocument)
+        m_pDocument->on_lbutton_down(x, y, x, y, boxes);
+}
+
+void CHtmlView::OnLButtonUp(int x, int y)
+{
+    litehtml::position::vector boxes;
+    if (m_pDocument)
+        m_pDocument->on_lbutton_up(x, y, x, y, boxes);
+    RunClickedLinks();
+}
+
+std::string CHtmlView::GetCursorName() const
+{
+    return m_pContainer->Cursor().empty() ? std::string("auto") : m_pContainer->Cursor();
+}
+
+// Links clicked inside litehtml's event handling are followed afterwards: a new page
+// must not replace the document while litehtml still walks it.
+void CHtmlView::RunClickedLinks()
+{
+    std::vector<std::string> links;
+    links.swap(m_clickedLinks);
+    for (const std::string& url : links)
+        Go(url, 0, nullptr, true);
+}
+
+int CHtmlView::ClickLinkByText(LPCSTR lpszText)
+{
+    if (!m_pDocument || lpszText == nullptr)
+        return 0;
+    std::vector<litehtml::element::ptr> links;
+    CollectLinks(m_pDocument->root(), links);
+    std::vector<std::string> targets;
+    for (const litehtml::element::ptr& link : links) {
+        std::string gbk;
+        if (Utf8ToGbk(VisibleText(link), gbk) && gbk == lpszText)
+            targets.push_back(m_pContainer->Resolve(link->get_attr("href")));
+    }
+    for (const std::string& url : targets)
+        Go(url, 0, nullptr, true);
+    return static_cast<int>(targets.size());
+}

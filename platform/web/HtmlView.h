@@ -1,0 +1,88 @@
+#pragma once
+// In place of CHtmlView and its WebBrowser control: a page fetched over HTTP, laid out
+// by litehtml and drawn into a 32-bit pixel buffer of the view's size. No scripts run.
+//
+// Every navigation (a call of Navigate2, a link clicked or clicked by its text, each hop
+// of a redirect) first goes to OnBeforeNavigate2, which may cancel it; a cancelled one
+// leaves the page as it was. A page that cannot be fetched shows the view's error page.
+// Fetches run on the calling thread; the view is used by one thread.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win/Types.h"
+
+struct HDC__;
+struct HBITMAP__;
+
+namespace litehtml {
+class context;
+class document;
+} // namespace litehtml
+
+namespace web {
+class PageContainer;
+} // namespace web
+
+constexpr int REFRESH_NORMAL = 0;
+constexpr int REFRESH_IFEXPIRED = 1;
+constexpr int REFRESH_COMPLETELY = 3;
+
+class CHtmlView
+{
+public:
+    CHtmlView();
+    virtual ~CHtmlView();
+    CHtmlView(const CHtmlView&) = delete;
+    CHtmlView& operator=(const CHtmlView&) = delete;
+
+    // Opens the address (GBK or ASCII); the frame name is kept for the hook only.
+    void Navigate2(LPCSTR lpszURL, DWORD dwFlags = 0, LPCSTR lpszTargetFrameName = nullptr);
+    // Fetches the current page again (no hook: a reload is no navigation).
+    void Refresh2(int nLevel);
+    // The address of the page shown (GBK); empty before the first page.
+    std::string GetLocationURL() const { return m_strLocation; }
+
+    // Sizes the pixel buffer and lays the page out again.
+    void SetViewSize(int nWidth, int nHeight);
+    int GetViewWidth() const { return m_nWidth; }
+    int GetViewHeight() const { return m_nHeight; }
+    // Draws the page over white; width x height pixels 0x00RRGGBB, rows top-down.
+    const uint32_t* Draw();
+
+    // Pointer input in view coordinates; a click on a link navigates.
+    void OnMouseMove(int x, int y);
+    void OnMouseLeave();
+    void OnLButtonDown(int x, int y);
+    void OnLButtonUp(int x, int y);
+    // The CSS cursor over the point last moved to ("pointer" over a link, "auto" elsewhere).
+    std::string GetCursorName() const;
+
+    // Clicks every link (a or area with href) whose text, converted to GBK, equals the
+    // given GBK text byte for byte, in document order; the number clicked.
+    int ClickLinkByText(LPCSTR lpszText);
+
+protected:
+    // Before each navigation; *pbCancel = TRUE stops it. Post data is never sent.
+    virtual void OnBeforeNavigate2(LPCSTR lpszURL, DWORD nFlags, LPCSTR lpszTargetFrameName,
+                                   std::vector<BYTE>& baPostedData, LPCSTR lpszHeaders, BOOL* pbCancel);
+
+private:
+    void Go(const std::string& utf8Url, DWORD dwFlags, LPCSTR lpszFrame, bool bHook);
+    void Show(const std::string& utf8Html, const std::string& utf8Url);
+    void Layout();
+    void RunClickedLinks();
+
+    std::unique_ptr<litehtml::context> m_pContext;
+    std::unique_ptr<web::PageContainer> m_pContainer;
+    std::shared_ptr<litehtml::document> m_pDocument;
+    std::string m_strLocation;      // GBK
+    std::string m_strLocationUtf8;
+    std::vector<std::string> m_clickedLinks;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    HDC__* m_hdc = nullptr;
+    HBITMAP__* m_hBitmap = nullptr;
+    uint32_t* m_pPixels = nullptr;
+};

@@ -1,0 +1,65 @@
+#include "platform/web/PageImage.h"
+
+#include <cstring>
+
+#include "platform/image/ImageDecoder.h"
+
+namespace web {
+
+namespace {
+
+int SniffFormat(const uint8_t* data, size_t size)
+{
+    if (size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0)
+        return CXIMAGE_FORMAT_PNG;
+    if (size >= 6 && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0))
+        return CXIMAGE_FORMAT_GIF;
+    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
+        return CXIMAGE_FORMAT_JPG;
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M')
+        return CXIMAGE_FORMAT_BMP;
+    return 0;
+}
+
+} // namespace
+
+bool DecodePageImage(const uint8_t* data, size_t size, PageBitmap* out)
+{
+    const int format = SniffFormat(data, size);
+    DecodedImage image;
+    if (format == 0 || DecodeImageFromMemory(data, size, format, &image) != ImageDecodeResult::Ok || image.frames.empty())
+        return false;
+    const DecodedFrame& frame = image.frames.front();
+    const size_t count = static_cast<size_t>(image.width) * image.height;
+    const bool palette = !image.palette.empty();
+    if (frame.pixels.size() < count * (palette ? 1 : 4))
+        return false;
+    out->width = static_cast<int>(image.width);
+    out->height = static_cast<int>(image.height);
+    out->bgra.assign(count * 4, 0);
+    const size_t entries = image.palette.size() / 3;
+    for (size_t i = 0; i < count; ++i) {
+        uint8_t* d = out->bgra.data() + i * 4;
+        if (palette) {
+            const uint8_t index = frame.pixels[i];
+            if (index < entries) {
+                d[0] = image.palette[index * 3 + 2];
+                d[1] = image.palette[index * 3 + 1];
+                d[2] = image.palette[index * 3];
+            }
+            d[3] = static_cast<int32_t>(index) == image.transIndex ? 0
+                 : image.alphaValid && i < frame.alpha.size() ? frame.alpha[i] : 255;
+        } else {
+            std::memcpy(d, frame.pixels.data() + i * 4, 4);
+            const uint32_t rgb = static_cast<uint32_t>(d[2]) | static_cast<uint32_t>(d[1]) << 8
+                               | static_cast<uint32_t>(d[0]) << 16;
+            if (image.transparent && rgb == image.transColor)
+                d[3] = 0;
+            else if (!image.alphaValid)
+                d[3] = 255;
+        }
+    }
+    return true;
+}
+
+} // namespace web

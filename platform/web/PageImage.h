@@ -1,0 +1,15 @@
+#pragma once
+// Images of a page: the bytes of a fetched file, told apart by their first bytes
+// (PNG, GIF, JPEG, BMP), decoded by the image layer; the first frame only.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/web/PageCanvas.h"
+
+namespace web {
+
+// False when the bytes are no image of a known kind or do not decode.
+bool DecodePageImage(const uint8_t* data, size_t size, PageBitmap* out);
+
+} // namespace web
