@@ -61,6 +61,7 @@ BOOL CGameApp::EnterGame()
     return m_bOfflineTest;
 }
 
+// The frame window and its root scene belong to the frame's layer, which overrides these.
 BOOL CGameApp::CreateMainFrame()
 {
     return FALSE;
@@ -241,6 +242,7 @@ BOOL CGameApp::IsHallFlag40000()
 
 void CGameApp::QuitTableAndClose() {}
 
+// The game data's count of forced-exit requests joins this test with the game data object.
 BOOL CGameApp::CanQuitDirectly()
 {
     return !IsRoomConfigBit1();

@@ -60,6 +60,8 @@ public:
     ~CGameApp() override;
 
     //---- Own operations, in slot order ----
+    // The hooks (GetNotify to GetGameData, PlayGameSound, IsSoundMuted, OnChatCommand,
+    // OnGameViewHook, OnSilverNoticeHook) are empty, 0 or null here for the layers above.
 
     virtual BOOL IsGameRunning();
     virtual BOOL IsMatch();

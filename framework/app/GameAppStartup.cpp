@@ -1,5 +1,6 @@
 #include "framework/app/GameApp.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/LumivaneWnd.h"
@@ -103,7 +104,9 @@ BOOL CGameApp::ImportStartupBlock(const BYTE* pBlock, int nLen)
         }
     }
 
-    m_TableBlock.nPlayerCount = nCopied;
+    // Records that share a chair count once each time they were copied; the count still
+    // never exceeds the table.
+    m_TableBlock.nPlayerCount = std::min(nCopied, PLAYER_CHAIR_MAX);
 
     const PlayerRecord* pSelf = FindUser(m_nUserID);
     return pSelf && pSelf->nLookOn == m_bLookOn && pSelf->nChairNO == m_nChairNO;
@@ -116,6 +119,7 @@ BOOL CGameApp::ImportMatchStartupBlock(const BYTE* pBlock, int nLen)
     const auto block = ReadAt<MatchStartupBlock>(pBlock, 0);
     m_RoomInfo = block.head.room;
     m_TableBlock = block.head.table;
+    m_TableBlock.nPlayerCount = std::clamp(m_TableBlock.nPlayerCount, 0, PLAYER_CHAIR_MAX);
     m_Players[0] = block.head.self;
     m_MatchTail = block.tail;
     m_nChairNO = 0;

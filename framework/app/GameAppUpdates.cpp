@@ -30,6 +30,22 @@ int CountInBlock(int nCount, int nMax, size_t nHead, size_t nSize, int nLen)
     return static_cast<size_t>(n) <= (static_cast<size_t>(nLen) - nHead) / nSize ? n : -1;
 }
 
+// Applies a recharge notice about the user on a chair; false when it is about no one there.
+template <typename Notice>
+bool ApplyValueNotice(CGameApp& app, const Notice& notice, bool bMatch, PlayerRecord* pPlayer, SeatRecord* pSeat)
+{
+    if (!pPlayer || pPlayer->nUserID != notice.nUserID)
+        return false;
+    if (notice.nKind == VALUE_NOTICE_KIND_GAME && notice.nGameID == app.GetHallArg1()) {
+        if (notice.nWhich == VALUE_NOTICE_SILVER)
+            (bMatch ? pSeat->nPointsB : pPlayer->nSilver) = notice.nValue;
+        else if (notice.nWhich == VALUE_NOTICE_SCORE)
+            (bMatch ? pSeat->nPointsA : pPlayer->nScore) = notice.nValue;
+        app.RefreshUserList();
+    }
+    return true;
+}
+
 } // namespace
 
 void CGameApp::MakePlayerInfo(PlayerInfo& info, const PlayerRecord& record)
@@ -237,7 +253,7 @@ void CGameApp::SetRoomInfo(const ReplayTableRecord& record)
 {
     m_RoomInfo.nRoomID = record.nRoomID;
     m_TableBlock.nTableNO = record.nTableNO;
-    m_TableBlock.nPlayerCount = record.nChairCount;
+    m_TableBlock.nPlayerCount = std::clamp(record.nChairCount, 0, PLAYER_CHAIR_MAX);
     m_RoomInfo.dwOptions = record.dwRoomOptions;
     m_RoomInfo.dwConfigs = record.dwRoomConfigs;
 }
@@ -301,22 +317,6 @@ void CGameApp::SetChairScore(const ChairValueNotice& notice)
     else
         m_Players[notice.nChairNO].nScore = notice.nValue;
     RefreshUserList();
-}
-
-// Applies a recharge notice about the user on a chair; false when it is about no one there.
-template <typename Notice>
-static bool ApplyValueNotice(CGameApp& app, const Notice& notice, bool bMatch, PlayerRecord* pPlayer, SeatRecord* pSeat)
-{
-    if (!pPlayer || pPlayer->nUserID != notice.nUserID)
-        return false;
-    if (notice.nKind == VALUE_NOTICE_KIND_GAME && notice.nGameID == app.GetHallArg1()) {
-        if (notice.nWhich == VALUE_NOTICE_SILVER)
-            (bMatch ? pSeat->nPointsB : pPlayer->nSilver) = notice.nValue;
-        else if (notice.nWhich == VALUE_NOTICE_SCORE)
-            (bMatch ? pSeat->nPointsA : pPlayer->nScore) = notice.nValue;
-        app.RefreshUserList();
-    }
-    return true;
 }
 
 void CGameApp::OnScoreNotice(const ScoreNotice& notice)

@@ -108,6 +108,14 @@ const BlockCase kBlocks[] = {
          EXPECT_EQ(app.GetTableChairs(), 3);
          EXPECT_EQ(app.FindUser(1005), nullptr);
      }},
+    {"records sharing a chair never count past the table", [](StartupBlockBuilder& b) {
+         for (int i = 0; i < 9; ++i)
+             b.players.push_back(MakePlayer(1100 + i, 0, "重"));
+     }, true,
+     [](TestGameApp& app) {
+         EXPECT_EQ(app.GetTableChairs(), PLAYER_CHAIR_MAX);
+         EXPECT_EQ(app.GetChairUserID(0), 1108);
+     }},
     {"more than 64 watchers", [](StartupBlockBuilder& b) {
          b.watchers.clear();
          for (int i = 0; i < 70; ++i)
@@ -194,6 +202,7 @@ TEST_F(AppFixture, MatchStartupBlock)
     MatchStartupBlock block{};
     block.head.room.nRoomID = 9;
     block.head.table.nTableNO = 3;
+    block.head.table.nPlayerCount = 1000;
     block.head.self = MakePlayer(1001, 2, "乙");
     block.tail.nFeeKind = MATCH_FEE_SILVER;
     block.tail.nFeeAmount = 500;
@@ -209,6 +218,7 @@ TEST_F(AppFixture, MatchStartupBlock)
     ASSERT_TRUE(app.ImportMatchStartupBlock(bytes.data(), static_cast<int>(bytes.size())));
     EXPECT_EQ(app.GetRoomID(), 9);
     EXPECT_EQ(app.GetTableNO(), 3);
+    EXPECT_EQ(app.GetTableChairs(), PLAYER_CHAIR_MAX);
     EXPECT_EQ(app.GetChairNO(), 0);
     EXPECT_EQ(app.GetChairUserName(0), "乙");
     EXPECT_EQ(app.GetMatchName(), std::string(128, 'm'));

@@ -1,0 +1,2 @@
+# The hall's start-up blocks and the server's table blocks, read by the application object.
+qrw_fuzzer(framework_startup SOURCE ${CMAKE_SOURCE_DIR}/fuzz/framework_startup.cpp DEPS framework engine qrwnet platform)
