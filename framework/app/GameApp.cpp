@@ -18,6 +18,7 @@ CGameApp::CGameApp(LPCSTR lpszGameCodeName, int nGameID, int nMajorVersion, int 
 
 CGameApp::~CGameApp()
 {
+    StopCommThread(); // it calls back into this object
     if (m_bRestartOnExit)
         RelaunchSelf();
     delete m_pMainFrame;

@@ -4,6 +4,7 @@
 // object through which the upper layers reach the connection, the sink, the game data and
 // the scene. The layers above override its slots. UI thread only.
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "rules/TableRecords.h"
 
 class CGameConnection;
+class CWinThread;
 class CGameData;
 class CGameNotify;
 class CLumivaneWnd;
@@ -167,6 +169,18 @@ public:
     void SetVersionCheck(DWORD dwWord1, DWORD dwWord2);
     DWORD GetVersionCheck(int nIndex) const { return m_dwVersionCheck[nIndex & 1]; }
 
+    //---- Communication thread ----
+
+    // Starts the thread that relays the socket's notices and owns the wait dialog; FALSE
+    // (after the message "通讯线程创建失败。") when it cannot start.
+    BOOL StartCommThread();
+    // Asks the thread to end and waits up to 1000 ms for it.
+    void StopCommThread();
+    DWORD GetCommThreadId() const { return m_dwCommThreadId; }
+    // The wait dialog shows the text (bShow) or hides; ShowWaitTextFor hides it after nSeconds.
+    void ShowWaitText(LPCSTR lpszText, BOOL bShow);
+    void ShowWaitTextFor(LPCSTR lpszText, int nSeconds);
+
     //---- Hall messages ----
 
     // Reads the record key file of the hall folder; without it a message box says why and
@@ -186,6 +200,7 @@ public:
     BOOL SendRoomMove(int nTargetRoomID);
     // The window that receives the hall's sign answers (the wait dialog), as the hall reaches it.
     void SetSignAnswerWindow(HWND hWnd) { m_hSignAnswerWnd = hWnd; }
+    HWND GetSignAnswerWindow() const { return m_hSignAnswerWnd.load(); }
     std::string GetHallSign();
     // The wait dialog's kind-14 record: accepted from the hall only, deciphered, handed
     // to the waiting request. FALSE when dropped.
@@ -382,10 +397,14 @@ private:
     std::string m_strSkinIniPath;
     COLORREF m_crCommon[COMMON_COLOR_COUNT] = {};
 
+    // The communication thread: its object is freed here once it has ended.
+    CWinThread* m_pCommThread = nullptr;
+    DWORD m_dwCommThreadId = 0;
+
     // The hall channel.
     BYTE m_HallKey[HALL_KEY_SIZE] = {};
     BOOL m_bHallKey = FALSE;
-    HWND m_hSignAnswerWnd = nullptr;
+    std::atomic<HWND> m_hSignAnswerWnd{nullptr}; // set by the communication thread
     CHallSignRequests m_SignRequests;
 
 };

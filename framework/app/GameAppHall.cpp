@@ -208,7 +208,7 @@ std::string CGameApp::GetHallSign()
     std::string strSign;
     // Listed before the message goes out, so that an answer at once finds it.
     if (const uint32_t dwCookie = m_SignRequests.Open(GetUserID()); dwCookie != 0) {
-        if (PostMessageA(hHall, HALL_MSG_SIGN_REQUEST, reinterpret_cast<WPARAM>(m_hSignAnswerWnd), dwCookie))
+        if (PostMessageA(hHall, HALL_MSG_SIGN_REQUEST, reinterpret_cast<WPARAM>(m_hSignAnswerWnd.load()), dwCookie))
             strSign = m_SignRequests.Wait(dwCookie, HALL_SIGN_WAIT_MS);
         else
             m_SignRequests.Cancel(dwCookie);
@@ -246,6 +246,9 @@ std::string CGameApp::MakeSignedUrl(LPCSTR lpszUrl, BOOL bWithSign)
 void CGameApp::OpenWebPage(LPCSTR lpszUrl, BOOL bWithSign)
 {
     HCURSOR hPrevious = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    char szWait[64];
+    std::snprintf(szWait, sizeof szWait, "正在打开%.32s...", lpszUrl != nullptr ? lpszUrl : "");
+    ShowWaitTextFor(szWait, 15);
     auto* pRecord = new WebPageRecord{};
     pRecord->dwMainWindow = m_pMainWnd != nullptr ? HandleToUlong(m_pMainWnd->m_hWnd) : 0;
     std::snprintf(pRecord->szUrl, sizeof pRecord->szUrl, "%s", MakeSignedUrl(lpszUrl, bWithSign).c_str());

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/display/DisplayWindows.h"
+
 namespace {
 
 LRESULT CALLBACK StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -39,9 +41,13 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
     if (t.style & DS_SYSMODAL)
         exStyle |= WS_EX_TOPMOST;
     const DWORD style = t.style & ~(DS_SYSMODAL | DS_SETFONT | DS_MODALFRAME | DS_CENTER | WS_VISIBLE);
-    // DS_CENTER: the display's default placement centres a new window.
-    const int x = (t.style & DS_CENTER) ? CW_USEDEFAULT : 0;
-    const int y = (t.style & DS_CENTER) ? CW_USEDEFAULT : 0;
+    // DS_CENTER: in the middle of the screen, when there is one.
+    int x = 0, y = 0;
+    if (t.style & DS_CENTER) {
+        const int cxScreen = GetSystemMetrics(SM_CXSCREEN), cyScreen = GetSystemMetrics(SM_CYSCREEN);
+        x = cxScreen > 0 ? (cxScreen - t.cx) / 2 : CW_USEDEFAULT;
+        y = cyScreen > 0 ? (cyScreen - t.cy) / 2 : CW_USEDEFAULT;
+    }
     if (!CreateEx(exStyle, AfxRegisterWndClass(0), "", style, x, y, t.cx, t.cy,
                   pParentWnd != nullptr ? pParentWnd->m_hWnd : nullptr, 0))
         return FALSE;

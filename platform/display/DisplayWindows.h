@@ -37,10 +37,17 @@ constexpr int SW_SHOW = 5;
 constexpr int SW_MINIMIZE = 6;
 constexpr int SW_RESTORE = 9;
 
-// Returns whether the window was visible before.
+// Returns whether the window was visible before. A change of visibility sends
+// WM_SHOWWINDOW (wParam TRUE when shown) to the window.
 BOOL ShowWindow(HWND hwnd, int nCmdShow);
+BOOL IsWindowVisible(HWND hwnd);
 BOOL IsIconic(HWND hwnd);
 BOOL GetWindowRect(HWND hwnd, RECT* rect);  // screen coordinates
 BOOL GetClientRect(HWND hwnd, RECT* rect);  // (0, 0, width, height)
+// The primary screen's size (SM_CXSCREEN, SM_CYSCREEN); 0 without a display loop.
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
+int GetSystemMetrics(int nIndex);
+
 BOOL ScreenToClient(HWND hwnd, POINT* point);
 BOOL ClientToScreen(HWND hwnd, POINT* point);

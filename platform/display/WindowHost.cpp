@@ -21,6 +21,8 @@ void CreateSdlWindow(HostedWindow& record, const std::string& title, int x, int 
         flags |= SDL_WINDOW_BORDERLESS;
     if (record.style & WS_THICKFRAME)
         flags |= SDL_WINDOW_RESIZABLE;
+    if (record.exStyle & WS_EX_TOPMOST)
+        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     int sx = x == CW_USEDEFAULT ? SDL_WINDOWPOS_UNDEFINED : x;
     int sy = y == CW_USEDEFAULT ? SDL_WINDOWPOS_UNDEFINED : y;
     SDL_Window* window = SDL_CreateWindow(title.c_str(), sx, sy, std::max(cx, 1), std::max(cy, 1), flags);
@@ -116,7 +118,7 @@ POINT WindowOrigin(SDL_Window* window)
     return {x, y};
 }
 
-BOOL DisplayCreateWindow(HWND hwnd, LPCSTR title, DWORD style, DWORD, int x, int y, int cx, int cy)
+BOOL DisplayCreateWindow(HWND hwnd, LPCSTR title, DWORD style, DWORD exStyle, int x, int y, int cx, int cy)
 {
     if (!hwnd || cx < 0 || cy < 0 || !IsDisplayRunning())
         return FALSE;
@@ -127,6 +129,7 @@ BOOL DisplayCreateWindow(HWND hwnd, LPCSTR title, DWORD style, DWORD, int x, int
             return FALSE;
         record = &WindowTable::Instance().Add(hwnd);
         record->style = style;
+        record->exStyle = exStyle;
         record->visible = (style & WS_VISIBLE) != 0;
         record->iconic = (style & (WS_VISIBLE | WS_MINIMIZE)) == (WS_VISIBLE | WS_MINIMIZE);
         int left = x == CW_USEDEFAULT ? 0 : x;
@@ -357,7 +360,17 @@ BOOL ShowWindow(HWND hwnd, int nCmdShow)
         if (HostedWindow* record = FindOnDisplay(hwnd))
             ApplyShow(*record, nCmdShow);
     });
+    const BOOL visible = nCmdShow != SW_HIDE ? TRUE : FALSE;
+    if (visible != wasVisible)
+        SendMessageA(hwnd, WM_SHOWWINDOW, static_cast<WPARAM>(visible), 0);
     return wasVisible;
+}
+
+BOOL IsWindowVisible(HWND hwnd)
+{
+    std::lock_guard lock(WindowTable::Instance().Mutex());
+    HostedWindow* record = WindowTable::Instance().Find(hwnd);
+    return record && record->visible ? TRUE : FALSE;
 }
 
 BOOL IsIconic(HWND hwnd)

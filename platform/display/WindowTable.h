@@ -13,6 +13,7 @@
 struct HostedWindow {
     HWND hwnd = nullptr;
     DWORD style = 0;
+    DWORD exStyle = 0;
 
     // Display thread only. Null until the display thread has made the window.
     SDL_Window* window = nullptr;

@@ -55,3 +55,4 @@ HFONT CreateFontA(int height, int width, int escapement, int orientation, int we
 BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int count);
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int count, SIZE* size);
 BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* metrics);
+#include "platform/gdi/GdiPaint.h"

@@ -50,6 +50,7 @@ public:
         case ObjectKind::Dc: return static_cast<HDC__*>(object);
         case ObjectKind::Font: return static_cast<HFONT__*>(object);
         case ObjectKind::Bitmap: return static_cast<HBITMAP__*>(object);
+        case ObjectKind::Brush: return static_cast<HBRUSH__*>(object);
         }
         return nullptr;
     }
@@ -107,6 +108,17 @@ HFONT__* FindFont(HGDIOBJ obj)
 HBITMAP__* FindBitmap(HGDIOBJ obj)
 {
     return static_cast<HBITMAP__*>(Table().Find(obj, ObjectKind::Bitmap));
+}
+
+HBRUSH__* FindBrush(HGDIOBJ obj)
+{
+    return static_cast<HBRUSH__*>(Table().Find(obj, ObjectKind::Brush));
+}
+
+HBRUSH__* StockHollowBrush()
+{
+    static HBRUSH brush = AddStock(std::make_unique<HBRUSH__>(0, true));
+    return brush;
 }
 
 } // namespace gdi
@@ -171,6 +183,8 @@ BOOL DeleteObject(HGDIOBJ obj)
         return gdi::Table().Remove(obj, gdi::ObjectKind::Font) ? TRUE : FALSE;
     if (gdi::FindBitmap(obj) != nullptr)
         return gdi::Table().Remove(obj, gdi::ObjectKind::Bitmap) ? TRUE : FALSE;
+    if (gdi::FindBrush(obj) != nullptr)
+        return gdi::Table().Remove(obj, gdi::ObjectKind::Brush) ? TRUE : FALSE;
     return FALSE;
 }
 

@@ -19,6 +19,7 @@ enum class ObjectKind
     Dc,
     Font,
     Bitmap,
+    Brush,
 };
 
 struct Object
@@ -40,6 +41,8 @@ void* AddObject(std::unique_ptr<Object> object);
 HDC__* FindDc(HDC hdc);
 HFONT__* FindFont(HGDIOBJ obj);
 HBITMAP__* FindBitmap(HGDIOBJ obj);
+HBRUSH__* FindBrush(HGDIOBJ obj);
+HBRUSH__* StockHollowBrush();
 
 inline bool IsRectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -76,6 +79,15 @@ struct HBITMAP__ : gdi::Object
     const LONG height;
     const bool topDown;
     std::vector<DWORD> pixels;
+};
+
+// A solid brush, or the hollow one (which paints nothing).
+struct HBRUSH__ : gdi::Object
+{
+    HBRUSH__(COLORREF c, bool h) : gdi::Object(gdi::ObjectKind::Brush), color(c & 0xFFFFFF), hollow(h) {}
+
+    const COLORREF color;
+    const bool hollow;
 };
 
 struct HFONT__ : gdi::Object

@@ -31,6 +31,7 @@
 #include "platform/win/Profile.h"
 #include "platform/win/Sync.h"
 #include "platform/win/Thread.h"
+#include "tests/framework/connection/CommThreadRunner.h"
 #include "tests/platform/ipc/PeerProcess.h"
 
 namespace {
@@ -92,63 +93,6 @@ std::string MakePrivateFolder()
     char* made = mkdtemp(pattern.data());
     return made != nullptr ? made : "";
 }
-
-// The window of this process that takes the hall's sign answers, on a thread of
-// its own as the wait dialog is.
-class AnswerWindow {
-public:
-    explicit AnswerWindow(CGameApp* app) : m_app(app)
-    {
-        m_thread = std::thread([this] { Main(); });
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_ready; });
-    }
-    ~AnswerWindow()
-    {
-        PostThreadMessageA(m_threadId, WM_QUIT, 0, 0);
-        m_thread.join();
-    }
-    HWND Offered() const { return m_offered; }
-
-private:
-    class Wnd : public CWnd {
-    public:
-        CGameApp* app = nullptr;
-
-    protected:
-        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-        {
-            if (message == WM_COPYDATA)
-                return app->OnHallSignAnswer(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
-            return CWnd::WindowProc(message, wParam, lParam);
-        }
-    };
-
-    void Main()
-    {
-        Wnd wnd;
-        wnd.app = m_app;
-        wnd.CreateEx(0, AfxRegisterWndClass(0), "", 0, 0, 0, 0, 0, HWND_MESSAGE, 0);
-        {
-            std::lock_guard lock(m_mutex);
-            m_threadId = GetCurrentThreadId();
-            m_offered = ExposeWindow(wnd.m_hWnd);
-            m_ready = true;
-        }
-        m_changed.notify_all();
-        MSG m;
-        while (GetMessageA(&m, nullptr, 0, 0) > 0)
-            DispatchMessageA(&m);
-    }
-
-    CGameApp* m_app;
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_ready = false;
-    DWORD m_threadId = 0;
-    HWND m_offered = nullptr;
-};
 
 class HallMessagesTest : public ::testing::Test {
 protected:
@@ -379,13 +323,12 @@ private:
 TEST_F(HallMessagesTest, SignAnswerInTimeIsTakenAndWrongOnesAreDropped)
 {
     TestGameApp& app = StartApp(m_hallWindow);
-    AnswerWindow dialog(&app);
-    app.SetSignAnswerWindow(dialog.Offered());
+    CommThreadRunner comm(&app); // its wait dialog takes the answers
     PeerProcess stranger(*s_runtime, m_root + "/system");
 
     SignWaiter waiter(app);
     auto [window, cookie] = NextSignRequest();
-    EXPECT_EQ(window, HandleText(dialog.Offered()));
+    EXPECT_GE(std::strtoul(window.c_str(), nullptr, 16), 0x80000000ul); // the dialog as offered to other processes
     EXPECT_NE(cookie, 0u);
     EXPECT_EQ(Answer(*m_hall, window, kUserID, cookie, "short", 256), "1 0");       // too short
     EXPECT_EQ(Answer(*m_hall, window, kUserID + 1, cookie, "other"), "1 0");        // another user
@@ -396,11 +339,30 @@ TEST_F(HallMessagesTest, SignAnswerInTimeIsTakenAndWrongOnesAreDropped)
     EXPECT_EQ(Answer(*m_hall, window, kUserID, cookie, "again"), "1 0"); // the request is gone
 }
 
+TEST_F(HallMessagesTest, ApplicationsOwnCommunicationThreadTakesTheAnswer)
+{
+    TestGameApp& app = StartApp(m_hallWindow);
+    ASSERT_TRUE(app.StartCommThread());
+    EXPECT_NE(app.GetCommThreadId(), 0u);
+    const ULONGLONG deadline = GetTickCount64() + kBoundMs;
+    while (app.GetSignAnswerWindow() == nullptr && GetTickCount64() < deadline)
+        Sleep(1); // until the thread's dialog is up
+    ASSERT_NE(app.GetSignAnswerWindow(), nullptr);
+    std::string sign;
+    std::thread ui([&] { sign = app.GetHallSign(); });
+    auto [window, cookie] = NextSignRequest();
+    EXPECT_EQ(Answer(*m_hall, window, kUserID, cookie, "from-hall"), "1 1");
+    ui.join();
+    EXPECT_EQ(sign, "from-hall");
+    app.StopCommThread();
+    EXPECT_EQ(app.GetCommThreadId(), 0u);
+    EXPECT_EQ(Answer(*m_hall, window, kUserID, cookie, "gone"), "0 0"); // the dialog went with its thread
+}
+
 TEST_F(HallMessagesTest, LateAnswerFindsNoRequestAndDoesNoHarm)
 {
     TestGameApp& app = StartApp(m_hallWindow);
-    AnswerWindow dialog(&app);
-    app.SetSignAnswerWindow(dialog.Offered());
+    CommThreadRunner comm(&app); // its wait dialog takes the answers
     SteppedClock clock(1000);
     SignWaiter waiter(app);
     auto [window, cookie] = NextSignRequest();
@@ -436,8 +398,7 @@ TEST_F(HallMessagesTest, SignedAddressesFollowOneRule)
 TEST_F(HallMessagesTest, SignFromTheHallIsEscapedInTheQuery)
 {
     TestGameApp& app = StartApp(m_hallWindow);
-    AnswerWindow dialog(&app);
-    app.SetSignAnswerWindow(dialog.Offered());
+    CommThreadRunner comm(&app); // its wait dialog takes the answers
     std::string url;
     std::thread ui([&] { url = app.MakeSignedUrl("http://w.x.y/p", TRUE); });
     auto [window, cookie] = NextSignRequest();

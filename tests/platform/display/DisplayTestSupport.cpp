@@ -40,7 +40,7 @@ int RunWithDisplay(std::function<void()> body)
     return RunDisplayLoop(UiMain, &ui);
 }
 
-HWND CreateTestWindow(int x, int y, int cx, int cy, DWORD style)
+HWND CreateTestWindow(int x, int y, int cx, int cy, DWORD style, DWORD exStyle)
 {
     static const bool registered = [] {
         WNDCLASSA wc{};
@@ -50,7 +50,7 @@ HWND CreateTestWindow(int x, int y, int cx, int cy, DWORD style)
     }();
     if (!registered)
         return nullptr;
-    HWND hwnd = CreateWindowExA(0, "DisplayTestWindow", "test", style, x, y, cx, cy, nullptr, nullptr, nullptr, nullptr);
+    HWND hwnd = CreateWindowExA(exStyle, "DisplayTestWindow", "test", style, x, y, cx, cy, nullptr, nullptr, nullptr, nullptr);
     SyncDisplay();
     return hwnd;
 }

@@ -168,15 +168,34 @@ TEST(DisplayWindow, ShowWindowReportsThePreviousVisibility)
 {
     EXPECT_EQ(0, RunWithDisplay([] {
         HWND hwnd = CreateTestWindow(0, 0, WIDTH, HEIGHT, WS_POPUP);
+        EXPECT_FALSE(IsWindowVisible(hwnd));
         EXPECT_FALSE(ShowWindow(hwnd, SW_SHOW));
+        EXPECT_TRUE(IsWindowVisible(hwnd));
         EXPECT_TRUE(ShowWindow(hwnd, SW_SHOWMINIMIZED));
         EXPECT_TRUE(IsIconic(hwnd));
         EXPECT_TRUE(ShowWindow(hwnd, SW_HIDE));
+        EXPECT_FALSE(IsWindowVisible(hwnd));
         EXPECT_FALSE(ShowWindow(hwnd, SW_SHOW));
         EXPECT_TRUE(IsIconic(hwnd)); // showing keeps it minimised; restoring does not
         EXPECT_TRUE(ShowWindow(hwnd, SW_RESTORE));
         EXPECT_FALSE(IsIconic(hwnd));
         SyncDisplay();
+    }));
+}
+
+TEST(DisplayWindow, TopmostWindowStaysAboveOthers)
+{
+    EXPECT_EQ(0, RunWithDisplay([] {
+        HWND top = CreateTestWindow(0, 0, WIDTH, HEIGHT, WS_POPUP, WS_EX_TOPMOST);
+        HWND plain = CreateTestWindow(0, 0, WIDTH, HEIGHT, WS_POPUP);
+        const Uint32 topId = SdlWindowId(top), plainId = SdlWindowId(plain);
+        Uint32 topFlags = 0, plainFlags = 0;
+        CallOnDisplay([&] {
+            topFlags = SDL_GetWindowFlags(SDL_GetWindowFromID(topId));
+            plainFlags = SDL_GetWindowFlags(SDL_GetWindowFromID(plainId));
+        });
+        EXPECT_TRUE(topFlags & SDL_WINDOW_ALWAYS_ON_TOP);
+        EXPECT_FALSE(plainFlags & SDL_WINDOW_ALWAYS_ON_TOP);
     }));
 }
 
