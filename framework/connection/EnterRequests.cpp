@@ -227,7 +227,7 @@ void CGameConnection::SaveTableInfoWithPlayers(const BYTE* pData, DWORD nLength)
         SaveTableInfo(pData, nLength);
         return;
     }
-    TablePlayersHead head;
+    EnterPlayersHead head;
     if (!ReadReply(pData, nLength, head) || head.nPlayerCount < 0)
         return;
     uint64_t nPlayers = sizeof(head) + static_cast<uint64_t>(head.nPlayerCount) * sizeof(PlayerInfo);

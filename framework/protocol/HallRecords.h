@@ -88,3 +88,13 @@ struct HallSignAnswer {
 };
 static_assert(sizeof(HallSignAnswer) == 272);
 static_assert(offsetof(HallSignAnswer, szSign) == 8 && offsetof(HallSignAnswer, dwCookie) == 268);
+
+// Code 6 from the hall: a player left a table.
+struct PlayerQuitRecord {
+    uint32_t dwHallWindow; // the hall window of the command line
+    int32_t nValue;        // passed on to the server
+    int32_t nTableNO;
+    int32_t nChairNO;
+};
+static_assert(sizeof(PlayerQuitRecord) == 16);
+
