@@ -1,2 +1,4 @@
 # The hall's start-up blocks and the server's table blocks, read by the application object.
 qrw_fuzzer(framework_startup SOURCE ${CMAKE_SOURCE_DIR}/fuzz/framework_startup.cpp DEPS framework engine qrwnet platform)
+# The server's notifications, through the sink's dispatch.
+qrw_fuzzer(framework_notify SOURCE ${CMAKE_SOURCE_DIR}/fuzz/framework_notify.cpp DEPS framework engine qrwnet platform)

@@ -2,6 +2,7 @@
 
 #include "framework/scene/GameFrameWnd.h"
 #include "engine/objects/WindowObject.h"
+#include "framework/scene/GameFrame.h"
 #include "platform/win/Profile.h"
 
 CGameApp::CGameApp(LPCSTR lpszGameCodeName, int nGameID, int nMajorVersion, int nMinorVersion)
@@ -129,63 +130,87 @@ void CGameApp::FixOwnChair()
 void CGameApp::OnEnterReply1(const BYTE*, int)
 {
     FixOwnChair();
+    if (CGameFrame* pScene = GetFrameScene())
+        pScene->OnEnterReply1();
 }
 
 void CGameApp::OnEnterReply2(const BYTE*, int)
 {
     SetGameRunning();
     FixOwnChair();
+    if (CGameFrame* pScene = GetFrameScene())
+        pScene->OnEnterReply2();
 }
 
 void CGameApp::OnEnterReply3(const BYTE*, int)
 {
     SetGameRunning();
     FixOwnChair();
+    if (CGameFrame* pScene = GetFrameScene())
+        pScene->OnEnterReply3();
 }
 
 void CGameApp::ShowSignUpPrompt(const BYTE*, int)
 {
     FixOwnChair();
+    if (CGameFrame* pScene = GetFrameScene())
+        pScene->ShowSignUpPrompt();
 }
 
 void CGameApp::ShowWashout(const BYTE*, int)
 {
     FixOwnChair();
+    if (CGameFrame* pScene = GetFrameScene())
+        pScene->ShowWashout();
 }
 
 void CGameApp::ShowMatchEnded(const BYTE*, int)
 {
     FixOwnChair();
+    if (CGameFrame* pScene = GetFrameScene())
+        pScene->ShowMatchEnded();
 }
 
 void CGameApp::ShowMatchLate(const BYTE*, int)
 {
     FixOwnChair();
+    if (CGameFrame* pScene = GetFrameScene())
+        pScene->ShowMatchLate();
 }
 
 void CGameApp::ShowMatchStarted(const BYTE*, int)
 {
     FixOwnChair();
+    if (CGameFrame* pScene = GetFrameScene())
+        pScene->ShowMatchStarted();
 }
 
 void CGameApp::ShowSystemCancel(const BYTE*, int)
 {
     FixOwnChair();
+    if (CGameFrame* pScene = GetFrameScene())
+        pScene->ShowSystemCancel();
 }
 
 void CGameApp::ShowSelfCancel(const BYTE*, int)
 {
     FixOwnChair();
+    if (CGameFrame* pScene = GetFrameScene())
+        pScene->ShowSelfCancel();
 }
 
 void CGameApp::ShowWaitSignUpCheck(const BYTE*, int)
 {
     FixOwnChair();
+    if (CGameFrame* pScene = GetFrameScene())
+        pScene->ShowWaitSignUpCheck();
 }
 
 void CGameApp::ShowSystemRejected(const BYTE*, int)
 {
     FixOwnChair();
+    if (CGameFrame* pScene = GetFrameScene())
+        pScene->ShowSystemRejected();
 }
 
 void CGameApp::OnAllowanceQueried(BOOL, LPCSTR, int, int) {}

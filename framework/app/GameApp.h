@@ -12,6 +12,7 @@
 #include "engine/core/ObjectEvent.h"
 #include "framework/app/HallSignRequests.h"
 #include "framework/protocol/HallRecords.h"
+#include "framework/connection/ConnectionHost.h"
 #include "framework/protocol/MatchRecords.h"
 #include "framework/protocol/PlayerRecords.h"
 #include "framework/protocol/RoomRecords.h"
@@ -26,6 +27,7 @@
 class CGameConnection;
 class CWinThread;
 class CGameData;
+class CGameFrame;
 class CGameNotify;
 class CGameFrameWnd;
 class GameObject;
@@ -37,6 +39,7 @@ constexpr int HALL_FIELDS_MAX = 30;
 constexpr int SERVER_HOST_SIZE = 32;
 constexpr int GAME_TITLE_SIZE = 128;
 constexpr int SCORE_RING_SIZE = 30;
+constexpr int ADVERT_ADDRESS_SIZE = 256;
 
 // Events to the side column.
 constexpr DWORD EVENT_MATCH_RANKING_SORTED = 80000022;
@@ -57,7 +60,7 @@ enum CommonColor {
     COMMON_COLOR_COUNT
 };
 
-class CGameApp : public CWinApp {
+class CGameApp : public CWinApp, public CConnectionHost {
 public:
     CGameApp(LPCSTR lpszGameCodeName, int nGameID, int nMajorVersion, int nMinorVersion);
     ~CGameApp() override;
@@ -84,35 +87,35 @@ public:
     virtual int GetChairCount() = 0;
     virtual CGameNotify* GetNotify();
     virtual CGameConnection* GetConnection();
-    virtual void* GetExtraObject();
+    virtual void* GetExtraObject() override;
     // The buffers that keep the enter replies, each with its size in *pnSize (0 and null here).
-    virtual BYTE* GetGameDataBuffer(DWORD* pnSize);
-    virtual TableInfo* GetTableInfo(DWORD* pnSize);
+    virtual BYTE* GetGameDataBuffer(DWORD* pnSize) override;
+    virtual TableInfo* GetTableInfo(DWORD* pnSize) override;
     virtual CGameData* GetGameData();
     virtual void PlayGameSound(UINT nResourceID, UINT nFlags);
     virtual BOOL IsSoundMuted();
     virtual WindowObject* GetGameFrame();
-    virtual GameObject* GetGameView();
+    virtual GameObject* GetGameView() override;
     virtual GameObject* GetSubSystem();
     virtual BOOL OnChatCommand(LPCSTR lpszLine);
     virtual void SortMatchRanking();
     virtual void OnGameViewHook();
-    virtual void OnEnterReply1(const BYTE* pBody, int nLen);
-    virtual void OnEnterReply2(const BYTE* pBody, int nLen);
-    virtual void OnEnterReply3(const BYTE* pBody, int nLen);
-    virtual void OnMatchEntered(const BYTE* pBody, int nLen);
-    virtual void ShowSignUpPrompt(const BYTE* pBody, int nLen);
-    virtual void ShowWashout(const BYTE* pBody, int nLen);
-    virtual void ShowMatchEnded(const BYTE* pBody, int nLen);
-    virtual void ShowMatchLate(const BYTE* pBody, int nLen);
-    virtual void ShowMatchStarted(const BYTE* pBody, int nLen);
-    virtual void ShowSystemCancel(const BYTE* pBody, int nLen);
-    virtual void ShowSelfCancel(const BYTE* pBody, int nLen);
-    virtual void ShowWaitSignUpCheck(const BYTE* pBody, int nLen);
-    virtual void ShowSystemRejected(const BYTE* pBody, int nLen);
-    virtual void CloseWithNotice(LPCSTR lpszText);
-    virtual void OnSilverTooLow(const SilverLimitRecord& record, int nIgnored);
-    virtual void OnSilverTooHigh(const SilverLimitRecord& record, int nIgnored);
+    virtual void OnEnterReply1(const BYTE* pBody, int nLen) override;
+    virtual void OnEnterReply2(const BYTE* pBody, int nLen) override;
+    virtual void OnEnterReply3(const BYTE* pBody, int nLen) override;
+    virtual void OnMatchEntered(const BYTE* pBody, int nLen) override;
+    virtual void ShowSignUpPrompt(const BYTE* pBody, int nLen) override;
+    virtual void ShowWashout(const BYTE* pBody, int nLen) override;
+    virtual void ShowMatchEnded(const BYTE* pBody, int nLen) override;
+    virtual void ShowMatchLate(const BYTE* pBody, int nLen) override;
+    virtual void ShowMatchStarted(const BYTE* pBody, int nLen) override;
+    virtual void ShowSystemCancel(const BYTE* pBody, int nLen) override;
+    virtual void ShowSelfCancel(const BYTE* pBody, int nLen) override;
+    virtual void ShowWaitSignUpCheck(const BYTE* pBody, int nLen) override;
+    virtual void ShowSystemRejected(const BYTE* pBody, int nLen) override;
+    virtual void CloseWithNotice(LPCSTR lpszText) override;
+    virtual void OnSilverTooLow(const SilverLimitRecord& record, int nIgnored) override;
+    virtual void OnSilverTooHigh(const SilverLimitRecord& record, int nIgnored) override;
     virtual void OnAllowanceQueried(BOOL bSuccess, LPCSTR lpszText, int nIgnored1, int nIgnored2);
     virtual void OnAllowanceClaimed(BOOL bSuccess, LPCSTR lpszText, int nIgnored1, int nIgnored2, int nAmount);
     virtual void SetReplayMode(BOOL bReplay);
@@ -124,10 +127,10 @@ public:
     virtual void StartHall();
     virtual void QuitTableAndClose();
     virtual BOOL RunSelf(LPCSTR lpszArgument);
-    virtual void MakePlayerInfo(PlayerInfo& info, const PlayerRecord& record);
+    virtual void MakePlayerInfo(PlayerInfo& info, const PlayerRecord& record) override;
     virtual void ApplyPlayerInfo(PlayerRecord& record, const PlayerInfo& info);
     virtual BOOL ApplyTablePlayers(const BYTE* pBlock, int nLen);
-    virtual BOOL ApplyOtherPlayers(const BYTE* pBlock, int nLen);
+    virtual BOOL ApplyOtherPlayers(const BYTE* pBlock, int nLen) override;
     virtual BOOL ApplyTableSeats(const BYTE* pBlock, int nLen);
     virtual std::string GetPortraitDir();
     virtual std::string GetCharacterDir(int nCharacterID);
@@ -138,7 +141,7 @@ public:
     virtual void RefreshUserList();
     virtual void RefreshUserListBlock();
     virtual BOOL CanQuitDirectly();
-    virtual BOOL CanTransferSilver();
+    virtual BOOL CanTransferSilver() override;
     virtual BOOL SetTableHeader(const BYTE* pBlock, int nLen);
     virtual void OnRoundResult(const GameResult& result);
     virtual void SetRoomInfo(const ReplayTableRecord& record);
@@ -168,7 +171,7 @@ public:
     BOOL IsOfflineTest() const { return m_bOfflineTest; }
     void SetRestartOnExit(BOOL bRestart) { m_bRestartOnExit = bRestart; }
     BOOL IsRestartOnExit() const { return m_bRestartOnExit; }
-    void SetRejoinFlag(BOOL bRejoin) { m_bRejoin = bRejoin; }
+    void SetRejoinFlag(BOOL bRejoin) override { m_bRejoin = bRejoin; }
     BOOL GetRejoinFlag() const { return m_bRejoin; }
     void SetLostInGame(BOOL bLost) { m_bLostInGame = bLost; }
     BOOL IsLostInGame() const { return m_bLostInGame; }
@@ -181,15 +184,7 @@ public:
     BOOL ConnectServer();
     // Tells the communication thread the frame's window and the hall that the frame is ready.
     void AnnounceMainWindow(HWND hWnd);
-    // The connection's Close.
-    void CloseConnection();
     CGameFrameWnd* GetMainFrame() const { return m_pMainFrame; }
-    // The skinned boxes of the scene; nothing without one.
-    void ShowMessageBox(LPCSTR lpszText, const ObjectEvent* pFirst, const ObjectEvent* pSecond, int nSeconds,
-                        DWORD dwStyle, LPCSTR lpszFace);
-    void ShowInfoBox(LPCSTR lpszText, int nSeconds, DWORD dwStyle, LPCSTR lpszFace);
-    void ShowLinkBox(LPCSTR lpszText, LPCSTR lpszLink, int nLinkMode, int nSeconds, DWORD dwStyle, LPCSTR lpszFace,
-                     LPCSTR lpszFirstButton, LPCSTR lpszSecondButton);
     // Copies a watcher into the first free slot (dropped when all are used), counts it and
     // tells the scene.
     void AddWatcher(const PlayerRecord& record);
@@ -233,22 +228,39 @@ public:
     void OpenWebPage(LPCSTR lpszUrl, BOOL bWithSign);
     BOOL PostToHallFrame(UINT message, WPARAM wParam, LPARAM lParam);
 
+    // The connection's wait cursor is the application's.
+    void BeginWaitCursor() override { CWinApp::BeginWaitCursor(); }
+    void EndWaitCursor() override { CWinApp::EndWaitCursor(); }
+
+    //---- The scene ----
+
+    // The root scene as the game frame, or null while there is none.
+    CGameFrame* GetFrameScene();
+    // The scene's message boxes; nothing while there is no scene.
+    void ShowMessageBox(LPCSTR lpszText, const ObjectEvent* pFirst, const ObjectEvent* pSecond, int nSeconds,
+                        DWORD dwStyle, LPCSTR lpszFace);
+    void ShowInfoBox(LPCSTR lpszText, int nSeconds, DWORD dwStyle, LPCSTR lpszFace);
+    void ShowLinkBox(LPCSTR lpszText, LPCSTR lpszLink, int nLinkMode, int nSeconds, DWORD dwStyle, LPCSTR lpszFace,
+                     LPCSTR lpszFirstButton, LPCSTR lpszSecondButton);
+    // The connection's Close; nothing without a connection.
+    void CloseConnection();
+
     // Event 80000057 with the markup text to the system layer; nothing without one.
-    void AddChatText(LPCSTR lpszMarkup);
+    void AddChatText(LPCSTR lpszMarkup) override;
 
     //---- Hall fields ----
 
-    int GetHallArg1() const { return m_nHallGameID; }
+    int GetHallArg1() const override { return m_nHallGameID; }
     LPCSTR GetServerHost() const { return m_szServerHost; }
     int GetHallRoomID() const { return m_nHallRoomID; }
     HWND GetHallWindow() const;
     int GetHallWord4() const { return m_nHallWord4; }
-    int GetUserID() const { return m_nUserID; }
+    int GetUserID() const override { return m_nUserID; }
     int GetHallTableNO() const { return m_nHallTableNO; }
-    int GetChairNO() const { return m_nChairNO; }
-    BOOL IsLookOn() const { return m_bLookOn; }
+    int GetChairNO() const override { return m_nChairNO; }
+    BOOL IsLookOn() const override { return m_bLookOn; }
     BOOL IsRelaunched() const { return m_bRelaunched; }
-    LPCSTR GetTitle() const { return m_szTitle; }
+    LPCSTR GetTitle() const override { return m_szTitle; }
     int GetServerPort() const { return m_nServerPort; }
     // The title when it can name one folder or registry key, else the game code name.
     std::string GetTitleForPaths() const;
@@ -256,18 +268,20 @@ public:
     //---- Construction values ----
 
     const std::string& GetGameCodeName() const { return m_strGameCodeName; }
-    int GetMajorVersion() const { return m_nMajorVersion; }
-    int GetMinorVersion() const { return m_nMinorVersion; }
+    int GetMajorVersion() const override { return m_nMajorVersion; }
+    int GetMinorVersion() const override { return m_nMinorVersion; }
     int GetGameID() const { return m_nGameID; }
     BOOL IsSmallScreen() const { return m_bSmallScreen; }
 
     //---- Room and table ----
 
-    int GetRoomID() const { return m_RoomInfo.nRoomID; }
-    DWORD GetRoomOptions() const { return m_RoomInfo.dwOptions; }
+    int GetRoomID() const override { return m_RoomInfo.nRoomID; }
+    DWORD GetRoomOptions() const override { return m_RoomInfo.dwOptions; }
+    // The playing-state query brings the server's room options.
+    void SetRoomOptions(DWORD dwOptions) override { m_RoomInfo.dwOptions = dwOptions; }
     DWORD GetRoomConfigs() const { return m_RoomInfo.dwConfigs; }
-    int GetRoomConfigWord() const { return m_RoomInfo.nConfigWord; }
-    int GetRoomConfigWord3() const { return m_RoomInfo.nConfigWord3; }
+    int GetRoomConfigWord() const override { return m_RoomInfo.nConfigWord; }
+    int GetRoomConfigWord3() const override { return m_RoomInfo.nConfigWord3; }
     DWORD GetHallFlags() const { return m_RoomInfo.dwHallFlags; }
     // The word 536 bytes into the room and table records, which is the table block's byte 92.
     int GetRoomWord536() const { return m_TableBlock.nReserved16[(536 - sizeof(RoomInfo) - 16) / 4]; }
@@ -280,15 +294,16 @@ public:
     std::string GetAwardUrl() const;
     int GetMatchFeeKind() const { return m_MatchTail.nFeeKind; }
     int GetMatchFeeAmount() const { return m_MatchTail.nFeeAmount; }
-    int GetTableNO() const { return m_TableBlock.nTableNO; }
+    int GetTableNO() const override { return m_TableBlock.nTableNO; }
     int GetTableChairs() const { return m_TableBlock.nPlayerCount; }
-    int GetTableHeaderWord61() const { return m_nTableWord; }
+    void SetTableChairs(int nCount) { m_TableBlock.nPlayerCount = nCount; }
+    int GetTableHeaderWord61() const override { return m_nTableWord; }
     BOOL IsSilverRoom() const { return (m_RoomInfo.dwOptions & ROOM_OPTION_SILVER) != 0; }
     BOOL HasRoomOption4000() const { return (m_RoomInfo.dwOptions & ROOM_OPTION_KEEP_PLAYING) != 0; }
-    BOOL IsRoomConfigBit1() const { return (m_RoomInfo.dwConfigs & ROOM_CONFIG_BIT1) != 0; }
-    BOOL IsRoomConfigBit3() const { return (m_RoomInfo.dwConfigs & ROOM_CONFIG_RANDOM_TABLES) != 0; }
-    BOOL IsRoomConfigBit6() const { return (m_RoomInfo.dwConfigs & ROOM_CONFIG_BIT6) != 0; }
-    BOOL IsRoomConfigBit7() const { return (m_RoomInfo.dwConfigs & ROOM_CONFIG_BIT7) != 0; }
+    BOOL IsRoomConfigBit1() const override { return (m_RoomInfo.dwConfigs & ROOM_CONFIG_BIT1) != 0; }
+    BOOL IsRoomConfigBit3() const override { return (m_RoomInfo.dwConfigs & ROOM_CONFIG_RANDOM_TABLES) != 0; }
+    BOOL IsRoomConfigBit6() const override { return (m_RoomInfo.dwConfigs & ROOM_CONFIG_BIT6) != 0; }
+    BOOL IsRoomConfigBit7() const override { return (m_RoomInfo.dwConfigs & ROOM_CONFIG_BIT7) != 0; }
     BOOL IsRoomKindBelow500() const { return m_MatchInfo.nRoomKind < MATCH_ROOM_KIND_PLAYING; }
     BOOL IsRoomKind500() const { return m_MatchInfo.nRoomKind >= MATCH_ROOM_KIND_PLAYING; }
     BOOL IsRoomKind600() const { return m_MatchInfo.nRoomKind >= MATCH_ROOM_KIND_RANKING; }
@@ -296,17 +311,17 @@ public:
     //---- Players ----
 
     // The seated players first, then the watchers; null when absent.
-    PlayerRecord* FindUser(int nUserID);
+    PlayerRecord* FindUser(int nUserID) override;
     SeatRecord* FindSeatInfo(int nUserID);
     BOOL IsPlayer(int nUserID) const;
     BOOL IsWatcher(int nUserID) const;
     BOOL HasChairPlayer(int nChair) const;
     int GetChairUserID(int nChair) const;
-    int GetUserChair(int nUserID);
+    int GetUserChair(int nUserID) override;
     int GetChairDuan(int nChair) const;
     std::string GetChairUserName(int nChair) const;
     std::string GetChairDisplayName(int nChair) const;
-    std::string GetUserName(int nUserID);
+    std::string GetUserName(int nUserID) override;
     std::string GetUserDisplayName(int nUserID);
     BOOL IsUserFlag1(int nUserID);
     BOOL IsUserFlag1000(int nUserID);
@@ -322,6 +337,11 @@ public:
     MatchRankHead& GetMatchRankHead() { return m_MatchRankHead; }
     MatchRankEntry* GetMatchRankEntries() { return m_MatchRank; }
     const GameResult& GetRoundResult() const { return m_RoundResult; }
+    // The match state's room kind (MATCH_ROOM_KIND_*), set by the match notifications.
+    void SetRoomKind(int nRoomKind) { m_MatchInfo.nRoomKind = nRoomKind; }
+    // The advert page address that the server gave last.
+    std::string GetAdvertAddress() const { return m_szAdvertAddress; }
+    void SetAdvertAddress(const std::string& strAddress);
 
     //---- Score history ----
 
@@ -413,6 +433,7 @@ private:
     MatchInfo m_MatchInfo{};
     MatchRankHead m_MatchRankHead{};
     MatchRankEntry m_MatchRank[MATCH_RANK_MAX]{};
+    char m_szAdvertAddress[ADVERT_ADDRESS_SIZE] = {};
     std::vector<RoomListEntry> m_RoomList;
     int m_nRoomListMode = 0;
     int32_t m_nScoreRing[PLAYER_CHAIR_MAX][SCORE_RING_SIZE] = {};

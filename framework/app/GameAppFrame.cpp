@@ -184,12 +184,6 @@ void CGameApp::QuitTableAndClose()
     CloseConnection();
 }
 
-void CGameApp::CloseConnection()
-{
-    if (CGameConnection* pConnection = GetConnection())
-        pConnection->Close();
-}
-
 void CGameApp::OnSilverTooLow(const SilverLimitRecord& record, int)
 {
     if (CanTransferSilver()) {
@@ -227,27 +221,6 @@ void CGameApp::OnSilverTooHigh(const SilverLimitRecord& record, int)
     ShowInfoBox("客官，您的银子也太多了，快去存起来吧！", SILVER_BOX_SECONDS, STYLE_ONE_ANSWER, "pqf财神");
 }
 
-void CGameApp::ShowMessageBox(LPCSTR lpszText, const ObjectEvent* pFirst, const ObjectEvent* pSecond, int nSeconds,
-                              DWORD dwStyle, LPCSTR lpszFace)
-{
-    if (auto* pScene = dynamic_cast<CGameFrame*>(GetGameFrame()))
-        pScene->ShowMessageBox(lpszText, pFirst, pSecond, nSeconds, dwStyle, lpszFace);
-}
-
-void CGameApp::ShowInfoBox(LPCSTR lpszText, int nSeconds, DWORD dwStyle, LPCSTR lpszFace)
-{
-    if (auto* pScene = dynamic_cast<CGameFrame*>(GetGameFrame()))
-        pScene->ShowExitMessageBox(lpszText, nSeconds, dwStyle, lpszFace);
-}
-
-void CGameApp::ShowLinkBox(LPCSTR lpszText, LPCSTR lpszLink, int nLinkMode, int nSeconds, DWORD dwStyle,
-                           LPCSTR lpszFace, LPCSTR lpszFirstButton, LPCSTR lpszSecondButton)
-{
-    if (auto* pScene = dynamic_cast<CGameFrame*>(GetGameFrame()))
-        pScene->ShowLinkBox(lpszText, lpszLink, nLinkMode, nSeconds, dwStyle, lpszFace, lpszFirstButton,
-                            lpszSecondButton);
-}
-
 void CGameApp::AddWatcher(const PlayerRecord& record)
 {
     for (PlayerRecord& slot : m_Watchers) {
@@ -255,7 +228,7 @@ void CGameApp::AddWatcher(const PlayerRecord& record)
             continue;
         slot = record;
         ++m_TableBlock.nWatcherCount;
-        if (auto* pScene = dynamic_cast<CGameFrame*>(GetGameFrame()))
+        if (auto* pScene = GetFrameScene())
             pScene->OnLookOnEnter(&slot);
         return;
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/app/FieldText.h"
+#include "framework/scene/GameFrame.h"
 
 namespace {
 
@@ -185,6 +186,8 @@ BOOL CGameApp::SetTableHeader(const BYTE* pBlock, int nLen)
     if (!pBlock || nLen < static_cast<int>(sizeof(TableHeader)))
         return FALSE;
     const auto header = ReadAt<TableHeader>(pBlock, 0);
+    if (header.nSeatCount > PLAYER_CHAIR_MAX)
+        return FALSE;
     const int n = CountInBlock(header.nSeatCount, PLAYER_CHAIR_MAX, sizeof header, sizeof(SeatRecord), nLen);
     if (n < 0)
         return FALSE;
@@ -212,6 +215,8 @@ void CGameApp::OnMatchEntered(const BYTE* pBody, int nLen)
     m_MatchInfo = ReadAt<MatchInfo>(pBody, SEAT_PART);
     m_Seats[0].nWord264 = ReadAt<int32_t>(pBody, WORD264_AT);
     SeatToPlayerRecord(m_Players[0], m_Seats[0], 0, m_nHallTableNO);
+    if (CGameFrame* pScene = GetFrameScene())
+        pScene->OnMatchEntered();
 }
 
 void CGameApp::OnRoundResult(const GameResult& result)
@@ -247,6 +252,8 @@ void CGameApp::OnRoundResult(const GameResult& result)
     NotifyAdvertBar();
     RefreshUserList();
     RefreshUserListBlock();
+    if (CGameFrame* pScene = GetFrameScene())
+        pScene->RefreshPlayerDetail();
 }
 
 void CGameApp::SetRoomInfo(const ReplayTableRecord& record)
@@ -295,6 +302,8 @@ void CGameApp::OnPlayerResult(const LeaveRecord& notice)
     ++player.nLosses;
     ++player.nBouts;
     RefreshUserList();
+    if (CGameFrame* pScene = GetFrameScene())
+        pScene->RefreshPlayerDetail();
 }
 
 void CGameApp::SetChairSilver(const ChairValueNotice& notice)
@@ -306,6 +315,10 @@ void CGameApp::SetChairSilver(const ChairValueNotice& notice)
     else
         m_Players[notice.nChairNO].nSilver = notice.nValue;
     RefreshUserList();
+    if (CGameFrame* pScene = GetFrameScene()) {
+        pScene->RefreshPlayerDetail();
+        pScene->OnSilverNotice(reinterpret_cast<const BYTE*>(&notice), sizeof notice);
+    }
 }
 
 void CGameApp::SetChairScore(const ChairValueNotice& notice)
@@ -317,11 +330,16 @@ void CGameApp::SetChairScore(const ChairValueNotice& notice)
     else
         m_Players[notice.nChairNO].nScore = notice.nValue;
     RefreshUserList();
+    if (CGameFrame* pScene = GetFrameScene())
+        pScene->RefreshPlayerDetail();
 }
 
 void CGameApp::OnScoreNotice(const ScoreNotice& notice)
 {
-    ApplyValueNotice(*this, notice, m_bMatch, GetPlayer(notice.nChairNO), GetSeat(notice.nChairNO));
+    if (!ApplyValueNotice(*this, notice, m_bMatch, GetPlayer(notice.nChairNO), GetSeat(notice.nChairNO)))
+        return;
+    if (CGameFrame* pScene = GetFrameScene())
+        pScene->OnRechargeNotice(reinterpret_cast<const BYTE*>(&notice), sizeof notice);
 }
 
 void CGameApp::OnSilverNotice2(const SilverNotice& notice)
@@ -336,6 +354,8 @@ void CGameApp::SetPlayerNames(const PlayerNamesNotice& names)
     for (int c = 0; c < n; ++c)
         if (HasChairPlayer(c))
             SetFieldText(m_Players[c].szUserName, FieldText(names.szNames[c]));
+    if (CGameFrame* pScene = GetFrameScene())
+        pScene->OnBroadcastEvent(reinterpret_cast<const BYTE*>(&names), sizeof names);
 }
 
 BOOL CGameApp::SetPlayerCharacter(const CharacterNotice& notice)
@@ -349,7 +369,12 @@ BOOL CGameApp::SetPlayerCharacter(const CharacterNotice& notice)
         return FALSE;
     pRecord->nCharacterID = notice.nCharacterID;
     RefreshUserList();
-    return pRecord->nLookOn ? FALSE : TRUE;
+    if (pRecord->nLookOn)
+        return FALSE;
+    CGameFrame* pScene = GetFrameScene();
+    if (pScene && pScene->GetDetailUserId() == notice.nUserID)
+        pScene->RefreshPlayerDetail();
+    return TRUE;
 }
 
 BOOL CGameApp::SetPlayerFlag1(const PlayerFlagNotice& notice)

@@ -80,8 +80,6 @@ public:
     virtual void AddChatText(LPCSTR lpszMarkup) = 0;
     // The "MainGame" object of the scene (a CGameView); null when there is no scene.
     virtual GameObject* GetGameView() = 0;
-    // The notification sink's record of the notification before the current one.
-    virtual LastNotifyRecord GetLastNotifyRecord() = 0;
 
     //---- The wait cursor ----
 

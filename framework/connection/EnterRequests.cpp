@@ -4,6 +4,7 @@
 #include "framework/connection/ConnectionHost.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/protocol/RequestIds.h"
+#include "framework/protocol/TableNotices.h"
 #include "net/HallHelpers.h"
 
 #include <cstring>
@@ -227,10 +228,11 @@ void CGameConnection::SaveTableInfoWithPlayers(const BYTE* pData, DWORD nLength)
         SaveTableInfo(pData, nLength);
         return;
     }
-    EnterPlayersHead head;
-    if (!ReadReply(pData, nLength, head) || head.nPlayerCount < 0)
+    // In a random-table room the reply begins with the other players.
+    OtherPlayersHead head;
+    if (!ReadReply(pData, nLength, head) || head.nCount < 0)
         return;
-    uint64_t nPlayers = sizeof(head) + static_cast<uint64_t>(head.nPlayerCount) * sizeof(PlayerInfo);
+    uint64_t nPlayers = sizeof(head) + static_cast<uint64_t>(head.nCount) * sizeof(PlayerInfo);
     if (nPlayers > nLength)
         return; // the block announces more players than it holds
     pApp->ApplyOtherPlayers(pData, static_cast<int>(nPlayers));

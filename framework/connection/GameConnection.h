@@ -78,7 +78,9 @@ public:
     // Sends the statistics as request 201020 and starts them again.
     virtual BOOL ReportResponseTimes();
     virtual BOOL SendRequest201221();
-    virtual BOOL ReportNotifyFailure(DWORD dwNotifyId, const void* pBody, DWORD nLength);
+    // last: the notification sink's record of the notification before the failed one.
+    virtual BOOL ReportNotifyFailure(DWORD dwNotifyId, const void* pBody, DWORD nLength,
+                                     const LastNotifyRecord& last);
     virtual BOOL RequestUserDetail(int32_t nUserId);
     virtual BOOL RequestMatchSignUp();
     virtual BOOL RequestMatchGiveUp();

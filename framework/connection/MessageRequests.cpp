@@ -64,7 +64,7 @@ BOOL CGameConnection::SendRequest201221()
     return Send(REQ_MATCH_BEGIN, &body, sizeof(body));
 }
 
-BOOL CGameConnection::ReportNotifyFailure(DWORD dwNotifyId, const void*, DWORD nLength)
+BOOL CGameConnection::ReportNotifyFailure(DWORD dwNotifyId, const void*, DWORD nLength, const LastNotifyRecord& last)
 {
     CConnectionHost* pApp = GetApp();
     if (!pApp)
@@ -78,7 +78,7 @@ BOOL CGameConnection::ReportNotifyFailure(DWORD dwNotifyId, const void*, DWORD n
     body.dwNotifyId = dwNotifyId;
     body.dwLength = nLength;
     body.dwTick = GetTickCount();
-    body.last = pApp->GetLastNotifyRecord();
+    body.last = last;
     return Send(REQ_NOTIFY_FAILURE, &body, sizeof(body));
 }
 

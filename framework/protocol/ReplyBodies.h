@@ -73,13 +73,3 @@ struct AllowanceRecord {
     int32_t nWords[31];
 };
 static_assert(sizeof(AllowanceRecord) == 124);
-
-// The front of an enter reply 210210 in a random-table room: a head whose word 2 counts the
-// player infos that follow it; the table info comes after them.
-struct EnterPlayersHead {
-    int32_t nWord0;
-    int32_t nWord1;
-    int32_t nPlayerCount;
-    int32_t nReserved[12];
-};
-static_assert(sizeof(EnterPlayersHead) == 60 && offsetof(EnterPlayersHead, nPlayerCount) == 8);

@@ -50,6 +50,7 @@ constexpr uint32_t ROOM_CONFIG_BIT1 = 0x2;
 constexpr uint32_t ROOM_CONFIG_RANDOM_TABLES = 0x8;
 constexpr uint32_t ROOM_CONFIG_BIT6 = 0x40;
 constexpr uint32_t ROOM_CONFIG_BIT7 = 0x80;
+constexpr uint32_t ROOM_CONFIG_ENTER_WHILE_PLAYING = 0x1000; // seats change while a game runs
 constexpr uint32_t ROOM_CONFIG_TRANSFER = 0x1000000;
 constexpr uint32_t HALL_FLAG_RECORD_REPLAY = 0x20000;
 constexpr uint32_t HALL_FLAG_40000 = 0x40000;

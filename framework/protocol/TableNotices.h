@@ -102,3 +102,17 @@ struct PlayerFlagNotice {
     int32_t bOn;
 };
 static_assert(sizeof(PlayerFlagNotice) == 12);
+
+// One user's new score and silver (211030, entries of 52 bytes after the count word).
+struct UserScoreEntry {
+    int32_t nReserved0[4];
+    int32_t nUserID;
+    int32_t nReserved20;
+    int32_t nScore;
+    int32_t nSilver;
+    int32_t nLevel;
+    char szLevelName[LEVEL_NAME_SIZE];
+};
+static_assert(sizeof(UserScoreEntry) == 52);
+static_assert(offsetof(UserScoreEntry, nUserID) == 16);
+static_assert(offsetof(UserScoreEntry, szLevelName) == 36);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/display/Cursor.h"
 #include "platform/win/Path.h"
 #include "platform/win/Profile.h"
 #include "platform/win/Registry.h"
@@ -49,6 +50,21 @@ BOOL CWinApp::InitInstance()
 int CWinApp::ExitInstance()
 {
     return 0;
+}
+
+void CWinApp::BeginWaitCursor()
+{
+    HCURSOR hBefore = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    if (m_nWaitCursorCount++ == 0)
+        m_hCursorBeforeWait = hBefore;
+}
+
+void CWinApp::EndWaitCursor()
+{
+    if (m_nWaitCursorCount == 0)
+        return;
+    if (--m_nWaitCursorCount == 0)
+        SetCursor(m_hCursorBeforeWait);
 }
 
 void CWinApp::SetRegistryKey(LPCSTR lpszRegistryKey)

@@ -32,6 +32,11 @@ public:
     std::string GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault = nullptr);
     BOOL WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszValue);
 
+    // The wait cursor while at least one begin is not yet ended; the last end brings the
+    // cursor of before back. Calls nest.
+    void BeginWaitCursor();
+    void EndWaitCursor();
+
     const std::string& GetAppName() const { return m_strAppName; }
     const std::string& GetRegistryKey() const { return m_strRegistryKey; }
     // The ini file name, or the application name under the registry key.
@@ -44,6 +49,8 @@ private:
     // The registry key path of a section, or empty when the profile is an ini file.
     std::string SectionKey(LPCSTR lpszSection) const;
 
+    int m_nWaitCursorCount = 0;
+    HCURSOR m_hCursorBeforeWait = nullptr;
     std::string m_strAppName;
     std::string m_strRegistryKey;
     std::string m_strProfileName;

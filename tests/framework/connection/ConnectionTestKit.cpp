@@ -98,6 +98,9 @@ bool ConnectionTest::Answer(ConnectionTest* self, CMsgSocket& socket, const sock
 
 void ConnectionTest::ConnectLoopback()
 {
+    // The server of an earlier connection stops first, so that no notice of it can reach a
+    // responder after that responder's loop ended.
+    m_server.Close();
     m_pResponder = std::make_unique<sockettest::Responder>(
         [this](CMsgSocket& socket, const sockettest::Notice& request) { return Answer(this, socket, request); });
     sockettest::RawListener listener;

@@ -96,7 +96,6 @@ public:
     void OnSilverTooHigh(const SilverLimitRecord& r, int) override { RecordSilver("OnSilverTooHigh", r); }
     void AddChatText(LPCSTR lpszMarkup) override { calls.push_back(std::string("AddChatText ") + lpszMarkup); }
     GameObject* GetGameView() override { return pView; }
-    LastNotifyRecord GetLastNotifyRecord() override { return {211150, 0, 64, 123456}; }
 
     void BeginWaitCursor() override { ++nCursorDepth; }
     void EndWaitCursor() override { --nCursorDepth; }

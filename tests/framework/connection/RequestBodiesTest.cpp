@@ -99,7 +99,7 @@ TEST_F(RequestBodies, EveryRequestSendsItsBody)
          Join(Head(), {W(16, 77)}), {}},
         {"SendRequest201221", [&](TestConnection& c) { c.SendRequest201221(); }, REQ_MATCH_BEGIN, 32,
          {W(0, kUserId), W(4, 6161), W(8, kRoomId), W(12, 0x3303)}, {}},
-        {"ReportNotifyFailure", [&](TestConnection& c) { c.ReportNotifyFailure(211020, notice, sizeof(notice)); },
+        {"ReportNotifyFailure", [&](TestConnection& c) { c.ReportNotifyFailure(211020, notice, sizeof(notice), {211150, 0, 64, 123456}); },
          REQ_NOTIFY_FAILURE, 128,
          {W(0, kUserId), W(4, kRoomId), W(8, kTableNo), W(12, kTableNo), W(20, 211020), W(28, 40), W(36, 211150),
           W(44, 64), W(48, 123456)}, {32}},

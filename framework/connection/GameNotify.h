@@ -1,0 +1,110 @@
+#pragma once
+// CGameNotify: the notification sink. The frame window hands it every notification of the
+// game server on the UI thread, under the engine's lock; DispatchNotify calls the handler of
+// the id through its slot, so that the layers above replace single handlers and pass the
+// ids they do not handle down to this dispatch. Every handler gets the body and its length;
+// a body shorter than its id's minimum never reaches a handler: it is refused, logged and
+// reported to the server (201162). Events to the scene carry the body's length in their
+// second word, so that no receiver reads a text past the body's end.
+
+#include "framework/protocol/RequestBodies.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Types.h"
+
+class CGameApp;
+
+// The text of a notification 210530, a heap copy as wParam, posted to the main window; its
+// window procedure hands it to CGameNotify::ShowServerMessage.
+constexpr UINT WM_SERVER_MESSAGE = WM_APP + 1462;
+
+class CGameNotify {
+public:
+    CGameNotify() = default;
+    virtual ~CGameNotify() = default;
+    CGameNotify(const CGameNotify&) = delete;
+    CGameNotify& operator=(const CGameNotify&) = delete;
+
+    //---- Slots, in order ----
+
+    virtual void DispatchNotify(DWORD dwNotifyId, const BYTE* pBody, int nLen);
+    virtual void OnCallPlayer(const BYTE* pBody, int nLen);
+    virtual void NoteDispatched(DWORD dwNotifyId, const BYTE* pBody, int nLen);
+    virtual void OnAdvertPage(const BYTE* pBody, int nLen);
+    virtual void OnChatMessage(const BYTE* pBody, int nLen);
+    virtual void OnUserScores(const BYTE* pBody, int nLen);
+    virtual void OnPlayerLeave(const BYTE* pBody, int nLen);
+    virtual void OnLeaveRequest(const BYTE* pBody, int nLen);
+    virtual void OnLeaveAnswer(const BYTE* pBody, int nLen);
+    virtual void OnForwardToHall(const BYTE* pBody, int nLen);
+    virtual void OnLookOnLeave(const BYTE* pBody, int nLen);
+    virtual void OnTableEndNoSeat(const BYTE* pBody, int nLen);
+    virtual void OnTableEndNoSilver(const BYTE* pBody, int nLen);
+    virtual void OnTableEndNoScore(const BYTE* pBody, int nLen);
+    virtual void OnTableEndScoreLimit(const BYTE* pBody, int nLen);
+    virtual void OnTableEndUserBouts(const BYTE* pBody, int nLen);
+    virtual void OnTableEndTableBouts(const BYTE* pBody, int nLen);
+    virtual void OnTableEndClosedHours(const BYTE* pBody, int nLen);
+    virtual void OnTableEndText(const BYTE* pBody, int nLen);
+    virtual void OnPlayerStatus(const BYTE* pBody, int nLen);
+    virtual void OnMatchOver(const BYTE* pBody, int nLen);
+    virtual void OnIdleRounds(const BYTE* pBody, int nLen);
+    virtual void OnAmuletSkill(const BYTE* pBody, int nLen);
+    virtual void OnPlayerNames(const BYTE* pBody, int nLen);
+    virtual void OnViewNotice(const BYTE* pBody, int nLen);
+    virtual void OnPlayerEnter(const BYTE* pBody, int nLen);
+    virtual void OnPlayerExit(const BYTE* pBody, int nLen);
+    virtual void OnRandomTable(const BYTE* pBody, int nLen);
+    // The game's start data after the players of 211028; empty here.
+    virtual void OnGameStartData(const BYTE* pData, int nLen);
+    virtual void OnEliminationRound(const BYTE* pBody, int nLen);
+    virtual void OnMatchTable(const BYTE* pBody, int nLen);
+    virtual void OnServerMessage(const BYTE* pBody, int nLen);
+    virtual void OnMatchBegin(const BYTE* pBody, int nLen);
+    virtual void OnPromotion(const BYTE* pBody, int nLen);
+    virtual void OnPinnedDetail(const BYTE* pBody, int nLen);
+    virtual void OnMatchRanking(const BYTE* pBody, int nLen);
+    virtual void OnMatchResult(const BYTE* pBody, int nLen);
+    virtual void OnOutQuotaFull(const BYTE* pBody, int nLen);
+    virtual void OnGameTimeout();
+    virtual void OnMatchSystemCancel(const BYTE* pBody, int nLen);
+    virtual void OnMatchNotify211202(const BYTE* pBody, int nLen);
+    virtual void OnSignUpSucceeded(const BYTE* pBody, int nLen);
+    virtual void OnGiveUpSucceeded(const BYTE* pBody, int nLen);
+    virtual void OnSignUpFailed(const BYTE* pBody, int nLen);
+    virtual void OnGiveUpFailed(const BYTE* pBody, int nLen);
+    virtual void OnSignUpCount(const BYTE* pBody, int nLen);
+    virtual void OnMatchNoticeText(const BYTE* pBody, int nLen);
+    virtual void OnRoundResult(const BYTE* pBody, int nLen);
+    virtual void OnSilverChanged(const BYTE* pBody, int nLen);
+    virtual void OnScoreChanged(const BYTE* pBody, int nLen);
+    virtual void OnRechargeNotice(const BYTE* pBody, int nLen);
+    virtual void OnRechargeNoticeEx(const BYTE* pBody, int nLen);
+    virtual void OnTableChanged(const BYTE* pBody, int nLen);
+    virtual void OnCharacterChanged(const BYTE* pBody, int nLen);
+    virtual void OnWatchPermission(const BYTE* pBody, int nLen);
+    virtual void OnLotteryState(const BYTE* pBody, int nLen);
+    virtual void OnLotteryCount(const BYTE* pBody, int nLen);
+    virtual void OnLotteryResult(const BYTE* pBody, int nLen);
+    virtual void OnLotteryBroadcast(const BYTE* pBody, int nLen);
+    virtual void OnServerNotice(const BYTE* pBody, int nLen);
+    virtual void OnTaskAwardFailed(const BYTE* pBody, int nLen);
+
+    // The notification dispatched last (id, 0, length, tick).
+    const LastNotifyRecord& GetLastNotify() const { return m_last; }
+    // The smallest body a handler of the id accepts; -1 for an id this sink does not handle.
+    static int GetMinBodySize(DWORD dwNotifyId, int nChairCount);
+    // Shows the posted text of WM_SERVER_MESSAGE over the window and frees it.
+    static void ShowServerMessage(HWND hOwner, WPARAM wParam);
+
+protected:
+    // The running application, or null.
+    static CGameApp* GetApp();
+    // A body that a handler cannot read: a log line and one report to the server.
+    void RefuseNotify(DWORD dwNotifyId, const BYTE* pBody, int nLen);
+
+private:
+    // An exit box of a closed table with the name of the user in word 0.
+    void ShowTableEndBox(const BYTE* pBody, LPCSTR lpszFormat, int nSeconds);
+
+    LastNotifyRecord m_last {};
+};

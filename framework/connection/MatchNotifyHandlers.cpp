@@ -1,0 +1,213 @@
+// The sink's handlers of the match, event and server-notice notifications.
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "framework/app/GameApp.h"
+#include "framework/connection/GameNotify.h"
+#include "framework/connection/NotifyBody.h"
+#include "framework/protocol/MatchRecords.h"
+#include "framework/scene/GameFrame.h"
+
+namespace {
+
+constexpr DWORD EVENT_MATCH_CLOCK_STOP = 80000026;
+constexpr DWORD EVENT_SIGN_UP_COUNT = 80000028;
+constexpr DWORD EVENT_LOTTERY_STATE = 80000066;
+constexpr DWORD EVENT_LOTTERY_COUNT = 80000067;
+constexpr DWORD EVENT_LOTTERY_RESULT = 80000068;
+constexpr DWORD EVENT_LOTTERY_BROADCAST = 80000069;
+constexpr DWORD EVENT_SERVER_NOTICE = 80000070;
+constexpr DWORD EVENT_TASK_AWARD_FAILED = 80000071;
+constexpr COLORREF NOTICE_COLOR = 0xffffff;
+constexpr int NOTICE_FONT_HEIGHT = 16;
+
+EngineParam Length(int nLen) { return static_cast<EngineParam>(nLen); }
+
+// The game view first, so that the card table reacts before the side column writes its line.
+void ToViewThenSubSystem(CGameApp* pApp, DWORD dwEventId, const BYTE* pBody, int nLen)
+{
+    SendBodyEvent(pApp->GetGameView(), dwEventId, ParamOf(pBody), Length(nLen));
+    SendBodyEvent(pApp->GetSubSystem(), dwEventId, ParamOf(pBody), Length(nLen));
+}
+
+void ShowNotice(CGameApp* pApp, const std::string& text, LPCSTR lpszIfEmpty)
+{
+    if (CGameFrame* pScene = pApp->GetFrameScene())
+        pScene->ShowNoticeBoard(text.empty() && lpszIfEmpty ? lpszIfEmpty : text.c_str(), NOTICE_COLOR,
+                                NOTICE_FONT_HEIGHT);
+}
+
+} // namespace
+
+void CGameNotify::OnEliminationRound(const BYTE* pBody, int nLen)
+{
+    CGameApp* pApp = GetApp();
+    if (!pApp->SetTableHeader(pBody, nLen)) {
+        RefuseNotify(211150, pBody, nLen);
+        return;
+    }
+    if (CGameFrame* pScene = pApp->GetFrameScene())
+        pScene->ShowEliminationRound();
+    pApp->SetGameRunning();
+}
+
+void CGameNotify::OnMatchTable(const BYTE* pBody, int nLen)
+{
+    CGameApp* pApp = GetApp();
+    const int64_t nCount = BodyWord(pBody, offsetof(MatchRankHead, nEntryCount));
+    const int n = static_cast<int>(std::clamp<int64_t>(nCount, 0, MATCH_RANK_MAX));
+    if (nCount < 0 || sizeof(MatchRankHead) + static_cast<uint64_t>(n) * sizeof(MatchRankEntry) >
+                          static_cast<uint64_t>(nLen)) {
+        RefuseNotify(211170, pBody, nLen);
+        return;
+    }
+    MatchRankHead& head = pApp->GetMatchRankHead();
+    head = BodyRecord<MatchRankHead>(pBody, nLen);
+    head.nEntryCount = n;
+    MatchRankEntry* pEntries = pApp->GetMatchRankEntries();
+    for (int i = 0; i < n; ++i) {
+        pEntries[i] = BodyRecord<MatchRankEntry>(pBody + sizeof head + i * sizeof(MatchRankEntry),
+                                                 sizeof(MatchRankEntry));
+        if (SeatRecord* pSeat = pApp->FindSeatInfo(pEntries[i].nUserID)) {
+            pSeat->nPointsA = pEntries[i].nPointsA;
+            pSeat->nPointsB = pEntries[i].nPointsB;
+            pSeat->nRankKey = pEntries[i].nRankKey;
+        }
+    }
+    pApp->SortMatchRanking();
+}
+
+void CGameNotify::OnMatchRanking(const BYTE* pBody, int nLen)
+{
+    CGameApp* pApp = GetApp();
+    pApp->SetRoomKind(MATCH_ROOM_KIND_RANKING);
+    SendBodyEvent(pApp->GetSubSystem(), EVENT_MATCH_CLOCK_STOP, 0, 0);
+    if (CGameFrame* pScene = pApp->GetFrameScene())
+        pScene->OnMatchRanking(pBody, nLen);
+}
+
+void CGameNotify::OnMatchResult(const BYTE* pBody, int nLen)
+{
+    if (CGameFrame* pScene = GetApp()->GetFrameScene())
+        pScene->OnMatchResult(pBody, nLen);
+}
+
+void CGameNotify::OnMatchBegin(const BYTE* pBody, int nLen)
+{
+    CGameApp* pApp = GetApp();
+    pApp->SetRoomKind(MATCH_ROOM_KIND_PLAYING);
+    if (CGameFrame* pScene = pApp->GetFrameScene())
+        pScene->OnMatchBegin(pBody, nLen);
+}
+
+void CGameNotify::OnMatchSystemCancel(const BYTE*, int)
+{
+    if (CGameFrame* pScene = GetApp()->GetFrameScene())
+        pScene->ShowSystemCancel();
+}
+
+void CGameNotify::OnMatchNotify211202(const BYTE*, int) {}
+
+void CGameNotify::OnSignUpSucceeded(const BYTE*, int)
+{
+    if (CGameFrame* pScene = GetApp()->GetFrameScene())
+        pScene->OnSignUpSucceeded();
+}
+
+void CGameNotify::OnGiveUpSucceeded(const BYTE*, int)
+{
+    if (CGameFrame* pScene = GetApp()->GetFrameScene())
+        pScene->OnGiveUpSucceeded();
+}
+
+void CGameNotify::OnSignUpFailed(const BYTE* pBody, int nLen)
+{
+    ShowNotice(GetApp(), BodyText(pBody, nLen, 16), "报名失败,请重试!");
+}
+
+void CGameNotify::OnGiveUpFailed(const BYTE* pBody, int nLen)
+{
+    ShowNotice(GetApp(), BodyText(pBody, nLen, 16), "退赛失败,请重试!");
+}
+
+void CGameNotify::OnMatchNoticeText(const BYTE* pBody, int nLen)
+{
+    ShowNotice(GetApp(), BodyText(pBody, nLen, 24), nullptr);
+}
+
+void CGameNotify::OnOutQuotaFull(const BYTE* pBody, int)
+{
+    char szLine[256];
+    std::snprintf(szLine, sizeof szLine,
+                  " <z=lx系统通知><c=255,s=240> 出局人数已满，本局结束后将等待其他桌结束确定前%d名晋级者。\r\n",
+                  BodyWord(pBody, 8));
+    GetApp()->AddChatText(szLine);
+}
+
+void CGameNotify::OnPromotion(const BYTE* pBody, int nLen)
+{
+    if (CGameFrame* pScene = GetApp()->GetFrameScene())
+        pScene->ShowPromotionNotice(pBody, nLen);
+}
+
+void CGameNotify::OnGameTimeout()
+{
+    GetApp()->AddChatText(" <z=lx系统通知>#r 游戏超时，本局结束!\r\n");
+}
+
+void CGameNotify::OnPinnedDetail(const BYTE* pBody, int nLen)
+{
+    if (CGameFrame* pScene = GetApp()->GetFrameScene())
+        pScene->ShowPinnedPlayerDetail(pBody, nLen);
+}
+
+void CGameNotify::OnSignUpCount(const BYTE* pBody, int)
+{
+    CGameApp* pApp = GetApp();
+    const EngineParam nCount = BodyWord(pBody, 8);
+    SendBodyEvent(pApp->GetGameView(), EVENT_SIGN_UP_COUNT, nCount, 0);
+    SendBodyEvent(pApp->GetSubSystem(), EVENT_SIGN_UP_COUNT, nCount, 0);
+}
+
+void CGameNotify::OnMatchOver(const BYTE* pBody, int nLen)
+{
+    CGameApp* pApp = GetApp();
+    pApp->CloseConnection();
+    const std::string text = BodyText(pBody, nLen, 32);
+    const size_t nBar = text.find('|');
+    const std::string message = nBar == std::string::npos ? std::string() : text.substr(0, nBar);
+    const std::string link = nBar == std::string::npos ? text : text.substr(nBar + 1);
+    pApp->ShowLinkBox(message.c_str(), link.c_str(), 1, 60, 1, nullptr, "查看成绩", "退出");
+}
+
+void CGameNotify::OnLotteryState(const BYTE* pBody, int nLen)
+{
+    ToViewThenSubSystem(GetApp(), EVENT_LOTTERY_STATE, pBody, nLen);
+}
+
+void CGameNotify::OnLotteryCount(const BYTE* pBody, int nLen)
+{
+    ToViewThenSubSystem(GetApp(), EVENT_LOTTERY_COUNT, pBody, nLen);
+}
+
+void CGameNotify::OnLotteryResult(const BYTE* pBody, int nLen)
+{
+    ToViewThenSubSystem(GetApp(), EVENT_LOTTERY_RESULT, pBody, nLen);
+}
+
+void CGameNotify::OnLotteryBroadcast(const BYTE* pBody, int nLen)
+{
+    ToViewThenSubSystem(GetApp(), EVENT_LOTTERY_BROADCAST, pBody, nLen);
+}
+
+void CGameNotify::OnServerNotice(const BYTE* pBody, int nLen)
+{
+    ToViewThenSubSystem(GetApp(), EVENT_SERVER_NOTICE, pBody, nLen);
+}
+
+void CGameNotify::OnTaskAwardFailed(const BYTE* pBody, int nLen)
+{
+    ToViewThenSubSystem(GetApp(), EVENT_TASK_AWARD_FAILED, pBody, nLen);
+}

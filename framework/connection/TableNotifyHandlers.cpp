@@ -1,0 +1,346 @@
+// The sink's handlers of the table, player and room notifications.
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "framework/app/GameApp.h"
+#include "framework/app/MarkupText.h"
+#include "framework/connection/GameNotify.h"
+#include "framework/connection/NotifyBody.h"
+#include "framework/protocol/TableNotices.h"
+#include "framework/scene/GameFrame.h"
+#include "platform/win/Window.h"
+#include "rules/TableRecords.h"
+
+namespace {
+
+constexpr DWORD EVENT_CHAT_RECEIVED = 80000058;
+constexpr DWORD EVENT_TABLE_MESSAGE = 80000059;
+constexpr DWORD EVENT_ADVERT_PAGE = 80000060;
+constexpr DWORD EVENT_AMULET_SKILL = 80000061;
+constexpr DWORD EVENT_VIEW_NOTICE = 80000063;
+constexpr DWORD EVENT_CHARACTER_CHANGED = 80000064;
+constexpr DWORD EVENT_WATCH_PERMISSION = 80000065;
+constexpr int TABLE_END_SECONDS = 5;
+constexpr int TABLE_BOUTS_SECONDS = 30;
+constexpr int TABLE_CLOSED_SECONDS = 60;
+constexpr DWORD TABLE_END_STYLE = 1;
+constexpr int CLOSED_PERIODS_MAX = 8;
+constexpr int USER_SCORES_MAX = PLAYER_CHAIR_MAX + TABLE_WATCHER_MAX;
+
+EngineParam Param(const BYTE* pBody) { return ParamOf(pBody); }
+EngineParam Length(int nLen) { return static_cast<EngineParam>(nLen); }
+
+std::string Format(const char* pszFormat, auto... args)
+{
+    char sz[1024];
+    std::snprintf(sz, sizeof sz, pszFormat, args...);
+    return sz;
+}
+
+} // namespace
+
+void CGameNotify::OnCallPlayer(const BYTE* pBody, int)
+{
+    CGameApp* pApp = GetApp();
+    const int nCaller = BodyWord(pBody, 0);
+    const int nCalled = BodyWord(pBody, 16);
+    const std::string line = Format(" %s呼叫 <c=%d>%s\n", EscapeMarkup(pApp->GetUserDisplayName(nCaller)).c_str(),
+                                    32768, EscapeMarkup(pApp->GetUserDisplayName(nCalled)).c_str());
+    pApp->AddChatText(line.c_str());
+    WindowObject* pScene = pApp->GetGameFrame();
+    if (pScene && nCalled == pApp->GetUserID())
+        pScene->PlaySound("SndAhoo", 1, nullptr);
+}
+
+void CGameNotify::OnChatMessage(const BYTE* pBody, int nLen)
+{
+    SendBodyEvent(GetApp()->GetSubSystem(), EVENT_CHAT_RECEIVED, Param(pBody), Length(nLen));
+}
+
+void CGameNotify::OnLeaveRequest(const BYTE* pBody, int nLen)
+{
+    if (CGameFrame* pScene = GetApp()->GetFrameScene())
+        pScene->ShowLeaveRequest(pBody, nLen);
+}
+
+void CGameNotify::OnLeaveAnswer(const BYTE* pBody, int)
+{
+    CGameApp* pApp = GetApp();
+    const std::string line = Format(" <c=%d>%s%s%s的退出请求 \r\n", 2906200,
+                                    EscapeMarkup(pApp->GetUserName(BodyWord(pBody, 0))).c_str(),
+                                    BodyWord(pBody, 20) ? "答应" : "拒绝",
+                                    EscapeMarkup(pApp->GetUserName(BodyWord(pBody, 16))).c_str());
+    pApp->AddChatText(line.c_str());
+}
+
+void CGameNotify::OnPlayerLeave(const BYTE*, int)
+{
+    CGameApp* pApp = GetApp();
+    pApp->ShowWaitText(nullptr, FALSE);
+    pApp->CloseConnection();
+}
+
+void CGameNotify::OnPlayerExit(const BYTE* pBody, int)
+{
+    CGameApp* pApp = GetApp();
+    if (pApp->IsGameRunning() && !(pApp->GetRoomConfigs() & ROOM_CONFIG_ENTER_WHILE_PLAYING))
+        return;
+    const int nChair = BodyWord(pBody, 4);
+    PlayerRecord* pFound = pApp->FindUser(BodyWord(pBody, 0));
+    PlayerRecord* pPlayer = pApp->GetPlayer(nChair);
+    if (!pFound || !pPlayer || pFound->nTableNO != BodyWord(pBody, 28) || pFound->nChairNO != nChair ||
+        pFound->nLookOn)
+        return;
+    if (nChair == pApp->GetChairNO()) {
+        if (pApp->IsLookOn()) {
+            const std::string text =
+                Format("%s 已经离开，旁观结束。", CanvasText(pApp->GetChairDisplayName(nChair)).c_str());
+            pApp->ShowMessageBox(text.c_str(), nullptr, nullptr, 10, 0x30, "pqf抱歉");
+        } else if (BodyWord(pBody, 32) != 0) {
+            pApp->ShowMessageBox("其他玩家同意您退出游戏！", nullptr, nullptr, 10, 0x30, "pqf胜利");
+        }
+    }
+    if (pPlayer->nUserID != 0)
+        if (CGameFrame* pScene = pApp->GetFrameScene())
+            pScene->OnPlayerLeave(pPlayer);
+    *pPlayer = PlayerRecord {};
+    pApp->SetTableChairs(std::max(pApp->GetTableChairs() - 1, 0));
+    *pFound = PlayerRecord {};
+}
+
+void CGameNotify::OnPlayerEnter(const BYTE* pBody, int nLen)
+{
+    CGameApp* pApp = GetApp();
+    if (pApp->IsGameRunning() && !(pApp->GetRoomConfigs() & ROOM_CONFIG_ENTER_WHILE_PLAYING))
+        return;
+    const auto info = BodyRecord<PlayerInfo>(pBody, nLen);
+    PlayerRecord* pPlayer = pApp->GetPlayer(info.nChairNO);
+    if (info.nUserID <= 0 || !pPlayer)
+        return;
+    if (!pApp->HasChairPlayer(info.nChairNO))
+        pApp->SetTableChairs(std::min(pApp->GetTableChairs() + 1, pApp->GetChairCount()));
+    *pPlayer = PlayerRecord {};
+    pApp->ApplyPlayerInfo(*pPlayer, info);
+    if (CGameFrame* pScene = pApp->GetFrameScene())
+        pScene->OnPlayerEnter(pPlayer);
+}
+
+void CGameNotify::OnLookOnLeave(const BYTE* pBody, int)
+{
+    CGameApp* pApp = GetApp();
+    PlayerRecord* pRecord = pApp->FindUser(BodyWord(pBody, 0));
+    CGameFrame* pScene = pApp->GetFrameScene();
+    if (pRecord && pScene)
+        pScene->OnLookOnLeave(pRecord);
+}
+
+void CGameNotify::OnForwardToHall(const BYTE* pBody, int)
+{
+    CGameApp* pApp = GetApp();
+    const HWND hHall = pApp->GetHallWindow();
+    if (hHall)
+        PostMessageA(hHall, HALL_MSG_FORWARD, reinterpret_cast<WPARAM>(pApp->GetMainWindowForHall()),
+                     static_cast<LPARAM>(BodyWord(pBody, 0)));
+}
+
+void CGameNotify::OnRandomTable(const BYTE* pBody, int nLen)
+{
+    CGameApp* pApp = GetApp();
+    const int64_t nCount = BodyWord(pBody, offsetof(TablePlayersHead, nCount));
+    const int64_t nStart = sizeof(TablePlayersHead) + nCount * static_cast<int64_t>(sizeof(PlayerInfo));
+    if (nCount < 0 || nStart > nLen || !pApp->ApplyTablePlayers(pBody, nLen)) {
+        RefuseNotify(211028, pBody, nLen);
+        return;
+    }
+    if (CGameFrame* pScene = pApp->GetFrameScene())
+        pScene->OnRandomTable();
+    OnGameStartData(pBody + nStart, nLen - static_cast<int>(nStart));
+}
+
+void CGameNotify::OnGameStartData(const BYTE*, int) {}
+
+void CGameNotify::OnUserScores(const BYTE* pBody, int nLen)
+{
+    CGameApp* pApp = GetApp();
+    const int64_t nCount = BodyWord(pBody, 0);
+    const int n = static_cast<int>(std::clamp<int64_t>(nCount, 0, USER_SCORES_MAX));
+    if (nCount < 0 || 4 + static_cast<int64_t>(n) * sizeof(UserScoreEntry) > static_cast<uint64_t>(nLen)) {
+        RefuseNotify(211030, pBody, nLen);
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        const auto entry = BodyRecord<UserScoreEntry>(pBody + 4 + i * sizeof(UserScoreEntry), sizeof(UserScoreEntry));
+        if (PlayerRecord* pRecord = pApp->FindUser(entry.nUserID)) {
+            pRecord->nScore = entry.nScore;
+            pRecord->nSilver = entry.nSilver;
+            pRecord->nLevel = entry.nLevel;
+            std::memcpy(pRecord->szLevelName, entry.szLevelName, sizeof pRecord->szLevelName);
+        }
+    }
+}
+
+void CGameNotify::ShowTableEndBox(const BYTE* pBody, LPCSTR lpszFormat, int nSeconds)
+{
+    CGameApp* pApp = GetApp();
+    const std::string name = CanvasText(pApp->GetUserName(BodyWord(pBody, 0)));
+    pApp->ShowInfoBox(Format(lpszFormat, name.c_str()).c_str(), nSeconds, TABLE_END_STYLE, nullptr);
+}
+
+void CGameNotify::OnTableEndNoSilver(const BYTE* pBody, int)
+{
+    ShowTableEndBox(pBody, "%s的银子不够了，这一桌游戏结束。", TABLE_END_SECONDS);
+}
+
+void CGameNotify::OnTableEndNoSeat(const BYTE*, int)
+{
+    GetApp()->ShowInfoBox("有玩家未入座，游戏结束。", TABLE_END_SECONDS, TABLE_END_STYLE, nullptr);
+}
+
+void CGameNotify::OnTableEndNoScore(const BYTE* pBody, int)
+{
+    ShowTableEndBox(pBody, "%s的积分不够了，这一桌游戏结束。", TABLE_END_SECONDS);
+}
+
+void CGameNotify::OnTableEndScoreLimit(const BYTE* pBody, int)
+{
+    ShowTableEndBox(pBody, "%s的积分超出限制，这一桌游戏结束。", TABLE_END_SECONDS);
+}
+
+void CGameNotify::OnTableEndUserBouts(const BYTE* pBody, int)
+{
+    CGameApp* pApp = GetApp();
+    const std::string name = CanvasText(pApp->GetUserName(BodyWord(pBody, 0)));
+    const std::string text = Format("%s的总局数超出限制(%d局)，这一桌游戏结束。", name.c_str(), BodyWord(pBody, 12));
+    pApp->ShowInfoBox(text.c_str(), TABLE_BOUTS_SECONDS, TABLE_END_STYLE, nullptr);
+}
+
+void CGameNotify::OnTableEndTableBouts(const BYTE* pBody, int)
+{
+    const std::string text = Format("这一桌的局数超出限制(%d局)，游戏结束。", BodyWord(pBody, 8));
+    GetApp()->ShowInfoBox(text.c_str(), TABLE_BOUTS_SECONDS, TABLE_END_STYLE, nullptr);
+}
+
+void CGameNotify::OnTableEndClosedHours(const BYTE* pBody, int)
+{
+    std::string text = "已超出限定时间，不能继续游戏。";
+    const int n = std::clamp(BodyWord(pBody, 8), 0, CLOSED_PERIODS_MAX);
+    if (n > 0) {
+        text += "下列时间段开放：\r\n\r\n";
+        for (int i = 0; i < n; ++i) {
+            const int nStart = BodyWord(pBody, 28 + 4 * i);
+            const int nEnd = BodyWord(pBody, 60 + 4 * i);
+            text += Format("%d点%02d分 ~ %d点%02d分\r\n", nStart / 100, nStart % 100, nEnd / 100, nEnd % 100);
+        }
+    }
+    GetApp()->ShowInfoBox(text.c_str(), TABLE_CLOSED_SECONDS, TABLE_END_STYLE, nullptr);
+}
+
+void CGameNotify::OnTableEndText(const BYTE* pBody, int nLen)
+{
+    GetApp()->ShowInfoBox(BodyText(pBody, nLen, 8).c_str(), TABLE_CLOSED_SECONDS, TABLE_END_STYLE, nullptr);
+}
+
+void CGameNotify::OnPlayerStatus(const BYTE* pBody, int nLen)
+{
+    SendBodyEvent(GetApp()->GetSubSystem(), EVENT_TABLE_MESSAGE, Param(pBody), Length(nLen));
+}
+
+void CGameNotify::OnAdvertPage(const BYTE* pBody, int nLen)
+{
+    CGameApp* pApp = GetApp();
+    const std::string address = BodyText(pBody, nLen, 32);
+    if (address.size() >= ADVERT_ADDRESS_SIZE) {
+        RefuseNotify(211400, pBody, nLen);
+        return;
+    }
+    pApp->SetAdvertAddress(address);
+    GameObject* pSubSystem = pApp->GetSubSystem();
+    if (!pSubSystem)
+        return;
+    // The layer frees the copy (delete[]).
+    char* pszCopy = new char[address.size() + 2]();
+    std::memcpy(pszCopy, address.data(), address.size());
+    SendBodyEvent(pSubSystem, EVENT_ADVERT_PAGE, ParamOf(pszCopy), Length(static_cast<int>(address.size())));
+}
+
+void CGameNotify::OnCharacterChanged(const BYTE* pBody, int nLen)
+{
+    CGameApp* pApp = GetApp();
+    if (!pApp->SetPlayerCharacter(BodyRecord<CharacterNotice>(pBody, nLen)))
+        return;
+    SendBodyEvent(pApp->GetGameView(), EVENT_CHARACTER_CHANGED, Param(pBody), Length(nLen));
+    SendBodyEvent(pApp->GetSubSystem(), EVENT_CHARACTER_CHANGED, Param(pBody), Length(nLen));
+}
+
+void CGameNotify::OnWatchPermission(const BYTE* pBody, int nLen)
+{
+    CGameApp* pApp = GetApp();
+    if (!pApp->SetPlayerFlag1(BodyRecord<PlayerFlagNotice>(pBody, nLen)))
+        return;
+    SendBodyEvent(pApp->GetGameView(), EVENT_WATCH_PERMISSION, Param(pBody), Length(nLen));
+    SendBodyEvent(pApp->GetSubSystem(), EVENT_WATCH_PERMISSION, Param(pBody), Length(nLen));
+}
+
+void CGameNotify::OnRoundResult(const BYTE* pBody, int nLen)
+{
+    GetApp()->OnPlayerResult(BodyRecord<LeaveRecord>(pBody, nLen));
+}
+
+void CGameNotify::OnSilverChanged(const BYTE* pBody, int nLen)
+{
+    GetApp()->SetChairSilver(BodyRecord<ChairValueNotice>(pBody, nLen));
+}
+
+void CGameNotify::OnScoreChanged(const BYTE* pBody, int nLen)
+{
+    GetApp()->SetChairScore(BodyRecord<ChairValueNotice>(pBody, nLen));
+}
+
+void CGameNotify::OnTableChanged(const BYTE* pBody, int nLen)
+{
+    CGameApp* pApp = GetApp();
+    if (!pApp->ApplyTableSeats(pBody, nLen)) {
+        RefuseNotify(211700, pBody, nLen);
+        return;
+    }
+    if (CGameFrame* pScene = pApp->GetFrameScene())
+        pScene->OnTableChanged();
+}
+
+void CGameNotify::OnIdleRounds(const BYTE* pBody, int)
+{
+    CGameApp* pApp = GetApp();
+    if (pApp->IsLookOn() || BodyWord(pBody, 0) != pApp->GetUserID() || BodyWord(pBody, 4) != pApp->GetChairNO())
+        return;
+    const std::string text = Format("您已经连续%d局未参与本桌游戏了，请您换张桌子！", BodyWord(pBody, 8));
+    pApp->ShowInfoBox(text.c_str(), TABLE_END_SECONDS, TABLE_END_STYLE, nullptr);
+}
+
+void CGameNotify::OnAmuletSkill(const BYTE* pBody, int nLen)
+{
+    CGameApp* pApp = GetApp();
+    SendBodyEvent(pApp->GetSubSystem(), EVENT_AMULET_SKILL, Param(pBody), Length(nLen));
+    SendBodyEvent(pApp->GetGameView(), EVENT_AMULET_SKILL, Param(pBody), Length(nLen));
+}
+
+void CGameNotify::OnPlayerNames(const BYTE* pBody, int nLen)
+{
+    GetApp()->SetPlayerNames(BodyRecord<PlayerNamesNotice>(pBody, nLen));
+}
+
+void CGameNotify::OnViewNotice(const BYTE* pBody, int nLen)
+{
+    SendBodyEvent(GetApp()->GetGameView(), EVENT_VIEW_NOTICE, Param(pBody), Length(nLen));
+}
+
+void CGameNotify::OnRechargeNotice(const BYTE* pBody, int nLen)
+{
+    GetApp()->OnScoreNotice(BodyRecord<ScoreNotice>(pBody, nLen));
+}
+
+void CGameNotify::OnRechargeNoticeEx(const BYTE* pBody, int nLen)
+{
+    GetApp()->OnSilverNotice2(BodyRecord<SilverNotice>(pBody, nLen));
+}
