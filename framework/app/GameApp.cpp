@@ -213,10 +213,6 @@ void CGameApp::ShowSystemRejected(const BYTE*, int)
         pScene->ShowSystemRejected();
 }
 
-void CGameApp::OnAllowanceQueried(BOOL, LPCSTR, int, int) {}
-
-void CGameApp::OnAllowanceClaimed(BOOL, LPCSTR, int, int, int) {}
-
 void CGameApp::SetReplayMode(BOOL bReplay)
 {
     m_bReplayMode = bReplay;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/objects/WindowObject.h"
+#include "framework/app/MarkupText.h"
 #include "framework/connection/GameCommThread.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/scene/GameFrame.h"
@@ -232,4 +233,27 @@ void CGameApp::AddWatcher(const PlayerRecord& record)
             pScene->OnLookOnEnter(&slot);
         return;
     }
+}
+
+void CGameApp::OnAllowanceQueried(BOOL bSuccess, LPCSTR lpszText, int, int)
+{
+    if (bSuccess)
+        return;
+    char szLine[512];
+    std::snprintf(szLine, sizeof szLine, " <z=lx系统通知> <c=255>%s\r\n",
+                  lpszText && *lpszText ? EscapeMarkup(lpszText).c_str() : "获取低保活动配置失败!");
+    AddChatText(szLine);
+}
+
+void CGameApp::OnAllowanceClaimed(BOOL bSuccess, LPCSTR lpszText, int, int, int nAmount)
+{
+    char szLine[512];
+    if (bSuccess) {
+        std::snprintf(szLine, sizeof szLine, "已赠送银子%d两到%s中!", nAmount, "游戏");
+        ShowMessageBox(szLine, nullptr, nullptr, 10, 0x34, "pqf财神");
+        return;
+    }
+    std::snprintf(szLine, sizeof szLine, " <z=lx系统通知> <c=255>%s\r\n",
+                  lpszText && *lpszText ? EscapeMarkup(lpszText).c_str() : "领取银子失败!");
+    AddChatText(szLine);
 }
