@@ -395,7 +395,7 @@ void CMsgSocket::NotifyEnd(DWORD dwKind)
     if (InterlockedExchange(&m_lEndNoticed, 1) != 0)
         return;
     WSAAsyncSelect(m_socket, nullptr, 0, 0);
-    auto* pHeader = new NetMsgHeader {static_cast<DWORD>(m_socket), 0, 0, GetSocketId(), {0, 0}};
+    auto* pHeader = new NetMsgHeader {static_cast<DWORD>(m_socket), 0, 0, GetSocketId(), {NET_END_NOTICE_MARK, 0}};
     auto* pRecord = new NetMsgRecord {};
     pRecord->dwHead[1] = dwKind;
     PostNotice(pHeader, pRecord);

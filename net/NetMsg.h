@@ -13,6 +13,10 @@ constexpr UINT WM_NET_MESSAGE = 0x0400 + 1001;
 constexpr DWORD NET_NOTICE_CLOSED = 1; // the peer closed the connection
 constexpr DWORD NET_NOTICE_BROKEN = 2; // an error, a bad frame or a reply that fits no request
 
+// The socket marks its own close notices in the header's first reserved word, which a
+// received message never sets, so that a message with id 1 or 2 is not taken for one.
+constexpr DWORD NET_END_NOTICE_MARK = 0x21444E45; // "END!"
+
 // Built by the receiving socket for each message it hands on.
 struct NetMsgHeader {
     DWORD dwSocket;     // the socket handle
@@ -32,6 +36,12 @@ struct NetMsgRecord {
     DWORD dwBodyLength;
     BYTE* pBody; // heap, or null when the length is 0
 };
+
+// A close notice of the socket (record word 1 then says which).
+inline bool IsEndNotice(const NetMsgHeader& header)
+{
+    return header.dwReserved[0] == NET_END_NOTICE_MARK;
+}
 
 // Frees the body and clears the pointer and length.
 void FreeMsgRecordBody(NetMsgRecord* pRecord);

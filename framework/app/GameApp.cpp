@@ -1,6 +1,6 @@
 #include "framework/app/GameApp.h"
 
-#include "engine/window/LumivaneWnd.h"
+#include "framework/scene/GameFrameWnd.h"
 #include "engine/objects/WindowObject.h"
 #include "framework/scene/GameFrame.h"
 #include "platform/win/Profile.h"
@@ -51,24 +51,8 @@ BOOL CGameApp::EnterTable()
     return IsMatch() ? EnterMatch() : EnterGame();
 }
 
-// The login and enter requests go through the connection, which the layers above provide;
-// without one only the offline test gets in.
-BOOL CGameApp::EnterMatch()
-{
-    return m_bOfflineTest;
-}
-
-BOOL CGameApp::EnterGame()
-{
-    return m_bOfflineTest;
-}
-
-// The frame window and its root scene belong to the frame's layer, which overrides these.
-BOOL CGameApp::CreateMainFrame()
-{
-    return FALSE;
-}
-
+// The framework's scene leaves the frame pieces to the layers above, whose applications
+// return their own scene here.
 WindowObject* CGameApp::CreateGameFrame()
 {
     return nullptr;
@@ -229,16 +213,6 @@ void CGameApp::ShowSystemRejected(const BYTE*, int)
         pScene->ShowSystemRejected();
 }
 
-void CGameApp::CloseWithNotice(LPCSTR) {}
-
-void CGameApp::OnSilverTooLow(const SilverLimitRecord&, int) {}
-
-void CGameApp::OnSilverTooHigh(const SilverLimitRecord&, int) {}
-
-void CGameApp::OnAllowanceQueried(BOOL, LPCSTR, int, int) {}
-
-void CGameApp::OnAllowanceClaimed(BOOL, LPCSTR, int, int, int) {}
-
 void CGameApp::SetReplayMode(BOOL bReplay)
 {
     m_bReplayMode = bReplay;
@@ -265,8 +239,6 @@ BOOL CGameApp::IsHallFlag40000()
 {
     return (GetHallFlags() & HALL_FLAG_40000) != 0;
 }
-
-void CGameApp::QuitTableAndClose() {}
 
 // The game data's count of forced-exit requests joins this test with the game data object.
 BOOL CGameApp::CanQuitDirectly()

@@ -29,7 +29,7 @@ class CWinThread;
 class CGameData;
 class CGameFrame;
 class CGameNotify;
-class CLumivaneWnd;
+class CGameFrameWnd;
 class GameObject;
 class WindowObject;
 struct TableInfo;
@@ -64,6 +64,12 @@ class CGameApp : public CWinApp, public CConnectionHost {
 public:
     CGameApp(LPCSTR lpszGameCodeName, int nGameID, int nMajorVersion, int nMinorVersion);
     ~CGameApp() override;
+
+    // Log, hall command line, socket layer, communication thread and the connection; FALSE
+    // ends the program without a main window. The derived application then creates it.
+    BOOL InitInstance() override;
+    // Closes the connection and stops the threads before the log and the socket class go.
+    int ExitInstance() override;
 
     //---- Own operations, in slot order ----
     // The hooks (GetNotify to GetGameData, PlayGameSound, IsSoundMuted, OnChatCommand,
@@ -172,6 +178,16 @@ public:
     BOOL IsKeepWaitText() const { return m_bKeepWaitText; }
     void SetVersionCheck(DWORD dwWord1, DWORD dwWord2);
     DWORD GetVersionCheck(int nIndex) const { return m_dwVersionCheck[nIndex & 1]; }
+
+    // Connects to the game server and checks the version, with the wait text up; on failure
+    // the text stays 2 or 3 seconds, the hall hears of it and the result is FALSE.
+    BOOL ConnectServer();
+    // Tells the communication thread the frame's window and the hall that the frame is ready.
+    void AnnounceMainWindow(HWND hWnd);
+    CGameFrameWnd* GetMainFrame() const { return m_pMainFrame; }
+    // Copies a watcher into the first free slot (dropped when all are used), counts it and
+    // tells the scene.
+    void AddWatcher(const PlayerRecord& record);
 
     //---- Communication thread ----
 
@@ -365,8 +381,8 @@ protected:
     void SeatToPlayerRecord(PlayerRecord& record, const SeatRecord& seat, int nChair, int nTableNO);
     // Own chair -1 becomes 0 before the scene is told of a match reply.
     void FixOwnChair();
-    // The main window's root scene object: the engine window of the main frame.
-    CLumivaneWnd* m_pMainFrame = nullptr;
+    // The main window; it hosts the engine and the root scene.
+    CGameFrameWnd* m_pMainFrame = nullptr;
 
 private:
     // Event {0, id, 0, 0} to the object of that name among the system layer's objects.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/window/LumivaneWnd.h"
+#include "framework/scene/GameFrameWnd.h"
 #include "framework/app/FieldText.h"
 #include "net/Support.h"
 #include "platform/win/Window.h"

@@ -1,9 +1,129 @@
 #include "framework/scene/GameFrame.h"
 
+#include "engine/objects/CanvasObject.h"
+#include "engine/objects/EventQueue.h"
+#include "framework/app/GameApp.h"
+#include "framework/connection/GameConnection.h"
+#include "platform/display/DisplayWindows.h"
+#include "platform/win/Window.h"
+
+namespace {
+
+constexpr int SIDE_BAR_PLAIN_WIDTH = 250;
+constexpr int SIDE_BAR_WIDE_WIDTH = 282;
+constexpr int SIDE_BAR_WIDE_AREA = 1280;
+// The scroll-bar skin name of a horizontal bar's back (core string property 27).
+constexpr int32_t PROPERTY_HORZ_SCROLL_BACK = 27;
+
+CGameApp* App()
+{
+    return dynamic_cast<CGameApp*>(AfxGetApp());
+}
+
+int WorkAreaWidth()
+{
+    RECT area{};
+    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0))
+        return area.right - area.left;
+    return GetSystemMetrics(SM_CXSCREEN);
+}
+
+} // namespace
+
+CGameFrame::CGameFrame()
+{
+    m_bWorkAreaSize = 1;
+    m_nSideBarNormalWidth = GetSideBarWidth();
+    m_nSideBarWidth = GetSideBarWidth();
+}
+
+void CGameFrame::Create()
+{
+    SetName("GameFrame");
+    LoadResources();
+    SetDefaultProperties();
+    CreateFrame();
+    CreateTable();
+    CreateChildren();
+    CGameApp* pApp = App();
+    if (pApp && pApp->IsMatch() && !m_pEventQueue) {
+        m_pEventQueue = new EventQueue;
+        AddToScene(m_pEventQueue);
+    }
+}
+
+void CGameFrame::Startup()
+{
+    if (m_pMainGame)
+        m_pMainGame->Startup();
+    if (m_pSubSystem)
+        m_pSubSystem->Startup();
+    if (CGameApp* pApp = App())
+        pApp->EnterTable();
+}
+
+void CGameFrame::SetDefaultProperties()
+{
+    SetIntProperty(50007, 28);
+    SetIntProperty(50009, 26);
+    SetIntProperty(50010, 70);
+    SetIntProperty(50008, 22);
+    SetIntProperty(50013, 0x147800);
+    SetIntProperty(50014, 0xe6641e);
+    const char* pszHorzBack = GetStringProperty(PROPERTY_HORZ_SCROLL_BACK);
+    const ImageRef image = GetImageRef(pszHorzBack ? pszHorzBack : "", 0);
+    SetIntProperty(50011, image.record ? image.height : 0);
+    SetIntProperty(50012, 1);
+}
+
 void CGameFrame::LoadResources() {}
 
 void CGameFrame::CreateChildren() {}
 
+void CGameFrame::SetMainGame(WindowObject* pMainGame)
+{
+    m_pMainGame = pMainGame;
+    if (!pMainGame)
+        return;
+    pMainGame->SetName("MainGame");
+    AddToScene(pMainGame);
+}
+
+void CGameFrame::SetSubSystem(WindowObject* pSubSystem)
+{
+    m_pSubSystem = pSubSystem;
+    if (!pSubSystem)
+        return;
+    pSubSystem->SetName("SubSystem");
+    AddToScene(pSubSystem);
+}
+
+int CGameFrame::GetSideBarWidth()
+{
+    if (!m_bWorkAreaSize)
+        return SIDE_BAR_PLAIN_WIDTH;
+    const int nWidth = WorkAreaWidth();
+    if (nWidth >= SIDE_BAR_WIDE_AREA)
+        return SIDE_BAR_WIDE_WIDTH;
+    const int nShare = 2 * nWidth / 9;
+    return nShare < SIDE_BAR_PLAIN_WIDTH ? SIDE_BAR_PLAIN_WIDTH : nShare;
+}
+
 void CGameFrame::OnShowPlayerInfo(int) {}
 
 void CGameFrame::OnHelpButton() {}
+
+void CGameFrame::RefreshPlayerDetailInfo()
+{
+    if (!m_pPlayerDetailBoard || !m_pPlayerDetailBoard->IsShown())
+        return;
+    CGameApp* pApp = App();
+    if (CGameConnection* pConnection = pApp ? pApp->GetConnection() : nullptr)
+        pConnection->RequestUserDetail(m_nDetailUserId);
+}
+
+void CGameFrame::RelayEvent80000003()
+{
+    if (m_pMainGame)
+        m_pMainGame->OnEvent(ObjectEvent{0, 80000003, 0, 0});
+}

@@ -29,12 +29,19 @@ constexpr int MATCH_RESULT_KEPT_SIZE = 172;
 
 class CGameFrame : public WindowObject {
 public:
-    CGameFrame() = default;
+    // Both side-bar widths follow the work-area flag's initial value.
+    CGameFrame();
     ~CGameFrame() override = default;
+
+    // Names the scene "GameFrame", then resources, properties, frame, table and children,
+    // and the match widgets in a match room.
+    void Create() override;
+    // Starts MainGame and SubSystem when present, then the application's enter-table step.
+    void Startup() override;
 
     //---- Own operations, in slot order ----
 
-    virtual void SetDefaultProperties() = 0;
+    virtual void SetDefaultProperties();
     // The card table loads its skin packs here.
     virtual void LoadResources();
     virtual void CreateTable() = 0;
@@ -46,9 +53,9 @@ public:
     virtual void CreateFrame() = 0;
     // The card table creates "SubSystem" and "MainGame" here.
     virtual void CreateChildren();
-    virtual void SetMainGame(WindowObject* pMainGame) = 0;
-    virtual void SetSubSystem(WindowObject* pSubSystem) = 0;
-    virtual int GetSideBarWidth() = 0;
+    virtual void SetMainGame(WindowObject* pMainGame);
+    virtual void SetSubSystem(WindowObject* pSubSystem);
+    virtual int GetSideBarWidth();
     virtual void OnEnterReply1() = 0;
     virtual void OnEnterReply2() = 0;
     virtual void OnEnterReply3() = 0;
@@ -93,7 +100,7 @@ public:
     virtual void ShowMatchResult(const BYTE* pRecord, int nLen) = 0;
     virtual void OnMatchEnd(const BYTE* pRecord, int nLen) = 0;
     virtual void HideMatchResult() = 0;
-    virtual void RefreshPlayerDetailInfo() = 0;
+    virtual void RefreshPlayerDetailInfo();
     virtual void ShowPlayerDetail(const BYTE* pRecord, int nLen) = 0;
     virtual void ShowPlayerDetailEx(const PlayerRecord& record) = 0;
     virtual void RefreshPlayerDetail() = 0;
@@ -116,7 +123,7 @@ public:
     virtual void OnSilverNotice(const BYTE* pRecord, int nLen) = 0;
     virtual void OnRechargeNotice(const BYTE* pRecord, int nLen) = 0;
     virtual void OnBroadcastEvent(const BYTE* pRecord, int nLen) = 0;
-    virtual void RelayEvent80000003() = 0;
+    virtual void RelayEvent80000003();
 
     // The user whose detail board is shown, or -1.
     int GetDetailUserId() const { return m_nDetailUserId; }

@@ -16,22 +16,26 @@ public:
     CGameView() = default;
     ~CGameView() override = default;
 
+    // Takes every event: the system notices go to their operations, the idle-kick event
+    // shows its box, everything else is ignored.
+    DWORD OnEvent(const ObjectEvent& event) override;
+
     //---- Own operations, in slot order ----
 
     virtual void ViewHook1();
-    virtual void CreateRecorder() = 0;
+    virtual void CreateRecorder();
     virtual void ViewHook2();
     virtual void ViewHook3();
     virtual void ViewHook4();
-    virtual void LoadIdleKickSeconds() = 0;
-    virtual void StartIdleKickTimer() = 0;
+    virtual void LoadIdleKickSeconds();
+    virtual void StartIdleKickTimer();
     // Stops an armed idle-kick action; the start that the server confirmed calls it.
     virtual void StopIdleKickTimer();
-    virtual void SendRequest201302() = 0;
-    virtual void QueryAllowance(int32_t nKind) = 0;
-    virtual void ClaimAllowance(int32_t nKind, int32_t nValue) = 0;
-    virtual void ClaimAllowanceEx(int32_t nKind, int32_t nValue) = 0;
-    virtual void ClaimSilverReward(int32_t nRewardId) = 0;
+    virtual void SendRequest201302();
+    virtual void QueryAllowance(int32_t nKind);
+    virtual void ClaimAllowance(int32_t nKind, int32_t nValue);
+    virtual void ClaimAllowanceEx(int32_t nKind, int32_t nValue);
+    virtual void ClaimSilverReward(int32_t nRewardId);
     virtual void OnViewNotice(const void* pNotice);
     virtual void OnCharacterChanged(const void* pNotice);
     virtual void OnLotteryState(const void* pNotice);
@@ -41,7 +45,13 @@ public:
     virtual void OnServerNotice(const void* pNotice);
     virtual void OnTaskAwardFailed(const void* pNotice);
 
+    int32_t GetIdleKickSeconds() const { return m_nIdleKickSeconds; }
+    uint64_t GetIdleKickAction() const { return m_idleKickAction; }
+
 protected:
+    // The two claims differ only in their request.
+    void ClaimAllowanceWith(int32_t nKind, int32_t nValue, BOOL bEx);
+
     CReplayRecorder* m_pRecorder = nullptr;
     uint64_t m_idleKickAction = 0; // 0: none armed
     int32_t m_nIdleKickSeconds = -1;

@@ -1,5 +1,7 @@
 #include "platform/afx/WinApp.h"
 
+#include "platform/win/Thread.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -45,6 +47,16 @@ CWinApp::~CWinApp()
 BOOL CWinApp::InitInstance()
 {
     return TRUE;
+}
+
+int CWinApp::Run()
+{
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return ExitInstance();
 }
 
 int CWinApp::ExitInstance()

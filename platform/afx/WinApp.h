@@ -20,6 +20,8 @@ public:
 
     // TRUE here; FALSE from an override ends the program without a main window.
     virtual BOOL InitInstance();
+    // The UI thread's message loop until WM_QUIT; then ExitInstance, whose result it returns.
+    virtual int Run();
     // The exit code; 0 here.
     virtual int ExitInstance();
 

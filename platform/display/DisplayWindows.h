@@ -44,10 +44,34 @@ BOOL IsWindowVisible(HWND hwnd);
 BOOL IsIconic(HWND hwnd);
 BOOL GetWindowRect(HWND hwnd, RECT* rect);  // screen coordinates
 BOOL GetClientRect(HWND hwnd, RECT* rect);  // (0, 0, width, height)
-// The primary screen's size (SM_CXSCREEN, SM_CYSCREEN); 0 without a display loop.
+// The primary screen's size (SM_CXSCREEN, SM_CYSCREEN; 0 without a display loop) and the
+// height of a desktop title bar (SM_CYCAPTION, the usual 23 pixels: windows here draw
+// their own).
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
+constexpr int SM_CYCAPTION = 4;
 int GetSystemMetrics(int nIndex);
+
+// SPI_GETWORKAREA: the primary screen less the desktop's panels, into the RECT at pvParam.
+// FALSE for other actions and without a display loop.
+constexpr UINT SPI_GETWORKAREA = 0x0030;
+BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);
+
+// Position, size and stacking of a top-level window. HWND_TOPMOST keeps it above the
+// others (and raises it), HWND_NOTOPMOST lets others cover it again; other insert-after
+// handles leave the stacking as it is. The window learns a new size by WM_SIZE.
+#define HWND_TOPMOST (reinterpret_cast<HWND>(static_cast<intptr_t>(-1)))
+#define HWND_NOTOPMOST (reinterpret_cast<HWND>(static_cast<intptr_t>(-2)))
+constexpr UINT SWP_NOSIZE = 0x0001;
+constexpr UINT SWP_NOMOVE = 0x0002;
+constexpr UINT SWP_NOZORDER = 0x0004;
+constexpr UINT SWP_NOACTIVATE = 0x0010;
+BOOL SetWindowPos(HWND hwnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags);
+BOOL MoveWindow(HWND hwnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint);
+// Raises the window and gives it the keyboard.
+BOOL SetForegroundWindow(HWND hwnd);
+// Sends WM_PAINT to a window the display hosts, so that what it drew is on screen now.
+BOOL UpdateWindow(HWND hwnd);
 
 BOOL ScreenToClient(HWND hwnd, POINT* point);
 BOOL ClientToScreen(HWND hwnd, POINT* point);

@@ -3,8 +3,17 @@
 
 #include <SDL2/SDL.h>
 
+namespace {
+
+// The desktop's usual title bar; the windows here draw their own.
+constexpr int CAPTION_HEIGHT = 23;
+
+} // namespace
+
 int GetSystemMetrics(int nIndex)
 {
+    if (nIndex == SM_CYCAPTION)
+        return CAPTION_HEIGHT;
     if (nIndex != SM_CXSCREEN && nIndex != SM_CYSCREEN)
         return 0;
     int value = 0;

@@ -65,7 +65,9 @@ void ApplyShow(HostedWindow& record, int nCmdShow)
     }
 }
 
-void ReadGeometry(HostedWindow& record, bool& sizeChanged)
+} // namespace
+
+void ReadWindowGeometry(HostedWindow& record, bool& sizeChanged)
 {
     int width = 0;
     int height = 0;
@@ -77,7 +79,7 @@ void ReadGeometry(HostedWindow& record, bool& sizeChanged)
     record.screenRect = {origin.x, origin.y, origin.x + width, origin.y + height};
 }
 
-void PostSize(HostedWindow& record, WPARAM kind)
+void PostSizeMessage(HostedWindow& record, WPARAM kind)
 {
     LONG width = 0;
     LONG height = 0;
@@ -88,6 +90,8 @@ void PostSize(HostedWindow& record, WPARAM kind)
     }
     PostMessageA(record.hwnd, WM_SIZE, kind, MAKELPARAM(width, height));
 }
+
+namespace {
 
 void SetIconic(HostedWindow& record, bool iconic)
 {
@@ -303,12 +307,12 @@ void HandleWindowEvent(const SDL_WindowEvent& event)
         break;
     }
     case SDL_WINDOWEVENT_MOVED:
-        ReadGeometry(*record, sizeChanged);
+        ReadWindowGeometry(*record, sizeChanged);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        ReadGeometry(*record, sizeChanged);
+        ReadWindowGeometry(*record, sizeChanged);
         if (sizeChanged) {
-            PostSize(*record, (SDL_GetWindowFlags(record->window) & SDL_WINDOW_MAXIMIZED) ? SIZE_MAXIMIZED
+            PostSizeMessage(*record, (SDL_GetWindowFlags(record->window) & SDL_WINDOW_MAXIMIZED) ? SIZE_MAXIMIZED
                                                                                           : SIZE_RESTORED);
             std::lock_guard lock(WindowTable::Instance().Mutex());
             FlushWindow(*record, true);
@@ -316,12 +320,12 @@ void HandleWindowEvent(const SDL_WindowEvent& event)
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         SetIconic(*record, true);
-        PostSize(*record, SIZE_MINIMIZED);
+        PostSizeMessage(*record, SIZE_MINIMIZED);
         break;
     case SDL_WINDOWEVENT_RESTORED:
         SetIconic(*record, false);
-        ReadGeometry(*record, sizeChanged);
-        PostSize(*record, SIZE_RESTORED);
+        ReadWindowGeometry(*record, sizeChanged);
+        PostSizeMessage(*record, SIZE_RESTORED);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         WindowGotFocus(*record);

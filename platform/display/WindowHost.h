@@ -14,3 +14,9 @@ HostedWindow* FindOnDisplay(HWND hwnd);
 
 // The client origin of an SDL window in screen coordinates.
 POINT WindowOrigin(SDL_Window* window);
+
+// Reads the SDL window's position and size into the record; sizeChanged tells whether the
+// size differs from the one stored before.
+void ReadWindowGeometry(HostedWindow& record, bool& sizeChanged);
+// Posts WM_SIZE of the record's client size (0 x 0 for SIZE_MINIMIZED) to its window.
+void PostSizeMessage(HostedWindow& record, WPARAM kind);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/modules/object/ObjectModule.h"
+#include "framework/scene/GameFrameWnd.h"
 #include "tests/engine/window/EngineWindowHarness.h"
 
 namespace {
@@ -26,7 +27,7 @@ public:
 class SceneApp : public TestGameApp {
 public:
     using TestGameApp::TestGameApp;
-    void AttachFrame(CLumivaneWnd* frame) { m_pMainFrame = frame; }
+    void AttachFrame(CGameFrameWnd* frame) { m_pMainFrame = frame; }
 };
 
 struct Scene {
@@ -38,8 +39,8 @@ struct Scene {
 
 Scene MakeScene(SceneApp& app)
 {
-    auto* frame = new CLumivaneWnd;
-    EXPECT_TRUE(frame->Create("scene", WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, 200, 150}, nullptr));
+    auto* frame = new CGameFrameWnd;
+    EXPECT_TRUE(frame->CLumivaneWnd::Create("scene", WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, 200, 150}, nullptr));
     auto* root = new CountingRoot;
     frame->Init(root, nullptr);
     app.AttachFrame(frame);

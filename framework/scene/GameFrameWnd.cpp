@@ -1,0 +1,380 @@
+#include "framework/scene/GameFrameWnd.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/objects/WindowObject.h"
+#include "framework/app/GameApp.h"
+#include "framework/connection/GameConnection.h"
+#include "framework/connection/GameNotify.h"
+#include "framework/protocol/HallRecords.h"
+#include "framework/protocol/PlayerRecords.h"
+#include "net/Log.h"
+#include "net/NetMsg.h"
+#include "platform/display/DisplayWindows.h"
+#include "platform/win/Clock.h"
+#include "platform/win/Thread.h"
+#include "platform/win/Window.h"
+
+namespace {
+
+constexpr DWORD CLOSE_AFTER_LEAVE_MS = 3000;
+constexpr DWORD HALL_WATCH_MS = 1000;
+constexpr int DEFAULT_STATISTICS_SECONDS = 60;
+constexpr int PLAYER_LEFT_SECONDS = 3;
+constexpr DWORD STARTUP_FAILURE_PAUSE_MS = 2000;
+constexpr int LOST_BOX_SECONDS = 30;
+constexpr DWORD LOST_BOX_STYLE = 0x31;
+// The scene's answer to the leave-anyway box: its quit.
+constexpr DWORD EVENT_SCENE_QUIT = 80000090;
+// Byte 288 of the match block's room info: the notice period in seconds.
+constexpr size_t MATCH_NOTICE_SECONDS_AT = 288;
+
+CGameApp* App()
+{
+    return dynamic_cast<CGameApp*>(AfxGetApp());
+}
+
+} // namespace
+
+BOOL CGameFrameWnd::Create(LPCSTR windowName, DWORD style, DWORD exStyle, const RECT& rect, HWND parent)
+{
+    RECT area = rect;
+    PreCreateWindow(style, area);
+    return CLumivaneWnd::Create(windowName, style, exStyle, area, parent);
+}
+
+void CGameFrameWnd::PreCreateWindow(DWORD& style, RECT& rect)
+{
+    style = FRAME_WINDOW_STYLE;
+    RECT area{};
+    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0))
+        rect = area;
+}
+
+UINT_PTR CGameFrameWnd::GetTimerId(UINT_PTR nTimer) const
+{
+    switch (nTimer) {
+    case FRAME_TIMER_HALL_WATCH:
+        return m_nTimer1;
+    case FRAME_TIMER_NOTICE:
+        return m_nTimer2;
+    case FRAME_TIMER_CLOSE_AFTER_LEAVE:
+        return m_nTimer3;
+    case FRAME_TIMER_STATISTICS:
+        return m_nTimer5;
+    default:
+        return 0;
+    }
+}
+
+void* CGameFrameWnd::GetDialogBar()
+{
+    return nullptr;
+}
+
+void CGameFrameWnd::StartStatisticsTimer(int nSeconds)
+{
+    KillFrameTimer(m_nTimer5);
+    if (nSeconds > 0)
+        m_nTimer5 = SetTimer(GetSafeHwnd(), FRAME_TIMER_STATISTICS, static_cast<UINT>(nSeconds) * 1000, nullptr);
+}
+
+void CGameFrameWnd::StartDefaultStatisticsTimer()
+{
+    StartStatisticsTimer(DEFAULT_STATISTICS_SECONDS);
+}
+
+void CGameFrameWnd::OnFrameHook() {}
+
+void CGameFrameWnd::OnConnectionLost()
+{
+    CGameApp* pApp = App();
+    if (!pApp)
+        return;
+    pApp->SetLostInGame(pApp->IsGameRunning());
+    pApp->CloseConnection();
+    char szText[512];
+    if (pApp->IsGameRunning() && !pApp->IsLookOn())
+        std::snprintf(szText, sizeof szText, "断线了！请尽快重入房间续玩。\r\n\r\n您的位置【%s_%s】。",
+                      pApp->GetRoomName().c_str(), pApp->GetWelcomeName().c_str());
+    else
+        std::snprintf(szText, sizeof szText, "%s", "与服务器连接断开。");
+    if (pApp->m_pMainWnd || GetSafeHwnd())
+        pApp->ShowInfoBox(szText, LOST_BOX_SECONDS, LOST_BOX_STYLE, "pqf大哭");
+}
+
+void CGameFrameWnd::OnPlayerLeft(const HallPlayerQuitRecord& record)
+{
+    CGameApp* pApp = App();
+    if (!pApp)
+        return;
+    char szText[256];
+    std::snprintf(szText, sizeof szText, "%s已经退出,游戏结束。", pApp->GetChairDisplayName(record.nChairNO).c_str());
+    pApp->ShowWaitTextFor(szText, PLAYER_LEFT_SECONDS);
+    m_nTimer3 = SetTimer(GetSafeHwnd(), FRAME_TIMER_CLOSE_AFTER_LEAVE, CLOSE_AFTER_LEAVE_MS, nullptr);
+}
+
+LRESULT CGameFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        return OnCreate(lParam);
+    case WM_COPYDATA:
+        OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+        return CLumivaneWnd::WindowProc(message, wParam, lParam);
+    case WM_TIMER:
+        // The engine's frame timer has its own callback; only the frame's ids come here.
+        OnTimer(static_cast<UINT_PTR>(wParam));
+        return CLumivaneWnd::WindowProc(message, wParam, lParam);
+    case WM_DESTROY:
+        OnDestroy();
+        return CLumivaneWnd::WindowProc(message, wParam, lParam);
+    case WM_CLOSE:
+        if (OnClose())
+            return CLumivaneWnd::WindowProc(message, wParam, lParam);
+        return 0;
+    case WM_FRAME_STARTUP_DONE:
+        OnStartupDone();
+        return 0;
+    case WM_FRAME_WEB_PAGE_OPENED:
+        delete[] reinterpret_cast<BYTE*>(wParam);
+        if (CGameApp* pApp = App())
+            pApp->ShowWaitText("", FALSE);
+        return 0;
+    case WM_NET_MESSAGE:
+        OnNetMessage(wParam, lParam);
+        return 0;
+    case WM_FRAME_CHAT_TEXT:
+        if (CGameApp* pApp = App())
+            pApp->AddChatText(reinterpret_cast<LPCSTR>(wParam));
+        return 0;
+    default:
+        return CLumivaneWnd::WindowProc(message, wParam, lParam);
+    }
+}
+
+LRESULT CGameFrameWnd::OnCreate(LPARAM lParam)
+{
+    if (CLumivaneWnd::WindowProc(WM_CREATE, 0, lParam) == -1)
+        return -1;
+    m_nTimer1 = SetTimer(GetSafeHwnd(), FRAME_TIMER_HALL_WATCH, HALL_WATCH_MS, nullptr);
+    return 0;
+}
+
+void CGameFrameWnd::OnCopyData(const COPYDATASTRUCT* pData)
+{
+    CGameApp* pApp = App();
+    if (!pApp || !pData)
+        return;
+    const DWORD dwCode = static_cast<DWORD>(pData->dwData);
+    if (dwCode != HALL_CODE_STARTUP && dwCode != HALL_CODE_WATCHER && dwCode != HALL_CODE_PLAYER_QUIT &&
+        dwCode != HALL_CODE_DETAIL && dwCode != HALL_CODE_IGNORED)
+        return;
+    // Only the hall's own process speaks here, and only whole cipher blocks are read.
+    if (!pApp->IsFromHall(pData) || !pData->lpData || pData->cbData == 0 || pData->cbData % 16 != 0)
+        return;
+    const int nLen = static_cast<int>(pData->cbData);
+    std::unique_ptr<BYTE[]> pRecord(new BYTE[pData->cbData]);
+    if (!pApp->DecipherHallRecord(nLen, pRecord.get(), static_cast<const BYTE*>(pData->lpData)))
+        return;
+    HandleHallRecord(dwCode, pRecord.get(), nLen);
+}
+
+void CGameFrameWnd::HandleHallRecord(DWORD dwCode, const BYTE* pRecord, int nLen)
+{
+    CGameApp* pApp = App();
+    switch (dwCode) {
+    case HALL_CODE_STARTUP:
+        if (pApp->IsMatch()) {
+            if (static_cast<size_t>(nLen) >= MATCH_NOTICE_SECONDS_AT + sizeof(int32_t)) {
+                int32_t nSeconds = 0;
+                std::memcpy(&nSeconds, pRecord + MATCH_NOTICE_SECONDS_AT, sizeof nSeconds);
+                if (nSeconds > 0) {
+                    const UINT nPeriod = static_cast<UINT>(nSeconds) * 1000;
+                    m_nTimer2 = SetTimer(GetSafeHwnd(), FRAME_TIMER_NOTICE,
+                                         nPeriod < FRAME_NOTICE_MIN_PERIOD_MS ? FRAME_NOTICE_MIN_PERIOD_MS : nPeriod,
+                                         nullptr);
+                }
+            }
+            OnGameStartup(pRecord, nLen, "比赛程序初始化失败!");
+        } else {
+            OnGameStartup(pRecord, nLen, "游戏程序初始化失败!");
+        }
+        break;
+    case HALL_CODE_WATCHER:
+        OnLookOnEnter(pRecord, nLen);
+        break;
+    case HALL_CODE_PLAYER_QUIT:
+        OnPlayerQuit(pRecord, nLen);
+        break;
+    default:
+        break;
+    }
+}
+
+void CGameFrameWnd::OnGameStartup(const BYTE* pBlock, int nLen, LPCSTR lpszFailure)
+{
+    CGameApp* pApp = App();
+    const BOOL bOk = pApp->IsMatch() ? pApp->ImportMatchStartupBlock(pBlock, nLen)
+                                     : pApp->ImportStartupBlock(pBlock, nLen);
+    if (bOk) {
+        PostMessageA(GetSafeHwnd(), WM_FRAME_STARTUP_DONE, 0, 0);
+        return;
+    }
+    LogPrintf("%s", lpszFailure);
+    pApp->ShowWaitText(lpszFailure, TRUE);
+    Sleep(STARTUP_FAILURE_PAUSE_MS);
+    PostMessageA(GetSafeHwnd(), WM_CLOSE, 0, 0);
+}
+
+void CGameFrameWnd::OnLookOnEnter(const BYTE* pRecord, int nLen)
+{
+    if (nLen < static_cast<int>(sizeof(PlayerRecord)))
+        return;
+    PlayerRecord record;
+    std::memcpy(&record, pRecord, sizeof record);
+    App()->AddWatcher(record);
+}
+
+void CGameFrameWnd::OnPlayerQuit(const BYTE* pRecord, int nLen)
+{
+    CGameApp* pApp = App();
+    if (nLen < static_cast<int>(sizeof(HallPlayerQuitRecord)) || !m_bCloseAfterLeave)
+        return;
+    HallPlayerQuitRecord record;
+    std::memcpy(&record, pRecord, sizeof record);
+    if (record.nTableNO != pApp->GetTableNO() ||
+        record.dwHallWindow != static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pApp->GetHallWindow())))
+        return;
+    if (!pApp->IsLookOn())
+        if (CGameConnection* pConnection = pApp->GetConnection())
+            pConnection->SendRequest201120(record.nUserID, record.nChairNO);
+    OnPlayerLeft(record);
+}
+
+void CGameFrameWnd::OnTimer(UINT_PTR nIDEvent)
+{
+    CGameApp* pApp = App();
+    if (!pApp)
+        return;
+    switch (nIDEvent) {
+    case FRAME_TIMER_HALL_WATCH:
+        if (!pApp->IsOfflineTest() && !IsWindow(pApp->GetHallWindow()))
+            PostQuitMessage(0);
+        break;
+    case FRAME_TIMER_CLOSE_AFTER_LEAVE:
+        KillFrameTimer(m_nTimer3);
+        if (m_bCloseAfterLeave && pApp->m_pMainWnd == nullptr && GetSafeHwnd())
+            PostMessageA(GetSafeHwnd(), WM_CLOSE, 0, 0);
+        break;
+    case FRAME_TIMER_STATISTICS:
+        if (CGameConnection* pConnection = pApp->GetConnection())
+            pConnection->ReportResponseTimes();
+        break;
+    default:
+        break;
+    }
+}
+
+void CGameFrameWnd::OnStartupDone()
+{
+    if (WindowObject* pRoot = GetRootObject())
+        pRoot->Startup();
+}
+
+void CGameFrameWnd::OnNetMessage(WPARAM wParam, LPARAM lParam)
+{
+    std::unique_ptr<NetMsgHeader> pHeader(reinterpret_cast<NetMsgHeader*>(wParam));
+    std::unique_ptr<NetMsgRecord> pRecord(reinterpret_cast<NetMsgRecord*>(lParam));
+    m_dwLastMessageTick = GetTickCount();
+    CGameApp* pApp = App();
+    CGameConnection* pConnection = pApp ? pApp->GetConnection() : nullptr;
+    if (pHeader && pRecord && pConnection && pHeader->dwSocketId == pConnection->GetSocketId()) {
+        const DWORD dwMsgId = pRecord->dwHead[1];
+        if (IsEndNotice(*pHeader) && (dwMsgId == NET_NOTICE_CLOSED || dwMsgId == NET_NOTICE_BROKEN))
+            OnConnectionLost();
+        else
+            DispatchNotify(dwMsgId, pRecord->pBody, pRecord->dwBodyLength);
+    }
+    if (pRecord)
+        FreeMsgRecordBody(pRecord.get());
+}
+
+void CGameFrameWnd::DispatchNotify(DWORD dwMsgId, BYTE* pBody, DWORD nLength)
+{
+    CGameApp* pApp = App();
+    CGameNotify* pNotify = pApp ? pApp->GetNotify() : nullptr;
+    WindowObject* pRoot = GetRootObject();
+    if (!pNotify)
+        return;
+    const int nLen = static_cast<int>(nLength);
+    // No engine frame runs in the middle of a handler.
+    if (pRoot)
+        pRoot->LockCore();
+    pNotify->DispatchNotify(dwMsgId, pBody, nLen);
+    if (pRoot)
+        pRoot->UnlockCore();
+    pNotify->NoteDispatched(dwMsgId, pBody, nLen);
+}
+
+BOOL CGameFrameWnd::OnClose()
+{
+    CGameApp* pApp = App();
+    if (!pApp)
+        return TRUE;
+    CGameConnection* pConnection = pApp->GetConnection();
+    if (pApp->IsOfflineTest() || !pConnection)
+        return TRUE;
+    if (pApp->IsMatch()) {
+        // Between the match's start and its ranking the window stays (the keep-playing
+        // board joins here with the quit Part).
+        if (pApp->IsRoomKind500() && !pApp->IsRoomKind600())
+            return FALSE;
+    } else if (!pApp->IsLookOn() && pConnection->QueryPlaying()) {
+        AskBeforeLeaving();
+        return FALSE;
+    }
+    std::string strError;
+    if (!pConnection->LeaveGame(strError, pApp->GetUserID(), pApp->GetChairNO())) {
+        pApp->ShowMessageBox(strError.c_str(), nullptr, nullptr, 5, 0, nullptr);
+        return FALSE;
+    }
+    pApp->SendHallStatus(GetSafeHwnd());
+    pApp->StopCommThread();
+    return TRUE;
+}
+
+void CGameFrameWnd::AskBeforeLeaving()
+{
+    CGameApp* pApp = App();
+    if (pApp->HasRoomOption4000()) {
+        pApp->ShowMessageBox("生命不息，战斗不止，请继续游戏。\r\n(如果游戏中有玩家长时间不活动，请您等待2分钟后再退出)",
+                             nullptr, nullptr, 5, 0x31, "pqf打牌");
+        return;
+    }
+    WindowObject* pRoot = GetRootObject();
+    const ObjectEvent quit{pRoot ? pRoot->GetId() : 0, EVENT_SCENE_QUIT, 0, 0};
+    pApp->ShowMessageBox("游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？", &quit, nullptr, 5, 0x35,
+                         "pqf疑问");
+}
+
+void CGameFrameWnd::OnDestroy()
+{
+    KillFrameTimer(m_nTimer1);
+    KillFrameTimer(m_nTimer2);
+    KillFrameTimer(m_nTimer3);
+    KillFrameTimer(m_nTimer5);
+    // The main window gone ends the UI thread's loop.
+    if (CGameApp* pApp = App(); pApp && pApp->GetMainFrame() == this)
+        PostQuitMessage(0);
+}
+
+void CGameFrameWnd::KillFrameTimer(UINT_PTR& nId)
+{
+    if (nId != 0)
+        KillTimer(GetSafeHwnd(), nId);
+    nId = 0;
+}

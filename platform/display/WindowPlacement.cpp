@@ -1,0 +1,87 @@
+#include "platform/display/DisplayThread.h"
+#include "platform/display/DisplayWindows.h"
+#include "platform/display/WindowHost.h"
+#include "platform/display/WindowTable.h"
+#include "platform/win/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+BOOL SystemParametersInfoA(UINT uiAction, UINT, PVOID pvParam, UINT)
+{
+    if (uiAction != SPI_GETWORKAREA || !pvParam)
+        return FALSE;
+    BOOL ok = FALSE;
+    RECT area{};
+    CallOnDisplay([&] {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+            area = {bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+            ok = TRUE;
+        }
+    });
+    if (ok)
+        *static_cast<RECT*>(pvParam) = area;
+    return ok;
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags)
+{
+    if (!FindOnDisplay(hwnd))
+        return FALSE;
+    const bool move = (uFlags & SWP_NOMOVE) == 0;
+    const bool size = (uFlags & SWP_NOSIZE) == 0;
+    const bool zorder = (uFlags & SWP_NOZORDER) == 0 &&
+                        (hWndInsertAfter == HWND_TOPMOST || hWndInsertAfter == HWND_NOTOPMOST);
+    const bool topmost = hWndInsertAfter == HWND_TOPMOST;
+    const bool activate = (uFlags & SWP_NOACTIVATE) == 0;
+    cx = std::max(cx, 1);
+    cy = std::max(cy, 1);
+    return PostDisplayRequest([=] {
+        HostedWindow* record = FindOnDisplay(hwnd);
+        if (!record || !record->window)
+            return;
+        if (size)
+            SDL_SetWindowSize(record->window, cx, cy);
+        if (move)
+            SDL_SetWindowPosition(record->window, x, y);
+        if (zorder)
+            SDL_SetWindowAlwaysOnTop(record->window, topmost ? SDL_TRUE : SDL_FALSE);
+        if (zorder && topmost && activate)
+            SDL_RaiseWindow(record->window);
+        if (move || size) {
+            bool sizeChanged = false;
+            ReadWindowGeometry(*record, sizeChanged);
+            if (sizeChanged)
+                PostSizeMessage(*record, SIZE_RESTORED);
+        }
+    })
+               ? TRUE
+               : FALSE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int nWidth, int nHeight, BOOL)
+{
+    return SetWindowPos(hwnd, nullptr, x, y, nWidth, nHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+BOOL SetForegroundWindow(HWND hwnd)
+{
+    if (!FindOnDisplay(hwnd))
+        return FALSE;
+    return PostDisplayRequest([hwnd] {
+        if (HostedWindow* record = FindOnDisplay(hwnd); record && record->window)
+            SDL_RaiseWindow(record->window);
+    })
+               ? TRUE
+               : FALSE;
+}
+
+BOOL UpdateWindow(HWND hwnd)
+{
+    if (!FindOnDisplay(hwnd))
+        return FALSE;
+    SendMessageA(hwnd, WM_PAINT, 0, 0);
+    return TRUE;
+}

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/modules/object/ObjectModule.h"
+#include "engine/objects/CanvasObject.h"
+#include "engine/richtext/RichEditBox.h"
+#include "framework/panels/RequestBoxes.h"
+#include "tests/engine/window/EngineWindowHarness.h"
+
+namespace {
+
+constexpr DWORD FIRST_ANSWER = 90000001;
+constexpr DWORD SECOND_ANSWER = 90000002;
+
+// The answers and, for the first, the reason text it takes over.
+struct Answers : public UIObject {
+    DWORD OnEvent(const ObjectEvent& event) override
+    {
+        if (event.dwEventId != FIRST_ANSWER && event.dwEventId != SECOND_ANSWER)
+            return 0;
+        ids.push_back(event.dwEventId);
+        if (event.param1) {
+            char* text = ParamPtr<char>(event.param1);
+            reasons.emplace_back(text);
+            delete[] text;
+        }
+        return 1;
+    }
+    std::vector<DWORD> ids;
+    std::vector<std::string> reasons;
+};
+
+template <typename Box>
+Box* AddBox(EngineWindowHarness& harness)
+{
+    auto* box = new Box;
+    harness.Objects()->AddObject(box, harness.Root());
+    return box;
+}
+
+Answers* AddAnswers(EngineWindowHarness& harness)
+{
+    auto* answers = new Answers;
+    harness.Objects()->AddObject(answers, harness.Root());
+    return answers;
+}
+
+} // namespace
+
+TEST(RequestBoxesTest, AskerNameSetsTheTextWidth)
+{
+    const struct {
+        const char* name;
+        int fonts;
+    } cases[] = {{"abcd", 12}, {"abcdefghijklmnopqrst", 15}, {"", 12}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(0, RunEngineUi([&] {
+            EngineWindowHarness harness;
+            Answers* answers = AddAnswers(harness);
+            const ObjectEvent accept{answers->GetId(), FIRST_ANSWER, 0, 0};
+            const ObjectEvent refuse{answers->GetId(), SECOND_ANSWER, 0, 0};
+            auto* box = AddBox<CWatchRequestBox>(harness);
+            box->Show(c.name, nullptr, &accept, &refuse);
+            EXPECT_EQ(c.fonts * box->GetFontSize(), box->GetTextWidth()) << c.name;
+            EXPECT_EQ(2 * box->GetFontSize(), box->GetTextHeight()) << c.name;
+            EXPECT_NE(nullptr, box->GetCancelButton()) << c.name;
+        }));
+    }
+}
+
+TEST(RequestBoxesTest, LeaveRequestRefusesAfterItsLastTick)
+{
+    const struct {
+        int seconds;
+        std::vector<DWORD> after; // after seconds + 1 ticks
+    } cases[] = {{30, {SECOND_ANSWER}}, {2, {SECOND_ANSWER}}, {0, {}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(0, RunEngineUi([&] {
+            EngineWindowHarness harness;
+            Answers* answers = AddAnswers(harness);
+            const ObjectEvent agree{answers->GetId(), FIRST_ANSWER, 0, 0};
+            const ObjectEvent refuse{answers->GetId(), SECOND_ANSWER, 0, 0};
+            auto* box = AddBox<CLeaveRequestBox>(harness);
+            box->Show("name", "<c=255>reason", nullptr, &agree, &refuse, c.seconds);
+            EXPECT_EQ(nullptr, box->GetCountCanvas()) << c.seconds;
+            harness.Advance(static_cast<DWORD>(c.seconds) * 1000 + 500);
+            EXPECT_TRUE(answers->ids.empty()) << c.seconds;
+            harness.Advance(1000);
+            EXPECT_EQ(c.after, answers->ids) << c.seconds;
+        }));
+    }
+}
+
+TEST(RequestBoxesTest, ForceQuitBoxHandsOverTheReasonOnlyWithTheFirstAnswer)
+{
+    const struct {
+        const char* what;
+        DWORD event;
+        bool receiver;
+        std::vector<DWORD> ids;
+        std::vector<std::string> reasons;
+    } cases[] = {
+        {"OK", EVENT_INFO_BOX_OK, true, {FIRST_ANSWER}, {""}},
+        {"Cancel", EVENT_INFO_BOX_CANCEL, true, {SECOND_ANSWER}, {}},
+        // ASan's leak check sees the reason freed when nobody takes it.
+        {"OK without a receiver", EVENT_INFO_BOX_OK, false, {}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(0, RunEngineUi([&] {
+            EngineWindowHarness harness;
+            Answers* answers = AddAnswers(harness);
+            const DWORD target = c.receiver ? answers->GetId() : 0x7FFFFFF0;
+            const ObjectEvent first{target, FIRST_ANSWER, 0, 0};
+            const ObjectEvent second{target, SECOND_ANSWER, 0, 0};
+            auto* box = AddBox<CForceQuitBox>(harness);
+            box->Show("text", &first, &second, 3);
+            box->SetReasonLimit(60);
+            const int font = box->GetFontSize();
+            EXPECT_EQ(17 * font, box->GetTextWidth()) << c.what;
+            EXPECT_EQ((4 + 3) * font + 6, box->GetTextHeight()) << c.what;
+            ASSERT_NE(nullptr, box->GetReasonBox()) << c.what;
+            EXPECT_EQ(60, box->GetReasonBox()->GetMaxLength()) << c.what;
+            answers->SendEvent(ObjectEvent{box->GetId(), c.event, 0, 0});
+            harness.Advance(100);
+            EXPECT_EQ(c.ids, answers->ids) << c.what;
+            EXPECT_EQ(c.reasons, answers->reasons) << c.what;
+        }));
+    }
+}
