@@ -61,18 +61,3 @@ struct LeaveAnswerNotice {
 };
 static_assert(sizeof(LeaveAnswerNotice) == 40);
 static_assert(offsetof(LeaveAnswerNotice, nAskerUserID) == 16 && offsetof(LeaveAnswerNotice, bAgree) == 20);
-
-// A chair's silver after a safe-box transfer (211600, the layout of ChairValueNotice).
-constexpr int32_t SILVER_NOTICE_TAKEN = 1;
-constexpr int32_t SILVER_NOTICE_SAVED = 2;
-struct SilverTransferNotice {
-    int32_t nUserID;
-    int32_t nChairNO;
-    int32_t nKind;   // SILVER_NOTICE_*
-    int32_t nAmount;
-    int32_t nSilver; // in the game now
-    int32_t nSilverBefore;
-    int32_t nReserved24[2];
-};
-static_assert(sizeof(SilverTransferNotice) == 32);
-static_assert(offsetof(SilverTransferNotice, nSilver) == 16 && offsetof(SilverTransferNotice, nSilverBefore) == 20);
