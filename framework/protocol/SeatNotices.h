@@ -13,6 +13,7 @@
 constexpr uint32_t REPLY_ENTER_IDLE = 210200;    // the game data buffer
 constexpr uint32_t REPLY_ENTER_REJOIN = 210210;  // other players and the table info
 constexpr uint32_t REPLY_ENTER_PLAYING = 210220; // the table info of a running game
+constexpr uint32_t REPLY_MATCH_ENTERED = 210500; // REQ_MATCH_LOGIN accepted
 constexpr uint32_t REPLY_GAME_RUNNING = 210030;  // 201130: a game runs at the table
 constexpr uint32_t REPLY_LEAVE_IN_GAME = 210086; // 201125 refused
 constexpr uint32_t REPLY_LEAVE_WAIT = 210085;    // 201125 refused: word 0 the seconds to wait
