@@ -7,14 +7,17 @@
 #include <string>
 
 #include "engine/objects/WindowObject.h"
+#include "engine/util/EngineFiles.h"
 #include "framework/app/MarkupText.h"
 #include "framework/connection/GameCommThread.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/scene/GameFrame.h"
 #include "framework/scene/GameFrameWnd.h"
+#include "net/HallHelpers.h"
 #include "net/Log.h"
 #include "net/MsgSocket.h"
 #include "platform/display/DisplayWindows.h"
+#include "platform/shell/Shell.h"
 #include "platform/sock/Winsock.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Thread.h"
@@ -37,7 +40,10 @@ constexpr DWORD STYLE_TWO_ANSWERS = 0x35;
 BOOL CGameApp::InitInstance()
 {
     LogInit("Game", LOG_FLAGS);
-    if (!ParseHallCommandLine())
+    // Links in chat and notices may open only the program's and the hall's folders.
+    ShellSetOpenableFolders({GetModuleFolder(), GetHallDir()});
+    // The hall's records are read with its key: without it nothing from the hall is taken.
+    if (!ParseHallCommandLine() || !LoadHallKey())
         return FALSE;
     RegisterSocketWndClass();
     WSADATA data;

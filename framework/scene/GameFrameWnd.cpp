@@ -11,6 +11,7 @@
 #include "framework/connection/GameNotify.h"
 #include "framework/protocol/HallRecords.h"
 #include "framework/protocol/PlayerRecords.h"
+#include "framework/scene/NoticeDownload.h"
 #include "net/Log.h"
 #include "net/NetMsg.h"
 #include "platform/display/DisplayWindows.h"
@@ -147,6 +148,9 @@ LRESULT CGameFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NET_MESSAGE:
         OnNetMessage(wParam, lParam);
         return 0;
+    case WM_FRAME_NOTICE_READY:
+        OnNoticeReady(std::unique_ptr<NoticeJob>(reinterpret_cast<NoticeJob*>(wParam)));
+        return 0;
     case WM_FRAME_CHAT_TEXT:
         if (CGameApp* pApp = App())
             pApp->AddChatText(reinterpret_cast<LPCSTR>(wParam));
@@ -265,6 +269,9 @@ void CGameFrameWnd::OnTimer(UINT_PTR nIDEvent)
         if (!pApp->IsOfflineTest() && !IsWindow(pApp->GetHallWindow()))
             PostQuitMessage(0);
         break;
+    case FRAME_TIMER_NOTICE:
+        DownloadNotice();
+        break;
     case FRAME_TIMER_CLOSE_AFTER_LEAVE:
         KillFrameTimer(m_nTimer3);
         if (m_bCloseAfterLeave && pApp->m_pMainWnd == nullptr && GetSafeHwnd())
@@ -277,6 +284,24 @@ void CGameFrameWnd::OnTimer(UINT_PTR nIDEvent)
     default:
         break;
     }
+}
+
+void CGameFrameWnd::DownloadNotice()
+{
+    CGameApp* pApp = App();
+    const std::string strHost = pApp->GetNoticeHost();
+    const std::string strPath = "/notify/game/" + std::to_string(pApp->GetHallArg1()) + ".txt";
+    if (!StartNoticeDownload(GetSafeHwnd(), WM_FRAME_NOTICE_READY, strHost, strPath))
+        LogPrintf("notice: not fetched from host \"%s\"", strHost.c_str());
+}
+
+void CGameFrameWnd::OnNoticeReady(std::unique_ptr<NoticeJob> pJob)
+{
+    CGameApp* pApp = App();
+    GameObject* pSubSystem = pApp ? pApp->GetSubSystem() : nullptr;
+    if (!pJob->bDone || !pSubSystem)
+        return;
+    pSubSystem->OnEvent(ObjectEvent{pSubSystem->GetId(), EVENT_NOTICE_TEXT, ParamOf(pJob->strText.c_str()), 0});
 }
 
 void CGameFrameWnd::OnStartupDone()

@@ -56,13 +56,13 @@ public:
     fs::path root;
 };
 
-std::string ReadFile(const fs::path& path)
+inline std::string ReadFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-unsigned ModeOf(const fs::path& path)
+inline unsigned ModeOf(const fs::path& path)
 {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
@@ -161,6 +161,17 @@ public:
         waitpid(m_pid, &status, 0);
         m_pid = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    // Ends the lobby at once (its clients run on, writing to the same stream).
+    void Kill()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGKILL);
+        int status;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
     }
 
     const std::vector<std::string>& Lines() const { return m_lines; }
