@@ -63,12 +63,8 @@ TEST(NoticeDownloadTest, TheJobComesBackWithTheMarkedFileWhole)
         std::string content; // none: not on the server
         bool bDone;
     } cases[] = {
-        {"1", marked, true},
-        {"2", binary, true},
-        {"3", "no marker here", false},
-        {"4", "<notif", false},
-        {"5", big, false},
-        {"6", "", false},
+        {"1", marked, true},    {"2", binary, true}, {"3", "no marker here", false},
+        {"4", "<notif", false}, {"5", big, false},   {"6", "", false},
     };
     for (const auto& c : cases)
         if (!c.content.empty())
@@ -94,11 +90,20 @@ TEST(NoticeDownloadTest, OnlyAPlainHostIsAsked)
         const char* host;
         bool bPlain;
     } cases[] = {
-        {"notice.example.com", true}, {"127.0.0.1:8080", true}, {"Web-1.Example:80", true},
-        {"", false},                  {"user@host", false},     {"host/path", false},
-        {"host:", false},             {"host:80:81", false},    {"host:12a", false},
-        {"-host", false},             {"ho st", false},         {"host?x=1", false},
-        {"host#x", false},            {std::string(64, 'a').c_str(), false},
+        {"notice.example.com", true},
+        {"127.0.0.1:8080", true},
+        {"Web-1.Example:80", true},
+        {"", false},
+        {"user@host", false},
+        {"host/path", false},
+        {"host:", false},
+        {"host:80:81", false},
+        {"host:12a", false},
+        {"-host", false},
+        {"ho st", false},
+        {"host?x=1", false},
+        {"host#x", false},
+        {std::string(64, 'a').c_str(), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.host);

@@ -80,10 +80,7 @@ private:
     CClientConnection m_connection;
 };
 
-CGameApp* MakeApp()
-{
-    return new CClientApp;
-}
+CGameApp* MakeApp() { return new CClientApp; }
 
 } // namespace
 
