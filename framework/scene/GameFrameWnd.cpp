@@ -363,7 +363,8 @@ BOOL CGameFrameWnd::OnClose()
         return FALSE;
     }
     std::string strError;
-    if (!pConnection->LeaveGame(strError, pApp->GetUserID(), pApp->GetChairNO())) {
+    // TRUE only when the server refuses the leave; every other outcome goes on leaving.
+    if (pConnection->LeaveGame(strError, pApp->GetUserID(), pApp->GetChairNO())) {
         pApp->ShowMessageBox(strError.c_str(), nullptr, nullptr, 5, 0, nullptr);
         return FALSE;
     }

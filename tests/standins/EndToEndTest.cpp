@@ -53,7 +53,7 @@ public:
     std::unique_ptr<LobbyRun> lobby;
 };
 
-TEST(EndToEndTest, TheClientConnectsEntersChatsAndLeavesTheTable)
+TEST(EndToEndTest, TheClientConnectsEntersChatsAndLeaves)
 {
     Session s("Major=3\nMinor=1\n");
     ASSERT_NE(s.server->nPort, 0) << s.Everything();
@@ -69,6 +69,11 @@ TEST(EndToEndTest, TheClientConnectsEntersChatsAndLeavesTheTable)
     EXPECT_NE(s.lobby->Wait("gameclient uid=11 chat sent=1"), "") << s.Everything();
     EXPECT_NE(s.server->Wait("request id=201211"), "") << s.Everything();
     EXPECT_NE(s.server->Wait("left uid=11"), "") << s.Everything();
+    const std::string status = s.lobby->WaitAll({"status code=2 uid=11", "leaving"});
+    EXPECT_NE(status, "") << s.Everything();
+    EXPECT_NE(s.lobby->Wait("gameclient uid=11 exit code=0"), "") << s.Everything();
+    EXPECT_NE(s.lobby->WaitAll({"exit uid=11", "code=0 goodbye=1"}), "") << s.Everything();
+    EXPECT_EQ(s.lobby->WaitExit(), 0) << s.Everything();
 }
 
 // A server of another version: the client never shows its frame, and tells the hall with a
