@@ -87,7 +87,7 @@ TEST(NoticeDownloadTest, TheJobComesBackWithTheMarkedFileWhole)
 TEST(NoticeDownloadTest, OnlyAPlainHostIsAsked)
 {
     const struct {
-        const char* host;
+        std::string host;
         bool bPlain;
     } cases[] = {
         {"notice.example.com", true},
@@ -103,7 +103,7 @@ TEST(NoticeDownloadTest, OnlyAPlainHostIsAsked)
         {"ho st", false},
         {"host?x=1", false},
         {"host#x", false},
-        {std::string(64, 'a').c_str(), false},
+        {std::string(64, 'a'), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.host);
