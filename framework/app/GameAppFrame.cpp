@@ -16,6 +16,7 @@
 #include "net/HallHelpers.h"
 #include "net/Log.h"
 #include "net/MsgSocket.h"
+#include "net/NetMsg.h"
 #include "platform/display/DisplayWindows.h"
 #include "platform/shell/Shell.h"
 #include "platform/sock/Winsock.h"
@@ -99,6 +100,10 @@ int CGameApp::ExitInstance()
     // The connection's socket thread and the relay go before the log and the socket class.
     CloseConnection();
     StopCommThread();
+    // Server messages relayed after the message loop ended are never handled: free their records.
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_NET_MESSAGE, WM_NET_MESSAGE, PM_REMOVE))
+        FreeNetNotice(msg.wParam, msg.lParam);
     LogExit();
     UnregisterSocketWndClass();
     WSACleanup();

@@ -393,6 +393,10 @@ void CGameFrameWnd::OnDestroy()
     KillFrameTimer(m_nTimer2);
     KillFrameTimer(m_nTimer3);
     KillFrameTimer(m_nTimer5);
+    // Server messages already queued for this window would be dropped with it: free their records.
+    MSG msg;
+    while (PeekMessageA(&msg, GetSafeHwnd(), WM_NET_MESSAGE, WM_NET_MESSAGE, PM_REMOVE))
+        FreeNetNotice(msg.wParam, msg.lParam);
     // The main window gone ends the UI thread's loop.
     if (CGameApp* pApp = App(); pApp && pApp->GetMainFrame() == this)
         PostQuitMessage(0);
