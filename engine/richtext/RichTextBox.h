@@ -252,6 +252,9 @@ protected:
     int32_t NextLineTop(int32_t y, int32_t h) const;
     // The gap below a line of height h.
     int32_t LineGap(int32_t h) const;
+    // Whether a point lies on e within its line; hit is then e for its left half and the next
+    // shown element (null at the end) for its right half.
+    bool HalfHit(RichElement* e, int32_t x, int32_t y, RichElement*& hit) const;
     bool IsSingleLine() const { return (m_dwStyle & RICH_SINGLE_LINE) != 0; }
     bool IsEditable() const { return (m_dwStyle & RICH_EDITABLE) != 0; }
     bool IsCaretShown() const;

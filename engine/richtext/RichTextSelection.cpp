@@ -39,17 +39,26 @@ RichElement* RichTextBox::FindElementAtPoint(int32_t x, int32_t y)
     return nullptr;
 }
 
+bool RichTextBox::HalfHit(RichElement* e, int32_t x, int32_t y, RichElement*& hit) const
+{
+    if (!(e->lineTop <= y && y < e->Bottom() + LineGap(e->LineHeight())))
+        return false;
+    if (e->x <= x && x <= e->x + e->width / 2)
+        hit = e;
+    else if (e->x + e->width / 2 < x && x < e->x + e->Advance())
+        hit = NextShown(e);
+    else
+        return false;
+    return true;
+}
+
 RichElement* RichTextBox::FindCaretElement(int32_t x, int32_t y)
 {
     for (RichElement* e = WalkStart(y); e; e = e->next) {
         if (!e->IsShown())
             continue;
-        if (e->lineTop <= y && y < e->Bottom() + LineGap(e->LineHeight())) {
-            if (e->x <= x && x <= e->x + e->width / 2)
-                return e;
-            if (e->x + e->width / 2 < x && x < e->x + e->Advance())
-                return NextShown(e);
-        }
+        if (RichElement* hit = nullptr; HalfHit(e, x, y, hit))
+            return hit;
         if (!IsSingleLine() && e->IsLineBreak() && e->Bottom() > y)
             return e;
     }
@@ -61,12 +70,8 @@ RichElement* RichTextBox::FindSelectionEnd(int32_t x, int32_t y)
     for (RichElement* e = WalkStart(y); e; e = e->next) {
         if (!e->IsShown())
             continue;
-        if (e->lineTop <= y && y < e->Bottom() + LineGap(e->LineHeight())) {
-            if (e->x <= x && x <= e->x + e->width / 2)
-                return e;
-            if (e->x + e->width / 2 < x && x < e->x + e->Advance())
-                return NextShown(e);
-        }
+        if (RichElement* hit = nullptr; HalfHit(e, x, y, hit))
+            return hit;
         RichElement* n = NextShown(e);
         if (n && n->lineTop > y)
             return n;

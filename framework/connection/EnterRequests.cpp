@@ -4,6 +4,7 @@
 #include "framework/connection/ConnectionHost.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/protocol/RequestIds.h"
+#include "framework/protocol/SeatNotices.h"
 #include "framework/protocol/TableNotices.h"
 #include "net/HallHelpers.h"
 
@@ -11,11 +12,6 @@
 
 namespace {
 
-constexpr DWORD kEnterReplyFirst = 210200;  // a new table: the game data
-constexpr DWORD kEnterReplyRejoin = 210210; // back at a running table
-constexpr DWORD kEnterReplyTable = 210220;  // a table without a game
-constexpr DWORD kEnterWaitResult = 210087;
-constexpr DWORD kMatchEntered = 210500;
 constexpr DWORD kMatchCloseNotice = 210530;
 
 // The text of a notice body: up to its first zero or its end.
@@ -25,6 +21,27 @@ std::string BodyText(const BYTE* pBody, DWORD nLength)
         return {};
     const char* pszText = reinterpret_cast<const char*>(pBody);
     return std::string(pszText, strnlen(pszText, nLength));
+}
+
+// The own player's record, or null.
+const PlayerRecord* OwnRecord(CConnectionHost* pApp)
+{
+    return pApp ? pApp->FindUser(pApp->GetUserID()) : nullptr;
+}
+
+// The fields that the enter and the match-login heads share.
+template <class Head>
+void FillSeatFields(CConnectionHost& app, const PlayerRecord& record, Head& head)
+{
+    head.nUserId = record.nUserID;
+    head.dwUserFlags = record.dwFlags;
+    head.nHallArg1 = app.GetHallArg1();
+    head.nRoomId = app.GetRoomID();
+    head.nTableNo = app.GetTableNO();
+    head.nChairNo = app.GetChairNO();
+    GetMachineUniqueID(head.szMachineId);
+    head.bLookOn = app.IsLookOn();
+    head.dwRoomConfigWord3 = static_cast<DWORD>(app.GetRoomConfigWord3());
 }
 
 } // namespace
@@ -80,7 +97,7 @@ BOOL CGameConnection::Login(std::string& strError)
         DWORD dwCode;
         Route route;
     } kRoutes[] = {
-        {kMatchEntered, &CConnectionHost::OnMatchEntered},
+        {REPLY_MATCH_ENTERED, &CConnectionHost::OnMatchEntered},
         {210521, &CConnectionHost::ShowSignUpPrompt},
         {210531, &CConnectionHost::ShowWashout},
         {210534, &CConnectionHost::ShowMatchEnded},
@@ -120,22 +137,22 @@ BOOL CGameConnection::EnterGame(std::string& strError)
     if (!Request(strError, REQ_ENTER_GAME, &body, nLength, 1, reply))
         return FALSE;
     switch (reply.dwCode) {
-    case kEnterReplyFirst:
+    case REPLY_ENTER_IDLE:
         pApp->SetRejoinFlag(FALSE);
         SaveGameData(reply.pBody, reply.nLength);
         pApp->OnEnterReply1(reply.pBody, reply.Length());
         return TRUE;
-    case kEnterReplyRejoin:
+    case REPLY_ENTER_REJOIN:
         pApp->SetRejoinFlag(pApp->IsLookOn() ? FALSE : TRUE);
         SaveTableInfoWithPlayers(reply.pBody, reply.nLength);
         pApp->OnEnterReply2(reply.pBody, reply.Length());
         return TRUE;
-    case kEnterReplyTable:
+    case REPLY_ENTER_PLAYING:
         pApp->SetRejoinFlag(FALSE);
         SaveTableInfo(reply.pBody, reply.nLength);
         pApp->OnEnterReply3(reply.pBody, reply.Length());
         return TRUE;
-    case kEnterWaitResult:
+    case REPLY_RESULT_PENDING:
         strError = "进入游戏失败，请等待本局结果提交。";
         return FALSE;
     default:
@@ -146,7 +163,7 @@ BOOL CGameConnection::EnterGame(std::string& strError)
 BOOL CGameConnection::FillPlayerInfo(PlayerInfo* pInfo)
 {
     CConnectionHost* pApp = GetApp();
-    const PlayerRecord* pRecord = pApp ? pApp->FindUser(pApp->GetUserID()) : nullptr;
+    const PlayerRecord* pRecord = OwnRecord(pApp);
     if (!pRecord)
         return FALSE;
     pApp->MakePlayerInfo(*pInfo, *pRecord);
@@ -156,39 +173,23 @@ BOOL CGameConnection::FillPlayerInfo(PlayerInfo* pInfo)
 BOOL CGameConnection::FillEnterHead(EnterHead* pHead)
 {
     CConnectionHost* pApp = GetApp();
-    const PlayerRecord* pRecord = pApp ? pApp->FindUser(pApp->GetUserID()) : nullptr;
+    const PlayerRecord* pRecord = OwnRecord(pApp);
     if (!pRecord)
         return FALSE;
-    pHead->nUserId = pRecord->nUserID;
-    pHead->dwUserFlags = pRecord->dwFlags;
-    pHead->nHallArg1 = pApp->GetHallArg1();
-    pHead->nRoomId = pApp->GetRoomID();
-    pHead->nTableNo = pApp->GetTableNO();
-    pHead->nChairNo = pApp->GetChairNO();
-    GetMachineUniqueID(pHead->szMachineId);
-    pHead->bLookOn = pApp->IsLookOn();
+    FillSeatFields(*pApp, *pRecord, *pHead);
     pHead->dwExtraObject = static_cast<DWORD>(reinterpret_cast<uintptr_t>(pApp->GetExtraObject()));
-    pHead->dwRoomConfigWord3 = static_cast<DWORD>(pApp->GetRoomConfigWord3());
     return TRUE;
 }
 
 BOOL CGameConnection::FillLoginHead(LoginHead* pHead)
 {
     CConnectionHost* pApp = GetApp();
-    const PlayerRecord* pRecord = pApp ? pApp->FindUser(pApp->GetUserID()) : nullptr;
+    const PlayerRecord* pRecord = OwnRecord(pApp);
     if (!pRecord)
         return FALSE;
-    pHead->nUserId = pRecord->nUserID;
-    pHead->dwUserFlags = pRecord->dwFlags;
-    pHead->nHallArg1 = pApp->GetHallArg1();
+    FillSeatFields(*pApp, *pRecord, *pHead);
     pHead->nTableWord = pApp->GetTableHeaderWord61();
-    pHead->nRoomId = pApp->GetRoomID();
-    pHead->nTableNo = pApp->GetTableNO();
-    pHead->nChairNo = pApp->GetChairNO();
-    GetMachineUniqueID(pHead->szMachineId);
-    pHead->bLookOn = pApp->IsLookOn();
     pHead->dwRoomConfigWord = static_cast<DWORD>(pApp->GetRoomConfigWord());
-    pHead->dwRoomConfigWord3 = static_cast<DWORD>(pApp->GetRoomConfigWord3());
     return TRUE;
 }
 

@@ -37,6 +37,24 @@ std::string FormatWord0(const char* pszFormat, const BYTE* pBody, DWORD nLength)
     return Format(pszFormat, value.nValue);
 }
 
+// A room that keeps no silver refused it (60042).
+std::string NoSilverRoomText(CConnectionHost* pApp)
+{
+    return Format("系统禁止在【%s】里存放银子。", GameTitle(pApp).c_str());
+}
+
+// A transfer refused for the game's state; false for another code.
+bool TransferStateText(DWORD dwCode, std::string& strError)
+{
+    if (dwCode == 229601)
+        strError = "正在玩的游戏不能划帐。";
+    else if (dwCode == 229600)
+        strError = "已经准备的游戏不能划帐。";
+    else
+        return false;
+    return true;
+}
+
 } // namespace
 
 void CGameConnection::FillTransferBody(TransferBody& body, int32_t nAmount, int32_t nDirection)
@@ -118,16 +136,10 @@ BOOL CGameConnection::SaveToSafeBox(std::string& strError, int32_t* pAmount, DWO
     case REPLY_OK:
         return TRUE;
     case 60042:
-        strError = Format("系统禁止在【%s】里存放银子。", GameTitle(pApp).c_str());
+        strError = NoSilverRoomText(pApp);
         break;
     case 60005:
         strError = "您的划帐数额超过现在拥有的金额。";
-        break;
-    case 229601:
-        strError = "正在玩的游戏不能划帐。";
-        break;
-    case 229600:
-        strError = "已经准备的游戏不能划帐。";
         break;
     case 229603:
         strError = FormatWord0("低于房间最低银子限制【%d两】。", reply.pBody, reply.nLength);
@@ -153,7 +165,8 @@ BOOL CGameConnection::SaveToSafeBox(std::string& strError, int32_t* pAmount, DWO
         break;
     }
     default:
-        GetSafeBoxErrorText(strError, *pdwReplyCode);
+        if (!TransferStateText(*pdwReplyCode, strError))
+            GetSafeBoxErrorText(strError, *pdwReplyCode);
         break;
     }
     return FALSE;
@@ -177,19 +190,13 @@ BOOL CGameConnection::TakeFromSafeBox(std::string& strError, int32_t nAmount, in
         strError = "银子已经成功划入您指定的游戏。";
         return TRUE;
     case 60042:
-        strError = Format("系统禁止在【%s】里存放银子。", strTitle.c_str());
+        strError = NoSilverRoomText(pApp);
         break;
     case 60005:
         strError = "您的保险箱里的银子不够。";
         break;
     case 1011:
         strError = "保护密码计算结果错误。";
-        break;
-    case 229601:
-        strError = "正在玩的游戏不能划帐。";
-        break;
-    case 229600:
-        strError = "已经准备的游戏不能划帐。";
         break;
     case 229604:
         strError = FormatWord0("高于房间最高银子限制【%d两】。", reply.pBody, reply.nLength);
@@ -228,7 +235,8 @@ BOOL CGameConnection::TakeFromSafeBox(std::string& strError, int32_t nAmount, in
         break;
     }
     default:
-        GetSafeBoxErrorText(strError, reply.dwCode);
+        if (!TransferStateText(reply.dwCode, strError))
+            GetSafeBoxErrorText(strError, reply.dwCode);
         break;
     }
     return FALSE;
@@ -261,7 +269,7 @@ BOOL CGameConnection::ClaimSilverReward(std::string& strError, int32_t nAmount)
         strError = FormatWord0("高于房间最高银子限制【%d两】。", reply.pBody, reply.nLength);
         break;
     case 60042:
-        strError = Format("系统禁止在【%s】里存放银子。", GameTitle(pApp).c_str());
+        strError = NoSilverRoomText(pApp);
         break;
     default:
         GetAccountErrorText(strError, reply.dwCode);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // Posted to the hall window.
 constexpr uint32_t HALL_MSG_FRAME_READY = 0x9105;       // wParam main window, lParam hall table number
@@ -102,4 +103,7 @@ static_assert(sizeof(HallPlayerQuitRecord) == 16);
 // the lobby: 64-byte records, each a host name zero-filled and enciphered (AES-128, ECB).
 constexpr char HALL_WHITELIST_FILE[] = "Share\\advert\\domain.dat";
 constexpr char HALL_WHITELIST_KEY_FILE[] = "Share\\advert\\domainkey.dat";
+// The key file's name alone: the whitelist reader looks for it beside the list it reads.
+constexpr std::string_view WHITELIST_KEY_FILE =
+    std::string_view(HALL_WHITELIST_KEY_FILE).substr(std::string_view(HALL_WHITELIST_KEY_FILE).rfind('\\') + 1);
 constexpr size_t HALL_WHITELIST_RECORD_SIZE = 64;

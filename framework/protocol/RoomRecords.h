@@ -43,6 +43,10 @@ static_assert(offsetof(RoomInfo, nConfigWord3) == 304);
 static_assert(offsetof(RoomInfo, dwHallFlags) == 308);
 static_assert(offsetof(RoomInfo, bHasHallStrings) == 320);
 static_assert(offsetof(RoomInfo, nRoomListCount) == 328);
+// In a match room the last 4 bytes of the welcome name carry the notice period in seconds
+// (the block's word 72).
+constexpr size_t ROOM_INFO_NOTICE_SECONDS_OFFSET = 288;
+static_assert(ROOM_INFO_NOTICE_SECONDS_OFFSET + 4 == offsetof(RoomInfo, szWelcomeName) + sizeof(RoomInfo::szWelcomeName));
 
 constexpr uint32_t ROOM_OPTION_SILVER = 0x4;
 constexpr uint32_t ROOM_OPTION_KEEP_PLAYING = 0x4000;

@@ -13,6 +13,7 @@
 constexpr uint32_t REPLY_ENTER_IDLE = 210200;    // the game data buffer
 constexpr uint32_t REPLY_ENTER_REJOIN = 210210;  // other players and the table info
 constexpr uint32_t REPLY_ENTER_PLAYING = 210220; // the table info of a running game
+constexpr uint32_t REPLY_MATCH_ENTERED = 210500; // REQ_MATCH_LOGIN accepted
 constexpr uint32_t REPLY_GAME_RUNNING = 210030;  // 201130: a game runs at the table
 constexpr uint32_t REPLY_LEAVE_IN_GAME = 210086; // 201125 refused
 constexpr uint32_t REPLY_LEAVE_WAIT = 210085;    // 201125 refused: word 0 the seconds to wait
@@ -61,18 +62,3 @@ struct LeaveAnswerNotice {
 };
 static_assert(sizeof(LeaveAnswerNotice) == 40);
 static_assert(offsetof(LeaveAnswerNotice, nAskerUserID) == 16 && offsetof(LeaveAnswerNotice, bAgree) == 20);
-
-// A chair's silver after a safe-box transfer (211600, the layout of ChairValueNotice).
-constexpr int32_t SILVER_NOTICE_TAKEN = 1;
-constexpr int32_t SILVER_NOTICE_SAVED = 2;
-struct SilverTransferNotice {
-    int32_t nUserID;
-    int32_t nChairNO;
-    int32_t nKind;   // SILVER_NOTICE_*
-    int32_t nAmount;
-    int32_t nSilver; // in the game now
-    int32_t nSilverBefore;
-    int32_t nReserved24[2];
-};
-static_assert(sizeof(SilverTransferNotice) == 32);
-static_assert(offsetof(SilverTransferNotice, nSilver) == 16 && offsetof(SilverTransferNotice, nSilverBefore) == 20);

@@ -34,17 +34,22 @@ struct OtherPlayersHead {
 };
 static_assert(sizeof(OtherPlayersHead) == 60);
 
-// A chair's new silver (211600) or score (211601).
+// A chair's new silver (211600) or score (211601). The game server's safe box sends 211600
+// after a transfer with the kind in nFlag, the amount moved and the silver before it.
+constexpr int32_t SILVER_NOTICE_TAKEN = 1;
+constexpr int32_t SILVER_NOTICE_SAVED = 2;
 struct ChairValueNotice {
     int32_t nUserID;
     int32_t nChairNO;
-    int32_t nFlag;             // silver: non-zero applies; score: 0 or more applies
-    int32_t nReserved12;
-    int32_t nValue;
-    int32_t nReserved20[3];
+    int32_t nFlag;             // silver: non-zero applies (SILVER_NOTICE_*); score: 0 or more applies
+    int32_t nAmount;           // silver moved by a safe-box transfer
+    int32_t nValue;            // the chair's silver or score now
+    int32_t nValueBefore;      // silver before a safe-box transfer
+    int32_t nReserved24[2];
 };
 static_assert(sizeof(ChairValueNotice) == 32);
-static_assert(offsetof(ChairValueNotice, nValue) == 16);
+static_assert(offsetof(ChairValueNotice, nFlag) == 8 && offsetof(ChairValueNotice, nAmount) == 12);
+static_assert(offsetof(ChairValueNotice, nValue) == 16 && offsetof(ChairValueNotice, nValueBefore) == 20);
 
 constexpr int32_t VALUE_NOTICE_KIND_GAME = 2;
 constexpr int32_t VALUE_NOTICE_SILVER = 0;

@@ -4,12 +4,11 @@
 #include <cstring>
 #include <fstream>
 
+#include "framework/protocol/HallRecords.h"
 #include "net/KeyFile.h"
 #include "net/PacketCipher.h"
 #include "net/PacketFlags.h"
 #include "platform/win/Path.h"
-
-const char WHITELIST_KEY_FILE[] = "domainkey.dat";
 
 namespace {
 
@@ -42,8 +41,9 @@ void LowerAscii(std::string& s)
 std::string KeyPathBeside(const std::string& strWhitelistPath)
 {
     const size_t slash = strWhitelistPath.find_last_of("\\/");
-    const std::string dir = slash == std::string::npos ? std::string() : strWhitelistPath.substr(0, slash + 1);
-    return dir + WHITELIST_KEY_FILE;
+    std::string path = slash == std::string::npos ? std::string() : strWhitelistPath.substr(0, slash + 1);
+    path += WHITELIST_KEY_FILE;
+    return path;
 }
 
 bool Listed(const std::vector<std::string>& list, const std::string& host)

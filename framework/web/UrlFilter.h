@@ -5,7 +5,7 @@
 //
 // The whitelist file is a sequence of 64-byte records, each a host name zero-filled
 // to 64 bytes and enciphered with AES-128 (ECB) under the 16-byte key of the file
-// WHITELIST_KEY_FILE beside it; an incomplete last record is ignored.
+// WHITELIST_KEY_FILE (framework/protocol/HallRecords.h) beside it; an incomplete last record is ignored.
 
 #include <string>
 #include <vector>
@@ -13,7 +13,6 @@
 #include "platform/win/Types.h"
 
 constexpr int WHITELIST_RECORD_SIZE = 64;
-extern const char WHITELIST_KEY_FILE[]; // "domainkey.dat"
 
 // The address, then "&" when it has a '?' or "?" otherwise, then the query; the
 // address alone for an empty query.

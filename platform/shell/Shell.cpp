@@ -2,20 +2,16 @@
 
 #include "platform/win/Gbk.h"
 #include "platform/win/Path.h"
+#include "platform/win/internal/Spawn.h"
 
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
 #include <strings.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -67,31 +63,21 @@ intptr_t Spawn(const std::string& argument)
     {
         std::lock_guard<std::mutex> guard(g_lock);
         opener = g_opener;
+        ++g_running; // before it starts, so that its reaper never finds the count short
     }
-    posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0)
-        return SHELL_ERR_OOM;
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    // Whatever the program has open, the child gets none of it.
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    char* argv[] = {opener.data(), const_cast<char*>(argument.c_str()), nullptr};
-    pid_t pid = 0;
-    const int error = posix_spawnp(&pid, opener.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
-        return error == ENOENT ? SHELL_ERR_FILE_NOT_FOUND : SHELL_ERR_OOM;
-    {
-        std::lock_guard<std::mutex> guard(g_lock);
-        ++g_running;
-    }
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+    const auto onEnd = [](int, int) {
         std::lock_guard<std::mutex> guard(g_lock);
         --g_running;
         g_idle.notify_all();
-    }).detach();
+    };
+    winimpl::SpawnOptions options;
+    options.bSearchPath = true;
+    options.bNullInput = true;
+    const int error = winimpl::SpawnReaped({opener, argument}, options, nullptr, onEnd);
+    if (error != 0) {
+        onEnd(0, 0);
+        return error == ENOENT ? SHELL_ERR_FILE_NOT_FOUND : SHELL_ERR_OOM;
+    }
     return SHELL_OK;
 }
 

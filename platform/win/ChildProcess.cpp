@@ -1,14 +1,6 @@
 #include "platform/win/ChildProcess.h"
 
-#include <cerrno>
-#include <cstring>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <thread>
-
-#include "platform/win/Gbk.h"
-#include "platform/win/Path.h"
+#include "platform/win/internal/Spawn.h"
 
 extern char** environ;
 
@@ -33,52 +25,25 @@ std::vector<std::string> MergeEnvironment(const std::vector<std::string>& replac
     return merged;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& texts)
-{
-    std::vector<char*> pointers;
-    for (std::string& text : texts)
-        pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 } // namespace
 
 BOOL StartWatchedProgram(LPCSTR gbkPath, const std::vector<std::string>& gbkArgs,
                          const std::vector<std::string>& environment, HWND hWnd, UINT uMsg,
                          LPDWORD pdwProcessId)
 {
-    std::string program;
-    if (!gbkPath || !*gbkPath || !MapPath(gbkPath, program))
+    std::vector<std::string> args;
+    if (!winimpl::ProgramArguments(gbkPath, gbkArgs, args))
         return FALSE;
-    std::vector<std::string> args{program};
-    for (const std::string& gbk : gbkArgs) {
-        std::string utf8;
-        if (!GbkToUtf8(gbk, utf8))
-            return FALSE;
-        args.push_back(std::move(utf8));
-    }
-    std::vector<std::string> env = MergeEnvironment(environment);
-    std::vector<char*> argv = Pointers(args);
-    std::vector<char*> envp = Pointers(env);
-
-    posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0)
-        return FALSE;
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    pid_t pid = 0;
-    const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
+    const std::vector<std::string> env = MergeEnvironment(environment);
+    winimpl::SpawnOptions options;
+    options.pEnvironment = &env;
+    int pid = 0;
+    const auto onEnd = [hWnd, uMsg](int child, int code) {
+        PostMessageA(hWnd, uMsg, static_cast<WPARAM>(child), code);
+    };
+    if (winimpl::SpawnReaped(std::move(args), options, &pid, onEnd) != 0)
         return FALSE;
     if (pdwProcessId)
         *pdwProcessId = static_cast<DWORD>(pid);
-    std::thread([pid, hWnd, uMsg] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        PostMessageA(hWnd, uMsg, static_cast<WPARAM>(pid), code);
-    }).detach();
     return TRUE;
 }

@@ -8,7 +8,6 @@ constexpr uint32_t CODE_BAD_REQUEST = 1010;         // a body too short or a val
 constexpr uint32_t CODE_WRONG_ANSWER = 1011;        // the protection answer
 constexpr uint32_t CODE_UNSUPPORTED = 10000;
 constexpr uint32_t CODE_NOT_AUTHENTICATED = 210008; // no session, or not the session's user or chair
-constexpr uint32_t CODE_MATCH_ENTERED = 210500;
 constexpr uint32_t CODE_NO_PROTECTION = 60000;      // 200043: the user has no protection password
 constexpr uint32_t CODE_NOT_ENOUGH = 60005;
 constexpr uint32_t CODE_TAKE_LOCKED = 60029;

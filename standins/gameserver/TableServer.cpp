@@ -188,7 +188,7 @@ void CTableServer::Enter(const Request& r, const Session* pOld)
     s.nSilver = bWatcher ? 0 : m_silver[nUserID];
     Log("entered uid=%d conn=%u chair=%d watcher=%d", nUserID, r.nConn, s.nChair, bWatcher ? 1 : 0);
     if (r.nId == REQ_MATCH_LOGIN) {
-        Reply(r, CODE_MATCH_ENTERED);
+        Reply(r, REPLY_MATCH_ENTERED);
     } else if (m_bPlaying) {
         const TableInfo info = MaskedTableInfo(s);
         Reply(r, REPLY_ENTER_PLAYING, &info, sizeof info);

@@ -4,6 +4,7 @@
 #include "framework/protocol/ReplyBodies.h"
 #include "framework/protocol/RequestIds.h"
 #include "framework/protocol/SeatNotices.h"
+#include "framework/protocol/TableNotices.h"
 #include "standins/gameserver/ServerCodes.h"
 
 #include <ctime>
@@ -243,12 +244,12 @@ bool CTableServer::Commit(SafeBoxAccount& account, const SafeBoxAccount& before)
 
 void CTableServer::NotifySilver(const Session& s, int32_t nKind, int32_t nAmount, int32_t nBefore)
 {
-    SilverTransferNotice notice{};
+    ChairValueNotice notice{};
     notice.nUserID = s.pUser->nUserID;
     notice.nChairNO = s.nChair;
-    notice.nKind = nKind;
+    notice.nFlag = nKind;
     notice.nAmount = nAmount;
-    notice.nSilver = s.nSilver;
-    notice.nSilverBefore = nBefore;
+    notice.nValue = s.nSilver;
+    notice.nValueBefore = nBefore;
     NotifyTable(NOTIFY_SILVER_CHANGED, &notice, sizeof notice, 0);
 }

@@ -25,6 +25,7 @@
 #include "standins/gameserver/TestControls.h"
 #include "standins/room/EventLog.h"
 #include "standins/room/RoomIni.h"
+#include "standins/room/StartError.h"
 
 namespace {
 
@@ -41,9 +42,7 @@ struct Options {
 
 int Usage(const std::string& why)
 {
-    std::fprintf(stderr, "gameserver: %s\nusage: gameserver [--port N] [--hall FOLDER] [--keys FILE] [--fast]\n",
-                 why.c_str());
-    return 2;
+    return UsageError("gameserver", "gameserver [--port N] [--hall FOLDER] [--keys FILE] [--fast]", why);
 }
 
 int ParseOptions(int argc, char** argv, Options& options)
@@ -123,11 +122,7 @@ SOCKET Listen(int nPort)
     return s;
 }
 
-int Fail(const std::string& why)
-{
-    Say("gameserver failed: %s", why.c_str());
-    return 1;
-}
+int Fail(const std::string& why) { return StartFailed("gameserver", why); }
 
 } // namespace
 

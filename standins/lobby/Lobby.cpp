@@ -179,15 +179,17 @@ CLobby::Client* CLobby::ClientOfProcess(DWORD dwPid)
     return it == m_clients.end() ? nullptr : &it->second;
 }
 
-// Only windows of the lobby's own clients are answered.
-CLobby::Client* CLobby::ClientOfWindow(HWND hWnd, DWORD* pdwPid)
+// Only windows of the lobby's own clients are answered; another's request is logged as
+// refused.
+CLobby::Client* CLobby::ClientOfWindow(HWND hWnd, const char* pszRequest, const char* pszWindow)
 {
     DWORD pid = 0;
     if (!hWnd || !GetWindowThreadProcessId(hWnd, &pid))
         pid = 0;
-    if (pdwPid)
-        *pdwPid = pid;
-    return pid ? ClientOfProcess(pid) : nullptr;
+    Client* client = pid ? ClientOfProcess(pid) : nullptr;
+    if (!client)
+        Say("refused %s %s=%08x pid=%u: not a client of this lobby", pszRequest, pszWindow, Hex(hWnd), pid);
+    return client;
 }
 
 CRecordOutbox& CLobby::Outbox(std::unique_ptr<CRecordOutbox>& box, HWND hTarget)
@@ -213,12 +215,9 @@ std::vector<const RoomUser*> CLobby::RunningWatchers() const
 
 void CLobby::OnFrameReady(HWND hFrame, bool bMatchMessage)
 {
-    DWORD pid = 0;
-    Client* client = ClientOfWindow(hFrame, &pid);
-    if (!client) {
-        Say("refused frame-ready frame=%08x pid=%u: not a client of this lobby", Hex(hFrame), pid);
+    Client* client = ClientOfWindow(hFrame, "frame-ready", "frame");
+    if (!client)
         return;
-    }
     client->hFrame = hFrame;
     Say("ready uid=%d frame=%08x message=%s", client->user.nUserID, Hex(hFrame), bMatchMessage ? "match" : "ordinary");
     const std::vector<uint8_t> block =
@@ -231,12 +230,9 @@ void CLobby::OnFrameReady(HWND hFrame, bool bMatchMessage)
 
 void CLobby::OnSignRequest(HWND hDialog, uint32_t dwCookie)
 {
-    DWORD pid = 0;
-    Client* client = ClientOfWindow(hDialog, &pid);
-    if (!client) {
-        Say("refused sign-request dialog=%08x pid=%u: not a client of this lobby", Hex(hDialog), pid);
+    Client* client = ClientOfWindow(hDialog, "sign-request", "dialog");
+    if (!client)
         return;
-    }
     HallSignAnswer answer{};
     answer.nUserID = client->user.nUserID;
     answer.dwCookie = dwCookie;
@@ -253,12 +249,9 @@ void CLobby::OnSignRequest(HWND hDialog, uint32_t dwCookie)
 
 void CLobby::OnPlayerDetail(HWND hFrame, int nUserID)
 {
-    DWORD pid = 0;
-    Client* client = ClientOfWindow(hFrame, &pid);
-    if (!client) {
-        Say("refused player-detail frame=%08x pid=%u: not a client of this lobby", Hex(hFrame), pid);
+    Client* client = ClientOfWindow(hFrame, "player-detail", "frame");
+    if (!client)
         return;
-    }
     const RoomUser* user = m_room.FindUser(nUserID);
     if (!user) {
         Say("detail uid=%d of=%d: no such user", client->user.nUserID, nUserID);

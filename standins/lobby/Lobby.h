@@ -41,7 +41,7 @@ private:
 
     void Launch(const RoomUser& user, bool bWatcher, int nRoomID);
     void LaunchWatchersWhenPlayersReady();
-    Client* ClientOfWindow(HWND hWnd, DWORD* pdwPid = nullptr);
+    Client* ClientOfWindow(HWND hWnd, const char* pszRequest, const char* pszWindow);
     Client* ClientOfProcess(DWORD dwPid);
     CRecordOutbox& Outbox(std::unique_ptr<CRecordOutbox>& box, HWND hTarget);
     void SendRecord(Client& client, uint32_t dwCode, const void* pRecord, size_t nLength, const std::string& what);

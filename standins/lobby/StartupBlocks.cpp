@@ -10,10 +10,6 @@
 
 namespace {
 
-// In a match room the last 4 bytes of RoomInfo's welcome name carry the notice period in
-// seconds (the block's word 72).
-constexpr size_t ROOM_INFO_NOTICE_SECONDS_OFFSET = 288;
-
 // room.ini has checked every text against its field.
 template <size_t N>
 void Put(char (&field)[N], const std::string& text)

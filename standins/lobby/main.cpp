@@ -12,11 +12,13 @@
 
 #include "framework/protocol/HallRecords.h"
 #include "platform/ipc/Ipc.h"
+#include "platform/win/Gbk.h"
 #include "platform/win/Path.h"
 #include "standins/room/EventLog.h"
 #include "standins/lobby/HallFiles.h"
 #include "standins/lobby/Lobby.h"
 #include "standins/room/RoomIni.h"
+#include "standins/room/StartError.h"
 
 namespace {
 
@@ -27,9 +29,8 @@ struct Options {
 
 int Usage(const std::string& why)
 {
-    std::fprintf(stderr, "lobby: %s\nusage: lobby [--no-browser] [--proxy TYPE,HOST,PORT [--proxy-user USER] "
-                         "[--proxy-password-file FILE]]\n", why.c_str());
-    return 2;
+    return UsageError("lobby", "lobby [--no-browser] [--proxy TYPE,HOST,PORT [--proxy-user USER] "
+                               "[--proxy-password-file FILE]]", why);
 }
 
 bool ParseProxy(const std::string& text, ProxySetting& proxy)
@@ -59,16 +60,6 @@ bool ReadPassword(const std::string& file, std::string& password)
     return password.size() < 32;
 }
 
-// Values of the command line are UTF-8; the settings files hold GBK.
-bool ToGbk(std::string& text)
-{
-    std::string gbk;
-    if (!Utf8ToGbk(text, gbk))
-        return false;
-    text = gbk;
-    return true;
-}
-
 int ParseOptions(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i) {
@@ -80,11 +71,12 @@ int ParseOptions(int argc, char** argv, Options& options)
             if (!ParseProxy(argv[++i], options.proxy))
                 return Usage("--proxy wants TYPE,HOST,PORT with TYPE socks4, socks4a, socks5 or http");
         } else if (arg == "--proxy-user" && hasValue) {
-            options.proxy.strUser = argv[++i];
-            if (!ToGbk(options.proxy.strUser) || options.proxy.strUser.size() >= 32)
+            // Values of the command line are UTF-8; the settings files hold GBK.
+            if (!Utf8ToGbk(argv[++i], options.proxy.strUser) || options.proxy.strUser.size() >= 32)
                 return Usage("--proxy-user is not a text of at most 31 bytes");
         } else if (arg == "--proxy-password-file" && hasValue) {
-            if (!ReadPassword(argv[++i], options.proxy.strPassword) || !ToGbk(options.proxy.strPassword))
+            std::string utf8;
+            if (!ReadPassword(argv[++i], utf8) || !Utf8ToGbk(utf8, options.proxy.strPassword))
                 return Usage("--proxy-password-file: no password of at most 31 bytes in its first line");
         } else {
             return Usage("unknown argument " + arg);
@@ -95,11 +87,7 @@ int ParseOptions(int argc, char** argv, Options& options)
     return 0;
 }
 
-int Fail(const std::string& why)
-{
-    Say("lobby failed: %s", why.c_str());
-    return 1;
-}
+int Fail(const std::string& why) { return StartFailed("lobby", why); }
 
 } // namespace
 

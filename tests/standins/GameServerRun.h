@@ -4,11 +4,6 @@
 // controls written to its standard input and its event lines read from its standard output,
 // every wait bounded.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,8 +13,7 @@
 
 #include "net/PacketKeys.h"
 #include "platform/win/Gbk.h"
-
-extern char** environ;
+#include "tests/support/ChildRun.h"
 
 namespace gstest {
 
@@ -50,51 +44,18 @@ public:
 class ServerRun {
 public:
     explicit ServerRun(const ServerFolder& folder)
+        : m_child({QRW_GAMESERVER, "--port", "0", "--hall", folder.root.string(), "--keys",
+                   (folder.root / "keys.dat").string(), "--fast"},
+                  {})
     {
-        int in[2], out[2];
-        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
-            return;
-        std::vector<std::string> args{QRW_GAMESERVER, "--port", "0", "--hall", folder.root.string(), "--keys",
-                                      (folder.root / "keys.dat").string(), "--fast"};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        m_in = in[1];
-        m_out = out[0];
         const std::string line = Wait("gameserver listening port=");
         const size_t at = line.find("port=");
         if (at != std::string::npos)
             nPort = static_cast<unsigned short>(std::stoi(line.substr(at + 5)));
     }
-    ~ServerRun()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            int status;
-            waitpid(m_pid, &status, 0);
-        }
-        close(m_in);
-        close(m_out);
-    }
-    ServerRun(const ServerRun&) = delete;
-    ServerRun& operator=(const ServerRun&) = delete;
 
     // A test control line.
-    void Control(const std::string& line)
-    {
-        const std::string text = line + "\n";
-        (void)!write(m_in, text.data(), text.size());
-    }
+    void Control(const std::string& line) { m_child.Write(line); }
 
     // The first line not taken yet that holds the text (GBK), taken now; empty when none
     // comes within the bound.
@@ -105,62 +66,16 @@ public:
         std::vector<std::string> parts;
         for (const std::string& part : gbkParts)
             parts.push_back(GbkToUtf8Lossy(part));
-        for (size_t i = 0;; ++i) {
-            while (i >= m_lines.size())
-                if (!ReadMore(boundMs))
-                    return {};
-            bool all = !m_taken[i];
-            for (const std::string& part : parts)
-                all = all && m_lines[i].find(part) != std::string::npos;
-            if (all) {
-                m_taken[i] = true;
-                return m_lines[i];
-            }
-        }
+        return m_child.WaitAll(parts, boundMs);
     }
     // Whether a line read so far holds the text.
-    bool Saw(const std::string& part) const
-    {
-        for (const std::string& line : m_lines)
-            if (line.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::string All() const
-    {
-        std::string all;
-        for (const std::string& line : m_lines)
-            all += line + "\n";
-        return all;
-    }
+    bool Saw(const std::string& part) const { return m_child.Saw(part); }
+    std::string All() const { return m_child.All(); }
 
     unsigned short nPort = 0;
 
 private:
-    bool ReadMore(int boundMs)
-    {
-        pollfd pfd{m_out, POLLIN, 0};
-        if (poll(&pfd, 1, boundMs) <= 0)
-            return false;
-        char buf[4096];
-        const ssize_t n = read(m_out, buf, sizeof buf);
-        if (n <= 0)
-            return false;
-        m_buffer.append(buf, static_cast<size_t>(n));
-        for (size_t end; (end = m_buffer.find('\n')) != std::string::npos;) {
-            m_lines.push_back(m_buffer.substr(0, end));
-            m_taken.push_back(false);
-            m_buffer.erase(0, end + 1);
-        }
-        return true;
-    }
-
-    pid_t m_pid = -1;
-    int m_in = -1;
-    int m_out = -1;
-    std::string m_buffer;
-    std::vector<std::string> m_lines;
-    std::vector<bool> m_taken;
+    qrwtest::ChildRun m_child;
 };
 
 } // namespace gstest

@@ -84,6 +84,22 @@ protected:
         return c;
     }
 
+    // A bare socket connected to the server, without the greeting; INVALID_SOCKET when the
+    // connect fails.
+    SOCKET ConnectBare() const
+    {
+        SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(m_server->nPort);
+        at.sin_addr.s_addr = inet_addr("127.0.0.1");
+        if (s != INVALID_SOCKET && connect(s, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) {
+            closesocket(s);
+            s = INVALID_SOCKET;
+        }
+        return s;
+    }
+
     Client& Enter(int nUser, int nChair, bool bWatcher = false)
     {
         Client& c = Connect(nUser, nChair, bWatcher);
@@ -426,12 +442,8 @@ TEST_F(GameServerTest, ShortBodiesAndForeignChairsAreRefusedAndTheConnectionGoes
 TEST_F(GameServerTest, AClientWithoutItsGreetingIsClosed)
 {
     Start();
-    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(m_server->nPort);
-    at.sin_addr.s_addr = inet_addr("127.0.0.1");
-    ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    SOCKET s = ConnectBare();
+    ASSERT_NE(s, INVALID_SOCKET);
     EXPECT_NE(m_server->Wait("why=no greeting"), "") << m_server->All();
     closesocket(s);
     // A user who enters again replaces his older session.
@@ -449,12 +461,8 @@ TEST_F(GameServerTest, AnUnfinishedMessagePastTheBoundBreaksItsConnectionOnly)
 {
     Start();
     Client& player = Enter(kPlayer, 3);
-    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(m_server->nPort);
-    at.sin_addr.s_addr = inet_addr("127.0.0.1");
-    ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    SOCKET s = ConnectBare();
+    ASSERT_NE(s, INVALID_SOCKET);
     ASSERT_TRUE(sockettest::RawSendAll(s, sockettest::Greeting()));
     // Pieces of one message that never ends: 300 x 3,900 bytes pass the bound of 1 MiB.
     const std::string chunk(3900, 'x');
@@ -475,12 +483,8 @@ TEST_F(GameServerTest, TheSixtyFifthConnectionIsRefused)
     Start();
     std::vector<SOCKET> sockets;
     for (int i = 0; i < 65; ++i) {
-        SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_port = htons(m_server->nPort);
-        at.sin_addr.s_addr = inet_addr("127.0.0.1");
-        ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+        SOCKET s = ConnectBare();
+        ASSERT_NE(s, INVALID_SOCKET);
         sockets.push_back(s);
     }
     EXPECT_NE(m_server->Wait("connected conn=64 "), "") << m_server->All();

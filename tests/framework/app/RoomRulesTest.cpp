@@ -58,8 +58,8 @@ TEST_F(RoomRulesTest, MatchRoomNoticesChangeTheSeatPoints)
     app.GetSeat(2)->nBadge = 6;
     EXPECT_EQ(app.GetChairDuan(2), 6);
 
-    app.SetChairSilver(ChairValueNotice{0, 2, 1, 0, 70, {}});
-    app.SetChairScore(ChairValueNotice{0, 2, 0, 0, 80, {}});
+    app.SetChairSilver(ChairValueNotice{0, 2, 1, 0, 70, 0, {}});
+    app.SetChairScore(ChairValueNotice{0, 2, 0, 0, 80, 0, {}});
     EXPECT_EQ(app.GetSeat(2)->nPointsB, 70);
     EXPECT_EQ(app.GetSeat(2)->nPointsA, 80);
     EXPECT_EQ(app.GetPlayer(2)->nSilver, 0);

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <string>
@@ -26,6 +27,15 @@ constexpr int32_t kHallArg1 = 4455;
 constexpr uint32_t kUserFlags = 0x1001;
 constexpr int32_t kSilver = 8800;
 constexpr size_t kPlayerRecordSize = 320;
+
+// Little-endian words, as a reply body.
+inline std::string Words(std::initializer_list<int32_t> words)
+{
+    std::string bytes;
+    for (int32_t n : words)
+        bytes.append(reinterpret_cast<const char*>(&n), 4);
+    return bytes;
+}
 
 class RecordingView : public CGameView {
 public:

@@ -6,14 +6,6 @@ using namespace conntest;
 
 namespace {
 
-std::string Words(std::initializer_list<int32_t> words)
-{
-    std::string bytes;
-    for (int32_t n : words)
-        bytes.append(reinterpret_cast<const char*>(&n), 4);
-    return bytes;
-}
-
 std::string Pattern(size_t n, char cFirst)
 {
     std::string bytes;

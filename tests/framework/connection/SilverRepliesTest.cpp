@@ -8,14 +8,6 @@ using namespace conntest;
 
 namespace {
 
-std::string Words(std::initializer_list<int32_t> words)
-{
-    std::string bytes;
-    for (int32_t n : words)
-        bytes.append(reinterpret_cast<const char*>(&n), 4);
-    return bytes;
-}
-
 std::string Int64s(int64_t a, int64_t b)
 {
     return std::string(reinterpret_cast<const char*>(&a), 8) + std::string(reinterpret_cast<const char*>(&b), 8);

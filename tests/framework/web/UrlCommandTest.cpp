@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/protocol/HallRecords.h"
 #include "framework/web/AdvertHtmlCtrl.h"
 #include "framework/web/UrlFilter.h"
 #include "net/PacketCipher.h"
@@ -68,8 +69,9 @@ protected:
     }
     void WriteList(const std::vector<std::string>& hosts)
     {
-        std::ofstream(m_dir + "/" + WHITELIST_KEY_FILE, std::ios::binary).write(reinterpret_cast<const char*>(kKey), 16);
-        chmod((m_dir + "/" + WHITELIST_KEY_FILE).c_str(), 0600);
+        const std::string keyPath = m_dir + "/" + std::string(WHITELIST_KEY_FILE);
+        std::ofstream(keyPath, std::ios::binary).write(reinterpret_cast<const char*>(kKey), 16);
+        chmod(keyPath.c_str(), 0600);
         std::ofstream out(m_dir + "/domain.dat", std::ios::binary);
         for (const std::string& host : hosts) {
             uint8_t plain[WHITELIST_RECORD_SIZE] = {};

@@ -32,6 +32,21 @@ void WriteText(const fs::path& path, const std::string& text, fs::perms mode)
     fs::permissions(path, mode);
 }
 
+// CMake wraps a warning's text at word boundaries, where it falls depending on the length of
+// the paths in it: the text is compared with every run of white space taken as one space.
+std::string OneLine(const std::string& text)
+{
+    std::string line;
+    for (const char c : text) {
+        const bool space = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+        if (!space)
+            line += c;
+        else if (!line.empty() && line.back() != ' ')
+            line += ' ';
+    }
+    return line;
+}
+
 unsigned ModeOf(const fs::path& path)
 {
     struct stat st {};
@@ -127,13 +142,13 @@ TEST_F(KeyFileScript, AnExistingKeyIsKeptAndALooseModeNarrowedWithAWarning)
     WriteText(Key(), key, kOwnerOnly);
     ASSERT_EQ(Run("022"), 0) << ReadText(Output());
     EXPECT_EQ(ReadText(Key()), key);
-    EXPECT_EQ(ReadText(Output()).find("open to group or others"), std::string::npos);
+    EXPECT_EQ(OneLine(ReadText(Output())).find("open to group or others"), std::string::npos);
 
     fs::permissions(Key(), kLoose);
     ASSERT_EQ(Run("022"), 0) << ReadText(Output());
     EXPECT_EQ(ReadText(Key()), key);
     EXPECT_EQ(ModeOf(Key()), 0600u);
-    const std::string said = ReadText(Output());
+    const std::string said = OneLine(ReadText(Output()));
     EXPECT_NE(said.find("open to group or others"), std::string::npos) << said;
     EXPECT_NE(said.find("(mode 644)"), std::string::npos) << said;
     EXPECT_FALSE(fs::exists(Record())) << "no new key was made";

@@ -1,0 +1,81 @@
+#include "platform/win/internal/Spawn.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+#include "platform/win/Gbk.h"
+#include "platform/win/Path.h"
+
+extern char** environ;
+
+namespace winimpl {
+
+namespace {
+
+std::vector<char*> Pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+} // namespace
+
+bool ProgramArguments(LPCSTR gbkPath, const std::vector<std::string>& gbkArgs, std::vector<std::string>& args)
+{
+    std::string program;
+    if (!gbkPath || !*gbkPath || !MapPath(gbkPath, program))
+        return false;
+    args.assign(1, program);
+    for (const std::string& gbk : gbkArgs) {
+        std::string utf8;
+        if (!GbkToUtf8(gbk, utf8))
+            return false;
+        args.push_back(std::move(utf8));
+    }
+    return true;
+}
+
+int SpawnReaped(std::vector<std::string> args, const SpawnOptions& options, int* pPid,
+                std::function<void(int pid, int code)> onEnd)
+{
+    if (args.empty())
+        return EINVAL;
+    std::vector<std::string> env = options.pEnvironment ? *options.pEnvironment : std::vector<std::string>();
+    std::vector<char*> argv = Pointers(args);
+    std::vector<char*> envp = Pointers(env);
+
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0)
+        return ENOMEM;
+    if (options.bNullInput)
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    // Whatever this process has open, the child gets none of it.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    pid_t pid = 0;
+    char** childEnv = options.pEnvironment ? envp.data() : environ;
+    const int error = options.bSearchPath
+                          ? posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), childEnv)
+                          : posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), childEnv);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        return error;
+    if (pPid)
+        *pPid = static_cast<int>(pid);
+    std::thread([pid, onEnd = std::move(onEnd)] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (onEnd)
+            onEnd(static_cast<int>(pid), WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    }).detach();
+    return 0;
+}
+
+} // namespace winimpl

@@ -1,0 +1,184 @@
+#include "tests/support/ChildRun.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace qrwtest {
+
+namespace {
+
+std::vector<char*> Pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+std::vector<std::string> Environment(const ChildRun::Options& options)
+{
+    std::vector<std::string> environment = options.environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        bool dropped = false;
+        for (const std::string& prefix : options.dropPrefixes)
+            dropped = dropped || StartsWith(name, prefix);
+        for (const std::string& own : options.environment)
+            dropped = dropped || StartsWith(own, name);
+        if (!dropped)
+            environment.push_back(entry);
+    }
+    return environment;
+}
+
+} // namespace
+
+ChildRun::ChildRun(const std::vector<std::string>& args, const Options& options)
+{
+    int in[2] = {-1, -1}, out[2];
+    if ((options.bInput && pipe2(in, O_CLOEXEC) != 0) || pipe2(out, O_CLOEXEC) != 0)
+        return;
+    std::vector<std::string> argv = args;
+    std::vector<std::string> environment = Environment(options);
+    std::vector<char*> a = Pointers(argv), e = Pointers(environment);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (options.bInput)
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, a[0], &actions, nullptr, a.data(), e.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    m_pid = pid;
+    if (options.bInput)
+        close(in[0]);
+    close(out[1]);
+    m_in = in[1];
+    m_out = out[0];
+}
+
+ChildRun::~ChildRun()
+{
+    if (m_pid > 0)
+        Kill();
+    if (m_in >= 0)
+        close(m_in);
+    if (m_out >= 0)
+        close(m_out);
+}
+
+void ChildRun::Write(const std::string& line)
+{
+    std::string text = line;
+    text += '\n';
+    (void)!write(m_in, text.data(), text.size());
+}
+
+std::string ChildRun::WaitAll(const std::vector<std::string>& parts, int boundMs)
+{
+    for (size_t i = 0;; ++i) {
+        while (i >= m_lines.size())
+            if (!ReadMore(boundMs))
+                return {};
+        bool all = !m_taken[i];
+        for (const std::string& part : parts)
+            all = all && m_lines[i].find(part) != std::string::npos;
+        if (all) {
+            m_taken[i] = true;
+            return m_lines[i];
+        }
+    }
+}
+
+std::string ChildRun::NextStartingWith(const std::string& prefix, int boundMs)
+{
+    for (;; ++m_next) {
+        while (m_next >= m_lines.size())
+            if (!ReadMore(boundMs))
+                return {};
+        if (StartsWith(m_lines[m_next], prefix))
+            return m_lines[m_next++];
+    }
+}
+
+bool ChildRun::Saw(const std::string& part) const
+{
+    for (const std::string& line : m_lines)
+        if (line.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+std::string ChildRun::All() const
+{
+    std::string all;
+    for (const std::string& line : m_lines) {
+        all += line;
+        all += '\n';
+    }
+    return all;
+}
+
+int ChildRun::WaitExit(int boundMs)
+{
+    while (ReadMore(boundMs)) {
+    }
+    if (!m_eof || m_pid <= 0)
+        return -1;
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void ChildRun::Reap()
+{
+    if (m_pid <= 0)
+        return;
+    int status;
+    waitpid(m_pid, &status, 0);
+    m_pid = -1;
+}
+
+void ChildRun::Kill()
+{
+    if (m_pid <= 0)
+        return; // kill(-1) would reach every process of the user
+    kill(m_pid, SIGKILL);
+    Reap();
+}
+
+bool ChildRun::ReadMore(int boundMs)
+{
+    if (m_eof)
+        return false;
+    pollfd pfd{m_out, POLLIN, 0};
+    if (poll(&pfd, 1, boundMs) <= 0)
+        return false;
+    char buf[4096];
+    const ssize_t n = read(m_out, buf, sizeof buf);
+    if (n <= 0) {
+        m_eof = true;
+        return false;
+    }
+    m_buffer.append(buf, static_cast<size_t>(n));
+    for (size_t end; (end = m_buffer.find('\n')) != std::string::npos;) {
+        m_lines.push_back(m_buffer.substr(0, end));
+        m_taken.push_back(false);
+        m_buffer.erase(0, end + 1);
+    }
+    return true;
+}
+
+} // namespace qrwtest
