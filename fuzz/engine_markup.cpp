@@ -19,7 +19,6 @@ RichTextBenchScene& Scene()
     return *scene;
 }
 
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

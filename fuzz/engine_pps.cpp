@@ -10,11 +10,13 @@
 #include "engine/modules/paint/PpsFormat.h"
 #include "engine/modules/paint/Rasterizer.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     // A copy of exactly `size` bytes, so that any read past the file is caught.
     const std::vector<uint8_t> file(data, data + size);
     ImageRecord record{};
-    if (PpsDecode(file.data(), file.size(), &record) == 0) return 0;
+    if (PpsDecode(file.data(), file.size(), &record) == 0)
+        return 0;
 
     const std::vector<uint8_t> again = PpsEncode(record, record.palette, PPS_MODE_BEST);
     ImageRecord back{};

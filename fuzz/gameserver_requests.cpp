@@ -47,12 +47,32 @@ RoomConfig MakeRoom()
     return room;
 }
 
-const uint32_t kIds[] = {REQ_CHECK_VERSION, REQ_ENTER_GAME, REQ_MATCH_LOGIN, REQ_QUIT_TABLE, REQ_LEAVE_GAME,
-                         REQ_QUERY_PLAYING, REQ_TABLE_INFO, REQ_START_WITH_SILVER_CHECK, REQ_AUTO_START,
-                         REQ_CHANGE_TABLE, REQ_CHAT, REQ_CHAT_201210, REQ_CALL_PLAYER, REQ_LEAVE_WITH_REASON,
-                         REQ_ANSWER_LEAVE, REQ_QUERY_SAFEBOX, REQ_QUERY_PROTECTION, REQ_SAVE_TO_SAFEBOX,
-                         REQ_TAKE_FROM_SAFEBOX, REQ_SILVER_REWARD, REQ_ALLOWANCE_QUERY, REQ_ALLOWANCE_CLAIM,
-                         REQ_ALLOWANCE_CLAIM_EX, REQ_START_GAME, REQ_USER_DETAIL, REQ_WATCH_PERMISSION};
+const uint32_t kIds[] = {REQ_CHECK_VERSION,
+                         REQ_ENTER_GAME,
+                         REQ_MATCH_LOGIN,
+                         REQ_QUIT_TABLE,
+                         REQ_LEAVE_GAME,
+                         REQ_QUERY_PLAYING,
+                         REQ_TABLE_INFO,
+                         REQ_START_WITH_SILVER_CHECK,
+                         REQ_AUTO_START,
+                         REQ_CHANGE_TABLE,
+                         REQ_CHAT,
+                         REQ_CHAT_201210,
+                         REQ_CALL_PLAYER,
+                         REQ_LEAVE_WITH_REASON,
+                         REQ_ANSWER_LEAVE,
+                         REQ_QUERY_SAFEBOX,
+                         REQ_QUERY_PROTECTION,
+                         REQ_SAVE_TO_SAFEBOX,
+                         REQ_TAKE_FROM_SAFEBOX,
+                         REQ_SILVER_REWARD,
+                         REQ_ALLOWANCE_QUERY,
+                         REQ_ALLOWANCE_CLAIM,
+                         REQ_ALLOWANCE_CLAIM_EX,
+                         REQ_START_GAME,
+                         REQ_USER_DETAIL,
+                         REQ_WATCH_PERMISSION};
 
 } // namespace
 
@@ -65,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CSafeBoxStore store("");
     NullLink link;
     uint64_t nNow = 0;
-    CTableServer table(room, settings, store, link, [&] { return nNow; }, nullptr);
+    CTableServer table(
+        room, settings, store, link, [&] { return nNow; }, nullptr);
     while (size >= 4) {
         const uint8_t nConn = static_cast<uint8_t>(data[0] % 4 + 1);
         const uint32_t nId = data[1] < 200 ? kIds[data[1] % (sizeof kIds / sizeof kIds[0])] : 200000u + data[1];

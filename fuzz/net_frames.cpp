@@ -14,8 +14,7 @@ namespace {
 
 class FrameReader : public CGameServerSocket {
 public:
-    FrameReader()
-        : CGameServerSocket(nullptr, 0, 0, 0)
+    FrameReader() : CGameServerSocket(nullptr, 0, 0, 0)
     {
         static std::vector<uint8_t> table(PACKET_KEY_TABLE_SIZE, 0x5A);
         SetPacketKeyTable(table.data());

@@ -26,7 +26,7 @@ public:
 SOCKET Listener(USHORT* port)
 {
     SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address {};
+    sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     int length = sizeof(address);
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         client.SetProxyAuth(type, "127.0.0.1", port, "user", "secret");
     else
         client.SetProxy(type, "127.0.0.1", port);
-    sockaddr_in target {};
+    sockaddr_in target{};
     target.sin_family = AF_INET;
     target.sin_addr.s_addr = htonl(0x0A010203);
     target.sin_port = htons(80);

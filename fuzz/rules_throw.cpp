@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int32_t chair = -1;
     if (driver.StartRound(args, &chair) != 1)
         return 0;
-    CVkBrTable::RoundSetup setup{MODE_ALONE_OPEN, 0, 0, -1, {ROLE_LANDLORD, ROLE_OTHER, ROLE_OTHER, ROLE_OTHER, ROLE_OTHER}, 1};
+    CVkBrTable::RoundSetup setup{
+        MODE_ALONE_OPEN, 0, 0, -1, {ROLE_LANDLORD, ROLE_OTHER, ROLE_OTHER, ROLE_OTHER, ROLE_OTHER}, 1};
     if (!driver.BeginThrowing(setup))
         return 0;
 

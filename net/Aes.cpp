@@ -26,10 +26,7 @@ uint8_t Mul(uint8_t a, uint8_t b)
     return product;
 }
 
-uint32_t RotateRight8(uint32_t w)
-{
-    return (w >> 8) | (w << 24);
-}
+uint32_t RotateRight8(uint32_t w) { return (w >> 8) | (w << 24); }
 
 AesTables::AesTables()
 {
@@ -68,10 +65,7 @@ const AesTables& Tables()
     return tables;
 }
 
-uint32_t LoadBe(const uint8_t* p)
-{
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
+uint32_t LoadBe(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
 void StoreBe(uint8_t* p, uint32_t w)
 {
@@ -163,9 +157,8 @@ bool CAesKey::Init(const uint8_t* pKey, int nKeyBits)
 
 AesForm AesBestForm()
 {
-    static const AesForm form = __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse4.1")
-                                    ? AesForm::Instructions
-                                    : AesForm::Table;
+    static const AesForm form =
+        __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse4.1") ? AesForm::Instructions : AesForm::Table;
     return form;
 }
 

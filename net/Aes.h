@@ -23,8 +23,8 @@ public:
 
 private:
     int m_nRounds = 0;
-    alignas(16) uint8_t m_encKeys[16 * (MAX_ROUNDS + 1)] {};
-    alignas(16) uint8_t m_decKeys[16 * (MAX_ROUNDS + 1)] {};
+    alignas(16) uint8_t m_encKeys[16 * (MAX_ROUNDS + 1)]{};
+    alignas(16) uint8_t m_decKeys[16 * (MAX_ROUNDS + 1)]{};
 };
 
 enum class AesForm { Table, Instructions };

@@ -16,7 +16,7 @@ __attribute__((target("aes,sse4.1"))) inline __m128i LoadKey(const uint8_t* pKey
 
 template <bool Decrypt, size_t Lanes>
 __attribute__((target("aes,sse4.1"))) inline void CryptLanes(const uint8_t* pKeys, int nRounds, const uint8_t* pIn,
-                                                              uint8_t* pOut)
+                                                             uint8_t* pOut)
 {
     __m128i x[Lanes];
     __m128i k = LoadKey(pKeys, 0);

@@ -14,7 +14,7 @@ using Crc32Tables = std::array<std::array<uint32_t, 256>, 8>;
 
 constexpr Crc32Tables BuildTables()
 {
-    Crc32Tables tables {};
+    Crc32Tables tables{};
     for (uint32_t i = 0; i < 256; ++i) {
         uint32_t crc = i;
         for (int bit = 0; bit < 8; ++bit)
@@ -55,10 +55,7 @@ uint32_t Crc32UpdateByTable(uint32_t dwCrc, const uint8_t* pData, size_t nLength
 // Barrett reduction to 32 bits. Constants are x^k mod P for the reflected polynomial.
 #define QRW_CLMUL __attribute__((target("pclmul,sse4.1")))
 
-QRW_CLMUL static inline __m128i Load(const uint8_t* q)
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-}
+QRW_CLMUL static inline __m128i Load(const uint8_t* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); }
 
 // x * (k.high, k.low) folded onto the next 128 bits.
 QRW_CLMUL static inline __m128i Fold(__m128i x, __m128i k, __m128i next)
@@ -123,10 +120,7 @@ uint32_t Crc32UpdateByClmul(uint32_t dwCrc, const uint8_t* pData, size_t nLength
     return Crc32UpdateByTable(dwCrc, pData, nLength);
 }
 
-CCrc32::CCrc32()
-    : m_pTable(kTables[0].data())
-{
-}
+CCrc32::CCrc32() : m_pTable(kTables[0].data()) {}
 
 void CCrc32::Update(const void* pData, size_t nLength, uint32_t& dwCrc) const
 {

@@ -10,8 +10,7 @@ namespace {
 
 constexpr unsigned kDefaultFtpPort = 21;
 
-template <size_t N>
-bool CopyField(char (&field)[N], const char* text)
+template <size_t N> bool CopyField(char (&field)[N], const char* text)
 {
     if (!text)
         text = "";
@@ -49,18 +48,17 @@ bool SplitServer(const char* server, std::string& host, unsigned& port)
 } // namespace
 
 HANDLE StartFtpUpload(const char* pszLocalFile, const char* pszServer, const char* pszRemoteFolder,
-                      const char* pszRemoteName, const char* pszUser, const char* pszPassword,
-                      HWND hWnd, UINT nMessage)
+                      const char* pszRemoteName, const char* pszUser, const char* pszPassword, HWND hWnd, UINT nMessage)
 {
     if (!IsPlainFileName(pszRemoteName))
         return nullptr;
     auto* job = new FtpUploadJob{};
     job->hWnd = hWnd;
     job->nMessage = nMessage;
-    bool fits = CopyField(job->szLocalFile, pszLocalFile) && CopyField(job->szServer, pszServer)
-             && CopyField(job->szRemoteFolder, pszRemoteFolder) && CopyField(job->szRemoteName, pszRemoteName)
-             && CopyField(job->szUser, pszUser) && CopyField(job->szPassword, pszPassword)
-             && std::strlen(job->szRemoteFolder) + std::strlen(job->szRemoteName) < 260;
+    bool fits = CopyField(job->szLocalFile, pszLocalFile) && CopyField(job->szServer, pszServer) &&
+                CopyField(job->szRemoteFolder, pszRemoteFolder) && CopyField(job->szRemoteName, pszRemoteName) &&
+                CopyField(job->szUser, pszUser) && CopyField(job->szPassword, pszPassword) &&
+                std::strlen(job->szRemoteFolder) + std::strlen(job->szRemoteName) < 260;
     HANDLE thread = fits ? CreateThread(nullptr, 0, FtpUploadThreadProc, job, 0, nullptr) : nullptr;
     if (!thread)
         FreeFtpUploadJob(job);

@@ -8,23 +8,23 @@
 // notified, by that window (wParam of the notice), which frees it with
 // FreeFtpUploadJob.
 struct FtpUploadJob {
-    HWND  hWnd;               // window to notify, or 0
-    UINT  nMessage;           // message number of the notice
+    HWND hWnd;                // window to notify, or 0
+    UINT nMessage;            // message number of the notice
     volatile LONG bDone;      // 1 once the upload has ended
-    char  szServer[64];       // "host" or "host:port" (port 21 when absent)
-    char  szRemoteFolder[260];// prefix of the remote path, ending in '/'; may be empty
-    char  szRemoteName[260];  // file name on the server
-    char  szLocalFile[260];   // path of the file to send (GBK)
-    char  szUser[32];         // empty: anonymous
-    char  szPassword[32];
+    char szServer[64];        // "host" or "host:port" (port 21 when absent)
+    char szRemoteFolder[260]; // prefix of the remote path, ending in '/'; may be empty
+    char szRemoteName[260];   // file name on the server
+    char szLocalFile[260];    // path of the file to send (GBK)
+    char szUser[32];          // empty: anonymous
+    char szPassword[32];
 };
 
 // Starts the worker and returns its thread handle (the caller closes it), or
 // nullptr when a text does not fit its field, the remote name is not a plain
 // file name, or no thread could be started.
 HANDLE StartFtpUpload(const char* pszLocalFile, const char* pszServer, const char* pszRemoteFolder,
-                      const char* pszRemoteName, const char* pszUser, const char* pszPassword,
-                      HWND hWnd, UINT nMessage);
+                      const char* pszRemoteName, const char* pszUser, const char* pszPassword, HWND hWnd,
+                      UINT nMessage);
 
 // The worker: uploads, marks the job done, then posts nMessage(job, result)
 // to the window or frees the job itself. Returns 0.

@@ -16,10 +16,7 @@ CGameSocket::CGameSocket(const uint8_t* pKey, int nKeyBits, DWORD dwCipherFlags,
 {
 }
 
-CGameSocket::~CGameSocket()
-{
-    Close();
-}
+CGameSocket::~CGameSocket() { Close(); }
 
 int CGameSocket::SetCoderParams(const uint8_t* pKey, int nKeyBits, DWORD dwCipherFlags, DWORD dwCompressFlags)
 {
@@ -35,15 +32,9 @@ int CGameSocket::SelectKey(int nRow, DWORD dwCipherFlags, DWORD dwCompressFlags)
     return pRow ? 1 : 0;
 }
 
-const char* CGameSocket::GetGreetingText()
-{
-    return kGreeting;
-}
+const char* CGameSocket::GetGreetingText() { return kGreeting; }
 
-DWORD CGameSocket::GetGreetingLength()
-{
-    return sizeof(kGreeting) - 1;
-}
+DWORD CGameSocket::GetGreetingLength() { return sizeof(kGreeting) - 1; }
 
 BOOL CGameSocket::Create(SOCKET s, HWND hOwner, DWORD dwOwnerThread, BOOL bWaitFirstData, const void* pFirstData,
                          DWORD nFirstLength, DWORD dwFirstWaitMs, LPCSTR pszHost, USHORT nPort, DWORD nTimeoutSec,
@@ -59,14 +50,10 @@ BOOL CGameSocket::Create(SOCKET s, HWND hOwner, DWORD dwOwnerThread, BOOL bWaitF
                               pszHost, nPort, nTimeoutSec, bConnected);
 }
 
-CGameServerSocket::~CGameServerSocket()
-{
-    Close();
-}
+CGameServerSocket::~CGameServerSocket() { Close(); }
 
-BOOL CGameServerSocket::Create(SOCKET s, HWND hOwner, DWORD dwOwnerThread, BOOL bWaitFirstData, const void*,
-                               DWORD, DWORD dwFirstWaitMs, LPCSTR pszHost, USHORT nPort, DWORD nTimeoutSec,
-                               BOOL bConnected)
+BOOL CGameServerSocket::Create(SOCKET s, HWND hOwner, DWORD dwOwnerThread, BOOL bWaitFirstData, const void*, DWORD,
+                               DWORD dwFirstWaitMs, LPCSTR pszHost, USHORT nPort, DWORD nTimeoutSec, BOOL bConnected)
 {
     m_nGreetingRead = 0;
     m_bGreetingWrong = false;

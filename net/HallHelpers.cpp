@@ -24,11 +24,10 @@ struct WealthTitle {
 
 // The first row whose lower bound the amount reaches wins: 100 x 2^k, k = 18 .. 0.
 constexpr WealthTitle kWealthTitles[] = {
-    {26214400, "世界首富"}, {13107200, "超级大富豪"}, {6553600, "超级富豪"}, {3276800, "大富豪"},
-    {1638400, "富豪"},      {819200, "董事长"},       {409600, "副董事长"}, {204800, "董事"},
-    {102400, "总裁"},       {51200, "副总裁"},        {25600, "总经理"},    {12800, "副总经理"},
-    {6400, "经理"},         {3200, "副经理"},         {1600, "主管"},       {800, "副主管"},
-    {400, "正式工"},        {200, "合同工"},          {100, "临时工"},      {0, "待业"},
+    {26214400, "世界首富"}, {13107200, "超级大富豪"}, {6553600, "超级富豪"}, {3276800, "大富豪"}, {1638400, "富豪"},
+    {819200, "董事长"},     {409600, "副董事长"},     {204800, "董事"},      {102400, "总裁"},    {51200, "副总裁"},
+    {25600, "总经理"},      {12800, "副总经理"},      {6400, "经理"},        {3200, "副经理"},    {1600, "主管"},
+    {800, "副主管"},        {400, "正式工"},          {200, "合同工"},       {100, "临时工"},     {0, "待业"},
 };
 constexpr char kInDebt[] = "负债";
 
@@ -89,10 +88,7 @@ std::string GetHallDir()
     return dir;
 }
 
-std::string GetAdvertDomainFilePath()
-{
-    return GetHallDir() + "Share\\advert\\domain.dat";
-}
+std::string GetAdvertDomainFilePath() { return GetHallDir() + "Share\\advert\\domain.dat"; }
 
 char* GetWealthTitle(int32_t nAmount, char* pszOut)
 {
@@ -127,10 +123,7 @@ COLORREF ParseRgbColor(const char* pszText, COLORREF crDefault)
     return static_cast<COLORREF>(channels[0] | (channels[1] << 8) | (channels[2] << 16));
 }
 
-std::string IntToString(int n)
-{
-    return std::to_string(n);
-}
+std::string IntToString(int n) { return std::to_string(n); }
 
 void TruncateDbcsString(const char* pszSource, char* pszDest, int n)
 {

@@ -25,12 +25,12 @@ char g_szLogLine[4096];
 void LogWriteText(const char* pszText)
 {
     std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
 
     int nLine = std::snprintf(g_szLogLine, sizeof(g_szLogLine), "%04d/%02d/%02d  %02d:%02d:%02d  %s%s",
-                              local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                              local.tm_min, local.tm_sec, pszText, (g_dwLogFlags & LOG_FLAG_CRLF) ? "\r\n" : "");
+                              local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                              local.tm_sec, pszText, (g_dwLogFlags & LOG_FLAG_CRLF) ? "\r\n" : "");
     if (nLine < 0 || !(g_dwLogFlags & LOG_FLAG_FILE))
         return;
 

@@ -19,10 +19,7 @@ LONG NextSocketId()
     return lId != 0 ? lId : InterlockedIncrement(&g_lNextSocketId);
 }
 
-LONG ReadLong(volatile LONG* p)
-{
-    return InterlockedCompareExchange(p, 0, 0);
-}
+LONG ReadLong(volatile LONG* p) { return InterlockedCompareExchange(p, 0, 0); }
 
 // Counts a sender in for as long as it runs, so that closing waits for it to leave.
 class SenderCount {
@@ -45,25 +42,18 @@ constexpr DWORD kSendWaitMs = 1000;
 
 BOOL RegisterSocketWndClass()
 {
-    WNDCLASSA wc {};
+    WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = SOCKET_WND_CLASS;
     return RegisterClassA(&wc) != 0;
 }
 
-BOOL UnregisterSocketWndClass()
-{
-    return UnregisterClassA(SOCKET_WND_CLASS, nullptr);
-}
+BOOL UnregisterSocketWndClass() { return UnregisterClassA(SOCKET_WND_CLASS, nullptr); }
 
-CMsgSocket::CMsgSocket(const uint8_t* pKey, int nKeyBits, DWORD dwCipherFlags, DWORD dwCompressFlags,
-                       DWORD dwChecksum, DWORD nMaxPiece)
-    : m_pKey(pKey)
-    , m_nKeyBits(nKeyBits)
-    , m_dwCipherFlags(dwCipherFlags)
-    , m_dwCompressFlags(dwCompressFlags)
-    , m_dwChecksum(dwChecksum)
-    , m_nMaxPiece(nMaxPiece == 0 || nMaxPiece > FRAME_MAX_PIECE ? FRAME_MAX_PIECE : nMaxPiece)
+CMsgSocket::CMsgSocket(const uint8_t* pKey, int nKeyBits, DWORD dwCipherFlags, DWORD dwCompressFlags, DWORD dwChecksum,
+                       DWORD nMaxPiece)
+    : m_pKey(pKey), m_nKeyBits(nKeyBits), m_dwCipherFlags(dwCipherFlags), m_dwCompressFlags(dwCompressFlags),
+      m_dwChecksum(dwChecksum), m_nMaxPiece(nMaxPiece == 0 || nMaxPiece > FRAME_MAX_PIECE ? FRAME_MAX_PIECE : nMaxPiece)
 {
     InitializeCriticalSection(&m_peerLock);
 }
@@ -161,25 +151,13 @@ void CMsgSocket::Close()
 
 //---- State ----
 
-SOCKET CMsgSocket::GetSocketHandle()
-{
-    return m_socket;
-}
+SOCKET CMsgSocket::GetSocketHandle() { return m_socket; }
 
-DWORD CMsgSocket::GetSocketId()
-{
-    return static_cast<DWORD>(ReadLong(&m_lSocketId));
-}
+DWORD CMsgSocket::GetSocketId() { return static_cast<DWORD>(ReadLong(&m_lSocketId)); }
 
-void CMsgSocket::SetSocketId(DWORD dwId)
-{
-    InterlockedExchange(&m_lSocketId, static_cast<LONG>(dwId));
-}
+void CMsgSocket::SetSocketId(DWORD dwId) { InterlockedExchange(&m_lSocketId, static_cast<LONG>(dwId)); }
 
-BOOL CMsgSocket::IsConnected()
-{
-    return IsSocketConnected(m_socket);
-}
+BOOL CMsgSocket::IsConnected() { return IsSocketConnected(m_socket); }
 
 int CMsgSocket::SetCoderParams(const uint8_t* pKey, int nKeyBits, DWORD dwCipherFlags, DWORD dwCompressFlags)
 {
@@ -269,10 +247,7 @@ CSocketPeer* CMsgSocket::PeerForSend(LPCSTR pszHost, USHORT nPort)
 
 //---- Start-up ----
 
-SOCKET CMsgSocket::CreateSocketHandle(DWORD)
-{
-    return socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-}
+SOCKET CMsgSocket::CreateSocketHandle(DWORD) { return socket(AF_INET, SOCK_STREAM, IPPROTO_TCP); }
 
 BOOL CMsgSocket::ConnectTo(LPCSTR pszHost, USHORT nPort, DWORD nTimeoutSec, BOOL bConnected)
 {
@@ -290,8 +265,8 @@ BOOL CMsgSocket::ConnectTo(LPCSTR pszHost, USHORT nPort, DWORD nTimeoutSec, BOOL
         return TRUE;
     if (WSAGetLastError() != WSAEWOULDBLOCK)
         return FALSE;
-    winsock::fd_set writable {1, {m_socket}}, failed {1, {m_socket}};
-    TIMEVAL wait {static_cast<LONG>(nTimeoutSec), 0};
+    winsock::fd_set writable{1, {m_socket}}, failed{1, {m_socket}};
+    TIMEVAL wait{static_cast<LONG>(nTimeoutSec), 0};
     return winsock::select(0, nullptr, &writable, &failed, &wait) > 0 && writable.fd_count == 1;
 }
 
@@ -306,8 +281,8 @@ BOOL CMsgSocket::BindTo(LPCSTR pszHost, USHORT nPort)
 HWND CMsgSocket::CreateNotifyWindow()
 {
     // Message-only: the window only receives the socket's notices and is never shown.
-    m_hNotifyWnd = CreateWindowExA(0, SOCKET_WND_CLASS, "", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
-                                   nullptr);
+    m_hNotifyWnd =
+        CreateWindowExA(0, SOCKET_WND_CLASS, "", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     return m_hNotifyWnd;
 }
 
@@ -385,31 +360,22 @@ void CMsgSocket::PostNotice(NetMsgHeader* pHeader, NetMsgRecord* pRecord)
     }
 }
 
-LONG CMsgSocket::GetDroppedNotices()
-{
-    return ReadLong(&m_lDroppedNotices);
-}
+LONG CMsgSocket::GetDroppedNotices() { return ReadLong(&m_lDroppedNotices); }
 
 void CMsgSocket::NotifyEnd(DWORD dwKind)
 {
     if (InterlockedExchange(&m_lEndNoticed, 1) != 0)
         return;
     WSAAsyncSelect(m_socket, nullptr, 0, 0);
-    auto* pHeader = new NetMsgHeader {static_cast<DWORD>(m_socket), 0, 0, GetSocketId(), {NET_END_NOTICE_MARK, 0}};
-    auto* pRecord = new NetMsgRecord {};
+    auto* pHeader = new NetMsgHeader{static_cast<DWORD>(m_socket), 0, 0, GetSocketId(), {NET_END_NOTICE_MARK, 0}};
+    auto* pRecord = new NetMsgRecord{};
     pRecord->dwHead[1] = dwKind;
     PostNotice(pHeader, pRecord);
 }
 
-void CMsgSocket::NotifyBroken()
-{
-    NotifyEnd(NET_NOTICE_BROKEN);
-}
+void CMsgSocket::NotifyBroken() { NotifyEnd(NET_NOTICE_BROKEN); }
 
-void CMsgSocket::NotifyClosed()
-{
-    NotifyEnd(NET_NOTICE_CLOSED);
-}
+void CMsgSocket::NotifyClosed() { NotifyEnd(NET_NOTICE_CLOSED); }
 
 int CMsgSocket::OnWritable()
 {
@@ -508,8 +474,8 @@ BOOL CMsgSocket::SendPieces(CNetBuffer& pieces, BOOL bWantReply, DWORD dwCrcFlag
     return SendMessagePieces(pPeer, pieces, FRAME_KIND_MESSAGE, dwMsgId, bWantReply, dwCrcFlag, pszHost, nPort);
 }
 
-BOOL CMsgSocket::SendMessagePieces(CSocketPeer* pPeer, CNetBuffer& pieces, DWORD dwKind, DWORD dwMsgId,
-                                   BOOL bWantReply, DWORD dwCrcFlag, LPCSTR pszHost, USHORT nPort)
+BOOL CMsgSocket::SendMessagePieces(CSocketPeer* pPeer, CNetBuffer& pieces, DWORD dwKind, DWORD dwMsgId, BOOL bWantReply,
+                                   DWORD dwCrcFlag, LPCSTR pszHost, USHORT nPort)
 {
     if (ReadLong(&pPeer->lClosing) >= 1 || m_socket == INVALID_SOCKET || m_socket == 0)
         return FALSE;
@@ -602,15 +568,9 @@ DWORD CMsgSocket::SendAll(CNetBuffer& buffer, LPCSTR pszHost, USHORT nPort)
     return nSent;
 }
 
-DWORD CMsgSocket::GetRecvChunkSize()
-{
-    return 4096;
-}
+DWORD CMsgSocket::GetRecvChunkSize() { return 4096; }
 
-DWORD CMsgSocket::OnRawData(CSocketPeer*, const uint8_t*, DWORD)
-{
-    return 0;
-}
+DWORD CMsgSocket::OnRawData(CSocketPeer*, const uint8_t*, DWORD) { return 0; }
 
 int CMsgSocket::ComposePieces(CNetBuffer& coded, CNetBuffer& pieces, DWORD nMaxPiece)
 {

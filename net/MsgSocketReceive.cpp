@@ -172,7 +172,7 @@ void CMsgSocket::AppendPiece(CNetBuffer& buffer, const WireFrameHeader& frame, c
 {
     if (frame.dwPiece == 1) {
         buffer.Clear();
-        NetMsgHeader prefix {static_cast<DWORD>(m_socket), frame.dwMsgId, frame.dwWantReply, GetSocketId(), {0, 0}};
+        NetMsgHeader prefix{static_cast<DWORD>(m_socket), frame.dwMsgId, frame.dwWantReply, GetSocketId(), {0, 0}};
         buffer.Append(&prefix, sizeof(prefix));
     }
     AppendGrowing(buffer, &frame.dwChunkLength, sizeof(frame.dwChunkLength));

@@ -3,10 +3,7 @@
 #include <cstring>
 #include <new>
 
-CNetBuffer::~CNetBuffer()
-{
-    delete[] m_pDataBegin;
-}
+CNetBuffer::~CNetBuffer() { delete[] m_pDataBegin; }
 
 uint32_t CNetBuffer::Reserve(uint32_t n)
 {
@@ -70,15 +67,9 @@ uint32_t CNetBuffer::TakeFront(void* pDest, uint32_t n)
     return n;
 }
 
-uint32_t CNetBuffer::Read(void* pDest, uint32_t n)
-{
-    return TakeFront(pDest, n);
-}
+uint32_t CNetBuffer::Read(void* pDest, uint32_t n) { return TakeFront(pDest, n); }
 
-uint32_t CNetBuffer::Consume(uint32_t n)
-{
-    return TakeFront(nullptr, n);
-}
+uint32_t CNetBuffer::Consume(uint32_t n) { return TakeFront(nullptr, n); }
 
 void CNetBuffer::Clear()
 {

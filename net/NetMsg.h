@@ -19,10 +19,10 @@ constexpr DWORD NET_END_NOTICE_MARK = 0x21444E45; // "END!"
 
 // Built by the receiving socket for each message it hands on.
 struct NetMsgHeader {
-    DWORD dwSocket;     // the socket handle
-    DWORD dwMsgId;      // the message id of the frames
-    DWORD dwWantReply;  // the sender waits for a reply
-    DWORD dwSocketId;   // the socket's connection id when the notice was made
+    DWORD dwSocket;    // the socket handle
+    DWORD dwMsgId;     // the message id of the frames
+    DWORD dwWantReply; // the sender waits for a reply
+    DWORD dwSocketId;  // the socket's connection id when the notice was made
     DWORD dwReserved[2];
 };
 static_assert(sizeof(NetMsgHeader) == 24);
@@ -38,10 +38,7 @@ struct NetMsgRecord {
 };
 
 // A close notice of the socket (record word 1 then says which).
-inline bool IsEndNotice(const NetMsgHeader& header)
-{
-    return header.dwReserved[0] == NET_END_NOTICE_MARK;
-}
+inline bool IsEndNotice(const NetMsgHeader& header) { return header.dwReserved[0] == NET_END_NOTICE_MARK; }
 
 // Frees the body and clears the pointer and length.
 void FreeMsgRecordBody(NetMsgRecord* pRecord);

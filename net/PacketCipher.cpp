@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-bool CPacketCipher::Crypt(const uint8_t* pKey, int nKeyBits, const uint8_t* pInput, uint32_t nLength,
-                          uint8_t* pOutput, uint32_t* pnOutputLength, uint32_t dwFlags)
+bool CPacketCipher::Crypt(const uint8_t* pKey, int nKeyBits, const uint8_t* pInput, uint32_t nLength, uint8_t* pOutput,
+                          uint32_t* pnOutputLength, uint32_t dwFlags)
 {
     if (!(dwFlags & PACKET_CIPHER_AES) || !pnOutputLength)
         return false;

@@ -9,7 +9,7 @@ namespace {
 
 void PutHeader(CNetBuffer& buffer, uint32_t dwFlags, uint32_t nInput, const uint8_t* pPayload, uint32_t nPayload)
 {
-    PacketLayerHeader header {dwFlags, nInput, {0, 0}, nPayload};
+    PacketLayerHeader header{dwFlags, nInput, {0, 0}, nPayload};
     buffer.Clear();
     buffer.Append(&header, sizeof(header));
     buffer.Append(pPayload, nPayload);
@@ -19,7 +19,7 @@ void PutHeader(CNetBuffer& buffer, uint32_t dwFlags, uint32_t nInput, const uint
 void PutPlainHeader(CNetBuffer& buffer)
 {
     uint32_t n = buffer.GetSize();
-    PacketLayerHeader header {0, n, {0, 0}, n};
+    PacketLayerHeader header{0, n, {0, 0}, n};
     buffer.Prepend(&header, sizeof(header));
 }
 

@@ -17,8 +17,7 @@ constexpr int kBetweenBlocks = 128;
 
 } // namespace
 
-bool CPacketCompressor::Process(const uint8_t* pInput, uint32_t nLength, std::vector<uint8_t>& output,
-                                uint32_t dwFlags)
+bool CPacketCompressor::Process(const uint8_t* pInput, uint32_t nLength, std::vector<uint8_t>& output, uint32_t dwFlags)
 {
     output.clear();
     if (!(dwFlags & PACKET_COMPRESS_ZLIB))
@@ -32,7 +31,7 @@ bool CPacketCompressor::Process(const uint8_t* pInput, uint32_t nLength, std::ve
 
 bool CPacketCompressor::ZlibCompress(const uint8_t* pInput, uint32_t nLength, std::vector<uint8_t>& output)
 {
-    z_stream stream {};
+    z_stream stream{};
     if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK)
         return false;
     bool bOk = true;
@@ -60,7 +59,7 @@ bool CPacketCompressor::ZlibCompress(const uint8_t* pInput, uint32_t nLength, st
 
 bool CPacketCompressor::ZlibDecompress(const uint8_t* pInput, uint32_t nLength, std::vector<uint8_t>& output)
 {
-    z_stream stream {};
+    z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
         return false;
     stream.next_in = const_cast<Bytef*>(pInput);

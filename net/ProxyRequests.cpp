@@ -16,10 +16,7 @@ void AppendField(std::vector<uint8_t>& out, const std::string& strField)
     Append(out, strField.data(), strField.size());
 }
 
-bool IsFieldSized(const std::string& strField)
-{
-    return !strField.empty() && strField.size() <= SOCKS_MAX_FIELD;
-}
+bool IsFieldSized(const std::string& strField) { return !strField.empty() && strField.size() <= SOCKS_MAX_FIELD; }
 
 std::string EncodeBase64(const std::string& strBytes)
 {
@@ -41,7 +38,7 @@ std::string EncodeBase64(const std::string& strBytes)
 
 std::vector<uint8_t> BuildSocks4Request(BYTE bCommand, USHORT nPort, ULONG nAddress, const std::string& strHost)
 {
-    Socks4Record head {4, bCommand, nPort, nAddress ? nAddress : htonl(1)};
+    Socks4Record head{4, bCommand, nPort, nAddress ? nAddress : htonl(1)};
     const auto* pHead = reinterpret_cast<const uint8_t*>(&head);
     std::vector<uint8_t> request(pHead, pHead + sizeof(head));
     request.push_back(0); // empty user id

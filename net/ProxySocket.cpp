@@ -12,7 +12,7 @@ const char kHttpPrefix[] = "HTTP/";
 
 sockaddr_in MakeAddress(ULONG nAddress, USHORT nPort)
 {
-    sockaddr_in address {};
+    sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = nPort;
     address.sin_addr.s_addr = nAddress;
@@ -21,10 +21,7 @@ sockaddr_in MakeAddress(ULONG nAddress, USHORT nPort)
 
 } // namespace
 
-void CProxySocket::SetProxyType(int nType)
-{
-    m_nProxyType = nType;
-}
+void CProxySocket::SetProxyType(int nType) { m_nProxyType = nType; }
 
 void CProxySocket::SetProxy(int nType, LPCSTR pszHost, UINT nPort)
 {
@@ -42,10 +39,7 @@ void CProxySocket::SetProxyAuth(int nType, LPCSTR pszHost, UINT nPort, LPCSTR ps
     m_bAuth = TRUE;
 }
 
-CProxySocket::~CProxySocket()
-{
-    ForgetNegotiation();
-}
+CProxySocket::~CProxySocket() { ForgetNegotiation(); }
 
 void CProxySocket::ForgetNegotiation()
 {
@@ -244,7 +238,7 @@ void CProxySocket::OnConnect(int nErrorCode)
     case PROXYTYPE_HTTP11: {
         std::string strHost = m_strTargetHost;
         if (strHost.empty()) {
-            in_addr address {m_nTargetAddress};
+            in_addr address{m_nTargetAddress};
             strHost = inet_ntoa(address);
         }
         std::string strRequest = BuildHttpConnect(strHost, ntohs(m_nTargetPort), m_bAuth, m_strUser, m_strPassword);
@@ -330,7 +324,7 @@ void CProxySocket::ReceiveSocks4()
         return;
     }
     if (reply.nAddress == 0) {
-        sockaddr_in proxy {};
+        sockaddr_in proxy{};
         int nLength = sizeof(proxy);
         if (getpeername(m_hSocket, reinterpret_cast<SOCKADDR*>(&proxy), &nLength) != 0) {
             Fail(PROXYERROR_REQUESTFAILED);

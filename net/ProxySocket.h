@@ -21,7 +21,7 @@ enum ProxyType {
 // The last proxy error (GetProxyError).
 enum ProxyError {
     PROXYERROR_NONE = 0,
-    PROXYERROR_NOCONN = 1,       // the connection to the proxy failed
+    PROXYERROR_NOCONN = 1,        // the connection to the proxy failed
     PROXYERROR_REQUESTFAILED = 2, // a send or receive error, a refusal, a malformed reply or request
     PROXYERROR_NOMETHOD = 3,      // SOCKS5: not version 5, or none of the offered methods
     PROXYERROR_BADMETHOD = 4,     // SOCKS5: a method other than none and user/password

@@ -47,7 +47,4 @@ int GetConnectTime(SOCKET s)
     return dwSeconds == 0xFFFFFFFF ? -1 : static_cast<int>(dwSeconds);
 }
 
-bool IsSocketConnected(SOCKET s)
-{
-    return GetConnectTime(s) != -1;
-}
+bool IsSocketConnected(SOCKET s) { return GetConnectTime(s) != -1; }

@@ -5,10 +5,7 @@
 #include <cstring>
 #include <ctime>
 
-uint32_t IntLog2(uint32_t n)
-{
-    return n < 2 ? 0 : static_cast<uint32_t>(std::bit_width(n)) - 1;
-}
+uint32_t IntLog2(uint32_t n) { return n < 2 ? 0 : static_cast<uint32_t>(std::bit_width(n)) - 1; }
 
 uint32_t IntPow2(int n)
 {
@@ -75,10 +72,7 @@ int SplitString(char* pszText, char** ppFields, int nMax, char** ppRest)
 
 namespace {
 
-bool IsSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // A GBK lead byte: the byte after it belongs to the same character, even a '\'.
 bool IsDbcsLead(char c)
@@ -136,10 +130,7 @@ void GetPathPart(const char* pszPath, uint32_t dwParts, char* pszOut)
     pszOut[nOut] = '\0';
 }
 
-int64_t GetNowTime()
-{
-    return static_cast<int64_t>(std::time(nullptr));
-}
+int64_t GetNowTime() { return static_cast<int64_t>(std::time(nullptr)); }
 
 bool MakeRandomId(char* pszId)
 {

@@ -39,9 +39,9 @@ int SplitString(char* pszText, char** ppFields, int nMax, char** ppRest);
 
 // Part flags of GetPathPart.
 constexpr uint32_t PATH_PART_DRIVE = 1;
-constexpr uint32_t PATH_PART_DIR = 2;      // with its trailing separator
+constexpr uint32_t PATH_PART_DIR = 2; // with its trailing separator
 constexpr uint32_t PATH_PART_FNAME = 4;
-constexpr uint32_t PATH_PART_EXT = 8;      // with its dot
+constexpr uint32_t PATH_PART_EXT = 8; // with its dot
 
 // Writes the chosen parts of pszPath, in the order drive, directory, name, extension, into
 // pszOut (SUPPORT_MAX_PATH bytes), which is emptied first. A path of SUPPORT_MAX_PATH bytes or

@@ -43,7 +43,7 @@ bool MakeRandomBytes(void* pBuffer, size_t nLength)
 bool GetOsVersionFlags(uint32_t* pdwFlags)
 {
     static const uint32_t dwProbed = [] {
-        OsVersionInfo info {};
+        OsVersionInfo info{};
         return QueryOsVersion(&info) ? 0x30000u | 0x10000000u : 0u;
     }();
     if (dwProbed == 0)

@@ -35,8 +35,7 @@ void CSyncProxySocket::OnConnect(int nErrorCode)
 }
 
 BOOL CSyncProxySocket::ConnectWithTimeout(LPCSTR pszHost, UINT nPort, int nProxyType, LPCSTR pszProxyHost,
-                                          UINT nProxyPort, LPCSTR pszUser, LPCSTR pszPassword, DWORD nTimeoutSec,
-                                          DWORD)
+                                          UINT nProxyPort, LPCSTR pszUser, LPCSTR pszPassword, DWORD nTimeoutSec, DWORD)
 {
     switch (nProxyType) {
     case PROXYTYPE_NONE:

@@ -20,9 +20,8 @@ public:
     // whole negotiation; else 0, with the socket closed. Proxy types 0 to 4; a user makes
     // SOCKS5 and HTTP authenticate. A WM_QUIT met while waiting closes the socket, returns 0
     // and is posted again for the thread's own loop. The last argument is not used.
-    virtual BOOL ConnectWithTimeout(LPCSTR pszHost, UINT nPort, int nProxyType, LPCSTR pszProxyHost,
-                                    UINT nProxyPort, LPCSTR pszUser, LPCSTR pszPassword, DWORD nTimeoutSec,
-                                    DWORD dwUnused);
+    virtual BOOL ConnectWithTimeout(LPCSTR pszHost, UINT nPort, int nProxyType, LPCSTR pszProxyHost, UINT nProxyPort,
+                                    LPCSTR pszUser, LPCSTR pszPassword, DWORD nTimeoutSec, DWORD dwUnused);
 
 protected:
     // A connection that fails to start ends the wait.

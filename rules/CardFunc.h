@@ -8,8 +8,8 @@
 #include "platform/win/Types.h"
 
 constexpr int32_t CARDS_PER_DECK = 54;
-constexpr int32_t GAME_CARD_TOTAL = 216;  // this game's four decks
-constexpr int32_t GAME_CHAIR_COUNT = 5;   // this game's chairs
+constexpr int32_t GAME_CARD_TOTAL = 216; // this game's four decks
+constexpr int32_t GAME_CHAIR_COUNT = 5;  // this game's chairs
 constexpr int32_t INVALID_CARD = -1;
 
 constexpr int32_t RANK_SMALL_JOKER = 14;
@@ -27,9 +27,9 @@ struct CardFuncTable {
     CardFunc2 pfnRank;
     CardFunc2 pfnSuit;
     CardFunc2 pfnNumber;
-    CardFunc2 pfnScore;      // stored, never called through the table
-    CardFunc3 pfnCardOrder;  // stored, never called through the table
-    CardFunc3 pfnRankOrder;  // (rank, level rank, extra)
+    CardFunc2 pfnScore;     // stored, never called through the table
+    CardFunc3 pfnCardOrder; // stored, never called through the table
+    CardFunc3 pfnRankOrder; // (rank, level rank, extra)
 };
 
 extern CardFuncTable g_CardFuncTable;
@@ -46,7 +46,7 @@ int32_t GetRankOrder(int32_t rank, int32_t levelRank, int32_t extra);
 int32_t DefaultCardRank(int32_t card, int32_t extra);
 int32_t DefaultCardSuit(int32_t card, int32_t extra);
 int32_t DefaultCardNumber(int32_t card, int32_t extra);
-int32_t DefaultCardScore(int32_t card, int32_t extra);  // follows a replaced slot 0
+int32_t DefaultCardScore(int32_t card, int32_t extra); // follows a replaced slot 0
 int32_t DefaultCardOrder(int32_t card, int32_t levelRank, int32_t extra);
 int32_t DefaultRankOrder(int32_t rank, int32_t levelRank, int32_t extra);
 

@@ -9,16 +9,19 @@
 
 namespace {
 
-constexpr int32_t SERIES_FIRST_RANK = 2;  // face 3: series never hold a 2
+constexpr int32_t SERIES_FIRST_RANK = 2; // face 3: series never hold a 2
 constexpr int32_t RANK_ACE = 13;
 
 int32_t GroupValue(int32_t order, int32_t k) { return order + (k > 4 ? 10000 * (k - 4) : 0); }
 
-BOOL Above(int32_t value, int32_t bar) { return static_cast<uint32_t>(value) > static_cast<uint32_t>(bar) ? TRUE : FALSE; }
+BOOL Above(int32_t value, int32_t bar)
+{
+    return static_cast<uint32_t>(value) > static_cast<uint32_t>(bar) ? TRUE : FALSE;
+}
 
 int32_t Missing(int32_t have, int32_t need) { return have < need ? need - have : 0; }
 
-}  // namespace
+} // namespace
 
 int32_t CountCardRanks(const int32_t* ids, int32_t n, int32_t* counts, int32_t extra)
 {
@@ -26,7 +29,7 @@ int32_t CountCardRanks(const int32_t* ids, int32_t n, int32_t* counts, int32_t e
     for (int32_t i = 0; i < n && ids[i] >= 0; ++i) {
         int32_t rank = GetCardRank(ids[i], extra);
         if (rank < 0 || rank >= RANK_COUNTERS)
-            continue;  // a replaced rank function may answer outside the counters
+            continue; // a replaced rank function may answer outside the counters
         ++counts[rank];
         ++counted;
     }
@@ -42,8 +45,7 @@ void CCardGameTable::StartUnite(CardUnite* unite, DWORD type, DWORD mask, int32_
     FillMinusOne(unite->nCardIDs, UNITE_CARD_MAX);
 }
 
-void CCardGameTable::TakeRankCards(CardUnite* unite, std::vector<int32_t>& pool, int32_t rank, int32_t k,
-                                   int32_t suit)
+void CCardGameTable::TakeRankCards(CardUnite* unite, std::vector<int32_t>& pool, int32_t rank, int32_t k, int32_t suit)
 {
     MoveRankCards(unite->nCardIDs, UNITE_CARD_MAX, pool.data(), static_cast<int32_t>(pool.size()), rank, k, suit);
 }
@@ -136,8 +138,8 @@ int32_t CCardGameTable::FindLowestRankAbove(const int32_t* counts, int32_t lengt
     return bestRank;
 }
 
-int32_t CCardGameTable::MoveRankCards(int32_t* dest, int32_t destLength, int32_t* src, int32_t srcLength,
-                                      int32_t rank, int32_t k, int32_t suit)
+int32_t CCardGameTable::MoveRankCards(int32_t* dest, int32_t destLength, int32_t* src, int32_t srcLength, int32_t rank,
+                                      int32_t k, int32_t suit)
 {
     int32_t start = 0;
     while (start < destLength && dest[start] != -1)
@@ -357,7 +359,7 @@ BOOL CCardGameTable::FindLongBomb(const int32_t* ids, int32_t n, int32_t* counts
     int32_t bar = unite->dwType == UT_LONG_BOMB ? unite->nValue : 0;
     if (size != 0)
         return size >= 4 && FindGroup(ids, n, counts, length, special, unite, size, bar, UT_LONG_BOMB, 0) ? TRUE
-                                                                                                           : FALSE;
+                                                                                                          : FALSE;
     for (int32_t k = 6; k <= 10; ++k) {
         if (FindGroup(ids, n, counts, length, special, unite, k, bar, UT_LONG_BOMB, 0))
             return TRUE;
@@ -365,8 +367,8 @@ BOOL CCardGameTable::FindLongBomb(const int32_t* ids, int32_t n, int32_t* counts
     return FALSE;
 }
 
-BOOL CCardGameTable::FindThreeWithPair(const int32_t* ids, int32_t n, int32_t* counts, int32_t length,
-                                       int32_t special, CardUnite* unite)
+BOOL CCardGameTable::FindThreeWithPair(const int32_t* ids, int32_t n, int32_t* counts, int32_t length, int32_t special,
+                                       CardUnite* unite)
 {
     int32_t three = -1, pair = -1;
     if (!FindThreeWithPairRanks(counts, length, 3, 2, special, unite->nValue, &three, &pair))
@@ -384,8 +386,8 @@ BOOL CCardGameTable::SearchThreeWithPair(const int32_t* ids, int32_t n, int32_t*
     return FindThreeWithPair(ids, n, counts, length, special, unite);
 }
 
-BOOL CCardGameTable::FindSeriesOfFive(const int32_t* ids, int32_t n, int32_t* counts, int32_t length,
-                                      int32_t special, CardUnite* unite, int32_t size)
+BOOL CCardGameTable::FindSeriesOfFive(const int32_t* ids, int32_t n, int32_t* counts, int32_t length, int32_t special,
+                                      CardUnite* unite, int32_t size)
 {
     if (size != 5 || length <= RANK_ACE)
         return FALSE;
@@ -410,8 +412,8 @@ BOOL CCardGameTable::FindSeriesOfFive(const int32_t* ids, int32_t n, int32_t* co
     return FALSE;
 }
 
-BOOL CCardGameTable::FindSeries(const int32_t* ids, int32_t n, const int32_t* counts, int32_t length,
-                                int32_t special, CardUnite* unite, int32_t seriesLength, int32_t perRank, DWORD type)
+BOOL CCardGameTable::FindSeries(const int32_t* ids, int32_t n, const int32_t* counts, int32_t length, int32_t special,
+                                CardUnite* unite, int32_t seriesLength, int32_t perRank, DWORD type)
 {
     if (seriesLength < 2 || length <= RANK_ACE)
         return FALSE;
@@ -495,8 +497,8 @@ BOOL CCardGameTable::FindThreeWithPairSeries(const int32_t* ids, int32_t n, int3
     return TRUE;
 }
 
-BOOL CCardGameTable::FindStraightFlush(const int32_t* ids, int32_t n, int32_t*, int32_t, int32_t,
-                                       CardUnite* unite, int32_t size)
+BOOL CCardGameTable::FindStraightFlush(const int32_t* ids, int32_t n, int32_t*, int32_t, int32_t, CardUnite* unite,
+                                       int32_t size)
 {
     if (size < 1 || size > RANK_ACE)
         return FALSE;
@@ -515,7 +517,7 @@ BOOL CCardGameTable::FindStraightFlush(const int32_t* ids, int32_t n, int32_t*, 
         if (suit >= 0 && suit < 4 && rank >= 0 && rank < RANK_COUNTERS)
             ++bySuit[suit][rank];
     }
-    static const int32_t kWheel[5] = {RANK_ACE, 1, 2, 3, 4};  // A-2-3-4-5
+    static const int32_t kWheel[5] = {RANK_ACE, 1, 2, 3, 4}; // A-2-3-4-5
     int32_t bestSuit = -1, bestStart = 0, bestValue = 0;
     for (int32_t suit = 0; suit < 4; ++suit) {
         for (int32_t start = 1; start <= RANK_ACE + 1 - size; ++start) {
@@ -535,7 +537,7 @@ BOOL CCardGameTable::FindStraightFlush(const int32_t* ids, int32_t n, int32_t*, 
                 present += bySuit[suit][r] > 0 ? 1 : 0;
             if (present + special >= 5 && (bestSuit == -1 || 100 < bestValue)) {
                 bestSuit = suit;
-                bestStart = 0;  // the wheel
+                bestStart = 0; // the wheel
                 bestValue = 100;
             }
         }
@@ -563,8 +565,8 @@ BOOL CCardGameTable::FindFourJokers(const int32_t* ids, int32_t n, int32_t* coun
     return TRUE;
 }
 
-BOOL CCardGameTable::SearchFourJokers(const int32_t* ids, int32_t n, int32_t* counts, int32_t length,
-                                      int32_t special, CardUnite* unite, int32_t)
+BOOL CCardGameTable::SearchFourJokers(const int32_t* ids, int32_t n, int32_t* counts, int32_t length, int32_t special,
+                                      CardUnite* unite, int32_t)
 {
     return FindFourJokers(ids, n, counts, length, special, unite);
 }

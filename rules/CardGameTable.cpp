@@ -2,20 +2,16 @@
 
 #include <cstring>
 
-CCardGameTable::CCardGameTable(int32_t roomID, int32_t tableNO, int32_t levelFactor, int32_t chairCount,
-                               DWORD options, int32_t unused1, int32_t unused2, int32_t totalCards, int32_t decks,
+CCardGameTable::CCardGameTable(int32_t roomID, int32_t tableNO, int32_t levelFactor, int32_t chairCount, DWORD options,
+                               int32_t unused1, int32_t unused2, int32_t totalCards, int32_t decks,
                                int32_t handCapacity, int32_t, int32_t, int32_t, int32_t, const int32_t*,
                                int32_t throwWait, int32_t, int32_t, int32_t highestBid, int32_t lowestBid,
-                               int32_t defaultBid, CardFunc2 rank, CardFunc2 suit, CardFunc2 number,
-                               CardFunc2 score, CardFunc3 cardOrder, CardFunc3 rankOrder)
-    : CGameTable(roomID, tableNO, levelFactor, chairCount, options, unused1, unused2),
-      m_nTotalCards(totalCards),
+                               int32_t defaultBid, CardFunc2 rank, CardFunc2 suit, CardFunc2 number, CardFunc2 score,
+                               CardFunc3 cardOrder, CardFunc3 rankOrder)
+    : CGameTable(roomID, tableNO, levelFactor, chairCount, options, unused1, unused2), m_nTotalCards(totalCards),
       m_nDecks(decks),
       m_nHandCapacity(handCapacity < 0 ? 0 : (handCapacity > UNITE_CARD_MAX ? UNITE_CARD_MAX : handCapacity)),
-      m_nThrowWait(throwWait),
-      m_nHighestBid(highestBid),
-      m_nLowestBid(lowestBid),
-      m_nDefaultBid(defaultBid)
+      m_nThrowWait(throwWait), m_nHighestBid(highestBid), m_nLowestBid(lowestBid), m_nDefaultBid(defaultBid)
 {
     g_CardFuncTable = CardFuncTable{rank, suit, number, score, cardOrder, rankOrder};
     CCardGameTable::Reset(TRUE);
@@ -34,10 +30,7 @@ void CCardGameTable::Reset(BOOL full)
     m_nCurrentBid = m_nDefaultBid;
 }
 
-int32_t CCardGameTable::PickBankerChair()
-{
-    return m_nBoutCount != 1 ? m_nBankerChair : RandomBelow(m_nChairCount);
-}
+int32_t CCardGameTable::PickBankerChair() { return m_nBoutCount != 1 ? m_nBankerChair : RandomBelow(m_nChairCount); }
 
 int32_t CCardGameTable::PickBankerChairFrom(const int32_t*, const int32_t*) { return m_nBankerChair; }
 
@@ -167,7 +160,7 @@ BOOL CCardGameTable::OnCallBid(const CardsBid* record, BOOL* done)
 {
     *done = FALSE;
     if (m_nBidCount >= BID_ENTRY_MAX || !ValidateChair(record->nChairNO))
-        return TRUE;  // no room for another entry, or no such chair: nothing is entered
+        return TRUE; // no room for another entry, or no such chair: nothing is entered
     int32_t* entry = m_nBids[m_nBidCount++];
     entry[0] = record->nChairNO;
     entry[1] = record->bPass;
@@ -212,8 +205,7 @@ BOOL CCardGameTable::IsBiddingValid() { return TRUE; }
 
 //---- Counting and comparison ----
 
-int32_t CCardGameTable::GetRankCounts(const int32_t* ids, int32_t n, int32_t* counts, int32_t length,
-                                      int32_t* special)
+int32_t CCardGameTable::GetRankCounts(const int32_t* ids, int32_t n, int32_t* counts, int32_t length, int32_t* special)
 {
     *special = 0;
     int32_t valid = 0;
@@ -298,10 +290,7 @@ static BOOL Beats(const CardUnite& candidate, const CardUnite& best)
                : FALSE;
 }
 
-BOOL CCardGameTable::CompareCards(const CardUnite* previous, const CardUnite* next)
-{
-    return Beats(*next, *previous);
-}
+BOOL CCardGameTable::CompareCards(const CardUnite* previous, const CardUnite* next) { return Beats(*next, *previous); }
 
 // Candidate 1 takes the chosen one's type, mask, value and ids; its card count stays.
 static void TakeChosen(UniteDetails* details, const CardUnite& chosen)

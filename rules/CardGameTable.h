@@ -11,7 +11,7 @@
 #include "rules/CardRecords.h"
 #include "rules/GameTable.h"
 
-constexpr int32_t RANK_COUNTERS = 16;  // index = rank, 1..15
+constexpr int32_t RANK_COUNTERS = 16; // index = rank, 1..15
 constexpr int32_t BID_ENTRY_MAX = 32;
 
 // Raises counts[rank] (RANK_COUNTERS entries) for each id up to the first negative one,
@@ -25,9 +25,9 @@ public:
     CCardGameTable(int32_t roomID, int32_t tableNO, int32_t levelFactor, int32_t chairCount, DWORD options,
                    int32_t unused1, int32_t unused2, int32_t totalCards, int32_t decks, int32_t handCapacity,
                    int32_t cardSetting1, int32_t cardSetting2, int32_t cardSetting3, int32_t cardSetting4,
-                   const int32_t* unusedTable, int32_t throwWait, int32_t unused3, int32_t unused4,
-                   int32_t highestBid, int32_t lowestBid, int32_t defaultBid, CardFunc2 rank, CardFunc2 suit,
-                   CardFunc2 number, CardFunc2 score, CardFunc3 cardOrder, CardFunc3 rankOrder);
+                   const int32_t* unusedTable, int32_t throwWait, int32_t unused3, int32_t unused4, int32_t highestBid,
+                   int32_t lowestBid, int32_t defaultBid, CardFunc2 rank, CardFunc2 suit, CardFunc2 number,
+                   CardFunc2 score, CardFunc3 cardOrder, CardFunc3 rankOrder);
     ~CCardGameTable() override;
 
     //---- Overrides of the table model ----
@@ -53,8 +53,8 @@ public:
     virtual void AgeChairThrows(int32_t chair);
     virtual void AgeAllThrows();
     virtual int32_t ReservedH(int32_t x);
-    virtual CardRecord* GetCardRecord(int32_t card);  // null when the card has none
-    virtual int32_t GetHandCards(int32_t chair, int32_t* out);  // out: the hand capacity of ids
+    virtual CardRecord* GetCardRecord(int32_t card);           // null when the card has none
+    virtual int32_t GetHandCards(int32_t chair, int32_t* out); // out: the hand capacity of ids
     virtual BOOL IsCardInHand(int32_t chair, const int32_t* ids, int32_t n);
 
     //---- Throws and passes ----
@@ -143,15 +143,14 @@ public:
     int32_t GetRankCount(int32_t chair, int32_t rank) const;
 
 protected:
-    using Search = BOOL (CCardGameTable::*)(const int32_t*, int32_t, int32_t*, int32_t, int32_t, CardUnite*,
-                                            int32_t);
+    using Search = BOOL (CCardGameTable::*)(const int32_t*, int32_t, int32_t*, int32_t, int32_t, CardUnite*, int32_t);
     // Counts the cards, clears the next candidate and runs search with it; repeat
     // keeps searching on the same slot so the highest combination remains.
     BOOL RunTest(const int32_t* ids, int32_t n, UniteDetails* details, int32_t size, BOOL repeat, Search search);
-    BOOL SearchPair(const int32_t* ids, int32_t n, int32_t* counts, int32_t length, int32_t special,
-                    CardUnite* unite, int32_t);
-    BOOL SearchThree(const int32_t* ids, int32_t n, int32_t* counts, int32_t length, int32_t special,
-                     CardUnite* unite, int32_t);
+    BOOL SearchPair(const int32_t* ids, int32_t n, int32_t* counts, int32_t length, int32_t special, CardUnite* unite,
+                    int32_t);
+    BOOL SearchThree(const int32_t* ids, int32_t n, int32_t* counts, int32_t length, int32_t special, CardUnite* unite,
+                     int32_t);
     BOOL SearchThreeWithPair(const int32_t* ids, int32_t n, int32_t* counts, int32_t length, int32_t special,
                              CardUnite* unite, int32_t);
     BOOL SearchFourJokers(const int32_t* ids, int32_t n, int32_t* counts, int32_t length, int32_t special,
@@ -172,8 +171,8 @@ protected:
     int32_t m_nLowestBid;
     int32_t m_nDefaultBid;
     int32_t m_nBidCount = 0;
-    int32_t m_nBids[BID_ENTRY_MAX][7] = {};  // chair, pass flag, bid, four further words
+    int32_t m_nBids[BID_ENTRY_MAX][7] = {}; // chair, pass flag, bid, four further words
     int32_t m_nCurrentBid = 0;
     int32_t m_nRankCount[TABLE_CHAIR_MAX][RANK_COUNTERS] = {};
-    std::vector<int32_t> m_DealtHands;  // chair count x hand capacity ids once a game deals
+    std::vector<int32_t> m_DealtHands; // chair count x hand capacity ids once a game deals
 };

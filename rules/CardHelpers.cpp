@@ -6,9 +6,8 @@
 #include "net/Support.h"
 #include "platform/win/Clock.h"
 
-const int32_t g_LevelThresholds[LEVEL_COUNT] = {0,    10,   30,    60,    100,   200,   400,
-                                                640,  920,  1240,  2140,  4640,  7390,  10390,
-                                                13640, 20640, 35640, 51640, 68640, 86640};
+const int32_t g_LevelThresholds[LEVEL_COUNT] = {0,    10,   30,   60,    100,   200,   400,   640,   920,   1240,
+                                                2140, 4640, 7390, 10390, 13640, 20640, 35640, 51640, 68640, 86640};
 const int32_t g_LevelValues[LEVEL_COUNT] = {1,  2,  3,  4,  5,  10,  12,  14,  16,  18,
                                             50, 55, 60, 65, 70, 150, 160, 170, 180, 190};
 

@@ -10,8 +10,8 @@
 #include "platform/win/Types.h"
 
 constexpr int32_t LEVEL_COUNT = 20;
-extern const int32_t g_LevelThresholds[LEVEL_COUNT];  // score for level i, times the level factor
-extern const int32_t g_LevelValues[LEVEL_COUNT];      // base score a table of level i plays for
+extern const int32_t g_LevelThresholds[LEVEL_COUNT]; // score for level i, times the level factor
+extern const int32_t g_LevelValues[LEVEL_COUNT];     // base score a table of level i plays for
 
 // One level title: the level word, then a NUL-terminated text.
 struct LevelTitle {

@@ -6,4 +6,4 @@
 
 constexpr int EMOTICON_KEYWORD_COUNT = 11;
 extern const char* const g_EmoticonKeywordArray[EMOTICON_KEYWORD_COUNT];
-extern const std::vector<std::string> g_EmoticonKeywords;  // the array's texts, same order
+extern const std::vector<std::string> g_EmoticonKeywords; // the array's texts, same order

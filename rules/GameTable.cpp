@@ -5,11 +5,9 @@
 
 #include "platform/win/Clock.h"
 
-CGameTable::CGameTable(int32_t roomID, int32_t tableNO, int32_t levelFactor, int32_t chairCount, DWORD options,
-                       int32_t, int32_t)
-    : m_nRoomID(roomID),
-      m_nTableNO(tableNO),
-      m_nLevelFactor(levelFactor),
+CGameTable::CGameTable(int32_t roomID, int32_t tableNO, int32_t levelFactor, int32_t chairCount, DWORD options, int32_t,
+                       int32_t)
+    : m_nRoomID(roomID), m_nTableNO(tableNO), m_nLevelFactor(levelFactor),
       m_nChairCount(chairCount < 0 ? 0 : (chairCount > TABLE_CHAIR_MAX ? TABLE_CHAIR_MAX : chairCount)),
       m_dwOptions(options)
 {
@@ -407,9 +405,15 @@ int32_t CGameTable::PickBankerChair() { return RandomBelow(m_nChairCount); }
 
 int32_t CGameTable::PickBankerChairFrom(const int32_t*, const int32_t*) { return RandomBelow(m_nChairCount); }
 
-int32_t CGameTable::GetRecordWord0(const int32_t* recordA, const int32_t*) { return recordA != nullptr ? recordA[0] : 0; }
+int32_t CGameTable::GetRecordWord0(const int32_t* recordA, const int32_t*)
+{
+    return recordA != nullptr ? recordA[0] : 0;
+}
 
-int32_t CGameTable::GetRecordWord1(const int32_t* recordA, const int32_t*) { return recordA != nullptr ? recordA[1] : 0; }
+int32_t CGameTable::GetRecordWord1(const int32_t* recordA, const int32_t*)
+{
+    return recordA != nullptr ? recordA[1] : 0;
+}
 
 //---- Status word ----
 

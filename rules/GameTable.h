@@ -53,24 +53,24 @@ constexpr int32_t SG_TABLE_BOUTS = -10400;
 
 // StartGame's arguments 2 to 19, kept for the running game.
 struct GameStartArgs {
-    int32_t nDepositMultiplier = 0;  // 2
-    int32_t nLeastDeposit = 0;       // 3: code -10001
-    int32_t nFeePer100 = 0;          // 4: fee mode 6
-    int32_t nMaxLoss = 0;            // 5: 0 = none
-    int32_t nLossFeePercent = 0;     // 6
-    int32_t nWinThreshold = 0;       // 7: with option 0x2000000
-    int32_t nFeeMode = 0;            // 8: 0, 1, 6, 7, 8, 9
-    int32_t nFixedFee = 0;           // 9: modes 1 and 7
-    int32_t nUnitCap = 0;            // 10: 0 = none
-    int32_t nMaxGameSeconds = 0;     // 11: 60000 when not positive
-    int32_t nBaseScoreWish = 0;      // 12 (not kept)
-    int32_t nLeastScore = 0;         // 13: code -10100
-    int32_t nMostScore = 0;          // 14: code -10200
-    int32_t nMostPlayerBouts = 0;    // 15 (not kept)
-    int32_t nMostTableBouts = 0;     // 16 (not kept)
-    int32_t nLeastAgreed = 0;        // 17 (not kept)
-    int32_t nFeePer10000 = 0;        // 18: modes 8 and 9
-    int32_t nLeastFeeDeposit = 0;    // 19: modes 8 and 9
+    int32_t nDepositMultiplier = 0; // 2
+    int32_t nLeastDeposit = 0;      // 3: code -10001
+    int32_t nFeePer100 = 0;         // 4: fee mode 6
+    int32_t nMaxLoss = 0;           // 5: 0 = none
+    int32_t nLossFeePercent = 0;    // 6
+    int32_t nWinThreshold = 0;      // 7: with option 0x2000000
+    int32_t nFeeMode = 0;           // 8: 0, 1, 6, 7, 8, 9
+    int32_t nFixedFee = 0;          // 9: modes 1 and 7
+    int32_t nUnitCap = 0;           // 10: 0 = none
+    int32_t nMaxGameSeconds = 0;    // 11: 60000 when not positive
+    int32_t nBaseScoreWish = 0;     // 12 (not kept)
+    int32_t nLeastScore = 0;        // 13: code -10100
+    int32_t nMostScore = 0;         // 14: code -10200
+    int32_t nMostPlayerBouts = 0;   // 15 (not kept)
+    int32_t nMostTableBouts = 0;    // 16 (not kept)
+    int32_t nLeastAgreed = 0;       // 17 (not kept)
+    int32_t nFeePer10000 = 0;       // 18: modes 8 and 9
+    int32_t nLeastFeeDeposit = 0;   // 19: modes 8 and 9
 };
 
 // A player snapshot: the user id and the player's words 2 to 10.
@@ -90,8 +90,8 @@ static_assert(sizeof(PlayerSnapshot) == 40);
 
 class CGameTable {
 public:
-    CGameTable(int32_t roomID, int32_t tableNO, int32_t levelFactor, int32_t chairCount, DWORD options,
-               int32_t unused1, int32_t unused2);
+    CGameTable(int32_t roomID, int32_t tableNO, int32_t levelFactor, int32_t chairCount, DWORD options, int32_t unused1,
+               int32_t unused2);
     CGameTable(const CGameTable&) = delete;
     CGameTable& operator=(const CGameTable&) = delete;
 
@@ -120,8 +120,8 @@ public:
     virtual BOOL IsFullWithRecordFlag();
     virtual BOOL ValidateChair(int32_t chair);
     virtual int32_t GetPlayerCount();
-    virtual CGamePlayer* GetSeatedPlayer(int32_t userID);  // null when not seated
-    virtual CGamePlayer* GetWatcher(int32_t userID);       // null when not watching
+    virtual CGamePlayer* GetSeatedPlayer(int32_t userID); // null when not seated
+    virtual CGamePlayer* GetWatcher(int32_t userID);      // null when not watching
 
     //---- Game start and records ----
     virtual void ChooseBanker();
@@ -257,8 +257,7 @@ public:
                                      const LevelTitleMap* titles);
     virtual void BuildLeaveNotice(const LeaveRecord* record, NoticeHeader* header, PlayerResult* out);
     virtual void AddPlayedMinutesOne(const PlayerResult* record);
-    virtual int32_t BuildAllLeaveNotice(GameResult* result, int32_t extra, NoticeHeader* header,
-                                        PlayerResult* records);
+    virtual int32_t BuildAllLeaveNotice(GameResult* result, int32_t extra, NoticeHeader* header, PlayerResult* records);
     virtual int32_t BuildActivePlayerResults(const GameResult* result, PlayerResult* out);
     virtual void MarkAbsentChairs(GameResult* result, int32_t a);
     virtual BOOL ClampToDeposit(int32_t x, int32_t* y);
@@ -294,8 +293,8 @@ public:
 
     //---- Not virtual ----
     void SetLockedValue(int32_t value);
-    int32_t GetPlayerSeatedAt(int32_t chair) const;  // user id or 0
-    CGamePlayer* GetPlayerAt(int32_t chair) const;   // null for an empty or invalid chair
+    int32_t GetPlayerSeatedAt(int32_t chair) const; // user id or 0
+    CGamePlayer* GetPlayerAt(int32_t chair) const;  // null for an empty or invalid chair
     DWORD GetStatus() const { return m_dwStatus; }
     int32_t GetChairCount() const { return m_nChairCount; }
     int32_t GetBankerChair() const { return m_nBankerChair; }
@@ -322,8 +321,7 @@ protected:
     BOOL DepositRulesOn() const { return m_bAllFlag4; }
     int32_t SmallestPositiveDeposit() const;
     int32_t SmallestPositive(const int32_t* values, BOOL bySnapshot) const;
-    void FillPlayerResult(const GameResult* result, int32_t chair, int32_t seconds, int32_t minutes,
-                          PlayerResult* out);
+    void FillPlayerResult(const GameResult* result, int32_t chair, int32_t seconds, int32_t minutes, PlayerResult* out);
     void DestroyPlayers();
 
     int32_t m_nRoomID;
@@ -334,7 +332,7 @@ protected:
     int32_t m_nChairCount;
     DWORD m_dwOptions;
     std::map<int32_t, CGamePlayer*> m_mapPlayers;
-    std::map<int32_t, CGamePlayer*> m_mapWatchers[TABLE_CHAIR_MAX];  // entries only unlinked
+    std::map<int32_t, CGamePlayer*> m_mapWatchers[TABLE_CHAIR_MAX]; // entries only unlinked
     CGamePlayer* m_pPlayers[TABLE_CHAIR_MAX] = {};
     BOOL m_bAllFlag2 = FALSE;
     BOOL m_bAllFlag4 = FALSE;
@@ -371,11 +369,11 @@ protected:
     int32_t m_nLeaveFlags = 0;
     int32_t m_nAbsentCount[TABLE_CHAIR_MAX] = {};
     PlayerSnapshot m_Snapshots[TABLE_CHAIR_MAX] = {};
-    std::vector<int32_t> m_StoredResult;  // a stored result block, in words
+    std::vector<int32_t> m_StoredResult; // a stored result block, in words
     int32_t m_nStoredChair = -1;
     int32_t m_nStoredWord = 0;
-    std::vector<AnonymousLook> m_AnonymousLooks;  // chair count x chair count when allocated
-    std::vector<char> m_AnonymousNames;           // chair count x 52 when allocated
+    std::vector<AnonymousLook> m_AnonymousLooks; // chair count x chair count when allocated
+    std::vector<char> m_AnonymousNames;          // chair count x 52 when allocated
     int64_t m_tStartTime = 0;
     CRITICAL_SECTION m_csData;
     int32_t m_nLockedValue = 0;

@@ -13,7 +13,7 @@ const char* const kAnonymousName = "游戏玩家";
 const char* const kChairMarks[TABLE_CHAIR_MAX] = {"【甲】", "【乙】", "【丙】", "【丁】",
                                                   "【戊】", "【己】", "【庚】", "【辛】"};
 
-}  // namespace
+} // namespace
 
 int32_t CGameTable::ApplyRobotAdjust(GameResult* result, int32_t a, int32_t* scoreDiffs, int32_t*)
 {
@@ -165,13 +165,14 @@ void CGameTable::StoreAnonymousLooks(int32_t chair, const ProfileRecord* record)
     int32_t slot = 0;
     for (int32_t i = 0; i < n && slot < m_nChairCount; ++i) {
         if (i == chair) {
-            ++slot;  // the viewer's own slot is passed over
+            ++slot; // the viewer's own slot is passed over
             continue;
         }
         if (!record->bPresent[i])
             continue;
         const ProfileEntry& e = record->entries[i];
-        m_AnonymousLooks[static_cast<size_t>(m_nChairCount * chair + slot)] = AnonymousLook{e.nLookA, e.nLookB, e.nLookC};
+        m_AnonymousLooks[static_cast<size_t>(m_nChairCount * chair + slot)] =
+            AnonymousLook{e.nLookA, e.nLookB, e.nLookC};
         ++slot;
     }
 }

@@ -30,7 +30,7 @@ void CopyTitle(char* dest, size_t size, const LevelTitleMap* titles, int32_t lev
     memcpy(dest, text, n);
 }
 
-}  // namespace
+} // namespace
 
 //---- Start ----
 
@@ -489,7 +489,7 @@ int32_t CGameTable::SplitAmongOpponents(int32_t a, int32_t b, int32_t amount)
         return 0;
     int32_t opponents = CountOtherTeamMembers(m_nTeam[b]);
     if (opponents == 0)
-        return 0;  // nobody to share with
+        return 0; // nobody to share with
     int32_t share = amount / opponents;
     if (amount % opponents != 0 && FindOpponentBefore(b, m_nTeam[b]) == a)
         share += amount % opponents;
@@ -633,8 +633,7 @@ void CGameTable::BuildEndNotice(GameResult* result, int32_t b, int32_t, int32_t 
     BuildPlayerResults(result, records);
 }
 
-int32_t CGameTable::BuildAllLeaveNotice(GameResult* result, int32_t extra, NoticeHeader* header,
-                                        PlayerResult* records)
+int32_t CGameTable::BuildAllLeaveNotice(GameResult* result, int32_t extra, NoticeHeader* header, PlayerResult* records)
 {
     memset(header, 0, sizeof(*header));
     DWORD presentFlags[TABLE_CHAIR_MAX];
@@ -771,7 +770,7 @@ void CGameTable::SnapshotPlayers(BOOL all)
         CGamePlayer* p = m_pPlayers[c];
         if (p == nullptr || (!all && p->bAbsent != 0))
             continue;
-        m_Snapshots[c] = PlayerSnapshot{p->nUserID, p->dwFlags,   p->nChairNO, p->bWatcher, p->bAbsent,
+        m_Snapshots[c] = PlayerSnapshot{p->nUserID, p->dwFlags,  p->nChairNO, p->bWatcher, p->bAbsent,
                                         p->nScore,  p->nDeposit, p->nLevel,   p->nMinutes, p->nBouts};
     }
 }
@@ -788,7 +787,8 @@ void CGameTable::SnapshotPlayer(BOOL all, int32_t chair)
 BOOL CGameTable::FinishStoredGame(const int32_t* record, int32_t recordCount)
 {
     constexpr size_t ENTRY_WORDS = 29;
-    if (record == nullptr || recordCount != m_nChairCount || m_StoredResult.size() * sizeof(int32_t) < sizeof(GameResult))
+    if (record == nullptr || recordCount != m_nChairCount ||
+        m_StoredResult.size() * sizeof(int32_t) < sizeof(GameResult))
         return FALSE;
     GameResult result;
     memcpy(&result, m_StoredResult.data(), sizeof(result));

@@ -146,7 +146,7 @@ int32_t CGameTable::GetCountdownRemaining(DWORD now)
     if (elapsed <= 0)
         elapsed = 1;
     int32_t left = m_nCountdownSeconds - elapsed;
-    return left > 0 ? left : 2;  // a countdown that ran out reports 2
+    return left > 0 ? left : 2; // a countdown that ran out reports 2
 }
 
 int32_t CGameTable::ClearCountdown()

@@ -24,8 +24,9 @@ BOOL ChooseRobotThrow(CVkBrTable& table, int32_t chair, CardsThrow* out)
         return TRUE;
     }
 
-    static const int32_t kLeadOrder[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
-                                         VALUE_TWOS, VALUE_SMALL_JOKER, VALUE_BIG_JOKER, VALUE_SPECIAL, VALUE_THREES};
+    static const int32_t kLeadOrder[] = {
+        3,           4, 5, 6, 7, 8, 9, 10, 11, 12, 13, VALUE_TWOS, VALUE_SMALL_JOKER, VALUE_BIG_JOKER, VALUE_SPECIAL,
+        VALUE_THREES};
     for (int32_t index : kLeadOrder) {
         if (counters[index] == 0)
             continue;

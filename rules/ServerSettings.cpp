@@ -21,7 +21,7 @@ size_t FileNameStart(const std::string& path)
     return start;
 }
 
-}  // namespace
+} // namespace
 
 std::string GetRulesProgramPath()
 {

@@ -37,8 +37,8 @@ struct GameResult {
     int32_t nFees[TABLE_CHAIR_MAX];
     int32_t nNewLevels[TABLE_CHAIR_MAX];
     char szLevelTitles[TABLE_CHAIR_MAX][16];
-    int32_t nDepositUnit;  // the base deposit of start argument 2
-    DWORD dwAbsentMask;    // chairs that are empty or absent
+    int32_t nDepositUnit; // the base deposit of start argument 2
+    DWORD dwAbsentMask;   // chairs that are empty or absent
     int32_t nReserved[2];
 };
 static_assert(sizeof(GameResult) == 432);
@@ -137,19 +137,19 @@ static_assert(sizeof(ReadyList) == (5 + 13 * TABLE_CHAIR_MAX) * 4);
 // One player's entry of a profile record (136 bytes).
 struct ProfileEntry {
     int32_t nWord0;
-    int32_t bFlag;      // 1 with chance 10 in 100
+    int32_t bFlag; // 1 with chance 10 in 100
     int32_t nWords2[2];
-    int32_t nChairNO;   // read
-    int32_t nLookA;     // 0 or 1
-    int32_t nLookB;     // 0..106
-    int32_t nValue;     // 10..100
-    int32_t nLookC;     // 0..186
+    int32_t nChairNO; // read
+    int32_t nLookA;   // 0 or 1
+    int32_t nLookB;   // 0..106
+    int32_t nValue;   // 10..100
+    int32_t nLookC;   // 0..186
     char szName[32];
-    int32_t nZeroA[4];  // bytes 68..83
+    int32_t nZeroA[4]; // bytes 68..83
     int32_t nThousand;
     int32_t nLevel;
     int32_t nHundred;
-    int32_t nZeroB[6];  // bytes 96..119
+    int32_t nZeroB[6]; // bytes 96..119
     int32_t nRest[4];
 };
 static_assert(sizeof(ProfileEntry) == 136);

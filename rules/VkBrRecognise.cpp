@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int32_t PLAIN_LIMIT = 20;  // indexes 0..19 hold plain values
+constexpr int32_t PLAIN_LIMIT = 20; // indexes 0..19 hold plain values
 
 // The plain values present among indexes 0..19: how many, and the first.
 int32_t PlainValues(const int32_t* counters, int32_t* value)
@@ -27,13 +27,13 @@ int32_t PlainValues(const int32_t* counters, int32_t* value)
 
 // What a candidate set takes from the hand.
 struct Take {
-    int32_t value;      // its plain value, 0 for fillers only
-    int32_t count;      // cards of that value
+    int32_t value; // its plain value, 0 for fillers only
+    int32_t count; // cards of that value
     int32_t twos, small, big, special;
     int32_t Key() const { return CardKey(special, big, small, value); }
 };
 
-}  // namespace
+} // namespace
 
 int32_t CVkBrTable::CountCardsByValue(const int32_t* ids, int32_t n, int32_t* counters, int32_t length)
 {
@@ -159,8 +159,7 @@ BOOL CVkBrTable::MatchUnite(const int32_t* ids, int32_t n, int32_t* counters, in
     return TRUE;
 }
 
-BOOL CVkBrTable::SearchUnite(const int32_t* ids, int32_t n, const int32_t* counters, CardUnite* unite,
-                             int32_t skipKey)
+BOOL CVkBrTable::SearchUnite(const int32_t* ids, int32_t n, const int32_t* counters, CardUnite* unite, int32_t skipKey)
 {
     const int32_t total = unite->nCardCount;
     if (n < total || total < 1)
@@ -198,8 +197,7 @@ BOOL CVkBrTable::SearchUnite(const int32_t* ids, int32_t n, const int32_t* count
             return FALSE;
     }
     for (int32_t i = 0; i < prev[VALUE_TWOS]; ++i) {
-        if (!use(VALUE_SMALL_JOKER, base.small) && !use(VALUE_BIG_JOKER, base.big) &&
-            !use(VALUE_SPECIAL, base.special))
+        if (!use(VALUE_SMALL_JOKER, base.small) && !use(VALUE_BIG_JOKER, base.big) && !use(VALUE_SPECIAL, base.special))
             return FALSE;
     }
 

@@ -10,8 +10,8 @@
 #include "rules/ServerSettings.h"
 
 CVkBrTable::CVkBrTable(int32_t roomID, int32_t tableNO)
-    : CCardGameTable(roomID, tableNO, 1, VKBR_CHAIRS, 0, 0, 3, VKBR_CARDS, 4, UNITE_CARD_MAX, 0, 16, 13, 0, nullptr,
-                     30, 4, 2, 400, 0, 100, DefaultCardRank, DefaultCardSuit, DefaultCardNumber, DefaultCardScore,
+    : CCardGameTable(roomID, tableNO, 1, VKBR_CHAIRS, 0, 0, 3, VKBR_CARDS, 4, UNITE_CARD_MAX, 0, 16, 13, 0, nullptr, 30,
+                     4, 2, 400, 0, 100, DefaultCardRank, DefaultCardSuit, DefaultCardNumber, DefaultCardScore,
                      GetCardOrder, DefaultRankOrder)
 {
     CVkBrTable::Reset(TRUE);
@@ -96,7 +96,7 @@ BOOL CVkBrTable::ApplyRoundSetup(const RoundSetup& setup)
     if ((!ally && !alone) || !ValidVkBrChair(setup.nLandlordChair) || !ValidVkBrChair(setup.nAllyChair))
         return FALSE;
     if (ally == (setup.nAllyChair == setup.nLandlordChair))
-        return FALSE;  // an ally is another chair, alone the landlord is its own
+        return FALSE; // an ally is another chair, alone the landlord is its own
     if ((setup.nSpecialCard != -1 && !IsValidCardID(setup.nSpecialCard)) || setup.nMultiplier < 1)
         return FALSE;
     for (int32_t role : setup.nRole) {
@@ -158,10 +158,7 @@ TableInfo* CVkBrTable::GetTableInfo()
     return m_pTableInfo;
 }
 
-void CVkBrTable::SetTableInfo(TableInfo* info)
-{
-    m_pTableInfo = info != nullptr ? info : m_OwnTableInfo.get();
-}
+void CVkBrTable::SetTableInfo(TableInfo* info) { m_pTableInfo = info != nullptr ? info : m_OwnTableInfo.get(); }
 
 void CVkBrTable::PrepareGameData() { GetTableInfo(); }
 
@@ -296,8 +293,8 @@ void CVkBrTable::ChooseBanker()
     }
     for (int32_t k = 0; k < VKBR_CARDS; ++k) {
         CardRecord& record = info->CardRecords[k];
-        record = CardRecord{ids[k], GetCardRank(ids[k], 0), GetCardSuit(ids[k], 0), GetCardNumber(ids[k], 0),
-                            CS_NOT_DEALT, -1, k, 0};
+        record = CardRecord{
+            ids[k], GetCardRank(ids[k], 0), GetCardSuit(ids[k], 0), GetCardNumber(ids[k], 0), CS_NOT_DEALT, -1, k, 0};
     }
     int32_t chair = GetNextChair(m_nBankerChair);
     for (int32_t k = 0; k < VKBR_CARDS; ++k) {

@@ -9,13 +9,13 @@
 #include "rules/CardGameTable.h"
 #include "rules/TableInfo.h"
 
-constexpr int32_t VALUE_COUNTERS = 24;  // index = card order with level rank 1
+constexpr int32_t VALUE_COUNTERS = 24; // index = card order with level rank 1
 constexpr int32_t VALUE_TWOS = 20;
 constexpr int32_t VALUE_SMALL_JOKER = 21;
 constexpr int32_t VALUE_BIG_JOKER = 22;
 constexpr int32_t VALUE_SPECIAL = 23;
 constexpr int32_t VALUE_THREES = 2;
-constexpr int32_t THROW_CARD_MAX = 44;  // the banker's deal
+constexpr int32_t THROW_CARD_MAX = 44; // the banker's deal
 
 // Game modes.
 constexpr int32_t MODE_ALLY_OPEN = 1;
@@ -38,7 +38,7 @@ public:
     //---- Table model overrides ----
     void Reset(BOOL full) override;
     void ResetRound() override;
-    void ChooseBanker() override;  // deals the cards
+    void ChooseBanker() override; // deals the cards
     void PrepareGameData() override;
     DWORD StartPlaying() override;
     BOOL IsPlaying() override;
@@ -103,11 +103,11 @@ public:
     BOOL IsHandAllThrees(int32_t chair);
 
     //---- Table info, cards and settings ----
-    TableInfo* GetTableInfo();  // created when missing; never null
+    TableInfo* GetTableInfo(); // created when missing; never null
     // Points the rules at a table info owned by the caller (null: the rules' own).
     void SetTableInfo(TableInfo* info);
     CardUnite* GetLastThrow();
-    ChairTimes* GetChairRecord(int32_t chair);  // null for an invalid chair
+    ChairTimes* GetChairRecord(int32_t chair); // null for an invalid chair
     int32_t CountHandCards(int32_t chair);
     int32_t GetChairByPlace(int32_t place);
     BOOL IsDeckComplete();
@@ -128,7 +128,7 @@ public:
     struct RoundSetup {
         int32_t nGameMode;
         int32_t nLandlordChair;
-        int32_t nAllyChair;  // the landlord in modes 3 and 4
+        int32_t nAllyChair; // the landlord in modes 3 and 4
         int32_t nSpecialCard;
         int32_t nRole[VKBR_CHAIRS];
         int32_t nMultiplier;
@@ -145,7 +145,7 @@ protected:
     BOOL SearchUnite(const int32_t* ids, int32_t n, const int32_t* counters, CardUnite* unite, int32_t skipKey);
     BOOL IsThrowInHand(const CardsThrow* pCardsThrow);
 
-    TableInfo* m_pTableInfo = nullptr;  // m_OwnTableInfo or the caller's
+    TableInfo* m_pTableInfo = nullptr; // m_OwnTableInfo or the caller's
     std::unique_ptr<TableInfo> m_OwnTableInfo;
     int32_t m_nHistory[TABLE_CHAIR_MAX][BOUT_HISTORY] = {};
     int32_t m_nHistoryTotals[TABLE_CHAIR_MAX] = {};
@@ -155,7 +155,7 @@ protected:
     int32_t m_nAllyChair = -1;
     int32_t m_nSpecialCard = -1;
     int32_t m_nRole[VKBR_CHAIRS] = {};
-    int32_t m_nStuck[VKBR_CHAIRS][2] = {};  // flag, the chair whose throw came next
+    int32_t m_nStuck[VKBR_CHAIRS][2] = {}; // flag, the chair whose throw came next
     int32_t m_nPlace[VKBR_CHAIRS] = {};
     int32_t m_nRoundEnd = -1;
     int32_t m_nLandlordOutcome = 0;

@@ -21,7 +21,7 @@ BOOL SameIdSet(const CardUnite& a, const CardUnite& b, int32_t count)
     return memcmp(x, y, sizeof(int32_t) * static_cast<size_t>(count)) == 0 ? TRUE : FALSE;
 }
 
-}  // namespace
+} // namespace
 
 //---- Checks ----
 
@@ -412,8 +412,8 @@ int32_t CVkBrTable::ComputeScores(GameResult* result, int32_t, int32_t, int32_t*
     int32_t s[VKBR_CHAIRS] = {};
     BOOL withAlly = m_nGameMode == MODE_ALLY_OPEN || m_nGameMode == MODE_ALLY_DARK;
     BOOL alone = m_nGameMode == MODE_ALONE_OPEN || m_nGameMode == MODE_ALONE_DARK;
-    BOOL placed = ValidVkBrChair(m_nLandlordChair) && m_nPlace[m_nLandlordChair] >= 1 &&
-                  m_nPlace[m_nLandlordChair] <= 5;
+    BOOL placed =
+        ValidVkBrChair(m_nLandlordChair) && m_nPlace[m_nLandlordChair] >= 1 && m_nPlace[m_nLandlordChair] <= 5;
     if (withAlly && placed && ValidVkBrChair(m_nAllyChair) && m_nAllyChair != m_nLandlordChair &&
         m_nPlace[m_nAllyChair] >= 1 && m_nPlace[m_nAllyChair] <= 5) {
         static const int32_t kLandlord[5] = {3, 1, 0, -1, -3};

@@ -15,13 +15,15 @@ namespace {
 struct Surface {
     std::vector<uint32_t> px = std::vector<uint32_t>(size_t(kSurfaceW) * kSurfaceH, 0xFF204060);
     PixelTarget Target() { return {reinterpret_cast<BYTE*>(px.data()), kSurfaceW, kSurfaceH, 4, NO_COLOR_KEY}; }
-    pixman_image_t* Pixman() {
+    pixman_image_t* Pixman()
+    {
         return pixman_image_create_bits(PIXMAN_a8r8g8b8, kSurfaceW, kSurfaceH, px.data(), kSurfaceW * 4);
     }
 };
 
 void RunDraw(benchmark::State& state, int32_t w, int32_t h, int32_t drawW, int32_t drawH, double angle,
-             ScaledImageCache* cache) {
+             ScaledImageCache* cache)
+{
     ImageRecord card = CardRecord(w, h);
     Surface surface;
     const PixelTarget target = surface.Target();
@@ -40,7 +42,8 @@ void RunDraw(benchmark::State& state, int32_t w, int32_t h, int32_t drawW, int32
 }
 
 void RunPixman(benchmark::State& state, int32_t w, int32_t h, int32_t drawW, int32_t drawH, double angle,
-               pixman_filter_t filter) {
+               pixman_filter_t filter)
+{
     std::vector<uint32_t> bits;
     pixman_image_t* src = PixmanCard(w, h, &bits);
     Surface surface;
@@ -50,7 +53,8 @@ void RunPixman(benchmark::State& state, int32_t w, int32_t h, int32_t drawW, int
         // Destination to source: scale, then turn about the box centre.
         const double radians = angle * 3.14159 / 180.0;
         const double c = std::cos(radians), s = std::sin(radians);
-        if (angle != 0.0) boxW = boxH = 2 * int32_t(std::sqrt(drawW * drawW * 0.25 + drawH * drawH * 0.25));
+        if (angle != 0.0)
+            boxW = boxH = 2 * int32_t(std::sqrt(drawW * drawW * 0.25 + drawH * drawH * 0.25));
         const double sx = double(w) / drawW, sy = double(h) / drawH;
         pixman_transform_t m;
         pixman_transform_init_identity(&m);
@@ -72,38 +76,31 @@ void RunPixman(benchmark::State& state, int32_t w, int32_t h, int32_t drawW, int
     pixman_image_unref(dst);
 }
 
-void BM_BlitAlpha(benchmark::State& state, int32_t w, int32_t h) {
-    RunDraw(state, w, h, w, h, 0.0, nullptr);
-}
-void BM_BlitAlpha_pixman(benchmark::State& state, int32_t w, int32_t h) {
+void BM_BlitAlpha(benchmark::State& state, int32_t w, int32_t h) { RunDraw(state, w, h, w, h, 0.0, nullptr); }
+void BM_BlitAlpha_pixman(benchmark::State& state, int32_t w, int32_t h)
+{
     RunPixman(state, w, h, w, h, 0.0, PIXMAN_FILTER_NEAREST);
 }
 BENCHMARK_CAPTURE(BM_BlitAlpha, 98x132, 98, 132);
 BENCHMARK_CAPTURE(BM_BlitAlpha_pixman, 98x132, 98, 132);
 
 // Scaled by 1.5: resampled on every draw, and from the painter's scaled-sprite cache.
-void BM_BlitScaled(benchmark::State& state) {
-    RunDraw(state, 98, 132, 147, 198, 0.0, nullptr);
-}
-void BM_BlitScaled_cached(benchmark::State& state) {
+void BM_BlitScaled(benchmark::State& state) { RunDraw(state, 98, 132, 147, 198, 0.0, nullptr); }
+void BM_BlitScaled_cached(benchmark::State& state)
+{
     ScaledImageCache cache;
     RunDraw(state, 98, 132, 147, 198, 0.0, &cache);
 }
-void BM_BlitScaled_pixman(benchmark::State& state) {
-    RunPixman(state, 98, 132, 147, 198, 0.0, PIXMAN_FILTER_NEAREST);
-}
+void BM_BlitScaled_pixman(benchmark::State& state) { RunPixman(state, 98, 132, 147, 198, 0.0, PIXMAN_FILTER_NEAREST); }
 BENCHMARK(BM_BlitScaled);
 BENCHMARK(BM_BlitScaled_cached);
 BENCHMARK(BM_BlitScaled_pixman);
 
 // Turned by 30 degrees, nearest and smooth.
-void BM_BlitRotated(benchmark::State& state) {
-    RunDraw(state, 98, 132, 98, 132, 30.0, nullptr);
-}
-void BM_BlitRotated_pixman(benchmark::State& state) {
-    RunPixman(state, 98, 132, 98, 132, 30.0, PIXMAN_FILTER_NEAREST);
-}
-void BM_BlitRotatedSmooth(benchmark::State& state) {
+void BM_BlitRotated(benchmark::State& state) { RunDraw(state, 98, 132, 98, 132, 30.0, nullptr); }
+void BM_BlitRotated_pixman(benchmark::State& state) { RunPixman(state, 98, 132, 98, 132, 30.0, PIXMAN_FILTER_NEAREST); }
+void BM_BlitRotatedSmooth(benchmark::State& state)
+{
     ImageRecord card = CardRecord(98, 132);
     Surface surface;
     const PixelTarget target = surface.Target();
@@ -120,7 +117,8 @@ void BM_BlitRotatedSmooth(benchmark::State& state) {
     }
     FreeImageRecord(&card);
 }
-void BM_BlitRotatedSmooth_pixman(benchmark::State& state) {
+void BM_BlitRotatedSmooth_pixman(benchmark::State& state)
+{
     RunPixman(state, 98, 132, 98, 132, 30.0, PIXMAN_FILTER_BILINEAR);
 }
 BENCHMARK(BM_BlitRotated);
@@ -128,4 +126,4 @@ BENCHMARK(BM_BlitRotated_pixman);
 BENCHMARK(BM_BlitRotatedSmooth);
 BENCHMARK(BM_BlitRotatedSmooth_pixman);
 
-}  // namespace
+} // namespace

@@ -15,7 +15,8 @@
 
 namespace {
 
-Sprite HandleOf(ImageRecord* record) {
+Sprite HandleOf(ImageRecord* record)
+{
     ImageRef ref{};
     ref.serial = record->serial;
     ref.record = record;
@@ -27,28 +28,32 @@ Sprite HandleOf(ImageRecord* record) {
     return sprite;
 }
 
-void BM_FullFrame(benchmark::State& state) {
+void BM_FullFrame(benchmark::State& state)
+{
     GdiPaintModule painter;
     painter.SetSize(kSurfaceW, kSurfaceH);
 
     ImageRecord background = CardRecord(kSurfaceW, kSurfaceH, 2);
-    background.flags = 0;  // opaque: the plain copy
+    background.flags = 0; // opaque: the plain copy
     ImageRecord card = CardRecord(71, 96, 3);
     ImageRecord button = CardRecord(120, 40, 4);
     std::vector<Sprite> sprites;
     sprites.push_back(HandleOf(&background));
-    for (int i = 0; i < 220; ++i) sprites.push_back(HandleOf(&card));
-    for (int i = 0; i < 19; ++i) sprites.push_back(HandleOf(&button));
+    for (int i = 0; i < 220; ++i)
+        sprites.push_back(HandleOf(&card));
+    for (int i = 0; i < 19; ++i)
+        sprites.push_back(HandleOf(&button));
 
     struct Placement {
         double x, y, w, h, angle;
     };
     std::vector<Placement> places{{640, 400, kSurfaceW, kSurfaceH, 0.0}};
     for (int i = 0; i < 220; ++i) {
-        const double angle = i % 44 == 7 ? 15.0 * (i % 5 + 1) : 0.0;  // five turned cards
+        const double angle = i % 44 == 7 ? 15.0 * (i % 5 + 1) : 0.0; // five turned cards
         places.push_back({100.0 + (i % 44) * 24, 120.0 + (i / 44) * 130, 71, 96, angle});
     }
-    for (int i = 0; i < 19; ++i) places.push_back({80.0 + i * 62, 760, 120, 40, 0.0});
+    for (int i = 0; i < 19; ++i)
+        places.push_back({80.0 + i * 62, 760, 120, 40, 0.0});
 
     MemPool pool;
     pool.Init(sizeof(DrawRecord), 64);
@@ -67,11 +72,13 @@ void BM_FullFrame(benchmark::State& state) {
         painter.TakeInvalidRects();
         benchmark::DoNotOptimize(painter.GetOutput());
     }
-    for (ImageRecord* r : {&background, &card, &button}) FreeImageRecord(r);
+    for (ImageRecord* r : {&background, &card, &button})
+        FreeImageRecord(r);
 }
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_Memcpy_Frame(benchmark::State& state) {
+void BM_Memcpy_Frame(benchmark::State& state)
+{
     std::vector<uint8_t> from(size_t(kSurfaceW) * kSurfaceH * 4, 1), to(from.size());
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), from.size());
@@ -82,4 +89,4 @@ void BM_Memcpy_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy_Frame)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

@@ -14,7 +14,8 @@
 constexpr int32_t kSurfaceW = 1280, kSurfaceH = 800;
 
 // B, G, R, A pixels of a w x h card with corners of radius 6 fading out.
-inline std::vector<uint32_t> CardPixels(int32_t w, int32_t h) {
+inline std::vector<uint32_t> CardPixels(int32_t w, int32_t h)
+{
     std::vector<uint32_t> px(size_t(w) * h);
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
@@ -28,7 +29,8 @@ inline std::vector<uint32_t> CardPixels(int32_t w, int32_t h) {
     return px;
 }
 
-inline ImageRecord CardRecord(int32_t w, int32_t h, uint32_t serial = 2) {
+inline ImageRecord CardRecord(int32_t w, int32_t h, uint32_t serial = 2)
+{
     const std::vector<uint32_t> px = CardPixels(w, h);
     ImageRecord r{};
     r.serial = serial;
@@ -46,7 +48,8 @@ inline ImageRecord CardRecord(int32_t w, int32_t h, uint32_t serial = 2) {
 
 // The card premultiplied, as pixman's a8r8g8b8 wants it. The caller owns the image and
 // the bits it points into.
-inline pixman_image_t* PixmanCard(int32_t w, int32_t h, std::vector<uint32_t>* bits) {
+inline pixman_image_t* PixmanCard(int32_t w, int32_t h, std::vector<uint32_t>* bits)
+{
     *bits = CardPixels(w, h);
     for (uint32_t& p : *bits) {
         const uint32_t a = p >> 24;

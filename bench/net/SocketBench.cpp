@@ -23,7 +23,7 @@ using loopback::RawListener;
 size_t FrameBytes()
 {
     std::string body(kBody, 'b');
-    NetMsgRecord record {};
+    NetMsgRecord record{};
     record.dwBodyLength = kBody;
     record.pBody = reinterpret_cast<BYTE*>(body.data());
     CNetBuffer coded;
@@ -72,14 +72,14 @@ void BM_RequestRoundTrip(benchmark::State& state)
         state.SkipWithError("no connection");
     }
     std::string body(kBody, 'b');
-    NetMsgRecord request {};
+    NetMsgRecord request{};
     request.dwHead[1] = 500;
     request.dwBodyLength = kBody;
     request.pBody = reinterpret_cast<BYTE*>(body.data());
-    NetMsgHeader header {};
+    NetMsgHeader header{};
     header.dwWantReply = 1;
     for (auto _ : state) {
-        NetMsgRecord reply {};
+        NetMsgRecord reply{};
         int nTimedOut = 0;
         if (!client.SendRequest(&header, &request, &reply, &nTimedOut, 5000, 0, 0, 1, nullptr, 0)) {
             state.SkipWithError("request failed");

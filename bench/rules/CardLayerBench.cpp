@@ -105,4 +105,4 @@ void BM_LayerUniteDetails(benchmark::State& state)
 }
 BENCHMARK(BM_LayerUniteDetails);
 
-}  // namespace
+} // namespace

@@ -112,8 +112,9 @@ void BM_SimulatedRound(benchmark::State& state)
         }
         driver.FinishRound(result.get(), nullptr);
     }
-    state.counters["actions/round"] = benchmark::Counter(static_cast<double>(actions), benchmark::Counter::kAvgIterations);
+    state.counters["actions/round"] =
+        benchmark::Counter(static_cast<double>(actions), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SimulatedRound)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -1,9 +1,6 @@
 #include "engine/core/EngineLock.h"
 
-EngineLock::EngineLock()
-{
-    InitializeCriticalSection(&m_section);
-}
+EngineLock::EngineLock() { InitializeCriticalSection(&m_section); }
 
 EngineLock::~EngineLock()
 {

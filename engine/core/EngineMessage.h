@@ -10,8 +10,7 @@ using EngineParam = uintptr_t;
 
 inline EngineParam ParamOf(const void* pointer) { return reinterpret_cast<EngineParam>(pointer); }
 
-template <typename T>
-T* ParamPtr(EngineParam param) { return reinterpret_cast<T*>(param); }
+template <typename T> T* ParamPtr(EngineParam param) { return reinterpret_cast<T*>(param); }
 
 // One engine message: target module id, message id and two parameters.
 struct EngineMessage {

@@ -4,10 +4,7 @@
 
 EngineModule::~EngineModule() = default;
 
-DWORD EngineModule::GetQueueLimit()
-{
-    return 8192;
-}
+DWORD EngineModule::GetQueueLimit() { return 8192; }
 
 int EngineModule::Tick(DWORD now)
 {
@@ -66,10 +63,7 @@ void EngineModule::DrainMessages()
     m_ring.Clear();
 }
 
-EngineModule* EngineModule::FindModule(DWORD id)
-{
-    return m_pCore ? m_pCore->FindModule(id) : nullptr;
-}
+EngineModule* EngineModule::FindModule(DWORD id) { return m_pCore ? m_pCore->FindModule(id) : nullptr; }
 
 int EngineModule::SendCoreMessage(DWORD target, DWORD message, EngineParam p1, EngineParam p2)
 {

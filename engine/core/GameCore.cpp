@@ -15,8 +15,8 @@ struct IntDefault {
 };
 
 constexpr IntDefault kIntDefaults[] = {
-    {3, 22}, {4, 16}, {5, 14}, {6, 12}, {7, 40}, {8, 0xffffff}, {9, 32768}, {10, 0}, {11, 0xff0080}, {16, 0},
-    {17, 19840388},
+    {3, 22},    {4, 16}, {5, 14},        {6, 12}, {7, 40},        {8, 0xffffff},
+    {9, 32768}, {10, 0}, {11, 0xff0080}, {16, 0}, {17, 19840388},
 };
 
 struct StringDefault {
@@ -25,17 +25,15 @@ struct StringDefault {
 };
 
 constexpr StringDefault kStringDefaults[] = {
-    {22, "ScrollBar_VertBack"},    {23, "ScrollBar_VertBtn"},     {24, "ScrollBar_VertPattern"},
-    {25, "ScrollBar_VertUpBtn"},   {26, "ScrollBar_VertDownBtn"}, {27, "ScrollBar_HorzBack"},
-    {28, "ScrollBar_HorzBtn"},     {29, "ScrollBar_HorzPattern"}, {30, "ScrollBar_HorzLeftBtn"},
+    {22, "ScrollBar_VertBack"},     {23, "ScrollBar_VertBtn"},     {24, "ScrollBar_VertPattern"},
+    {25, "ScrollBar_VertUpBtn"},    {26, "ScrollBar_VertDownBtn"}, {27, "ScrollBar_HorzBack"},
+    {28, "ScrollBar_HorzBtn"},      {29, "ScrollBar_HorzPattern"}, {30, "ScrollBar_HorzLeftBtn"},
     {31, "ScrollBar_HorzRightBtn"},
 };
 
 } // namespace
 
-GameCore::GameCore(ClockSource* clock) : m_pClock(std::make_unique<HiResTimer>(clock))
-{
-}
+GameCore::GameCore(ClockSource* clock) : m_pClock(std::make_unique<HiResTimer>(clock)) {}
 
 GameCore::~GameCore()
 {
@@ -100,10 +98,7 @@ EngineModule* GameCore::FindModule(DWORD id)
     return nullptr;
 }
 
-DWORD GameCore::Now()
-{
-    return m_pClock ? static_cast<DWORD>(m_pClock->Now()) : 0;
-}
+DWORD GameCore::Now() { return m_pClock ? static_cast<DWORD>(m_pClock->Now()) : 0; }
 
 void GameCore::RunFrame()
 {
@@ -195,10 +190,7 @@ void GameCore::HandleCoreMessage(DWORD message, EngineParam p1, EngineParam)
         module->Disable();
 }
 
-void GameCore::SetIntProperty(int32_t id, int32_t value)
-{
-    m_intProperties[id] = value;
-}
+void GameCore::SetIntProperty(int32_t id, int32_t value) { m_intProperties[id] = value; }
 
 int32_t GameCore::GetIntProperty(int32_t id) const
 {
@@ -206,10 +198,7 @@ int32_t GameCore::GetIntProperty(int32_t id) const
     return it == m_intProperties.end() ? -1 : it->second;
 }
 
-void GameCore::SetStringProperty(int32_t id, const char* text)
-{
-    m_stringProperties[id] = text ? text : "";
-}
+void GameCore::SetStringProperty(int32_t id, const char* text) { m_stringProperties[id] = text ? text : ""; }
 
 const char* GameCore::GetStringProperty(int32_t id) const
 {
@@ -232,15 +221,9 @@ void GameCore::Initialize(HWND mainWindow)
     WriteRunLog("LumivaneLastBulid:<%s>,<%s>", "Jul 11 2016", "12:58:52");
 }
 
-void GameCore::Lock()
-{
-    m_lock.Lock();
-}
+void GameCore::Lock() { m_lock.Lock(); }
 
-void GameCore::Unlock()
-{
-    m_lock.Unlock();
-}
+void GameCore::Unlock() { m_lock.Unlock(); }
 
 void GameCore::SetDefaults()
 {

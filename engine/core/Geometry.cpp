@@ -18,10 +18,7 @@ int Sign(double v)
     return v > 0 ? 1 : -1;
 }
 
-bool PointInRect(const RECT& r, double x, double y)
-{
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
+bool PointInRect(const RECT& r, double x, double y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 bool RectsIntersect(const RECT& a, const RECT& b)
 {
@@ -71,10 +68,7 @@ bool EdgesTouch(const Point2& p0, const Point2& p1, const Point2& q0, const Poin
 
 } // namespace
 
-RECT MakeRect(LONG left, LONG top, LONG right, LONG bottom)
-{
-    return RECT{left, top, right, bottom};
-}
+RECT MakeRect(LONG left, LONG top, LONG right, LONG bottom) { return RECT{left, top, right, bottom}; }
 
 RECT GetGeometryBoundRect(const GeometryBlock& block)
 {
@@ -93,8 +87,8 @@ RECT GetGeometryBoundRect(const GeometryBlock& block)
 
 int GeometryEquals(const GeometryBlock& a, const GeometryBlock& b)
 {
-    return SameValue(a.x, b.x) && SameValue(a.y, b.y) && SameValue(a.width, b.width) &&
-                   SameValue(a.height, b.height) && SameValue(a.angle, b.angle)
+    return SameValue(a.x, b.x) && SameValue(a.y, b.y) && SameValue(a.width, b.width) && SameValue(a.height, b.height) &&
+                   SameValue(a.angle, b.angle)
                ? 1
                : 0;
 }

@@ -30,6 +30,7 @@ int64_t HiResTimer::Now()
     // the 32-bit tick count.
     m_dwLastTick = m_pSource->ReadTickCount();
     const DWORD k = m_dwLastTick;
-    m_nLastResult = k >= m_dwTickOrigin ? int64_t{k} - m_dwTickOrigin : int64_t{k} + (int64_t{1} << 32) - m_dwTickOrigin;
+    m_nLastResult =
+        k >= m_dwTickOrigin ? int64_t{k} - m_dwTickOrigin : int64_t{k} + (int64_t{1} << 32) - m_dwTickOrigin;
     return m_nLastResult;
 }

@@ -14,8 +14,8 @@ constexpr DWORD BITMAP_TEXT_SUFFIX = 0x8;   // NumberText shows its suffix
 constexpr DWORD BITMAP_TEXT_METRICS = 0x10; // each glyph takes its own size, centred vertically
 
 // DrawString flags.
-constexpr DWORD DRAW_STRING_AT_LEFT = 0x1;  // the pen starts at x
-constexpr DWORD DRAW_STRING_QUARTER = 0x2;  // else it starts left of x by a quarter, not a half
+constexpr DWORD DRAW_STRING_AT_LEFT = 0x1; // the pen starts at x
+constexpr DWORD DRAW_STRING_QUARTER = 0x2; // else it starts left of x by a quarter, not a half
 
 // Text drawn with a bitmap font: each character is a frame of a skin image, composed on a
 // canvas (the target) placed left-aligned, centred or right-aligned at an anchor. Unlike

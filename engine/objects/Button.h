@@ -8,9 +8,9 @@ class CanvasObject;
 class PictureObject;
 
 // Button flags.
-constexpr DWORD BUTTON_LATCHED = 0x1;        // held down
-constexpr DWORD BUTTON_FIRE_ON_PRESS = 0x2;  // the click event goes out on the press
-constexpr DWORD BUTTON_ENTER_KEY = 0x4;      // Enter clicks the button while it has the focus
+constexpr DWORD BUTTON_LATCHED = 0x1;       // held down
+constexpr DWORD BUTTON_FIRE_ON_PRESS = 0x2; // the click event goes out on the press
+constexpr DWORD BUTTON_ENTER_KEY = 0x4;     // Enter clicks the button while it has the focus
 
 // Sound slots: 0 on leave, 1 on enter, 2 on press, 3 stored only.
 constexpr int32_t BUTTON_SOUND_COUNT = 4;

@@ -98,8 +98,7 @@ void CanvasObject::MarkChanged()
         m_sprite.MarkChanged();
 }
 
-template <typename F>
-void CanvasObject::ForEachOpaquePixel(F f)
+template <typename F> void CanvasObject::ForEachOpaquePixel(F f)
 {
     if (!m_pPixels)
         return;

@@ -143,8 +143,7 @@ private:
     // Makes the record describe the current buffer at width x height.
     void WriteRecord(int32_t width, int32_t height);
     // Calls f(pixel) for every pixel with A != 0.
-    template <typename F>
-    void ForEachOpaquePixel(F f);
+    template <typename F> void ForEachOpaquePixel(F f);
     // The points of a rectangle cut to the canvas; false when nothing is to be drawn.
     bool CutRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, RECT* out) const;
     // DrawImage of a copy of ref with its source rows (or columns) replaced.
@@ -152,7 +151,7 @@ private:
     void DrawSourceColumns(const ImageRef& ref, int32_t sourceX, int32_t sourceWidth, int32_t x, int32_t width);
 
     Sprite m_sprite;
-    BYTE* m_pPixels = nullptr;        // malloc'd; owned through the record
+    BYTE* m_pPixels = nullptr; // malloc'd; owned through the record
     TextStyle m_style{};
     FontRenderer* m_pRenderer = nullptr;
     COLORREF m_crKey = NO_COLOR_KEY;

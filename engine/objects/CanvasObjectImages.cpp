@@ -28,9 +28,10 @@ void CanvasObject::DrawImage(const ImageRef* ref, int32_t x, int32_t y, int32_t 
     transform.cy = y + (height + 1) / 2;
     transform.width = width;
     transform.height = height;
-    transform.radius = width > 0 && height > 0
-                           ? static_cast<int32_t>(std::sqrt((width * 0.5) * (width * 0.5) + (height * 0.5) * (height * 0.5)))
-                           : 0;
+    transform.radius =
+        width > 0 && height > 0
+            ? static_cast<int32_t>(std::sqrt((width * 0.5) * (width * 0.5) + (height * 0.5) * (height * 0.5)))
+            : 0;
 
     const ImageRecord& record = *ref->record;
     if (record.framesPerRow > 1) {

@@ -19,10 +19,7 @@ inline BYTE PixelAlpha(DWORD pixel) { return static_cast<BYTE>(pixel >> 24); }
 inline COLORREF PixelColor(DWORD pixel) { return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF); }
 
 // A double truncated toward zero; 0 for values no 32-bit integer holds.
-inline int32_t TruncateToInt(double value)
-{
-    return std::fabs(value) < 2147483648.0 ? static_cast<int32_t>(value) : 0;
-}
+inline int32_t TruncateToInt(double value) { return std::fabs(value) < 2147483648.0 ? static_cast<int32_t>(value) : 0; }
 
 // The low byte of TruncateToInt.
 inline BYTE TruncateToByte(double value) { return static_cast<BYTE>(TruncateToInt(value)); }

@@ -37,21 +37,21 @@ public:
 
     //---- Go to the target when its link has the bits ----
 
-    BOOL HitTest(LONG x, LONG y) override;     // LINK_SIZE | LINK_POSITION
-    DWORD IsShown() override;                  // LINK_SHOW | LINK_HIDE
-    double GetX() override;                    // LINK_POSITION
-    double GetY() override;                    // LINK_POSITION
-    double GetDepth() override;                // LINK_DEPTH
-    double GetDepthAbove() override;           // LINK_DEPTH
-    double GetWidth() override;                // LINK_SIZE
-    double GetHeight() override;               // LINK_SIZE
-    double GetAlpha() override;                // LINK_ALPHA
-    double GetAngle() override;                // LINK_ROTATE
-    RECT* GetClipRect(RECT* out) override;     // LINK_CLIP
-    double GetLeft() override;                 // LINK_SCALE | LINK_POSITION
-    double GetTop() override;                  // LINK_SCALE | LINK_POSITION
-    double GetRight() override;                // LINK_SIZE | LINK_POSITION
-    double GetBottom() override;               // LINK_SIZE | LINK_POSITION
+    BOOL HitTest(LONG x, LONG y) override; // LINK_SIZE | LINK_POSITION
+    DWORD IsShown() override;              // LINK_SHOW | LINK_HIDE
+    double GetX() override;                // LINK_POSITION
+    double GetY() override;                // LINK_POSITION
+    double GetDepth() override;            // LINK_DEPTH
+    double GetDepthAbove() override;       // LINK_DEPTH
+    double GetWidth() override;            // LINK_SIZE
+    double GetHeight() override;           // LINK_SIZE
+    double GetAlpha() override;            // LINK_ALPHA
+    double GetAngle() override;            // LINK_ROTATE
+    RECT* GetClipRect(RECT* out) override; // LINK_CLIP
+    double GetLeft() override;             // LINK_SCALE | LINK_POSITION
+    double GetTop() override;              // LINK_SCALE | LINK_POSITION
+    double GetRight() override;            // LINK_SIZE | LINK_POSITION
+    double GetBottom() override;           // LINK_SIZE | LINK_POSITION
 
     //---- Own operations, in slot order ----
 

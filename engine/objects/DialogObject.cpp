@@ -104,11 +104,11 @@ void DialogObject::SetTemplate(const ImageRef* frameTemplate)
     SplitAroundMiddle(m_rcTemplate);
 
     if (CanvasObject* frame = GetFrameCanvas()) {
-        const int32_t clientWidth = static_cast<int32_t>(frame->GetWidth()) - RectWidth(m_rcTemplate[DIALOG_TOP_LEFT])
-                                    - RectWidth(m_rcTemplate[DIALOG_TOP_RIGHT]);
-        const int32_t clientHeight = static_cast<int32_t>(frame->GetHeight())
-                                     - RectHeight(m_rcTemplate[DIALOG_TOP_LEFT])
-                                     - RectHeight(m_rcTemplate[DIALOG_BOTTOM_LEFT]);
+        const int32_t clientWidth = static_cast<int32_t>(frame->GetWidth()) - RectWidth(m_rcTemplate[DIALOG_TOP_LEFT]) -
+                                    RectWidth(m_rcTemplate[DIALOG_TOP_RIGHT]);
+        const int32_t clientHeight = static_cast<int32_t>(frame->GetHeight()) -
+                                     RectHeight(m_rcTemplate[DIALOG_TOP_LEFT]) -
+                                     RectHeight(m_rcTemplate[DIALOG_BOTTOM_LEFT]);
         ComputeLayout(clientWidth, clientHeight);
     }
 }
@@ -126,7 +126,10 @@ void DialogObject::ComputeLayout(int32_t clientWidth, int32_t clientHeight)
     DrawFrame();
 }
 
-void DialogObject::SetClientSize(int32_t clientWidth, int32_t clientHeight) { ComputeLayout(clientWidth, clientHeight); }
+void DialogObject::SetClientSize(int32_t clientWidth, int32_t clientHeight)
+{
+    ComputeLayout(clientWidth, clientHeight);
+}
 
 void DialogObject::SizeTo(CanvasObject* canvas, const RECT& rect)
 {
@@ -166,9 +169,8 @@ void DialogObject::DrawFrame()
     PlaceOnFrame(title, frame, m_rcFrame[DIALOG_TOP]);
     frame->Clear();
 
-    static constexpr int kEdgePieces[] = {DIALOG_TOP_LEFT,  DIALOG_TOP,         DIALOG_TOP_RIGHT,
-                                          DIALOG_LEFT,      DIALOG_RIGHT,       DIALOG_BOTTOM_LEFT,
-                                          DIALOG_BOTTOM,    DIALOG_BOTTOM_RIGHT};
+    static constexpr int kEdgePieces[] = {DIALOG_TOP_LEFT, DIALOG_TOP,         DIALOG_TOP_RIGHT, DIALOG_LEFT,
+                                          DIALOG_RIGHT,    DIALOG_BOTTOM_LEFT, DIALOG_BOTTOM,    DIALOG_BOTTOM_RIGHT};
     for (int piece : kEdgePieces) {
         const RECT& source = m_rcTemplate[piece];
         const RECT& dest = m_rcFrame[piece];

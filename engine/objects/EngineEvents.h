@@ -38,15 +38,15 @@ inline bool IsBindableInputEvent(DWORD id) { return id >= EVENT_INPUT_FIRST && i
 // Events of the object model and the engine's widgets.
 constexpr DWORD EVENT_CONTROL_ENABLED = 19840355;
 constexpr DWORD EVENT_CONTROL_DISABLED = 19840356;
-constexpr DWORD EVENT_HAND_CURSOR_ON = 19840357;  // to the object named "object_cursor"
+constexpr DWORD EVENT_HAND_CURSOR_ON = 19840357; // to the object named "object_cursor"
 constexpr DWORD EVENT_HAND_CURSOR_OFF = 19840358;
 constexpr DWORD EVENT_SET_CURSOR = 19840360;
 constexpr DWORD EVENT_SCROLL_FIRST = 19840362;
 constexpr DWORD EVENT_SCROLL_LAST = 19840367;
-constexpr DWORD EVENT_DRAG_MOVE = 19840372;       // SetDraggable's message for left drags
+constexpr DWORD EVENT_DRAG_MOVE = 19840372; // SetDraggable's message for left drags
 constexpr DWORD EVENT_PROGRESS = 19840374;
-constexpr DWORD EVENT_SHOW = 19840375;            // the base OnEvent shows and refreshes
-constexpr DWORD EVENT_HIDE = 19840376;            // the base OnEvent hides and refreshes
+constexpr DWORD EVENT_SHOW = 19840375; // the base OnEvent shows and refreshes
+constexpr DWORD EVENT_HIDE = 19840376; // the base OnEvent hides and refreshes
 // param1 of these two is a heap block (new BYTE[]) or 0; the base OnEvent frees it.
 constexpr DWORD EVENT_NOTIFY = 19840388;
 constexpr DWORD EVENT_NOTIFY_OTHER = 19840389;

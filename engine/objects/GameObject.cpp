@@ -171,8 +171,7 @@ void GameObject::Resize(double width, double height)
     const double oldWidth = m_geometry.width;
     const double oldHeight = m_geometry.height;
     if (oldWidth != 0.0 && oldHeight != 0.0)
-        ForEachChild(LINK_SCALE,
-                     [&](GameObject* child) { child->ScaleSizeBy(width / oldWidth, height / oldHeight); });
+        ForEachChild(LINK_SCALE, [&](GameObject* child) { child->ScaleSizeBy(width / oldWidth, height / oldHeight); });
     else
         ForEachChild(LINK_SCALE, [&](GameObject* child) { child->Resize(width, height); });
     m_geometry.width = width;

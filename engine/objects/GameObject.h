@@ -219,8 +219,7 @@ public:
 private:
     // Calls f(child) for each child whose link has any of `flags`, in list order. A child
     // list changed by a call is read again by index, never through a stale iterator.
-    template <typename F>
-    void ForEachChild(DWORD flags, F f);
+    template <typename F> void ForEachChild(DWORD flags, F f);
     ChildLink* FindLink(DWORD id);
 
     GameCore* m_pCore = nullptr;
@@ -236,8 +235,7 @@ private:
     bool m_bCursorClipSaved = false;
 };
 
-template <typename F>
-void GameObject::ForEachChild(DWORD flags, F f)
+template <typename F> void GameObject::ForEachChild(DWORD flags, F f)
 {
     for (size_t i = 0; i < m_children.size(); ++i) {
         const ChildLink link = m_children[i];

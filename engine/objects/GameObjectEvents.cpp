@@ -27,8 +27,7 @@ DWORD GameObject::PostEvent(const ObjectEvent& event)
 void GameObject::AddEventBinding(DWORD eventId, const ObjectEvent& words)
 {
     const bool known = std::any_of(m_bindings.begin(), m_bindings.end(), [&](const EventBinding& b) {
-        return b.dwEventId == eventId && b.words.dwTargetId == words.dwTargetId &&
-               b.words.dwEventId == words.dwEventId;
+        return b.dwEventId == eventId && b.words.dwTargetId == words.dwTargetId && b.words.dwEventId == words.dwEventId;
     });
     if (known)
         return;

@@ -47,8 +47,7 @@ CanvasObject* MessagePanel::Create(int32_t width, int32_t height, const ObjectEv
             m_pCount->Show();
             m_pCount->Refresh();
             if (m_pOk) {
-                m_pCount->MoveTo(m_pOk->GetX() + m_pOk->GetWidth() / 2 + m_pCount->GetWidth() / 2 + 5,
-                                 m_pOk->GetY());
+                m_pCount->MoveTo(m_pOk->GetX() + m_pOk->GetWidth() / 2 + m_pCount->GetWidth() / 2 + 5, m_pOk->GetY());
             }
             AddChild(m_pCount, LINK_PANEL_PART);
             DrawCount();

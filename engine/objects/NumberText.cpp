@@ -83,8 +83,7 @@ uint64_t NumberText::CountTo(int32_t target, int32_t step, DWORD period, const O
 {
     const int32_t magnitude = step == 0 ? 1 : (step == INT32_MIN ? INT32_MAX : std::abs(step));
     const CountStep data{target, magnitude};
-    return StartAction(this, period == 0 ? GetMinActionPeriod() : period, StepCount, &data, sizeof data,
-                             endEvent);
+    return StartAction(this, period == 0 ? GetMinActionPeriod() : period, StepCount, &data, sizeof data, endEvent);
 }
 
 void NumberText::StopCounting() { StopObjectActions(GetId()); }

@@ -14,8 +14,7 @@ double ScrollThumbLength(double track, double page, double range, double minimum
     return length;
 }
 
-double ScrollThumbCentre(double track, double e0, double e1, double length, double position, double page,
-                         double range)
+double ScrollThumbCentre(double track, double e0, double e1, double length, double position, double page, double range)
 {
     double c = (track - length) * position / (range - page) + e0 + length / 2;
     if (!std::isfinite(c))
@@ -27,8 +26,8 @@ double ScrollThumbCentre(double track, double e0, double e1, double length, doub
     return c;
 }
 
-double ScrollDragPosition(double thumbStart, double delta, double trackStart, double track, double thumb,
-                          double page, double range)
+double ScrollDragPosition(double thumbStart, double delta, double trackStart, double track, double thumb, double page,
+                          double range)
 {
     double position = (thumbStart + delta - trackStart) * (range - page) / (track - thumb);
     if (std::isnan(position))

@@ -100,8 +100,8 @@ void PlacePopupButtons(MessagePanel* panel, CanvasObject* canvas)
         if (count)
             count->MoveTo(x + count->GetHeight() / 2, row);
     }
-    for (GameObject* part : {static_cast<GameObject*>(ok), static_cast<GameObject*>(cancel),
-                             static_cast<GameObject*>(count)})
+    for (GameObject* part :
+         {static_cast<GameObject*>(ok), static_cast<GameObject*>(cancel), static_cast<GameObject*>(count)})
         if (part)
             part->Refresh();
 }

@@ -12,8 +12,7 @@
 
 namespace {
 
-template <typename T>
-T& DataOf(void* data) { return *static_cast<T*>(data); }
+template <typename T> T& DataOf(void* data) { return *static_cast<T*>(data); }
 
 // One step of `from` towards `to` by at most `step` (its sign ignored), stopping at `to`.
 int32_t StepTowards(int32_t from, int32_t to, int32_t step)

@@ -17,7 +17,7 @@ struct AlphaPulseStep {
     int32_t count;
 };
 
-struct TargetStep {  // RotateTo (degrees) and FadeTo (alpha)
+struct TargetStep { // RotateTo (degrees) and FadeTo (alpha)
     double step;
     double target;
 };
@@ -88,8 +88,7 @@ struct CallLaterStep {
 };
 
 template <typename T>
-constexpr bool FitsStepData = sizeof(T) <= TIMED_ACTION_DATA_SIZE && alignof(T) <= 8 &&
-                              std::is_trivially_copyable_v<T>;
+constexpr bool FitsStepData = sizeof(T) <= TIMED_ACTION_DATA_SIZE && alignof(T) <= 8 && std::is_trivially_copyable_v<T>;
 static_assert(FitsStepData<AlphaPulseStep> && FitsStepData<TargetStep> && FitsStepData<SlideStep> &&
               FitsStepData<RepeatEventStep> && FitsStepData<AnimateFramesStep> && FitsStepData<PlaySoundStep> &&
               FitsStepData<ResizeStep> && FitsStepData<FlipStep> && FitsStepData<CallLaterStep>);

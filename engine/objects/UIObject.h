@@ -31,8 +31,8 @@ using CallLaterFunction = DWORD (*)(void* data);
 // services follow GameObject's operations in the virtual table, and subclasses (Control,
 // WindowObject and everything above them) add theirs behind. The services that use a
 // module need a registered object and the module loaded; without them they do nothing
-// and answer 0 or null (the input services too, without an input module). Posted services (groups, stops, timed actions) take effect at the
-// object module's next update.
+// and answer 0 or null (the input services too, without an input module). Posted services (groups, stops, timed
+// actions) take effect at the object module's next update.
 class UIObject : public GameObject {
 public:
     ~UIObject() override = default;

@@ -170,8 +170,8 @@ uint64_t UIObject::ResizeTo(GameObject* object, int32_t width, int32_t height, i
     return StartAction(object, GetMinActionPeriod(), StepResizeTo, &data, sizeof data, endEvent);
 }
 
-uint64_t UIObject::Flip(PictureObject* picture, int32_t step, int32_t endValue, const ImageRef& otherFace,
-                        DWORD period, const ObjectEvent* endEvent)
+uint64_t UIObject::Flip(PictureObject* picture, int32_t step, int32_t endValue, const ImageRef& otherFace, DWORD period,
+                        const ObjectEvent* endEvent)
 {
     if (!picture)
         return 0;

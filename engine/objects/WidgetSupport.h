@@ -21,4 +21,3 @@ inline bool IsEventSet(const ObjectEvent& event) { return event.dwTargetId != 0 
 
 // The Song face the widgets draw their texts with.
 constexpr const char* WIDGET_FONT_FACE = "宋体";
-

@@ -325,7 +325,7 @@ protected:
     POINT m_ptDragStart{};
     POINT m_ptDragEnd{};
     bool m_bDragging = false;
-    DWORD m_dwHoverLink = 0;    // id, so that a freed link is never touched
+    DWORD m_dwHoverLink = 0; // id, so that a freed link is never touched
     // The first element of the top line of the last redraw, where hit tests of points in
     // the view may start; null whenever a layout may have moved lines over it.
     RichElement* m_pViewTop = nullptr;

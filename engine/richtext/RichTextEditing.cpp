@@ -241,10 +241,7 @@ void RichTextBox::DeleteElement(RichElement* element)
         DeleteRange(element, element->next);
 }
 
-void RichTextBox::DeleteAt(int32_t index)
-{
-    DeleteElement(ElementAt(index));
-}
+void RichTextBox::DeleteAt(int32_t index) { DeleteElement(ElementAt(index)); }
 
 void RichTextBox::DeleteForward()
 {
@@ -297,8 +294,7 @@ void RichTextBox::RemoveObject(DWORD objectId, BOOL deleteIt)
         // The object lives on: it leaves the text canvas and the box's lists.
         e->dwObjectId = 0;
         m_objectMap.erase(e);
-        m_shownObjects.erase(std::remove(m_shownObjects.begin(), m_shownObjects.end(), objectId),
-                             m_shownObjects.end());
+        m_shownObjects.erase(std::remove(m_shownObjects.begin(), m_shownObjects.end(), objectId), m_shownObjects.end());
         if (m_pText)
             m_pText->RemoveChild(objectId);
     }

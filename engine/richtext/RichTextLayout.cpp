@@ -547,8 +547,8 @@ void RichTextBox::UpdateScrollBars()
         }
         const double position = vertical ? m_nScrollY - m_nContentTop : m_nScrollX;
         const double total = vertical ? m_nContentHeight : m_nContentWidth;
-        const double page = total <= (vertical ? m_nViewHeight : m_nViewWidth) ? total
-                                                                                 : (vertical ? m_nViewHeight : m_nViewWidth);
+        const double page =
+            total <= (vertical ? m_nViewHeight : m_nViewWidth) ? total : (vertical ? m_nViewHeight : m_nViewWidth);
         bar->SetScroll(position, page, total, step);
     };
     update(m_pVBar, &m_bVBarShown, true);

@@ -236,7 +236,8 @@ void RichTextBox::OpenLink(const char* url)
         return;
     // Links come from other players and the server: the shell opens only web addresses and
     // the folders that the program allowed at start-up.
-    const auto result = reinterpret_cast<intptr_t>(ShellExecuteA(HWND{}, nullptr, "iexplore", url, nullptr, SW_SHOWNORMAL));
+    const auto result =
+        reinterpret_cast<intptr_t>(ShellExecuteA(HWND{}, nullptr, "iexplore", url, nullptr, SW_SHOWNORMAL));
     if (result <= 32)
         EngineLog("link not opened (%d): %s", static_cast<int>(result), url);
 }

@@ -41,9 +41,7 @@ void CopyFace(char (&to)[32], const char* from)
 
 } // namespace
 
-FontRenderer::FontRenderer() : m_hLock(CreateEventA(nullptr, FALSE, TRUE, nullptr))
-{
-}
+FontRenderer::FontRenderer() : m_hLock(CreateEventA(nullptr, FALSE, TRUE, nullptr)) {}
 
 FontRenderer::~FontRenderer()
 {
@@ -113,8 +111,8 @@ void FontRenderer::SelectFont(int height, int weight, const char* face, BOOL ita
 {
     char wanted[32];
     CopyFace(wanted, face);
-    if (m_hFont != nullptr && height == m_style.nHeight && weight == m_style.nWeight && italic == m_style.bItalic
-        && underline == m_style.bUnderline && std::strncmp(wanted, m_style.szFace, sizeof(wanted)) == 0)
+    if (m_hFont != nullptr && height == m_style.nHeight && weight == m_style.nWeight && italic == m_style.bItalic &&
+        underline == m_style.bUnderline && std::strncmp(wanted, m_style.szFace, sizeof(wanted)) == 0)
         return;
     if (m_hFont != nullptr) {
         SelectObject(m_hDC, m_hOldFont);
@@ -132,10 +130,7 @@ void FontRenderer::SelectFont(int height, int weight, const char* face, BOOL ita
     UpdateAdvances();
 }
 
-void FontRenderer::SetHeight(int height)
-{
-    SelectFont(height, m_style.nWeight, m_style.szFace, FALSE, FALSE);
-}
+void FontRenderer::SetHeight(int height) { SelectFont(height, m_style.nWeight, m_style.szFace, FALSE, FALSE); }
 
 void FontRenderer::UpdateAdvances()
 {
@@ -159,10 +154,7 @@ void FontRenderer::SetStyle(const TextStyle* style)
     m_style.szFace[sizeof(m_style.szFace) - 1] = '\0';
 }
 
-void FontRenderer::GetStyle(TextStyle* style) const
-{
-    *style = m_style;
-}
+void FontRenderer::GetStyle(TextStyle* style) const { *style = m_style; }
 
 void FontRenderer::Layout(DWORD* pixels, int width, int height, int x, int y, const char* text, DWORD)
 {
@@ -244,8 +236,8 @@ bool FontRenderer::Overflow(int charWidth)
         Abandon();
         return false;
     }
-    if (m_bDrawingPass
-        && static_cast<long long>(m_style.nRowSpace) + m_nLineTop + m_style.nHeight + m_nLineHeight > m_nTargetHeight) {
+    if (m_bDrawingPass &&
+        static_cast<long long>(m_style.nRowSpace) + m_nLineTop + m_style.nHeight + m_nLineHeight > m_nTargetHeight) {
         Abandon();
         return false;
     }
@@ -270,10 +262,7 @@ void FontRenderer::Tail(int textLength)
         NewLine();
 }
 
-void FontRenderer::Abandon()
-{
-    SetStyle(&m_layoutStartStyle);
-}
+void FontRenderer::Abandon() { SetStyle(&m_layoutStartStyle); }
 
 void FontRenderer::NewLine()
 {
@@ -328,10 +317,10 @@ void FontRenderer::DrawGlyph(const char* bytes, int count, int glyphTop)
 // Outside the touched part the cell is 0 and adds nothing.
 void FontRenderer::BlendGlyph(int width, int glyphTop, const RECT& touched)
 {
-    const long long rowEnd = std::min<long long>({m_style.nHeight, kCellSize, touched.bottom,
-                                                  static_cast<long long>(m_nTargetHeight) - glyphTop});
-    const long long columnEnd = std::min<long long>({width, kCellSize, touched.right,
-                                                     static_cast<long long>(m_nTargetWidth) - m_nPenX});
+    const long long rowEnd = std::min<long long>(
+        {m_style.nHeight, kCellSize, touched.bottom, static_cast<long long>(m_nTargetHeight) - glyphTop});
+    const long long columnEnd =
+        std::min<long long>({width, kCellSize, touched.right, static_cast<long long>(m_nTargetWidth) - m_nPenX});
     const long long rowStart = std::max<long long>({0, touched.top, -static_cast<long long>(glyphTop)});
     const long long columnStart = std::max<long long>({0, touched.left, -static_cast<long long>(m_nPenX)});
     const int alpha = m_style.nAlpha;
@@ -351,11 +340,11 @@ void FontRenderer::BlendGlyph(int width, int glyphTop, const RECT& touched)
                 const int b = (m_byBlendBlue * a + static_cast<int>(d & 0xFF) * (255 - a)) >> 8;
                 const int g = (m_byBlendGreen * a + static_cast<int>(d >> 8 & 0xFF) * (255 - a)) >> 8;
                 const int red = (m_byBlendRed * a + static_cast<int>(d >> 16 & 0xFF) * (255 - a)) >> 8;
-                d = static_cast<DWORD>(std::max(targetAlpha, a) & 0xFF) << 24 | static_cast<DWORD>(red & 0xFF) << 16
-                    | static_cast<DWORD>(g & 0xFF) << 8 | static_cast<DWORD>(b & 0xFF);
+                d = static_cast<DWORD>(std::max(targetAlpha, a) & 0xFF) << 24 | static_cast<DWORD>(red & 0xFF) << 16 |
+                    static_cast<DWORD>(g & 0xFF) << 8 | static_cast<DWORD>(b & 0xFF);
             } else {
-                d = static_cast<DWORD>(a & 0xFF) << 24 | static_cast<DWORD>(m_byBlendRed) << 16
-                    | static_cast<DWORD>(m_byBlendGreen) << 8 | m_byBlendBlue;
+                d = static_cast<DWORD>(a & 0xFF) << 24 | static_cast<DWORD>(m_byBlendRed) << 16 |
+                    static_cast<DWORD>(m_byBlendGreen) << 8 | m_byBlendBlue;
             }
         }
     }
@@ -397,12 +386,6 @@ int FontRenderer::MeasureHeight(int width, const char* text)
     return m_nLineBottom;
 }
 
-void FontRenderer::Lock()
-{
-    WaitForSingleObject(m_hLock, INFINITE);
-}
+void FontRenderer::Lock() { WaitForSingleObject(m_hLock, INFINITE); }
 
-void FontRenderer::Unlock()
-{
-    SetEvent(m_hLock);
-}
+void FontRenderer::Unlock() { SetEvent(m_hLock); }

@@ -10,8 +10,7 @@
 // which the text colour is blended into the target. Lays text out with fixed advances,
 // pitch, row spacing, margins, wrapping, "\n" and in-line tags, and measures texts.
 // Used on the UI thread; keeps one GDI font at a time.
-class FontRenderer
-{
+class FontRenderer {
 public:
     FontRenderer();
     virtual ~FontRenderer();
@@ -84,7 +83,7 @@ private:
 
     int m_nHalfAdvance = 0;
     TextStyle m_style{};
-    TextStyle m_layoutStartStyle{};   // its colour is the one "/color" restores
+    TextStyle m_layoutStartStyle{}; // its colour is the one "/color" restores
 
     HDC m_hDC = nullptr;
     HBITMAP m_hBitmap = nullptr;
@@ -113,5 +112,5 @@ private:
     int m_nWidest = 0;
     int m_nFinalBottom = 0;
 
-    HANDLE m_hLock = nullptr;   // an auto-reset event, signalled while free
+    HANDLE m_hLock = nullptr; // an auto-reset event, signalled while free
 };

@@ -66,19 +66,20 @@ BOOL FontRenderer::ParseScript(const char* body, int length)
 BOOL FontRenderer::ApplyTag(const std::string& name, const std::string& value)
 {
     using Apply = BOOL (*)(FontRenderer&, const std::string&);
-    struct TagEntry
-    {
+    struct TagEntry {
         const char* name;
         Apply apply;
     };
     static const TagEntry kTags[] = {
-        {"color", [](FontRenderer& r, const std::string& v) {
+        {"color",
+         [](FontRenderer& r, const std::string& v) {
              r.m_layoutStartStyle.crColor = r.m_style.crColor;
              r.SetColor(static_cast<COLORREF>(AtoiWrapper(v.c_str())));
              return TRUE;
          }},
         {"c", [](FontRenderer& r, const std::string& v) { return r.ApplyTag("color", v); }},
-        {"rgb", [](FontRenderer& r, const std::string& v) {
+        {"rgb",
+         [](FontRenderer& r, const std::string& v) {
              std::vector<std::string> parts;
              if (SplitByComma(v.c_str(), parts) != 3)
                  return FALSE;
@@ -87,86 +88,106 @@ BOOL FontRenderer::ApplyTag(const std::string& name, const std::string& value)
                             AtoiWrapper(parts[2].c_str()) & 0xFF));
              return TRUE;
          }},
-        {"/color", [](FontRenderer& r, const std::string&) {
+        {"/color",
+         [](FontRenderer& r, const std::string&) {
              r.SetColor(r.m_layoutStartStyle.crColor);
              return TRUE;
          }},
-        {"size", [](FontRenderer& r, const std::string& v) {
+        {"size",
+         [](FontRenderer& r, const std::string& v) {
              r.SetHeight(AtoiWrapper(v.c_str()));
              return TRUE;
          }},
-        {"/size", [](FontRenderer& r, const std::string&) {
+        {"/size",
+         [](FontRenderer& r, const std::string&) {
              r.SetHeight(r.m_layoutStartStyle.nHeight);
              return TRUE;
          }},
-        {"fontname", [](FontRenderer& r, const std::string& v) {
+        {"fontname",
+         [](FontRenderer& r, const std::string& v) {
              r.SelectFont(r.m_style.nHeight, r.m_style.nWeight, UnquoteText(v.c_str()).c_str(), FALSE, FALSE);
              return TRUE;
          }},
-        {"/fontname", [](FontRenderer& r, const std::string&) {
+        {"/fontname",
+         [](FontRenderer& r, const std::string&) {
              r.SelectFont(r.m_style.nHeight, r.m_style.nWeight, r.m_layoutStartStyle.szFace, FALSE, FALSE);
              return TRUE;
          }},
-        {"bold", [](FontRenderer& r, const std::string& v) {
+        {"bold",
+         [](FontRenderer& r, const std::string& v) {
              const int weight = v.empty() ? 700 : AtoiWrapper(v.c_str());
              r.SelectFont(r.m_style.nHeight, weight, r.m_style.szFace, FALSE, FALSE);
              return TRUE;
          }},
-        {"/bold", [](FontRenderer& r, const std::string&) {
+        {"/bold",
+         [](FontRenderer& r, const std::string&) {
              r.SelectFont(r.m_style.nHeight, r.m_layoutStartStyle.nWeight, r.m_style.szFace, FALSE, FALSE);
              return TRUE;
          }},
-        {"underline", [](FontRenderer& r, const std::string&) {
+        {"underline",
+         [](FontRenderer& r, const std::string&) {
              r.SelectFont(r.m_style.nHeight, r.m_style.nWeight, r.m_style.szFace, r.m_style.bItalic, TRUE);
              return TRUE;
          }},
-        {"/underline", [](FontRenderer& r, const std::string&) {
+        {"/underline",
+         [](FontRenderer& r, const std::string&) {
              r.SelectFont(r.m_style.nHeight, r.m_style.nWeight, r.m_style.szFace, r.m_style.bItalic, FALSE);
              return TRUE;
          }},
-        {"italic", [](FontRenderer& r, const std::string&) {
+        {"italic",
+         [](FontRenderer& r, const std::string&) {
              r.SelectFont(r.m_style.nHeight, r.m_style.nWeight, r.m_style.szFace, TRUE, r.m_style.bUnderline);
              return TRUE;
          }},
-        {"/italic", [](FontRenderer& r, const std::string&) {
+        {"/italic",
+         [](FontRenderer& r, const std::string&) {
              r.SelectFont(r.m_style.nHeight, r.m_style.nWeight, r.m_style.szFace, FALSE, r.m_style.bUnderline);
              return TRUE;
          }},
-        {"rowspace", [](FontRenderer& r, const std::string& v) {
+        {"rowspace",
+         [](FontRenderer& r, const std::string& v) {
              r.m_style.nRowSpace = AtoiWrapper(v.c_str());
              return TRUE;
          }},
-        {"/rowspace", [](FontRenderer& r, const std::string&) {
+        {"/rowspace",
+         [](FontRenderer& r, const std::string&) {
              r.m_style.nRowSpace = r.m_layoutStartStyle.nRowSpace;
              return TRUE;
          }},
-        {"pitch", [](FontRenderer& r, const std::string& v) {
+        {"pitch",
+         [](FontRenderer& r, const std::string& v) {
              r.m_style.nPitch = AtoiWrapper(v.c_str());
              return TRUE;
          }},
-        {"/pitch", [](FontRenderer& r, const std::string&) {
+        {"/pitch",
+         [](FontRenderer& r, const std::string&) {
              r.m_style.nPitch = r.m_layoutStartStyle.nPitch;
              return TRUE;
          }},
-        {"rightmargin", [](FontRenderer& r, const std::string& v) {
+        {"rightmargin",
+         [](FontRenderer& r, const std::string& v) {
              r.m_style.nRightMargin = AtoiWrapper(v.c_str());
              return TRUE;
          }},
-        {"/rightmargin", [](FontRenderer& r, const std::string&) {
+        {"/rightmargin",
+         [](FontRenderer& r, const std::string&) {
              r.m_style.nRightMargin = r.m_layoutStartStyle.nRightMargin;
              return TRUE;
          }},
-        {"leftmargin", [](FontRenderer& r, const std::string& v) {
+        {"leftmargin",
+         [](FontRenderer& r, const std::string& v) {
              r.m_style.nLeftMargin = AtoiWrapper(v.c_str());
              if (r.m_style.nLeftMargin > r.m_nLineStartX)
                  r.m_nLineStartX = r.m_style.nLeftMargin;
              return TRUE;
          }},
-        {"/leftmargin", [](FontRenderer& r, const std::string&) {
+        {"/leftmargin",
+         [](FontRenderer& r, const std::string&) {
              r.m_style.nLeftMargin = r.m_layoutStartStyle.nLeftMargin;
              return TRUE;
          }},
-        {"break", [](FontRenderer& r, const std::string&) {
+        {"break",
+         [](FontRenderer& r, const std::string&) {
              r.m_nPenX = static_cast<int>(std::clamp<long long>(
                  static_cast<long long>(r.m_nTargetWidth) - r.m_style.nRightMargin, INT32_MIN, INT32_MAX));
              return TRUE;

@@ -8,8 +8,7 @@ namespace {
 constexpr BYTE kParsedValueType = 5;
 
 // Calls `add` for every piece between commas; a comma at the very end adds nothing.
-template <typename Add>
-void ForEachCommaPiece(const char* text, Add add)
+template <typename Add> void ForEachCommaPiece(const char* text, Add add)
 {
     if (!text || !*text)
         return;
@@ -34,10 +33,7 @@ void AttributeValue::SetType(BYTE type, BYTE flag)
     m_byFlag = flag;
 }
 
-int AttributeValue::GetInt() const
-{
-    return std::atoi(m_strText.c_str());
-}
+int AttributeValue::GetInt() const { return std::atoi(m_strText.c_str()); }
 
 int AttributeValue::GetBool() const
 {
@@ -73,7 +69,4 @@ std::string UnquoteText(const char* text)
     return std::string(first + 1, last);
 }
 
-int AtoiWrapper(const char* text)
-{
-    return std::atoi(text);
-}
+int AtoiWrapper(const char* text) { return std::atoi(text); }

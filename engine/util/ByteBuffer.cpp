@@ -9,15 +9,9 @@ constexpr int32_t kInitialCapacity = 32;
 
 } // namespace
 
-ByteBuffer::ByteBuffer()
-    : m_nCapacity(kInitialCapacity), m_pData(new BYTE[kInitialCapacity]()), m_pCursor(m_pData)
-{
-}
+ByteBuffer::ByteBuffer() : m_nCapacity(kInitialCapacity), m_pData(new BYTE[kInitialCapacity]()), m_pCursor(m_pData) {}
 
-ByteBuffer::~ByteBuffer()
-{
-    delete[] m_pData;
-}
+ByteBuffer::~ByteBuffer() { delete[] m_pData; }
 
 BYTE* ByteBuffer::GetPtrAt(int32_t offset) const
 {

@@ -76,15 +76,9 @@ int WriteWholeFile(const char* path, const void* data, DWORD size)
     return std::fclose(file.release()) == 0 ? 1 : 0;
 }
 
-bool FileExists(const char* path)
-{
-    return HostPathExists(path);
-}
+bool FileExists(const char* path) { return HostPathExists(path); }
 
-bool ModuleFileExists(const char* name)
-{
-    return FileExists(MakeModulePath(name));
-}
+bool ModuleFileExists(const char* name) { return FileExists(MakeModulePath(name)); }
 
 bool BuildDirectory(std::string path, BOOL create)
 {

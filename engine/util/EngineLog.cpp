@@ -46,10 +46,7 @@ void WriteLogLineV(bool daily, const char* format, va_list args)
 
 } // namespace
 
-void StartRunLog()
-{
-    WriteLogLine(false, "w+", "GameCore Start");
-}
+void StartRunLog() { WriteLogLine(false, "w+", "GameCore Start"); }
 
 void WriteRunLog(const char* format, ...)
 {

@@ -13,10 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool ToHostPath(const char* path, std::string& host)
-{
-    return path && *path && MapPath(path, host) && !host.empty();
-}
+bool ToHostPath(const char* path, std::string& host) { return path && *path && MapPath(path, host) && !host.empty(); }
 
 } // namespace
 

@@ -51,10 +51,7 @@ struct MemPool::Chunk {
     }
 };
 
-MemPool::~MemPool()
-{
-    Destroy();
-}
+MemPool::~MemPool() { Destroy(); }
 
 void MemPool::Init(DWORD itemSize, DWORD itemsPerChunk)
 {
@@ -155,12 +152,6 @@ void MemPool::Destroy()
     m_dwTotal = m_dwFree = m_dwNextChunk = m_dwChunkCount = 0;
 }
 
-int64_t GetMemReservedBytes()
-{
-    return g_nReservedBytes.load();
-}
+int64_t GetMemReservedBytes() { return g_nReservedBytes.load(); }
 
-int64_t GetMemUsedBytes()
-{
-    return g_nUsedBytes.load();
-}
+int64_t GetMemUsedBytes() { return g_nUsedBytes.load(); }

@@ -232,10 +232,7 @@ bool CLumivaneWnd::RouteInput(InputModule& input, UINT message, WPARAM wParam, L
     }
 }
 
-InputModule* CLumivaneWnd::FindInput()
-{
-    return dynamic_cast<InputModule*>(m_core.FindModule(MODULE_ID_INPUT));
-}
+InputModule* CLumivaneWnd::FindInput() { return dynamic_cast<InputModule*>(m_core.FindModule(MODULE_ID_INPUT)); }
 
 void CLumivaneWnd::OnPaint()
 {

@@ -1,16 +1,13 @@
 #include "framework/app/GameApp.h"
 
-#include "framework/scene/GameFrameWnd.h"
 #include "engine/objects/WindowObject.h"
 #include "framework/scene/GameFrame.h"
+#include "framework/scene/GameFrameWnd.h"
 #include "platform/win/Profile.h"
 
 CGameApp::CGameApp(LPCSTR lpszGameCodeName, int nGameID, int nMajorVersion, int nMinorVersion)
-    : CWinApp(nullptr)
-    , m_nMajorVersion(nMajorVersion)
-    , m_nMinorVersion(nMinorVersion)
-    , m_nGameID(nGameID)
-    , m_strGameCodeName(lpszGameCodeName ? lpszGameCodeName : "")
+    : CWinApp(nullptr), m_nMajorVersion(nMajorVersion), m_nMinorVersion(nMinorVersion), m_nGameID(nGameID),
+      m_strGameCodeName(lpszGameCodeName ? lpszGameCodeName : "")
 {
     m_bMatch = GetPrivateProfileIntA("Test", "IsMatch", 0, GetGameIniPath().c_str()) != 0;
     m_strSkinIniPath = GetSkinIniPath();
@@ -26,52 +23,25 @@ CGameApp::~CGameApp()
     m_pMainFrame = nullptr;
 }
 
-BOOL CGameApp::IsGameRunning()
-{
-    return m_bGameRunning;
-}
+BOOL CGameApp::IsGameRunning() { return m_bGameRunning; }
 
-BOOL CGameApp::IsMatch()
-{
-    return m_bMatch;
-}
+BOOL CGameApp::IsMatch() { return m_bMatch; }
 
-void CGameApp::SetGameRunning()
-{
-    m_bGameRunning = TRUE;
-}
+void CGameApp::SetGameRunning() { m_bGameRunning = TRUE; }
 
-void CGameApp::ClearGameRunning()
-{
-    m_bGameRunning = FALSE;
-}
+void CGameApp::ClearGameRunning() { m_bGameRunning = FALSE; }
 
-BOOL CGameApp::EnterTable()
-{
-    return IsMatch() ? EnterMatch() : EnterGame();
-}
+BOOL CGameApp::EnterTable() { return IsMatch() ? EnterMatch() : EnterGame(); }
 
 // The framework's scene leaves the frame pieces to the layers above, whose applications
 // return their own scene here.
-WindowObject* CGameApp::CreateGameFrame()
-{
-    return nullptr;
-}
+WindowObject* CGameApp::CreateGameFrame() { return nullptr; }
 
-CGameNotify* CGameApp::GetNotify()
-{
-    return nullptr;
-}
+CGameNotify* CGameApp::GetNotify() { return nullptr; }
 
-CGameConnection* CGameApp::GetConnection()
-{
-    return nullptr;
-}
+CGameConnection* CGameApp::GetConnection() { return nullptr; }
 
-void* CGameApp::GetExtraObject()
-{
-    return nullptr;
-}
+void* CGameApp::GetExtraObject() { return nullptr; }
 
 BYTE* CGameApp::GetGameDataBuffer(DWORD* pnSize)
 {
@@ -85,22 +55,13 @@ TableInfo* CGameApp::GetTableInfo(DWORD* pnSize)
     return nullptr;
 }
 
-CGameData* CGameApp::GetGameData()
-{
-    return nullptr;
-}
+CGameData* CGameApp::GetGameData() { return nullptr; }
 
 void CGameApp::PlayGameSound(UINT, UINT) {}
 
-BOOL CGameApp::IsSoundMuted()
-{
-    return FALSE;
-}
+BOOL CGameApp::IsSoundMuted() { return FALSE; }
 
-WindowObject* CGameApp::GetGameFrame()
-{
-    return m_pMainFrame ? m_pMainFrame->GetRootObject() : nullptr;
-}
+WindowObject* CGameApp::GetGameFrame() { return m_pMainFrame ? m_pMainFrame->GetRootObject() : nullptr; }
 
 GameObject* CGameApp::GetGameView()
 {
@@ -114,10 +75,7 @@ GameObject* CGameApp::GetSubSystem()
     return pFrame ? pFrame->FindObjectByName("SubSystem") : nullptr;
 }
 
-BOOL CGameApp::OnChatCommand(LPCSTR)
-{
-    return FALSE;
-}
+BOOL CGameApp::OnChatCommand(LPCSTR) { return FALSE; }
 
 void CGameApp::OnGameViewHook() {}
 
@@ -220,46 +178,25 @@ void CGameApp::SetReplayMode(BOOL bReplay)
         m_bOfflineTest = TRUE;
 }
 
-BOOL CGameApp::CanRecordReplay()
-{
-    return (GetHallFlags() & HALL_FLAG_RECORD_REPLAY) != 0;
-}
+BOOL CGameApp::CanRecordReplay() { return (GetHallFlags() & HALL_FLAG_RECORD_REPLAY) != 0; }
 
-int CGameApp::GetTableOption()
-{
-    return m_bReplayMode ? 0 : m_TableHeader.nTableOption;
-}
+int CGameApp::GetTableOption() { return m_bReplayMode ? 0 : m_TableHeader.nTableOption; }
 
-BOOL CGameApp::IsReplayMode()
-{
-    return m_bReplayMode;
-}
+BOOL CGameApp::IsReplayMode() { return m_bReplayMode; }
 
-BOOL CGameApp::IsHallFlag40000()
-{
-    return (GetHallFlags() & HALL_FLAG_40000) != 0;
-}
+BOOL CGameApp::IsHallFlag40000() { return (GetHallFlags() & HALL_FLAG_40000) != 0; }
 
 // The game data's count of forced-exit requests joins this test with the game data object.
-BOOL CGameApp::CanQuitDirectly()
-{
-    return !IsRoomConfigBit1();
-}
+BOOL CGameApp::CanQuitDirectly() { return !IsRoomConfigBit1(); }
 
 BOOL CGameApp::CanTransferSilver()
 {
     return !m_bLookOn && IsSilverRoom() && (m_RoomInfo.dwConfigs & ROOM_CONFIG_TRANSFER) != 0;
 }
 
-BOOL CGameApp::MoveToHigherRoom()
-{
-    return FALSE;
-}
+BOOL CGameApp::MoveToHigherRoom() { return FALSE; }
 
-BOOL CGameApp::MoveToLowerRoom()
-{
-    return FALSE;
-}
+BOOL CGameApp::MoveToLowerRoom() { return FALSE; }
 
 void CGameApp::OnSilverNoticeHook(const SilverNotice&) {}
 
@@ -280,20 +217,11 @@ void CGameApp::NotifySubSystemChild(LPCSTR lpszName, DWORD dwEventId)
         pChild->OnEvent(ObjectEvent{0, dwEventId, 0, 0});
 }
 
-void CGameApp::NotifyAdvertBar()
-{
-    NotifySubSystemChild("AdvertBar", EVENT_ADVERT_BAR_UPDATE);
-}
+void CGameApp::NotifyAdvertBar() { NotifySubSystemChild("AdvertBar", EVENT_ADVERT_BAR_UPDATE); }
 
-void CGameApp::RefreshUserList()
-{
-    NotifySubSystemChild("UserListBar", EVENT_USER_LIST_REFRESH);
-}
+void CGameApp::RefreshUserList() { NotifySubSystemChild("UserListBar", EVENT_USER_LIST_REFRESH); }
 
-void CGameApp::RefreshUserListBlock()
-{
-    NotifySubSystemChild("UserListBar", EVENT_USER_LIST_BLOCK_REFRESH);
-}
+void CGameApp::RefreshUserListBlock() { NotifySubSystemChild("UserListBar", EVENT_USER_LIST_BLOCK_REFRESH); }
 
 void CGameApp::AddChatText(LPCSTR lpszMarkup)
 {

@@ -11,8 +11,8 @@
 
 #include "engine/core/ObjectEvent.h"
 #include "framework/app/HallSignRequests.h"
-#include "framework/protocol/HallRecords.h"
 #include "framework/connection/ConnectionHost.h"
+#include "framework/protocol/HallRecords.h"
 #include "framework/protocol/MatchRecords.h"
 #include "framework/protocol/PlayerRecords.h"
 #include "framework/protocol/RoomRecords.h"
@@ -452,5 +452,4 @@ private:
     BOOL m_bHallKey = FALSE;
     std::atomic<HWND> m_hSignAnswerWnd{nullptr}; // set by the communication thread
     CHallSignRequests m_SignRequests;
-
 };

@@ -16,10 +16,7 @@
 namespace {
 
 // Copies at most size - 1 bytes of a field and terminates it.
-void CopyField(char* pszDest, size_t nSize, const char* pszField)
-{
-    std::snprintf(pszDest, nSize, "%s", pszField);
-}
+void CopyField(char* pszDest, size_t nSize, const char* pszField) { std::snprintf(pszDest, nSize, "%s", pszField); }
 
 std::string ProgramPath()
 {
@@ -84,16 +81,13 @@ BOOL CGameApp::RelaunchSelf()
     m_bLookOn = FALSE;
     char argument[512];
     std::snprintf(argument, sizeof argument, "\"%d|%s|%d|%d|%d|%d|%d|%d|%d|%d|%s|%d|%d|%d|%d\"", m_nHallGameID,
-                  m_szServerHost, m_nHallRoomID, m_nHallWindow, m_nHallWord4, m_nUserID, m_nHallTableNO, m_nChairNO, 0, 1,
-                  m_szTitle, m_nServerPort, static_cast<int>(m_RoomInfo.dwOptions), static_cast<int>(m_RoomInfo.dwConfigs),
-                  static_cast<int>(m_RoomInfo.dwHallFlags));
+                  m_szServerHost, m_nHallRoomID, m_nHallWindow, m_nHallWord4, m_nUserID, m_nHallTableNO, m_nChairNO, 0,
+                  1, m_szTitle, m_nServerPort, static_cast<int>(m_RoomInfo.dwOptions),
+                  static_cast<int>(m_RoomInfo.dwConfigs), static_cast<int>(m_RoomInfo.dwHallFlags));
     return StartProgram(ProgramPath().c_str(), {argument});
 }
 
-void CGameApp::StartHall()
-{
-    StartProgram(GetHallExePath().c_str(), {});
-}
+void CGameApp::StartHall() { StartProgram(GetHallExePath().c_str(), {}); }
 
 BOOL CGameApp::RunSelf(LPCSTR lpszArgument)
 {
@@ -102,10 +96,7 @@ BOOL CGameApp::RunSelf(LPCSTR lpszArgument)
     return StartProgram(ProgramPath().c_str(), {lpszArgument ? lpszArgument : ""});
 }
 
-HWND CGameApp::GetHallWindow() const
-{
-    return static_cast<HWND>(UlongToHandle(static_cast<ULONG>(m_nHallWindow)));
-}
+HWND CGameApp::GetHallWindow() const { return static_cast<HWND>(UlongToHandle(static_cast<ULONG>(m_nHallWindow))); }
 
 std::string CGameApp::GetTitleForPaths() const
 {

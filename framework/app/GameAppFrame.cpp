@@ -113,8 +113,7 @@ int CGameApp::ExitInstance()
 BOOL CGameApp::CreateMainFrame()
 {
     SetRegistryKey(m_szTitle);
-    RECT rect{0, 0, GetSystemMetrics(SM_CXSCREEN),
-              GetSystemMetrics(SM_CYSCREEN) - 2 * GetSystemMetrics(SM_CYCAPTION)};
+    RECT rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) - 2 * GetSystemMetrics(SM_CYCAPTION)};
     auto* pFrame = new CGameFrameWnd;
     m_pMainFrame = pFrame;
     if (!pFrame->Create(m_szTitle, 0x23080000, 0, rect, nullptr))
@@ -204,8 +203,9 @@ void CGameApp::OnSilverTooLow(const SilverLimitRecord& record, int)
         if (!pInputBar)
             return;
         char szText[256];
-        std::snprintf(szText, sizeof szText, "本房间最少需携带银子%d两\r\n您只携带了%d两\r\n仍少了%d两,是否从保险箱划银？",
-                      record.nLimit, record.nSilver, record.nLimit - record.nSilver);
+        std::snprintf(szText, sizeof szText,
+                      "本房间最少需携带银子%d两\r\n您只携带了%d两\r\n仍少了%d两,是否从保险箱划银？", record.nLimit,
+                      record.nSilver, record.nLimit - record.nSilver);
         const ObjectEvent answer{pInputBar->GetId(), EVENT_SAFE_BOX_TRANSFER, static_cast<EngineParam>(record.nLimit),
                                  0};
         ShowMessageBox(szText, &answer, nullptr, SILVER_BOX_SECONDS, STYLE_TWO_ANSWERS, "pqf财神");

@@ -19,8 +19,8 @@
 #include "platform/afx/WinThread.h"
 #include "platform/afx/Wnd.h"
 #include "platform/display/Cursor.h"
-#include "platform/ipc/Ipc.h"
 #include "platform/display/DisplayWindows.h"
+#include "platform/ipc/Ipc.h"
 #include "platform/shell/Shell.h"
 #include "platform/win/MessageBox.h"
 
@@ -200,8 +200,7 @@ BOOL CGameApp::SendRoomMove(int nTargetRoomID)
         return TRUE;
     const HWND hHall = GetHallWindow();
     // The hall restarts the client in the new room once it has the record.
-    if (IsWindow(hHall) && SendToHall(hHall, 0, HALL_CODE_ROOM_MOVE, coded, sizeof coded) != 0 &&
-        m_pMainWnd != nullptr)
+    if (IsWindow(hHall) && SendToHall(hHall, 0, HALL_CODE_ROOM_MOVE, coded, sizeof coded) != 0 && m_pMainWnd != nullptr)
         m_pMainWnd->PostMessage(WM_CLOSE);
     return TRUE;
 }

@@ -21,10 +21,7 @@ std::string ReadSetting(LPCSTR lpszSection, LPCSTR lpszKey, const std::string& f
     return text;
 }
 
-std::string Trimmed(std::string text)
-{
-    return TrimSpaces(text.data());
-}
+std::string Trimmed(std::string text) { return TrimSpaces(text.data()); }
 
 } // namespace
 
@@ -42,10 +39,7 @@ std::string CGameApp::GetTempDir() const
     return dir;
 }
 
-std::string CGameApp::GetGameIniPath() const
-{
-    return GetModuleDir() + m_strGameCodeName + ".ini";
-}
+std::string CGameApp::GetGameIniPath() const { return GetModuleDir() + m_strGameCodeName + ".ini"; }
 
 std::string CGameApp::GetSkinIniPath() const
 {
@@ -58,25 +52,16 @@ std::string CGameApp::GetSkinIniPath() const
     return {};
 }
 
-std::string CGameApp::GetHallIniPath() const
-{
-    return GetHallDir() + "ZeveZiva.ini";
-}
+std::string CGameApp::GetHallIniPath() const { return GetHallDir() + "ZeveZiva.ini"; }
 
-std::string CGameApp::GetPortraitDir()
-{
-    return GetHallDir() + "Share\\Image\\portrait\\";
-}
+std::string CGameApp::GetPortraitDir() { return GetHallDir() + "Share\\Image\\portrait\\"; }
 
 std::string CGameApp::GetCharacterDir(int nCharacterID)
 {
     return GetHallDir() + "Share\\Image\\Character\\" + std::to_string(nCharacterID) + "\\";
 }
 
-std::string CGameApp::GetUserDataPath() const
-{
-    return GetHallDir() + "users\\" + std::to_string(m_nUserID) + ".dat";
-}
+std::string CGameApp::GetUserDataPath() const { return GetHallDir() + "users\\" + std::to_string(m_nUserID) + ".dat"; }
 
 std::string CGameApp::GetAdvertUrl() const
 {
@@ -92,10 +77,7 @@ std::string CGameApp::GetAdvertUrl() const
     return url;
 }
 
-std::string CGameApp::GetPayUrl() const
-{
-    return Trimmed(ReadSetting("ADVERT", "Pay", GetGameIniPath()));
-}
+std::string CGameApp::GetPayUrl() const { return Trimmed(ReadSetting("ADVERT", "Pay", GetGameIniPath())); }
 
 void CGameApp::ReadCommonColors()
 {
@@ -103,7 +85,7 @@ void CGameApp::ReadCommonColors()
         const char* key;
         COLORREF crDefault;
     } kColors[COMMON_COLOR_COUNT] = {
-        {"AdvHeader", 0x355808}, {"AdvText", 0},        {"AdvBk", 0xe5f1e1},    {"AdvGrid", 0xd9e6d8},
+        {"AdvHeader", 0x355808}, {"AdvText", 0},        {"AdvBk", 0xe5f1e1}, {"AdvGrid", 0xd9e6d8},
         {"PlayerViewHeader", 0}, {"PlayerViewText", 0}, {"TitleText", 0},
     };
     for (int i = 0; i < COMMON_COLOR_COUNT; ++i) {

@@ -5,10 +5,7 @@
 
 namespace {
 
-bool IsChair(int nChair)
-{
-    return nChair >= 0 && nChair < PLAYER_CHAIR_MAX;
-}
+bool IsChair(int nChair) { return nChair >= 0 && nChair < PLAYER_CHAIR_MAX; }
 
 std::string DisplayName(const PlayerRecord& record)
 {
@@ -19,15 +16,9 @@ std::string DisplayName(const PlayerRecord& record)
 
 } // namespace
 
-std::string CGameApp::GetRoomName() const
-{
-    return FieldText(m_RoomInfo.szRoomName);
-}
+std::string CGameApp::GetRoomName() const { return FieldText(m_RoomInfo.szRoomName); }
 
-std::string CGameApp::GetWelcomeName() const
-{
-    return FieldText(m_RoomInfo.szWelcomeName);
-}
+std::string CGameApp::GetWelcomeName() const { return FieldText(m_RoomInfo.szWelcomeName); }
 
 std::string CGameApp::GetNoticeHost() const
 {
@@ -35,30 +26,18 @@ std::string CGameApp::GetNoticeHost() const
     return InetIsPlainHost(host.c_str()) ? host : std::string();
 }
 
-std::string CGameApp::GetMatchName() const
-{
-    return FieldText(m_MatchTail.szMatchName);
-}
+std::string CGameApp::GetMatchName() const { return FieldText(m_MatchTail.szMatchName); }
 
-std::string CGameApp::GetAwardUrl() const
-{
-    return FieldText(m_MatchTail.szAwardUrl);
-}
+std::string CGameApp::GetAwardUrl() const { return FieldText(m_MatchTail.szAwardUrl); }
 
-PlayerRecord* CGameApp::GetPlayer(int nChair)
-{
-    return IsChair(nChair) ? &m_Players[nChair] : nullptr;
-}
+PlayerRecord* CGameApp::GetPlayer(int nChair) { return IsChair(nChair) ? &m_Players[nChair] : nullptr; }
 
 PlayerRecord* CGameApp::GetWatcher(int nIndex)
 {
     return nIndex >= 0 && nIndex < TABLE_WATCHER_MAX ? &m_Watchers[nIndex] : nullptr;
 }
 
-SeatRecord* CGameApp::GetSeat(int nIndex)
-{
-    return IsChair(nIndex) ? &m_Seats[nIndex] : nullptr;
-}
+SeatRecord* CGameApp::GetSeat(int nIndex) { return IsChair(nIndex) ? &m_Seats[nIndex] : nullptr; }
 
 PlayerRecord* CGameApp::FindUser(int nUserID)
 {
@@ -103,15 +82,9 @@ BOOL CGameApp::IsWatcher(int nUserID) const
     return FALSE;
 }
 
-BOOL CGameApp::HasChairPlayer(int nChair) const
-{
-    return IsChair(nChair) && m_Players[nChair].nUserID != 0;
-}
+BOOL CGameApp::HasChairPlayer(int nChair) const { return IsChair(nChair) && m_Players[nChair].nUserID != 0; }
 
-int CGameApp::GetChairUserID(int nChair) const
-{
-    return IsChair(nChair) ? m_Players[nChair].nUserID : 0;
-}
+int CGameApp::GetChairUserID(int nChair) const { return IsChair(nChair) ? m_Players[nChair].nUserID : 0; }
 
 int CGameApp::GetUserChair(int nUserID)
 {

@@ -7,10 +7,7 @@
 #include "framework/connection/GameConnection.h"
 #include "framework/scene/GameFrame.h"
 
-CGameFrame* CGameApp::GetFrameScene()
-{
-    return dynamic_cast<CGameFrame*>(GetGameFrame());
-}
+CGameFrame* CGameApp::GetFrameScene() { return dynamic_cast<CGameFrame*>(GetGameFrame()); }
 
 void CGameApp::ShowMessageBox(LPCSTR lpszText, const ObjectEvent* pFirst, const ObjectEvent* pSecond, int nSeconds,
                               DWORD dwStyle, LPCSTR lpszFace)
@@ -39,7 +36,4 @@ void CGameApp::CloseConnection()
         pConnection->Close();
 }
 
-void CGameApp::SetAdvertAddress(const std::string& strAddress)
-{
-    SetFieldText(m_szAdvertAddress, strAddress);
-}
+void CGameApp::SetAdvertAddress(const std::string& strAddress) { SetFieldText(m_szAdvertAddress, strAddress); }

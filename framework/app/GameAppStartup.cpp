@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/scene/GameFrameWnd.h"
 #include "framework/app/FieldText.h"
+#include "framework/scene/GameFrameWnd.h"
 #include "net/Support.h"
 #include "platform/win/Window.h"
 
@@ -44,8 +44,7 @@ bool MeasureStartupBlock(const RoomInfo& room, const TableBlock& table, size_t n
     return true;
 }
 
-template <typename T>
-T ReadAt(const BYTE* pBlock, size_t nOffset)
+template <typename T> T ReadAt(const BYTE* pBlock, size_t nOffset)
 {
     T value;
     std::memcpy(&value, pBlock + nOffset, sizeof value);

@@ -8,13 +8,9 @@
 
 namespace {
 
-bool IsChair(int nChair)
-{
-    return nChair >= 0 && nChair < PLAYER_CHAIR_MAX;
-}
+bool IsChair(int nChair) { return nChair >= 0 && nChair < PLAYER_CHAIR_MAX; }
 
-template <typename T>
-T ReadAt(const BYTE* pBlock, size_t nOffset)
+template <typename T> T ReadAt(const BYTE* pBlock, size_t nOffset)
 {
     T value;
     std::memcpy(&value, pBlock + nOffset, sizeof value);

@@ -21,15 +21,16 @@ uint32_t CHallSignRequests::Open(int32_t nUserID)
     uint32_t dwCookie;
     do {
         dwCookie = m_dwNextCookie++;
-    } while (dwCookie == 0 || std::any_of(m_requests.begin(), m_requests.end(),
-                                          [&](const auto& r) { return r->dwCookie == dwCookie; }));
+    } while (dwCookie == 0 ||
+             std::any_of(m_requests.begin(), m_requests.end(), [&](const auto& r) { return r->dwCookie == dwCookie; }));
     m_requests.push_back(std::make_unique<Request>(Request{nUserID, dwCookie, hEvent, false, {}}));
     return dwCookie;
 }
 
 std::unique_ptr<CHallSignRequests::Request> CHallSignRequests::TakeLocked(uint32_t dwCookie)
 {
-    auto it = std::find_if(m_requests.begin(), m_requests.end(), [&](const auto& r) { return r->dwCookie == dwCookie; });
+    auto it =
+        std::find_if(m_requests.begin(), m_requests.end(), [&](const auto& r) { return r->dwCookie == dwCookie; });
     if (it == m_requests.end())
         return nullptr;
     std::unique_ptr<Request> request = std::move(*it);

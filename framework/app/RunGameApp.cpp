@@ -20,7 +20,4 @@ DWORD WINAPI RunOnUiThread(LPVOID param)
 
 } // namespace
 
-int RunGameApp(GameAppFactory factory)
-{
-    return RunDisplayLoop(RunOnUiThread, &factory);
-}
+int RunGameApp(GameAppFactory factory) { return RunDisplayLoop(RunOnUiThread, &factory); }

@@ -2,7 +2,6 @@
 
 #include "framework/connection/GameConnection.h"
 
-
 namespace {
 
 struct CodeText {
@@ -49,8 +48,7 @@ const CodeText kAccountTexts[] = {
     {60101, "帐户已被禁用，请与管理员联系。"},
 };
 
-template <size_t N>
-const char* FindText(const CodeText (&table)[N], DWORD dwCode)
+template <size_t N> const char* FindText(const CodeText (&table)[N], DWORD dwCode)
 {
     for (const CodeText& entry : table) {
         if (entry.dwCode == dwCode)

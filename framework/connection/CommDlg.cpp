@@ -23,15 +23,15 @@ const RECT BAR_RECT{8, 48, 8 + 296, 48 + 14};
 
 void CCommDlg::RegisterTemplate()
 {
-    AfxRegisterDialogTemplate(IDD_COMM_DLG,
-                              DialogTemplate{WS_POPUP | WS_DISABLED | DS_CENTER | DS_SETFONT | DS_SYSMODAL,
-                                             WS_EX_TOOLWINDOW,
-                                             311,
-                                             68,
-                                             "宋体",
-                                             9,
-                                             {{IDC_COMM_TEXT, nullptr, SS_LEFT, TEXT_RECT.left, TEXT_RECT.top, 261, 27, ""},
-                                              {IDC_COMM_BAR, nullptr, SS_LEFT, BAR_RECT.left, BAR_RECT.top, 296, 14, ""}}});
+    AfxRegisterDialogTemplate(
+        IDD_COMM_DLG, DialogTemplate{WS_POPUP | WS_DISABLED | DS_CENTER | DS_SETFONT | DS_SYSMODAL,
+                                     WS_EX_TOOLWINDOW,
+                                     311,
+                                     68,
+                                     "宋体",
+                                     9,
+                                     {{IDC_COMM_TEXT, nullptr, SS_LEFT, TEXT_RECT.left, TEXT_RECT.top, 261, 27, ""},
+                                      {IDC_COMM_BAR, nullptr, SS_LEFT, BAR_RECT.left, BAR_RECT.top, 296, 14, ""}}});
 }
 
 CCommDlg::~CCommDlg()
@@ -119,10 +119,7 @@ void CCommDlg::ShowText(LPCSTR lpszText, int nSeconds)
         m_nAutoHideTimer = SetTimer(AUTO_HIDE_TIMER, static_cast<UINT>(nSeconds) * 1000u);
 }
 
-void CCommDlg::HideText()
-{
-    ShowWindow(m_hWnd, SW_HIDE);
-}
+void CCommDlg::HideText() { ShowWindow(m_hWnd, SW_HIDE); }
 
 LRESULT CCommDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -24,14 +24,10 @@ std::string BodyText(const BYTE* pBody, DWORD nLength)
 }
 
 // The own player's record, or null.
-const PlayerRecord* OwnRecord(CConnectionHost* pApp)
-{
-    return pApp ? pApp->FindUser(pApp->GetUserID()) : nullptr;
-}
+const PlayerRecord* OwnRecord(CConnectionHost* pApp) { return pApp ? pApp->FindUser(pApp->GetUserID()) : nullptr; }
 
 // The fields that the enter and the match-login heads share.
-template <class Head>
-void FillSeatFields(CConnectionHost& app, const PlayerRecord& record, Head& head)
+template <class Head> void FillSeatFields(CConnectionHost& app, const PlayerRecord& record, Head& head)
 {
     head.nUserId = record.nUserID;
     head.dwUserFlags = record.dwFlags;
@@ -82,7 +78,7 @@ BOOL CGameConnection::Login(std::string& strError)
     CConnectionHost* pApp = GetApp();
     if (!pApp)
         return FALSE;
-    LoginHead head {};
+    LoginHead head{};
     if (!FillLoginHead(&head)) {
         strError = "对象不存在。";
         return FALSE;
@@ -127,7 +123,7 @@ BOOL CGameConnection::EnterGame(std::string& strError)
     CConnectionHost* pApp = GetApp();
     if (!pApp)
         return FALSE;
-    EnterGameBody body {};
+    EnterGameBody body{};
     if (!FillEnterHead(&body.head) || !FillPlayerInfo(&body.info)) {
         strError = "对象不存在。";
         return FALSE;

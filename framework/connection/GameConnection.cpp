@@ -12,15 +12,9 @@ CGameConnection::CGameConnection(const uint8_t* pKey, int nKeyBits, DWORD dwCiph
 {
 }
 
-CGameConnection::~CGameConnection()
-{
-    CGameConnection::Close();
-}
+CGameConnection::~CGameConnection() { CGameConnection::Close(); }
 
-void CGameConnection::UseCipherKey2()
-{
-    SelectKey(2, PACKET_CIPHER_AES, 0);
-}
+void CGameConnection::UseCipherKey2() { SelectKey(2, PACKET_CIPHER_AES, 0); }
 
 void CGameConnection::Close()
 {
@@ -34,9 +28,8 @@ BOOL CGameConnection::Connect(LPCSTR pszName, LPCSTR pszHost, USHORT nPort, int*
     CGameSocket::Close();
     BOOL bConnected;
     if (nNeedProxy) {
-        if (!m_ProxySocket.ConnectWithTimeout(pszHost, nPort, nProxyType, szProxyHost,
-                                              static_cast<UINT>(nProxyPort), szProxyUser, szProxyPwd,
-                                              PROXY_TIMEOUT_SEC, 1)) {
+        if (!m_ProxySocket.ConnectWithTimeout(pszHost, nPort, nProxyType, szProxyHost, static_cast<UINT>(nProxyPort),
+                                              szProxyUser, szProxyPwd, PROXY_TIMEOUT_SEC, 1)) {
             if (pProxyFailed)
                 *pProxyFailed = 1;
             return FALSE;
@@ -56,15 +49,9 @@ BOOL CGameConnection::Connect(LPCSTR pszName, LPCSTR pszHost, USHORT nPort, int*
     return bConnected;
 }
 
-std::string CGameConnection::GetProxyHost()
-{
-    return szProxyHost;
-}
+std::string CGameConnection::GetProxyHost() { return szProxyHost; }
 
-void CGameConnection::SetOwnerThread(DWORD dwThreadId)
-{
-    nOwnerThreadID = dwThreadId;
-}
+void CGameConnection::SetOwnerThread(DWORD dwThreadId) { nOwnerThreadID = dwThreadId; }
 
 void CGameConnection::LoadProxySettings(LPCSTR pszPath)
 {
@@ -76,12 +63,6 @@ void CGameConnection::LoadProxySettings(LPCSTR pszPath)
     GetPrivateProfileStringA("PROXY", "pwd", "", szProxyPwd, sizeof(szProxyPwd), pszPath);
 }
 
-CConnectionHost* CGameConnection::GetApp()
-{
-    return m_pHost;
-}
+CConnectionHost* CGameConnection::GetApp() { return m_pHost; }
 
-void CGameConnection::FreeReply(BYTE* pReply)
-{
-    delete[] pReply;
-}
+void CGameConnection::FreeReply(BYTE* pReply) { delete[] pReply; }

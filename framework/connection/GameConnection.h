@@ -79,8 +79,7 @@ public:
     virtual BOOL ReportResponseTimes();
     virtual BOOL SendRequest201221();
     // last: the notification sink's record of the notification before the failed one.
-    virtual BOOL ReportNotifyFailure(DWORD dwNotifyId, const void* pBody, DWORD nLength,
-                                     const LastNotifyRecord& last);
+    virtual BOOL ReportNotifyFailure(DWORD dwNotifyId, const void* pBody, DWORD nLength, const LastNotifyRecord& last);
     virtual BOOL RequestUserDetail(int32_t nUserId);
     virtual BOOL RequestMatchSignUp();
     virtual BOOL RequestMatchGiveUp();
@@ -124,7 +123,7 @@ public:
     DWORD GetReplyTimeLongest() const { return m_dwReplyTimeLongest; }
 
 protected:
-    LastServerBlock m_lastServer {};
+    LastServerBlock m_lastServer{};
     int nNeedProxy = 0;
     int nProxyPort = 0;
     int nProxyType = 0;

@@ -23,14 +23,14 @@ BOOL CGameConnection::ProcessRequest(std::string& strError, DWORD dwRequestId, D
         strError = "与服务器连接断开。";
         return FALSE;
     }
-    NetMsgHeader header {};
+    NetMsgHeader header{};
     header.dwSocket = static_cast<DWORD>(GetSocketHandle());
     header.dwWantReply = nWait ? 1 : 0;
-    NetMsgRecord request {};
+    NetMsgRecord request{};
     request.dwHead[1] = dwRequestId;
     request.dwBodyLength = pBody ? *pnLength : 0;
     request.pBody = static_cast<BYTE*>(pBody);
-    NetMsgRecord reply {};
+    NetMsgRecord reply{};
     int nTimedOut = 0;
     DWORD dwTimeoutMs = GetRequestTimeout(dwRequestId) * 1000;
 
@@ -128,7 +128,7 @@ void CGameConnection::GetErrorText(std::string& strError, DWORD dwReplyCode)
 
 BOOL CGameConnection::ReportResponseTimes()
 {
-    ResponseTimesBody body {};
+    ResponseTimesBody body{};
     CConnectionHost* pApp = GetApp();
     body.nUserId = pApp ? pApp->GetUserID() : 0;
     if (m_dwReplyCount > 0) {

@@ -106,5 +106,5 @@ private:
     // An exit box of a closed table with the name of the user in word 0.
     void ShowTableEndBox(const BYTE* pBody, LPCSTR lpszFormat, int nSeconds);
 
-    LastNotifyRecord m_last {};
+    LastNotifyRecord m_last{};
 };

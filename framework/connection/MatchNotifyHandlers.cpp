@@ -58,8 +58,8 @@ void CGameNotify::OnMatchTable(const BYTE* pBody, int nLen)
     CGameApp* pApp = GetApp();
     const int64_t nCount = BodyWord(pBody, offsetof(MatchRankHead, nEntryCount));
     const int n = static_cast<int>(std::clamp<int64_t>(nCount, 0, MATCH_RANK_MAX));
-    if (nCount < 0 || sizeof(MatchRankHead) + static_cast<uint64_t>(n) * sizeof(MatchRankEntry) >
-                          static_cast<uint64_t>(nLen)) {
+    if (nCount < 0 ||
+        sizeof(MatchRankHead) + static_cast<uint64_t>(n) * sizeof(MatchRankEntry) > static_cast<uint64_t>(nLen)) {
         RefuseNotify(211170, pBody, nLen);
         return;
     }
@@ -68,8 +68,8 @@ void CGameNotify::OnMatchTable(const BYTE* pBody, int nLen)
     head.nEntryCount = n;
     MatchRankEntry* pEntries = pApp->GetMatchRankEntries();
     for (int i = 0; i < n; ++i) {
-        pEntries[i] = BodyRecord<MatchRankEntry>(pBody + sizeof head + i * sizeof(MatchRankEntry),
-                                                 sizeof(MatchRankEntry));
+        pEntries[i] =
+            BodyRecord<MatchRankEntry>(pBody + sizeof head + i * sizeof(MatchRankEntry), sizeof(MatchRankEntry));
         if (SeatRecord* pSeat = pApp->FindSeatInfo(pEntries[i].nUserID)) {
             pSeat->nPointsA = pEntries[i].nPointsA;
             pSeat->nPointsB = pEntries[i].nPointsB;
@@ -152,10 +152,7 @@ void CGameNotify::OnPromotion(const BYTE* pBody, int nLen)
         pScene->ShowPromotionNotice(pBody, nLen);
 }
 
-void CGameNotify::OnGameTimeout()
-{
-    GetApp()->AddChatText(" <z=lx系统通知>#r 游戏超时，本局结束!\r\n");
-}
+void CGameNotify::OnGameTimeout() { GetApp()->AddChatText(" <z=lx系统通知>#r 游戏超时，本局结束!\r\n"); }
 
 void CGameNotify::OnPinnedDetail(const BYTE* pBody, int nLen)
 {

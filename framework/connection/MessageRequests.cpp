@@ -12,29 +12,23 @@ BOOL CGameConnection::SendChatLine(DWORD dwRequestId, LPCSTR pszText)
 {
     if (!GetApp())
         return FALSE;
-    ChatBody body {};
+    ChatBody body{};
     body.head = MakeHead();
     GetMachineUniqueID(body.szMachineId);
     CopyTextField(body.szText, CHAT_TEXT_MAX, pszText);
     return Send(dwRequestId, &body, sizeof(body));
 }
 
-BOOL CGameConnection::SendChat(LPCSTR pszText)
-{
-    return SendChatLine(REQ_CHAT, pszText);
-}
+BOOL CGameConnection::SendChat(LPCSTR pszText) { return SendChatLine(REQ_CHAT, pszText); }
 
-BOOL CGameConnection::SendRequest201210(LPCSTR pszText)
-{
-    return SendChatLine(REQ_CHAT_201210, pszText);
-}
+BOOL CGameConnection::SendRequest201210(LPCSTR pszText) { return SendChatLine(REQ_CHAT_201210, pszText); }
 
 BOOL CGameConnection::CallPlayer(int32_t nUserId)
 {
     CConnectionHost* pApp = GetApp();
     if (!pApp)
         return FALSE;
-    CallPlayerBody body {};
+    CallPlayerBody body{};
     body.head = MakeHead();
     body.nCalledUserId = nUserId;
     body.nCalledChairNo = pApp->GetUserChair(nUserId);
@@ -45,7 +39,7 @@ BOOL CGameConnection::SendRequest201180(int32_t nValue)
 {
     if (!GetApp())
         return FALSE;
-    ValueBody body {};
+    ValueBody body{};
     body.head = MakeHead();
     body.nValue = nValue;
     return Send(REQ_VALUE_201180, &body, sizeof(body));
@@ -56,7 +50,7 @@ BOOL CGameConnection::SendRequest201221()
     CConnectionHost* pApp = GetApp();
     if (!pApp)
         return FALSE;
-    MatchBeginBody body {};
+    MatchBeginBody body{};
     body.nUserId = pApp->GetUserID();
     body.nTableWord = pApp->GetTableHeaderWord61();
     body.nRoomId = pApp->GetRoomID();
@@ -69,7 +63,7 @@ BOOL CGameConnection::ReportNotifyFailure(DWORD dwNotifyId, const void*, DWORD n
     CConnectionHost* pApp = GetApp();
     if (!pApp)
         return FALSE;
-    NotifyFailureBody body {};
+    NotifyFailureBody body{};
     body.nUserId = pApp->GetUserID();
     body.nRoomId = pApp->GetRoomID();
     body.nTableNo = pApp->GetTableNO();
@@ -87,7 +81,7 @@ BOOL CGameConnection::RequestUserDetail(int32_t nUserId)
     CConnectionHost* pApp = GetApp();
     if (!pApp)
         return FALSE;
-    UserDetailBody body {};
+    UserDetailBody body{};
     body.nRoomId = pApp->GetRoomID();
     body.nOwnUserId = pApp->GetUserID();
     body.nUserId = nUserId;
@@ -99,28 +93,22 @@ BOOL CGameConnection::SendMatchSignUp(DWORD dwRequestId)
     CConnectionHost* pApp = GetApp();
     if (!pApp)
         return FALSE;
-    MatchSignUpBody body {};
+    MatchSignUpBody body{};
     body.nUserId = pApp->GetUserID();
     body.nHallArg1 = pApp->GetHallArg1();
     body.nRoomId = pApp->GetRoomID();
     return Send(dwRequestId, &body, sizeof(body));
 }
 
-BOOL CGameConnection::RequestMatchSignUp()
-{
-    return SendMatchSignUp(REQ_MATCH_SIGN_UP);
-}
+BOOL CGameConnection::RequestMatchSignUp() { return SendMatchSignUp(REQ_MATCH_SIGN_UP); }
 
-BOOL CGameConnection::RequestMatchGiveUp()
-{
-    return SendMatchSignUp(REQ_MATCH_GIVE_UP);
-}
+BOOL CGameConnection::RequestMatchGiveUp() { return SendMatchSignUp(REQ_MATCH_GIVE_UP); }
 
 BOOL CGameConnection::RequestLeaveWithReason(LPCSTR pszReason)
 {
     if (!GetApp())
         return FALSE;
-    LeaveReasonBody body {};
+    LeaveReasonBody body{};
     body.head = MakeHead();
     CopyTextField(body.szReason, pszReason);
     return Send(REQ_LEAVE_WITH_REASON, &body, sizeof(body));
@@ -130,7 +118,7 @@ BOOL CGameConnection::AnswerLeaveRequest(int32_t nAskerUserId, int32_t nAnswer)
 {
     if (!GetApp())
         return FALSE;
-    LeaveAnswerBody body {};
+    LeaveAnswerBody body{};
     body.head = MakeHead();
     body.nAskerUserId = nAskerUserId;
     body.bAgree = nAnswer;
@@ -141,7 +129,7 @@ BOOL CGameConnection::SetWatchPermission(int32_t nWatcherUserId, int32_t bAllow)
 {
     if (!GetApp())
         return FALSE;
-    WatchPermissionBody body {};
+    WatchPermissionBody body{};
     body.head = MakeHead();
     body.nWatcherUserId = nWatcherUserId;
     body.bAllow = bAllow;
@@ -153,29 +141,23 @@ BOOL CGameConnection::SendNamed(DWORD dwRequestId)
     CConnectionHost* pApp = GetApp();
     if (!pApp)
         return FALSE;
-    NamedBody body {};
+    NamedBody body{};
     body.head = MakeHead();
     CopyTextField(body.szUserName, pApp->GetUserName(pApp->GetUserID()).c_str());
     GetMachineUniqueID(body.szMachineId);
     return Send(dwRequestId, &body, sizeof(body));
 }
 
-BOOL CGameConnection::SendRequest214102()
-{
-    return SendNamed(REQ_NAMED_214102);
-}
+BOOL CGameConnection::SendRequest214102() { return SendNamed(REQ_NAMED_214102); }
 
-BOOL CGameConnection::SendRequest214104()
-{
-    return SendNamed(REQ_NAMED_214104);
-}
+BOOL CGameConnection::SendRequest214104() { return SendNamed(REQ_NAMED_214104); }
 
 BOOL CGameConnection::RequestTaskAward(int32_t nValue)
 {
     CConnectionHost* pApp = GetApp();
     if (!pApp)
         return FALSE;
-    TaskAwardBody body {};
+    TaskAwardBody body{};
     body.head = MakeHead();
     CopyTextField(body.szUserName, pApp->GetUserName(pApp->GetUserID()).c_str());
     body.nValue = nValue;

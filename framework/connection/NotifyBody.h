@@ -17,10 +17,9 @@ inline int32_t BodyWord(const BYTE* pBody, int nOffset)
 }
 
 // A record of the body, its bytes past the body's end zero.
-template <typename T>
-T BodyRecord(const BYTE* pBody, int nLen)
+template <typename T> T BodyRecord(const BYTE* pBody, int nLen)
 {
-    T record {};
+    T record{};
     std::memcpy(&record, pBody, nLen < static_cast<int>(sizeof record) ? static_cast<size_t>(nLen) : sizeof record);
     return record;
 }

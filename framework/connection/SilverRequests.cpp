@@ -14,8 +14,7 @@ namespace {
 constexpr char kShortReply[] = "请求处理失败。";
 constexpr char kSafeBoxFailed[] = "操作失败！";
 
-template <class... Args>
-std::string Format(const char* pszFormat, Args... args)
+template <class... Args> std::string Format(const char* pszFormat, Args... args)
 {
     char szText[512];
     std::snprintf(szText, sizeof(szText), pszFormat, args...);
@@ -86,7 +85,7 @@ BOOL CGameConnection::QuerySafeBox(std::string& strError, SafeBoxRecord* pRecord
     CConnectionHost* pApp = GetApp();
     if (!pApp || pApp->IsLookOn())
         return FALSE;
-    SafeBoxQueryBody body {};
+    SafeBoxQueryBody body{};
     FillSafeBoxQuery(body);
     Reply reply;
     if (!Request(strError, REQ_QUERY_SAFEBOX, &body, sizeof(body), 1, reply))
@@ -106,7 +105,7 @@ BOOL CGameConnection::QueryProtection(std::string& strError, ProtectionRecord* p
     strError.clear();
     if (!GetApp())
         return FALSE;
-    SafeBoxQueryBody body {};
+    SafeBoxQueryBody body{};
     FillSafeBoxQuery(body);
     Reply reply;
     if (!Request(strError, REQ_QUERY_PROTECTION, &body, sizeof(body), 1, reply, pdwReplyCode))
@@ -127,7 +126,7 @@ BOOL CGameConnection::SaveToSafeBox(std::string& strError, int32_t* pAmount, DWO
     CConnectionHost* pApp = GetApp();
     if (!pApp || !pApp->CanTransferSilver())
         return FALSE;
-    TransferBody body {};
+    TransferBody body{};
     FillTransferBody(body, *pAmount, TRANSFER_TO_SAFEBOX);
     Reply reply;
     if (!Request(strError, REQ_SAVE_TO_SAFEBOX, &body, sizeof(body), 1, reply, pdwReplyCode))
@@ -158,9 +157,10 @@ BOOL CGameConnection::SaveToSafeBox(std::string& strError, int32_t* pAmount, DWO
             strError = kShortReply;
             break;
         }
-        int32_t nAllowed = static_cast<int32_t>(static_cast<uint32_t>(pair.nFirst) - static_cast<uint32_t>(pair.nSecond));
-        strError = Format("很抱歉，由于您在初次进入游戏房间时获赠了银两,系统只允许你转出%d两。(至少保留%d两)",
-                          nAllowed, pair.nSecond);
+        int32_t nAllowed =
+            static_cast<int32_t>(static_cast<uint32_t>(pair.nFirst) - static_cast<uint32_t>(pair.nSecond));
+        strError = Format("很抱歉，由于您在初次进入游戏房间时获赠了银两,系统只允许你转出%d两。(至少保留%d两)", nAllowed,
+                          pair.nSecond);
         *pAmount = nAllowed;
         break;
     }
@@ -178,7 +178,7 @@ BOOL CGameConnection::TakeFromSafeBox(std::string& strError, int32_t nAmount, in
     CConnectionHost* pApp = GetApp();
     if (!pApp || !pApp->CanTransferSilver())
         return FALSE;
-    TransferBody body {};
+    TransferBody body{};
     FillTransferBody(body, nAmount, TRANSFER_TO_GAME);
     body.nProtectionAnswer = nProtectionAnswer;
     Reply reply;
@@ -225,7 +225,8 @@ BOOL CGameConnection::TakeFromSafeBox(std::string& strError, int32_t nAmount, in
             strError = kShortReply;
             break;
         }
-        int64_t nLeft = static_cast<int64_t>(static_cast<uint64_t>(monthly.nLimit) - static_cast<uint64_t>(monthly.nUsed));
+        int64_t nLeft =
+            static_cast<int64_t>(static_cast<uint64_t>(monthly.nLimit) - static_cast<uint64_t>(monthly.nUsed));
         if (nLeft > 0)
             strError = Format("系统限定每月划入游戏总额不能超过%" PRId64 "两，\r\n本月您最多还可以划入%" PRId64 "两。",
                               monthly.nLimit, nLeft);
@@ -248,7 +249,7 @@ BOOL CGameConnection::ClaimSilverReward(std::string& strError, int32_t nAmount)
     CConnectionHost* pApp = GetApp();
     if (!pApp || nAmount < 0)
         return FALSE;
-    SilverRewardBody body {};
+    SilverRewardBody body{};
     body.nUserId = pApp->GetUserID();
     body.nHallArg1 = pApp->GetHallArg1();
     body.nRoomId = pApp->GetRoomID();
@@ -283,14 +284,14 @@ BOOL CGameConnection::QueryAllowance(std::string& strError, int32_t nValue, Allo
     strError.clear();
     if (!GetApp())
         return FALSE;
-    AllowanceQueryBody body {};
+    AllowanceQueryBody body{};
     body.head = MakeHead();
     body.nValue = nValue;
     Reply reply;
     if (!Request(strError, REQ_ALLOWANCE_QUERY, &body, sizeof(body), 1, reply) || reply.dwCode != REPLY_OK ||
         !reply.pBody)
         return FALSE;
-    AllowanceRecord record {};
+    AllowanceRecord record{};
     if (!ReadReply(reply.pBody, reply.nLength, record)) {
         strError = kShortReply;
         return FALSE;
@@ -326,13 +327,13 @@ BOOL CGameConnection::ClaimAllowanceWith(std::string& strError, DWORD dwRequestI
 
 BOOL CGameConnection::ClaimAllowance(std::string& strError, int32_t nValue, int32_t nKind, int32_t* pResult)
 {
-    AllowanceClaimBody body {};
+    AllowanceClaimBody body{};
     return ClaimAllowanceWith(strError, REQ_ALLOWANCE_CLAIM, body, nValue, nKind, pResult);
 }
 
 BOOL CGameConnection::ClaimAllowanceEx(std::string& strError, int32_t nValue, int32_t nKind, int32_t* pResult)
 {
-    AllowanceClaimExBody body {};
+    AllowanceClaimExBody body{};
     GetMachineUniqueID(body.szMachineId);
     return ClaimAllowanceWith(strError, REQ_ALLOWANCE_CLAIM_EX, body, nValue, nKind, pResult);
 }

@@ -68,10 +68,9 @@ void CGameNotify::OnLeaveRequest(const BYTE* pBody, int nLen)
 void CGameNotify::OnLeaveAnswer(const BYTE* pBody, int)
 {
     CGameApp* pApp = GetApp();
-    const std::string line = Format(" <c=%d>%s%s%s的退出请求 \r\n", 2906200,
-                                    EscapeMarkup(pApp->GetUserName(BodyWord(pBody, 0))).c_str(),
-                                    BodyWord(pBody, 20) ? "答应" : "拒绝",
-                                    EscapeMarkup(pApp->GetUserName(BodyWord(pBody, 16))).c_str());
+    const std::string line =
+        Format(" <c=%d>%s%s%s的退出请求 \r\n", 2906200, EscapeMarkup(pApp->GetUserName(BodyWord(pBody, 0))).c_str(),
+               BodyWord(pBody, 20) ? "答应" : "拒绝", EscapeMarkup(pApp->GetUserName(BodyWord(pBody, 16))).c_str());
     pApp->AddChatText(line.c_str());
 }
 
@@ -90,8 +89,7 @@ void CGameNotify::OnPlayerExit(const BYTE* pBody, int)
     const int nChair = BodyWord(pBody, 4);
     PlayerRecord* pFound = pApp->FindUser(BodyWord(pBody, 0));
     PlayerRecord* pPlayer = pApp->GetPlayer(nChair);
-    if (!pFound || !pPlayer || pFound->nTableNO != BodyWord(pBody, 28) || pFound->nChairNO != nChair ||
-        pFound->nLookOn)
+    if (!pFound || !pPlayer || pFound->nTableNO != BodyWord(pBody, 28) || pFound->nChairNO != nChair || pFound->nLookOn)
         return;
     if (nChair == pApp->GetChairNO()) {
         if (pApp->IsLookOn()) {
@@ -105,9 +103,9 @@ void CGameNotify::OnPlayerExit(const BYTE* pBody, int)
     if (pPlayer->nUserID != 0)
         if (CGameFrame* pScene = pApp->GetFrameScene())
             pScene->OnPlayerLeave(pPlayer);
-    *pPlayer = PlayerRecord {};
+    *pPlayer = PlayerRecord{};
     pApp->SetTableChairs(std::max(pApp->GetTableChairs() - 1, 0));
-    *pFound = PlayerRecord {};
+    *pFound = PlayerRecord{};
 }
 
 void CGameNotify::OnPlayerEnter(const BYTE* pBody, int nLen)
@@ -121,7 +119,7 @@ void CGameNotify::OnPlayerEnter(const BYTE* pBody, int nLen)
         return;
     if (!pApp->HasChairPlayer(info.nChairNO))
         pApp->SetTableChairs(std::min(pApp->GetTableChairs() + 1, pApp->GetChairCount()));
-    *pPlayer = PlayerRecord {};
+    *pPlayer = PlayerRecord{};
     pApp->ApplyPlayerInfo(*pPlayer, info);
     if (CGameFrame* pScene = pApp->GetFrameScene())
         pScene->OnPlayerEnter(pPlayer);

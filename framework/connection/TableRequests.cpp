@@ -31,7 +31,7 @@ BOOL CGameConnection::QueryPlaying()
     CConnectionHost* pApp = GetApp();
     if (!pApp)
         return FALSE;
-    HeadBody body {MakeHead(), {}};
+    HeadBody body{MakeHead(), {}};
     std::string strError;
     Reply reply;
     if (!Request(strError, REQ_QUERY_PLAYING, &body, sizeof(body), 1, reply))
@@ -46,11 +46,10 @@ BOOL CGameConnection::RequestTableInfo()
 {
     if (!GetApp())
         return FALSE;
-    HeadBody body {MakeHead(), {}};
+    HeadBody body{MakeHead(), {}};
     std::string strError;
     Reply reply;
-    if (!Request(strError, REQ_TABLE_INFO, &body, sizeof(body), 1, reply) || reply.dwCode != REPLY_OK ||
-        !reply.pBody)
+    if (!Request(strError, REQ_TABLE_INFO, &body, sizeof(body), 1, reply) || reply.dwCode != REPLY_OK || !reply.pBody)
         return FALSE;
     SaveTableInfo(reply.pBody, reply.nLength);
     return TRUE;
@@ -59,7 +58,7 @@ BOOL CGameConnection::RequestTableInfo()
 BOOL CGameConnection::StartRequest(std::string& strError, DWORD dwRequestId)
 {
     CConnectionHost* pApp = GetApp();
-    HeadBody body {MakeHead(), {}};
+    HeadBody body{MakeHead(), {}};
     Reply reply;
     if (!Request(strError, dwRequestId, &body, sizeof(body), 1, reply))
         return FALSE;
@@ -108,7 +107,7 @@ BOOL CGameConnection::StartGame(std::string& strError)
     strError.clear();
     if (!GetApp())
         return FALSE;
-    HeadBody body {MakeHead(), {}};
+    HeadBody body{MakeHead(), {}};
     return Send(REQ_START_GAME, &body, sizeof(body));
 }
 
@@ -117,7 +116,7 @@ BOOL CGameConnection::SendRequest201161(std::string& strError)
     strError.clear();
     if (!GetApp())
         return FALSE;
-    HeadBody body {MakeHead(), {}};
+    HeadBody body{MakeHead(), {}};
     return Send(REQ_ELIMINATION_START, &body, sizeof(body));
 }
 
@@ -140,7 +139,7 @@ BOOL CGameConnection::SendRequest201120(int32_t nUserId, int32_t nChairNo)
 {
     if (!GetApp())
         return FALSE;
-    LeaveBody body {};
+    LeaveBody body{};
     FillLeaveBody(body, nUserId, nChairNo);
     return Send(REQ_QUIT_TABLE, &body, sizeof(body));
 }
@@ -150,7 +149,7 @@ BOOL CGameConnection::LeaveGame(std::string& strError, int32_t nUserId, int32_t 
     strError.clear();
     if (!GetApp())
         return FALSE;
-    LeaveBody body {};
+    LeaveBody body{};
     FillLeaveBody(body, nUserId, nChairNo);
     Reply reply;
     if (!Request(strError, REQ_LEAVE_GAME, &body, sizeof(body), 1, reply))
@@ -185,7 +184,7 @@ BOOL CGameConnection::ChangeTable(std::string& strError)
     CConnectionHost* pApp = GetApp();
     if (!pApp || pApp->IsLookOn())
         return FALSE;
-    HeadBody body {MakeHead(), {}};
+    HeadBody body{MakeHead(), {}};
     Reply reply;
     if (!Request(strError, REQ_CHANGE_TABLE, &body, sizeof(body), 1, reply))
         return FALSE;

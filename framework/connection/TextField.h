@@ -8,8 +8,4 @@
 void CopyTextField(char* pszField, size_t nMaxText, const char* pszText);
 
 // The same for a field of N bytes that the text may fill up to its terminator.
-template <size_t N>
-void CopyTextField(char (&field)[N], const char* pszText)
-{
-    CopyTextField(field, N - 1, pszText);
-}
+template <size_t N> void CopyTextField(char (&field)[N], const char* pszText) { CopyTextField(field, N - 1, pszText); }

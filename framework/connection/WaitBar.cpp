@@ -6,10 +6,7 @@ namespace {
 
 constexpr UINT_PTR WAIT_BAR_TIMER = 1;
 
-int Channel(COLORREF cr, int c)
-{
-    return static_cast<int>((cr >> (8 * c)) & 0xFF);
-}
+int Channel(COLORREF cr, int c) { return static_cast<int>((cr >> (8 * c)) & 0xFF); }
 
 } // namespace
 
@@ -29,10 +26,7 @@ void CWaitBar::Start(UINT nPeriod)
     SetTimer(WAIT_BAR_TIMER, nPeriod);
 }
 
-void CWaitBar::Stop()
-{
-    KillTimer(WAIT_BAR_TIMER);
-}
+void CWaitBar::Stop() { KillTimer(WAIT_BAR_TIMER); }
 
 void CWaitBar::SetColors(COLORREF crFore, COLORREF crBack)
 {

@@ -5,8 +5,7 @@
 
 class WaitCursorScope {
 public:
-    explicit WaitCursorScope(CConnectionHost* pHost)
-        : m_pHost(pHost)
+    explicit WaitCursorScope(CConnectionHost* pHost) : m_pHost(pHost)
     {
         if (m_pHost)
             m_pHost->BeginWaitCursor();

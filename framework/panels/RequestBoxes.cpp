@@ -64,15 +64,9 @@ void CAskerBox::DrawText(CanvasObject* pCanvas, LPCSTR lpszText)
     pCanvas->Refresh();
 }
 
-LPCSTR CAskerBox::GetTemplateName()
-{
-    return "系统通知框模板";
-}
+LPCSTR CAskerBox::GetTemplateName() { return "系统通知框模板"; }
 
-std::string CAskerBox::GetTitleText()
-{
-    return "";
-}
+std::string CAskerBox::GetTitleText() { return ""; }
 
 std::string CAskerBox::FormatAsker(LPCSTR lpszFormat, LPCSTR lpszName)
 {

@@ -173,10 +173,7 @@ void CSystemInfoBox::CreateFaceImage(LPCSTR lpszFace)
         AnimateFrames(m_pFace, 0, -1, 0, 0, nullptr);
 }
 
-BOOL CSystemInfoBox::LayoutText(CanvasObject*, LPCSTR, int)
-{
-    return FALSE;
-}
+BOOL CSystemInfoBox::LayoutText(CanvasObject*, LPCSTR, int) { return FALSE; }
 
 void CSystemInfoBox::DrawText(CanvasObject* pCanvas, LPCSTR lpszText)
 {
@@ -191,35 +188,17 @@ int CSystemInfoBox::GetButtonHeight()
     return ok.record ? ok.height : 0;
 }
 
-int CSystemInfoBox::GetTextHeight()
-{
-    return m_nTextHeight;
-}
+int CSystemInfoBox::GetTextHeight() { return m_nTextHeight; }
 
-int CSystemInfoBox::GetTextWidth()
-{
-    return m_nTextWidth;
-}
+int CSystemInfoBox::GetTextWidth() { return m_nTextWidth; }
 
-int CSystemInfoBox::GetLineChars()
-{
-    return 17;
-}
+int CSystemInfoBox::GetLineChars() { return 17; }
 
-int CSystemInfoBox::GetMinLines()
-{
-    return 4;
-}
+int CSystemInfoBox::GetMinLines() { return 4; }
 
-int CSystemInfoBox::GetFaceWidth()
-{
-    return m_pFace ? static_cast<int>(m_pFace->GetWidth()) : 0;
-}
+int CSystemInfoBox::GetFaceWidth() { return m_pFace ? static_cast<int>(m_pFace->GetWidth()) : 0; }
 
-int CSystemInfoBox::GetReservedWord()
-{
-    return 0;
-}
+int CSystemInfoBox::GetReservedWord() { return 0; }
 
 int CSystemInfoBox::GetFontSize()
 {
@@ -227,20 +206,11 @@ int CSystemInfoBox::GetFontSize()
     return nSize > 0 ? nSize : DEFAULT_FONT;
 }
 
-int CSystemInfoBox::GetMargin()
-{
-    return GetFontSize() * 3 / 2;
-}
+int CSystemInfoBox::GetMargin() { return GetFontSize() * 3 / 2; }
 
-int CSystemInfoBox::GetSpacing()
-{
-    return GetFontSize();
-}
+int CSystemInfoBox::GetSpacing() { return GetFontSize(); }
 
-LPCSTR CSystemInfoBox::GetTemplateName()
-{
-    return "系统信息框模板";
-}
+LPCSTR CSystemInfoBox::GetTemplateName() { return "系统信息框模板"; }
 
 std::string CSystemInfoBox::GetTitleText()
 {

@@ -93,7 +93,7 @@ static_assert(offsetof(HallSignAnswer, szSign) == 8 && offsetof(HallSignAnswer, 
 // Code 6: a player of the table left without a word (16 bytes).
 struct HallPlayerQuitRecord {
     uint32_t dwHallWindow;
-    int32_t nUserID;           // passed on to the leave request
+    int32_t nUserID; // passed on to the leave request
     int32_t nTableNO;
     int32_t nChairNO;
 };

@@ -9,11 +9,11 @@
 // The end of the match start-up block (1480 bytes). The fee words are this system's
 // choice: the hall fills them.
 struct MatchTail {
-    int32_t nFeeKind;          // MATCH_FEE_*; any other value: no fee text
+    int32_t nFeeKind; // MATCH_FEE_*; any other value: no fee text
     int32_t nFeeAmount;
     int32_t nReserved8[16];
     char szMatchName[128];
-    char szAwardUrl[256];      // base of the award addresses
+    char szAwardUrl[256]; // base of the award addresses
     int32_t nReserved456[256];
 };
 static_assert(sizeof(MatchTail) == 1480);
@@ -32,7 +32,7 @@ static_assert(sizeof(MatchStartupBlock) == 2548);
 // The match state of the match login reply (68 bytes).
 struct MatchInfo {
     int32_t nReserved0[2];
-    int32_t nRoomKind;         // below 500 before the match, 500 on, 600 once ranking began
+    int32_t nRoomKind; // below 500 before the match, 500 on, 600 once ranking began
     int32_t nReserved12[5];
     int32_t nSecondsToStart;
     int32_t nNextBadgePoints;
@@ -53,9 +53,9 @@ constexpr int32_t MATCH_ROOM_KIND_RANKING = 600;
 struct MatchRankHead {
     int32_t nReserved0;
     int32_t nEntryCount;
-    int32_t nLeadingCount;     // the first entries of the zone
+    int32_t nLeadingCount; // the first entries of the zone
     int32_t nPlayersLeft;
-    int32_t nMatchClock;       // negative while a match runs: minus the seconds played
+    int32_t nMatchClock; // negative while a match runs: minus the seconds played
     int32_t bLeadingFlag;
 };
 static_assert(sizeof(MatchRankHead) == 24);
@@ -65,9 +65,9 @@ static_assert(offsetof(MatchRankHead, bLeadingFlag) == 20);
 // One ranked player (64 bytes).
 struct MatchRankEntry {
     int32_t nUserID;
-    int32_t nPointsA;          // score
+    int32_t nPointsA; // score
     int32_t nPointsB;
-    int32_t nRankKey;          // rank
+    int32_t nRankKey; // rank
     int32_t nStatus;
     int32_t bEliminated;
     int32_t nReserved24[2];

@@ -8,13 +8,13 @@
 constexpr int PLAYER_NAME_SIZE = 32;
 constexpr int PLAYER_NICK_SIZE = 16;
 constexpr int LEVEL_NAME_SIZE = 16;
-constexpr int PLAYER_CHAIR_MAX = 8;  // chairs 0 to 7 in every record
+constexpr int PLAYER_CHAIR_MAX = 8; // chairs 0 to 7 in every record
 
 // One user, as the client keeps it (320 bytes).
 struct PlayerRecord {
-    int32_t nUserID;      // 0: empty slot
-    uint32_t dwFlags;     // PLAYER_FLAG_*
-    int32_t nStatus;      // PLAYER_STATUS_*
+    int32_t nUserID;  // 0: empty slot
+    uint32_t dwFlags; // PLAYER_FLAG_*
+    int32_t nStatus;  // PLAYER_STATUS_*
     int32_t nReserved12[2];
     char szUserName[PLAYER_NAME_SIZE];
     char szNickName[PLAYER_NICK_SIZE];
@@ -25,7 +25,7 @@ struct PlayerRecord {
     int32_t nLevel;
     char szLevelName[LEVEL_NAME_SIZE];
     int32_t nScore;
-    int32_t nExperience;  // online minutes
+    int32_t nExperience; // online minutes
     int32_t nBreakOff;
     int32_t nNetSpeed;
     int32_t nWins;
@@ -55,9 +55,9 @@ static_assert(offsetof(PlayerRecord, nChairNO) == 144);
 static_assert(offsetof(PlayerRecord, nLookOn) == 148);
 static_assert(offsetof(PlayerRecord, nField164) == 164);
 
-constexpr uint32_t PLAYER_FLAG_MEMBER = 0x1;      // longer chat lines
+constexpr uint32_t PLAYER_FLAG_MEMBER = 0x1; // longer chat lines
 constexpr uint32_t PLAYER_FLAG_UNTHROTTLED = 0x1000;
-constexpr int32_t PLAYER_STATUS_12 = 12;          // left out of a start-up block in some rooms
+constexpr int32_t PLAYER_STATUS_12 = 12; // left out of a start-up block in some rooms
 
 // The game server's form of a player (136 bytes).
 struct PlayerInfo {
@@ -66,8 +66,8 @@ struct PlayerInfo {
     int32_t nStatus;
     int32_t nTableNO;
     int32_t nChairNO;
-    int32_t nInfoWord20;  // PlayerRecord::nInfoWord68
-    int32_t nInfoWord24;  // PlayerRecord::nInfoWord72
+    int32_t nInfoWord20; // PlayerRecord::nInfoWord68
+    int32_t nInfoWord24; // PlayerRecord::nInfoWord72
     int32_t nNetSpeed;
     int32_t nCharacterID;
     char szUserName[PLAYER_NAME_SIZE];
@@ -94,7 +94,7 @@ static_assert(offsetof(PlayerInfo, nOnlineSeconds) == 116);
 struct SeatRecord {
     int32_t nUserID;
     uint32_t dwFlags;
-    int32_t nInfoWord68;  // copied to the player record at the same names
+    int32_t nInfoWord68; // copied to the player record at the same names
     int32_t nInfoWord72;
     int32_t nCharacterID;
     char szUserName[PLAYER_NAME_SIZE];
@@ -106,8 +106,8 @@ struct SeatRecord {
     int32_t nRankPoints;
     int32_t nReserved104[20];
     int32_t nRankKey;
-    int32_t nPointsA;     // score side
-    int32_t nPointsB;     // silver side
+    int32_t nPointsA; // score side
+    int32_t nPointsB; // silver side
     int32_t nWins;
     int32_t nLosses;
     int32_t nDraws;
@@ -115,7 +115,7 @@ struct SeatRecord {
     int32_t nBreakOff;
     int32_t nOnlineSeconds;
     int32_t nReserved220[11];
-    int32_t nWord264;     // from the match login reply
+    int32_t nWord264; // from the match login reply
     int32_t nReserved268[5];
 };
 static_assert(sizeof(SeatRecord) == 288);

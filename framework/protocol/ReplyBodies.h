@@ -10,8 +10,7 @@
 
 // Copies the record from the front of a reply body; false, and out untouched, when the body
 // is missing or shorter than the record.
-template <class T>
-bool ReadReply(const uint8_t* pBody, uint32_t nLength, T& out)
+template <class T> bool ReadReply(const uint8_t* pBody, uint32_t nLength, T& out)
 {
     static_assert(std::is_trivially_copyable_v<T>);
     if (!pBody || nLength < sizeof(T))

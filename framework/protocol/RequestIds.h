@@ -43,6 +43,6 @@ constexpr uint32_t REQ_WATCH_PERMISSION = 229560;
 
 // Reply codes.
 constexpr uint32_t REPLY_OK = 10;
-constexpr uint32_t REPLY_TIMEOUT = 1030;     // made locally: no reply within the time-out
+constexpr uint32_t REPLY_TIMEOUT = 1030;      // made locally: no reply within the time-out
 constexpr uint32_t REPLY_DISCONNECTED = 1031; // made locally: the connection is gone
 constexpr uint32_t REPLY_SERVER_TEXT = 60031; // the body is the server's own error text

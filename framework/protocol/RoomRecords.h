@@ -13,21 +13,21 @@ constexpr int TABLE_WATCHER_MAX = 64;
 struct RoomInfo {
     int32_t nRoomID;
     int32_t nReserved4[2];
-    int32_t nNoticeWord;       // in the notice file name
-    uint32_t dwOptions;        // ROOM_OPTION_*
+    int32_t nNoticeWord; // in the notice file name
+    uint32_t dwOptions;  // ROOM_OPTION_*
     char szRoomName[64];
     char szAdvertHost[64];
     char szNoticeHost[64];
     char szWelcomeName[80];
-    uint32_t dwConfigs;        // ROOM_CONFIG_*
+    uint32_t dwConfigs; // ROOM_CONFIG_*
     int32_t nConfigWord;
     int32_t nReserved300;
-    int32_t nConfigWord3;      // sent in the version, enter and login requests
-    uint32_t dwHallFlags;      // HALL_FLAG_*
+    int32_t nConfigWord3; // sent in the version, enter and login requests
+    uint32_t dwHallFlags; // HALL_FLAG_*
     int32_t nReserved312[2];
-    int32_t bHasHallStrings;   // the start-up block's string list is read
+    int32_t bHasHallStrings; // the start-up block's string list is read
     int32_t nReserved324;
-    int32_t nRoomListCount;    // room list entries in the start-up block
+    int32_t nRoomListCount; // room list entries in the start-up block
     int32_t nReserved332[28];
 };
 static_assert(sizeof(RoomInfo) == 444);
@@ -46,7 +46,8 @@ static_assert(offsetof(RoomInfo, nRoomListCount) == 328);
 // In a match room the last 4 bytes of the welcome name carry the notice period in seconds
 // (the block's word 72).
 constexpr size_t ROOM_INFO_NOTICE_SECONDS_OFFSET = 288;
-static_assert(ROOM_INFO_NOTICE_SECONDS_OFFSET + 4 == offsetof(RoomInfo, szWelcomeName) + sizeof(RoomInfo::szWelcomeName));
+static_assert(ROOM_INFO_NOTICE_SECONDS_OFFSET + 4 ==
+              offsetof(RoomInfo, szWelcomeName) + sizeof(RoomInfo::szWelcomeName));
 
 constexpr uint32_t ROOM_OPTION_SILVER = 0x4;
 constexpr uint32_t ROOM_OPTION_KEEP_PLAYING = 0x4000;
@@ -87,8 +88,8 @@ static_assert(offsetof(TableHeader, nTableOption) == 35 * 4);
 // Head of the start-up block's room list (128 bytes).
 struct RoomListHead {
     int32_t nReserved0[2];
-    int32_t nCount;            // must equal RoomInfo::nRoomListCount
-    int32_t nMode;             // ROOM_LIST_MODE_*
+    int32_t nCount; // must equal RoomInfo::nRoomListCount
+    int32_t nMode;  // ROOM_LIST_MODE_*
     int32_t nReserved16[28];
 };
 static_assert(sizeof(RoomListHead) == 128);

@@ -12,7 +12,7 @@ struct TablePlayersHead {
     int32_t nReserved0;
     int32_t nTableNO;
     int32_t nCount;
-    int32_t nUserIDs[13];      // one per chair
+    int32_t nUserIDs[13]; // one per chair
 };
 static_assert(sizeof(TablePlayersHead) == 64);
 
@@ -20,7 +20,7 @@ static_assert(sizeof(TablePlayersHead) == 64);
 struct TableSeatsHead {
     int32_t nReserved0[2];
     int32_t nTableNO;
-    int32_t nChairNO;          // the own chair
+    int32_t nChairNO; // the own chair
     int32_t nCount;
     int32_t nReserved20[12];
 };
@@ -41,10 +41,10 @@ constexpr int32_t SILVER_NOTICE_SAVED = 2;
 struct ChairValueNotice {
     int32_t nUserID;
     int32_t nChairNO;
-    int32_t nFlag;             // silver: non-zero applies (SILVER_NOTICE_*); score: 0 or more applies
-    int32_t nAmount;           // silver moved by a safe-box transfer
-    int32_t nValue;            // the chair's silver or score now
-    int32_t nValueBefore;      // silver before a safe-box transfer
+    int32_t nFlag;        // silver: non-zero applies (SILVER_NOTICE_*); score: 0 or more applies
+    int32_t nAmount;      // silver moved by a safe-box transfer
+    int32_t nValue;       // the chair's silver or score now
+    int32_t nValueBefore; // silver before a safe-box transfer
     int32_t nReserved24[2];
 };
 static_assert(sizeof(ChairValueNotice) == 32);
@@ -58,8 +58,8 @@ constexpr int32_t VALUE_NOTICE_SCORE = 1;
 // A recharge notice (211930): the chair at byte 112.
 struct ScoreNotice {
     int32_t nUserID;
-    int32_t nKind;             // VALUE_NOTICE_KIND_GAME: for a game
-    int32_t nWhich;            // VALUE_NOTICE_SILVER or VALUE_NOTICE_SCORE
+    int32_t nKind;  // VALUE_NOTICE_KIND_GAME: for a game
+    int32_t nWhich; // VALUE_NOTICE_SILVER or VALUE_NOTICE_SCORE
     int32_t nGameID;
     int32_t nReserved16[2];
     int32_t nValue;

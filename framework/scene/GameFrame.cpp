@@ -15,10 +15,7 @@ constexpr int SIDE_BAR_WIDE_AREA = 1280;
 // The scroll-bar skin name of a horizontal bar's back (core string property 27).
 constexpr int32_t PROPERTY_HORZ_SCROLL_BACK = 27;
 
-CGameApp* App()
-{
-    return dynamic_cast<CGameApp*>(AfxGetApp());
-}
+CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
 
 int WorkAreaWidth()
 {

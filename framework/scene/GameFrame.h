@@ -92,8 +92,8 @@ public:
     virtual void PlacePlayerDetailAt(int nUserID, int x, int y) = 0;
     virtual void PlacePlayerDetailBySideBar(int nUserID, BOOL bPinned) = 0;
     virtual void ShowAutoPlay(BOOL bOn) = 0;
-    virtual void ShowMessageBox(LPCSTR lpszText, const ObjectEvent* pFirst, const ObjectEvent* pSecond,
-                                int nSeconds, DWORD dwStyle, LPCSTR lpszFace) = 0;
+    virtual void ShowMessageBox(LPCSTR lpszText, const ObjectEvent* pFirst, const ObjectEvent* pSecond, int nSeconds,
+                                DWORD dwStyle, LPCSTR lpszFace) = 0;
     virtual void ShowExitMessageBox(LPCSTR lpszText, int nSeconds, DWORD dwStyle, LPCSTR lpszFace) = 0;
     virtual void ShowLinkBox(LPCSTR lpszText, LPCSTR lpszLink, int nLinkMode, int nSeconds, DWORD dwStyle,
                              LPCSTR lpszFace, LPCSTR lpszFirstButton, LPCSTR lpszSecondButton) = 0;

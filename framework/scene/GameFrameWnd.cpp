@@ -33,10 +33,7 @@ constexpr DWORD EVENT_SCENE_QUIT = 80000090;
 // Byte 288 of the match block's room info: the notice period in seconds.
 constexpr size_t MATCH_NOTICE_SECONDS_AT = 288;
 
-CGameApp* App()
-{
-    return dynamic_cast<CGameApp*>(AfxGetApp());
-}
+CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
 
 } // namespace
 
@@ -71,10 +68,7 @@ UINT_PTR CGameFrameWnd::GetTimerId(UINT_PTR nTimer) const
     }
 }
 
-void* CGameFrameWnd::GetDialogBar()
-{
-    return nullptr;
-}
+void* CGameFrameWnd::GetDialogBar() { return nullptr; }
 
 void CGameFrameWnd::StartStatisticsTimer(int nSeconds)
 {
@@ -83,10 +77,7 @@ void CGameFrameWnd::StartStatisticsTimer(int nSeconds)
         m_nTimer5 = SetTimer(GetSafeHwnd(), FRAME_TIMER_STATISTICS, static_cast<UINT>(nSeconds) * 1000, nullptr);
 }
 
-void CGameFrameWnd::StartDefaultStatisticsTimer()
-{
-    StartStatisticsTimer(DEFAULT_STATISTICS_SECONDS);
-}
+void CGameFrameWnd::StartDefaultStatisticsTimer() { StartStatisticsTimer(DEFAULT_STATISTICS_SECONDS); }
 
 void CGameFrameWnd::OnFrameHook() {}
 
@@ -198,9 +189,9 @@ void CGameFrameWnd::HandleHallRecord(DWORD dwCode, const BYTE* pRecord, int nLen
                 std::memcpy(&nSeconds, pRecord + MATCH_NOTICE_SECONDS_AT, sizeof nSeconds);
                 if (nSeconds > 0) {
                     const UINT nPeriod = static_cast<UINT>(nSeconds) * 1000;
-                    m_nTimer2 = SetTimer(GetSafeHwnd(), FRAME_TIMER_NOTICE,
-                                         nPeriod < FRAME_NOTICE_MIN_PERIOD_MS ? FRAME_NOTICE_MIN_PERIOD_MS : nPeriod,
-                                         nullptr);
+                    m_nTimer2 =
+                        SetTimer(GetSafeHwnd(), FRAME_TIMER_NOTICE,
+                                 nPeriod < FRAME_NOTICE_MIN_PERIOD_MS ? FRAME_NOTICE_MIN_PERIOD_MS : nPeriod, nullptr);
                 }
             }
             OnGameStartup(pRecord, nLen, "比赛程序初始化失败!");
@@ -222,8 +213,8 @@ void CGameFrameWnd::HandleHallRecord(DWORD dwCode, const BYTE* pRecord, int nLen
 void CGameFrameWnd::OnGameStartup(const BYTE* pBlock, int nLen, LPCSTR lpszFailure)
 {
     CGameApp* pApp = App();
-    const BOOL bOk = pApp->IsMatch() ? pApp->ImportMatchStartupBlock(pBlock, nLen)
-                                     : pApp->ImportStartupBlock(pBlock, nLen);
+    const BOOL bOk =
+        pApp->IsMatch() ? pApp->ImportMatchStartupBlock(pBlock, nLen) : pApp->ImportStartupBlock(pBlock, nLen);
     if (bOk) {
         PostMessageA(GetSafeHwnd(), WM_FRAME_STARTUP_DONE, 0, 0);
         return;
@@ -377,8 +368,9 @@ void CGameFrameWnd::AskBeforeLeaving()
 {
     CGameApp* pApp = App();
     if (pApp->HasRoomOption4000()) {
-        pApp->ShowMessageBox("生命不息，战斗不止，请继续游戏。\r\n(如果游戏中有玩家长时间不活动，请您等待2分钟后再退出)",
-                             nullptr, nullptr, 5, 0x31, "pqf打牌");
+        pApp->ShowMessageBox(
+            "生命不息，战斗不止，请继续游戏。\r\n(如果游戏中有玩家长时间不活动，请您等待2分钟后再退出)", nullptr,
+            nullptr, 5, 0x31, "pqf打牌");
         return;
     }
     WindowObject* pRoot = GetRootObject();

@@ -42,10 +42,7 @@ constexpr size_t IDLE_KICK_WORD_AT = 14 * sizeof(int32_t);
 constexpr DWORD IDLE_KICK_BITS = 0x40 | 0x80;
 constexpr DWORD AUTO_START_BIT = 0x2;
 
-CGameApp* App()
-{
-    return dynamic_cast<CGameApp*>(AfxGetApp());
-}
+CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
 
 bool RoomHas(DWORD dwBits)
 {
@@ -143,15 +140,9 @@ void CGameView::QueryAllowance(int32_t nKind)
     pApp->OnAllowanceQueried(bOk, strError.c_str(), nKind, 0);
 }
 
-void CGameView::ClaimAllowance(int32_t nKind, int32_t nValue)
-{
-    ClaimAllowanceWith(nKind, nValue, FALSE);
-}
+void CGameView::ClaimAllowance(int32_t nKind, int32_t nValue) { ClaimAllowanceWith(nKind, nValue, FALSE); }
 
-void CGameView::ClaimAllowanceEx(int32_t nKind, int32_t nValue)
-{
-    ClaimAllowanceWith(nKind, nValue, TRUE);
-}
+void CGameView::ClaimAllowanceEx(int32_t nKind, int32_t nValue) { ClaimAllowanceWith(nKind, nValue, TRUE); }
 
 void CGameView::ClaimSilverReward(int32_t nRewardId)
 {

@@ -38,10 +38,7 @@ LRESULT CALLBACK CAdvertHtmlCtrl::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }
 
-void CAdvertHtmlCtrl::ClickLinkByText(LPCSTR lpszText)
-{
-    CHtmlView::ClickLinkByText(lpszText);
-}
+void CAdvertHtmlCtrl::ClickLinkByText(LPCSTR lpszText) { CHtmlView::ClickLinkByText(lpszText); }
 
 void CAdvertHtmlCtrl::PostUrlCommand(std::unique_ptr<CUrlCommand> pCommand)
 {

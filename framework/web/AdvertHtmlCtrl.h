@@ -11,8 +11,7 @@
 #include "framework/web/UrlOpener.h"
 #include "platform/win/Window.h"
 
-class CAdvertHtmlCtrl : public CFixHtmlView
-{
+class CAdvertHtmlCtrl : public CFixHtmlView {
 public:
     CAdvertHtmlCtrl() = default;
     ~CAdvertHtmlCtrl() override;

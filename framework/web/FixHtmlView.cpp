@@ -8,15 +8,9 @@ void CFixHtmlView::NavigateWithPost(LPCSTR lpszURL, DWORD dwFlags, LPCSTR lpszTa
     Navigate2(lpszURL, dwFlags, lpszTargetFrameName);
 }
 
-int CFixHtmlView::IsUrlAllowed(LPCSTR lpszURL)
-{
-    return ::IsUrlAllowed(lpszURL, m_strWhitelistPath);
-}
+int CFixHtmlView::IsUrlAllowed(LPCSTR lpszURL) { return ::IsUrlAllowed(lpszURL, m_strWhitelistPath); }
 
-int CFixHtmlView::LoadWhitelist(std::vector<std::string>& list)
-{
-    return ::LoadWhitelist(m_strWhitelistPath, list);
-}
+int CFixHtmlView::LoadWhitelist(std::vector<std::string>& list) { return ::LoadWhitelist(m_strWhitelistPath, list); }
 
 void CFixHtmlView::OnBeforeNavigate2(LPCSTR lpszURL, DWORD nFlags, LPCSTR lpszTargetFrameName,
                                      std::vector<BYTE>& baPostedData, LPCSTR lpszHeaders, BOOL* pbCancel)

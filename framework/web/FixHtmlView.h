@@ -7,8 +7,7 @@
 
 #include "platform/web/HtmlView.h"
 
-class CFixHtmlView : public CHtmlView
-{
+class CFixHtmlView : public CHtmlView {
 public:
     // Headers and post data are dropped: every caller passes only an address.
     void NavigateWithPost(LPCSTR lpszURL, DWORD dwFlags = 0, LPCSTR lpszTargetFrameName = nullptr,

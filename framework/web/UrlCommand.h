@@ -11,8 +11,7 @@ class CAdvertHtmlCtrl;
 
 constexpr UINT WM_URL_COMMAND = WM_APP + 1465;
 
-class CUrlCommand
-{
+class CUrlCommand {
 public:
     CUrlCommand(CAdvertHtmlCtrl* pOwner, LPCSTR lpszAddress);
     virtual ~CUrlCommand() = default;

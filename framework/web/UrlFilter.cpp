@@ -74,11 +74,11 @@ int LoadWhitelist(const std::string& strWhitelistPath, std::vector<std::string>&
     uint8_t record[WHITELIST_RECORD_SIZE];
     while (file.read(reinterpret_cast<char*>(record), sizeof record) && file.gcount() == sizeof record) {
         uint32_t nLength = sizeof record;
-        if (!CPacketCipher::Crypt(key, 128, record, sizeof record, record, &nLength,
-                                  PACKET_CIPHER_AES | PACKET_DECODE))
+        if (!CPacketCipher::Crypt(key, 128, record, sizeof record, record, &nLength, PACKET_CIPHER_AES | PACKET_DECODE))
             continue;
         // A record without a zero byte is 64 bytes of text.
-        std::string host(reinterpret_cast<const char*>(record), strnlen(reinterpret_cast<const char*>(record), sizeof record));
+        std::string host(reinterpret_cast<const char*>(record),
+                         strnlen(reinterpret_cast<const char*>(record), sizeof record));
         LowerAscii(host);
         list.push_back(host);
     }

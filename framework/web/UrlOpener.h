@@ -6,8 +6,7 @@
 
 #include "platform/win/Types.h"
 
-class IUrlOpener
-{
+class IUrlOpener {
 public:
     virtual ~IUrlOpener() = default;
     virtual void OpenWebPage(LPCSTR lpszUrl, BOOL bWithSign) = 0;

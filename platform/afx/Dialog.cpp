@@ -55,8 +55,8 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
     for (const DialogItemTemplate& item : t.items) {
         LPCSTR cls = item.className != nullptr ? item.className : AFX_STATIC_CLASS;
         if (CreateWindowExA(0, cls, item.text != nullptr ? item.text : "", item.style | WS_CHILD, item.x, item.y,
-                            item.cx, item.cy, m_hWnd, reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)),
-                            nullptr, nullptr) == nullptr) {
+                            item.cx, item.cy, m_hWnd, reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), nullptr,
+                            nullptr) == nullptr) {
             DestroyWindow();
             return FALSE;
         }
@@ -65,10 +65,7 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
     return m_hWnd != nullptr;
 }
 
-BOOL CDialog::OnInitDialog()
-{
-    return TRUE;
-}
+BOOL CDialog::OnInitDialog() { return TRUE; }
 
 BOOL CDialog::SubclassDlgItem(int nID, CWnd* pControl)
 {

@@ -9,8 +9,7 @@
 #define WM_INITDIALOG 0x0110u
 #define WM_CTLCOLORSTATIC 0x0138u
 
-class CDialog : public CWnd
-{
+class CDialog : public CWnd {
 public:
     CDialog() = default;
     CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}

@@ -5,8 +5,7 @@
 
 namespace {
 
-struct Templates
-{
+struct Templates {
     std::mutex mutex;
     std::map<UINT, DialogTemplate> byId;
 };

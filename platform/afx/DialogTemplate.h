@@ -16,8 +16,7 @@
 #define AFX_STATIC_CLASS "Static"
 #define SS_LEFT 0x0000u
 
-struct DialogItemTemplate
-{
+struct DialogItemTemplate {
     int id;
     LPCSTR className;
     DWORD style; // WS_CHILD is added
@@ -25,8 +24,7 @@ struct DialogItemTemplate
     LPCSTR text;
 };
 
-struct DialogTemplate
-{
+struct DialogTemplate {
     DWORD style;
     DWORD exStyle;
     int cx, cy;

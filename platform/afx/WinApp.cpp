@@ -32,8 +32,7 @@ std::string ProgramTitle()
 } // namespace
 
 CWinApp::CWinApp(LPCSTR lpszAppName)
-    : m_strAppName(lpszAppName ? lpszAppName : ProgramTitle())
-    , m_strProfileName(m_strAppName + ".ini")
+    : m_strAppName(lpszAppName ? lpszAppName : ProgramTitle()), m_strProfileName(m_strAppName + ".ini")
 {
     g_pApp = this;
 }
@@ -44,10 +43,7 @@ CWinApp::~CWinApp()
         g_pApp = nullptr;
 }
 
-BOOL CWinApp::InitInstance()
-{
-    return TRUE;
-}
+BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::Run()
 {
@@ -59,10 +55,7 @@ int CWinApp::Run()
     return ExitInstance();
 }
 
-int CWinApp::ExitInstance()
-{
-    return 0;
-}
+int CWinApp::ExitInstance() { return 0; }
 
 void CWinApp::BeginWaitCursor()
 {
@@ -105,7 +98,8 @@ UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault)
     DWORD dwType = 0;
     DWORD dwValue = 0;
     DWORD cbData = sizeof dwValue;
-    const LSTATUS status = RegQueryValueExA(hKey, lpszEntry, nullptr, &dwType, reinterpret_cast<BYTE*>(&dwValue), &cbData);
+    const LSTATUS status =
+        RegQueryValueExA(hKey, lpszEntry, nullptr, &dwType, reinterpret_cast<BYTE*>(&dwValue), &cbData);
     RegCloseKey(hKey);
     if (status != ERROR_SUCCESS || dwType != REG_DWORD || cbData != sizeof dwValue)
         return static_cast<UINT>(nDefault);
@@ -125,7 +119,8 @@ BOOL CWinApp::WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nValue)
                         nullptr) != ERROR_SUCCESS)
         return FALSE;
     const DWORD dwValue = static_cast<DWORD>(nValue);
-    const LSTATUS status = RegSetValueExA(hKey, lpszEntry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), sizeof dwValue);
+    const LSTATUS status =
+        RegSetValueExA(hKey, lpszEntry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), sizeof dwValue);
     RegCloseKey(hKey);
     return status == ERROR_SUCCESS;
 }
@@ -177,12 +172,6 @@ BOOL CWinApp::WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lp
     return status == ERROR_SUCCESS;
 }
 
-CWinApp* AfxGetApp()
-{
-    return g_pApp;
-}
+CWinApp* AfxGetApp() { return g_pApp; }
 
-CWnd* AfxGetMainWnd()
-{
-    return g_pApp ? g_pApp->m_pMainWnd : nullptr;
-}
+CWnd* AfxGetMainWnd() { return g_pApp ? g_pApp->m_pMainWnd : nullptr; }

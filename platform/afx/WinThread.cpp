@@ -22,20 +22,14 @@ BOOL CWinThread::CreateThread(DWORD dwCreateFlags, UINT nStackSize)
     return m_hThread != nullptr;
 }
 
-DWORD CWinThread::ResumeThread()
-{
-    return ::ResumeThread(m_hThread);
-}
+DWORD CWinThread::ResumeThread() { return ::ResumeThread(m_hThread); }
 
 BOOL CWinThread::PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     return ::PostThreadMessageA(m_nThreadID, message, wParam, lParam);
 }
 
-BOOL CWinThread::InitInstance()
-{
-    return FALSE;
-}
+BOOL CWinThread::InitInstance() { return FALSE; }
 
 int CWinThread::Run()
 {
@@ -51,20 +45,11 @@ int CWinThread::Run()
     return ExitInstance();
 }
 
-int CWinThread::ExitInstance()
-{
-    return m_msgCur.message == WM_QUIT ? static_cast<int>(m_msgCur.wParam) : 0;
-}
+int CWinThread::ExitInstance() { return m_msgCur.message == WM_QUIT ? static_cast<int>(m_msgCur.wParam) : 0; }
 
-BOOL CWinThread::PreTranslateMessage(MSG*)
-{
-    return FALSE;
-}
+BOOL CWinThread::PreTranslateMessage(MSG*) { return FALSE; }
 
-BOOL CWinThread::OnThreadMessage(const MSG&)
-{
-    return FALSE;
-}
+BOOL CWinThread::OnThreadMessage(const MSG&) { return FALSE; }
 
 DWORD WINAPI CWinThread::ThreadMain(LPVOID self)
 {
@@ -83,10 +68,7 @@ DWORD WINAPI CWinThread::ThreadMain(LPVOID self)
     return static_cast<DWORD>(code);
 }
 
-CWinThread* AfxGetThread()
-{
-    return t_thread;
-}
+CWinThread* AfxGetThread() { return t_thread; }
 
 namespace {
 

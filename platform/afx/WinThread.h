@@ -14,8 +14,7 @@ class CWnd;
 
 typedef UINT (*AFX_THREADPROC)(LPVOID pParam);
 
-class CWinThread
-{
+class CWinThread {
 public:
     CWinThread() = default;
     // A worker running pfn(pParam).

@@ -10,8 +10,7 @@
 
 namespace {
 
-struct WndMap
-{
+struct WndMap {
     std::mutex mutex;
     std::map<HWND, CWnd*> windows;
     std::set<std::string> classes;
@@ -77,14 +76,12 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
     if (m_hWnd != nullptr || !IsWindow(hWnd) || FromHandlePermanent(hWnd) != nullptr)
         return FALSE;
     Bind(hWnd);
-    m_pfnSuper = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+    m_pfnSuper =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
     return TRUE;
 }
 
-BOOL CWnd::DestroyWindow()
-{
-    return m_hWnd != nullptr ? ::DestroyWindow(m_hWnd) : FALSE;
-}
+BOOL CWnd::DestroyWindow() { return m_hWnd != nullptr ? ::DestroyWindow(m_hWnd) : FALSE; }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -101,30 +98,15 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer)
     return ::SetTimer(m_hWnd, nIDEvent, nElapse, lpfnTimer);
 }
 
-BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
-{
-    return ::KillTimer(m_hWnd, nIDEvent);
-}
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return ::KillTimer(m_hWnd, nIDEvent); }
 
-void CWnd::SetWindowText(LPCSTR lpszString)
-{
-    ::SetWindowTextA(m_hWnd, lpszString);
-}
+void CWnd::SetWindowText(LPCSTR lpszString) { ::SetWindowTextA(m_hWnd, lpszString); }
 
-int CWnd::GetDlgCtrlID() const
-{
-    return static_cast<int>(GetWindowLongPtrA(m_hWnd, GWLP_ID));
-}
+int CWnd::GetDlgCtrlID() const { return static_cast<int>(GetWindowLongPtrA(m_hWnd, GWLP_ID)); }
 
-LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProc(message, wParam, lParam);
-}
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) { return DefWindowProc(message, wParam, lParam); }
 
-LRESULT CWnd::Default()
-{
-    return DefWindowProc(m_msgCur.message, m_msgCur.wParam, m_msgCur.lParam);
-}
+LRESULT CWnd::Default() { return DefWindowProc(m_msgCur.message, m_msgCur.wParam, m_msgCur.lParam); }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -6,8 +6,7 @@
 #include "platform/win/Timer.h"
 #include "platform/win/Window.h"
 
-class CWnd
-{
+class CWnd {
 public:
     CWnd() = default;
     // A window still alive is destroyed with its object (on the owning thread).
@@ -18,8 +17,8 @@ public:
     // Creates the window on the calling thread with this object as its procedure;
     // the object sees WM_NCCREATE and WM_CREATE when the class was registered by
     // AfxRegisterWndClass, else it takes over the window right after creation.
-    BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
-                  int nWidth, int nHeight, HWND hWndParent, UINT_PTR nIDorHMenu, LPVOID lpParam = nullptr);
+    BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y, int nWidth,
+                  int nHeight, HWND hWndParent, UINT_PTR nIDorHMenu, LPVOID lpParam = nullptr);
     virtual BOOL DestroyWindow();
     // Takes over a live window of another procedure (a dialog's control): its
     // messages come to WindowProc, and DefWindowProc passes them to the old one.

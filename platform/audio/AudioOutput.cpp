@@ -6,8 +6,7 @@
 
 namespace {
 
-struct CurrentOutput
-{
+struct CurrentOutput {
     std::mutex lock;
     std::unique_ptr<AudioOutput> output = MakeSdlAudioOutput();
     int users = 0;
@@ -22,10 +21,7 @@ CurrentOutput& Current()
 
 } // namespace
 
-AudioOutput& CurrentAudioOutput()
-{
-    return *Current().output;
-}
+AudioOutput& CurrentAudioOutput() { return *Current().output; }
 
 void InstallAudioOutput(std::unique_ptr<AudioOutput> output)
 {

@@ -10,15 +10,13 @@
 
 #include "platform/win/Types.h"
 
-enum class AudioSoundState
-{
+enum class AudioSoundState {
     Stopped,
     Playing,
     Paused,
 };
 
-class AudioOutput
-{
+class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
 

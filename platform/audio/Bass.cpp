@@ -6,8 +6,7 @@
 
 namespace {
 
-struct BassState
-{
+struct BassState {
     bool initialised = false;
     DWORD generation = 0;
     float volume = 1.0f;
@@ -23,10 +22,7 @@ BassState& State()
     return state;
 }
 
-bool IsStream(DWORD handle)
-{
-    return State().initialised && State().streams.count(handle) != 0;
-}
+bool IsStream(DWORD handle) { return State().initialised && State().streams.count(handle) != 0; }
 
 } // namespace
 
@@ -145,9 +141,12 @@ DWORD BASS_ChannelIsActive(DWORD handle)
     if (!IsStream(handle))
         return BASS_ACTIVE_STOPPED;
     switch (CurrentAudioOutput().GetSoundState(handle)) {
-    case AudioSoundState::Playing: return BASS_ACTIVE_PLAYING;
-    case AudioSoundState::Paused: return BASS_ACTIVE_PAUSED;
-    case AudioSoundState::Stopped: break;
+    case AudioSoundState::Playing:
+        return BASS_ACTIVE_PLAYING;
+    case AudioSoundState::Paused:
+        return BASS_ACTIVE_PAUSED;
+    case AudioSoundState::Stopped:
+        break;
     }
     return BASS_ACTIVE_STOPPED;
 }

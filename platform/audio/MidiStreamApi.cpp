@@ -66,8 +66,8 @@ bool NextMidiDeadline(uint64_t& outputMicros)
     return any;
 }
 
-MMRESULT midiStreamOpen(LPHMIDISTRM phms, LPUINT puDeviceID, DWORD cMidi, DWORD_PTR dwCallback,
-                        DWORD_PTR dwInstance, DWORD fdwOpen)
+MMRESULT midiStreamOpen(LPHMIDISTRM phms, LPUINT puDeviceID, DWORD cMidi, DWORD_PTR dwCallback, DWORD_PTR dwInstance,
+                        DWORD fdwOpen)
 {
     if (!phms || cMidi != 1)
         return MMSYSERR_INVALPARAM;

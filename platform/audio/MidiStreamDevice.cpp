@@ -24,15 +24,9 @@ MidiStreamDevice::MidiStreamDevice(AudioOutput& output, MIDICALLBACK callback, D
 {
 }
 
-MidiStreamDevice::~MidiStreamDevice()
-{
-    Close();
-}
+MidiStreamDevice::~MidiStreamDevice() { Close(); }
 
-void MidiStreamDevice::Start()
-{
-    m_thread = std::thread(&MidiStreamDevice::Run, this);
-}
+void MidiStreamDevice::Start() { m_thread = std::thread(&MidiStreamDevice::Run, this); }
 
 bool MidiStreamDevice::Close()
 {

@@ -11,8 +11,7 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/Mmsystem.h"
 
-class MidiStreamDevice
-{
+class MidiStreamDevice {
 public:
     MidiStreamDevice(AudioOutput& output, MIDICALLBACK callback, DWORD_PTR instance);
     ~MidiStreamDevice();
@@ -42,16 +41,14 @@ public:
     bool NextDeadline(uint64_t& outputMicros);
 
 private:
-    struct Notice
-    {
+    struct Notice {
         UINT message;
         MIDIHDR* header;
     };
-    enum class Step
-    {
-        Played,   // one event played or one buffer returned
-        Wait,     // the next event lies ahead; the deadline is set
-        Idle,     // nothing to play
+    enum class Step {
+        Played, // one event played or one buffer returned
+        Wait,   // the next event lies ahead; the deadline is set
+        Idle,   // nothing to play
     };
 
     void Run();
@@ -72,19 +69,19 @@ private:
     std::condition_variable m_wake;     // new work, a command or a clock move for the thread
     std::condition_variable m_progress; // a stop handled, a settle reached
     std::deque<MIDIHDR*> m_queue;
-    size_t m_offset = 0;                // of the next event in the first queued buffer
-    std::vector<Notice> m_notices;      // callbacks to run once the lock is released
+    size_t m_offset = 0;           // of the next event in the first queued buffer
+    std::vector<Notice> m_notices; // callbacks to run once the lock is released
     DWORD m_dwDivision = 96;
-    DWORD m_dwTempo = 500000;           // microseconds per quarter note
+    DWORD m_dwTempo = 500000; // microseconds per quarter note
     bool m_bRunning = false;
-    uint64_t m_runningSince = 0;        // output clock when it last started running
-    uint64_t m_streamMicros = 0;        // stream time gathered before that
-    uint64_t m_lastEventMicros = 0;     // stream time of the last event played
+    uint64_t m_runningSince = 0;    // output clock when it last started running
+    uint64_t m_streamMicros = 0;    // stream time gathered before that
+    uint64_t m_lastEventMicros = 0; // stream time of the last event played
     uint64_t m_stopsAsked = 0;
     uint64_t m_stopsDone = 0;
     uint64_t m_settlesAsked = 0;
     uint64_t m_settlesDone = 0;
-    bool m_bWaitsForEvent = false;      // waiting for the deadline below
+    bool m_bWaitsForEvent = false; // waiting for the deadline below
     uint64_t m_deadlineOutput = 0;
     bool m_bQuit = false;
     bool m_bExited = false;

@@ -46,8 +46,7 @@ constexpr UINT MOM_POSITIONCB = 0x3CA;
 typedef void(CALLBACK* MIDICALLBACK)(HMIDIOUT hmo, UINT wMsg, DWORD_PTR dwInstance, DWORD_PTR dwParam1,
                                      DWORD_PTR dwParam2);
 
-struct MIDIHDR
-{
+struct MIDIHDR {
     LPSTR lpData;
     DWORD dwBufferLength;
     DWORD dwBytesRecorded;
@@ -67,8 +66,7 @@ constexpr DWORD MHDR_ISSTRM = 0x8;
 
 // A stream event as it lies in a buffer: 12 bytes, followed by its parameters only when
 // MEVT_F_LONG is set (their length in the low 24 bits, padded to whole DWORDs).
-struct MIDIEVENT
-{
+struct MIDIEVENT {
     DWORD dwDeltaTime;
     DWORD dwStreamID;
     DWORD dwEvent;
@@ -95,19 +93,17 @@ constexpr DWORD MIDIPROP_GET = 0x40000000;
 constexpr DWORD MIDIPROP_TIMEDIV = 0x00000001;
 constexpr DWORD MIDIPROP_TEMPO = 0x00000002;
 
-struct MIDIPROPTIMEDIV
-{
+struct MIDIPROPTIMEDIV {
     DWORD cbStruct;
     DWORD dwTimeDiv; // ticks per quarter note; bit 15 set is SMPTE (not supported)
 };
-struct MIDIPROPTEMPO
-{
+struct MIDIPROPTEMPO {
     DWORD cbStruct;
     DWORD dwTempo; // microseconds per quarter note
 };
 
-MMRESULT midiStreamOpen(LPHMIDISTRM phms, LPUINT puDeviceID, DWORD cMidi, DWORD_PTR dwCallback,
-                        DWORD_PTR dwInstance, DWORD fdwOpen);
+MMRESULT midiStreamOpen(LPHMIDISTRM phms, LPUINT puDeviceID, DWORD cMidi, DWORD_PTR dwCallback, DWORD_PTR dwInstance,
+                        DWORD fdwOpen);
 // Returns every queued buffer (MOM_DONE) first, then MOM_CLOSE, then ends the stream's thread.
 // Not to be called from the stream's own callback.
 MMRESULT midiStreamClose(HMIDISTRM hms);

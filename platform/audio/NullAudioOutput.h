@@ -8,11 +8,9 @@
 
 #include "platform/audio/AudioOutput.h"
 
-class NullAudioOutput final : public AudioOutput
-{
+class NullAudioOutput final : public AudioOutput {
 public:
-    struct MidiMessage
-    {
+    struct MidiMessage {
         uint64_t timeMicros;
         DWORD message;
     };
@@ -54,8 +52,7 @@ public:
     uint64_t NowMicros() const override;
 
 private:
-    struct Sound
-    {
+    struct Sound {
         uint64_t lengthMicros;
         uint64_t positionMicros; // where it stands while not playing
         uint64_t startedAt;      // clock reading at which it stood at 0 while playing

@@ -5,11 +5,11 @@
 #include <fluidsynth.h>
 #include <unistd.h>
 
-#include <time.h>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -18,8 +18,7 @@ constexpr int kMidiChannels = 16;
 constexpr int kChunkFrames = 1024;
 constexpr BYTE kControllerResetAll = 121;
 
-class SdlAudioOutput final : public AudioOutput
-{
+class SdlAudioOutput final : public AudioOutput {
 public:
     ~SdlAudioOutput() override { Close(); }
 
@@ -47,8 +46,7 @@ public:
     uint64_t NowMicros() const override;
 
 private:
-    struct Sound
-    {
+    struct Sound {
         Mix_Chunk* chunk;
         int channel;
     };
@@ -260,14 +258,29 @@ void SdlAudioOutput::MidiShortMessage(DWORD message)
     const int data1 = (message >> 8) & 0x7F;
     const int data2 = (message >> 16) & 0x7F;
     switch (message & 0xF0) {
-    case 0x80: fluid_synth_noteoff(m_pSynth, channel, data1); break;
-    case 0x90: fluid_synth_noteon(m_pSynth, channel, data1, data2); break;
-    case 0xA0: fluid_synth_key_pressure(m_pSynth, channel, data1, data2); break;
-    case 0xB0: fluid_synth_cc(m_pSynth, channel, data1, data2); break;
-    case 0xC0: fluid_synth_program_change(m_pSynth, channel, data1); break;
-    case 0xD0: fluid_synth_channel_pressure(m_pSynth, channel, data1); break;
-    case 0xE0: fluid_synth_pitch_bend(m_pSynth, channel, data1 | (data2 << 7)); break;
-    default: break;
+    case 0x80:
+        fluid_synth_noteoff(m_pSynth, channel, data1);
+        break;
+    case 0x90:
+        fluid_synth_noteon(m_pSynth, channel, data1, data2);
+        break;
+    case 0xA0:
+        fluid_synth_key_pressure(m_pSynth, channel, data1, data2);
+        break;
+    case 0xB0:
+        fluid_synth_cc(m_pSynth, channel, data1, data2);
+        break;
+    case 0xC0:
+        fluid_synth_program_change(m_pSynth, channel, data1);
+        break;
+    case 0xD0:
+        fluid_synth_channel_pressure(m_pSynth, channel, data1);
+        break;
+    case 0xE0:
+        fluid_synth_pitch_bend(m_pSynth, channel, data1 | (data2 << 7));
+        break;
+    default:
+        break;
     }
 }
 
@@ -289,10 +302,7 @@ uint64_t SdlAudioOutput::NowMicros() const
 
 } // namespace
 
-std::unique_ptr<AudioOutput> MakeSdlAudioOutput()
-{
-    return std::make_unique<SdlAudioOutput>();
-}
+std::unique_ptr<AudioOutput> MakeSdlAudioOutput() { return std::make_unique<SdlAudioOutput>(); }
 
 const char* FindGeneralMidiSoundFont()
 {

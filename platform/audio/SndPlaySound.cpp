@@ -11,8 +11,7 @@ namespace {
 constexpr DWORD kWaveFrequency = 44100;
 constexpr UINT kKnownFlags = SND_ASYNC | SND_NODEFAULT | SND_MEMORY | SND_LOOP | SND_NOSTOP;
 
-struct WavePlayer
-{
+struct WavePlayer {
     bool acquired = false;
     DWORD generation = 0;
     DWORD sound = 0; // the current wave, 0 when none

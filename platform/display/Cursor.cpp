@@ -31,7 +31,7 @@ struct CursorState {
     bool clipped = false;
     RECT clip{};
     SDL_Cursor* made[std::size(SYSTEM_CURSORS)] = {}; // display thread only
-    SDL_Window* clippedWindow = nullptr;                // display thread only
+    SDL_Window* clippedWindow = nullptr;              // display thread only
 };
 
 CursorState& State()

@@ -42,8 +42,8 @@ constexpr int SW_RESTORE = 9;
 BOOL ShowWindow(HWND hwnd, int nCmdShow);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL IsIconic(HWND hwnd);
-BOOL GetWindowRect(HWND hwnd, RECT* rect);  // screen coordinates
-BOOL GetClientRect(HWND hwnd, RECT* rect);  // (0, 0, width, height)
+BOOL GetWindowRect(HWND hwnd, RECT* rect); // screen coordinates
+BOOL GetClientRect(HWND hwnd, RECT* rect); // (0, 0, width, height)
 // The primary screen's size (SM_CXSCREEN, SM_CYSCREEN; 0 without a display loop) and the
 // height of a desktop title bar (SM_CYCAPTION, the usual 23 pixels: windows here draw
 // their own).

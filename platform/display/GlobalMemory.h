@@ -17,6 +17,6 @@ typedef HANDLE HGLOBAL;
 // NULL when dwBytes is 0 or memory runs out; zero-filled with GMEM_ZEROINIT.
 HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes);
 LPVOID GlobalLock(HGLOBAL hMem);
-BOOL GlobalUnlock(HGLOBAL hMem);   // FALSE once the lock count is back at 0
+BOOL GlobalUnlock(HGLOBAL hMem); // FALSE once the lock count is back at 0
 SIZE_T GlobalSize(HGLOBAL hMem);
-HGLOBAL GlobalFree(HGLOBAL hMem);  // NULL when freed, the handle when it is not ours
+HGLOBAL GlobalFree(HGLOBAL hMem); // NULL when freed, the handle when it is not ours

@@ -12,10 +12,7 @@ HIMC ImmGetContext(HWND hWnd)
     return WindowTable::Instance().Find(hWnd) ? reinterpret_cast<HIMC>(hWnd) : nullptr;
 }
 
-BOOL ImmReleaseContext(HWND hWnd, HIMC hIMC)
-{
-    return hIMC && reinterpret_cast<HWND>(hIMC) == hWnd ? TRUE : FALSE;
-}
+BOOL ImmReleaseContext(HWND hWnd, HIMC hIMC) { return hIMC && reinterpret_cast<HWND>(hIMC) == hWnd ? TRUE : FALSE; }
 
 BOOL ImmSetCompositionWindow(HIMC hIMC, const COMPOSITIONFORM* lpCompForm)
 {

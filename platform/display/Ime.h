@@ -12,8 +12,7 @@ DECLARE_HANDLE(HIMC);
 #define CFS_POINT 0x0002u
 #define CFS_FORCE_POSITION 0x0020u
 
-struct COMPOSITIONFORM
-{
+struct COMPOSITIONFORM {
     DWORD dwStyle;
     POINT ptCurrentPos; // client coordinates
     RECT rcArea;

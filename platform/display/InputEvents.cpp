@@ -52,7 +52,8 @@ HWND KeyboardTarget(Uint32 windowId)
 void PostSetCursor(const MouseTarget& target, UINT mouseMessage)
 {
     if (!target.captured)
-        PostMessageA(target.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(target.hwnd), MAKELPARAM(HIT_CLIENT, mouseMessage));
+        PostMessageA(target.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(target.hwnd),
+                     MAKELPARAM(HIT_CLIENT, mouseMessage));
 }
 
 // Moves that follow each other in one batch of events become one WM_MOUSEMOVE, as Windows keeps

@@ -28,10 +28,7 @@ InputStateData& Data()
     return data;
 }
 
-bool IsDown(int vk)
-{
-    return (Data().keys[static_cast<BYTE>(vk)].load() & KEY_DOWN) != 0;
-}
+bool IsDown(int vk) { return (Data().keys[static_cast<BYTE>(vk)].load() & KEY_DOWN) != 0; }
 
 } // namespace
 
@@ -127,10 +124,7 @@ BOOL ReleaseCapture()
     return TRUE;
 }
 
-HWND GetCapture()
-{
-    return CaptureWindow();
-}
+HWND GetCapture() { return CaptureWindow(); }
 
 void WindowGotFocus(HostedWindow& record)
 {
@@ -169,10 +163,7 @@ HWND GetFocus()
     return Data().focus;
 }
 
-HWND GetForegroundWindow()
-{
-    return GetFocus();
-}
+HWND GetForegroundWindow() { return GetFocus(); }
 
 HWND SetFocus(HWND hwnd)
 {

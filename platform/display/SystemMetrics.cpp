@@ -1,5 +1,5 @@
-#include "platform/display/DisplayWindows.h"
 #include "platform/display/DisplayThread.h"
+#include "platform/display/DisplayWindows.h"
 
 #include <SDL2/SDL.h>
 

@@ -149,7 +149,7 @@ BOOL DisplayCreateWindow(HWND hwnd, LPCSTR title, DWORD style, DWORD exStyle, in
         if (record->style & WS_VISIBLE)
             ApplyShow(*record, record->style & WS_MINIMIZE   ? SW_SHOWMINIMIZED
                                : record->style & WS_MAXIMIZE ? SW_SHOWMAXIMIZED
-                                                                : SW_SHOW);
+                                                             : SW_SHOW);
     });
     if (!posted) {
         std::lock_guard lock(WindowTable::Instance().Mutex());
@@ -313,7 +313,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event)
         ReadWindowGeometry(*record, sizeChanged);
         if (sizeChanged) {
             PostSizeMessage(*record, (SDL_GetWindowFlags(record->window) & SDL_WINDOW_MAXIMIZED) ? SIZE_MAXIMIZED
-                                                                                          : SIZE_RESTORED);
+                                                                                                 : SIZE_RESTORED);
             std::lock_guard lock(WindowTable::Instance().Mutex());
             FlushWindow(*record, true);
         }

@@ -31,10 +31,7 @@ WindowObserver* g_previous = nullptr;
 
 } // namespace
 
-void InstallWindowObserver()
-{
-    g_previous = SetWindowObserver(&g_observer);
-}
+void InstallWindowObserver() { g_previous = SetWindowObserver(&g_observer); }
 
 void RemoveWindowObserver()
 {

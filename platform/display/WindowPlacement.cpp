@@ -32,8 +32,8 @@ BOOL SetWindowPos(HWND hwnd, HWND hWndInsertAfter, int x, int y, int cx, int cy,
         return FALSE;
     const bool move = (uFlags & SWP_NOMOVE) == 0;
     const bool size = (uFlags & SWP_NOSIZE) == 0;
-    const bool zorder = (uFlags & SWP_NOZORDER) == 0 &&
-                        (hWndInsertAfter == HWND_TOPMOST || hWndInsertAfter == HWND_NOTOPMOST);
+    const bool zorder =
+        (uFlags & SWP_NOZORDER) == 0 && (hWndInsertAfter == HWND_TOPMOST || hWndInsertAfter == HWND_NOTOPMOST);
     const bool topmost = hWndInsertAfter == HWND_TOPMOST;
     const bool activate = (uFlags & SWP_NOACTIVATE) == 0;
     cx = std::max(cx, 1);

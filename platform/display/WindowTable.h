@@ -20,8 +20,8 @@ struct HostedWindow {
     Uint32 windowId = 0;
 
     // Guarded by the table's mutex.
-    RECT screenRect{};           // the client area in screen coordinates
-    bool visible = false;        // as ShowWindow last set it
+    RECT screenRect{};    // the client area in screen coordinates
+    bool visible = false; // as ShowWindow last set it
     bool iconic = false;
     std::vector<uint32_t> image; // the retained B,G,R,A image, rows top to bottom
     int imageWidth = 0;
@@ -29,7 +29,7 @@ struct HostedWindow {
     std::vector<SDL_Rect> dirty; // parts of the image not yet on screen
     bool flushPosted = false;
     bool hasImePoint = false;
-    POINT imePoint{};            // where the IME composition window goes, client coordinates
+    POINT imePoint{}; // where the IME composition window goes, client coordinates
 };
 
 class WindowTable {
@@ -43,9 +43,9 @@ public:
     // only the display thread destroys them, so it may keep a record it found across an unlock.
     std::mutex& Mutex() { return m_mutex; }
 
-    HostedWindow* Find(HWND hwnd);     // null when not hosted
+    HostedWindow* Find(HWND hwnd); // null when not hosted
     HostedWindow* FindBySdlId(Uint32 windowId);
-    HostedWindow& Add(HWND hwnd);      // the caller has checked that hwnd is not hosted yet
+    HostedWindow& Add(HWND hwnd); // the caller has checked that hwnd is not hosted yet
     std::unique_ptr<HostedWindow> Take(HWND hwnd);
     std::vector<std::unique_ptr<HostedWindow>> TakeAll();
 

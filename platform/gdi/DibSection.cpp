@@ -18,8 +18,8 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
     if (info == nullptr || usage != DIB_RGB_COLORS || hSection != nullptr || offset != 0)
         return nullptr;
     const BITMAPINFOHEADER& header = info->bmiHeader;
-    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biBitCount != 32 || header.biCompression != BI_RGB
-        || header.biPlanes != 1)
+    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biBitCount != 32 || header.biCompression != BI_RGB ||
+        header.biPlanes != 1)
         return nullptr;
     const LONG width = header.biWidth;
     const LONG height = header.biHeight == INT32_MIN ? 0 : std::abs(header.biHeight);

@@ -11,22 +11,17 @@
 namespace gdi {
 namespace {
 
-constexpr const char* kSongFamily = "AR PL UMing CN";      // fonts-arphic-uming
-constexpr const char* kHeiFamily = "WenQuanYi Zen Hei";    // fonts-wqy-zenhei
+constexpr const char* kSongFamily = "AR PL UMing CN";   // fonts-arphic-uming
+constexpr const char* kHeiFamily = "WenQuanYi Zen Hei"; // fonts-wqy-zenhei
 
-struct TableFace
-{
-    const char* name;   // GBK
+struct TableFace {
+    const char* name; // GBK
     const char* family;
 };
 
 constexpr TableFace kTableFaces[] = {
-    {"宋体", kSongFamily},
-    {"新宋体", kSongFamily},
-    {"SimSun", kSongFamily},
-    {"NSimSun", kSongFamily},
-    {"黑体", kHeiFamily},
-    {"SimHei", kHeiFamily},
+    {"宋体", kSongFamily},    {"新宋体", kSongFamily}, {"SimSun", kSongFamily},
+    {"NSimSun", kSongFamily}, {"黑体", kHeiFamily},    {"SimHei", kHeiFamily},
 };
 
 // Face names drawn in text may carry anything: bound the cache they fill.
@@ -47,8 +42,8 @@ bool ReadMatch(FcPattern* font, FaceMatch* match)
 {
     FcChar8* file = nullptr;
     FcChar8* family = nullptr;
-    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch
-        || FcPatternGetString(font, FC_FAMILY, 0, &family) != FcResultMatch)
+    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch ||
+        FcPatternGetString(font, FC_FAMILY, 0, &family) != FcResultMatch)
         return false;
     match->file = reinterpret_cast<const char*>(file);
     match->family = reinterpret_cast<const char*>(family);

@@ -6,14 +6,13 @@
 
 namespace gdi {
 
-struct FaceMatch
-{
-    std::string family;   // the installed family, UTF-8
-    std::string file;     // chosen by fontconfig, never from the face name
-    int index = 0;        // face within a collection file
-    int weight = 400;     // OpenType weight of the face found
-    bool italic = false;  // the face found is italic or oblique
-    bool emCell = false;  // stands in for a face whose cell is one em high (宋体, 黑体)
+struct FaceMatch {
+    std::string family;  // the installed family, UTF-8
+    std::string file;    // chosen by fontconfig, never from the face name
+    int index = 0;       // face within a collection file
+    int weight = 400;    // OpenType weight of the face found
+    bool italic = false; // the face found is italic or oblique
+    bool emCell = false; // stands in for a face whose cell is one em high (宋体, 黑体)
 };
 
 // "宋体" and "黑体" (and their Latin names) come from a fixed table; any other name

@@ -13,8 +13,7 @@ namespace {
 // Enough for every style a screen shows at once; unused ones go first when full.
 constexpr size_t kMaxInstances = 64;
 
-struct InstanceKey
-{
+struct InstanceKey {
     std::string file;
     int index;
     int height;
@@ -24,13 +23,12 @@ struct InstanceKey
 
     bool operator<(const InstanceKey& o) const
     {
-        return std::tie(file, index, height, emCell, synthBold, synthItalic)
-               < std::tie(o.file, o.index, o.height, o.emCell, o.synthBold, o.synthItalic);
+        return std::tie(file, index, height, emCell, synthBold, synthItalic) <
+               std::tie(o.file, o.index, o.height, o.emCell, o.synthBold, o.synthItalic);
     }
 };
 
-class InstanceCache
-{
+class InstanceCache {
 public:
     InstanceCache()
     {

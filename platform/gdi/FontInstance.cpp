@@ -12,8 +12,8 @@
 namespace gdi {
 namespace {
 
-constexpr int kDefaultEm = 16;    // what a height of 0 asks for
-constexpr int kMaxEm = 1024;      // bounds the memory one glyph may take
+constexpr int kDefaultEm = 16; // what a height of 0 asks for
+constexpr int kMaxEm = 1024;   // bounds the memory one glyph may take
 // What one instance's glyph cache may hold before it starts afresh: all of GB2312 at
 // chat sizes, a few dozen glyphs at the largest.
 constexpr size_t kMaxGlyphs = 8192;
@@ -75,8 +75,7 @@ void CopyCoverage(const FT_Bitmap& bitmap, Glyph* glyph)
 
 FontInstance::FontInstance(FT_Library library, const FaceMatch& face, const FontRequest& request)
 {
-    if (library == nullptr || face.file.empty()
-        || FT_New_Face(library, face.file.c_str(), face.index, &m_face) != 0)
+    if (library == nullptr || face.file.empty() || FT_New_Face(library, face.file.c_str(), face.index, &m_face) != 0)
         m_face = nullptr;
 
     int em = kDefaultEm;
@@ -86,8 +85,8 @@ FontInstance::FontInstance(FT_Library library, const FaceMatch& face, const Font
         em = request.height;
         const TT_OS2* os2 = m_face ? static_cast<TT_OS2*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_OS2)) : nullptr;
         if (!face.emCell && os2 != nullptr && os2->usWinAscent + os2->usWinDescent > 0)
-            em = static_cast<int>(static_cast<long>(request.height) * m_face->units_per_EM
-                                  / (os2->usWinAscent + os2->usWinDescent));
+            em = static_cast<int>(static_cast<long>(request.height) * m_face->units_per_EM /
+                                  (os2->usWinAscent + os2->usWinDescent));
     }
     m_em = std::clamp(em, 1, kMaxEm);
     m_synthBold = request.weight >= FW_SEMIBOLD && face.weight < FW_SEMIBOLD;

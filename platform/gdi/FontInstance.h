@@ -15,31 +15,28 @@
 
 namespace gdi {
 
-struct FontMetrics
-{
-    int ascent = 0;              // cell top to baseline
-    int descent = 0;             // baseline to cell bottom
+struct FontMetrics {
+    int ascent = 0;  // cell top to baseline
+    int descent = 0; // baseline to cell bottom
     int internalLeading = 0;
     int externalLeading = 0;
     int aveCharWidth = 0;
     int maxCharWidth = 0;
-    int underlineTop = 0;        // rows below the cell top
+    int underlineTop = 0; // rows below the cell top
     int underlineThickness = 1;
 };
 
 // A glyph's coverage image, placed against the pen on the baseline.
-struct Glyph
-{
+struct Glyph {
     int advance = 0;
-    int left = 0;        // columns right of the pen
-    int top = 0;         // rows above the baseline
+    int left = 0; // columns right of the pen
+    int top = 0;  // rows above the baseline
     int width = 0;
     int rows = 0;
-    std::vector<BYTE> coverage;   // width x rows, 0 to 255
+    std::vector<BYTE> coverage; // width x rows, 0 to 255
 };
 
-class FontInstance
-{
+class FontInstance {
 public:
     // A face that cannot be opened gives an instance that draws nothing, with metrics
     // derived from the requested height alone.
@@ -69,7 +66,7 @@ private:
     bool m_synthItalic = false;
     FontMetrics m_metrics;
     std::unordered_map<UINT, Glyph> m_glyphs;
-    size_t m_glyphBytes = 0;   // coverage held by m_glyphs
+    size_t m_glyphBytes = 0; // coverage held by m_glyphs
 };
 
 } // namespace gdi

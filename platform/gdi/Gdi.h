@@ -19,9 +19,9 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj);
 // Frees a font or bitmap; FALSE for an unknown handle or one still selected into a DC.
 BOOL DeleteObject(HGDIOBJ obj);
 
-COLORREF SetBkColor(HDC hdc, COLORREF color);     // CLR_INVALID on a bad DC
-COLORREF SetTextColor(HDC hdc, COLORREF color);   // CLR_INVALID on a bad DC
-int SetBkMode(HDC hdc, int mode);                 // OPAQUE or TRANSPARENT; 0 on failure
+COLORREF SetBkColor(HDC hdc, COLORREF color);   // CLR_INVALID on a bad DC
+COLORREF SetTextColor(HDC hdc, COLORREF color); // CLR_INVALID on a bad DC
+int SetBkMode(HDC hdc, int mode);               // OPAQUE or TRANSPARENT; 0 on failure
 
 // The bounding rectangle of what drawing touched (clipped to the bitmap), collected while
 // enabled. Set: DCB_ENABLE / DCB_DISABLE switch collecting, DCB_RESET empties, and
@@ -45,9 +45,9 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bit
 // looked up as installed families, falling back to the Song face. Never fails for a
 // valid face pointer. Width, escapement, orientation, strike-out, character set,
 // precision, quality and pitch are accepted and ignored: text is GBK, drawn level.
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
-                  DWORD quality, DWORD pitchAndFamily, LPCSTR face);
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, LPCSTR face);
 
 // Draws GBK text with the DC's font, its cell's top-left corner at (x, y), into the
 // selected 32-bit bitmap: coverage blends the text colour over the pixels (over the

@@ -9,8 +9,7 @@ namespace gdi {
 namespace {
 
 // Every live handle, so that a stale or foreign one is refused instead of followed.
-class HandleTable
-{
+class HandleTable {
 public:
     void* Add(std::unique_ptr<Object> object)
     {
@@ -47,10 +46,14 @@ public:
     static void* HandleOf(Object* object)
     {
         switch (object->kind) {
-        case ObjectKind::Dc: return static_cast<HDC__*>(object);
-        case ObjectKind::Font: return static_cast<HFONT__*>(object);
-        case ObjectKind::Bitmap: return static_cast<HBITMAP__*>(object);
-        case ObjectKind::Brush: return static_cast<HBRUSH__*>(object);
+        case ObjectKind::Dc:
+            return static_cast<HDC__*>(object);
+        case ObjectKind::Font:
+            return static_cast<HFONT__*>(object);
+        case ObjectKind::Bitmap:
+            return static_cast<HBITMAP__*>(object);
+        case ObjectKind::Brush:
+            return static_cast<HBRUSH__*>(object);
         }
         return nullptr;
     }
@@ -68,8 +71,7 @@ HandleTable& Table()
     return *table;
 }
 
-template <class T>
-T* AddStock(std::unique_ptr<T> object)
+template <class T> T* AddStock(std::unique_ptr<T> object)
 {
     object->stock = true;
     return static_cast<T*>(AddObject(std::move(object)));
@@ -90,30 +92,15 @@ HBITMAP StockBitmap()
 
 } // namespace
 
-void* AddObject(std::unique_ptr<Object> object)
-{
-    return Table().Add(std::move(object));
-}
+void* AddObject(std::unique_ptr<Object> object) { return Table().Add(std::move(object)); }
 
-HDC__* FindDc(HDC hdc)
-{
-    return static_cast<HDC__*>(Table().Find(hdc, ObjectKind::Dc));
-}
+HDC__* FindDc(HDC hdc) { return static_cast<HDC__*>(Table().Find(hdc, ObjectKind::Dc)); }
 
-HFONT__* FindFont(HGDIOBJ obj)
-{
-    return static_cast<HFONT__*>(Table().Find(obj, ObjectKind::Font));
-}
+HFONT__* FindFont(HGDIOBJ obj) { return static_cast<HFONT__*>(Table().Find(obj, ObjectKind::Font)); }
 
-HBITMAP__* FindBitmap(HGDIOBJ obj)
-{
-    return static_cast<HBITMAP__*>(Table().Find(obj, ObjectKind::Bitmap));
-}
+HBITMAP__* FindBitmap(HGDIOBJ obj) { return static_cast<HBITMAP__*>(Table().Find(obj, ObjectKind::Bitmap)); }
 
-HBRUSH__* FindBrush(HGDIOBJ obj)
-{
-    return static_cast<HBRUSH__*>(Table().Find(obj, ObjectKind::Brush));
-}
+HBRUSH__* FindBrush(HGDIOBJ obj) { return static_cast<HBRUSH__*>(Table().Find(obj, ObjectKind::Brush)); }
 
 HBRUSH__* StockHollowBrush()
 {
@@ -223,7 +210,8 @@ UINT SetBoundsRect(HDC hdc, const RECT* rect, UINT flags)
     HDC__* dc = gdi::FindDc(hdc);
     if (dc == nullptr)
         return 0;
-    const UINT previous = (dc->boundsEnabled ? DCB_ENABLE : DCB_DISABLE) | (gdi::IsRectEmpty(dc->bounds) ? DCB_RESET : DCB_SET);
+    const UINT previous =
+        (dc->boundsEnabled ? DCB_ENABLE : DCB_DISABLE) | (gdi::IsRectEmpty(dc->bounds) ? DCB_RESET : DCB_SET);
     if (flags & DCB_ENABLE)
         dc->boundsEnabled = true;
     if (flags & DCB_DISABLE)

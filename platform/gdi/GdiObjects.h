@@ -14,24 +14,22 @@ namespace gdi {
 
 class FontInstance;
 
-enum class ObjectKind
-{
+enum class ObjectKind {
     Dc,
     Font,
     Bitmap,
     Brush,
 };
 
-struct Object
-{
+struct Object {
     explicit Object(ObjectKind k) : kind(k) {}
     virtual ~Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
     const ObjectKind kind;
-    bool stock = false;   // DeleteObject leaves it alone
-    int selections = 0;   // DCs that hold it now
+    bool stock = false; // DeleteObject leaves it alone
+    int selections = 0; // DCs that hold it now
 };
 
 // Hands ownership to the handle table and returns the handle.
@@ -64,8 +62,7 @@ inline void UniteRect(RECT* into, const RECT& add)
 } // namespace gdi
 
 // A 32-bit bitmap: one DWORD per pixel, 0xAARRGGBB (bytes B, G, R, A in memory).
-struct HBITMAP__ : gdi::Object
-{
+struct HBITMAP__ : gdi::Object {
     HBITMAP__(LONG w, LONG h, bool rowsFromTop)
         : gdi::Object(gdi::ObjectKind::Bitmap), width(w), height(h), topDown(rowsFromTop),
           pixels(static_cast<size_t>(w) * static_cast<size_t>(h))
@@ -82,25 +79,22 @@ struct HBITMAP__ : gdi::Object
 };
 
 // A solid brush, or the hollow one (which paints nothing).
-struct HBRUSH__ : gdi::Object
-{
+struct HBRUSH__ : gdi::Object {
     HBRUSH__(COLORREF c, bool h) : gdi::Object(gdi::ObjectKind::Brush), color(c & 0xFFFFFF), hollow(h) {}
 
     const COLORREF color;
     const bool hollow;
 };
 
-struct HFONT__ : gdi::Object
-{
+struct HFONT__ : gdi::Object {
     explicit HFONT__(const gdi::FontRequest& r) : gdi::Object(gdi::ObjectKind::Font), request(r) {}
-    ~HFONT__() override;   // lets go of the instance under the font lock
+    ~HFONT__() override; // lets go of the instance under the font lock
 
     const gdi::FontRequest request;
-    std::shared_ptr<gdi::FontInstance> instance;   // made on first use, under the font lock
+    std::shared_ptr<gdi::FontInstance> instance; // made on first use, under the font lock
 };
 
-struct HDC__ : gdi::Object
-{
+struct HDC__ : gdi::Object {
     HDC__(HFONT f, HBITMAP b) : gdi::Object(gdi::ObjectKind::Dc), font(f), bitmap(b) {}
 
     HFONT font;
@@ -109,7 +103,7 @@ struct HDC__ : gdi::Object
     COLORREF textColor = 0x000000;
     int bkMode = OPAQUE;
     bool boundsEnabled = false;
-    RECT bounds{};   // what drawing touched since the last reset; empty when right <= left
+    RECT bounds{}; // what drawing touched since the last reset; empty when right <= left
 
     // Adds a rectangle that drawing touched, when collecting is on.
     void AccumulateBounds(const RECT& touched)

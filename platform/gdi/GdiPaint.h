@@ -36,8 +36,7 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
                 int hSrc, DWORD rop);
 BOOL BitBlt(HDC hdcDest, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
 
-struct BITMAP
-{
+struct BITMAP {
     LONG bmType;
     LONG bmWidth;
     LONG bmHeight;
@@ -62,8 +61,7 @@ HANDLE LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT 
 
 //---- Window device contexts ----
 
-struct PAINTSTRUCT
-{
+struct PAINTSTRUCT {
     HDC hdc;
     BOOL fErase;
     RECT rcPaint;

@@ -15,11 +15,10 @@ typedef HFONT__* HFONT;
 typedef HBITMAP__* HBITMAP;
 typedef void* HGDIOBJ;
 
-struct BITMAPINFOHEADER
-{
+struct BITMAPINFOHEADER {
     DWORD biSize;
     LONG biWidth;
-    LONG biHeight;          // negative: rows from top to bottom
+    LONG biHeight; // negative: rows from top to bottom
     WORD biPlanes;
     WORD biBitCount;
     DWORD biCompression;
@@ -31,8 +30,7 @@ struct BITMAPINFOHEADER
 };
 static_assert(sizeof(BITMAPINFOHEADER) == 40);
 
-struct RGBQUAD
-{
+struct RGBQUAD {
     BYTE rgbBlue;
     BYTE rgbGreen;
     BYTE rgbRed;
@@ -40,15 +38,13 @@ struct RGBQUAD
 };
 static_assert(sizeof(RGBQUAD) == 4);
 
-struct BITMAPINFO
-{
+struct BITMAPINFO {
     BITMAPINFOHEADER bmiHeader;
     RGBQUAD bmiColors[1];
 };
 static_assert(sizeof(BITMAPINFO) == 44);
 
-struct TEXTMETRICA
-{
+struct TEXTMETRICA {
     LONG tmHeight;
     LONG tmAscent;
     LONG tmDescent;

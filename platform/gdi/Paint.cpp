@@ -13,7 +13,8 @@ DWORD Pixel(COLORREF c)
 
 RECT Clip(const RECT& r, LONG width, LONG height)
 {
-    return RECT{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min(r.right, width), std::min(r.bottom, height)};
+    return RECT{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min(r.right, width),
+                std::min(r.bottom, height)};
 }
 
 } // namespace

@@ -10,8 +10,7 @@
 namespace {
 
 // Calls f with the code of each character: a byte, or lead << 8 | trail.
-template <class F>
-void ForEachChar(LPCSTR text, int count, F f)
+template <class F> void ForEachChar(LPCSTR text, int count, F f)
 {
     for (int i = 0; i < count;) {
         const BYTE c = static_cast<BYTE>(text[i]);
@@ -33,10 +32,7 @@ long long TextWidth(gdi::FontInstance& font, LPCSTR text, int count)
 }
 
 // COLORREF (red in the low byte) to a DIB pixel (red in bits 16 to 23).
-DWORD PixelOf(COLORREF color)
-{
-    return (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF);
-}
+DWORD PixelOf(COLORREF color) { return (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF); }
 
 DWORD Blend(DWORD dst, DWORD src, int a)
 {
@@ -64,7 +60,8 @@ bool Clip(const HBITMAP__& bitmap, long long* x0, long long* y0, long long* x1, 
 // The clipped rectangle as drawing bounds of the DC.
 void Touch(HDC__& dc, long long x0, long long y0, long long x1, long long y1)
 {
-    dc.AccumulateBounds(RECT{static_cast<LONG>(x0), static_cast<LONG>(y0), static_cast<LONG>(x1), static_cast<LONG>(y1)});
+    dc.AccumulateBounds(
+        RECT{static_cast<LONG>(x0), static_cast<LONG>(y0), static_cast<LONG>(x1), static_cast<LONG>(y1)});
 }
 
 void FillRect(HDC__& dc, long long x0, long long y0, long long x1, long long y1, DWORD pixel)

@@ -9,16 +9,14 @@
 namespace {
 
 // A top-level window's back buffer and its paint state.
-struct Surface
-{
+struct Surface {
     HBITMAP bitmap = nullptr;
     HDC dc = nullptr; // the one DC out on the buffer
     bool erase = false;
     bool paintQueued = false;
 };
 
-struct Surfaces
-{
+struct Surfaces {
     std::mutex mutex;
     std::map<HWND, Surface> windows;
 };
@@ -121,7 +119,4 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
     return ps->hdc;
 }
 
-BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
-{
-    return ps != nullptr && ReleaseDC(hwnd, ps->hdc) ? TRUE : FALSE;
-}
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) { return ps != nullptr && ReleaseDC(hwnd, ps->hdc) ? TRUE : FALSE; }

@@ -14,7 +14,8 @@ struct MemoryReader {
     size_t at;
 };
 
-int ReadFromMemory(GifFileType* gif, GifByteType* out, int length) {
+int ReadFromMemory(GifFileType* gif, GifByteType* out, int length)
+{
     auto* reader = static_cast<MemoryReader*>(gif->UserData);
     const size_t n = std::min(size_t(length < 0 ? 0 : length), reader->size - reader->at);
     std::memcpy(out, reader->data + reader->at, n);
@@ -24,37 +25,46 @@ int ReadFromMemory(GifFileType* gif, GifByteType* out, int length) {
 
 struct GifCloser {
     GifFileType* gif;
-    ~GifCloser() {
+    ~GifCloser()
+    {
         int error = 0;
-        if (gif) DGifCloseFile(gif, &error);
+        if (gif)
+            DGifCloseFile(gif, &error);
     }
 };
 
-const ColorMapObject* MapOf(const GifFileType* gif, const SavedImage& image) {
+const ColorMapObject* MapOf(const GifFileType* gif, const SavedImage& image)
+{
     return image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
 }
 
 // Composes frame after frame onto one canvas of `bytes` per pixel: 1 holds indices of the
 // shared map, 4 holds B, G, R, A.
-void ComposeFrames(const GifFileType* gif, int bytes, int background, DecodedImage* out) {
+void ComposeFrames(const GifFileType* gif, int bytes, int background, DecodedImage* out)
+{
     const size_t w = out->width, h = out->height;
     std::vector<uint8_t> canvas(w * h * bytes, 0), saved;
-    if (bytes == 1) std::fill(canvas.begin(), canvas.end(), uint8_t(background));
+    if (bytes == 1)
+        std::fill(canvas.begin(), canvas.end(), uint8_t(background));
     for (int f = 0; f < gif->ImageCount; ++f) {
         const SavedImage& image = gif->SavedImages[f];
         GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
         DGifSavedExtensionToGCB(const_cast<GifFileType*>(gif), f, &gcb);
         const ColorMapObject* map = MapOf(gif, image);
         const GifImageDesc& d = image.ImageDesc;
-        if (gcb.DisposalMode == DISPOSE_PREVIOUS) saved = canvas;
+        if (gcb.DisposalMode == DISPOSE_PREVIOUS)
+            saved = canvas;
         for (int y = 0; y < d.Height; ++y) {
             const int64_t cy = int64_t(d.Top) + y;
-            if (cy < 0 || cy >= int64_t(h)) continue;
+            if (cy < 0 || cy >= int64_t(h))
+                continue;
             for (int x = 0; x < d.Width; ++x) {
                 const int64_t cx = int64_t(d.Left) + x;
-                if (cx < 0 || cx >= int64_t(w)) continue;
+                if (cx < 0 || cx >= int64_t(w))
+                    continue;
                 const int index = image.RasterBits[size_t(y) * d.Width + x];
-                if (index == gcb.TransparentColor) continue;
+                if (index == gcb.TransparentColor)
+                    continue;
                 uint8_t* at = canvas.data() + (size_t(cy) * w + size_t(cx)) * bytes;
                 if (bytes == 1) {
                     *at = uint8_t(index);
@@ -72,7 +82,8 @@ void ComposeFrames(const GifFileType* gif, int bytes, int background, DecodedIma
             for (int y = 0; y < d.Height; ++y)
                 for (int x = 0; x < d.Width; ++x) {
                     const int64_t cx = int64_t(d.Left) + x, cy = int64_t(d.Top) + y;
-                    if (cx < 0 || cy < 0 || cx >= int64_t(w) || cy >= int64_t(h)) continue;
+                    if (cx < 0 || cy < 0 || cx >= int64_t(w) || cy >= int64_t(h))
+                        continue;
                     uint8_t* at = canvas.data() + (size_t(cy) * w + size_t(cx)) * bytes;
                     if (bytes == 1)
                         *at = uint8_t(background);
@@ -94,7 +105,8 @@ constexpr int kMaxGifFrames = 0xFFFF;
 // Reads the records as DGifSlurp would, but checks each image descriptor against the cap
 // and the budget (its raster and one byte per canvas pixel of each frame so far) before its
 // raster is read. rasterBytes: what the rasters take.
-bool ReadFrames(GifFileType* gif, uint64_t& rasterBytes) {
+bool ReadFrames(GifFileType* gif, uint64_t& rasterBytes)
+{
     const uint64_t canvas = uint64_t(gif->SWidth) * uint64_t(gif->SHeight);
     rasterBytes = 0;
     int extensionCount = 0;
@@ -106,17 +118,22 @@ bool ReadFrames(GifFileType* gif, uint64_t& rasterBytes) {
     } pending{extensionCount, extensions};
     GifRecordType type;
     do {
-        if (DGifGetRecordType(gif, &type) == GIF_ERROR) return false;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR)
+            return false;
         if (type == IMAGE_DESC_RECORD_TYPE) {
-            if (gif->ImageCount >= kMaxGifFrames || DGifGetImageDesc(gif) == GIF_ERROR) return false;
+            if (gif->ImageCount >= kMaxGifFrames || DGifGetImageDesc(gif) == GIF_ERROR)
+                return false;
             SavedImage& image = gif->SavedImages[gif->ImageCount - 1];
             const GifImageDesc& d = image.ImageDesc;
-            if (!ImageSizeAllowed(uint64_t(std::max(d.Width, 0)), uint64_t(std::max(d.Height, 0)))) return false;
+            if (!ImageSizeAllowed(uint64_t(std::max(d.Width, 0)), uint64_t(std::max(d.Height, 0))))
+                return false;
             const uint64_t bytes = uint64_t(d.Width) * uint64_t(d.Height);
             rasterBytes += bytes;
-            if (rasterBytes + canvas * uint64_t(gif->ImageCount) > kMaxGifBytes) return false;
-            image.RasterBits = static_cast<GifByteType*>(std::malloc(bytes));  // freed by DGifCloseFile
-            if (!image.RasterBits) return false;
+            if (rasterBytes + canvas * uint64_t(gif->ImageCount) > kMaxGifBytes)
+                return false;
+            image.RasterBits = static_cast<GifByteType*>(std::malloc(bytes)); // freed by DGifCloseFile
+            if (!image.RasterBits)
+                return false;
             if (d.Interlace) {
                 static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
                 for (int pass = 0; pass < 4; ++pass)
@@ -131,12 +148,15 @@ bool ReadFrames(GifFileType* gif, uint64_t& rasterBytes) {
         } else if (type == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* block = nullptr;
-            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return false;
+            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
+                return false;
             if (block && GifAddExtensionBlock(&extensionCount, &extensions, code, block[0], block + 1) == GIF_ERROR)
                 return false;
             for (;;) {
-                if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return false;
-                if (!block) break;
+                if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
+                    return false;
+                if (!block)
+                    break;
                 if (GifAddExtensionBlock(&extensionCount, &extensions, CONTINUE_EXT_FUNC_CODE, block[0], block + 1) ==
                     GIF_ERROR)
                     return false;
@@ -146,17 +166,20 @@ bool ReadFrames(GifFileType* gif, uint64_t& rasterBytes) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
-bool DecodeGif(const uint8_t* data, size_t size, DecodedImage* out) {
+bool DecodeGif(const uint8_t* data, size_t size, DecodedImage* out)
+{
     MemoryReader reader{data, size, 0};
     int error = 0;
     GifCloser file{DGifOpen(&reader, ReadFromMemory, &error)};
     GifFileType* gif = file.gif;
-    if (!gif || gif->SWidth <= 0 || gif->SHeight <= 0 || !ImageSizeAllowed(uint64_t(gif->SWidth), uint64_t(gif->SHeight)))
+    if (!gif || gif->SWidth <= 0 || gif->SHeight <= 0 ||
+        !ImageSizeAllowed(uint64_t(gif->SWidth), uint64_t(gif->SHeight)))
         return false;
     uint64_t rasterBytes = 0;
-    if (!ReadFrames(gif, rasterBytes) || gif->ImageCount <= 0) return false;
+    if (!ReadFrames(gif, rasterBytes) || gif->ImageCount <= 0)
+        return false;
     out->width = uint32_t(gif->SWidth);
     out->height = uint32_t(gif->SHeight);
 
@@ -166,7 +189,8 @@ bool DecodeGif(const uint8_t* data, size_t size, DecodedImage* out) {
     for (int f = 0; f < gif->ImageCount; ++f) {
         const SavedImage& image = gif->SavedImages[f];
         const ColorMapObject* map = MapOf(gif, image);
-        if (map != shared) oneMap = false;
+        if (map != shared)
+            oneMap = false;
         GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
         if (DGifSavedExtensionToGCB(gif, f, &gcb) == GIF_OK && gcb.TransparentColor != NO_TRANSPARENT_COLOR) {
             if (transIndex < 0)
@@ -176,7 +200,8 @@ bool DecodeGif(const uint8_t* data, size_t size, DecodedImage* out) {
         }
     }
     const uint64_t frameBytes = uint64_t(out->width) * out->height * uint64_t(gif->ImageCount) * (oneMap ? 1 : 4);
-    if (frameBytes + rasterBytes > kMaxGifBytes) return false;
+    if (frameBytes + rasterBytes > kMaxGifBytes)
+        return false;
     if (oneMap) {
         out->palette.resize(size_t(shared->ColorCount) * 3);
         for (int i = 0; i < shared->ColorCount; ++i) {

@@ -28,24 +28,24 @@ struct DecodedFrame {
     PixelBuffer pixels;
     // Palette images with alphaValid: one alpha byte per pixel; else empty.
     std::vector<uint8_t> alpha;
-    uint32_t delay;  // hundredths of a second; 0 when the file gives none
+    uint32_t delay; // hundredths of a second; 0 when the file gives none
 };
 
 struct DecodedImage {
     uint32_t width = 0;
     uint32_t height = 0;
-    bool transparent = false;          // a transparent index or colour is set
-    bool alphaValid = false;           // the pixels carry real alpha
-    std::vector<uint8_t> palette;      // R, G, B per entry; empty for true colour
-    int32_t transIndex = -1;           // palette images: the transparent index
-    uint32_t transColor = 0;           // true colour: the transparent colour, 0x00BBGGRR
-    std::vector<DecodedFrame> frames;  // at least one, all width x height
+    bool transparent = false;         // a transparent index or colour is set
+    bool alphaValid = false;          // the pixels carry real alpha
+    std::vector<uint8_t> palette;     // R, G, B per entry; empty for true colour
+    int32_t transIndex = -1;          // palette images: the transparent index
+    uint32_t transColor = 0;          // true colour: the transparent colour, 0x00BBGGRR
+    std::vector<DecodedFrame> frames; // at least one, all width x height
 };
 
 enum class ImageDecodeResult {
     Ok,
-    Failed,       // not a valid file of the format
-    Unsupported,  // a format this program does not decode (TIFF, MNG, PCX, WBMP, WMF)
+    Failed,      // not a valid file of the format
+    Unsupported, // a format this program does not decode (TIFF, MNG, PCX, WBMP, WMF)
 };
 
 // Decodes `size` bytes of the given format into out.
@@ -56,7 +56,8 @@ ImageDecodeResult DecodeImageFromMemory(const uint8_t* data, size_t size, int fo
 constexpr uint32_t IMAGE_MAX_SIDE = 16384;
 constexpr uint64_t IMAGE_MAX_AREA = uint64_t(4096) * 4096;
 // Whether an image or frame of width x height may be decoded.
-constexpr bool ImageSizeAllowed(uint64_t width, uint64_t height) {
+constexpr bool ImageSizeAllowed(uint64_t width, uint64_t height)
+{
     return width > 0 && height > 0 && width <= IMAGE_MAX_SIDE && height <= IMAGE_MAX_SIDE &&
            width * height <= IMAGE_MAX_AREA;
 }

@@ -38,10 +38,7 @@ PixelBuffer& PixelBuffer::operator=(PixelBuffer other) noexcept
     return *this;
 }
 
-PixelBuffer::~PixelBuffer()
-{
-    std::free(m_data);
-}
+PixelBuffer::~PixelBuffer() { std::free(m_data); }
 
 void PixelBuffer::resize(size_t n)
 {

@@ -13,9 +13,11 @@ struct MemoryReader {
     size_t at;
 };
 
-void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length)
+{
     auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
-    if (length > reader->size - reader->at) png_error(png, "truncated");
+    if (length > reader->size - reader->at)
+        png_error(png, "truncated");
     std::memcpy(out, reader->data + reader->at, length);
     reader->at += length;
 }
@@ -23,9 +25,7 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
 void IgnoreWarning(png_structp, png_const_charp) {}
 
 // A broken file is a failed decode, not a line on standard error.
-[[noreturn]] void QuietError(png_structp png, png_const_charp) {
-    png_longjmp(png, 1);
-}
+[[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 // Everything that libpng's longjmp may skip lives outside the setjmp frame.
 struct PngState {
@@ -36,15 +36,17 @@ struct PngState {
 };
 
 // The indices and palette of a palette PNG.
-bool ReadPalette(PngState& s, png_uint_32 w, png_uint_32 h, DecodedImage* out) {
+bool ReadPalette(PngState& s, png_uint_32 w, png_uint_32 h, DecodedImage* out)
+{
     png_colorp colors = nullptr;
     int count = 0;
-    if (!png_get_PLTE(s.png, s.info, &colors, &count) || count <= 0) return false;
+    if (!png_get_PLTE(s.png, s.info, &colors, &count) || count <= 0)
+        return false;
     png_bytep trns = nullptr;
     int trnsCount = 0;
     png_get_tRNS(s.png, s.info, &trns, &trnsCount, nullptr);
 
-    png_set_packing(s.png);  // 1, 2 and 4-bit indices become one byte each
+    png_set_packing(s.png); // 1, 2 and 4-bit indices become one byte each
     png_set_interlace_handling(s.png);
     png_read_update_info(s.png, s.info);
 
@@ -52,7 +54,8 @@ bool ReadPalette(PngState& s, png_uint_32 w, png_uint_32 h, DecodedImage* out) {
     frame.delay = 0;
     frame.pixels.resize(size_t(w) * h);
     s.rows.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y) s.rows[y] = frame.pixels.data() + size_t(y) * w;
+    for (png_uint_32 y = 0; y < h; ++y)
+        s.rows[y] = frame.pixels.data() + size_t(y) * w;
     png_read_image(s.png, s.rows.data());
 
     out->palette.resize(size_t(count) * 3);
@@ -82,36 +85,45 @@ bool ReadPalette(PngState& s, png_uint_32 w, png_uint_32 h, DecodedImage* out) {
 }
 
 // Grey, grey with alpha, RGB and RGBA at any depth as B, G, R, A rows written in place.
-void ReadTrueColor(PngState& s, png_uint_32 w, png_uint_32 h, DecodedImage* out) {
+void ReadTrueColor(PngState& s, png_uint_32 w, png_uint_32 h, DecodedImage* out)
+{
     const int type = png_get_color_type(s.png, s.info);
     const bool trns = png_get_valid(s.png, s.info, PNG_INFO_tRNS) != 0;
     png_set_strip_16(s.png);
-    png_set_expand(s.png);  // grey below 8 bits, and a tRNS colour into alpha
-    if (!(type & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(s.png);
-    if (!(type & PNG_COLOR_MASK_ALPHA) && !trns) png_set_filler(s.png, 0xFF, PNG_FILLER_AFTER);
+    png_set_expand(s.png); // grey below 8 bits, and a tRNS colour into alpha
+    if (!(type & PNG_COLOR_MASK_COLOR))
+        png_set_gray_to_rgb(s.png);
+    if (!(type & PNG_COLOR_MASK_ALPHA) && !trns)
+        png_set_filler(s.png, 0xFF, PNG_FILLER_AFTER);
     png_set_bgr(s.png);
     png_set_interlace_handling(s.png);
     png_read_update_info(s.png, s.info);
-    if (png_get_rowbytes(s.png, s.info) != size_t(w) * 4) png_error(s.png, "unexpected row size");
+    if (png_get_rowbytes(s.png, s.info) != size_t(w) * 4)
+        png_error(s.png, "unexpected row size");
 
     DecodedFrame& frame = out->frames.emplace_back();
     frame.delay = 0;
     frame.pixels.resize(size_t(w) * h * 4);
     s.rows.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y) s.rows[y] = frame.pixels.data() + size_t(y) * w * 4;
+    for (png_uint_32 y = 0; y < h; ++y)
+        s.rows[y] = frame.pixels.data() + size_t(y) * w * 4;
     png_read_image(s.png, s.rows.data());
     out->alphaValid = (type & PNG_COLOR_MASK_ALPHA) || trns;
 }
 
-bool Decode(PngState& s, MemoryReader& reader, DecodedImage* out) {
-    if (setjmp(png_jmpbuf(s.png))) return false;
+bool Decode(PngState& s, MemoryReader& reader, DecodedImage* out)
+{
+    if (setjmp(png_jmpbuf(s.png)))
+        return false;
     png_set_read_fn(s.png, &reader, ReadFromMemory);
     png_set_user_limits(s.png, IMAGE_MAX_SIDE, IMAGE_MAX_SIDE);
     png_read_info(s.png, s.info);
     const png_uint_32 w = png_get_image_width(s.png, s.info), h = png_get_image_height(s.png, s.info);
-    if (!ImageSizeAllowed(w, h)) return false;
+    if (!ImageSizeAllowed(w, h))
+        return false;
     if (png_get_color_type(s.png, s.info) == PNG_COLOR_TYPE_PALETTE) {
-        if (!ReadPalette(s, w, h, out)) return false;
+        if (!ReadPalette(s, w, h, out))
+            return false;
     } else {
         ReadTrueColor(s, w, h, out);
     }
@@ -120,15 +132,19 @@ bool Decode(PngState& s, MemoryReader& reader, DecodedImage* out) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
-bool DecodePng(const uint8_t* data, size_t size, DecodedImage* out) {
-    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
+bool DecodePng(const uint8_t* data, size_t size, DecodedImage* out)
+{
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0)
+        return false;
     PngState s;
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, IgnoreWarning);
-    if (!s.png) return false;
+    if (!s.png)
+        return false;
     s.info = png_create_info_struct(s.png);
-    if (!s.info) return false;
+    if (!s.info)
+        return false;
     MemoryReader reader{data, size, 0};
     return Decode(s, reader, out);
 }

@@ -25,24 +25,20 @@
 
 namespace {
 
-uint32_t Read16(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8);
-}
-uint32_t Read32(const uint8_t* p) {
-    return Read16(p) | (Read16(p + 2) << 16);
-}
+uint32_t Read16(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
+uint32_t Read32(const uint8_t* p) { return Read16(p) | (Read16(p + 2) << 16); }
 
 // Bytes of one row of `bits` per pixel, padded to four bytes.
-uint64_t BmpRowBytes(uint64_t width, uint32_t bits) {
-    return ((width * bits + 31) / 32) * 4;
-}
+uint64_t BmpRowBytes(uint64_t width, uint32_t bits) { return ((width * bits + 31) / 32) * 4; }
 
 constexpr size_t kBmpFileHeader = 14;
 constexpr uint32_t kBmpCoreHeader = 12;
-constexpr uint32_t kBmpRgb = 0, kBmpBitfields = 3;  // stb decodes no run-length coded bitmap
+constexpr uint32_t kBmpRgb = 0, kBmpBitfields = 3; // stb decodes no run-length coded bitmap
 
-bool BmpHeaderAcceptable(const uint8_t* data, size_t size) {
-    if (size < kBmpFileHeader + kBmpCoreHeader || data[0] != 'B' || data[1] != 'M') return false;
+bool BmpHeaderAcceptable(const uint8_t* data, size_t size)
+{
+    if (size < kBmpFileHeader + kBmpCoreHeader || data[0] != 'B' || data[1] != 'M')
+        return false;
     const uint32_t pixelsAt = Read32(data + 10);
     const uint8_t* info = data + kBmpFileHeader;
     const uint32_t headerSize = Read32(info);
@@ -51,38 +47,51 @@ bool BmpHeaderAcceptable(const uint8_t* data, size_t size) {
     if (headerSize == kBmpCoreHeader) {
         width = Read16(info + 4), height = Read16(info + 6), bits = Read16(info + 10);
     } else {
-        if (headerSize < 40 || size < kBmpFileHeader + 40) return false;
+        if (headerSize < 40 || size < kBmpFileHeader + 40)
+            return false;
         width = int32_t(Read32(info + 4)), height = int32_t(Read32(info + 8));
         bits = Read16(info + 14), compression = Read32(info + 16);
     }
-    if (height < 0) height = -height;  // stored top-down
-    if (width <= 0 || !ImageSizeAllowed(uint64_t(width), uint64_t(height))) return false;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
-    if (compression != kBmpRgb && compression != kBmpBitfields) return false;
+    if (height < 0)
+        height = -height; // stored top-down
+    if (width <= 0 || !ImageSizeAllowed(uint64_t(width), uint64_t(height)))
+        return false;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return false;
+    if (compression != kBmpRgb && compression != kBmpBitfields)
+        return false;
     return pixelsAt <= size && BmpRowBytes(uint64_t(width), bits) * uint64_t(height) <= size - pixelsAt;
 }
 
 constexpr size_t kTgaHeader = 18;
 
-bool TgaHeaderAcceptable(const uint8_t* data, size_t size) {
-    if (size < kTgaHeader) return false;
+bool TgaHeaderAcceptable(const uint8_t* data, size_t size)
+{
+    if (size < kTgaHeader)
+        return false;
     const uint32_t idLength = data[0], mapType = data[1], type = data[2];
     const uint32_t mapLength = Read16(data + 5), mapBits = data[7];
     const uint32_t width = Read16(data + 12), height = Read16(data + 14), bits = data[16];
-    if (mapType > 1 || !ImageSizeAllowed(width, height)) return false;
+    if (mapType > 1 || !ImageSizeAllowed(width, height))
+        return false;
     const bool mapped = type == 1 || type == 9;
-    if (!mapped && type != 2 && type != 3 && type != 10 && type != 11) return false;
-    if (type >= 9) return true;  // run-length coded: decoded within the size
+    if (!mapped && type != 2 && type != 3 && type != 10 && type != 11)
+        return false;
+    if (type >= 9)
+        return true; // run-length coded: decoded within the size
     const uint64_t mapBytes = mapType ? uint64_t(mapLength) * ((mapBits + 7) / 8) : 0;
     const uint64_t pixelBytes = uint64_t(width) * height * ((bits + 7) / 8);
     return kTgaHeader + idLength + mapBytes + pixelBytes <= size;
 }
 
-bool DecodeWithStb(const uint8_t* data, size_t size, DecodedImage* out) {
-    if (size > size_t(INT_MAX)) return false;
+bool DecodeWithStb(const uint8_t* data, size_t size, DecodedImage* out)
+{
+    if (size > size_t(INT_MAX))
+        return false;
     int w = 0, h = 0, channels = 0;
     stbi_uc* rgba = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
-    if (!rgba) return false;
+    if (!rgba)
+        return false;
     if (!ImageSizeAllowed(uint32_t(w), uint32_t(h))) {
         stbi_image_free(rgba);
         return false;
@@ -104,12 +113,14 @@ bool DecodeWithStb(const uint8_t* data, size_t size, DecodedImage* out) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
-bool DecodeBmp(const uint8_t* data, size_t size, DecodedImage* out) {
+bool DecodeBmp(const uint8_t* data, size_t size, DecodedImage* out)
+{
     return BmpHeaderAcceptable(data, size) && DecodeWithStb(data, size, out);
 }
 
-bool DecodeTga(const uint8_t* data, size_t size, DecodedImage* out) {
+bool DecodeTga(const uint8_t* data, size_t size, DecodedImage* out)
+{
     return TgaHeaderAcceptable(data, size) && DecodeWithStb(data, size, out);
 }

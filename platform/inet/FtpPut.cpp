@@ -42,8 +42,8 @@ bool InetIsPlainHost(const char* host)
     if (!host || !*host || std::strlen(host) > 253)
         return false;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(host); *p; ++p) {
-        bool ok = (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9')
-               || *p == '.' || *p == '-' || *p == '_' || *p == ':';
+        bool ok = (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') || *p == '.' ||
+                  *p == '-' || *p == '_' || *p == ':';
         if (!ok)
             return false;
     }
@@ -68,8 +68,8 @@ bool InetFtpPutFile(const FTP_TARGET& target, const char* localPath, const char*
     bool ok = false;
     if (curl && size >= 0) {
         bool ipv6 = std::strchr(target.host, ':') != nullptr;
-        std::string url = std::string("ftp://") + (ipv6 ? "[" : "") + target.host + (ipv6 ? "]" : "") + ":"
-                        + std::to_string(target.port) + "/" + EncodePath(curl, remotePath);
+        std::string url = std::string("ftp://") + (ipv6 ? "[" : "") + target.host + (ipv6 ? "]" : "") + ":" +
+                          std::to_string(target.port) + "/" + EncodePath(curl, remotePath);
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);

@@ -3,9 +3,9 @@
 // In place of WinINet's FTP session: one binary upload of one local file.
 
 struct FTP_TARGET {
-    const char* host;     // host name or address only
-    unsigned    port;     // 1..65535
-    const char* user;     // empty: anonymous
+    const char* host; // host name or address only
+    unsigned port;    // 1..65535
+    const char* user; // empty: anonymous
     const char* password;
 };
 

@@ -11,8 +11,7 @@ namespace {
 constexpr long kConnectTimeoutSeconds = 15;
 constexpr long kStallSeconds = 30; // below 1 byte/s for this long ends the transfer
 
-struct Sink
-{
+struct Sink {
     std::vector<unsigned char>* bytes;
     size_t cap;
 };

@@ -13,8 +13,7 @@ using namespace ipcimpl;
 
 namespace {
 
-struct IpcState
-{
+struct IpcState {
     std::mutex mutex;
     std::string folder;
     IpcRemote* remote = nullptr; // both live as long as the process

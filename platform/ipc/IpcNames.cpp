@@ -35,8 +35,7 @@ std::string ClassPrefix(const std::string& className)
 
 namespace {
 
-template <typename F>
-void ForEachEntry(const std::string& folder, F&& f)
+template <typename F> void ForEachEntry(const std::string& folder, F&& f)
 {
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr)

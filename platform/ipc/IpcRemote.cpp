@@ -14,10 +14,7 @@ namespace {
 // A live process answers a query at once; a stuck one is taken as gone.
 constexpr DWORD kQueryTimeoutMs = 2000;
 
-uint32_t Word(HWND hWnd)
-{
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hWnd));
-}
+uint32_t Word(HWND hWnd) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hWnd)); }
 
 } // namespace
 
@@ -101,8 +98,8 @@ BOOL IpcRemote::Post(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return FALSE;
     }
     const std::string socketName(target.data(), static_cast<size_t>(n));
-    ipcwire::Request request{ipcwire::kPost, handle, Msg, static_cast<uint32_t>(wParam),
-                             static_cast<uint32_t>(lParam), 0, 0, 0};
+    ipcwire::Request request{
+        ipcwire::kPost, handle, Msg, static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam), 0, 0, 0};
     std::lock_guard lock(m_postMutex);
     // A kept connection may have died with an earlier owner of the name: one fresh try.
     if (PostOnce(socketName, request) || PostOnce(socketName, request))
@@ -134,8 +131,9 @@ BOOL IpcRemote::Send(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT uTi
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    ipcwire::Request request{ipcwire::kCopyData, Word(hWnd), static_cast<uint32_t>(data->dwData),
-                             static_cast<uint32_t>(wParam), 0, uTimeout, data->cbData, 0};
+    ipcwire::Request request{
+        ipcwire::kCopyData, Word(hWnd), static_cast<uint32_t>(data->dwData), static_cast<uint32_t>(wParam), 0, uTimeout,
+        data->cbData,       0};
     ipcwire::Reply reply{};
     bool ok = SendAll(fd, &request, sizeof request) && (data->cbData == 0 || SendAll(fd, data->lpData, data->cbData)) &&
               RecvAll(fd, &reply, sizeof reply, deadline) && reply.handled == 1;

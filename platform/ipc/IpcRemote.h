@@ -13,8 +13,7 @@
 
 namespace ipcimpl {
 
-class IpcRemote final : public RemoteWindowService
-{
+class IpcRemote final : public RemoteWindowService {
 public:
     explicit IpcRemote(std::string folder) : m_folder(std::move(folder)) {}
 

@@ -11,8 +11,7 @@
 
 namespace ipcimpl {
 
-class IpcServer
-{
+class IpcServer {
 public:
     // Binds and starts serving; null when the socket cannot be made.
     static IpcServer* Start(const std::string& folder);
@@ -26,8 +25,7 @@ public:
     void RemoveNames();
 
 private:
-    struct Offer
-    {
+    struct Offer {
         HWND local;
         std::string windowName;
         std::string className;

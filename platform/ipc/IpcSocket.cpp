@@ -23,10 +23,7 @@ ULONGLONG MonotonicMs()
 
 } // namespace
 
-Deadline DeadlineAfter(DWORD ms)
-{
-    return ms == INFINITE ? kForever : MonotonicMs() + ms;
-}
+Deadline DeadlineAfter(DWORD ms) { return ms == INFINITE ? kForever : MonotonicMs() + ms; }
 
 int ConnectTo(const std::string& path)
 {

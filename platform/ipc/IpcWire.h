@@ -8,15 +8,13 @@
 
 namespace ipcwire {
 
-enum : uint32_t
-{
+enum : uint32_t {
     kPost = 1,     // message, wParam, lParam to the window; no reply
     kCopyData = 2, // message = dwData, wParam = the sender's window word, length payload bytes
     kQuery = 3,    // is the window alive, and its thread
 };
 
-struct Request
-{
+struct Request {
     uint32_t kind;
     uint32_t target; // the offered handle
     uint32_t message;
@@ -29,8 +27,7 @@ struct Request
 static_assert(sizeof(Request) == 32);
 static_assert(offsetof(Request, target) == 4 && offsetof(Request, length) == 24);
 
-struct Reply
-{
+struct Reply {
     uint32_t handled; // 1: the window lives and the message was handled
     uint32_t threadId;
     int64_t result;

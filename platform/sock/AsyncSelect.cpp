@@ -46,7 +46,7 @@ void RegisterTranslatorClass()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        WNDCLASSA wc {};
+        WNDCLASSA wc{};
         wc.lpfnWndProc = TranslatorProc;
         wc.lpszClassName = kTranslatorClass;
         RegisterClassA(&wc);
@@ -83,9 +83,7 @@ void Translate(HWND hTranslator, int fd, DWORD dwReady)
             it->second.bReadArmed = false; // the watch disarmed what it reported
     }
     WPARAM s = static_cast<WPARAM>(fd);
-    auto post = [&](LONG lEvent, int nError) {
-        PostMessageA(hTarget, uMsg, s, MAKELONG(lEvent, nError));
-    };
+    auto post = [&](LONG lEvent, int nError) { PostMessageA(hTarget, uMsg, s, MAKELONG(lEvent, nError)); };
 
     if (dwReady & FDW_WRITE && lEvents & (kFdWrite | kFdConnect))
         post(kFdWrite, 0);
@@ -213,8 +211,8 @@ void RearmRead(int fd)
     {
         std::lock_guard lock(g_lock);
         auto it = g_sockets.find(fd);
-        if (it == g_sockets.end() || !it->second.hTranslator || it->second.bCloseReported ||
-            it->second.bReadArmed || !(it->second.lEvents & (kFdRead | kFdAccept | kFdClose)))
+        if (it == g_sockets.end() || !it->second.hTranslator || it->second.bCloseReported || it->second.bReadArmed ||
+            !(it->second.lEvents & (kFdRead | kFdAccept | kFdClose)))
             return;
         it->second.bReadArmed = true;
     }

@@ -76,7 +76,7 @@ BOOL CAsyncSocket::Create(UINT nSocketPort, int nSocketType, LONG lEvent, LPCSTR
     if (s == INVALID_SOCKET)
         return FALSE;
     if (nSocketPort != 0 || lpszSocketAddress) {
-        sockaddr_in address {};
+        sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<USHORT>(nSocketPort));
         address.sin_addr.s_addr = lpszSocketAddress ? inet_addr(lpszSocketAddress) : htonl(INADDR_ANY);
@@ -125,7 +125,7 @@ BOOL CAsyncSocket::AsyncSelect(LONG lEvent)
     if (!t_thread.hWnd) {
         static std::once_flag once;
         std::call_once(once, [] {
-            WNDCLASSA wc {};
+            WNDCLASSA wc{};
             wc.lpfnWndProc = NotifyWndProc;
             wc.lpszClassName = kNotifyClass;
             RegisterClassA(&wc);
@@ -160,7 +160,7 @@ BOOL CAsyncSocket::ResolveHost(LPCSTR lpszHost, ULONG* pAddress)
 
 BOOL CAsyncSocket::Connect(LPCSTR lpszHostAddress, UINT nHostPort)
 {
-    sockaddr_in address {};
+    sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<USHORT>(nHostPort));
     if (!ResolveHost(lpszHostAddress, &address.sin_addr.s_addr)) {
@@ -268,7 +268,7 @@ void CAsyncSocket::Notify(LONG lEvent, int nErrorCode)
 
 void CAsyncSocket::NotifyConnected()
 {
-    sockaddr_in peer {};
+    sockaddr_in peer{};
     int nLength = sizeof(peer);
     if (getpeername(m_hSocket, reinterpret_cast<SOCKADDR*>(&peer), &nLength) != 0)
         return; // not connected: the close with the connect's error follows

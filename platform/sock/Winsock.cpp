@@ -44,10 +44,7 @@ constexpr SOCKET kInvalidSocket = ~static_cast<SOCKET>(0);
 
 thread_local int t_nLastError = 0;
 
-int Fd(SOCKET s)
-{
-    return s > static_cast<SOCKET>(INT32_MAX) ? -1 : static_cast<int>(s);
-}
+int Fd(SOCKET s) { return s > static_cast<SOCKET>(INT32_MAX) ? -1 : static_cast<int>(s); }
 
 int Fail(int nError)
 {
@@ -76,20 +73,11 @@ int WSAStartup(WORD wVersionRequested, LPWSADATA lpWSAData)
     return 0;
 }
 
-int WSACleanup()
-{
-    return 0;
-}
+int WSACleanup() { return 0; }
 
-int WSAGetLastError()
-{
-    return t_nLastError;
-}
+int WSAGetLastError() { return t_nLastError; }
 
-void WSASetLastError(int iError)
-{
-    t_nLastError = iError;
-}
+void WSASetLastError(int iError) { t_nLastError = iError; }
 
 SOCKET socket(int af, int type, int protocol)
 {
@@ -169,10 +157,7 @@ int bind(SOCKET s, const struct sockaddr* name, int namelen)
     return 0;
 }
 
-int listen(SOCKET s, int backlog)
-{
-    return ::listen(Fd(s), backlog) == 0 ? 0 : detail::FailFromErrno();
-}
+int listen(SOCKET s, int backlog) { return ::listen(Fd(s), backlog) == 0 ? 0 : detail::FailFromErrno(); }
 
 SOCKET accept(SOCKET s, struct sockaddr* addr, int* addrlen)
 {
@@ -289,13 +274,14 @@ int select(int, fd_set* readfds, fd_set* writefds, fd_set* exceptfds, const stru
     // The time-out runs on the tick clock, as every wait of the layer does.
     // A negative one waits without end, as poll takes it.
     const long long ms = timeout ? static_cast<long long>(timeout->tv_sec) * 1000 + timeout->tv_usec / 1000 : -1;
-    const ULONGLONG deadline =
-        ms < 0 ? winimpl::kNoDeadline : winimpl::TickDeadline(static_cast<DWORD>(std::min<long long>(ms, INFINITE - 1)));
+    const ULONGLONG deadline = ms < 0
+                                   ? winimpl::kNoDeadline
+                                   : winimpl::TickDeadline(static_cast<DWORD>(std::min<long long>(ms, INFINITE - 1)));
     int rc = winimpl::CurrentThread().PollUntil(polls, deadline);
     if (rc < 0)
         return detail::FailFromErrno();
 
-    fd_set readOut {}, writeOut {}, exceptOut {};
+    fd_set readOut{}, writeOut{}, exceptOut{};
     int nReady = 0;
     for (size_t i = 0; i < polls.size(); ++i) {
         short re = polls[i].revents;
@@ -405,15 +391,9 @@ int getsockopt(SOCKET s, int level, int optname, char* optval, int* optlen)
     return 0;
 }
 
-int getsockname(SOCKET s, struct sockaddr* name, int* namelen)
-{
-    return QueryAddress(::getsockname, s, name, namelen);
-}
+int getsockname(SOCKET s, struct sockaddr* name, int* namelen) { return QueryAddress(::getsockname, s, name, namelen); }
 
-int getpeername(SOCKET s, struct sockaddr* name, int* namelen)
-{
-    return QueryAddress(::getpeername, s, name, namelen);
-}
+int getpeername(SOCKET s, struct sockaddr* name, int* namelen) { return QueryAddress(::getpeername, s, name, namelen); }
 
 ULONG inet_addr(const char* cp)
 {
@@ -445,7 +425,7 @@ struct hostent* gethostbyname(const char* name)
         Fail(WSAEFAULT);
         return nullptr;
     }
-    addrinfo hints {};
+    addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_CANONNAME;
@@ -486,16 +466,35 @@ int WsaErrorFromErrno(int error)
         int posix, wsa;
     };
     static const Pair kPairs[] = {
-        {EINTR, WSAEINTR},           {EBADF, WSAENOTSOCK},          {EACCES, WSAEACCES},
-        {EFAULT, WSAEFAULT},         {EINVAL, WSAEINVAL},           {EMFILE, WSAEMFILE},
-        {ENFILE, WSAEMFILE},         {EAGAIN, WSAEWOULDBLOCK},      {EINPROGRESS, WSAEWOULDBLOCK},
-        {EALREADY, WSAEALREADY},     {ENOTSOCK, WSAENOTSOCK},       {EMSGSIZE, WSAEMSGSIZE},
-        {ENOPROTOOPT, WSAENOPROTOOPT}, {EAFNOSUPPORT, WSAEAFNOSUPPORT}, {EADDRINUSE, WSAEADDRINUSE},
-        {EADDRNOTAVAIL, WSAEADDRNOTAVAIL}, {ENETDOWN, WSAENETDOWN},  {ENETUNREACH, WSAENETUNREACH},
-        {ECONNABORTED, WSAECONNABORTED}, {ECONNRESET, WSAECONNRESET}, {EPIPE, WSAECONNRESET},
-        {ENOBUFS, WSAENOBUFS},       {ENOMEM, WSAENOBUFS},          {EISCONN, WSAEISCONN},
-        {ENOTCONN, WSAENOTCONN},     {ESHUTDOWN, WSAESHUTDOWN},     {ETIMEDOUT, WSAETIMEDOUT},
-        {ECONNREFUSED, WSAECONNREFUSED}, {EHOSTUNREACH, WSAEHOSTUNREACH},
+        {EINTR, WSAEINTR},
+        {EBADF, WSAENOTSOCK},
+        {EACCES, WSAEACCES},
+        {EFAULT, WSAEFAULT},
+        {EINVAL, WSAEINVAL},
+        {EMFILE, WSAEMFILE},
+        {ENFILE, WSAEMFILE},
+        {EAGAIN, WSAEWOULDBLOCK},
+        {EINPROGRESS, WSAEWOULDBLOCK},
+        {EALREADY, WSAEALREADY},
+        {ENOTSOCK, WSAENOTSOCK},
+        {EMSGSIZE, WSAEMSGSIZE},
+        {ENOPROTOOPT, WSAENOPROTOOPT},
+        {EAFNOSUPPORT, WSAEAFNOSUPPORT},
+        {EADDRINUSE, WSAEADDRINUSE},
+        {EADDRNOTAVAIL, WSAEADDRNOTAVAIL},
+        {ENETDOWN, WSAENETDOWN},
+        {ENETUNREACH, WSAENETUNREACH},
+        {ECONNABORTED, WSAECONNABORTED},
+        {ECONNRESET, WSAECONNRESET},
+        {EPIPE, WSAECONNRESET},
+        {ENOBUFS, WSAENOBUFS},
+        {ENOMEM, WSAENOBUFS},
+        {EISCONN, WSAEISCONN},
+        {ENOTCONN, WSAENOTCONN},
+        {ESHUTDOWN, WSAESHUTDOWN},
+        {ETIMEDOUT, WSAETIMEDOUT},
+        {ECONNREFUSED, WSAECONNREFUSED},
+        {EHOSTUNREACH, WSAEHOSTUNREACH},
     };
     for (const Pair& pair : kPairs)
         if (pair.posix == error)
@@ -503,10 +502,7 @@ int WsaErrorFromErrno(int error)
     return WSAEINVAL;
 }
 
-int FailFromErrno()
-{
-    return Fail(WsaErrorFromErrno(errno));
-}
+int FailFromErrno() { return Fail(WsaErrorFromErrno(errno)); }
 
 } // namespace detail
 

@@ -7,8 +7,7 @@
 #include "platform/win/Types.h"
 
 // The kernel's version from uname: "6.1.0-18-amd64" gives 6, 1, 0.
-struct OsVersionInfo
-{
+struct OsVersionInfo {
     DWORD dwMajorVersion;
     DWORD dwMinorVersion;
     DWORD dwBuildNumber;
@@ -21,10 +20,9 @@ BOOL QueryOsVersion(OsVersionInfo* info);
 BOOL GetRandomBytes(void* buffer, DWORD size);
 
 // A physical Ethernet adapter.
-struct EthernetAdapter
-{
-    std::string name;           // "eth0", "enp3s0"
-    std::vector<BYTE> address;  // as the kernel reports it (6 bytes for Ethernet)
+struct EthernetAdapter {
+    std::string name;          // "eth0", "enp3s0"
+    std::vector<BYTE> address; // as the kernel reports it (6 bytes for Ethernet)
 };
 // The adapters under sysClassNet (default /sys/class/net) that have a `device`
 // link, are of type 1 (ARPHRD_ETHER) and are not wireless, in name order, so

@@ -77,7 +77,8 @@ void CollectLinks(const litehtml::element::ptr& el, std::vector<litehtml::elemen
 
 CHtmlView::CHtmlView()
     : m_pContext(std::make_unique<litehtml::context>()),
-      m_pContainer(std::make_unique<web::PageContainer>([this](const std::string& url) { m_clickedLinks.push_back(url); }))
+      m_pContainer(
+          std::make_unique<web::PageContainer>([this](const std::string& url) { m_clickedLinks.push_back(url); }))
 {
     m_pContext->load_master_stylesheet(web::PAGE_MASTER_CSS);
 }
@@ -91,9 +92,7 @@ CHtmlView::~CHtmlView()
         DeleteObject(m_hBitmap);
 }
 
-void CHtmlView::OnBeforeNavigate2(LPCSTR, DWORD, LPCSTR, std::vector<BYTE>&, LPCSTR, BOOL*)
-{
-}
+void CHtmlView::OnBeforeNavigate2(LPCSTR, DWORD, LPCSTR, std::vector<BYTE>&, LPCSTR, BOOL*) {}
 
 void CHtmlView::Navigate2(LPCSTR lpszURL, DWORD dwFlags, LPCSTR lpszTargetFrameName)
 {
@@ -183,7 +182,8 @@ void CHtmlView::SetViewSize(int nWidth, int nHeight)
             m_pPixels = static_cast<uint32_t*>(bits);
         }
     }
-    m_pContainer->SetTarget(m_hdc, m_pPixels, m_pPixels != nullptr ? m_nWidth : 0, m_pPixels != nullptr ? m_nHeight : 0);
+    m_pContainer->SetTarget(m_hdc, m_pPixels, m_pPixels != nullptr ? m_nWidth : 0,
+                            m_pPixels != nullptr ? m_nHeight : 0);
     Layout();
 }
 

@@ -29,8 +29,7 @@ constexpr int REFRESH_NORMAL = 0;
 constexpr int REFRESH_IFEXPIRED = 1;
 constexpr int REFRESH_COMPLETELY = 3;
 
-class CHtmlView
-{
+class CHtmlView {
 public:
     CHtmlView();
     virtual ~CHtmlView();
@@ -77,7 +76,7 @@ private:
     std::unique_ptr<litehtml::context> m_pContext;
     std::unique_ptr<web::PageContainer> m_pContainer;
     std::shared_ptr<litehtml::document> m_pDocument;
-    std::string m_strLocation;      // GBK
+    std::string m_strLocation; // GBK
     std::string m_strLocationUtf8;
     std::vector<std::string> m_clickedLinks;
     int m_nWidth = 0;

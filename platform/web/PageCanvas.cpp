@@ -18,10 +18,10 @@ bool Intersect(PageRect& rect, const PageRect& with)
 {
     const long long x0 = std::max<long long>(rect.x, with.x);
     const long long y0 = std::max<long long>(rect.y, with.y);
-    const long long x1 = std::min<long long>(static_cast<long long>(rect.x) + rect.width,
-                                             static_cast<long long>(with.x) + with.width);
-    const long long y1 = std::min<long long>(static_cast<long long>(rect.y) + rect.height,
-                                             static_cast<long long>(with.y) + with.height);
+    const long long x1 =
+        std::min<long long>(static_cast<long long>(rect.x) + rect.width, static_cast<long long>(with.x) + with.width);
+    const long long y1 =
+        std::min<long long>(static_cast<long long>(rect.y) + rect.height, static_cast<long long>(with.y) + with.height);
     if (x1 <= x0 || y1 <= y0)
         return false;
     rect = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
@@ -38,10 +38,7 @@ void PageCanvas::Attach(uint32_t* pixels, int width, int height)
     m_clips.clear();
 }
 
-void PageCanvas::PushClip(const PageRect& rect)
-{
-    m_clips.push_back(rect);
-}
+void PageCanvas::PushClip(const PageRect& rect) { m_clips.push_back(rect); }
 
 void PageCanvas::PopClip()
 {

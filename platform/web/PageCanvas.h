@@ -7,8 +7,7 @@
 
 namespace web {
 
-struct PageRect
-{
+struct PageRect {
     int x = 0;
     int y = 0;
     int width = 0;
@@ -16,15 +15,13 @@ struct PageRect
 };
 
 // An image ready to draw: B, G, R, A per pixel, rows top-down.
-struct PageBitmap
-{
+struct PageBitmap {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> bgra;
 };
 
-class PageCanvas
-{
+class PageCanvas {
 public:
     void Attach(uint32_t* pixels, int width, int height);
     void PushClip(const PageRect& rect);

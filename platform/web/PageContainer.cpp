@@ -16,10 +16,7 @@ namespace {
 constexpr int kDefaultFontSize = 12;
 const char kDefaultFace[] = "serif";
 
-HFONT FontOf(litehtml::uint_ptr h)
-{
-    return reinterpret_cast<HFONT>(h);
-}
+HFONT FontOf(litehtml::uint_ptr h) { return reinterpret_cast<HFONT>(h); }
 
 // One UTF-8 sequence at a time, so a character GBK lacks costs only itself.
 std::string ToGbk(const char* text)
@@ -57,29 +54,22 @@ std::string FaceOf(const char* list)
     face = first == std::string::npos ? std::string() : face.substr(first, last - first + 1);
     std::string lower = face;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower.empty() || lower == "serif" || lower == "sans-serif" || lower == "monospace" || lower == "cursive"
-        || lower == "fantasy")
+    if (lower.empty() || lower == "serif" || lower == "sans-serif" || lower == "monospace" || lower == "cursive" ||
+        lower == "fantasy")
         return "宋体";
     std::string gbk = ToGbk(face.c_str());
     return gbk.substr(0, 31);
 }
 
-PageRect RectOf(const litehtml::position& p)
-{
-    return {p.x, p.y, p.width, p.height};
-}
+PageRect RectOf(const litehtml::position& p) { return {p.x, p.y, p.width, p.height}; }
 
 } // namespace
 
-PageContainer::PageContainer(LinkHandler onLink)
-    : m_onLink(std::move(onLink)), m_measure(CreateCompatibleDC(nullptr))
+PageContainer::PageContainer(LinkHandler onLink) : m_onLink(std::move(onLink)), m_measure(CreateCompatibleDC(nullptr))
 {
 }
 
-PageContainer::~PageContainer()
-{
-    DeleteDC(m_measure);
-}
+PageContainer::~PageContainer() { DeleteDC(m_measure); }
 
 void PageContainer::SetTarget(HDC hdc, uint32_t* pixels, int width, int height)
 {
@@ -121,10 +111,7 @@ litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t* faceName,
     return reinterpret_cast<litehtml::uint_ptr>(font);
 }
 
-void PageContainer::delete_font(litehtml::uint_ptr hFont)
-{
-    DeleteObject(FontOf(hFont));
-}
+void PageContainer::delete_font(litehtml::uint_ptr hFont) { DeleteObject(FontOf(hFont)); }
 
 int PageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont)
 {
@@ -149,20 +136,11 @@ void PageContainer::draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text,
     SelectObject(m_target, old);
 }
 
-int PageContainer::pt_to_px(int pt) const
-{
-    return pt * 96 / 72;
-}
+int PageContainer::pt_to_px(int pt) const { return pt * 96 / 72; }
 
-int PageContainer::get_default_font_size() const
-{
-    return kDefaultFontSize;
-}
+int PageContainer::get_default_font_size() const { return kDefaultFontSize; }
 
-const litehtml::tchar_t* PageContainer::get_default_font_name() const
-{
-    return kDefaultFace;
-}
+const litehtml::tchar_t* PageContainer::get_default_font_name() const { return kDefaultFace; }
 
 void PageContainer::draw_list_marker(litehtml::uint_ptr, const litehtml::list_marker& marker)
 {
@@ -214,8 +192,10 @@ void PageContainer::draw_background(litehtml::uint_ptr, const litehtml::backgrou
     const int h = bg.image_size.height;
     if (bitmap == nullptr || w <= 0 || h <= 0)
         return;
-    const bool repeatX = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
-    const bool repeatY = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
+    const bool repeatX =
+        bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
+    const bool repeatY =
+        bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
     // Tiles start at the image's place and step back to cover the clip box.
     int x0 = bg.position_x;
     int y0 = bg.position_y;
@@ -247,9 +227,7 @@ void PageContainer::draw_borders(litehtml::uint_ptr, const litehtml::borders& bo
     side(borders.right, {p.right() - borders.right.width, p.y, borders.right.width, p.height});
 }
 
-void PageContainer::set_caption(const litehtml::tchar_t*)
-{
-}
+void PageContainer::set_caption(const litehtml::tchar_t*) {}
 
 void PageContainer::set_base_url(const litehtml::tchar_t* base_url)
 {
@@ -257,9 +235,7 @@ void PageContainer::set_base_url(const litehtml::tchar_t* base_url)
         m_baseUrl = Resolve(base_url);
 }
 
-void PageContainer::link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&)
-{
-}
+void PageContainer::link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) {}
 
 void PageContainer::on_anchor_click(const litehtml::tchar_t* url, const litehtml::element::ptr&)
 {
@@ -267,10 +243,7 @@ void PageContainer::on_anchor_click(const litehtml::tchar_t* url, const litehtml
         m_onLink(Resolve(url));
 }
 
-void PageContainer::set_cursor(const litehtml::tchar_t* cursor)
-{
-    m_cursor = cursor != nullptr ? cursor : "";
-}
+void PageContainer::set_cursor(const litehtml::tchar_t* cursor) { m_cursor = cursor != nullptr ? cursor : ""; }
 
 void PageContainer::transform_text(litehtml::tstring& text, litehtml::text_transform tt)
 {
@@ -284,8 +257,8 @@ void PageContainer::transform_text(litehtml::tstring& text, litehtml::text_trans
 
 void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl)
 {
-    const std::string full = baseurl.empty() ? Resolve(url)
-                                             : litehtml::resolve(litehtml::url(baseurl), litehtml::url(url)).string();
+    const std::string full =
+        baseurl.empty() ? Resolve(url) : litehtml::resolve(litehtml::url(baseurl), litehtml::url(url)).string();
     std::vector<unsigned char> bytes;
     if (FetchResource(full, STYLE_CAP, &bytes)) {
         text = PageTextToUtf8(bytes);
@@ -298,10 +271,7 @@ void PageContainer::set_clip(const litehtml::position& pos, const litehtml::bord
     m_canvas.PushClip(RectOf(pos));
 }
 
-void PageContainer::del_clip()
-{
-    m_canvas.PopClip();
-}
+void PageContainer::del_clip() { m_canvas.PopClip(); }
 
 void PageContainer::get_client_rect(litehtml::position& client) const
 {

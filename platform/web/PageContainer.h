@@ -15,8 +15,7 @@
 
 namespace web {
 
-class PageContainer final : public litehtml::document_container
-{
+class PageContainer final : public litehtml::document_container {
 public:
     // Called with the resolved address of a clicked link (UTF-8).
     using LinkHandler = std::function<void(const std::string&)>;
@@ -35,9 +34,8 @@ public:
     // Drops the images of the previous page.
     void ForgetImages() { m_images.clear(); }
 
-    litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight,
-                                   litehtml::font_style italic, unsigned int decoration,
-                                   litehtml::font_metrics* fm) override;
+    litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight, litehtml::font_style italic,
+                                   unsigned int decoration, litehtml::font_metrics* fm) override;
     void delete_font(litehtml::uint_ptr hFont) override;
     int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) override;
     void draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,
@@ -72,7 +70,7 @@ private:
     const PageBitmap* Image(const std::string& src, const std::string& base);
 
     LinkHandler m_onLink;
-    HDC m_measure = nullptr;       // a DC of its own for text extents
+    HDC m_measure = nullptr; // a DC of its own for text extents
     HDC m_target = nullptr;
     PageCanvas m_canvas;
     int m_width = 0;

@@ -16,8 +16,8 @@ bool NamesGbk(const std::string& head)
 {
     std::string lower = head;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* name : {"charset=gb2312", "charset=gbk", "charset=gb18030", "charset=\"gb2312",
-                             "charset=\"gbk", "charset=\"gb18030"}) {
+    for (const char* name : {"charset=gb2312", "charset=gbk", "charset=gb18030", "charset=\"gb2312", "charset=\"gbk",
+                             "charset=\"gb18030"}) {
         if (lower.find(name) != std::string::npos)
             return true;
     }

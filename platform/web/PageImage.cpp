@@ -27,7 +27,8 @@ bool DecodePageImage(const uint8_t* data, size_t size, PageBitmap* out)
 {
     const int format = SniffFormat(data, size);
     DecodedImage image;
-    if (format == 0 || DecodeImageFromMemory(data, size, format, &image) != ImageDecodeResult::Ok || image.frames.empty())
+    if (format == 0 || DecodeImageFromMemory(data, size, format, &image) != ImageDecodeResult::Ok ||
+        image.frames.empty())
         return false;
     const DecodedFrame& frame = image.frames.front();
     const size_t count = static_cast<size_t>(image.width) * image.height;
@@ -48,11 +49,12 @@ bool DecodePageImage(const uint8_t* data, size_t size, PageBitmap* out)
                 d[2] = image.palette[index * 3];
             }
             d[3] = static_cast<int32_t>(index) == image.transIndex ? 0
-                 : image.alphaValid && i < frame.alpha.size() ? frame.alpha[i] : 255;
+                   : image.alphaValid && i < frame.alpha.size()    ? frame.alpha[i]
+                                                                   : 255;
         } else {
             std::memcpy(d, frame.pixels.data() + i * 4, 4);
-            const uint32_t rgb = static_cast<uint32_t>(d[2]) | static_cast<uint32_t>(d[1]) << 8
-                               | static_cast<uint32_t>(d[0]) << 16;
+            const uint32_t rgb =
+                static_cast<uint32_t>(d[2]) | static_cast<uint32_t>(d[1]) << 8 | static_cast<uint32_t>(d[0]) << 16;
             if (image.transparent && rgb == image.transColor)
                 d[3] = 0;
             else if (!image.alphaValid)

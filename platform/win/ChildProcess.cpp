@@ -28,8 +28,7 @@ std::vector<std::string> MergeEnvironment(const std::vector<std::string>& replac
 } // namespace
 
 BOOL StartWatchedProgram(LPCSTR gbkPath, const std::vector<std::string>& gbkArgs,
-                         const std::vector<std::string>& environment, HWND hWnd, UINT uMsg,
-                         LPDWORD pdwProcessId)
+                         const std::vector<std::string>& environment, HWND hWnd, UINT uMsg, LPDWORD pdwProcessId)
 {
     std::vector<std::string> args;
     if (!winimpl::ProgramArguments(gbkPath, gbkArgs, args))

@@ -16,5 +16,4 @@
 // exit code (128 + the signal number when a signal ended it). On success *pdwProcessId holds
 // the child's id. FALSE when a text is not valid GBK or the program cannot be started.
 BOOL StartWatchedProgram(LPCSTR gbkPath, const std::vector<std::string>& gbkArgs,
-                         const std::vector<std::string>& environment, HWND hWnd, UINT uMsg,
-                         LPDWORD pdwProcessId);
+                         const std::vector<std::string>& environment, HWND hWnd, UINT uMsg, LPDWORD pdwProcessId);

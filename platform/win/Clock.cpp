@@ -16,8 +16,7 @@ std::atomic<bool> g_stepped{false};
 std::atomic<ULONGLONG> g_steppedNow{0};
 
 // Sleeps until a deadline on the stepped clock, counted for the tests that step it.
-struct ParkCount
-{
+struct ParkCount {
     std::mutex mutex;
     std::condition_variable parked;
     unsigned count = 0;
@@ -43,15 +42,9 @@ ULONGLONG TickNow()
     return g_stepped.load(std::memory_order_acquire) ? g_steppedNow.load(std::memory_order_acquire) : MonotonicMs();
 }
 
-bool TickIsStepped()
-{
-    return g_stepped.load(std::memory_order_acquire);
-}
+bool TickIsStepped() { return g_stepped.load(std::memory_order_acquire); }
 
-ULONGLONG TickDeadline(DWORD ms)
-{
-    return ms == INFINITE ? kNoDeadline : TickNow() + ms;
-}
+ULONGLONG TickDeadline(DWORD ms) { return ms == INFINITE ? kNoDeadline : TickNow() + ms; }
 
 void NoteParked(ULONGLONG deadline)
 {
@@ -76,15 +69,9 @@ int PollTimeoutUntil(ULONGLONG deadline)
 
 } // namespace winimpl
 
-DWORD GetTickCount()
-{
-    return static_cast<DWORD>(winimpl::TickNow());
-}
+DWORD GetTickCount() { return static_cast<DWORD>(winimpl::TickNow()); }
 
-ULONGLONG GetTickCount64()
-{
-    return winimpl::TickNow();
-}
+ULONGLONG GetTickCount64() { return winimpl::TickNow(); }
 
 SteppedClock::SteppedClock(ULONGLONG startMs)
 {
@@ -110,10 +97,7 @@ void SteppedClock::Advance(ULONGLONG ms)
     winimpl::WakeAllThreads();
 }
 
-ULONGLONG SteppedClock::Now() const
-{
-    return winimpl::g_steppedNow.load(std::memory_order_acquire);
-}
+ULONGLONG SteppedClock::Now() const { return winimpl::g_steppedNow.load(std::memory_order_acquire); }
 
 unsigned SteppedClock::Parked() const
 {

@@ -12,8 +12,7 @@ inline DWORD timeGetTime() { return GetTickCount(); }
 
 // While alive, the tick clock stands at startMs and moves only by Advance; every
 // loop and wait sees the change at once. One at a time per process.
-class SteppedClock
-{
+class SteppedClock {
 public:
     explicit SteppedClock(ULONGLONG startMs = 0);
     ~SteppedClock();

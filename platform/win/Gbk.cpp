@@ -38,22 +38,13 @@ bool Convert(const char* to, const char* from, std::string_view in, std::string&
     return ok;
 }
 
-char FoldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 } // namespace
 
-bool GbkToUtf8(std::string_view gbk, std::string& utf8)
-{
-    return Convert("UTF-8", "GBK", gbk, utf8, false);
-}
+bool GbkToUtf8(std::string_view gbk, std::string& utf8) { return Convert("UTF-8", "GBK", gbk, utf8, false); }
 
-bool Utf8ToGbk(std::string_view utf8, std::string& gbk)
-{
-    return Convert("GBK", "UTF-8", utf8, gbk, false);
-}
+bool Utf8ToGbk(std::string_view utf8, std::string& gbk) { return Convert("GBK", "UTF-8", utf8, gbk, false); }
 
 std::string GbkToUtf8Lossy(std::string_view gbk)
 {

@@ -4,10 +4,7 @@
 
 namespace {
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Blanks are below 0x40, so they are never the trail byte of a GBK character.
 std::string_view Trim(std::string_view s)
@@ -215,6 +212,7 @@ bool IniDocument::RemoveSection(std::string_view section)
     size_t begin, end;
     if (!FindSection(section, begin, end))
         return false;
-    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(begin), m_lines.begin() + static_cast<std::ptrdiff_t>(end));
+    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(begin),
+                  m_lines.begin() + static_cast<std::ptrdiff_t>(end));
     return true;
 }

@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-class IniDocument
-{
+class IniDocument {
 public:
     static IniDocument Parse(std::string_view text);
     std::string Serialize() const;
@@ -29,12 +28,11 @@ public:
     bool RemoveSection(std::string_view section);
 
 private:
-    struct Line
-    {
+    struct Line {
         enum Kind { kOther, kSection, kKey } kind;
-        std::string text; // without the line end
-        std::string eol;  // "\r\n", "\n" or "" (last line)
-        std::string name; // section or key name, trimmed
+        std::string text;  // without the line end
+        std::string eol;   // "\r\n", "\n" or "" (last line)
+        std::string name;  // section or key name, trimmed
         std::string value; // key lines: the value as it is used
     };
 

@@ -8,8 +8,7 @@
 
 namespace {
 
-struct MessageBoxState
-{
+struct MessageBoxState {
     std::mutex mutex;
     MessageBoxForm form;
     std::vector<RecordedMessageBox> recorded;

@@ -59,8 +59,7 @@ using MessageBoxForm = std::function<int(HWND hWnd, LPCSTR lpText, LPCSTR lpCapt
 MessageBoxForm SetMessageBoxForm(MessageBoxForm form);
 
 // A box shown while no form was installed (texts as GBK bytes).
-struct RecordedMessageBox
-{
+struct RecordedMessageBox {
     std::string text;
     std::string caption;
     UINT type;

@@ -71,8 +71,7 @@
 #define SIZE_MAXIMIZED 2u
 
 // WM_COPYDATA: lParam points at this record; the data is valid only during the call.
-struct COPYDATASTRUCT
-{
+struct COPYDATASTRUCT {
     ULONG_PTR dwData;
     DWORD cbData;
     PVOID lpData;

@@ -17,16 +17,14 @@ namespace {
 std::mutex g_moduleFileMutex;
 std::string g_moduleFileOverride; // empty: the running program
 
-bool IsSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // UTF-8 names: only ASCII bytes fold (every byte of a multi-byte sequence is >= 0x80).
 bool Utf8EqualNoCase(std::string_view a, std::string_view b)
 {
     auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
 }
 
 bool Exists(const std::string& path)

@@ -65,10 +65,7 @@ DWORD CopyValue(std::string_view value, LPSTR out, DWORD size)
     return static_cast<DWORD>(n);
 }
 
-bool HasLineBreak(LPCSTR s)
-{
-    return s != nullptr && std::strpbrk(s, "\r\n") != nullptr;
-}
+bool HasLineBreak(LPCSTR s) { return s != nullptr && std::strpbrk(s, "\r\n") != nullptr; }
 
 } // namespace
 

@@ -15,8 +15,8 @@
 // lpAppName NULL: every section name; lpKeyName NULL: every key of the section;
 // both as a list of NUL-ended names with one more NUL at the end (cut lists
 // return nSize - 2).
-DWORD GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
-                               LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName);
+DWORD GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
+                               DWORD nSize, LPCSTR lpFileName);
 // The value's leading decimal number (with sign); nDefault when the key is missing
 // or empty; 0 when the value does not start with a number.
 UINT GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPCSTR lpFileName);

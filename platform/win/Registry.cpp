@@ -85,10 +85,9 @@ bool DecodeData(const std::string& text, DWORD& type, std::string& bytes)
     return true;
 }
 
-struct Store
-{
+struct Store {
     std::mutex mutex;
-    std::string file; // empty: the default
+    std::string file;                          // empty: the default
     std::map<uintptr_t, std::string> openKeys; // handle -> encoded key path
     uintptr_t nextHandle = 0x1000;             // below the predefined roots
 };
@@ -156,15 +155,9 @@ HKEY OpenHandle(Store& s, const std::string& path)
     return reinterpret_cast<HKEY>(value);
 }
 
-bool IsRoot(const std::string& path)
-{
-    return path.find('\\') == std::string::npos;
-}
+bool IsRoot(const std::string& path) { return path.find('\\') == std::string::npos; }
 
-std::string ValueName(LPCSTR name)
-{
-    return (name == nullptr || *name == '\0') ? kDefaultValueName : EncodeName(name);
-}
+std::string ValueName(LPCSTR name) { return (name == nullptr || *name == '\0') ? kDefaultValueName : EncodeName(name); }
 
 // Writes the store's text, owner-only; the caller holds the store's lock, which made the
 // folder.

@@ -8,8 +8,7 @@
 
 constexpr uint32_t kFirstRemoteHandle = 0x80000000u;
 
-class RemoteWindowService
-{
+class RemoteWindowService {
 public:
     virtual ~RemoteWindowService() = default;
     virtual BOOL IsWindow(HWND hWnd) = 0;
@@ -24,8 +23,7 @@ public:
 
 inline bool IsRemoteHandle(HWND hWnd)
 {
-    return reinterpret_cast<uintptr_t>(hWnd) >= kFirstRemoteHandle &&
-           reinterpret_cast<uintptr_t>(hWnd) <= 0xFFFFFFFFu;
+    return reinterpret_cast<uintptr_t>(hWnd) >= kFirstRemoteHandle && reinterpret_cast<uintptr_t>(hWnd) <= 0xFFFFFFFFu;
 }
 
 // Installs the service (NULL removes it); returns the previous one. Not owned.

@@ -20,8 +20,7 @@ std::recursive_mutex* MutexOf(LPCRITICAL_SECTION cs)
     return std::launder(reinterpret_cast<std::recursive_mutex*>(cs->opaque));
 }
 
-class Event final : public KernelObject
-{
+class Event final : public KernelObject {
 public:
     Event(bool manualReset, bool signalled) : m_manualReset(manualReset), m_signalled(signalled) {}
 
@@ -51,30 +50,15 @@ thread_local DWORD t_lastError = 0;
 
 using namespace winimpl;
 
-void InitializeCriticalSection(LPCRITICAL_SECTION cs)
-{
-    new (cs->opaque) std::recursive_mutex;
-}
+void InitializeCriticalSection(LPCRITICAL_SECTION cs) { new (cs->opaque) std::recursive_mutex; }
 
-void EnterCriticalSection(LPCRITICAL_SECTION cs)
-{
-    MutexOf(cs)->lock();
-}
+void EnterCriticalSection(LPCRITICAL_SECTION cs) { MutexOf(cs)->lock(); }
 
-BOOL TryEnterCriticalSection(LPCRITICAL_SECTION cs)
-{
-    return MutexOf(cs)->try_lock() ? TRUE : FALSE;
-}
+BOOL TryEnterCriticalSection(LPCRITICAL_SECTION cs) { return MutexOf(cs)->try_lock() ? TRUE : FALSE; }
 
-void LeaveCriticalSection(LPCRITICAL_SECTION cs)
-{
-    MutexOf(cs)->unlock();
-}
+void LeaveCriticalSection(LPCRITICAL_SECTION cs) { MutexOf(cs)->unlock(); }
 
-void DeleteCriticalSection(LPCRITICAL_SECTION cs)
-{
-    MutexOf(cs)->~recursive_mutex();
-}
+void DeleteCriticalSection(LPCRITICAL_SECTION cs) { MutexOf(cs)->~recursive_mutex(); }
 
 HANDLE CreateEventA(LPSECURITY_ATTRIBUTES, BOOL bManualReset, BOOL bInitialState, LPCSTR)
 {
@@ -150,20 +134,11 @@ DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWait
     return WaitOnHandles(nCount, pHandles, fWaitAll, dwMilliseconds, dwWakeMask != 0);
 }
 
-LONG InterlockedIncrement(volatile LONG* p)
-{
-    return __atomic_add_fetch(p, 1, __ATOMIC_SEQ_CST);
-}
+LONG InterlockedIncrement(volatile LONG* p) { return __atomic_add_fetch(p, 1, __ATOMIC_SEQ_CST); }
 
-LONG InterlockedDecrement(volatile LONG* p)
-{
-    return __atomic_sub_fetch(p, 1, __ATOMIC_SEQ_CST);
-}
+LONG InterlockedDecrement(volatile LONG* p) { return __atomic_sub_fetch(p, 1, __ATOMIC_SEQ_CST); }
 
-LONG InterlockedExchange(volatile LONG* p, LONG value)
-{
-    return __atomic_exchange_n(p, value, __ATOMIC_SEQ_CST);
-}
+LONG InterlockedExchange(volatile LONG* p, LONG value) { return __atomic_exchange_n(p, value, __ATOMIC_SEQ_CST); }
 
 LONG InterlockedCompareExchange(volatile LONG* p, LONG exchange, LONG comparand)
 {
@@ -171,10 +146,7 @@ LONG InterlockedCompareExchange(volatile LONG* p, LONG exchange, LONG comparand)
     return comparand; // the value found, whether or not it was replaced
 }
 
-LONG InterlockedExchangeAdd(volatile LONG* p, LONG value)
-{
-    return __atomic_fetch_add(p, value, __ATOMIC_SEQ_CST);
-}
+LONG InterlockedExchangeAdd(volatile LONG* p, LONG value) { return __atomic_fetch_add(p, value, __ATOMIC_SEQ_CST); }
 
 void Sleep(DWORD dwMilliseconds)
 {
@@ -187,12 +159,6 @@ void Sleep(DWORD dwMilliseconds)
     }
 }
 
-DWORD GetLastError()
-{
-    return t_lastError;
-}
+DWORD GetLastError() { return t_lastError; }
 
-void SetLastError(DWORD dwErrCode)
-{
-    t_lastError = dwErrCode;
-}
+void SetLastError(DWORD dwErrCode) { t_lastError = dwErrCode; }

@@ -5,8 +5,7 @@
 
 // A recursive lock. The storage is opaque so that the record can be embedded
 // anywhere, as Win32 code does; Initialize before use, Delete after.
-struct CRITICAL_SECTION
-{
+struct CRITICAL_SECTION {
     alignas(std::max_align_t) unsigned char opaque[64];
 };
 typedef CRITICAL_SECTION* LPCRITICAL_SECTION;
@@ -18,8 +17,7 @@ void LeaveCriticalSection(LPCRITICAL_SECTION cs);
 void DeleteCriticalSection(LPCRITICAL_SECTION cs);
 
 // Holds a critical section for the lifetime of the guard.
-class CriticalSectionLock
-{
+class CriticalSectionLock {
 public:
     explicit CriticalSectionLock(LPCRITICAL_SECTION cs) : m_cs(cs) { EnterCriticalSection(m_cs); }
     ~CriticalSectionLock() { LeaveCriticalSection(m_cs); }
@@ -30,8 +28,7 @@ private:
     LPCRITICAL_SECTION m_cs;
 };
 
-struct SECURITY_ATTRIBUTES
-{
+struct SECURITY_ATTRIBUTES {
     DWORD nLength;
     LPVOID lpSecurityDescriptor;
     BOOL bInheritHandle;

@@ -12,8 +12,7 @@
 namespace winimpl {
 namespace {
 
-class ThreadObject final : public KernelObject
-{
+class ThreadObject final : public KernelObject {
 public:
     ThreadObject(DWORD id, bool suspended) : m_id(id), m_suspendCount(suspended ? 1 : 0) {}
 
@@ -97,8 +96,7 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE lpStar
 
 namespace {
 
-struct CrtStart
-{
+struct CrtStart {
     unsigned (*routine)(void*);
     void* arg;
 };
@@ -137,10 +135,7 @@ DWORD ResumeThread(HANDLE hThread)
     return t->Resume();
 }
 
-DWORD GetCurrentThreadId()
-{
-    return CurrentThread().Id();
-}
+DWORD GetCurrentThreadId() { return CurrentThread().Id(); }
 
 DWORD GetThreadId(HANDLE hThread)
 {
@@ -178,15 +173,11 @@ BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
 {
     if (lpMsg == nullptr || IsBadFilter(hWnd))
         return FALSE;
-    return CurrentThread().Retrieve(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0)
-               ? TRUE
-               : FALSE;
+    return CurrentThread().Retrieve(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0) ? TRUE
+                                                                                                              : FALSE;
 }
 
-BOOL TranslateMessage(const MSG*)
-{
-    return FALSE;
-}
+BOOL TranslateMessage(const MSG*) { return FALSE; }
 
 LRESULT DispatchMessageA(const MSG* lpMsg)
 {
@@ -217,7 +208,4 @@ BOOL PostThreadMessageA(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-void PostQuitMessage(int nExitCode)
-{
-    CurrentThread().PostQuit(nExitCode);
-}
+void PostQuitMessage(int nExitCode) { CurrentThread().PostQuit(nExitCode); }

@@ -10,18 +10,17 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Sync.h"
 
-typedef DWORD (WINAPI* LPTHREAD_START_ROUTINE)(LPVOID lpThreadParameter);
+typedef DWORD(WINAPI* LPTHREAD_START_ROUTINE)(LPVOID lpThreadParameter);
 
 #define CREATE_SUSPENDED 0x00000004u
 #define STILL_ACTIVE 259u
 
 // Returns a waitable handle (signalled when the thread ends; CloseHandle it), or NULL.
-HANDLE CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwStackSize,
-                    LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter,
-                    DWORD dwCreationFlags, LPDWORD lpThreadId);
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwStackSize, LPTHREAD_START_ROUTINE lpStartAddress,
+                    LPVOID lpParameter, DWORD dwCreationFlags, LPDWORD lpThreadId);
 // The C runtime's form: the same thread, the handle as an integer (0 on failure).
-uintptr_t _beginthreadex(void* security, unsigned stackSize, unsigned (*startAddress)(void*),
-                         void* argList, unsigned initFlag, unsigned* thrdAddr);
+uintptr_t _beginthreadex(void* security, unsigned stackSize, unsigned (*startAddress)(void*), void* argList,
+                         unsigned initFlag, unsigned* thrdAddr);
 // Starts a thread made with CREATE_SUSPENDED. Returns the previous suspend count, or (DWORD)-1.
 DWORD ResumeThread(HANDLE hThread);
 // Process-unique thread ids, never 0 and never reused.
@@ -31,8 +30,7 @@ DWORD GetThreadId(HANDLE hThread);
 BOOL GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode);
 // TerminateThread is not provided: a thread is asked to end by a message.
 
-struct MSG
-{
+struct MSG {
     HWND hwnd;
     UINT message;
     WPARAM wParam;
@@ -85,8 +83,8 @@ void PostQuitMessage(int nExitCode);
 // As WaitForMultipleObjects, but also returns WAIT_OBJECT_0 + nCount when the
 // calling thread's queue holds a message (posted, sent, quit or a due timer, or
 // a ready fd watch). Any non-zero wake mask counts every kind of message.
-DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll,
-                                DWORD dwMilliseconds, DWORD dwWakeMask);
+DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll, DWORD dwMilliseconds,
+                                DWORD dwWakeMask);
 
 inline BOOL GetMessage(LPMSG m, HWND h, UINT lo, UINT hi) { return GetMessageA(m, h, lo, hi); }
 inline BOOL PeekMessage(LPMSG m, HWND h, UINT lo, UINT hi, UINT remove) { return PeekMessageA(m, h, lo, hi, remove); }

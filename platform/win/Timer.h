@@ -9,7 +9,7 @@
 
 #include "platform/win/Window.h"
 
-typedef void (CALLBACK* TIMERPROC)(HWND hWnd, UINT uMsg, UINT_PTR idEvent, DWORD dwTime);
+typedef void(CALLBACK* TIMERPROC)(HWND hWnd, UINT uMsg, UINT_PTR idEvent, DWORD dwTime);
 
 // hWnd must belong to the calling thread. With a window: (re)sets that window's
 // timer nIDEvent and returns nIDEvent (1 when nIDEvent is 0). Without: resets the

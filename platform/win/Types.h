@@ -65,8 +65,8 @@ typedef HANDLE* LPHANDLE;
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)))
 
 // Opaque handle types, distinct from each other as under STRICT.
-#define DECLARE_HANDLE(name) \
-    struct name##__;         \
+#define DECLARE_HANDLE(name)                                                                                           \
+    struct name##__;                                                                                                   \
     typedef struct name##__* name
 // A window handle: its value fits in 32 bits (it may travel in a DWORD between
 // processes) and is never reused within a process.
@@ -80,8 +80,7 @@ typedef HINSTANCE HMODULE;
 
 typedef DWORD COLORREF;
 
-struct RECT
-{
+struct RECT {
     LONG left;
     LONG top;
     LONG right;
@@ -90,15 +89,13 @@ struct RECT
 typedef RECT* LPRECT;
 typedef const RECT* LPCRECT;
 
-struct POINT
-{
+struct POINT {
     LONG x;
     LONG y;
 };
 typedef POINT* LPPOINT;
 
-struct SIZE
-{
+struct SIZE {
     LONG cx;
     LONG cy;
 };
@@ -117,9 +114,18 @@ constexpr LONG MAKELONG(DWORD_PTR lo, DWORD_PTR hi)
 {
     return static_cast<LONG>(static_cast<DWORD>((lo & 0xFFFF) | ((hi & 0xFFFF) << 16)));
 }
-constexpr WPARAM MAKEWPARAM(DWORD_PTR lo, DWORD_PTR hi) { return static_cast<WPARAM>(static_cast<DWORD>(MAKELONG(lo, hi))); }
-constexpr LPARAM MAKELPARAM(DWORD_PTR lo, DWORD_PTR hi) { return static_cast<LPARAM>(static_cast<DWORD>(MAKELONG(lo, hi))); }
-constexpr LRESULT MAKELRESULT(DWORD_PTR lo, DWORD_PTR hi) { return static_cast<LRESULT>(static_cast<DWORD>(MAKELONG(lo, hi))); }
+constexpr WPARAM MAKEWPARAM(DWORD_PTR lo, DWORD_PTR hi)
+{
+    return static_cast<WPARAM>(static_cast<DWORD>(MAKELONG(lo, hi)));
+}
+constexpr LPARAM MAKELPARAM(DWORD_PTR lo, DWORD_PTR hi)
+{
+    return static_cast<LPARAM>(static_cast<DWORD>(MAKELONG(lo, hi)));
+}
+constexpr LRESULT MAKELRESULT(DWORD_PTR lo, DWORD_PTR hi)
+{
+    return static_cast<LRESULT>(static_cast<DWORD>(MAKELONG(lo, hi)));
+}
 
 constexpr COLORREF RGB(DWORD r, DWORD g, DWORD b) { return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16); }
 constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }

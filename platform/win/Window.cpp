@@ -22,8 +22,7 @@ namespace {
 constexpr DWORD kErrorInvalidIndex = 1413;
 constexpr uint32_t kFirstHandle = 0x00010000;
 
-struct Registry
-{
+struct Registry {
     std::mutex mutex;
     std::map<uint32_t, std::shared_ptr<WindowRecord>> windows;
     std::vector<std::shared_ptr<WindowClass>> classes;
@@ -41,20 +40,11 @@ Registry& TheRegistry()
 std::atomic<WindowObserver*> g_observer{nullptr};
 std::atomic<RemoteWindowService*> g_remote{nullptr};
 
-RemoteWindowService* RemoteFor(HWND hwnd)
-{
-    return IsRemoteHandle(hwnd) ? g_remote.load() : nullptr;
-}
+RemoteWindowService* RemoteFor(HWND hwnd) { return IsRemoteHandle(hwnd) ? g_remote.load() : nullptr; }
 
-uint32_t HandleValue(HWND hwnd)
-{
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hwnd));
-}
+uint32_t HandleValue(HWND hwnd) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hwnd)); }
 
-bool IsAtom(LPCSTR name)
-{
-    return reinterpret_cast<uintptr_t>(name) < 0x10000;
-}
+bool IsAtom(LPCSTR name) { return reinterpret_cast<uintptr_t>(name) < 0x10000; }
 
 // Registry mutex held.
 std::shared_ptr<WindowClass> FindClassLocked(LPCSTR name)
@@ -63,7 +53,8 @@ std::shared_ptr<WindowClass> FindClassLocked(LPCSTR name)
     if (name == nullptr)
         return nullptr;
     for (auto& c : r.classes) {
-        if (IsAtom(name) ? c->atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(name)) : GbkEqualNoCase(c->name, name))
+        if (IsAtom(name) ? c->atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(name))
+                         : GbkEqualNoCase(c->name, name))
             return c;
     }
     return nullptr;
@@ -183,15 +174,9 @@ void ForgetThreadWindows(DWORD threadId)
 
 using namespace winimpl;
 
-WindowObserver* SetWindowObserver(WindowObserver* observer)
-{
-    return g_observer.exchange(observer);
-}
+WindowObserver* SetWindowObserver(WindowObserver* observer) { return g_observer.exchange(observer); }
 
-RemoteWindowService* SetRemoteWindowService(RemoteWindowService* service)
-{
-    return g_remote.exchange(service);
-}
+RemoteWindowService* SetRemoteWindowService(RemoteWindowService* service) { return g_remote.exchange(service); }
 
 ATOM RegisterClassA(const WNDCLASSA* wc)
 {
@@ -249,8 +234,8 @@ BOOL GetClassInfoA(HINSTANCE, LPCSTR lpClassName, WNDCLASSA* lpWndClass)
     return TRUE;
 }
 
-HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
+HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth,
+                     int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
 {
     if (hWndParent != nullptr && hWndParent != HWND_MESSAGE && !IsLiveWindow(hWndParent)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -283,7 +268,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
         rec->cls->windows++;
     }
     HWND hwnd = rec->hwnd;
-    CREATESTRUCTA cs{lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X, static_cast<LONG>(dwStyle),
+    CREATESTRUCTA cs{lpParam,      hInstance,   hMenu,    hWndParent, nHeight, nWidth, Y, X, static_cast<LONG>(dwStyle),
                      lpWindowName, lpClassName, dwExStyle};
     LPARAM csParam = reinterpret_cast<LPARAM>(&cs);
     if (!CallOwnWindowProc(hwnd, WM_NCCREATE, 0, csParam) || CallOwnWindowProc(hwnd, WM_CREATE, 0, csParam) == -1) {
@@ -497,10 +482,7 @@ LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong)
     return AccessWindowLong(hWnd, nIndex, sizeof(LONG_PTR), &dwNewLong);
 }
 
-LONG_PTR GetWindowLongPtrA(HWND hWnd, int nIndex)
-{
-    return AccessWindowLong(hWnd, nIndex, sizeof(LONG_PTR), nullptr);
-}
+LONG_PTR GetWindowLongPtrA(HWND hWnd, int nIndex) { return AccessWindowLong(hWnd, nIndex, sizeof(LONG_PTR), nullptr); }
 
 LONG SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong)
 {

@@ -9,10 +9,9 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Thread.h"
 
-typedef LRESULT (CALLBACK* WNDPROC)(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+typedef LRESULT(CALLBACK* WNDPROC)(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
-struct WNDCLASSA
-{
+struct WNDCLASSA {
     UINT style;
     WNDPROC lpfnWndProc;
     int cbClsExtra;
@@ -26,8 +25,7 @@ struct WNDCLASSA
 };
 typedef WNDCLASSA WNDCLASS;
 
-struct CREATESTRUCTA
-{
+struct CREATESTRUCTA {
     LPVOID lpCreateParams;
     HINSTANCE hInstance;
     HMENU hMenu;
@@ -66,8 +64,7 @@ typedef CREATESTRUCTA* LPCREATESTRUCTA;
 #define WS_THICKFRAME 0x00040000u
 #define WS_MINIMIZEBOX 0x00020000u
 #define WS_MAXIMIZEBOX 0x00010000u
-#define WS_OVERLAPPEDWINDOW \
-    (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
+#define WS_OVERLAPPEDWINDOW (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 #define WS_EX_TOPMOST 0x00000008u
 #define WS_EX_TOOLWINDOW 0x00000080u
 #define WS_EX_APPWINDOW 0x00040000u
@@ -87,11 +84,10 @@ BOOL GetClassInfoA(HINSTANCE hInstance, LPCSTR lpClassName, WNDCLASSA* lpWndClas
 // WM_CREATE (lParam = the CREATESTRUCTA); a FALSE / -1 answer destroys it and
 // returns NULL. A window is top-level when it is not WS_CHILD and its parent is
 // not HWND_MESSAGE.
-HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle,
-                     int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
-                     HINSTANCE hInstance, LPVOID lpParam);
-inline HWND CreateWindowA(LPCSTR cls, LPCSTR name, DWORD style, int x, int y, int w, int h,
-                          HWND parent, HMENU menu, HINSTANCE inst, LPVOID param)
+HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth,
+                     int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
+inline HWND CreateWindowA(LPCSTR cls, LPCSTR name, DWORD style, int x, int y, int w, int h, HWND parent, HMENU menu,
+                          HINSTANCE inst, LPVOID param)
 {
     return CreateWindowExA(0, cls, name, style, x, y, w, h, parent, menu, inst, param);
 }
@@ -124,8 +120,8 @@ LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // the result when the message was handled in time; 0 on time-out (a message the
 // receiver has not started is withdrawn, one it is handling runs on: what lParam
 // points to must then outlive it) or when the window is gone.
-LRESULT SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags,
-                            UINT uTimeout, PDWORD_PTR lpdwResult);
+LRESULT SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags, UINT uTimeout,
+                            PDWORD_PTR lpdwResult);
 
 // Returns the owning thread's id (0 for a dead handle); the process id goes to
 // *lpdwProcessId when it is not NULL.
@@ -172,8 +168,8 @@ inline LRESULT SendMessageTimeout(HWND h, UINT m, WPARAM w, LPARAM l, UINT flags
 }
 inline HWND FindWindow(LPCSTR cls, LPCSTR name) { return FindWindowA(cls, name); }
 inline ATOM RegisterClass(const WNDCLASSA* c) { return RegisterClassA(c); }
-inline HWND CreateWindowEx(DWORD ex, LPCSTR cls, LPCSTR name, DWORD style, int x, int y, int w, int h,
-                           HWND parent, HMENU menu, HINSTANCE inst, LPVOID param)
+inline HWND CreateWindowEx(DWORD ex, LPCSTR cls, LPCSTR name, DWORD style, int x, int y, int w, int h, HWND parent,
+                           HMENU menu, HINSTANCE inst, LPVOID param)
 {
     return CreateWindowExA(ex, cls, name, style, x, y, w, h, parent, menu, inst, param);
 }

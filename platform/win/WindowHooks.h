@@ -6,8 +6,7 @@
 
 #include "platform/win/Window.h"
 
-class WindowObserver
-{
+class WindowObserver {
 public:
     virtual ~WindowObserver() = default;
     virtual void OnWindowCreated(HWND hWnd, const CREATESTRUCTA& create) = 0;

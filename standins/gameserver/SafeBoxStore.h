@@ -10,7 +10,7 @@
 
 struct SafeBoxAccount {
     int64_t nBalance = 0;
-    int32_t nDay = 0;   // yyyymmdd of nTakenToday
+    int32_t nDay = 0; // yyyymmdd of nTakenToday
     int64_t nTakenToday = 0;
     int32_t nMonth = 0; // yyyymm of nTakenMonth
     int64_t nTakenMonth = 0;

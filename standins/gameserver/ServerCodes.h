@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-constexpr uint32_t CODE_BAD_REQUEST = 1010;         // a body too short or a value out of range
-constexpr uint32_t CODE_WRONG_ANSWER = 1011;        // the protection answer
+constexpr uint32_t CODE_BAD_REQUEST = 1010;  // a body too short or a value out of range
+constexpr uint32_t CODE_WRONG_ANSWER = 1011; // the protection answer
 constexpr uint32_t CODE_UNSUPPORTED = 10000;
 constexpr uint32_t CODE_NOT_AUTHENTICATED = 210008; // no session, or not the session's user or chair
 constexpr uint32_t CODE_NO_PROTECTION = 60000;      // 200043: the user has no protection password

@@ -75,10 +75,7 @@ void CServerConnections::OnTick(uint64_t nNowMs)
     }
 }
 
-void CServerConnections::DelayNextReply(uint32_t nId, uint32_t nMs)
-{
-    m_delays[nId] = nMs;
-}
+void CServerConnections::DelayNextReply(uint32_t nId, uint32_t nMs) { m_delays[nId] = nMs; }
 
 void CServerConnections::Reply(uint32_t nConn, const NetMsgHeader& request, uint32_t nRequestId, uint32_t nCode,
                                const void* pBody, uint32_t nLength)
@@ -87,16 +84,16 @@ void CServerConnections::Reply(uint32_t nConn, const NetMsgHeader& request, uint
     if (delay != m_delays.end()) {
         const uint64_t nDue = GetTickCount64() + delay->second;
         m_delays.erase(delay);
-        m_held.push_back({nDue, nConn, request, nCode,
-                          std::string(static_cast<const char*>(pBody), pBody ? nLength : 0)});
+        m_held.push_back(
+            {nDue, nConn, request, nCode, std::string(static_cast<const char*>(pBody), pBody ? nLength : 0)});
         Say("reply held id=%u conn=%u", nRequestId, nConn);
         return;
     }
     SendReplyNow(nConn, request, nCode, pBody, nLength);
 }
 
-void CServerConnections::SendReplyNow(uint32_t nConn, const NetMsgHeader& request, uint32_t nCode,
-                                      const void* pBody, uint32_t nLength)
+void CServerConnections::SendReplyNow(uint32_t nConn, const NetMsgHeader& request, uint32_t nCode, const void* pBody,
+                                      uint32_t nLength)
 {
     const auto it = m_connections.find(nConn);
     if (it == m_connections.end())
@@ -124,10 +121,7 @@ void CServerConnections::Notify(uint32_t nConn, uint32_t nId, const void* pBody,
         Say("notification not sent conn=%u id=%u", nConn, nId);
 }
 
-void CServerConnections::Drop(uint32_t nConn)
-{
-    Close(nConn, "replaced");
-}
+void CServerConnections::Drop(uint32_t nConn) { Close(nConn, "replaced"); }
 
 void CServerConnections::Close(uint32_t nConn, const char* pszWhy)
 {

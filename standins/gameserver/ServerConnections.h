@@ -56,14 +56,13 @@ private:
         std::string body;
     };
     void Close(uint32_t nConn, const char* pszWhy);
-    void SendReplyNow(uint32_t nConn, const NetMsgHeader& request, uint32_t nCode, const void* pBody,
-                      uint32_t nLength);
+    void SendReplyNow(uint32_t nConn, const NetMsgHeader& request, uint32_t nCode, const void* pBody, uint32_t nLength);
 
     ConnectionLimits m_limits;
     CTableServer* m_pTable = nullptr;
     std::atomic<int64_t> m_nUnfinished{0};
     std::map<uint32_t, Connection> m_connections; // by socket id
-    std::map<uint32_t, uint32_t> m_delays;         // request id -> ms
+    std::map<uint32_t, uint32_t> m_delays;        // request id -> ms
     std::vector<HeldReply> m_held;
     uint64_t m_nNowMs = 0;
 };

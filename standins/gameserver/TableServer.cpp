@@ -19,11 +19,7 @@ constexpr uint32_t kGameDataSize = sizeof(VkBrGameResult);
 constexpr int kIdleKickWord = 14;
 constexpr uint32_t kIdleKickConfigs = 0x40 | 0x80;
 
-template <class T>
-bool Take(const uint8_t* pBody, uint32_t nLength, T& out)
-{
-    return ReadReply(pBody, nLength, out);
-}
+template <class T> bool Take(const uint8_t* pBody, uint32_t nLength, T& out) { return ReadReply(pBody, nLength, out); }
 
 // Copies at most nMax bytes of a peer's text field (which may lack its terminator).
 void CopyText(char* pTo, size_t nField, const char* pFrom, size_t nFrom, size_t nMax)
@@ -39,13 +35,8 @@ void CopyText(char* pTo, size_t nField, const char* pFrom, size_t nFrom, size_t 
 
 CTableServer::CTableServer(const RoomConfig& room, const GameServerSettings& settings, CSafeBoxStore& store,
                            IServerLink& link, Clock clock, Logger log)
-    : m_room(room)
-    , m_settings(settings)
-    , m_store(store)
-    , m_link(link)
-    , m_clock(std::move(clock))
-    , m_log(std::move(log))
-    , m_lock(5, settings.WrongAnswerWindowSeconds(), settings.LockSeconds())
+    : m_room(room), m_settings(settings), m_store(store), m_link(link), m_clock(std::move(clock)),
+      m_log(std::move(log)), m_lock(5, settings.WrongAnswerWindowSeconds(), settings.LockSeconds())
 {
     ResetTableInfo(&m_tableInfo);
     for (const RoomUser& seat : m_room.seats)
@@ -228,10 +219,7 @@ void CTableServer::Leave(uint32_t nConn, bool bConsent, const char* pszWhy)
     NotifyTable(NOTIFY_PLAYER_EXIT, &notice, sizeof notice, 0);
 }
 
-void CTableServer::OnClosed(uint32_t nConn)
-{
-    Leave(nConn, false, "closed");
-}
+void CTableServer::OnClosed(uint32_t nConn) { Leave(nConn, false, "closed"); }
 
 void CTableServer::LeaveGame(const Request& r)
 {

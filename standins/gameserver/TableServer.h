@@ -20,11 +20,11 @@
 
 class CTableServer {
 public:
-    using Clock = std::function<uint64_t()>;          // milliseconds
+    using Clock = std::function<uint64_t()>; // milliseconds
     using Logger = std::function<void(const std::string&)>;
 
-    CTableServer(const RoomConfig& room, const GameServerSettings& settings, CSafeBoxStore& store,
-                 IServerLink& link, Clock clock, Logger log);
+    CTableServer(const RoomConfig& room, const GameServerSettings& settings, CSafeBoxStore& store, IServerLink& link,
+                 Clock clock, Logger log);
 
     // One request of a connection; the body is nLength bytes (null when 0).
     void Handle(uint32_t nConn, const NetMsgHeader& header, uint32_t nId, const uint8_t* pBody, uint32_t nLength);
@@ -96,9 +96,9 @@ private:
     Clock m_clock;
     Logger m_log;
     CProtectionLock m_lock;
-    std::map<uint32_t, Session> m_sessions; // by connection
+    std::map<uint32_t, Session> m_sessions;           // by connection
     std::map<int32_t, std::set<int32_t>> m_leaveAsks; // asker -> the players who agreed
-    std::map<int32_t, int32_t> m_silver;    // silver in the game by user, kept across sessions
+    std::map<int32_t, int32_t> m_silver;              // silver in the game by user, kept across sessions
     TableInfo m_tableInfo;
     bool m_bPlaying = false;
     uint32_t m_nRefuseLeave = 0;

@@ -29,10 +29,7 @@ int32_t FreshMix()
     return std::uniform_int_distribution<int32_t>(0, 99999999)(generator);
 }
 
-int32_t Clamp32(int64_t n)
-{
-    return n > INT32_MAX ? INT32_MAX : n < INT32_MIN ? INT32_MIN : static_cast<int32_t>(n);
-}
+int32_t Clamp32(int64_t n) { return n > INT32_MAX ? INT32_MAX : n < INT32_MIN ? INT32_MIN : static_cast<int32_t>(n); }
 
 } // namespace
 
@@ -83,8 +80,8 @@ bool CTableServer::HandleSilver(const Request& r, Session& s)
     case REQ_ALLOWANCE_CLAIM_EX: {
         AllowanceClaimBody body{};
         AllowanceClaimExBody bodyEx{};
-        const bool bRead = r.nId == REQ_ALLOWANCE_CLAIM ? ReadReply(r.pBody, r.nLength, body)
-                                                          : ReadReply(r.pBody, r.nLength, bodyEx);
+        const bool bRead =
+            r.nId == REQ_ALLOWANCE_CLAIM ? ReadReply(r.pBody, r.nLength, body) : ReadReply(r.pBody, r.nLength, bodyEx);
         const RequestHead& head = r.nId == REQ_ALLOWANCE_CLAIM ? body.head : bodyEx.head;
         const int32_t nKind = r.nId == REQ_ALLOWANCE_CLAIM ? body.nKind : bodyEx.nKind;
         const ReplyValue paid{0}; // the stand-in pays no allowance

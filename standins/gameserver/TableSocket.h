@@ -25,7 +25,7 @@ private:
 
     std::atomic<int64_t>* m_pUnfinished;
     int64_t m_nBound;
-    int64_t m_nHeld = 0;      // I/O thread only
+    int64_t m_nHeld = 0; // I/O thread only
     DWORD m_nGreetingBytes = 0;
     bool m_bBroken = false;
     std::atomic<bool> m_bGreeted{false};

@@ -32,8 +32,7 @@ bool Hex(const std::string& text, std::string& bytes)
 
 } // namespace
 
-bool RunTestControl(const std::string& line, CTableServer& table, CServerConnections& connections,
-                    std::string& error)
+bool RunTestControl(const std::string& line, CTableServer& table, CServerConnections& connections, std::string& error)
 {
     std::istringstream in(line);
     std::string verb, a, b, c;

@@ -11,5 +11,4 @@ class CServerConnections;
 class CTableServer;
 
 // Runs one line; false (and a reason) when it is not a control.
-bool RunTestControl(const std::string& line, CTableServer& table, CServerConnections& connections,
-                    std::string& error);
+bool RunTestControl(const std::string& line, CTableServer& table, CServerConnections& connections, std::string& error);

@@ -166,8 +166,9 @@ int main(int argc, char** argv)
     if (options.bFast)
         limits.nUnfinishedBound = 1024 * 1024;
     CServerConnections connections(limits);
-    CTableServer table(room, settings, store, connections, [] { return GetTickCount64(); },
-                       [](const std::string& line) { Say("%s", line.c_str()); });
+    CTableServer table(
+        room, settings, store, connections, [] { return GetTickCount64(); },
+        [](const std::string& line) { Say("%s", line.c_str()); });
     connections.SetTable(&table);
 
     DWORD dwMainThread = GetCurrentThreadId();

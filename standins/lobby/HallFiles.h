@@ -9,7 +9,7 @@
 #include "framework/protocol/HallRecords.h"
 
 struct ProxySetting {
-    int nType = 0;          // 0 none, 1 SOCKS4, 2 SOCKS4A, 3 SOCKS5, 4 HTTP CONNECT
+    int nType = 0; // 0 none, 1 SOCKS4, 2 SOCKS4A, 3 SOCKS5, 4 HTTP CONNECT
     std::string strHost;
     int nPort = 1080;
     std::string strUser;

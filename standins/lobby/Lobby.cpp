@@ -6,12 +6,12 @@
 #include "net/Support.h"
 #include "platform/ipc/Ipc.h"
 #include "platform/shell/Shell.h"
-#include "platform/win/Gbk.h"
 #include "platform/win/ChildProcess.h"
+#include "platform/win/Gbk.h"
 #include "standins/lobby/ClientArgument.h"
-#include "standins/room/EventLog.h"
 #include "standins/lobby/HallCipher.h"
 #include "standins/lobby/StartupBlocks.h"
+#include "standins/room/EventLog.h"
 
 namespace {
 

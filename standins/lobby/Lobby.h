@@ -31,7 +31,7 @@ private:
         int nRoomID = 0;
         HWND hFrame = nullptr;
         bool bSaidGoodbye = false;
-        int nMoveTo = 0;      // a room to start the client in again once it ends
+        int nMoveTo = 0; // a room to start the client in again once it ends
         std::unique_ptr<CRecordOutbox> frameBox;
         std::unique_ptr<CRecordOutbox> dialogBox;
     };
@@ -59,8 +59,8 @@ private:
     RoomConfig m_room;
     HallKey m_key;
     bool m_bOpenPages;
-    HWND m_hWnd = nullptr;      // the local window
-    HWND m_hExposed = nullptr;  // the handle the clients know
+    HWND m_hWnd = nullptr;     // the local window
+    HWND m_hExposed = nullptr; // the handle the clients know
     std::map<DWORD, Client> m_clients;
     bool m_bWatchersStarted = false;
     bool m_bLaunchFailed = false;

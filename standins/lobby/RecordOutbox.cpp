@@ -44,9 +44,9 @@ void CRecordOutbox::Run()
         }
         COPYDATASTRUCT data{item.dwCode, static_cast<DWORD>(item.bytes.size()), item.bytes.data()};
         DWORD_PTR result = 0;
-        const LRESULT sent = SendMessageTimeoutA(m_hTarget, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hFrom),
-                                                 reinterpret_cast<LPARAM>(&data), SMTO_NORMAL,
-                                                 OUTBOX_SEND_TIMEOUT_MS, &result);
+        const LRESULT sent =
+            SendMessageTimeoutA(m_hTarget, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hFrom),
+                                reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, OUTBOX_SEND_TIMEOUT_MS, &result);
         Say("sent code=%u %s to=%08x bytes=%zu delivered=%d", item.dwCode, item.what.c_str(),
             static_cast<unsigned>(reinterpret_cast<uintptr_t>(m_hTarget)), item.bytes.size(), sent ? 1 : 0);
     }

@@ -11,11 +11,7 @@
 namespace {
 
 // room.ini has checked every text against its field.
-template <size_t N>
-void Put(char (&field)[N], const std::string& text)
-{
-    std::snprintf(field, N, "%s", text.c_str());
-}
+template <size_t N> void Put(char (&field)[N], const std::string& text) { std::snprintf(field, N, "%s", text.c_str()); }
 
 std::string LevelName(const std::string& levels, int nLevel)
 {

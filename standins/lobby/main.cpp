@@ -14,9 +14,9 @@
 #include "platform/ipc/Ipc.h"
 #include "platform/win/Gbk.h"
 #include "platform/win/Path.h"
-#include "standins/room/EventLog.h"
 #include "standins/lobby/HallFiles.h"
 #include "standins/lobby/Lobby.h"
+#include "standins/room/EventLog.h"
 #include "standins/room/RoomIni.h"
 #include "standins/room/StartError.h"
 
@@ -29,8 +29,10 @@ struct Options {
 
 int Usage(const std::string& why)
 {
-    return UsageError("lobby", "lobby [--no-browser] [--proxy TYPE,HOST,PORT [--proxy-user USER] "
-                               "[--proxy-password-file FILE]]", why);
+    return UsageError("lobby",
+                      "lobby [--no-browser] [--proxy TYPE,HOST,PORT [--proxy-user USER] "
+                      "[--proxy-password-file FILE]]",
+                      why);
 }
 
 bool ParseProxy(const std::string& text, ProxySetting& proxy)

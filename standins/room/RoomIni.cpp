@@ -98,8 +98,7 @@ bool ReadUser(IniReader& ini, const char* section, bool watcher, const std::stri
     std::string program;
     if (!ini.Int(section, "UserID", user.nUserID) || !ini.Text(section, "Name", user.strName, 32) ||
         !ini.Text(section, "Nick", user.strNick, 16) || !ini.Int(section, "Character", user.nCharacter) ||
-        !ini.Text(section, "Program", program, 0, "..\\bin\\vkbr") ||
-        !ini.Text(section, "Display", user.strDisplay, 0))
+        !ini.Text(section, "Program", program, 0, "..\\bin\\vkbr") || !ini.Text(section, "Display", user.strDisplay, 0))
         return false;
     user.strProgram = ResolveProgram(program, hallFolder);
     if (user.nUserID < 0)
@@ -190,8 +189,7 @@ const RoomListItem* RoomConfig::FindListedRoom(int nRoomID) const
     return nullptr;
 }
 
-bool LoadRoomConfig(const std::string& gbkPath, const std::string& hallFolder, RoomConfig& room,
-                    std::string& error)
+bool LoadRoomConfig(const std::string& gbkPath, const std::string& hallFolder, RoomConfig& room, std::string& error)
 {
     room = RoomConfig();
     if (!PathExists(gbkPath.c_str(), 0)) {

@@ -48,7 +48,7 @@ constexpr int ROOM_LIST_MAX = 32;
 constexpr int ROOM_DEFAULT_GAME_ID = 22378;
 
 struct RoomUser {
-    int nUserID = 0;       // 0: an empty chair
+    int nUserID = 0; // 0: an empty chair
     std::string strName;
     std::string strNick;
     int nCharacter = 0;
@@ -121,5 +121,4 @@ struct RoomConfig {
 
 // Reads gbkPath (hallFolder, GBK with its trailing separator, anchors relative programs).
 // false with a one-line reason in error when the file is missing or a value is wrong.
-bool LoadRoomConfig(const std::string& gbkPath, const std::string& hallFolder, RoomConfig& room,
-                    std::string& error);
+bool LoadRoomConfig(const std::string& gbkPath, const std::string& hallFolder, RoomConfig& room, std::string& error);

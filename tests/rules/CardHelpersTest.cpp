@@ -33,7 +33,7 @@ TEST(CardHelpers, ElapsedTime)
     EXPECT_TRUE(ElapsedTime(start, &s, &m, 60000));
     EXPECT_EQ(s, 125);
     EXPECT_EQ(m, 2);
-    EXPECT_TRUE(ElapsedTime(start, &s, &m, 100));  // above the maximum: 0, not the maximum
+    EXPECT_TRUE(ElapsedTime(start, &s, &m, 100)); // above the maximum: 0, not the maximum
     EXPECT_EQ(s, 0);
     EXPECT_EQ(m, 0);
 }
@@ -52,8 +52,8 @@ TEST(CardHelpers, ScoreToLevelEdges)
 {
     const struct {
         int32_t score, factor, level;
-    } cases[] = {{10, 1, 1},   {9, 1, 0},     {20, 2, 1},     {-5, 1, 0},      {0, 1, 0},
-                 {86640, 1, 19}, {99, 1, 3},  {100, 1, 4},    {86639, 1, 18},  {2000000000, 1, 19}};
+    } cases[] = {{10, 1, 1},     {9, 1, 0},  {20, 2, 1},  {-5, 1, 0},     {0, 1, 0},
+                 {86640, 1, 19}, {99, 1, 3}, {100, 1, 4}, {86639, 1, 18}, {2000000000, 1, 19}};
     for (const auto& c : cases)
         EXPECT_EQ(ScoreToLevel(c.score, c.factor), c.level) << c.score << " x" << c.factor;
 }
@@ -79,7 +79,7 @@ TEST(CardHelpers, LevelValueAndDepositMultiple)
 {
     const int32_t scores[] = {250, 35, 900};
     EXPECT_EQ(LevelValueOfLowest(scores, 3, 1), 3);
-    EXPECT_EQ(LevelValueOfLowest(scores, 1, 1), g_LevelValues[5]);  // the first alone
+    EXPECT_EQ(LevelValueOfLowest(scores, 1, 1), g_LevelValues[5]); // the first alone
 
     const int32_t two[] = {850, 2000};
     const int32_t fifty[] = {50};
@@ -87,7 +87,7 @@ TEST(CardHelpers, LevelValueAndDepositMultiple)
     EXPECT_EQ(DepositMultiple(two, 25, 2), 24);
     EXPECT_EQ(DepositMultiple(fifty, 0, 1), 1);
     EXPECT_EQ(DepositMultiple(low, 9, 1), 2);
-    EXPECT_EQ(DepositMultiple(low, -15, 1), 0);  // -15 / 10 + 1, truncated toward zero
+    EXPECT_EQ(DepositMultiple(low, -15, 1), 0); // -15 / 10 + 1, truncated toward zero
 }
 
 TEST(CardHelpers, LookupTitle)
@@ -163,4 +163,4 @@ TEST(EmoticonKeywords, ElevenKeywordsInOrder)
     }
 }
 
-}  // namespace
+} // namespace

@@ -43,7 +43,7 @@ TEST(CardLayerBids, LowestBidMode)
 {
     BidTable round(TO_BID_ROUND | TO_BID_LOWEST);
     EXPECT_TRUE(round.BidRound({150, 0, 80, 60, 0}));
-    EXPECT_EQ(round.CurrentBid(), 60);  // at most the current bid, scanned from the first
+    EXPECT_EQ(round.CurrentBid(), 60); // at most the current bid, scanned from the first
     EXPECT_EQ(round.GetBankerChair(), 3);
 
     BidTable atOnce(TO_BID_LOWEST);
@@ -52,9 +52,9 @@ TEST(CardLayerBids, LowestBidMode)
     zero.nChairNO = 2;
     zero.nBid = 0;
     EXPECT_TRUE(atOnce.OnCallBid(&zero, &done));
-    EXPECT_TRUE(done);  // at most the lowest bid ends the bidding at once
+    EXPECT_TRUE(done); // at most the lowest bid ends the bidding at once
     EXPECT_EQ(atOnce.GetBankerChair(), 2);
     EXPECT_EQ(atOnce.CurrentBid(), 0);
 }
 
-}  // namespace
+} // namespace

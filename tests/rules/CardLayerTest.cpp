@@ -36,12 +36,12 @@ TEST(CardLayer, CompareCards)
         CardUnite previous, next;
         BOOL beats;
     } cases[] = {
-        {Unite(UT_PAIR, UT_PAIR, 7), Unite(UT_PAIR, UT_PAIR, 7), FALSE},    // equal value
+        {Unite(UT_PAIR, UT_PAIR, 7), Unite(UT_PAIR, UT_PAIR, 7), FALSE}, // equal value
         {Unite(UT_PAIR, UT_PAIR, 7), Unite(UT_PAIR, UT_PAIR, 8), TRUE},
         {Unite(UT_PAIR, UT_PAIR, 7), Unite(UT_BOMB, UT_MASK_COMMON, 3), TRUE},
         {Unite(UT_BOMB, UT_MASK_COMMON, 9), Unite(UT_PAIR, UT_PAIR, 20), FALSE},
         {Unite(UT_STRAIGHT_FLUSH, 0, 101), Unite(UT_FOUR_JOKERS, UT_MASK_WITH_JOKERS, 1), FALSE},
-        {Unite(UT_SINGLE, UT_SINGLE, 5), Unite(UT_SINGLE, UT_SINGLE, -1), TRUE},  // compared unsigned
+        {Unite(UT_SINGLE, UT_SINGLE, 5), Unite(UT_SINGLE, UT_SINGLE, -1), TRUE}, // compared unsigned
     };
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(table->CompareCards(&cases[i].previous, &cases[i].next), cases[i].beats) << i;
@@ -56,7 +56,7 @@ TEST(CardLayer, PickStrongestUnite)
     details.uniteCards[2] = Unite(UT_PAIR, UT_PAIR, 9, 2);
     details.nUniteCount = 3;
     EXPECT_TRUE(table->PickStrongestUnite(&details));
-    EXPECT_EQ(details.nUniteCount, 3);  // the first was strongest: nothing changes
+    EXPECT_EQ(details.nUniteCount, 3); // the first was strongest: nothing changes
 
     details.uniteCards[0] = Unite(UT_PAIR, UT_PAIR, 5, 2);
     details.uniteCards[1] = Unite(UT_PAIR, UT_PAIR, 9, 2);
@@ -67,7 +67,7 @@ TEST(CardLayer, PickStrongestUnite)
     EXPECT_EQ(details.nUniteCount, 1);
     EXPECT_EQ(details.uniteCards[0].dwType, UT_BOMB);
     EXPECT_EQ(details.uniteCards[0].nCardIDs[0], 77);
-    EXPECT_EQ(details.uniteCards[0].nCardCount, 2);  // the count of candidate 1 stays
+    EXPECT_EQ(details.uniteCards[0].nCardCount, 2); // the count of candidate 1 stays
 
     details.nUniteCount = 1;
     EXPECT_TRUE(table->PickStrongestUnite(&details));
@@ -86,7 +86,7 @@ TEST(CardLayer, PickUniteToBeat)
     EXPECT_EQ(memcmp(&before, &details, sizeof(details)), 0);
 
     details.uniteCards[0] = Unite(UT_THREE, UT_THREE, 9, 3);
-    details.uniteCards[1] = Unite(UT_THREE, UT_THREE, 8, 3);  // does not beat the 9s chosen before
+    details.uniteCards[1] = Unite(UT_THREE, UT_THREE, 8, 3); // does not beat the 9s chosen before
     details.uniteCards[2] = Unite(UT_BOMB, UT_MASK_COMMON, 2, 4);
     details.nUniteCount = 3;
     EXPECT_TRUE(table->PickUniteToBeat(&previous, &details));
@@ -110,7 +110,7 @@ TEST(CardLayer, BiddingWhereEverybodyPasses)
         EXPECT_EQ(done, i == 4 ? TRUE : FALSE);
     }
     EXPECT_EQ(table.GetBankerChair(), banker);
-    EXPECT_EQ(table.GetCurrentChair(), 3);  // turns went backwards 2, 1, 0, 4, 3
+    EXPECT_EQ(table.GetCurrentChair(), 3); // turns went backwards 2, 1, 0, 4, 3
 }
 
 TEST(CardLayer, BiddingHighestAndRound)
@@ -156,7 +156,7 @@ TEST(CardLayer, LayerDefaultsKnowNoCards)
     EXPECT_TRUE(table->IsCardInHand(0, ids + 1, 1));
     EXPECT_EQ(table->CountValidCards(ids, 2), 1);
     EXPECT_EQ(table->GetLevelRank(), 0);
-    EXPECT_EQ(table->GetPartnerChair(0), 6);  // eight chairs: two back
+    EXPECT_EQ(table->GetPartnerChair(0), 6); // eight chairs: two back
     EXPECT_EQ(table->GetTableStateSize(), 1096);
     EXPECT_EQ(table->GetResultSize(), 456);
 }
@@ -169,7 +169,7 @@ TEST(CardLayer, MoveRankCards)
     dest[0] = 99;
     int32_t src[] = {Card(7, 3), Card(5), Card(7, 1), -1};
     EXPECT_EQ(table->MoveRankCards(dest, 8, src, 4, 7, 3, -1), 2);
-    EXPECT_EQ(dest[1], Card(7, 3));  // fewer than asked: left unsorted
+    EXPECT_EQ(dest[1], Card(7, 3)); // fewer than asked: left unsorted
     EXPECT_EQ(dest[2], Card(7, 1));
     EXPECT_EQ(src[0], -1);
     EXPECT_EQ(src[1], Card(5));
@@ -177,8 +177,8 @@ TEST(CardLayer, MoveRankCards)
     int32_t src2[] = {Card(9, 2), Card(9, 0)};
     FillMinusOne(dest, 8);
     EXPECT_EQ(table->MoveRankCards(dest, 8, src2, 2, 9, 2, -1), 2);
-    EXPECT_EQ(dest[0], Card(9, 0));  // all that were asked: sorted
+    EXPECT_EQ(dest[0], Card(9, 0)); // all that were asked: sorted
     EXPECT_EQ(dest[1], Card(9, 2));
 }
 
-}  // namespace
+} // namespace

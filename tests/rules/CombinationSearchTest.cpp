@@ -21,7 +21,7 @@ struct RecogniseCase {
     const char* name;
     std::vector<int32_t> ids;
     DWORD mask;
-    DWORD type;  // 0: not recognised
+    DWORD type; // 0: not recognised
     int32_t value;
 };
 
@@ -43,20 +43,28 @@ TEST(Combinations, RecognitionTable)
         {"pairs with a gap", Join({Cards(7, 2), Cards(9, 2)}), UT_PAIR_SERIES, 0, 0},
         {"two threes", Join({Cards(7, 3), Cards(8, 3)}), UT_THREE_SERIES, UT_THREE_SERIES, 2007},
         {"seven cards as three-pair series", Join({Cards(7, 3), Cards(8, 3), {Card(2)}}), UT_THREE_PAIR_SERIES, 0, 0},
-        {"three-pair series of two",
-         Join({Cards(7, 3), Cards(8, 3), Cards(2, 2), Cards(3, 2)}), UT_THREE_PAIR_SERIES, UT_THREE_PAIR_SERIES,
-         20702},
+        {"three-pair series of two", Join({Cards(7, 3), Cards(8, 3), Cards(2, 2), Cards(3, 2)}), UT_THREE_PAIR_SERIES,
+         UT_THREE_PAIR_SERIES, 20702},
         {"bomb of four aces", Cards(13, 4), UT_BOMB, UT_BOMB, 13},
         {"bomb of five 3s", Cards(2, 5), UT_BOMB, UT_BOMB, 10002},
-        {"straight flush", {Card(5, 2), Card(6, 2), Card(7, 2), Card(8, 2), Card(9, 2)}, UT_STRAIGHT_FLUSH,
-         UT_STRAIGHT_FLUSH, 105},
-        {"wheel flush", {Card(13, 1), Card(1, 1), Card(2, 1), Card(3, 1), Card(4, 1)}, UT_STRAIGHT_FLUSH,
-         UT_STRAIGHT_FLUSH, 100},
+        {"straight flush",
+         {Card(5, 2), Card(6, 2), Card(7, 2), Card(8, 2), Card(9, 2)},
+         UT_STRAIGHT_FLUSH,
+         UT_STRAIGHT_FLUSH,
+         105},
+        {"wheel flush",
+         {Card(13, 1), Card(1, 1), Card(2, 1), Card(3, 1), Card(4, 1)},
+         UT_STRAIGHT_FLUSH,
+         UT_STRAIGHT_FLUSH,
+         100},
         {"mixed suits", {Card(5, 2), Card(6, 2), Card(7, 1), Card(8, 2), Card(9, 2)}, UT_STRAIGHT_FLUSH, 0, 0},
         {"long bomb of six", Cards(4, 6), UT_LONG_BOMB, UT_LONG_BOMB, 20004},
         {"four jokers", {SmallJoker(0), SmallJoker(1), BigJoker(0), BigJoker(1)}, UT_FOUR_JOKERS, UT_FOUR_JOKERS, 1},
-        {"three small two big", {SmallJoker(0), SmallJoker(1), SmallJoker(2), BigJoker(0), BigJoker(1)},
-         UT_FOUR_JOKERS, 0, 0},
+        {"three small two big",
+         {SmallJoker(0), SmallJoker(1), SmallJoker(2), BigJoker(0), BigJoker(1)},
+         UT_FOUR_JOKERS,
+         0,
+         0},
         {"anything", {Card(3), Card(9)}, UT_ANY_CARDS, UT_ANY_CARDS, 1},
     };
     for (const auto& c : cases) {
@@ -99,7 +107,7 @@ TEST(Combinations, SearchEdgeCases)
     std::vector<int32_t> hand = {Card(9), Card(1), Card(13)};
     CardUnite u{};
     ASSERT_TRUE(table->FindSingle(hand.data(), 3, &u));
-    EXPECT_EQ(u.nCardIDs[0], Card(1));  // with level 0 the lowest is the 2
+    EXPECT_EQ(u.nCardIDs[0], Card(1)); // with level 0 the lowest is the 2
 
     // Only run A-2-3-4-5: found against no bar, not against a bar.
     std::vector<int32_t> wheel = {Card(13, 2), Card(1, 2), Card(2, 2), Card(3, 2), Card(4, 2)};
@@ -109,7 +117,7 @@ TEST(Combinations, SearchEdgeCases)
     CardUnite sf{};
     ASSERT_TRUE(table->FindStraightFlush(wheel.data(), 5, counts, RANK_COUNTERS, 0, &sf, 5));
     EXPECT_EQ(sf.nValue, 100);
-    EXPECT_EQ(sf.nCardIDs[0], Card(13, 2));  // A first, then 2, 3, 4, 5
+    EXPECT_EQ(sf.nCardIDs[0], Card(13, 2)); // A first, then 2, 3, 4, 5
     EXPECT_FALSE(table->FindStraightFlush(wheel.data(), 5, counts, RANK_COUNTERS, 0, &sf, 5));
 
     // A given series of another length is no bar to beat.
@@ -127,13 +135,13 @@ TEST(Combinations, SearchResultsPassTheirOwnTests)
     std::mt19937 rng(2024);
     struct Kind {
         DWORD type;
-        int32_t size;  // the size argument of the search (0 for the searches without one)
+        int32_t size; // the size argument of the search (0 for the searches without one)
     };
-    const Kind kinds[] = {{UT_SINGLE, 0},       {UT_PAIR, 0},           {UT_THREE, 0},
-                          {UT_THREE_PAIR, 0},   {UT_SERIES_FIVE, 5},    {UT_PAIR_SERIES, 3},
-                          {UT_PAIR_SERIES, 2},  {UT_THREE_SERIES, 2},   {UT_THREE_PAIR_SERIES, 2},
-                          {UT_BOMB, 0},         {UT_BOMB, 5},           {UT_STRAIGHT_FLUSH, 5},
-                          {UT_LONG_BOMB, 0},    {UT_FOUR_JOKERS, 0}};
+    const Kind kinds[] = {{UT_SINGLE, 0},      {UT_PAIR, 0},         {UT_THREE, 0},
+                          {UT_THREE_PAIR, 0},  {UT_SERIES_FIVE, 5},  {UT_PAIR_SERIES, 3},
+                          {UT_PAIR_SERIES, 2}, {UT_THREE_SERIES, 2}, {UT_THREE_PAIR_SERIES, 2},
+                          {UT_BOMB, 0},        {UT_BOMB, 5},         {UT_STRAIGHT_FLUSH, 5},
+                          {UT_LONG_BOMB, 0},   {UT_FOUR_JOKERS, 0}};
     std::vector<int32_t> deck = FullDeck();
     int found = 0;
     for (int round = 0; round < 200; ++round) {
@@ -150,9 +158,15 @@ TEST(Combinations, SearchResultsPassTheirOwnTests)
             CardUnite u = bar;
             BOOL ok = FALSE;
             switch (kind.type) {
-            case UT_SINGLE: ok = table->FindSingle(hand.data(), 43, &u); break;
-            case UT_PAIR: ok = table->FindPair(hand.data(), 43, counts, RANK_COUNTERS, special, &u); break;
-            case UT_THREE: ok = table->FindThree(hand.data(), 43, counts, RANK_COUNTERS, special, &u); break;
+            case UT_SINGLE:
+                ok = table->FindSingle(hand.data(), 43, &u);
+                break;
+            case UT_PAIR:
+                ok = table->FindPair(hand.data(), 43, counts, RANK_COUNTERS, special, &u);
+                break;
+            case UT_THREE:
+                ok = table->FindThree(hand.data(), 43, counts, RANK_COUNTERS, special, &u);
+                break;
             case UT_THREE_PAIR:
                 u.nValue = bar.nValue = static_cast<int32_t>(rng() % 140000);
                 ok = table->FindThreeWithPair(hand.data(), 43, counts, RANK_COUNTERS, special, &u);
@@ -175,7 +189,9 @@ TEST(Combinations, SearchResultsPassTheirOwnTests)
                 u.nCardCount = bar.nCardCount = 5 * kind.size;
                 ok = table->FindThreeWithPairSeries(hand.data(), 43, counts, RANK_COUNTERS, special, &u, kind.size);
                 break;
-            case UT_BOMB: ok = table->FindBomb(hand.data(), 43, counts, RANK_COUNTERS, special, &u, kind.size); break;
+            case UT_BOMB:
+                ok = table->FindBomb(hand.data(), 43, counts, RANK_COUNTERS, special, &u, kind.size);
+                break;
             case UT_STRAIGHT_FLUSH:
                 ok = table->FindStraightFlush(hand.data(), 43, counts, RANK_COUNTERS, special, &u, 5);
                 break;
@@ -240,7 +256,7 @@ TEST(Combinations, GroupChoices)
     EXPECT_TRUE(table->FindThreeWithPairRanks(counts, RANK_COUNTERS, 3, 2, 0, 0, &three, &pair));
     EXPECT_EQ(three, 9);
     EXPECT_EQ(pair, 3);
-    EXPECT_EQ(counts[9], 3);  // restored
+    EXPECT_EQ(counts[9], 3); // restored
 }
 
-}  // namespace
+} // namespace

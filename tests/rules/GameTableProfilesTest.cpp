@@ -24,7 +24,7 @@ TEST(RobotRelief, ReduceRobotLossOutcomes)
         EXPECT_TRUE(r == -30 || r == -27 || r == -15 || r == 0) << r;
         seen.insert(r);
         int32_t small = table.ReduceRobotLoss(-5);
-        EXPECT_TRUE(small == -5 || small == -4 || small == -3 || small == 0) << small;  // at least 1 off
+        EXPECT_TRUE(small == -5 || small == -4 || small == -3 || small == 0) << small; // at least 1 off
     }
     EXPECT_GE(seen.size(), 3u);
     EXPECT_EQ(table.ReduceRobotLoss(0), 0);
@@ -44,7 +44,7 @@ TEST(RobotRelief, OffOutsideRobotMode)
     int32_t percent = 0, thresholds[4] = {1, 1, 1, 1}, values[4] = {1, 1, 1, 1};
     table.GetRobotLossTable(&percent, thresholds, values, 3);
     EXPECT_EQ(percent, 55);
-    EXPECT_EQ(thresholds[0], 1);  // not written with fewer than four entries
+    EXPECT_EQ(thresholds[0], 1); // not written with fewer than four entries
 }
 
 TEST(AnonymousProfiles, Names)
@@ -82,7 +82,7 @@ TEST(AnonymousProfiles, ProfilesKeepTheirRulesAndLooks)
         for (int32_t i = 0; i < 5; ++i) {
             const ProfileEntry& e = record->entries[i];
             if (i == 1) {
-                EXPECT_STREQ(e.szName, "real");  // the viewer's own entry stays
+                EXPECT_STREQ(e.szName, "real"); // the viewer's own entry stays
                 continue;
             }
             EXPECT_FALSE(e.nLookA == 0 && e.nLookC == 1);
@@ -105,7 +105,7 @@ TEST(AnonymousProfiles, ProfilesKeepTheirRulesAndLooks)
     EXPECT_EQ(again.nLookB, record->entries[3].nLookB);
     EXPECT_EQ(again.nLookC, record->entries[3].nLookC);
 
-    record->nEntryCount = 99;  // more entries than chairs: only the chairs' worth is used
+    record->nEntryCount = 99; // more entries than chairs: only the chairs' worth is used
     table.MakeAnonymousProfiles(0, record.get());
     table.StoreAnonymousNames(record.get());
 }
@@ -122,10 +122,11 @@ TEST(ServerSettings, PathsFollowTheProgramName)
     EXPECT_EQ(GetKickTimeSettingsPath(), "vksvr.ini");
     EXPECT_EQ(GetGameSettingsPath(), "VkBrSvr.ini");
     // A GBK trail byte of 0x5C is part of its character, not a folder.
-    SetModuleFileNameOverride("\x81\x5C" "abcde");
+    SetModuleFileNameOverride("\x81\x5C"
+                              "abcde");
     EXPECT_EQ(GetRulesProgramFolder(), "");
     SetModuleFileNameOverride(nullptr);
-    EXPECT_FALSE(GetRulesProgramPath().empty());  // the running program
+    EXPECT_FALSE(GetRulesProgramPath().empty()); // the running program
 }
 
 // One override names the program file for every layer that asks for the program's folder.
@@ -163,4 +164,4 @@ TEST(ServerSettings, KickTimeFromTheSettingsFile)
     SetModuleFileNameOverride(nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <random>
 
-#include "platform/win/Clock.h"
 #include "RulesTestUtil.h"
+#include "platform/win/Clock.h"
 #include "rules/GameTable.h"
 
 namespace {
@@ -110,7 +110,7 @@ TEST(Deposits, LimitLossesToOwnDeposit)
     int32_t diffs[8] = {-500, 300, 100, 100, 0};
     table.LimitLosses(deposits, diffs);
     EXPECT_EQ(diffs[0], -300);
-    EXPECT_EQ(diffs[1], 300 - 120);  // ceil(200 x 300 / 500)
+    EXPECT_EQ(diffs[1], 300 - 120); // ceil(200 x 300 / 500)
     EXPECT_EQ(diffs[2], 100 - 40);
     EXPECT_EQ(diffs[3], 100 - 40);
     EXPECT_EQ(diffs[4], 0);
@@ -126,11 +126,11 @@ TEST(Fees, ModeSixByWinSize)
     int32_t values[8] = {50000, 100, 5000, 200000, -3000};
     int32_t fees[8] = {};
     EXPECT_EQ(table.TakeTableFee(values, fees), 1500 + 0 + 50 + 10000 + 0);
-    EXPECT_EQ(fees[0], 1500);   // 500 x ceil(2.5), under the cap of 2500
+    EXPECT_EQ(fees[0], 1500); // 500 x ceil(2.5), under the cap of 2500
     EXPECT_EQ(values[0], 48500);
-    EXPECT_EQ(fees[1], 0);      // 100 or less pays nothing
-    EXPECT_EQ(fees[2], 50);     // up to 10000 the fee is not multiplied
-    EXPECT_EQ(fees[3], 10000);  // above 100000: five times, at the cap of 5 per unit
+    EXPECT_EQ(fees[1], 0);     // 100 or less pays nothing
+    EXPECT_EQ(fees[2], 50);    // up to 10000 the fee is not multiplied
+    EXPECT_EQ(fees[3], 10000); // above 100000: five times, at the cap of 5 per unit
     EXPECT_EQ(values[4], -3000);
 }
 
@@ -146,9 +146,9 @@ TEST(Fees, ModeOneNeverPaysOut)
     int32_t values[8] = {-200, 200};
     int32_t fees[8] = {};
     int32_t total = table.TakeTableFee(values, fees);
-    EXPECT_EQ(fees[0], 0);  // nothing left to pay with: no fee, and surely no refund
+    EXPECT_EQ(fees[0], 0); // nothing left to pay with: no fee, and surely no refund
     EXPECT_EQ(values[0], -200);
-    EXPECT_EQ(fees[1], 30 + 30);  // its own fee and what chair 0 could not pay
+    EXPECT_EQ(fees[1], 30 + 30); // its own fee and what chair 0 could not pay
     EXPECT_EQ(values[1], 140);
     EXPECT_EQ(total, 60);
 }
@@ -171,7 +171,7 @@ TEST(Fees, WinFeeModes)
     args.nLeastFeeDeposit = 100;
     table.SetArgs(args);
     EXPECT_EQ(table.TakeWinFee(source, rest, 0, fees), 2 + 0 + 0 + 1 + 0);
-    EXPECT_EQ(fees[0], 2);  // ceil(15 x 1000 / 10000)
+    EXPECT_EQ(fees[0], 2); // ceil(15 x 1000 / 10000)
 }
 
 TEST(Deposits, ClampAndClear)
@@ -201,7 +201,7 @@ TEST(Deposits, ComputeLossStopsAtTheDepositAndTheCap)
     int32_t fee = 0;
     EXPECT_EQ(table.ComputeLoss(0, -5, &fee), -300);
     EXPECT_EQ(fee, 30);
-    EXPECT_EQ(table.ComputeLoss(1, -5, &fee), 0);  // empty chair
+    EXPECT_EQ(table.ComputeLoss(1, -5, &fee), 0); // empty chair
     args.nMaxLoss = 120;
     table.SetArgs(args);
     EXPECT_EQ(table.ComputeLoss(0, -5, &fee), -120);
@@ -259,7 +259,7 @@ TEST(Results, LevelsTitlesAndPlayerRecords)
     EXPECT_EQ(result.nScoreDiffs[0], 4 * base);
     EXPECT_EQ(table.GetPlayerAt(0)->nScore, 95 + 4 * base);
     EXPECT_EQ(result.nNewLevels[0], ScoreToLevel(95 + 4 * base, 1));
-    EXPECT_STREQ(result.szLevelTitles[0], "0123456789ABCDE");  // cut to 15 characters
+    EXPECT_STREQ(result.szLevelTitles[0], "0123456789ABCDE"); // cut to 15 characters
 
     clock.Advance(61000);
     NoticeHeader header{};
@@ -298,15 +298,15 @@ TEST(Results, FinishStoredGameReadsOnlyInsideEachEntry)
     for (int32_t c = 0; c < 5; ++c)
         table.Seat(c, 10, 0);
     const int32_t record[8] = {};
-    EXPECT_FALSE(table.FinishStoredGame(record, 5));  // nothing stored
+    EXPECT_FALSE(table.FinishStoredGame(record, 5)); // nothing stored
     table.Store(GameResult{});
     // Exactly five 29-word entries: a read past the last one would leave the vector.
     std::vector<int32_t> entries(5 * 29, 0);
     for (int32_t c = 0; c < 5; ++c) {
-        entries[29 * c + 15] = 10;      // score before
-        entries[29 * c + 24] = c * 20;  // score difference
+        entries[29 * c + 15] = 10;     // score before
+        entries[29 * c + 24] = c * 20; // score difference
     }
-    EXPECT_FALSE(table.FinishStoredGame(entries.data(), 4));  // not one entry per chair
+    EXPECT_FALSE(table.FinishStoredGame(entries.data(), 4)); // not one entry per chair
     ASSERT_TRUE(table.FinishStoredGame(entries.data(), 5));
     GameResult stored = table.Stored();
     EXPECT_EQ(stored.nScoreDiffs[4], 80);
@@ -331,4 +331,4 @@ TEST(Results, StateAndReadyList)
     EXPECT_FALSE(table.FillReadyList(&list, nullptr));
 }
 
-}  // namespace
+} // namespace

@@ -35,22 +35,22 @@ protected:
 TEST_F(GameTableTest, AddPlayerRefusals)
 {
     EXPECT_NE(Seat(11, 0), nullptr);
-    EXPECT_EQ(Seat(12, 0), nullptr);   // chair taken
-    EXPECT_EQ(Seat(13, 5), nullptr);   // no such chair
+    EXPECT_EQ(Seat(12, 0), nullptr); // chair taken
+    EXPECT_EQ(Seat(13, 5), nullptr); // no such chair
     EXPECT_EQ(Seat(14, -1), nullptr);
-    EXPECT_EQ(Seat(11, 1), nullptr);   // user already at the table
+    EXPECT_EQ(Seat(11, 1), nullptr); // user already at the table
     for (int32_t c = 1; c < 5; ++c)
         EXPECT_NE(Seat(20 + c, c), nullptr);
     EXPECT_TRUE(table.IsTableFull());
     EXPECT_EQ(table.GetPlayerCount(), 5);
-    EXPECT_EQ(destroyed, 4);  // the refused ones, freed by the test
+    EXPECT_EQ(destroyed, 4); // the refused ones, freed by the test
 }
 
 TEST_F(GameTableTest, FullPlayerMapRefusesEvenAFreeChair)
 {
     for (int32_t c = 0; c < 5; ++c)
         ASSERT_NE(Seat(100 + c, c), nullptr);
-    table.ClearChair(4);  // the seat is free, the player still listed
+    table.ClearChair(4); // the seat is free, the player still listed
     EXPECT_EQ(table.GetPlayerAt(4), nullptr);
     EXPECT_EQ(Seat(200, 4), nullptr);
 }
@@ -109,7 +109,7 @@ TEST_F(GameTableTest, ChairOrderAndTeams)
     EXPECT_EQ(table.CountTeams(), 5);
     EXPECT_EQ(table.CountTeamMembers(3), 1);
     EXPECT_EQ(table.CountOtherTeamMembers(3), 4);
-    EXPECT_EQ(table.FindTeamMateBefore(3, 3), -1);  // a full circle finds nobody
+    EXPECT_EQ(table.FindTeamMateBefore(3, 3), -1); // a full circle finds nobody
     EXPECT_EQ(table.FindOpponentBefore(3, 3), 2);
     EXPECT_EQ(table.FindTeamMateBefore(9, 3), -1);
     EXPECT_EQ(table.IsOtherTeam(1, 1, 6), -6);
@@ -122,7 +122,7 @@ TEST_F(GameTableTest, SplitAmongOpponentsWithNobodyOnTheOtherTeam)
     EXPECT_EQ(table.SplitAmongOpponents(0, 1, 100), 0);
     EXPECT_EQ(table.SplitAmongOpponents(1, 1, 100), 0);
     table.AssignOwnTeams();
-    EXPECT_EQ(table.SplitAmongOpponents(2, 3, 10), 2 + 2);  // 10 / 4, the remainder to chair 2
+    EXPECT_EQ(table.SplitAmongOpponents(2, 3, 10), 2 + 2); // 10 / 4, the remainder to chair 2
     EXPECT_EQ(table.SplitAmongOpponents(1, 3, 10), 2);
 }
 
@@ -130,7 +130,7 @@ TEST_F(GameTableTest, StatusWord)
 {
     SteppedClock clock(5000);
     table.SetStatus(TS_WAITING_START);
-    EXPECT_EQ(table.AddStatus(TS_PLAYING), TS_PLAYING);  // playing clears waiting-start
+    EXPECT_EQ(table.AddStatus(TS_PLAYING), TS_PLAYING); // playing clears waiting-start
     EXPECT_TRUE(table.IsPlaying());
     EXPECT_FALSE(table.IsNotPlaying());
     EXPECT_EQ(table.SetHoldBit(), TS_PLAYING | TS_HOLD);
@@ -178,7 +178,7 @@ TEST_F(GameTableTest, FlagTestsWithEmptyFlagArrays)
     EXPECT_FALSE(table.AnyRoomFlag1000());
     EXPECT_EQ(table.IncChairCounter(2), 1);
     EXPECT_EQ(table.IncChairCounter(2), 2);
-    EXPECT_EQ(table.IncChairCounter(7), 0);  // outside the chair count
+    EXPECT_EQ(table.IncChairCounter(7), 0); // outside the chair count
 }
 
 TEST_F(GameTableTest, LockedAccessors)
@@ -194,4 +194,4 @@ TEST_F(GameTableTest, LockedAccessors)
     EXPECT_EQ(table.GetLockedValue(), 5);
 }
 
-}  // namespace
+} // namespace

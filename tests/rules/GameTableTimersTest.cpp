@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/win/Clock.h"
 #include "RulesTestUtil.h"
+#include "platform/win/Clock.h"
 #include "rules/GameTable.h"
 
 namespace {
@@ -31,14 +31,14 @@ TEST_F(TimersTest, TurnBudgetAndExpiry)
     clock.Advance(20999);
     EXPECT_FALSE(table.IsTurnExpired());
     clock.Advance(1);
-    EXPECT_TRUE(table.IsTurnExpired());  // 21000 ms: (20 + 1) seconds
+    EXPECT_TRUE(table.IsTurnExpired()); // 21000 ms: (20 + 1) seconds
     EXPECT_FALSE(table.IsChairTurnExpired(2));
     clock.Advance(1);
     EXPECT_TRUE(table.IsChairTurnExpired(2));
     clock.Advance(52000 - 21001 - 1);
     EXPECT_FALSE(table.IsTableIdle());
     clock.Advance(1);
-    EXPECT_TRUE(table.IsTableIdle());  // 2 x 21000 + 10000
+    EXPECT_TRUE(table.IsTableIdle()); // 2 x 21000 + 10000
 }
 
 TEST_F(TimersTest, IdleWhileNotPlayingNeedsMoreThanTwoMinutes)
@@ -76,11 +76,11 @@ TEST(TurnBooking, EachTurnIsBookedToItsChair)
 {
     SteppedClock clock(50000);
     BookingTable table;
-    table.SetCurrentChair(1);  // the first turn after a reset books nothing
+    table.SetCurrentChair(1); // the first turn after a reset books nothing
     for (int32_t c = 0; c < 5; ++c)
         EXPECT_EQ(table.TurnTime(c), 0u);
     clock.Advance(700);
-    table.SetCurrentChair(1);  // the same chair: nothing is booked
+    table.SetCurrentChair(1); // the same chair: nothing is booked
     EXPECT_EQ(table.TurnTime(1), 0u);
     clock.Advance(300);
     table.SetCurrentChairTimed(3, 10);
@@ -89,7 +89,7 @@ TEST(TurnBooking, EachTurnIsBookedToItsChair)
     table.SetCurrentChair(1);
     EXPECT_EQ(table.TurnTime(3), 2500u);
     clock.Advance(10);
-    table.SetCurrentChairTimed(1, 10);  // the timed setter books even for the same chair
+    table.SetCurrentChairTimed(1, 10); // the timed setter books even for the same chair
     EXPECT_EQ(table.TurnTime(1), 1010u);
     table.Reset(FALSE);
     EXPECT_EQ(table.TurnTime(1), 0u);
@@ -97,12 +97,12 @@ TEST(TurnBooking, EachTurnIsBookedToItsChair)
 
 TEST_F(TimersTest, SetCurrentChairBooksThePreviousTurnOnly)
 {
-    table.SetCurrentChair(1);  // first turn after a reset books nothing
+    table.SetCurrentChair(1); // first turn after a reset books nothing
     clock.Advance(700);
-    EXPECT_EQ(table.SetCurrentChair(1), 1);  // same chair: nothing changes
+    EXPECT_EQ(table.SetCurrentChair(1), 1); // same chair: nothing changes
     EXPECT_EQ(table.GetActingChair(3, 1), 3);
     clock.Advance(301);
-    EXPECT_EQ(table.GetActingChair(3, 1), 1);  // quiet for more than a second: the current chair
+    EXPECT_EQ(table.GetActingChair(3, 1), 1); // quiet for more than a second: the current chair
     table.SetCurrentChair(4);
     EXPECT_EQ(table.GetActingChair(3, 1), 3);
 }
@@ -111,7 +111,7 @@ TEST(TimersWrap, TickWrapKeepsTheElapsedTime)
 {
     SteppedClock late(0xFFFFFFFFull - 500);
     CGameTable t(-1, -1, 1, 5, 0, 0, 3);
-    t.SetCurrentChairTimed(0, 0);  // a one-second budget
+    t.SetCurrentChairTimed(0, 0); // a one-second budget
     late.Advance(999);
     EXPECT_FALSE(t.IsTurnExpired());
     late.Advance(1);
@@ -161,13 +161,13 @@ struct CountdownTable : CGameTable {
 
 TEST_F(TimersTest, Countdown)
 {
-    EXPECT_FALSE(table.StartCountdown(TRUE, 10));  // never in this program's classes
+    EXPECT_FALSE(table.StartCountdown(TRUE, 10)); // never in this program's classes
     CountdownTable t;
     DWORD start = GetTickCount();
     EXPECT_EQ(t.GetCountdownRemaining(start), 0);
     EXPECT_FALSE(t.StartCountdown(TRUE, 0));
     ASSERT_TRUE(t.StartCountdown(TRUE, 10));
-    EXPECT_FALSE(t.StartCountdown(TRUE, 5));  // one is running
+    EXPECT_FALSE(t.StartCountdown(TRUE, 5)); // one is running
     const struct {
         DWORD after;
         int32_t left;
@@ -185,4 +185,4 @@ TEST_F(TimersTest, AgreementWithNobodyElseSeated)
     EXPECT_FALSE(table.IsAgreedByAll(0));
 }
 
-}  // namespace
+} // namespace

@@ -63,17 +63,17 @@ TEST(RecordLayout, ResetTableInfoDefaults)
     memset(info.get(), 0x5A, sizeof(TableInfo));
     ResetTableInfo(info.get());
     const auto* words = reinterpret_cast<const int32_t*>(info.get());
-    EXPECT_EQ(words[424 / 4], -1);  // last thrower
-    EXPECT_EQ(words[93], -1);       // ally chair
-    EXPECT_EQ(words[704 / 4], 1);   // level rank
+    EXPECT_EQ(words[424 / 4], -1); // last thrower
+    EXPECT_EQ(words[93], -1);      // ally chair
+    EXPECT_EQ(words[704 / 4], 1);  // level rank
     for (int32_t w = 20; w <= 83; ++w)
         EXPECT_EQ(words[w], -1) << w;
     for (int32_t c = 0; c < 5; ++c) {
         EXPECT_EQ(words[(8740 + 36 * c) / 4 + 1], 20) << c;
         EXPECT_EQ(words[8704 / 4 + c], 0) << c;
     }
-    EXPECT_EQ(words[428 / 4], 0);  // the last combination is empty
+    EXPECT_EQ(words[428 / 4], 0); // the last combination is empty
     EXPECT_EQ(words[8935 / 4], 0);
 }
 
-}  // namespace
+} // namespace

@@ -28,12 +28,13 @@ CVkBrTable::RoundSetup RandomSetup(CVkBrTable& table, std::mt19937& rng)
     setup.nGameMode = static_cast<int32_t>(rng() % 4) + 1;
     setup.nLandlordChair = static_cast<int32_t>(rng() % 5);
     BOOL withAlly = setup.nGameMode <= 2;
-    setup.nAllyChair = withAlly ? (setup.nLandlordChair + 1 + static_cast<int32_t>(rng() % 4)) % 5 : setup.nLandlordChair;
+    setup.nAllyChair =
+        withAlly ? (setup.nLandlordChair + 1 + static_cast<int32_t>(rng() % 4)) % 5 : setup.nLandlordChair;
     setup.nSpecialCard = -1;
     if (withAlly) {
         int32_t hand[UNITE_CARD_MAX];
         int32_t n = table.GetHandCards(setup.nAllyChair, hand);
-        setup.nSpecialCard = hand[rng() % n];  // the called card: its holder is the ally
+        setup.nSpecialCard = hand[rng() % n]; // the called card: its holder is the ally
     }
     BOOL dark = setup.nGameMode == MODE_ALLY_DARK || setup.nGameMode == MODE_ALONE_DARK;
     for (int32_t c = 0; c < 5; ++c)
@@ -164,7 +165,7 @@ TEST(RoundSimulation, DriverRefusesOutOfOrderSteps)
     CVkBrTable table;
     CRoundDriver driver(table);
     CVkBrTable::RoundSetup setup{MODE_ALONE_OPEN, 0, 0, -1, {1, 3, 3, 3, 3}, 1};
-    EXPECT_FALSE(driver.BeginThrowing(setup));  // no round started
+    EXPECT_FALSE(driver.BeginThrowing(setup)); // no round started
     CardsThrow t{};
     EXPECT_EQ(driver.Throw(&t), CRoundDriver::RD_REFUSED);
     CardsPass pass{};
@@ -176,4 +177,4 @@ TEST(RoundSimulation, DriverRefusesOutOfOrderSteps)
     EXPECT_EQ(chair, 0);
 }
 
-}  // namespace
+} // namespace

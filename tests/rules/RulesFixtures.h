@@ -11,9 +11,9 @@
 // The card layer with level rank 0.
 inline std::unique_ptr<CCardGameTable> MakeSearchTable()
 {
-    return std::make_unique<CCardGameTable>(-1, -1, 1, 8, 0, 0, 3, 216, 4, 64, 0, 0, 0, 0, nullptr, 30, 4, 2, 400,
-                                            0, 100, DefaultCardRank, DefaultCardSuit, DefaultCardNumber,
-                                            DefaultCardScore, DefaultCardOrder, DefaultRankOrder);
+    return std::make_unique<CCardGameTable>(-1, -1, 1, 8, 0, 0, 3, 216, 4, 64, 0, 0, 0, 0, nullptr, 30, 4, 2, 400, 0,
+                                            100, DefaultCardRank, DefaultCardSuit, DefaultCardNumber, DefaultCardScore,
+                                            DefaultCardOrder, DefaultRankOrder);
 }
 
 // Ids 0 to 215: four decks of 54 cards.

@@ -8,7 +8,7 @@ namespace {
 
 struct Hint {
     int32_t key;
-    std::vector<int32_t> ids;  // sorted
+    std::vector<int32_t> ids; // sorted
 };
 
 // Every hint for `previous` from `hand`, cycling with skip keys as the card table does.
@@ -45,17 +45,17 @@ std::vector<int32_t> Sorted(std::vector<int32_t> ids)
 TEST(VkBrHintOrder, ExactThenLargerThenFilled)
 {
     CVkBrTable table;
-    CardUnite previous = Recognised(table, Cards(7, 3));  // 8-8-8, value 7
+    CardUnite previous = Recognised(table, Cards(7, 3)); // 8-8-8, value 7
     std::vector<int32_t> nines = {Card(8), Card(8, 1)};
     std::vector<int32_t> hand = Join({nines, Cards(10, 3), Cards(11, 4), {Card(1)}, {SmallJoker()}});
     std::vector<Hint> hints = AllHints(table, hand, previous);
     ASSERT_EQ(hints.size(), 3u);
-    EXPECT_EQ(hints[0].key, 10);  // J-J-J: exactly three
+    EXPECT_EQ(hints[0].key, 10); // J-J-J: exactly three
     EXPECT_EQ(hints[0].ids, Sorted(Cards(10, 3)));
-    EXPECT_EQ(hints[1].key, 11);  // three of the four queens
+    EXPECT_EQ(hints[1].key, 11); // three of the four queens
     EXPECT_EQ(hints[1].ids.size(), 3u);
     EXPECT_EQ(GetCardRank(hints[1].ids[0], 0), 11);
-    EXPECT_EQ(hints[2].key, 8);  // 9-9 with the 2 before the joker
+    EXPECT_EQ(hints[2].key, 8); // 9-9 with the 2 before the joker
     EXPECT_EQ(hints[2].ids, Sorted({Card(8), Card(8, 1), Card(1)}));
 }
 
@@ -63,10 +63,10 @@ TEST(VkBrHintOrder, ExactThenLargerThenFilled)
 TEST(VkBrHintOrder, FillersAloneWhenTheTwosAreTooFew)
 {
     CVkBrTable table;
-    CardUnite previous = Recognised(table, Cards(7, 2));  // a pair of 8s
+    CardUnite previous = Recognised(table, Cards(7, 2)); // a pair of 8s
     std::vector<Hint> hints = AllHints(table, {Card(2), Card(1), SmallJoker(), BigJoker()}, previous);
     ASSERT_EQ(hints.size(), 1u);
-    EXPECT_EQ(hints[0].key, CardKey(0, 0, 1, 0));  // the 2 and the small joker
+    EXPECT_EQ(hints[0].key, CardKey(0, 0, 1, 0)); // the 2 and the small joker
     EXPECT_EQ(hints[0].ids, Sorted({Card(1), SmallJoker()}));
 
     // With two 2s the 2s themselves are the value, and no filler set is offered.
@@ -82,7 +82,7 @@ TEST(VkBrHintOrder, TwosAndJokersNeedStrongerStandIns)
     CardUnite twos = Recognised(table, Cards(1, 2));
     ASSERT_EQ(twos.nValue, 20);
     std::vector<Hint> hints = AllHints(table, {Card(13), Card(13, 1), SmallJoker(), BigJoker()}, twos);
-    ASSERT_EQ(hints.size(), 1u);  // aces never beat 2s
+    ASSERT_EQ(hints.size(), 1u); // aces never beat 2s
     EXPECT_EQ(hints[0].key, 1100);
     EXPECT_EQ(hints[0].ids, Sorted({SmallJoker(), BigJoker()}));
 
@@ -122,4 +122,4 @@ TEST(VkBrHintOrder, MoveValueCardsTakesTheSpecialCardWhateverTheCount)
     EXPECT_EQ(CVkBrTable::FirstPositive(src, 4), -1);
 }
 
-}  // namespace
+} // namespace

@@ -7,7 +7,7 @@
 
 namespace {
 
-int32_t Seven(int32_t i) { return Card(6, i % 4, i / 4); }  // rank 6 is the face 7
+int32_t Seven(int32_t i) { return Card(6, i % 4, i / 4); } // rank 6 is the face 7
 
 TEST(VkBrRecognise, RecognitionTable)
 {
@@ -56,7 +56,7 @@ TEST(VkBrRecognise, OnlyValidIdsCount)
     EXPECT_EQ(table.CountValidCards(ids.data(), 3), 2);
     int32_t counters[VALUE_COUNTERS] = {};
     EXPECT_EQ(table.CountCardsByValue(ids.data(), 3, counters, VALUE_COUNTERS), 2);
-    EXPECT_EQ(table.CountCardsByValue(ids.data(), 3, counters, 10), 0);  // too few counters
+    EXPECT_EQ(table.CountCardsByValue(ids.data(), 3, counters, 10), 0); // too few counters
     EXPECT_EQ(Recognised(table, {300, 216}).dwType, 0u);
 }
 
@@ -74,9 +74,13 @@ TEST(VkBrRecognise, CompareTable)
         {"four 2s over four aces", Cards(1, 4), Cards(13, 4), FALSE},
         {"equal sets", Cards(9, 2), {Card(9, 2), Card(9, 3)}, FALSE},
         {"small joker under big joker", {SmallJoker()}, {BigJoker()}, TRUE},
-        {"9-9 with a big joker over 8-8-small joker", {Card(7), Card(7, 1), SmallJoker()},
-         {Card(8), Card(8, 1), BigJoker()}, TRUE},
-        {"jokers on top count card by card", {Card(7), Card(7, 1), BigJoker()}, {Card(8), Card(8, 1), SmallJoker()},
+        {"9-9 with a big joker over 8-8-small joker",
+         {Card(7), Card(7, 1), SmallJoker()},
+         {Card(8), Card(8, 1), BigJoker()},
+         TRUE},
+        {"jokers on top count card by card",
+         {Card(7), Card(7, 1), BigJoker()},
+         {Card(8), Card(8, 1), SmallJoker()},
          FALSE},
     };
     for (const auto& c : cases) {
@@ -93,19 +97,19 @@ std::vector<int32_t> Ids(const CardUnite& u) { return std::vector<int32_t>(u.nCa
 TEST(VkBrRecognise, SearchOrderAndSkipKeys)
 {
     CVkBrTable table;
-    std::vector<int32_t> hand = Padded(Join({Cards(8, 3), Cards(9, 2)}));  // 9-9-9 and 10-10
-    CardUnite previous = Recognised(table, Cards(7, 2));                     // a pair of 8s
+    std::vector<int32_t> hand = Padded(Join({Cards(8, 3), Cards(9, 2)})); // 9-9-9 and 10-10
+    CardUnite previous = Recognised(table, Cards(7, 2));                  // a pair of 8s
     int32_t counters[VALUE_COUNTERS] = {};
     table.CountCardsByValue(hand.data(), UNITE_CARD_MAX, counters, VALUE_COUNTERS);
 
     CardUnite first = previous;
     ASSERT_TRUE(table.MatchUnite(hand.data(), UNITE_CARD_MAX, counters, VALUE_COUNTERS, &first, 0));
-    EXPECT_EQ(first.nValue, 9);  // 10-10: exactly the count needed
+    EXPECT_EQ(first.nValue, 9); // 10-10: exactly the count needed
     EXPECT_EQ(first.nCardCount, 2);
 
     CardUnite second = previous;
     ASSERT_TRUE(table.MatchUnite(hand.data(), UNITE_CARD_MAX, counters, VALUE_COUNTERS, &second, first.nValue));
-    EXPECT_EQ(second.nValue, 8);  // then 9-9 out of three
+    EXPECT_EQ(second.nValue, 8); // then 9-9 out of three
     EXPECT_EQ(Ids(second).size(), 2u);
 
     CardUnite last = previous;
@@ -117,7 +121,7 @@ TEST(VkBrRecognise, SearchOrderAndSkipKeys)
 TEST(VkBrRecognise, SearchFillsWithTwosAndJokers)
 {
     CVkBrTable table;
-    CardUnite previous = Recognised(table, Cards(6, 3));  // three 7s
+    CardUnite previous = Recognised(table, Cards(6, 3)); // three 7s
     std::vector<int32_t> hand = Padded({Card(8), Card(1), SmallJoker(), Card(3)});
     int32_t counters[VALUE_COUNTERS] = {};
     table.CountCardsByValue(hand.data(), UNITE_CARD_MAX, counters, VALUE_COUNTERS);
@@ -191,4 +195,4 @@ TEST(VkBrRecognise, HintsBeatWhatTheyAnswer)
     EXPECT_GT(hints, 200);
 }
 
-}  // namespace
+} // namespace

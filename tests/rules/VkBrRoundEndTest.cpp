@@ -63,11 +63,11 @@ TEST_F(RoundEndTest, OthersOutFirstPutsTheLandlordLast)
     EXPECT_FALSE(Throw({Card(4)}));
     EXPECT_TRUE(Throw({Card(5)}, &t));
     EXPECT_EQ(t.nPlace, 3);
-    EXPECT_EQ(t.nNextChair, 2);  // the thrower when the round ended
+    EXPECT_EQ(t.nNextChair, 2); // the thrower when the round ended
     EXPECT_EQ(Places(), (std::vector<int32_t>{5, 4, 3, 2, 1}));
     EXPECT_EQ(table.GetTableInfo()->nFinishPlace[0], 5);
     EXPECT_EQ(table.GetChairByPlace(4), 1);
-    EXPECT_EQ(table.GetRole(1), ROLE_HIDDEN);  // the ally never threw its last card
+    EXPECT_EQ(table.GetRole(1), ROLE_HIDDEN); // the ally never threw its last card
 
     auto result = std::make_unique<VkBrGameResult>();
     // Landlord place 5 gives -3, ally place 4 gives -1: the ally -4, the landlord -8.
@@ -100,8 +100,7 @@ TEST_F(RoundEndTest, LandlordAndAllyOutEndTheRound)
 
 TEST_F(RoundEndTest, AloneTheLandlordIsLastWhenTheOthersAreOut)
 {
-    Start(MODE_ALONE_DARK, 0, 0, -1, {1, 4, 4, 4, 4},
-          {{Card(13)}, {Card(6)}, {Card(5)}, {Card(4)}, {Card(3)}}, 4);
+    Start(MODE_ALONE_DARK, 0, 0, -1, {1, 4, 4, 4, 4}, {{Card(13)}, {Card(6)}, {Card(5)}, {Card(4)}, {Card(3)}}, 4);
     EXPECT_FALSE(Throw({Card(3)}));
     EXPECT_FALSE(Throw({Card(4)}));
     EXPECT_FALSE(Throw({Card(5)}));
@@ -113,8 +112,7 @@ TEST_F(RoundEndTest, AloneTheLandlordIsLastWhenTheOthersAreOut)
 
 TEST_F(RoundEndTest, AloneTheLandlordOutFirstEndsTheRound)
 {
-    Start(MODE_ALONE_OPEN, 2, 2, -1, {3, 3, 1, 3, 3},
-          {{Card(13)}, {Card(6)}, {Card(3)}, {Card(4)}, {Card(5)}}, 2);
+    Start(MODE_ALONE_OPEN, 2, 2, -1, {3, 3, 1, 3, 3}, {{Card(13)}, {Card(6)}, {Card(3)}, {Card(4)}, {Card(5)}}, 2);
     CardsThrow t{};
     EXPECT_TRUE(Throw({Card(3)}, &t));
     EXPECT_EQ(t.nPlace, 1);
@@ -179,10 +177,10 @@ TEST(VkBrPasses, MarkedChairTakesTheTurnBeforeANewTrick)
         table.AdvanceAfterPass(&pass);
         if (chair != 3)
             continue;
-        EXPECT_EQ(pass.nNextChair, 0);  // backwards from chair 2: 1 is not marked, 0 is
+        EXPECT_EQ(pass.nNextChair, 0); // backwards from chair 2: 1 is not marked, 0 is
         EXPECT_EQ(pass.bNewTrick, 0);
         EXPECT_EQ(table.GetCurrentChair(), 0);
-        EXPECT_EQ(table.GetLastThrower(), 2);  // the trick goes on
+        EXPECT_EQ(table.GetLastThrower(), 2); // the trick goes on
     }
 }
 
@@ -201,4 +199,4 @@ TEST(VkBrResets, ResetForTheNextRoundClearsTheRoundSetup)
     EXPECT_EQ(table.GetSpecialCard(), -1);
 }
 
-}  // namespace
+} // namespace

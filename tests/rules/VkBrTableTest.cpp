@@ -44,7 +44,7 @@ TEST(VkBrTable, SettingsAreKeyedByRoom)
 TEST(VkBrTable, ResetsAndTableInfoDefaults)
 {
     CVkBrTable table;
-    EXPECT_EQ(table.GetTableInfo()->chairTimes[4].nTurnSeconds, 20);  // after the full reset
+    EXPECT_EQ(table.GetTableInfo()->chairTimes[4].nTurnSeconds, 20); // after the full reset
     table.SetSpecialCard(12);
     table.Reset(FALSE);
     EXPECT_EQ(table.GetSpecialCard(), -1);
@@ -104,7 +104,7 @@ TEST_F(DealtTable, DealGivesTheBanker44AndTheOthers43)
     EXPECT_EQ(table.GetTableInfo()->nDealtCount, 216);
     EXPECT_EQ(table.GetCurrentChair(), table.GetBankerChair());
     EXPECT_TRUE(table.GetStatus() & TS_PLAYING);
-    EXPECT_EQ(table.DealCard(0), -1);  // all 216 are out
+    EXPECT_EQ(table.DealCard(0), -1); // all 216 are out
 }
 
 TEST_F(DealtTable, StartDataCarriesTheOwnHandOnly)
@@ -122,8 +122,8 @@ TEST_F(DealtTable, StartDataCarriesTheOwnHandOnly)
     EXPECT_EQ(start.nWord18, 3);
     EXPECT_EQ(table.FillStartData(&start, sizeof(start), banker, 1), 1);
     EXPECT_EQ(start.nHandCount, 44);
-    EXPECT_EQ(start.nDealtCards[0], 0);  // with the flag no cards are filled in
-    EXPECT_FALSE(table.FillStartData(&start, 100, banker, 0));  // too small a buffer
+    EXPECT_EQ(start.nDealtCards[0], 0);                        // with the flag no cards are filled in
+    EXPECT_FALSE(table.FillStartData(&start, 100, banker, 0)); // too small a buffer
 }
 
 TEST_F(DealtTable, TableInfoCopyHidesOtherHands)
@@ -140,7 +140,7 @@ TEST_F(DealtTable, TableInfoCopyHidesOtherHands)
             EXPECT_NE(r.nCardID, -1);
         } else {
             EXPECT_EQ(r.nCardID, -1);
-            EXPECT_EQ(r.nRank, 0);  // nothing of a hidden card shows through
+            EXPECT_EQ(r.nRank, 0); // nothing of a hidden card shows through
             EXPECT_EQ(r.nSuit, 0);
             EXPECT_EQ(r.nNumber, 0);
         }
@@ -172,7 +172,7 @@ TEST(VkBrTable, TableInfoForAChairWithoutCardsHidesEverything)
     ASSERT_TRUE(table.FillTableInfo(copy.get(), sizeof(TableInfo), 1, 0));
     EXPECT_EQ(copy->CardRecords[Card(3)].nCardID, -1);
     EXPECT_EQ(copy->CardRecords[Card(4)].nCardID, -1);
-    EXPECT_EQ(copy->CardRecords[Card(5)].nCardID, Card(5));  // not dealt: not hidden
+    EXPECT_EQ(copy->CardRecords[Card(5)].nCardID, Card(5)); // not dealt: not hidden
 }
 
 TEST(VkBrTable, GiveCardMovesOnlyOwnedCards)
@@ -201,9 +201,9 @@ TEST(VkBrTable, BoutRulesWithLeastBout)
     int32_t chair = -1;
     ASSERT_EQ(table.StartGame(&chair, OpenStartArgs()), 1);
     table.SetStatus(0);
-    EXPECT_TRUE(table.IsPlaying());  // bout 1 of at least 3
+    EXPECT_TRUE(table.IsPlaying()); // bout 1 of at least 3
     EXPECT_FALSE(table.IsNotPlaying());
     EXPECT_EQ(table.GetActingChair(4, 0), 4);
 }
 
-}  // namespace
+} // namespace

@@ -14,8 +14,8 @@ public:
     {
         TableInfo* info = GetTableInfo();
         for (int32_t k = 0; k < VKBR_CARDS; ++k)
-            info->CardRecords[k] = CardRecord{k, GetCardRank(k, 0), GetCardSuit(k, 0), GetCardNumber(k, 0),
-                                              CS_NOT_DEALT, -1, k, 0};
+            info->CardRecords[k] =
+                CardRecord{k, GetCardRank(k, 0), GetCardSuit(k, 0), GetCardNumber(k, 0), CS_NOT_DEALT, -1, k, 0};
         for (size_t c = 0; c < hands.size(); ++c) {
             for (int32_t id : hands[c]) {
                 info->CardRecords[id].nState = CS_IN_HAND;

@@ -29,15 +29,15 @@ TEST_F(ThrowTest, ValidateThrowTable)
 {
     CardUnite sevens = Recognised(table, {Card(6), Card(6, 1), Card(6, 2)});
     CardUnite declaredHigher = sevens;
-    declaredHigher.nValue = 13;  // the value is the rules' to work out: accepted, then rebuilt
+    declaredHigher.nValue = 13; // the value is the rules' to work out: accepted, then rebuilt
     CardUnite wrongMask = sevens;
     wrongMask.dwBeatMask = 0x81767;
     CardUnite wrongCount = sevens;
     wrongCount.nCardCount = 2;
-    CardUnite hole = sevens;  // a -1 inside the count
+    CardUnite hole = sevens; // a -1 inside the count
     hole.nCardIDs[1] = -1;
     hole.nCardIDs[3] = Card(6, 1);
-    CardUnite foreign = Recognised(table, {Card(10), Card(10, 1)});  // chair 2's cards
+    CardUnite foreign = Recognised(table, {Card(10), Card(10, 1)}); // chair 2's cards
     CardUnite twice = sevens;
     twice.nCardIDs[2] = Card(6);
     CardUnite beyond = sevens;
@@ -72,20 +72,20 @@ TEST_F(ThrowTest, ValidateThrowTable)
         CardsThrow t = ThrowOf(c.chair, c.unite);
         EXPECT_EQ(table.ValidateThrow(&t), c.ok);
         if (c.ok) {
-            EXPECT_EQ(t.Unite.nValue, sevens.nValue);  // the rebuilt combination is stored
+            EXPECT_EQ(t.Unite.nValue, sevens.nValue); // the rebuilt combination is stored
         }
     }
 }
 
 TEST_F(ThrowTest, ComparisonWithTheLastThrow)
 {
-    table.SetLastThrow(4, Recognised(table, {Card(7), Card(7, 1), Card(7, 2)}));  // three 8s
+    table.SetLastThrow(4, Recognised(table, {Card(7), Card(7, 1), Card(7, 2)})); // three 8s
     CardsThrow sevens = ThrowOf(0, Recognised(table, {Card(6), Card(6, 1), Card(6, 2)}));
     EXPECT_FALSE(table.ValidateThrow(&sevens));
-    table.SetLastThrow(4, Recognised(table, Cards(5, 3)));  // three 6s
+    table.SetLastThrow(4, Recognised(table, Cards(5, 3))); // three 6s
     EXPECT_TRUE(table.ValidateThrow(&sevens));
     table.SetStatus(TS_PLAYING);
-    EXPECT_FALSE(table.ValidateThrow(&sevens));  // not waiting for a throw
+    EXPECT_FALSE(table.ValidateThrow(&sevens)); // not waiting for a throw
 }
 
 TEST_F(ThrowTest, AllThreesOnlyAsTheLastThrow)
@@ -114,7 +114,7 @@ TEST_F(ThrowTest, ThrowAndTurnsGoBackwards)
 
     CardsPass pass{};
     pass.nChairNO = 3;
-    EXPECT_FALSE(table.ValidatePass(&pass));  // not chair 3's turn
+    EXPECT_FALSE(table.ValidatePass(&pass)); // not chair 3's turn
     for (int32_t chair : {4, 3, 2, 1}) {
         pass = CardsPass{};
         pass.nChairNO = chair;
@@ -129,7 +129,7 @@ TEST_F(ThrowTest, ThrowAndTurnsGoBackwards)
     EXPECT_EQ(table.GetCardRecord(Card(6, 1))->nState, CS_THROWN_OLD);
     pass = CardsPass{};
     pass.nChairNO = 0;
-    EXPECT_FALSE(table.ValidatePass(&pass));  // the leader may not pass
+    EXPECT_FALSE(table.ValidatePass(&pass)); // the leader may not pass
 }
 
 TEST_F(ThrowTest, LeadGoesOnWhenTheTrickWinnerHasFinished)
@@ -150,7 +150,7 @@ TEST_F(ThrowTest, LeadGoesOnWhenTheTrickWinnerHasFinished)
         if (chair == 4) {
             EXPECT_EQ(pass.bNewTrick, 1);
             EXPECT_EQ(pass.nTrickWinner, 3);
-            EXPECT_EQ(pass.nNextChair, 2);  // the first backwards from chair 3 with cards
+            EXPECT_EQ(pass.nNextChair, 2); // the first backwards from chair 3 with cards
             EXPECT_EQ(table.GetCurrentChair(), 2);
         }
     }
@@ -179,7 +179,7 @@ TEST_F(ThrowTest, AutoPlayCounting)
             ++warned;
     }
     EXPECT_EQ(table.AutoCount(0), 2);
-    EXPECT_EQ(warned, 1);  // the first throw warns (count 1)
+    EXPECT_EQ(warned, 1); // the first throw warns (count 1)
 }
 
 TEST(VkBrScores, EveryModePlacesAndPenaltySumsToZero)
@@ -216,7 +216,7 @@ TEST(VkBrScores, EveryModePlacesAndPenaltySumsToZero)
         } while (std::next_permutation(places.begin(), places.end()));
     }
     EXPECT_EQ(cases, 4 * 120 * 243);
-    EXPECT_EQ(wiped, 0);  // the zero-sum guard never wipes a legitimate result
+    EXPECT_EQ(wiped, 0); // the zero-sum guard never wipes a legitimate result
 }
 
 TEST(VkBrScores, Examples)
@@ -249,7 +249,7 @@ TEST(VkBrScores, Examples)
         table.ComputeScores(&result.Base, 0, 0, scores);
         EXPECT_EQ(std::vector<int32_t>(scores, scores + 5), std::vector<int32_t>(c.want, c.want + 5));
         int32_t landlordPlace = c.places[c.landlord];
-        EXPECT_EQ(result.nResult[c.landlord], landlordPlace <= 2 ? 1 : 2);  // by the result before any penalty
+        EXPECT_EQ(result.nResult[c.landlord], landlordPlace <= 2 ? 1 : 2); // by the result before any penalty
     }
 }
 
@@ -271,16 +271,16 @@ TEST(VkBrScores, SetupsThatAreNotSound)
 {
     TestVkBrTable table;
     const CVkBrTable::RoundSetup bad[] = {
-        {0, 0, 1, -1, {}, 1},        // no such mode
-        {1, 0, 0, -1, {}, 1},        // an ally is another chair
-        {3, 0, 2, -1, {}, 1},        // alone the landlord is its own ally
-        {1, 5, 1, -1, {}, 1},        // no such chair
-        {1, 0, 1, 216, {}, 1},       // no such card
-        {1, 0, 1, -1, {9}, 1},       // no such role
-        {1, 0, 1, -1, {}, 0},        // no multiplier
+        {0, 0, 1, -1, {}, 1},  // no such mode
+        {1, 0, 0, -1, {}, 1},  // an ally is another chair
+        {3, 0, 2, -1, {}, 1},  // alone the landlord is its own ally
+        {1, 5, 1, -1, {}, 1},  // no such chair
+        {1, 0, 1, 216, {}, 1}, // no such card
+        {1, 0, 1, -1, {9}, 1}, // no such role
+        {1, 0, 1, -1, {}, 0},  // no multiplier
     };
     for (const auto& setup : bad)
         EXPECT_FALSE(table.ApplyRoundSetup(setup));
 }
 
-}  // namespace
+} // namespace

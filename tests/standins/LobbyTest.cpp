@@ -17,15 +17,15 @@ using lobbytest::ReadFile;
 const std::string kRoom = "[Room]\nID=1001\nWord=4\nTitle=五人牌\nName=新手房\nWelcome=欢迎\nOptions=0x4\n"
                           "Configs=0x1000000\nHallFlags=0x20000\nLevels=新手|入门|熟手\n"
                           "AdvertHost=Web.Example:8080\nNoticeHost=127.0.0.1:8080\nTable=3\nHallWord4=7\n";
-const std::string kRoomList = "[RoomList]\nMode=0\nCount=2\nRoom0=1001,0,0,-1000000,1000\nRoom1=1002,0,0,1000,1000000\n";
+const std::string kRoomList =
+    "[RoomList]\nMode=0\nCount=2\nRoom0=1001,0,0,-1000000,1000\nRoom1=1002,0,0,1000,1000000\n";
 
 std::string Client() { return std::string("Program=") + QRW_HALLCLIENT + "\n"; }
 
 std::string Seat(int chair, int uid, bool person, const std::string& more = "")
 {
-    return "[Seat" + std::to_string(chair) + "]\nUserID=" + std::to_string(uid) + "\nName=玩家" +
-           std::to_string(uid) + "\nSilver=" + std::to_string(uid * 10) + "\n" + (person ? Client() : "Robot=1\n") +
-           more;
+    return "[Seat" + std::to_string(chair) + "]\nUserID=" + std::to_string(uid) + "\nName=玩家" + std::to_string(uid) +
+           "\nSilver=" + std::to_string(uid * 10) + "\n" + (person ? Client() : "Robot=1\n") + more;
 }
 
 // Seat 0 played by user 11, the other four by robots 21 to 24.
@@ -42,7 +42,10 @@ std::string Script(int uid, const std::string& steps)
     return "HALLCLIENT_SCRIPT_" + std::to_string(uid) + "=" + steps;
 }
 
-int SignedHandle(const std::string& hex) { return static_cast<int>(static_cast<uint32_t>(std::stoul(hex, nullptr, 16))); }
+int SignedHandle(const std::string& hex)
+{
+    return static_cast<int>(static_cast<uint32_t>(std::stoul(hex, nullptr, 16)));
+}
 
 std::string Decipher(const std::string& key, const std::string& coded)
 {
@@ -67,8 +70,8 @@ TEST(LobbyTest, LaunchesTheClientWithTheHallContext)
               std::string::npos)
         << args;
     EXPECT_NE(lobby.WaitAll({"client uid=11 hall game=22378 host=127.0.0.1 room=1001 word4=7 table=3 chair=0 watcher=0 "
-                          "relaunched=0 title=五人牌 port=22378 options=4 configs=16777216 flags=131072 "
-                          "window-alive=1"}),
+                             "relaunched=0 title=五人牌 port=22378 options=4 configs=16777216 flags=131072 "
+                             "window-alive=1"}),
               "")
         << lobby.All();
     EXPECT_NE(lobby.Wait("client uid=11 display=:42"), "") << lobby.All();
@@ -106,7 +109,8 @@ TEST(LobbyTest, StartupBlocksOfOrdinaryAndMatchRoomsAndWatchers)
           {"client uid=31 startup ok=1 room=1001 table=3 players=5 watchers=1 seats=11,21,22,23,24 own-lookon=1 "
            "own-chair=2"}}},
         {"match",
-         kRoom + "Match=1\nNoticeSeconds=30\n[Match]\nName=春季赛\nAwardUrl=http://award.example/\nFeeKind=1\nFee=100\n" +
+         kRoom +
+             "Match=1\nNoticeSeconds=30\n[Match]\nName=春季赛\nAwardUrl=http://award.example/\nFeeKind=1\nFee=100\n" +
              OnePlayer(),
          {Script(11, "matchready;wait 1;status 2 frame;exit 0")},
          {{"ready uid=11", "message=match"},
@@ -140,7 +144,8 @@ TEST(LobbyTest, AnswersSignsDetailsAndLogsTheRest)
     EXPECT_NE(lobby.WaitAll({"sent code=14 sign uid=11", "bytes=272 delivered=1"}), "") << lobby.All();
     EXPECT_NE(lobby.Wait("client uid=11 sign-answer accepted=1"), "") << lobby.All();
     EXPECT_NE(lobby.Wait("client uid=11 sign answered=1 length=32 in-time=1"), "") << lobby.All();
-    EXPECT_NE(lobby.Wait("client uid=11 record code=7 of=22 name=玩家22 chair=2 lookon=0 silver=220"), "") << lobby.All();
+    EXPECT_NE(lobby.Wait("client uid=11 record code=7 of=22 name=玩家22 chair=2 lookon=0 silver=220"), "")
+        << lobby.All();
     EXPECT_NE(lobby.Wait("detail uid=11 of=999: no such user"), "") << lobby.All();
     EXPECT_NE(lobby.Wait("page uid=11 request=3 opened=0 text=http://shop.example/buy?uid=11&sign=***&x=1"), "")
         << lobby.All();
@@ -184,8 +189,8 @@ TEST(LobbyTest, APlayerThatDiesEndsTheTableAWatcherDoesNot)
     std::string seats = Seat(0, 11, true) + Seat(1, 12, true);
     for (int c = 2; c < 5; ++c)
         seats += Seat(c, 20 + c, false);
-    folders.WriteRoom(kRoom + seats + "[Watcher0]\nUserID=31\nChair=1\n" + Client() + "[Watcher1]\nUserID=32\nChair=0\n" +
-                      Client());
+    folders.WriteRoom(kRoom + seats + "[Watcher0]\nUserID=31\nChair=1\n" + Client() +
+                      "[Watcher1]\nUserID=32\nChair=0\n" + Client());
     LobbyRun lobby(folders, {"--no-browser"},
                    {Script(11, "ready;wait 1"), Script(12, "ready;wait 1;wait 6;status 2 frame;exit 0"),
                     Script(31, "ready;wait 1;wait 6;status 2 frame;exit 0"), Script(32, "ready;wait 1")});

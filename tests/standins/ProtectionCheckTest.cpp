@@ -13,9 +13,9 @@ TEST(ProtectionCheckTest, TheAnswerSumsTheGroupsAndTheMix)
         bool bMatch;
     } cases[] = {
         {"12345678", 0, 1234 + 5678, true},
-        {"123456789", 0, 1234 + 5678 + 9, true},               // the last group keeps one digit
+        {"123456789", 0, 1234 + 5678 + 9, true},                  // the last group keeps one digit
         {"1234567890123456", 0, 1234 + 5678 + 9012 + 3456, true}, // four groups
-        {"00120034", 0, 12 + 34, true},                         // leading zeros count for nothing
+        {"00120034", 0, 12 + 34, true},                           // leading zeros count for nothing
         {"12345678", 56781234, 1234 + 5678 + 5678 + 1234, true},
         {"12345678", -56781234, 1234 + 5678 - 5678 - 1234, true}, // signed division toward zero
         {"12345678", 56781234, 1234 + 5678, false},

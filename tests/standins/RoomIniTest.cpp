@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-
 namespace {
 
 class RoomIniTest : public ::testing::Test {

@@ -10,9 +10,6 @@ ScopedProgramFolder::ScopedProgramFolder(const std::string& folder, const std::s
     SetModuleFileNameOverride((folder + (separated ? "" : "/") + name).c_str());
 }
 
-ScopedProgramFolder::~ScopedProgramFolder()
-{
-    SetModuleFileNameOverride(nullptr);
-}
+ScopedProgramFolder::~ScopedProgramFolder() { SetModuleFileNameOverride(nullptr); }
 
 } // namespace qrwtest

@@ -29,7 +29,7 @@ WebServer::WebServer(const std::string& strFolder)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args = {"python3", "-u", "-m", "http.server", "--bind", "127.0.0.1",
+    std::vector<std::string> args = {"python3",     "-u",      "-m", "http.server", "--bind", "127.0.0.1",
                                      "--directory", strFolder, "0"};
     std::vector<char*> argv;
     for (std::string& a : args)

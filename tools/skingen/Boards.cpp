@@ -178,78 +178,88 @@ BoardDraw ResultBox(const char8_t* title)
 
 void DrawBoards(SkinOutput& out)
 {
-    DrawBoardList(out, {
-        // Boards and dialogs.
-        {Pack::Frame, u8"bit_systemboard", 290, 190, 1, Panel(u8"系统提示")},
-        {Pack::Frame, u8"MatchResultDlg", 280, 240, 1, DarkBoard(11, 11, 56, 56)},
-        {Pack::Frame, u8"bit_playerdetail", 290, 320, 1, DarkBoard(6, 6, 143, 278)},
-        {Pack::Frame, u8"系统信息框模板", 120, 90, 2,
-         [](cairo_t* cr, int w, int h, int f) { DialogTemplate(cr, w, h, f, Palette::kFrame); }},
-        {Pack::Frame, u8"系统通知框模板", 120, 90, 2,
-         [](cairo_t* cr, int w, int h, int f) { DialogTemplate(cr, w, h, f, Hex(0x2F5F8F)); }},
-        {Pack::Frame, u8"系统通知框_头像背景", 64, 64, 1, [](cairo_t* cr, int w, int h, int) {
-             RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 8);
-             FillVertical(cr, 0, h, Hex(0xE8F2FA), Hex(0xB8D0E6));
-             RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 8);
-             SetColor(cr, Hex(0x5A7A9A));
-             cairo_stroke(cr);
-         }},
-        {Pack::Frame, u8"保险箱广告", 340, 56, 1, [](cairo_t* cr, int w, int h, int) {
-             RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 6);
-             FillVertical(cr, 0, h, Hex(0xFFF4D0), Hex(0xF2D88A));
-             LabelText(cr, w, h, Str(u8"保险箱：银子存得安心，取得放心"), Hex(0x7A4A10), 18);
-         }},
-        {Pack::Frame, u8"保险箱框线", 340, 2, 1, Bar(0xB9B08F, 0xE8E0C0)},
-        {Pack::Frame, u8"Rep_bitBoard", 620, 44, 1, [](cairo_t* cr, int w, int h, int) { DarkPlate(cr, w, h); }},
-        {Pack::Frame, u8"Rep_Rrogressbar", 160, 12, 2, [](cairo_t* cr, int w, int h, int f) {
-             RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, h / 2.0);
-             if (f == 0)
-                 FillVertical(cr, 0, h, Hex(0x2A3A30), Hex(0x4A5A50));
-             else
-                 FillVertical(cr, 0, h, Hex(0xFFE58A), Hex(0xD9921A));
-         }},
-        // Card table boxes and icons.
-        {Pack::Common, u8"PlayerBoardSmall", 190, 60, 4, [](cairo_t* cr, int w, int h, int f) { NamePlate(cr, w, h, f); }},
-        {Pack::Common, u8"比赛信息框", 220, 110, 1, [](cairo_t* cr, int w, int h, int) { DarkPlate(cr, w, h); }},
-        {Pack::Common, u8"结算框_优化1", 520, 330, 1, ResultBox(u8"本局结算")},
-        {Pack::Common, u8"结算框_优化2", 520, 330, 1, ResultBox(u8"本局结算（地主独打）")},
-        {Pack::Common, u8"bit_gamesetboard", 270, 220, 1, Panel(u8"游戏设置")},
-        {Pack::Common, u8"复选框", 16, 16, 2, [](cairo_t* cr, int w, int h, int f) { CheckBoxFrame(cr, w, h, f); }},
-        {Pack::Common, u8"语音框_1", 200, 53, 1, [](cairo_t* cr, int w, int h, int) {
-             RoundedRect(cr, 0.5, 0.5, w - 1, h + 12, 10);
-             FillVertical(cr, 0, h, Hex(0x3A8A5C), Hex(0xF3EEDC));
-             LabelText(cr, w, 34, Str(u8"语音短句"), Palette::kWhite, 16);
-         }},
-        {Pack::Common, u8"语音框_2", 200, 20, 1, [](cairo_t* cr, int w, int h, int) {
-             cairo_rectangle(cr, 0.5, 0, w - 1, h);
-             SetColor(cr, Palette::kPanel);
-             cairo_fill(cr);
-             cairo_move_to(cr, 0.5, 0);
-             cairo_line_to(cr, 0.5, h);
-             cairo_move_to(cr, w - 0.5, 0);
-             cairo_line_to(cr, w - 0.5, h);
-             SetColor(cr, Hex(0x2F6F4A));
-             cairo_stroke(cr);
-         }},
-        {Pack::Common, u8"语音框_3", 200, 19, 1, [](cairo_t* cr, int w, int h, int) {
-             RoundedRect(cr, 0.5, -12, w - 1, h + 11.5, 10);
-             SetColor(cr, Palette::kPanel);
-             cairo_fill_preserve(cr);
-             SetColor(cr, Hex(0x2F6F4A));
-             cairo_stroke(cr);
-         }},
-        {Pack::Common, u8"icon_地主", 34, 34, 1, Role(u8"地", 0xC23B2E)},
-        {Pack::Common, u8"icon_老炮", 34, 34, 1, Role(u8"炮", 0xD9921A)},
-        {Pack::Common, u8"icon_农民", 34, 34, 1, Role(u8"农", 0x2E7D4F)},
-        {Pack::Common, u8"icon_问号", 34, 34, 1, Role(u8"?", 0x6A7A8A)},
-        {Pack::Common, u8"icon_老炮_F", 24, 24, 1, Role(u8"炮", 0xD9921A)},
-        {Pack::Common, u8"icon_农民_F", 24, 24, 1, Role(u8"农", 0x2E7D4F)},
-        {Pack::Common, u8"icon_问号_F", 24, 24, 1, Role(u8"?", 0x6A7A8A)},
-        {Pack::Common, u8"ico_King", 26, 22, 1, [](cairo_t* cr, int w, int h, int) { Crown(cr, w, h); }},
-        {Pack::Common, u8"ico_Soldier", 22, 24, 1, [](cairo_t* cr, int w, int h, int) { Shield(cr, w, h); }},
-        {Pack::Common, u8"图标_胜败", 60, 60, 2, [](cairo_t* cr, int w, int h, int f) {
-             RoundBadge(cr, w, h, Str(f == 0 ? u8"胜" : u8"败"), f == 0 ? Hex(0xC23B2E) : Hex(0x5A6A7A));
-         }},
-        {Pack::Common, u8"chat", 187, 140, 5, [](cairo_t* cr, int w, int h, int f) { Bubble(cr, w, h, f); }},
-    });
+    DrawBoardList(
+        out,
+        {
+            // Boards and dialogs.
+            {Pack::Frame, u8"bit_systemboard", 290, 190, 1, Panel(u8"系统提示")},
+            {Pack::Frame, u8"MatchResultDlg", 280, 240, 1, DarkBoard(11, 11, 56, 56)},
+            {Pack::Frame, u8"bit_playerdetail", 290, 320, 1, DarkBoard(6, 6, 143, 278)},
+            {Pack::Frame, u8"系统信息框模板", 120, 90, 2,
+             [](cairo_t* cr, int w, int h, int f) { DialogTemplate(cr, w, h, f, Palette::kFrame); }},
+            {Pack::Frame, u8"系统通知框模板", 120, 90, 2,
+             [](cairo_t* cr, int w, int h, int f) { DialogTemplate(cr, w, h, f, Hex(0x2F5F8F)); }},
+            {Pack::Frame, u8"系统通知框_头像背景", 64, 64, 1,
+             [](cairo_t* cr, int w, int h, int) {
+                 RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 8);
+                 FillVertical(cr, 0, h, Hex(0xE8F2FA), Hex(0xB8D0E6));
+                 RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 8);
+                 SetColor(cr, Hex(0x5A7A9A));
+                 cairo_stroke(cr);
+             }},
+            {Pack::Frame, u8"保险箱广告", 340, 56, 1,
+             [](cairo_t* cr, int w, int h, int) {
+                 RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 6);
+                 FillVertical(cr, 0, h, Hex(0xFFF4D0), Hex(0xF2D88A));
+                 LabelText(cr, w, h, Str(u8"保险箱：银子存得安心，取得放心"), Hex(0x7A4A10), 18);
+             }},
+            {Pack::Frame, u8"保险箱框线", 340, 2, 1, Bar(0xB9B08F, 0xE8E0C0)},
+            {Pack::Frame, u8"Rep_bitBoard", 620, 44, 1, [](cairo_t* cr, int w, int h, int) { DarkPlate(cr, w, h); }},
+            {Pack::Frame, u8"Rep_Rrogressbar", 160, 12, 2,
+             [](cairo_t* cr, int w, int h, int f) {
+                 RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, h / 2.0);
+                 if (f == 0)
+                     FillVertical(cr, 0, h, Hex(0x2A3A30), Hex(0x4A5A50));
+                 else
+                     FillVertical(cr, 0, h, Hex(0xFFE58A), Hex(0xD9921A));
+             }},
+            // Card table boxes and icons.
+            {Pack::Common, u8"PlayerBoardSmall", 190, 60, 4,
+             [](cairo_t* cr, int w, int h, int f) { NamePlate(cr, w, h, f); }},
+            {Pack::Common, u8"比赛信息框", 220, 110, 1, [](cairo_t* cr, int w, int h, int) { DarkPlate(cr, w, h); }},
+            {Pack::Common, u8"结算框_优化1", 520, 330, 1, ResultBox(u8"本局结算")},
+            {Pack::Common, u8"结算框_优化2", 520, 330, 1, ResultBox(u8"本局结算（地主独打）")},
+            {Pack::Common, u8"bit_gamesetboard", 270, 220, 1, Panel(u8"游戏设置")},
+            {Pack::Common, u8"复选框", 16, 16, 2, [](cairo_t* cr, int w, int h, int f) { CheckBoxFrame(cr, w, h, f); }},
+            {Pack::Common, u8"语音框_1", 200, 53, 1,
+             [](cairo_t* cr, int w, int h, int) {
+                 RoundedRect(cr, 0.5, 0.5, w - 1, h + 12, 10);
+                 FillVertical(cr, 0, h, Hex(0x3A8A5C), Hex(0xF3EEDC));
+                 LabelText(cr, w, 34, Str(u8"语音短句"), Palette::kWhite, 16);
+             }},
+            {Pack::Common, u8"语音框_2", 200, 20, 1,
+             [](cairo_t* cr, int w, int h, int) {
+                 cairo_rectangle(cr, 0.5, 0, w - 1, h);
+                 SetColor(cr, Palette::kPanel);
+                 cairo_fill(cr);
+                 cairo_move_to(cr, 0.5, 0);
+                 cairo_line_to(cr, 0.5, h);
+                 cairo_move_to(cr, w - 0.5, 0);
+                 cairo_line_to(cr, w - 0.5, h);
+                 SetColor(cr, Hex(0x2F6F4A));
+                 cairo_stroke(cr);
+             }},
+            {Pack::Common, u8"语音框_3", 200, 19, 1,
+             [](cairo_t* cr, int w, int h, int) {
+                 RoundedRect(cr, 0.5, -12, w - 1, h + 11.5, 10);
+                 SetColor(cr, Palette::kPanel);
+                 cairo_fill_preserve(cr);
+                 SetColor(cr, Hex(0x2F6F4A));
+                 cairo_stroke(cr);
+             }},
+            {Pack::Common, u8"icon_地主", 34, 34, 1, Role(u8"地", 0xC23B2E)},
+            {Pack::Common, u8"icon_老炮", 34, 34, 1, Role(u8"炮", 0xD9921A)},
+            {Pack::Common, u8"icon_农民", 34, 34, 1, Role(u8"农", 0x2E7D4F)},
+            {Pack::Common, u8"icon_问号", 34, 34, 1, Role(u8"?", 0x6A7A8A)},
+            {Pack::Common, u8"icon_老炮_F", 24, 24, 1, Role(u8"炮", 0xD9921A)},
+            {Pack::Common, u8"icon_农民_F", 24, 24, 1, Role(u8"农", 0x2E7D4F)},
+            {Pack::Common, u8"icon_问号_F", 24, 24, 1, Role(u8"?", 0x6A7A8A)},
+            {Pack::Common, u8"ico_King", 26, 22, 1, [](cairo_t* cr, int w, int h, int) { Crown(cr, w, h); }},
+            {Pack::Common, u8"ico_Soldier", 22, 24, 1, [](cairo_t* cr, int w, int h, int) { Shield(cr, w, h); }},
+            {Pack::Common, u8"图标_胜败", 60, 60, 2,
+             [](cairo_t* cr, int w, int h, int f) {
+                 RoundBadge(cr, w, h, Str(f == 0 ? u8"胜" : u8"败"), f == 0 ? Hex(0xC23B2E) : Hex(0x5A6A7A));
+             }},
+            {Pack::Common, u8"chat", 187, 140, 5, [](cairo_t* cr, int w, int h, int f) { Bubble(cr, w, h, f); }},
+        });
 }

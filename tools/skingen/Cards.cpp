@@ -104,7 +104,7 @@ std::vector<Pip> PipLayout(int count)
     case 9:
         return {{l, 0}, {r, 0}, {l, 1.0 / 3}, {r, 1.0 / 3}, {m, 0.5}, {l, 2.0 / 3}, {r, 2.0 / 3}, {l, 1}, {r, 1}};
     default:
-        return {{l, 0},        {r, 0},        {m, 1.0 / 6}, {l, 1.0 / 3}, {r, 1.0 / 3},
+        return {{l, 0},       {r, 0},       {m, 1.0 / 6}, {l, 1.0 / 3}, {r, 1.0 / 3},
                 {l, 2.0 / 3}, {r, 2.0 / 3}, {m, 5.0 / 6}, {l, 1},       {r, 1}};
     }
 }
@@ -299,15 +299,9 @@ void DrawCornerTile(cairo_t* cr, double w, double h, int value)
 
 } // namespace
 
-void DrawCardFace(cairo_t* cr, int width, int height, int value)
-{
-    DrawFace(cr, width, height, value);
-}
+void DrawCardFace(cairo_t* cr, int width, int height, int value) { DrawFace(cr, width, height, value); }
 
-void DrawCardBack(cairo_t* cr, int width, int height)
-{
-    DrawBack(cr, width, height);
-}
+void DrawCardBack(cairo_t* cr, int width, int height) { DrawBack(cr, width, height); }
 
 void DrawCards(SkinOutput& out)
 {

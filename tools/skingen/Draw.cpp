@@ -2,25 +2,13 @@
 
 #include <cmath>
 
-Rgb Mix(Rgb a, Rgb b, double t)
-{
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
+Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
-Rgb Lighter(Rgb c, double t)
-{
-    return Mix(c, Palette::kWhite, t);
-}
+Rgb Lighter(Rgb c, double t) { return Mix(c, Palette::kWhite, t); }
 
-Rgb Darker(Rgb c, double t)
-{
-    return Mix(c, Rgb{0, 0, 0}, t);
-}
+Rgb Darker(Rgb c, double t) { return Mix(c, Rgb{0, 0, 0}, t); }
 
-void SetColor(cairo_t* cr, Rgb c, double alpha)
-{
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
-}
+void SetColor(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
 {

@@ -9,7 +9,10 @@ struct Rgb {
 };
 
 // 0xRRGGBB.
-constexpr Rgb Hex(uint32_t rgb) { return {((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0}; }
+constexpr Rgb Hex(uint32_t rgb)
+{
+    return {((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0};
+}
 Rgb Mix(Rgb a, Rgb b, double t);
 Rgb Lighter(Rgb c, double t);
 Rgb Darker(Rgb c, double t);

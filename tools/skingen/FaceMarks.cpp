@@ -172,7 +172,8 @@ void MarkOf(cairo_t* cr, Mark mark, double cx, double cy, double r, int frame)
     case Fire:
         cairo_move_to(cr, cx + r * 0.75, cy - r * 1.05 + bob);
         cairo_curve_to(cr, cx + r * 1.05, cy - r * 0.6, cx + r * 0.95, cy - r * 0.3, cx + r * 0.75, cy - r * 0.3);
-        cairo_curve_to(cr, cx + r * 0.55, cy - r * 0.3, cx + r * 0.45, cy - r * 0.6, cx + r * 0.75, cy - r * 1.05 + bob);
+        cairo_curve_to(cr, cx + r * 0.55, cy - r * 0.3, cx + r * 0.45, cy - r * 0.6, cx + r * 0.75,
+                       cy - r * 1.05 + bob);
         SetColor(cr, Hex(0xFF6A20));
         cairo_fill(cr);
         break;

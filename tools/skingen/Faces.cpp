@@ -4,8 +4,8 @@
 
 #include "tools/skingen/Faces.h"
 
-#include "tools/skingen/FaceParts.h"
 #include "platform/win/Gbk.h"
+#include "tools/skingen/FaceParts.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -23,10 +23,7 @@ Picture::Picture(int width, int height, int frames, const FrameDraw& draw)
     cairo_surface_flush(m_pSurface);
 }
 
-Picture::~Picture()
-{
-    cairo_surface_destroy(m_pSurface);
-}
+Picture::~Picture() { cairo_surface_destroy(m_pSurface); }
 
 std::vector<uint8_t> Picture::StraightPixels() const
 {

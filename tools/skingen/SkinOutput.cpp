@@ -11,10 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Utf8Path(const Text& text)
-{
-    return fs::path(text);
-}
+fs::path Utf8Path(const Text& text) { return fs::path(text); }
 
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length)
 {

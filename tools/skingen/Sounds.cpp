@@ -14,11 +14,11 @@ constexpr int kRate = 22050;
 enum class Wave { Sine, Square, Noise, Pluck };
 
 struct Note {
-    double start;    // s
-    double length;   // s
-    double freq;     // Hz (a noise's brightness)
-    double endFreq;  // glide target, 0 for none
-    double volume;   // 0 .. 1
+    double start;   // s
+    double length;  // s
+    double freq;    // Hz (a noise's brightness)
+    double endFreq; // glide target, 0 for none
+    double volume;  // 0 .. 1
     Wave wave;
 };
 
@@ -181,7 +181,9 @@ std::vector<SoundSpec> Sounds()
         {Pack::Common, u8"Snd_Throw", {Hiss(0, 0.08, 5000, 0.6)}},
         {Pack::Common, u8"Snd_Throw2", {Hiss(0, 0.12, 2500, 0.8), Tone(0, 0.1, 180, 0.5, Wave::Sine)}},
         {Pack::Common, u8"Snd_ZouKe", Chime({659, 784, 988, 1319}, 0.09, 0.5)},
-        {Pack::Common, u8"Snd_Alert", {Tone(0, 0.12, 1400, 0.4, Wave::Square), Tone(0.18, 0.12, 1400, 0.4, Wave::Square)}},
+        {Pack::Common,
+         u8"Snd_Alert",
+         {Tone(0, 0.12, 1400, 0.4, Wave::Square), Tone(0.18, 0.12, 1400, 0.4, Wave::Square)}},
     };
 }
 

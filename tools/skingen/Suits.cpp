@@ -62,15 +62,9 @@ void ClubPath(cairo_t* cr)
 
 } // namespace
 
-bool IsRedSuit(int suit)
-{
-    return suit == 0 || suit == 2;
-}
+bool IsRedSuit(int suit) { return suit == 0 || suit == 2; }
 
-Rgb SuitColor(int suit)
-{
-    return IsRedSuit(suit) ? Palette::kRed : Palette::kInk;
-}
+Rgb SuitColor(int suit) { return IsRedSuit(suit) ? Palette::kRed : Palette::kInk; }
 
 void DrawSuit(cairo_t* cr, int suit, double cx, double cy, double size, bool flipped)
 {

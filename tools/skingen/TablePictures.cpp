@@ -62,10 +62,7 @@ void Corner(cairo_t* cr, int w, int h, bool right, bool bottom)
     cairo_restore(cr);
 }
 
-void FrameStrip(cairo_t* cr, int w, int h)
-{
-    BarStrip(cr, w, h, Hex(0x2F7A4E), Hex(0x185234));
-}
+void FrameStrip(cairo_t* cr, int w, int h) { BarStrip(cr, w, h, Hex(0x2F7A4E), Hex(0x185234)); }
 
 // The title bar's ends: a thin gold line along the bottom that fades towards the middle.
 void FrameEnd(cairo_t* cr, int w, int h, bool right)
@@ -101,34 +98,43 @@ void FrameMiddle(cairo_t* cr, int w, int h)
 
 void DrawTablePictures(SkinOutput& out)
 {
-    DrawBoardList(out, {
-        // Frame window.
-        {Pack::Frame, u8"Frame_Top", 200, 30, 1, [](cairo_t* cr, int w, int h, int) { FrameStrip(cr, w, h); }},
-        {Pack::Frame, u8"FramePatternLeft", 120, 30, 1, [](cairo_t* cr, int w, int h, int) { FrameEnd(cr, w, h, false); }},
-        {Pack::Frame, u8"FramePatternRight", 120, 30, 1, [](cairo_t* cr, int w, int h, int) { FrameEnd(cr, w, h, true); }},
-        {Pack::Frame, u8"FramePatternMiddle", 60, 30, 1, [](cairo_t* cr, int w, int h, int) { FrameMiddle(cr, w, h); }},
-        {Pack::Frame, u8"Frame_Left", 6, 100, 1, Bar(0x185234, 0x185234)},
-        {Pack::Frame, u8"Frame_Right", 6, 100, 1, Bar(0x185234, 0x185234)},
-        {Pack::Frame, u8"Frame_Bottom", 200, 6, 1, Bar(0x1E6040, 0x123E28)},
-        {Pack::Frame, u8"GameIcon", 24, 24, 1, [](cairo_t* cr, int, int, int) {
-             cairo_save(cr);
-             cairo_translate(cr, 4, 4);
-             cairo_rotate(cr, -0.25);
-             DrawCardBack(cr, 12, 17);
-             cairo_restore(cr);
-             cairo_save(cr);
-             cairo_translate(cr, 9, 5);
-             cairo_rotate(cr, 0.15);
-             DrawCardFace(cr, 12, 17, 51);
-             cairo_restore(cr);
-         }},
-        // Table.
-        {Pack::Frame, u8"TablePatten", 64, 64, 1, [](cairo_t* cr, int w, int h, int) { Baize(cr, w, h); }},
-        {Pack::Common, u8"bit_BkgPattern", 64, 64, 1, [](cairo_t* cr, int w, int h, int) { Baize(cr, w, h); }},
-        {Pack::Frame, u8"TableHalo", 400, 400, 1, [](cairo_t* cr, int w, int h, int) { Halo(cr, w, h); }},
-        {Pack::Frame, u8"TableCornerLT", 48, 48, 1, [](cairo_t* cr, int w, int h, int) { Corner(cr, w, h, false, false); }},
-        {Pack::Frame, u8"TableCornerRT", 48, 48, 1, [](cairo_t* cr, int w, int h, int) { Corner(cr, w, h, true, false); }},
-        {Pack::Frame, u8"TableCornerLB", 48, 48, 1, [](cairo_t* cr, int w, int h, int) { Corner(cr, w, h, false, true); }},
-        {Pack::Frame, u8"TableCornerRB", 48, 48, 1, [](cairo_t* cr, int w, int h, int) { Corner(cr, w, h, true, true); }},
-    });
+    DrawBoardList(
+        out, {
+                 // Frame window.
+                 {Pack::Frame, u8"Frame_Top", 200, 30, 1, [](cairo_t* cr, int w, int h, int) { FrameStrip(cr, w, h); }},
+                 {Pack::Frame, u8"FramePatternLeft", 120, 30, 1,
+                  [](cairo_t* cr, int w, int h, int) { FrameEnd(cr, w, h, false); }},
+                 {Pack::Frame, u8"FramePatternRight", 120, 30, 1,
+                  [](cairo_t* cr, int w, int h, int) { FrameEnd(cr, w, h, true); }},
+                 {Pack::Frame, u8"FramePatternMiddle", 60, 30, 1,
+                  [](cairo_t* cr, int w, int h, int) { FrameMiddle(cr, w, h); }},
+                 {Pack::Frame, u8"Frame_Left", 6, 100, 1, Bar(0x185234, 0x185234)},
+                 {Pack::Frame, u8"Frame_Right", 6, 100, 1, Bar(0x185234, 0x185234)},
+                 {Pack::Frame, u8"Frame_Bottom", 200, 6, 1, Bar(0x1E6040, 0x123E28)},
+                 {Pack::Frame, u8"GameIcon", 24, 24, 1,
+                  [](cairo_t* cr, int, int, int) {
+                      cairo_save(cr);
+                      cairo_translate(cr, 4, 4);
+                      cairo_rotate(cr, -0.25);
+                      DrawCardBack(cr, 12, 17);
+                      cairo_restore(cr);
+                      cairo_save(cr);
+                      cairo_translate(cr, 9, 5);
+                      cairo_rotate(cr, 0.15);
+                      DrawCardFace(cr, 12, 17, 51);
+                      cairo_restore(cr);
+                  }},
+                 // Table.
+                 {Pack::Frame, u8"TablePatten", 64, 64, 1, [](cairo_t* cr, int w, int h, int) { Baize(cr, w, h); }},
+                 {Pack::Common, u8"bit_BkgPattern", 64, 64, 1, [](cairo_t* cr, int w, int h, int) { Baize(cr, w, h); }},
+                 {Pack::Frame, u8"TableHalo", 400, 400, 1, [](cairo_t* cr, int w, int h, int) { Halo(cr, w, h); }},
+                 {Pack::Frame, u8"TableCornerLT", 48, 48, 1,
+                  [](cairo_t* cr, int w, int h, int) { Corner(cr, w, h, false, false); }},
+                 {Pack::Frame, u8"TableCornerRT", 48, 48, 1,
+                  [](cairo_t* cr, int w, int h, int) { Corner(cr, w, h, true, false); }},
+                 {Pack::Frame, u8"TableCornerLB", 48, 48, 1,
+                  [](cairo_t* cr, int w, int h, int) { Corner(cr, w, h, false, true); }},
+                 {Pack::Frame, u8"TableCornerRB", 48, 48, 1,
+                  [](cairo_t* cr, int w, int h, int) { Corner(cr, w, h, true, true); }},
+             });
 }

@@ -5,8 +5,33 @@
 
 // Light is for buttons whose dark caption the client draws on.
 enum class Tone { Green, Gold, Red, Blue, Wood, Plain, Light };
-enum class Icon { None, Close, Minimise, Maximise, Restore, Left, Right, Up, Down, Face, Voice, Check, Play,
-                  Stop, Reset, Previous, Next, Open, Help, Settings, Shop, Clear, Camera, Complain, Safe };
+enum class Icon {
+    None,
+    Close,
+    Minimise,
+    Maximise,
+    Restore,
+    Left,
+    Right,
+    Up,
+    Down,
+    Face,
+    Voice,
+    Check,
+    Play,
+    Stop,
+    Reset,
+    Previous,
+    Next,
+    Open,
+    Help,
+    Settings,
+    Shop,
+    Clear,
+    Camera,
+    Complain,
+    Safe
+};
 
 // The button states of a 4-frame strip.
 enum ButtonState { kNormal = 0, kHover = 1, kPressed = 2, kDisabled = 3 };

@@ -374,10 +374,7 @@ void InputModule::ReleaseEventRecord(ObjectEvent* record)
     m_recordPool.Free(record);
 }
 
-void InputModule::RefreshHover()
-{
-    HandleMove(m_state.x, m_state.y);
-}
+void InputModule::RefreshHover() { HandleMove(m_state.x, m_state.y); }
 
 void InputModule::ClearHover()
 {
@@ -400,15 +397,9 @@ void InputModule::UpdateCursor()
 
 //---- Settings ----
 
-void InputModule::SetHoverDelay(DWORD ms)
-{
-    m_dwHoverDelay = ms;
-}
+void InputModule::SetHoverDelay(DWORD ms) { m_dwHoverDelay = ms; }
 
-void InputModule::SetModalObject(DWORD id)
-{
-    m_dwModalId = id;
-}
+void InputModule::SetModalObject(DWORD id) { m_dwModalId = id; }
 
 DWORD InputModule::SetInputListener(DWORD id)
 {
@@ -497,10 +488,7 @@ const InputState* InputModule::FindStateCopy(EngineParam word) const
 
 //---- Private ----
 
-ObjectModule* InputModule::GetObjectModule()
-{
-    return dynamic_cast<ObjectModule*>(FindModule(MODULE_ID_OBJECT));
-}
+ObjectModule* InputModule::GetObjectModule() { return dynamic_cast<ObjectModule*>(FindModule(MODULE_ID_OBJECT)); }
 
 GameObject* InputModule::FindObject(DWORD id)
 {
@@ -560,10 +548,7 @@ void InputModule::HandleMove(LONG x, LONG y)
     TrackHover(x, y);
 }
 
-bool InputModule::IsLive(GameObject* object)
-{
-    return object && object->IsShown() && object->IsInputEnabled();
-}
+bool InputModule::IsLive(GameObject* object) { return object && object->IsShown() && object->IsInputEnabled(); }
 
 void InputModule::DriveShowCount(BOOL show)
 {
@@ -584,7 +569,8 @@ void InputModule::PollWindowEnterLeave()
     RECT rect;
     if (!window || !GetCursorPos(&cursor) || !GetWindowRect(window, &rect))
         return;
-    const bool inside = cursor.x >= rect.left && cursor.x < rect.right && cursor.y >= rect.top && cursor.y < rect.bottom;
+    const bool inside =
+        cursor.x >= rect.left && cursor.x < rect.right && cursor.y >= rect.top && cursor.y < rect.bottom;
     if (inside && !m_bMouseInside) {
         if (m_bCursorVisible)
             UpdateCursor();

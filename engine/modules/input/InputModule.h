@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/EngineModule.h"
-#include "engine/modules/ModuleMessages.h"
 #include "engine/core/ObjectEvent.h"
+#include "engine/modules/ModuleMessages.h"
 #include "engine/modules/input/InputState.h"
 #include "engine/util/MemPool.h"
 
@@ -18,8 +18,8 @@ constexpr DWORD INPUT_FLAG_HOVER_SENT = 0x10000;
 constexpr DWORD INPUT_FLAG_MIDDLE_HELD = 0x80000;
 constexpr DWORD INPUT_FLAG_KEY_HELD = 0x100000;
 
-constexpr DWORD INPUT_HOVER_DELAY = 500;   // ms without a mouse message before EVENT_HOVER
-constexpr DWORD INPUT_DOUBLE_CLICK = 500;  // ms between the presses of a double click
+constexpr DWORD INPUT_HOVER_DELAY = 500;  // ms without a mouse message before EVENT_HOVER
+constexpr DWORD INPUT_DOUBLE_CLICK = 500; // ms between the presses of a double click
 
 // The engine module (1005) that turns the engine window's mouse and keyboard messages into
 // input events for engine objects. It keeps the mouse and key state, the hovered object
@@ -162,7 +162,7 @@ private:
     DWORD m_dwHoverDelay = INPUT_HOVER_DELAY;
     DWORD m_dwHoverTime = 0;
     DWORD m_dwLastPressTime = 0;
-    bool m_bPressArmed = false;  // a press waits for its double click
+    bool m_bPressArmed = false; // a press waits for its double click
     POINT m_ptLastPress{};
     DWORD m_dwDoubleClickTime = INPUT_DOUBLE_CLICK;
     DWORD m_dwPrevUpdate = 0;

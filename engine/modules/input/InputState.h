@@ -5,18 +5,18 @@
 // The input module's mouse and key state, copied into the input events that carry it
 // (param2 of a bound input event whose binding left param2 at 0).
 struct InputState {
-    LONG x;             // mouse position in view coordinates
+    LONG x; // mouse position in view coordinates
     LONG y;
-    LONG dx;            // movement at the last mouse message
+    LONG dx; // movement at the last mouse message
     LONG dy;
-    DWORD dwFlags;      // 0x10 left held, 0x20 right held, 0x10000 hover sent, 0x80000 middle, 0x100000 key
-    DWORD dwHoverId;    // hovered object id, 0 = none
-    DWORD dwFocusId;    // focus object id, 0 = none
-    DWORD dwKeyFlags;   // flags word of the last key message
-    DWORD dwKeyDown;    // key last pressed (cleared on its release)
-    DWORD dwKeyUp;      // key last released (cleared on its press)
-    DWORD dwRepeat;     // repeat count of the last key message
-    DWORD dwChar;       // first byte, second byte (0 for a one-byte character)
+    DWORD dwFlags;    // 0x10 left held, 0x20 right held, 0x10000 hover sent, 0x80000 middle, 0x100000 key
+    DWORD dwHoverId;  // hovered object id, 0 = none
+    DWORD dwFocusId;  // focus object id, 0 = none
+    DWORD dwKeyFlags; // flags word of the last key message
+    DWORD dwKeyDown;  // key last pressed (cleared on its release)
+    DWORD dwKeyUp;    // key last released (cleared on its press)
+    DWORD dwRepeat;   // repeat count of the last key message
+    DWORD dwChar;     // first byte, second byte (0 for a one-byte character)
     DWORD dwReserved;
 };
 static_assert(sizeof(InputState) == 52);

@@ -7,15 +7,9 @@ namespace {
 constexpr DWORD kChunkHeaderSize = 8;
 constexpr DWORD kFileHeaderLength = 6;
 
-DWORD ReadBe32(const BYTE* p)
-{
-    return (static_cast<DWORD>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-}
+DWORD ReadBe32(const BYTE* p) { return (static_cast<DWORD>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
 
-WORD ReadBe16(const BYTE* p)
-{
-    return static_cast<WORD>((p[0] << 8) | p[1]);
-}
+WORD ReadBe16(const BYTE* p) { return static_cast<WORD>((p[0] << 8) | p[1]); }
 
 } // namespace
 

@@ -12,16 +12,16 @@ constexpr DWORD MIDI_TRACK_FINISHED = 0x1;
 struct MidiTrack {
     DWORD dwFlags = 0;
     DWORD dwLength = 0;
-    DWORD dwStart = 0;          // first byte after the chunk header
-    DWORD dwCursor = 0;         // next byte to read
-    DWORD dwNextEventTime = 0;  // absolute ticks of its next event
+    DWORD dwStart = 0;         // first byte after the chunk header
+    DWORD dwCursor = 0;        // next byte to read
+    DWORD dwNextEventTime = 0; // absolute ticks of its next event
     BYTE bRunningStatus = 0;
 };
 
 // One event read from a track. Meta and system-exclusive data point into the image.
 struct MidiEvent {
-    DWORD dwTime = 0;           // absolute ticks
-    BYTE bStatus = 0;           // channel status, 0xF0/0xF7 (system exclusive) or 0xFF (meta)
+    DWORD dwTime = 0; // absolute ticks
+    BYTE bStatus = 0; // channel status, 0xF0/0xF7 (system exclusive) or 0xFF (meta)
     BYTE bData1 = 0;
     BYTE bData2 = 0;
     BYTE bMetaType = 0;

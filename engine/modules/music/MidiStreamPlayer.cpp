@@ -10,14 +10,11 @@ namespace {
 
 constexpr DWORD kStopWaitMs = 2000;
 constexpr DWORD kSmpteDivision = 0x8000;
-constexpr DWORD kSliceMicros = 60000;   // about 60 ms of music per buffer
+constexpr DWORD kSliceMicros = 60000; // about 60 ms of music per buffer
 constexpr BYTE kControllerVolume = 7;
 constexpr int kBufferCount = 2;
 
-bool IsVolumeChange(BYTE status, BYTE controller)
-{
-    return (status & 0xF0) == 0xB0 && controller == kControllerVolume;
-}
+bool IsVolumeChange(BYTE status, BYTE controller) { return (status & 0xF0) == 0xB0 && controller == kControllerVolume; }
 
 } // namespace
 
@@ -88,8 +85,8 @@ bool MidiStreamPlayer::OpenStream()
         }
     }
     MIDIPROPTIMEDIV division{sizeof(MIDIPROPTIMEDIV), m_reader.GetDivision()};
-    if (MMRESULT result = midiStreamProperty(m_hStream, reinterpret_cast<LPBYTE>(&division),
-                                             MIDIPROP_SET | MIDIPROP_TIMEDIV);
+    if (MMRESULT result =
+            midiStreamProperty(m_hStream, reinterpret_cast<LPBYTE>(&division), MIDIPROP_SET | MIDIPROP_TIMEDIV);
         result != MMSYSERR_NOERROR) {
         ReportError(result);
         return false;
@@ -223,26 +220,29 @@ void MidiStreamPlayer::FreeBuffers()
     m_bHeadersPrepared = FALSE;
 }
 
-void MidiStreamPlayer::Rewind()
-{
-    m_reader.Rewind();
-}
+void MidiStreamPlayer::Rewind() { m_reader.Rewind(); }
 
-void CALLBACK MidiStreamPlayer::StreamCallback(HMIDIOUT, UINT message, DWORD_PTR instance, DWORD_PTR param1,
-                                               DWORD_PTR)
+void CALLBACK MidiStreamPlayer::StreamCallback(HMIDIOUT, UINT message, DWORD_PTR instance, DWORD_PTR param1, DWORD_PTR)
 {
     auto* player = reinterpret_cast<MidiStreamPlayer*>(instance);
     auto* header = reinterpret_cast<MIDIHDR*>(param1);
     switch (message) {
-    case MOM_OPEN: player->OnOpen(); break;
-    case MOM_CLOSE: player->OnClose(); break;
-    case MOM_DONE: player->OnBufferDone(header); break;
+    case MOM_OPEN:
+        player->OnOpen();
+        break;
+    case MOM_CLOSE:
+        player->OnClose();
+        break;
+    case MOM_DONE:
+        player->OnBufferDone(header);
+        break;
     case MOM_POSITIONCB:
         if (header && header->dwOffset <= header->dwBytesRecorded &&
             header->dwBytesRecorded - header->dwOffset >= MIDIEVENT_SHORT_SIZE)
             player->OnPosition(header, reinterpret_cast<const MIDIEVENT*>(header->lpData + header->dwOffset));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

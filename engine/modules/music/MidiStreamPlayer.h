@@ -80,8 +80,8 @@ private:
         MIDIHDR header;
         DWORD dwCapacity;
         DWORD dwUsed;
-        DWORD dwSliceStart;   // tick time at which the buffer's slice began
-        BOOL bSlicePassed;    // the slice limit was passed once
+        DWORD dwSliceStart; // tick time at which the buffer's slice began
+        BOOL bSlicePassed;  // the slice limit was passed once
         std::unique_ptr<char[]> block;
     };
     enum class AddResult { Added, Ignored, NoRoom };
@@ -100,7 +100,7 @@ private:
 
     std::unique_ptr<BYTE[]> m_pData;
     DWORD m_dwDataSize = 0;
-    MidiFileReader m_reader;           // format, track count, division and the tracks
+    MidiFileReader m_reader; // format, track count, division and the tracks
     std::atomic<bool> m_bPlaying{false};
     HMIDISTRM m_hStream = nullptr;
     DWORD m_dwPlayedBytes = 0;

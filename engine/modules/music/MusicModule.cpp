@@ -27,10 +27,7 @@ bool IsMidiExtension(DWORD extensionHash)
 
 } // namespace
 
-MusicModule::MusicModule()
-{
-    m_recordPool.Init(sizeof(PlayingSound), kRecordsPerChunk);
-}
+MusicModule::MusicModule() { m_recordPool.Init(sizeof(PlayingSound), kRecordsPerChunk); }
 
 MusicModule::~MusicModule()
 {
@@ -91,10 +88,7 @@ void MusicModule::Update()
     }
 }
 
-void MusicModule::SetMuted(BOOL muted)
-{
-    m_bMuted = muted;
-}
+void MusicModule::SetMuted(BOOL muted) { m_bMuted = muted; }
 
 ResourceKey MusicModule::SoundKeyOf(const char* fileName)
 {

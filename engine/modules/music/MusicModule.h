@@ -13,9 +13,9 @@ class ResourceModule;
 
 // One sound that plays, in the order sounds were started.
 struct PlayingSound {
-    DWORD dwChannel;        // the stream handle, or 0 for the MIDI player
-    int32_t nPlaysLeft;     // 0 or less: repeats until stopped
-    ObjectEvent endEvent;   // all zero when none is wanted
+    DWORD dwChannel;      // the stream handle, or 0 for the MIDI player
+    int32_t nPlaysLeft;   // 0 or less: repeats until stopped
+    ObjectEvent endEvent; // all zero when none is wanted
     PlayingSound* pNext;
 };
 
@@ -96,7 +96,7 @@ private:
 
     BOOL m_bMuted = FALSE;
     float m_fVolume = 1.0f;
-    BOOL m_bOutputOpen = FALSE;       // in place of the BASS library handle
+    BOOL m_bOutputOpen = FALSE; // in place of the BASS library handle
     PlayingSound* m_pPlaying = nullptr;
     MemPool m_recordPool;
     ResourceModule* m_pResources = nullptr;

@@ -14,7 +14,7 @@ namespace {
 constexpr EngineParam kQueuedEventOwnsText = 1;
 
 constexpr DWORD kItemsPerChunk = 64;
-}
+} // namespace
 
 ObjectModule::ObjectModule() { m_fontRenderer.Init(); }
 

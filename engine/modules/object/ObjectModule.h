@@ -2,8 +2,8 @@
 
 #include "engine/core/EngineLock.h"
 #include "engine/core/EngineModule.h"
-#include "engine/modules/ModuleMessages.h"
 #include "engine/core/ObjectEvent.h"
+#include "engine/modules/ModuleMessages.h"
 #include "engine/modules/object/DirtyRectList.h"
 #include "engine/modules/object/ObjectRecord.h"
 #include "engine/modules/object/TimedAction.h"
@@ -169,10 +169,10 @@ private:
     // Every object is made childless, then deleted in creation order.
     void DeleteAllObjects();
 
-    std::list<ObjectRecord*> m_creation;        // records owned, in creation order
+    std::list<ObjectRecord*> m_creation; // records owned, in creation order
     DWORD m_dwLastId = 0;
     std::map<DWORD, ObjectRecord*> m_objects;
-    std::list<ObjectRecord*> m_drawList;        // drawing order: layer, depth, id
+    std::list<ObjectRecord*> m_drawList; // drawing order: layer, depth, id
     EngineLock m_drawLock;
     MemPool m_eventPool;
     MemPool m_drawPool;
@@ -190,6 +190,6 @@ private:
     TimedAction* m_pFirstAction = nullptr;
     TimedAction* m_pLastAction = nullptr;
     double m_dHitDepthFloor = -9999999.99999;
-    std::vector<GameObject*> m_busy;            // objects inside one of the module's calls
-    std::vector<GameObject*> m_pendingFree;     // deleted while busy, freed when idle
+    std::vector<GameObject*> m_busy;        // objects inside one of the module's calls
+    std::vector<GameObject*> m_pendingFree; // deleted while busy, freed when idle
 };

@@ -14,10 +14,7 @@
 
 namespace {
 
-bool IsDrawable(const GeometryBlock& block)
-{
-    return block.dwShown != 0 && !(block.dwFlags & OBJECT_FLAG_NOT_DRAWN);
-}
+bool IsDrawable(const GeometryBlock& block) { return block.dwShown != 0 && !(block.dwFlags & OBJECT_FLAG_NOT_DRAWN); }
 
 // RectMeetsGeometry against each rectangle, with the cheap answers first: an unturned
 // object's test is its bound rectangle's intersection, so that rectangle is made once; a
@@ -35,8 +32,8 @@ bool MeetsAnyDirtyRect(const GeometryBlock& g, const std::vector<RECT>& dirty, c
         return false;
     }
     const double reach = std::sqrt(g.width * g.width + g.height * g.height) * 0.5 * 1.4142136 + 3.0;
-    const RECT square{static_cast<LONG>(g.x - reach), static_cast<LONG>(g.y - reach), static_cast<LONG>(g.x + reach) + 1,
-                      static_cast<LONG>(g.y + reach) + 1};
+    const RECT square{static_cast<LONG>(g.x - reach), static_cast<LONG>(g.y - reach),
+                      static_cast<LONG>(g.x + reach) + 1, static_cast<LONG>(g.y + reach) + 1};
     if (!RectsMeet(square, dirtyBounds))
         return false;
     for (const RECT& rect : dirty)
@@ -260,7 +257,8 @@ void ObjectModule::BuildFrame()
         for (const RECT& rect : dirty)
             dirtyBounds = UnionRects(dirtyBounds, rect);
         if (full) {
-            frame->pDirtyRects = new RECT[1]{RECT{0, 0, m_rcView.right - m_rcView.left, m_rcView.bottom - m_rcView.top}};
+            frame->pDirtyRects =
+                new RECT[1]{RECT{0, 0, m_rcView.right - m_rcView.left, m_rcView.bottom - m_rcView.top}};
             frame->dirtyCount = 1;
         } else {
             frame->pDirtyRects = new RECT[dirty.size()];

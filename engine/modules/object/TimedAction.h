@@ -19,18 +19,18 @@ using TimedActionStep = DWORD (*)(GameObject* object, void* data, GameCore* core
 // One running timed action, an item of the object module's action pool (zeroed when
 // handed out).
 struct TimedAction {
-    uint64_t id;              // from the module's action sequence counter
-    ActionGroup* pGroup;      // the group it joined, or null
-    GameObject* pObject;      // what the step works on, or null
-    DWORD dwObjectId;         // the object's id, so an object gone before the action is added is noticed
-    DWORD dwWaiting;          // nonzero while its group step has not started
+    uint64_t id;         // from the module's action sequence counter
+    ActionGroup* pGroup; // the group it joined, or null
+    GameObject* pObject; // what the step works on, or null
+    DWORD dwObjectId;    // the object's id, so an object gone before the action is added is noticed
+    DWORD dwWaiting;     // nonzero while its group step has not started
     DWORD dwStopped;
-    DWORD dwStartTime;        // 0 until the first step
+    DWORD dwStartTime; // 0 until the first step
     DWORD dwLastStep;
-    DWORD dwPeriod;           // ms between steps
+    DWORD dwPeriod; // ms between steps
     alignas(8) BYTE data[TIMED_ACTION_DATA_SIZE];
     TimedActionStep pfnStep;
-    ObjectEvent endEvent;     // completion event; event id 0 means none
+    ObjectEvent endEvent; // completion event; event id 0 means none
     TimedAction* pNext;
 };
 
@@ -42,5 +42,5 @@ struct ActionGroup {
     ActionGroup* pNextStep;   // null for the last
     ActionGroup* pFirstChild; // first nested group
     ActionGroup* pNextSibling;
-    int32_t nActive;          // members (actions, one per nested sequence) not yet finished
+    int32_t nActive; // members (actions, one per nested sequence) not yet finished
 };

@@ -7,18 +7,21 @@
 
 namespace {
 
-__attribute__((target("avx2"))) inline __m256i MixLanes(__m256i s, __m256i d, __m256i a) {
+__attribute__((target("avx2"))) inline __m256i MixLanes(__m256i s, __m256i d, __m256i a)
+{
     const __m256i na = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, na)), 8);
 }
 
-__attribute__((target("avx2"))) inline __m256i BroadcastAlpha(__m256i lanes) {
+__attribute__((target("avx2"))) inline __m256i BroadcastAlpha(__m256i lanes)
+{
     return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lanes, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
 }
 
-}  // namespace
+} // namespace
 
-__attribute__((target("avx2"))) void BlitAlphaRowAvx2(uint8_t* dst, const uint8_t* src, int32_t count) {
+__attribute__((target("avx2"))) void BlitAlphaRowAvx2(uint8_t* dst, const uint8_t* src, int32_t count)
+{
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaMask = _mm256_set1_epi32(int32_t(0xFF000000u));
     const __m256i one = _mm256_set1_epi32(0x00010101);
@@ -27,7 +30,8 @@ __attribute__((target("avx2"))) void BlitAlphaRowAvx2(uint8_t* dst, const uint8_
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4));
         const __m256i sAlpha = _mm256_and_si256(s, alphaMask);
         const __m256i sClear = _mm256_cmpeq_epi32(sAlpha, zero);
-        if (_mm256_movemask_epi8(sClear) == -1) continue;
+        if (_mm256_movemask_epi8(sClear) == -1)
+            continue;
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i * 4));
         const __m256i dClear = _mm256_cmpeq_epi32(_mm256_and_si256(d, alphaMask), zero);
         __m256i out;
@@ -46,5 +50,6 @@ __attribute__((target("avx2"))) void BlitAlphaRowAvx2(uint8_t* dst, const uint8_
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4), out);
     }
-    if (i < count) BlitAlphaRowSse2(dst + i * 4, src + i * 4, count - i);
+    if (i < count)
+        BlitAlphaRowSse2(dst + i * 4, src + i * 4, count - i);
 }

@@ -7,18 +7,21 @@
 namespace {
 
 // (s * a + d * (255 - a)) >> 8 on eight 16-bit channels.
-inline __m128i MixLanes(__m128i s, __m128i d, __m128i a) {
+inline __m128i MixLanes(__m128i s, __m128i d, __m128i a)
+{
     const __m128i na = _mm_sub_epi16(_mm_set1_epi16(255), a);
     return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, na)), 8);
 }
 
-inline __m128i BroadcastAlpha(__m128i lanes) {
+inline __m128i BroadcastAlpha(__m128i lanes)
+{
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
 }
 
-}  // namespace
+} // namespace
 
-void BlitAlphaRowSse2(uint8_t* dst, const uint8_t* src, int32_t count) {
+void BlitAlphaRowSse2(uint8_t* dst, const uint8_t* src, int32_t count)
+{
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaMask = _mm_set1_epi32(int32_t(0xFF000000u));
     const __m128i one = _mm_set1_epi32(0x00010101);
@@ -27,7 +30,8 @@ void BlitAlphaRowSse2(uint8_t* dst, const uint8_t* src, int32_t count) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
         const __m128i sAlpha = _mm_and_si128(s, alphaMask);
         const __m128i sClear = _mm_cmpeq_epi32(sAlpha, zero);
-        if (_mm_movemask_epi8(sClear) == 0xFFFF) continue;
+        if (_mm_movemask_epi8(sClear) == 0xFFFF)
+            continue;
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i * 4));
         const __m128i dClear = _mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), zero);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(sAlpha, alphaMask)) == 0xFFFF) {
@@ -50,15 +54,18 @@ void BlitAlphaRowSse2(uint8_t* dst, const uint8_t* src, int32_t count) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), out);
     }
     const AlphaRule<false, true, false> rule{0, TintColor::Of(0xFF00FF)};
-    for (; i < count; ++i) rule.Apply(dst + i * 4, LoadPixel(src + i * 4));
+    for (; i < count; ++i)
+        rule.Apply(dst + i * 4, LoadPixel(src + i * 4));
 }
 
-bool CpuHasAvx2() {
+bool CpuHasAvx2()
+{
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
 
-void BlitAlphaRowFull(uint8_t* dst, const uint8_t* src, int32_t count) {
+void BlitAlphaRowFull(uint8_t* dst, const uint8_t* src, int32_t count)
+{
     if (CpuHasAvx2()) {
         BlitAlphaRowAvx2(dst, src, count);
     } else {

@@ -5,7 +5,8 @@
 
 #include "platform/image/ImageDecoder.h"
 
-bool MakeImageRecord(DecodedImage& image, bool singleFrame, ImageRecord* out) {
+bool MakeImageRecord(DecodedImage& image, bool singleFrame, ImageRecord* out)
+{
     const uint64_t frames = singleFrame ? 1 : image.frames.size();
     const uint64_t pixels = uint64_t(image.width) * image.height;
     const uint64_t entries = image.palette.size() / 3;
@@ -13,7 +14,8 @@ bool MakeImageRecord(DecodedImage& image, bool singleFrame, ImageRecord* out) {
     const bool alpha = image.alphaValid;
     const uint64_t bytesPerPixel = palette ? (alpha ? 2 : 1) : 4;
     const uint64_t bytes = pixels * frames * bytesPerPixel;
-    if (frames == 0 || image.frames.size() < frames || frames > 0xFFFF || image.width > 0xFFFF || image.height > 0xFFFF || bytes > UINT32_MAX)
+    if (frames == 0 || image.frames.size() < frames || frames > 0xFFFF || image.width > 0xFFFF ||
+        image.height > 0xFFFF || bytes > UINT32_MAX)
         return false;
 
     ImageRecord r{};
@@ -23,7 +25,8 @@ bool MakeImageRecord(DecodedImage& image, bool singleFrame, ImageRecord* out) {
     r.frameCount = uint16_t(frames);
     r.framesPerRow = 1;
     r.flags = (image.transparent ? IMAGE_TRANSPARENT : 0) | (alpha ? IMAGE_ALPHA : 0);
-    if (frames > 1) r.flags |= IMAGE_DURATIONS;
+    if (frames > 1)
+        r.flags |= IMAGE_DURATIONS;
     r.byteSize = uint32_t(bytes);
     // The decoder wrote the one frame in the record's layout: its block becomes the record's,
     // with the alpha bytes settled in place below.
@@ -33,12 +36,14 @@ bool MakeImageRecord(DecodedImage& image, bool singleFrame, ImageRecord* out) {
         r.flags |= IMAGE_PALETTE;
         r.paletteCount = uint16_t(entries);
         r.palette = static_cast<uint8_t*>(std::malloc(entries * 3));
-        if (r.palette) std::memcpy(r.palette, image.palette.data(), entries * 3);
+        if (r.palette)
+            std::memcpy(r.palette, image.palette.data(), entries * 3);
         r.colorKey = image.transparent ? uint32_t(image.transIndex) : NO_KEY_INDEX;
     } else if (image.transparent) {
         r.colorKey = image.transColor;
     }
-    if (frames > 1) r.durations = static_cast<uint32_t*>(std::malloc(frames * 4));
+    if (frames > 1)
+        r.durations = static_cast<uint32_t*>(std::malloc(frames * 4));
     if (!r.pixels || (palette && !r.palette) || (frames > 1 && !r.durations)) {
         FreeImageRecord(&r);
         return false;
@@ -47,12 +52,14 @@ bool MakeImageRecord(DecodedImage& image, bool singleFrame, ImageRecord* out) {
     bool keyUsed = false;
     for (uint64_t f = 0; f < frames; ++f) {
         const DecodedFrame& frame = image.frames[f];
-        if (r.durations) r.durations[f] = frame.delay ? frame.delay * 10 : 40;
+        if (r.durations)
+            r.durations[f] = frame.delay ? frame.delay * 10 : 40;
         uint8_t* dst = r.pixels + f * pixels * bytesPerPixel;
         const uint8_t* src = adopt ? r.pixels : frame.pixels.data();
         const bool complete = adopt || (frame.pixels.size() >= pixels * (palette ? 1 : 4) &&
                                         (!palette || !alpha || frame.alpha.size() >= pixels));
-        if (!complete) continue;
+        if (!complete)
+            continue;
         for (uint64_t i = 0; i < pixels; ++i, dst += bytesPerPixel) {
             if (palette) {
                 dst[0] = src[i];
@@ -62,7 +69,7 @@ bool MakeImageRecord(DecodedImage& image, bool singleFrame, ImageRecord* out) {
                     keyUsed = true;
                 continue;
             }
-            const uint8_t* p = src + i * 4;  // dst itself when the block was taken
+            const uint8_t* p = src + i * 4; // dst itself when the block was taken
             dst[0] = p[0], dst[1] = p[1], dst[2] = p[2];
             if (alpha) {
                 dst[3] = p[3];
@@ -76,7 +83,8 @@ bool MakeImageRecord(DecodedImage& image, bool singleFrame, ImageRecord* out) {
             }
         }
     }
-    if (!alpha && !keyUsed) r.flags &= ~IMAGE_TRANSPARENT;
+    if (!alpha && !keyUsed)
+        r.flags &= ~IMAGE_TRANSPARENT;
     *out = r;
     return true;
 }

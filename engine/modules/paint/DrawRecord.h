@@ -9,6 +9,6 @@ class Sprite;
 // the next record in drawing order. An item of the frame's draw-record pool.
 struct DrawRecord {
     GeometryBlock geometry;
-    Sprite* pSprite;    // the object's handle; not owned
-    DrawRecord* pNext;  // null for the last
+    Sprite* pSprite;   // the object's handle; not owned
+    DrawRecord* pNext; // null for the last
 };

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "engine/core/GameCore.h"
-#include "engine/modules/paint/RenderFrame.h"
 #include "engine/modules/paint/Rasterizer.h"
+#include "engine/modules/paint/RenderFrame.h"
 #include "engine/modules/paint/Sprite.h"
 #include "engine/modules/resource/ResourceModule.h"
 #include "engine/util/EngineLog.h"
@@ -16,36 +16,45 @@ GdiPaintModule::GdiPaintModule() = default;
 
 GdiPaintModule::~GdiPaintModule() = default;
 
-int GdiPaintModule::Load() {
+int GdiPaintModule::Load()
+{
     const int result = PaintModule::Load();
-    if (result) WriteRunLog("GDI PaintModule Load!");
-    if (GameCore* core = GetCore()) core->SetIntProperty(CORE_PROP_GDI_PAINTER, 1);
+    if (result)
+        WriteRunLog("GDI PaintModule Load!");
+    if (GameCore* core = GetCore())
+        core->SetIntProperty(CORE_PROP_GDI_PAINTER, 1);
     return result;
 }
 
-void GdiPaintModule::Unload() {
+void GdiPaintModule::Unload()
+{
     FreeBuffers();
     PaintModule::Unload();
     m_scaled.Clear();
 }
 
-void GdiPaintModule::FreeBuffers() {
+void GdiPaintModule::FreeBuffers()
+{
     for (std::vector<BYTE>* buffer : {&m_background, &m_composition, &m_output, &m_bitmap}) {
         buffer->clear();
         buffer->shrink_to_fit();
     }
 }
 
-void GdiPaintModule::SetScreenDepth(DWORD bits) {
-    if (bits == m_dwScreenDepth) return;
+void GdiPaintModule::SetScreenDepth(DWORD bits)
+{
+    if (bits == m_dwScreenDepth)
+        return;
     m_dwScreenDepth = bits;
     m_bitmap.assign(bits == 32 ? 0 : size_t(m_nWidth) * m_nHeight * (bits / 8), 0);
 }
 
-void GdiPaintModule::SetSize(int32_t width, int32_t height) {
+void GdiPaintModule::SetSize(int32_t width, int32_t height)
+{
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (width == m_nWidth && height == m_nHeight) return;
+    if (width == m_nWidth && height == m_nHeight)
+        return;
     m_nWidth = width;
     m_nHeight = height;
     FreeBuffers();
@@ -56,14 +65,16 @@ void GdiPaintModule::SetSize(int32_t width, int32_t height) {
     m_bitmap.assign(m_dwScreenDepth == 32 ? 0 : pixels * (m_dwScreenDepth / 8), 0);
 }
 
-bool GdiPaintModule::CoversSurface(const RECT* rects, int32_t count) const {
+bool GdiPaintModule::CoversSurface(const RECT* rects, int32_t count) const
+{
     for (int32_t i = 0; i < count; ++i)
         if (rects[i].left <= 0 && rects[i].top <= 0 && rects[i].right >= m_nWidth && rects[i].bottom >= m_nHeight)
             return true;
     return false;
 }
 
-void GdiPaintModule::ClampRect(RECT* r) const {
+void GdiPaintModule::ClampRect(RECT* r) const
+{
     r->left = std::max<LONG>(r->left, 0);
     r->right = std::min<LONG>(r->right, m_nWidth);
     r->top = std::max<LONG>(r->top, 0);
@@ -72,18 +83,22 @@ void GdiPaintModule::ClampRect(RECT* r) const {
     r->top = std::min(r->top, r->bottom);
 }
 
-void GdiPaintModule::CopyRectRows(RECT* r, const std::vector<BYTE>& source, std::vector<BYTE>& destination) const {
+void GdiPaintModule::CopyRectRows(RECT* r, const std::vector<BYTE>& source, std::vector<BYTE>& destination) const
+{
     ClampRect(r);
     const size_t rowBytes = size_t(r->right - r->left) * 4;
-    if (rowBytes == 0) return;
+    if (rowBytes == 0)
+        return;
     for (LONG y = r->top; y < r->bottom; ++y) {
         const size_t at = (size_t(y) * m_nWidth + r->left) * 4;
         std::memcpy(destination.data() + at, source.data() + at, rowBytes);
     }
 }
 
-void GdiPaintModule::RenderFrame(struct RenderFrame* frame) {
-    if (!frame) return;
+void GdiPaintModule::RenderFrame(struct RenderFrame* frame)
+{
+    if (!frame)
+        return;
     m_nViewCenterX = frame->viewCenterX;
     m_nViewCenterY = frame->viewCenterY;
     const int32_t count = frame->pDirtyRects ? std::max(frame->dirtyCount, 0) : 0;
@@ -93,23 +108,28 @@ void GdiPaintModule::RenderFrame(struct RenderFrame* frame) {
         ClampRect(r);
         const bool covered = r->left >= overwritten.left && r->top >= overwritten.top &&
                              r->right <= overwritten.right && r->bottom <= overwritten.bottom;
-        if (!covered) CopyRectRows(r, m_background, m_composition);
+        if (!covered)
+            CopyRectRows(r, m_background, m_composition);
     }
-    for (DrawRecord* record = frame->pFirst; record; record = record->pNext) DrawSprite(record, record->pSprite);
+    for (DrawRecord* record = frame->pFirst; record; record = record->pNext)
+        DrawSprite(record, record->pSprite);
     if (CoversSurface(frame->pDirtyRects, count)) {
         // The whole surface is dirty: the composition becomes the output. What the old
         // output leaves in the composition lies outside every later dirty rectangle until
         // that rectangle is restored from the background, so nothing of it is ever shown.
         m_composition.swap(m_output);
     } else {
-        for (int32_t i = 0; i < count; ++i) CopyRectRows(&frame->pDirtyRects[i], m_composition, m_output);
+        for (int32_t i = 0; i < count; ++i)
+            CopyRectRows(&frame->pDirtyRects[i], m_composition, m_output);
     }
     Present();
-    for (int32_t i = 0; i < count; ++i) m_invalidRects.push_back(frame->pDirtyRects[i]);
+    for (int32_t i = 0; i < count; ++i)
+        m_invalidRects.push_back(frame->pDirtyRects[i]);
 
     for (DrawRecord* record = frame->pFirst; record;) {
         DrawRecord* next = record->pNext;
-        if (frame->pDrawPool) frame->pDrawPool->Free(record);
+        if (frame->pDrawPool)
+            frame->pDrawPool->Free(record);
         record = next;
     }
     delete[] frame->pDirtyRects;
@@ -117,10 +137,12 @@ void GdiPaintModule::RenderFrame(struct RenderFrame* frame) {
     m_scaled.EndFrame();
 }
 
-RECT GdiPaintModule::FirstDrawOverwrites(DrawRecord* first) {
+RECT GdiPaintModule::FirstDrawOverwrites(DrawRecord* first)
+{
     const RECT none{0, 0, 0, 0};
     Sprite* sprite = first ? first->pSprite : nullptr;
-    if (!sprite || !sprite->IsValid() || sprite->HasCustomDraw() != 0 || m_composition.empty()) return none;
+    if (!sprite || !sprite->IsValid() || sprite->HasCustomDraw() != 0 || m_composition.empty())
+        return none;
     const ImageRecord& image = *sprite->GetRecord();
     const ImageRef& ref = sprite->Ref();
     const PixelTarget target{m_composition.data(), m_nWidth, m_nHeight, m_dwScreenDepth / 8, NO_COLOR_KEY};
@@ -128,13 +150,18 @@ RECT GdiPaintModule::FirstDrawOverwrites(DrawRecord* first) {
                              ref.width, ref.height, first->geometry.alpha);
 }
 
-void GdiPaintModule::DrawSprite(DrawRecord* record, Sprite* sprite) {
-    if (!sprite || !record) return;
-    if (!sprite->IsValid() && !ReloadSprite(sprite)) return;
-    if (sprite->HasCustomDraw() == 0) RasterizeSprite(record, sprite);
+void GdiPaintModule::DrawSprite(DrawRecord* record, Sprite* sprite)
+{
+    if (!sprite || !record)
+        return;
+    if (!sprite->IsValid() && !ReloadSprite(sprite))
+        return;
+    if (sprite->HasCustomDraw() == 0)
+        RasterizeSprite(record, sprite);
 }
 
-DrawTransform GdiPaintModule::MakeTransform(const DrawRecord& record) const {
+DrawTransform GdiPaintModule::MakeTransform(const DrawRecord& record) const
+{
     const GeometryBlock& g = record.geometry;
     DrawTransform t{};
     t.angle = g.angle;
@@ -152,9 +179,11 @@ DrawTransform GdiPaintModule::MakeTransform(const DrawRecord& record) const {
     return t;
 }
 
-void GdiPaintModule::RasterizeSprite(DrawRecord* record, Sprite* sprite) {
+void GdiPaintModule::RasterizeSprite(DrawRecord* record, Sprite* sprite)
+{
     const ImageRecord* image = sprite->GetRecord();
-    if (!image || m_composition.empty()) return;
+    if (!image || m_composition.empty())
+        return;
     const PixelTarget target{m_composition.data(), m_nWidth, m_nHeight, m_dwScreenDepth / 8, NO_COLOR_KEY};
     const ImageRef& ref = sprite->Ref();
     DrawTransform t = MakeTransform(*record);
@@ -162,44 +191,51 @@ void GdiPaintModule::RasterizeSprite(DrawRecord* record, Sprite* sprite) {
               record->geometry.alpha, ref.tint, &m_scaled);
 }
 
-void GdiPaintModule::Present() {
+void GdiPaintModule::Present()
+{
     const size_t pixels = size_t(m_nWidth) * m_nHeight;
     const BYTE* out = m_output.data();
     switch (m_dwScreenDepth) {
-        case 32:
-            break;  // the output buffer is the bitmap
-        case 24:
-            for (size_t i = 0; i < pixels; ++i) std::memcpy(&m_bitmap[i * 3], out + i * 4, 3);
-            break;
-        case 16:
-            for (size_t i = 0; i < pixels; ++i) {
-                DWORD p;
-                std::memcpy(&p, out + i * 4, 4);
-                const uint16_t v = uint16_t((((p >> 16) & 0xF8) << 8) | (((p >> 8) & 0xFC) << 3) | ((p >> 3) & 0x1F));
-                std::memcpy(&m_bitmap[i * 2], &v, 2);
-            }
-            break;
-        default:
-            SendCoreMessage(MODULE_ID_FAULT_LISTENER, FAULT_SCREEN_DEPTH, 0, 0);
-            break;
+    case 32:
+        break; // the output buffer is the bitmap
+    case 24:
+        for (size_t i = 0; i < pixels; ++i)
+            std::memcpy(&m_bitmap[i * 3], out + i * 4, 3);
+        break;
+    case 16:
+        for (size_t i = 0; i < pixels; ++i) {
+            DWORD p;
+            std::memcpy(&p, out + i * 4, 4);
+            const uint16_t v = uint16_t((((p >> 16) & 0xF8) << 8) | (((p >> 8) & 0xFC) << 3) | ((p >> 3) & 0x1F));
+            std::memcpy(&m_bitmap[i * 2], &v, 2);
+        }
+        break;
+    default:
+        SendCoreMessage(MODULE_ID_FAULT_LISTENER, FAULT_SCREEN_DEPTH, 0, 0);
+        break;
     }
 }
 
-std::vector<RECT> GdiPaintModule::TakeInvalidRects() {
+std::vector<RECT> GdiPaintModule::TakeInvalidRects()
+{
     std::vector<RECT> rects;
     rects.swap(m_invalidRects);
     return rects;
 }
 
-int GdiPaintModule::LoadImage(const ResourceKey& key) {
+int GdiPaintModule::LoadImage(const ResourceKey& key)
+{
     ResourceModule* resources = GetResources();
-    if (!resources || !resources->Exists(key)) return 0;
+    if (!resources || !resources->Exists(key))
+        return 0;
     const ResourceEntry* entry = resources->GetEntry(key);
-    if (!entry || !entry->GetData()) return 0;
+    if (!entry || !entry->GetData())
+        return 0;
     ImageRecord record{};
     const bool decoded = DecodeImage(entry->GetData(), entry->dwSize, entry->dwExtHash, &record);
-    resources->FreeData(key);  // the decoded record is all that is kept
-    if (!decoded) return 0;
+    resources->FreeData(key); // the decoded record is all that is kept
+    if (!decoded)
+        return 0;
     record.framesPerRow = 1;
     record.serial = 0;
     record.addedAt = 0;
@@ -208,8 +244,10 @@ int GdiPaintModule::LoadImage(const ResourceKey& key) {
 }
 
 void GdiPaintModule::DrawImageToBackground(const ImageRef& ref, int32_t x, int32_t y, int32_t width, int32_t height,
-                                           double angle) {
-    if (!ref.record || m_background.empty()) return;
+                                           double angle)
+{
+    if (!ref.record || m_background.empty())
+        return;
     const PixelTarget target{m_background.data(), m_nWidth, m_nHeight, m_dwScreenDepth / 8, NO_COLOR_KEY};
     DrawTransform t{};
     t.angle = angle;
@@ -221,21 +259,26 @@ void GdiPaintModule::DrawImageToBackground(const ImageRef& ref, int32_t x, int32
               1.0, ref.tint, &m_scaled);
 }
 
-void GdiPaintModule::ClearBackground(COLORREF c) {
+void GdiPaintModule::ClearBackground(COLORREF c)
+{
     const DWORD pixel = ((c >> 16) & 0xFF) | (((c >> 8) & 0xFF) << 8) | ((c & 0xFF) << 16) | 0xFF000000u;
-    for (size_t i = 0; i < m_background.size(); i += 4) std::memcpy(&m_background[i], &pixel, 4);
+    for (size_t i = 0; i < m_background.size(); i += 4)
+        std::memcpy(&m_background[i], &pixel, 4);
 }
 
-PixelTarget* GdiPaintModule::GetBackground(PixelTarget* out) {
+PixelTarget* GdiPaintModule::GetBackground(PixelTarget* out)
+{
     *out = PixelTarget{m_background.data(), m_nWidth, m_nHeight, m_dwScreenDepth, NO_COLOR_KEY};
     return out;
 }
 
-void GdiPaintModule::CloneImage(ImageRecord* destination, const ImageRecord* source) {
+void GdiPaintModule::CloneImage(ImageRecord* destination, const ImageRecord* source)
+{
     CopyImageRecord(source, destination, true);
 }
 
-void GdiPaintModule::ReleaseImage(ImageRecord* record) {
+void GdiPaintModule::ReleaseImage(ImageRecord* record)
+{
     m_scaled.Forget(record);
     FreeImageRecord(record);
 }

@@ -5,18 +5,22 @@
 
 namespace {
 
-template <typename T>
-T* CloneBlock(const T* source, size_t bytes) {
-    if (!source || bytes == 0) return nullptr;
+template <typename T> T* CloneBlock(const T* source, size_t bytes)
+{
+    if (!source || bytes == 0)
+        return nullptr;
     T* copy = static_cast<T*>(std::malloc(bytes));
-    if (copy) std::memcpy(copy, source, bytes);
+    if (copy)
+        std::memcpy(copy, source, bytes);
     return copy;
 }
 
-}  // namespace
+} // namespace
 
-void CopyImageRecord(const ImageRecord* source, ImageRecord* destination, bool withPixels) {
-    if (!source || !destination || source == destination) return;
+void CopyImageRecord(const ImageRecord* source, ImageRecord* destination, bool withPixels)
+{
+    if (!source || !destination || source == destination)
+        return;
     FreeImageRecord(destination);
     *destination = *source;
     destination->durations = nullptr;
@@ -29,7 +33,8 @@ void CopyImageRecord(const ImageRecord* source, ImageRecord* destination, bool w
         destination->palette = CloneBlock(source->palette, size_t(ImagePaletteEntries(*source)) * 3);
     if (withPixels) {
         destination->pixels = CloneBlock(source->pixels, source->byteSize);
-        if (!destination->pixels) destination->byteSize = 0;
+        if (!destination->pixels)
+            destination->byteSize = 0;
     } else {
         destination->byteSize = 0;
     }
@@ -37,8 +42,10 @@ void CopyImageRecord(const ImageRecord* source, ImageRecord* destination, bool w
     destination->addedAt = 0;
 }
 
-void FreeImageRecord(ImageRecord* record) {
-    if (!record) return;
+void FreeImageRecord(ImageRecord* record)
+{
+    if (!record)
+        return;
     // The pps block sits in the palette field too; free it whichever it holds.
     std::free(record->durations);
     std::free(record->palette);
@@ -46,7 +53,8 @@ void FreeImageRecord(ImageRecord* record) {
     std::memset(record, 0, sizeof *record);
 }
 
-bool CutImageFrame(ImageRecord* out, const ImageRecord* source, uint32_t frame) {
+bool CutImageFrame(ImageRecord* out, const ImageRecord* source, uint32_t frame)
+{
     std::memset(out, 0, sizeof *out);
     const uint64_t n = source->framesPerRow ? source->framesPerRow : 1;
     const uint64_t w = source->width, h = source->height;
@@ -54,9 +62,11 @@ bool CutImageFrame(ImageRecord* out, const ImageRecord* source, uint32_t frame) 
     const uint64_t firstRow = (frame / n) * h;
     const uint64_t stride = n * w;
     const uint64_t column = (frame % n) * w;
-    if (h && (firstRow + h - 1) * stride * 4 + column * 4 + rowBytes > source->byteSize) return false;
+    if (h && (firstRow + h - 1) * stride * 4 + column * 4 + rowBytes > source->byteSize)
+        return false;
     uint8_t* pixels = static_cast<uint8_t*>(std::malloc(rowBytes * h > 0 ? rowBytes * h : 1));
-    if (!pixels) return false;
+    if (!pixels)
+        return false;
     for (uint64_t y = 0; y < h; ++y)
         std::memcpy(pixels + y * rowBytes, source->pixels + ((firstRow + y) * stride + column) * 4, rowBytes);
     out->width = source->width;

@@ -7,6 +7,6 @@ struct PixelTarget {
     BYTE* pixels;
     int32_t width;
     int32_t height;
-    DWORD pixelSize;    // the screen's depth word; not used by the rasteriser
-    COLORREF keyColor;  // 0xFF00FF
+    DWORD pixelSize;   // the screen's depth word; not used by the rasteriser
+    COLORREF keyColor; // 0xFF00FF
 };

@@ -18,13 +18,15 @@ struct FrameInput {
 };
 
 // Decodes one coded plane into exactly size bytes.
-bool DecodePlane(const uint8_t* data, uint64_t dataSize, bool zlib, uint32_t unitSize, uint8_t* out, uint64_t size) {
+bool DecodePlane(const uint8_t* data, uint64_t dataSize, bool zlib, uint32_t unitSize, uint8_t* out, uint64_t size)
+{
     return zlib ? PpsUnpackPlane(data, dataSize, out, size) : PpsRleDecode(data, dataSize, unitSize, out, size);
 }
 
 // Writes one frame's pixels into out (layout.DecodedSize() bytes, zeroed).
 bool PpsDecodeFrame(const FrameInput& in, const uint8_t* previous, uint8_t* out, const PpsFrameLayout& layout,
-                    uint8_t mode) {
+                    uint8_t mode)
+{
     const uint32_t coding = in.record.coding;
     const uint64_t n = layout.pixelCount;
     // An alpha plane counts only where the record has alpha; without one a true-colour
@@ -32,54 +34,65 @@ bool PpsDecodeFrame(const FrameInput& in, const uint8_t* previous, uint8_t* out,
     const bool alphaPlane = (coding & PPS_CODING_ALPHA) && layout.recordAlpha;
     const bool opaque = !layout.palette && !alphaPlane;
     switch (mode) {
-        case PPS_MODE_RAW:
-            if (in.record.part1Size != layout.DecodedSize()) return false;
-            std::memcpy(out, in.part1, layout.DecodedSize());
-            if (opaque)
-                for (uint64_t i = 0; i < n; ++i) out[i * 4 + 3] = 255;
-            break;
-        case PPS_MODE_RLE:
-        case PPS_MODE_RLE_ZLIB:
-        case PPS_MODE_ZLIB:
-        case PPS_MODE_BEST: {
-            bool firstZlib = mode == PPS_MODE_ZLIB;
-            if (mode == PPS_MODE_BEST) {
-                if ((coding & (PPS_CODING_RLE | PPS_CODING_ZLIB)) == 0) return false;
-                firstZlib = (coding & PPS_CODING_ZLIB) != 0;
-            }
-            const bool alphaZlib = mode != PPS_MODE_RLE;
-            const uint32_t unit = (coding & PPS_CODING_PALETTE) ? 1 : 3;
-            if (layout.bytesPerPixel == 1) {
-                if (!DecodePlane(in.part1, in.record.part1Size, firstZlib, unit, out, n)) return false;
-                break;
-            }
-            std::vector<uint8_t> first(layout.FirstPlaneSize());
-            std::vector<uint8_t> alpha(alphaPlane ? n : 0);
-            if (!DecodePlane(in.part1, in.record.part1Size, firstZlib, unit, first.data(), first.size())) return false;
-            if (alphaPlane && !DecodePlane(in.part2, in.record.part2Size, alphaZlib, 1, alpha.data(), n)) return false;
-            PpsMergePlanes(first.data(), alphaPlane ? alpha.data() : nullptr, uint32_t(n), layout.bytesPerPixel, out);
+    case PPS_MODE_RAW:
+        if (in.record.part1Size != layout.DecodedSize())
+            return false;
+        std::memcpy(out, in.part1, layout.DecodedSize());
+        if (opaque)
+            for (uint64_t i = 0; i < n; ++i)
+                out[i * 4 + 3] = 255;
+        break;
+    case PPS_MODE_RLE:
+    case PPS_MODE_RLE_ZLIB:
+    case PPS_MODE_ZLIB:
+    case PPS_MODE_BEST: {
+        bool firstZlib = mode == PPS_MODE_ZLIB;
+        if (mode == PPS_MODE_BEST) {
+            if ((coding & (PPS_CODING_RLE | PPS_CODING_ZLIB)) == 0)
+                return false;
+            firstZlib = (coding & PPS_CODING_ZLIB) != 0;
+        }
+        const bool alphaZlib = mode != PPS_MODE_RLE;
+        const uint32_t unit = (coding & PPS_CODING_PALETTE) ? 1 : 3;
+        if (layout.bytesPerPixel == 1) {
+            if (!DecodePlane(in.part1, in.record.part1Size, firstZlib, unit, out, n))
+                return false;
             break;
         }
-        default:
-            // Modes without plane data leave the frame zeroed (opaque black without alpha).
-            if (opaque)
-                for (uint64_t i = 0; i < n; ++i) out[i * 4 + 3] = 255;
-            return true;
+        std::vector<uint8_t> first(layout.FirstPlaneSize());
+        std::vector<uint8_t> alpha(alphaPlane ? n : 0);
+        if (!DecodePlane(in.part1, in.record.part1Size, firstZlib, unit, first.data(), first.size()))
+            return false;
+        if (alphaPlane && !DecodePlane(in.part2, in.record.part2Size, alphaZlib, 1, alpha.data(), n))
+            return false;
+        PpsMergePlanes(first.data(), alphaPlane ? alpha.data() : nullptr, uint32_t(n), layout.bytesPerPixel, out);
+        break;
+    }
+    default:
+        // Modes without plane data leave the frame zeroed (opaque black without alpha).
+        if (opaque)
+            for (uint64_t i = 0; i < n; ++i)
+                out[i * 4 + 3] = 255;
+        return true;
     }
     if ((coding & PPS_CODING_DELTA) && previous) {
         for (uint64_t i = 0; i < layout.DecodedSize(); ++i)
-            if (!opaque || (i & 3) != 3) out[i] ^= previous[i];
+            if (!opaque || (i & 3) != 3)
+                out[i] ^= previous[i];
     }
     return true;
 }
 
-}  // namespace
+} // namespace
 
-uint32_t PpsDecode(const uint8_t* data, uint64_t size, ImageRecord* out) {
-    if (!data || size < sizeof(PpsHeader) || std::memcmp(data, "pps", 3) != 0) return 0;
+uint32_t PpsDecode(const uint8_t* data, uint64_t size, ImageRecord* out)
+{
+    if (!data || size < sizeof(PpsHeader) || std::memcmp(data, "pps", 3) != 0)
+        return 0;
     PpsHeader header;
     std::memcpy(&header, data, sizeof header);
-    if (header.fileSize < sizeof(PpsHeader) || header.fileSize > size || header.frameCount == 0) return 0;
+    if (header.fileSize < sizeof(PpsHeader) || header.fileSize > size || header.frameCount == 0)
+        return 0;
     const uint64_t limit = header.fileSize;
 
     const PpsFrameLayout layout = PpsFrameLayout::Of(header.flags, header.width, header.height);
@@ -93,33 +106,39 @@ uint32_t PpsDecode(const uint8_t* data, uint64_t size, ImageRecord* out) {
     if (header.flags & IMAGE_PPS_BLOCK) {
         paletteBytes = PPS_BLOCK_SIZE;
     } else if (header.flags & IMAGE_PALETTE) {
-        if (header.paletteCount > 256) return 0;
+        if (header.paletteCount > 256)
+            return 0;
         paletteBytes = 3ull * header.paletteCount;
     }
-    if (paletteBytes > limit - at) return 0;
+    if (paletteBytes > limit - at)
+        return 0;
     paletteData = data + at;
     at += paletteBytes;
 
     // Check every frame against the file before anything is allocated.
     std::vector<FrameInput> frames(header.frameCount);
     for (FrameInput& frame : frames) {
-        if (sizeof(PpsFrameRecord) > limit - at) return 0;
+        if (sizeof(PpsFrameRecord) > limit - at)
+            return 0;
         std::memcpy(&frame.record, data + at, sizeof frame.record);
         at += sizeof(PpsFrameRecord);
         const uint64_t parts = uint64_t(frame.record.part1Size) + frame.record.part2Size;
-        if (parts > limit - at || frame.record.decodedSize != frameBytes) return 0;
+        if (parts > limit - at || frame.record.decodedSize != frameBytes)
+            return 0;
         frame.part1 = data + at;
         frame.part2 = frame.part1 + frame.record.part1Size;
         at += parts;
     }
     uint32_t anchor = 0;
     if (header.flags & IMAGE_ANCHOR) {
-        if (4 > limit - at) return 0;
+        if (4 > limit - at)
+            return 0;
         std::memcpy(&anchor, data + at, 4);
     }
 
     uint8_t* pixels = static_cast<uint8_t*>(std::calloc(header.decodedSize, 1));
-    if (!pixels) return 0;
+    if (!pixels)
+        return 0;
     for (uint32_t f = 0; f < header.frameCount; ++f) {
         const uint8_t* previous = f ? pixels + (f - 1) * frameBytes : nullptr;
         if (!PpsDecodeFrame(frames[f], previous, pixels + f * frameBytes, layout, header.mode)) {
@@ -140,13 +159,16 @@ uint32_t PpsDecode(const uint8_t* data, uint64_t size, ImageRecord* out) {
     record.framesPerRow = 1;
     if (paletteBytes) {
         record.palette = static_cast<uint8_t*>(std::malloc(paletteBytes));
-        if (record.palette) std::memcpy(record.palette, paletteData, paletteBytes);
+        if (record.palette)
+            std::memcpy(record.palette, paletteData, paletteBytes);
     }
-    if ((header.flags & IMAGE_PPS_BLOCK) && !(header.flags & IMAGE_TRANSPARENT)) record.colorKey = NO_KEY_INDEX;
+    if ((header.flags & IMAGE_PPS_BLOCK) && !(header.flags & IMAGE_TRANSPARENT))
+        record.colorKey = NO_KEY_INDEX;
     if (header.flags & IMAGE_DURATIONS) {
         record.durations = static_cast<uint32_t*>(std::malloc(4ull * header.frameCount));
         if (record.durations)
-            for (uint32_t f = 0; f < header.frameCount; ++f) record.durations[f] = frames[f].record.duration;
+            for (uint32_t f = 0; f < header.frameCount; ++f)
+                record.durations[f] = frames[f].record.duration;
     }
     if (header.flags & IMAGE_ANCHOR) {
         record.anchorX = int16_t(anchor >> 16);

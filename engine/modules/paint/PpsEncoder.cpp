@@ -12,16 +12,19 @@ struct CodedFrame {
     size_t Size() const { return part1.size() + part2.size(); }
 };
 
-bool ModeStoresPlanes(uint8_t mode) {
+bool ModeStoresPlanes(uint8_t mode)
+{
     return mode == PPS_MODE_RAW || mode == PPS_MODE_RLE || mode == PPS_MODE_RLE_ZLIB || mode == PPS_MODE_ZLIB ||
            mode == PPS_MODE_BEST;
 }
 
 // Codes one frame's pixels (already XORed for a delta) with the file's mode.
-CodedFrame PpsEncodeFrame(const uint8_t* pixels, const PpsFrameLayout& layout, uint8_t mode, uint32_t coding) {
+CodedFrame PpsEncodeFrame(const uint8_t* pixels, const PpsFrameLayout& layout, uint8_t mode, uint32_t coding)
+{
     CodedFrame coded;
     coded.coding = coding;
-    if (!ModeStoresPlanes(mode)) return coded;
+    if (!ModeStoresPlanes(mode))
+        return coded;
     const uint32_t n = uint32_t(layout.pixelCount);
     if (mode == PPS_MODE_RAW) {
         coded.part1.assign(pixels, pixels + layout.DecodedSize());
@@ -38,39 +41,45 @@ CodedFrame PpsEncodeFrame(const uint8_t* pixels, const PpsFrameLayout& layout, u
         return unit == 3 ? PpsRleColors(plane.data(), n) : PpsRleBytes(plane.data(), uint32_t(plane.size()));
     };
     switch (mode) {
-        case PPS_MODE_RLE:
-            coded.part1 = rle(first, layout.unitSize);
-            if (withAlpha) coded.part2 = rle(alpha, 1);
-            break;
-        case PPS_MODE_RLE_ZLIB:
-            coded.part1 = rle(first, layout.unitSize);
-            if (withAlpha) coded.part2 = PpsDeflate(alpha.data(), n);
-            break;
-        case PPS_MODE_ZLIB:
-            coded.part1 = PpsDeflate(first.data(), uint32_t(first.size()));
-            if (withAlpha) coded.part2 = PpsDeflate(alpha.data(), n);
-            break;
-        default:  // PPS_MODE_BEST
-            coded.part1 = PpsPackBest(first.data(), n, layout.unitSize, &coded.coding);
-            if (withAlpha) coded.part2 = PpsDeflate(alpha.data(), n);
-            break;
+    case PPS_MODE_RLE:
+        coded.part1 = rle(first, layout.unitSize);
+        if (withAlpha)
+            coded.part2 = rle(alpha, 1);
+        break;
+    case PPS_MODE_RLE_ZLIB:
+        coded.part1 = rle(first, layout.unitSize);
+        if (withAlpha)
+            coded.part2 = PpsDeflate(alpha.data(), n);
+        break;
+    case PPS_MODE_ZLIB:
+        coded.part1 = PpsDeflate(first.data(), uint32_t(first.size()));
+        if (withAlpha)
+            coded.part2 = PpsDeflate(alpha.data(), n);
+        break;
+    default: // PPS_MODE_BEST
+        coded.part1 = PpsPackBest(first.data(), n, layout.unitSize, &coded.coding);
+        if (withAlpha)
+            coded.part2 = PpsDeflate(alpha.data(), n);
+        break;
     }
     return coded;
 }
 
-template <typename T>
-void Append(PpsBytes& out, const T& value) {
+template <typename T> void Append(PpsBytes& out, const T& value)
+{
     const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
     out.insert(out.end(), bytes, bytes + sizeof value);
 }
 
-}  // namespace
+} // namespace
 
-std::vector<uint8_t> PpsEncode(const ImageRecord& record, const uint8_t* block, uint8_t mode) {
+std::vector<uint8_t> PpsEncode(const ImageRecord& record, const uint8_t* block, uint8_t mode)
+{
     const PpsFrameLayout layout = PpsFrameLayout::Of(record.flags, record.width, record.height);
     const uint64_t frameBytes = layout.DecodedSize();
     const uint64_t total = frameBytes * record.frameCount;
-    if (record.frameCount == 0 || total > record.byteSize || total > UINT32_MAX || !record.pixels) return {};
+    if (record.frameCount == 0 || total > record.byteSize || total > UINT32_MAX || !record.pixels)
+        return {};
 
     std::vector<CodedFrame> frames;
     PpsBytes delta(frameBytes);
@@ -79,9 +88,11 @@ std::vector<uint8_t> PpsEncode(const ImageRecord& record, const uint8_t* block, 
         const uint8_t* current = record.pixels + f * frameBytes;
         CodedFrame best = PpsEncodeFrame(current, layout, mode, layout.PlainCoding());
         if (previous) {
-            for (uint64_t i = 0; i < frameBytes; ++i) delta[i] = current[i] ^ previous[i];
+            for (uint64_t i = 0; i < frameBytes; ++i)
+                delta[i] = current[i] ^ previous[i];
             CodedFrame xored = PpsEncodeFrame(delta.data(), layout, mode, layout.PlainCoding() | PPS_CODING_DELTA);
-            if (xored.Size() < best.Size()) best = std::move(xored);
+            if (xored.Size() < best.Size())
+                best = std::move(xored);
         }
         frames.push_back(std::move(best));
         previous = current;
@@ -103,9 +114,12 @@ std::vector<uint8_t> PpsEncode(const ImageRecord& record, const uint8_t* block, 
     } else if (record.flags & IMAGE_PALETTE) {
         fileSize += 3ull * record.paletteCount;
     }
-    for (const CodedFrame& frame : frames) fileSize += sizeof(PpsFrameRecord) + frame.Size();
-    if (record.flags & IMAGE_ANCHOR) fileSize += 4;
-    if (fileSize > UINT32_MAX) return {};
+    for (const CodedFrame& frame : frames)
+        fileSize += sizeof(PpsFrameRecord) + frame.Size();
+    if (record.flags & IMAGE_ANCHOR)
+        fileSize += 4;
+    if (fileSize > UINT32_MAX)
+        return {};
     header.fileSize = uint32_t(fileSize);
 
     PpsBytes out;

@@ -4,7 +4,8 @@
 
 #include "engine/modules/paint/PpsFormat.h"
 
-PpsBytes PpsDeflate(const uint8_t* data, uint32_t size) {
+PpsBytes PpsDeflate(const uint8_t* data, uint32_t size)
+{
     // Grow by the input's length while zlib says the output did not fit.
     uLongf step = size ? size : 1;
     PpsBytes out(step);
@@ -16,12 +17,14 @@ PpsBytes PpsDeflate(const uint8_t* data, uint32_t size) {
             out.shrink_to_fit();
             return out;
         }
-        if (rc != Z_BUF_ERROR) return {};
+        if (rc != Z_BUF_ERROR)
+            return {};
         out.resize(out.size() + step);
     }
 }
 
-PpsBytes PpsPackBest(const uint8_t* units, uint32_t n, uint32_t unitSize, uint32_t* coding) {
+PpsBytes PpsPackBest(const uint8_t* units, uint32_t n, uint32_t unitSize, uint32_t* coding)
+{
     PpsBytes rle = unitSize == 3 ? PpsRleColors(units, n) : PpsRleBytes(units, n);
     PpsBytes zipped = PpsDeflate(units, n * unitSize);
     if (rle.size() <= zipped.size()) {
@@ -32,30 +35,37 @@ PpsBytes PpsPackBest(const uint8_t* units, uint32_t n, uint32_t unitSize, uint32
     return zipped;
 }
 
-bool PpsUnpackPlane(const uint8_t* data, uint64_t size, uint8_t* out, uint64_t outSize) {
-    if (size > UINT32_MAX || outSize > UINT32_MAX) return false;
+bool PpsUnpackPlane(const uint8_t* data, uint64_t size, uint8_t* out, uint64_t outSize)
+{
+    if (size > UINT32_MAX || outSize > UINT32_MAX)
+        return false;
     uLongf length = uLongf(outSize);
     // zlib wants a non-null destination even for an empty plane.
     uint8_t empty = 0;
-    if (uncompress(outSize ? out : &empty, &length, data, uLong(size)) != Z_OK) return false;
+    if (uncompress(outSize ? out : &empty, &length, data, uLong(size)) != Z_OK)
+        return false;
     return length == outSize;
 }
 
-void PpsSplitPlanes(const uint8_t* pixels, uint32_t n, uint32_t bytesPerPixel, PpsBytes* first, PpsBytes* alpha) {
+void PpsSplitPlanes(const uint8_t* pixels, uint32_t n, uint32_t bytesPerPixel, PpsBytes* first, PpsBytes* alpha)
+{
     const uint32_t firstBytes = bytesPerPixel - 1;
     first->resize(size_t(n) * firstBytes);
     alpha->resize(n);
     uint8_t* f = first->data();
     for (uint32_t i = 0; i < n; ++i, pixels += bytesPerPixel, f += firstBytes) {
-        for (uint32_t c = 0; c < firstBytes; ++c) f[c] = pixels[c];
+        for (uint32_t c = 0; c < firstBytes; ++c)
+            f[c] = pixels[c];
         (*alpha)[i] = pixels[firstBytes];
     }
 }
 
-void PpsMergePlanes(const uint8_t* first, const uint8_t* alpha, uint32_t n, uint32_t bytesPerPixel, uint8_t* pixels) {
+void PpsMergePlanes(const uint8_t* first, const uint8_t* alpha, uint32_t n, uint32_t bytesPerPixel, uint8_t* pixels)
+{
     const uint32_t firstBytes = bytesPerPixel - 1;
     for (uint32_t i = 0; i < n; ++i, pixels += bytesPerPixel, first += firstBytes) {
-        for (uint32_t c = 0; c < firstBytes; ++c) pixels[c] = first[c];
+        for (uint32_t c = 0; c < firstBytes; ++c)
+            pixels[c] = first[c];
         pixels[firstBytes] = alpha ? alpha[i] : 255;
     }
 }

@@ -5,7 +5,8 @@
 
 namespace {
 
-void PutBlockHeader(PpsBytes& out, bool literal, uint32_t length) {
+void PutBlockHeader(PpsBytes& out, bool literal, uint32_t length)
+{
     const uint8_t literalBit = literal ? 1 : 0;
     if (length < 64) {
         out.push_back(uint8_t((length << 2) | literalBit));
@@ -15,7 +16,8 @@ void PutBlockHeader(PpsBytes& out, bool literal, uint32_t length) {
     }
 }
 
-PpsBytes RleEncode(const uint8_t* units, uint32_t n, uint32_t unitSize) {
+PpsBytes RleEncode(const uint8_t* units, uint32_t n, uint32_t unitSize)
+{
     auto same = [&](uint32_t a, uint32_t b) {
         return std::memcmp(units + a * unitSize, units + b * unitSize, unitSize) == 0;
     };
@@ -26,9 +28,11 @@ PpsBytes RleEncode(const uint8_t* units, uint32_t n, uint32_t unitSize) {
         const bool run = isMember(i);
         uint32_t end = i + 1;
         if (run) {
-            while (end < n && end - i < PPS_MAX_RUN && same(end, i)) ++end;
+            while (end < n && end - i < PPS_MAX_RUN && same(end, i))
+                ++end;
         } else {
-            while (end < n && end - i < PPS_MAX_RUN && !isMember(end)) ++end;
+            while (end < n && end - i < PPS_MAX_RUN && !isMember(end))
+                ++end;
         }
         const uint32_t length = end - i;
         PutBlockHeader(out, !run, length);
@@ -39,34 +43,37 @@ PpsBytes RleEncode(const uint8_t* units, uint32_t n, uint32_t unitSize) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
-PpsBytes PpsRleBytes(const uint8_t* units, uint32_t n) {
-    return RleEncode(units, n, 1);
-}
-PpsBytes PpsRleColors(const uint8_t* units, uint32_t n) {
-    return RleEncode(units, n, 3);
-}
+PpsBytes PpsRleBytes(const uint8_t* units, uint32_t n) { return RleEncode(units, n, 1); }
+PpsBytes PpsRleColors(const uint8_t* units, uint32_t n) { return RleEncode(units, n, 3); }
 
-bool PpsRleDecode(const uint8_t* data, uint64_t size, uint32_t unitSize, uint8_t* out, uint64_t outSize) {
+bool PpsRleDecode(const uint8_t* data, uint64_t size, uint32_t unitSize, uint8_t* out, uint64_t outSize)
+{
     uint64_t in = 0, written = 0;
     while (written < outSize) {
-        if (in >= size) return false;
+        if (in >= size)
+            return false;
         const uint8_t h = data[in++];
         uint64_t length = h >> 2;
         if (h & 2) {
-            if (in >= size) return false;
+            if (in >= size)
+                return false;
             length |= uint64_t(data[in++]) << 6;
         }
         const uint64_t bytes = length * unitSize;
-        if (bytes > outSize - written) return false;
+        if (bytes > outSize - written)
+            return false;
         if (h & 1) {
-            if (bytes > size - in) return false;
+            if (bytes > size - in)
+                return false;
             std::memcpy(out + written, data + in, bytes);
             in += bytes;
         } else {
-            if (unitSize > size - in) return false;
-            for (uint64_t k = 0; k < length; ++k) std::memcpy(out + written + k * unitSize, data + in, unitSize);
+            if (unitSize > size - in)
+                return false;
+            for (uint64_t k = 0; k < length; ++k)
+                std::memcpy(out + written + k * unitSize, data + in, unitSize);
             in += unitSize;
         }
         written += bytes;

@@ -9,17 +9,17 @@
 // The destination: a 32-bit buffer, the top-left of the draw and the clip rectangle.
 struct RasterDest {
     uint8_t* pixels;
-    int32_t stride;  // pixels per row
+    int32_t stride; // pixels per row
     int32_t x0;
     int32_t y0;
-    RECT clip;  // inside the buffer
+    RECT clip; // inside the buffer
 };
 
 // The source rectangle to draw. For rotations width and height bound the source and
 // drawWidth/drawHeight are the drawn size (w, h) that the mapping uses.
 struct RasterSource {
     const uint8_t* pixels;
-    int32_t stride;  // pixels per row
+    int32_t stride; // pixels per row
     int32_t x;
     int32_t y;
     int32_t width;
@@ -36,8 +36,8 @@ struct RasterPalette {
 
 struct RasterParams {
     double opacity;
-    uint32_t tint;  // 0xFF00FF: none
-    double angle;   // rotations only
+    uint32_t tint; // 0xFF00FF: none
+    double angle;  // rotations only
 };
 
 //---- Unrotated, at (x0, y0), clipped ----

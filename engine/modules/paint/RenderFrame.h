@@ -11,8 +11,8 @@ class MemPool;
 struct RenderFrame {
     int32_t viewCenterX;
     int32_t viewCenterY;
-    MemPool* pDrawPool;  // where the draw records come from
-    RECT* pDirtyRects;   // in view coordinates
+    MemPool* pDrawPool; // where the draw records come from
+    RECT* pDirtyRects;  // in view coordinates
     int32_t dirtyCount;
-    DrawRecord* pFirst;  // null when the frame draws no object
+    DrawRecord* pFirst; // null when the frame draws no object
 };

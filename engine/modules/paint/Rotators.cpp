@@ -14,7 +14,8 @@
 namespace {
 
 // Cosine and sine of the angle at a fixed-point scale; the right angles are exact.
-void RotationTerms(double angle, int64_t scale, int64_t* c, int64_t* s) {
+void RotationTerms(double angle, int64_t scale, int64_t* c, int64_t* s)
+{
     if (angle == 0.0) {
         *c = scale, *s = 0;
     } else if (angle == 90.0) {
@@ -32,33 +33,37 @@ void RotationTerms(double angle, int64_t scale, int64_t* c, int64_t* s) {
 
 // Destination column or row inside [low, high), compared unsigned so that negative
 // positions never pass.
-inline bool InClip(int64_t v, int32_t low, int32_t high) {
+inline bool InClip(int64_t v, int32_t low, int32_t high)
+{
     return uint32_t(v) >= uint32_t(low) && uint32_t(v) < uint32_t(high);
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) {
+int64_t FloorDiv(int64_t a, int64_t b)
+{
     const int64_t q = a / b;
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
-int64_t CeilDiv(int64_t a, int64_t b) {
-    return -FloorDiv(-a, b);
-}
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
 // Narrows [*lo, *hi] to the i for which low <= a + i * b <= high.
-void NarrowSpan(int64_t a, int64_t b, int64_t low, int64_t high, int64_t* lo, int64_t* hi) {
+void NarrowSpan(int64_t a, int64_t b, int64_t low, int64_t high, int64_t* lo, int64_t* hi)
+{
     if (b == 0) {
-        if (a < low || a > high) *hi = *lo - 1;
+        if (a < low || a > high)
+            *hi = *lo - 1;
         return;
     }
     int64_t first = CeilDiv(low - a, b), last = FloorDiv(high - a, b);
-    if (b < 0) first = CeilDiv(high - a, b), last = FloorDiv(low - a, b);
+    if (b < 0)
+        first = CeilDiv(high - a, b), last = FloorDiv(low - a, b);
     *lo = std::max(*lo, first);
     *hi = std::min(*hi, last);
 }
 
 // The columns of a row that may be drawn: inside the square and the clip rectangle.
-void RowSpan(const RasterDest& d, int32_t r, int64_t* lo, int64_t* hi) {
+void RowSpan(const RasterDest& d, int32_t r, int64_t* lo, int64_t* hi)
+{
     *lo = std::max<int64_t>(0, int64_t(d.clip.left) - d.x0);
     *hi = std::min<int64_t>(2 * int64_t(r) - 1, int64_t(d.clip.right) - 1 - d.x0);
 }
@@ -67,7 +72,8 @@ struct Square {
     int32_t r, w, h, boundW, boundH;
 };
 
-Square SquareOf(const RasterSource& s) {
+Square SquareOf(const RasterSource& s)
+{
     const int32_t w = s.drawWidth, h = s.drawHeight;
     return {RotationRadius(w, h), w, h, w < s.width ? w : s.width, h < s.height ? h : s.height};
 }
@@ -76,23 +82,27 @@ Square SquareOf(const RasterSource& s) {
 // and v fall inside the source (the bounds are exact), with the destination pixel of lo
 // and the numerators there; span(out, count, uNum, vNum, c, s, hw, hh) does the pixels.
 template <class Span>
-void ForEachNearestSpan(const RasterDest& d, const RasterSource& s, double angle, const Span& span) {
+void ForEachNearestSpan(const RasterDest& d, const RasterSource& s, double angle, const Span& span)
+{
     const Square q = SquareOf(s);
-    if (q.boundW <= 0 || q.boundH <= 0) return;
+    if (q.boundW <= 0 || q.boundH <= 0)
+        return;
     int64_t c, sn;
     RotationTerms(angle, 1024, &c, &sn);
     const int64_t hw = (q.w + 1) / 2, hh = (q.h + 1) / 2;
     for (int32_t j = 0; j < 2 * q.r; ++j) {
         const int64_t y = int64_t(d.y0) + j;
-        if (!InClip(y, d.clip.top, d.clip.bottom)) continue;
+        if (!InClip(y, d.clip.top, d.clip.bottom))
+            continue;
         const int64_t dy = j - q.r;
-        const int64_t uStart = -q.r * c - dy * sn;  // dx x C - dy x S at dx = -r
-        const int64_t vStart = q.r * sn - dy * c;   // -dx x S - dy x C at dx = -r
+        const int64_t uStart = -q.r * c - dy * sn; // dx x C - dy x S at dx = -r
+        const int64_t vStart = q.r * sn - dy * c;  // -dx x S - dy x C at dx = -r
         int64_t lo, hi;
         RowSpan(d, q.r, &lo, &hi);
         NarrowSpan(uStart, c, -hw * 1024, (q.boundW - hw) * 1024 - 1, &lo, &hi);
         NarrowSpan(vStart, -sn, (hh - q.boundH + 1) * 1024, hh * 1024 + 1023, &lo, &hi);
-        if (lo > hi) continue;
+        if (lo > hi)
+            continue;
         // The numerators stay within 32 bits for any image of 16-bit size.
         span(d.pixels + (y * d.stride + d.x0 + lo) * 4, int32_t(hi - lo + 1), int32_t(uStart + lo * c),
              int32_t(vStart - lo * sn), int32_t(c), int32_t(sn), int32_t(hw), int32_t(hh));
@@ -100,20 +110,23 @@ void ForEachNearestSpan(const RasterDest& d, const RasterSource& s, double angle
 }
 
 template <class Reader, class Rule>
-void RotateNearest(const RasterDest& d, const RasterSource& s, double angle, const Reader& reader, const Rule& rule) {
+void RotateNearest(const RasterDest& d, const RasterSource& s, double angle, const Reader& reader, const Rule& rule)
+{
     ForEachNearestSpan(
         d, s, angle,
         [&](uint8_t* out, int32_t count, int32_t uNum, int32_t vNum, int32_t c, int32_t sn, int32_t hw, int32_t hh) {
             for (int32_t i = 0; i < count; ++i, uNum += c, vNum -= sn, out += 4) {
                 uint32_t p;
-                if (reader.Get(s.x + hw + (uNum >> 10), s.y + hh - (vNum >> 10), &p)) rule.Apply(out, p);
+                if (reader.Get(s.x + hw + (uNum >> 10), s.y + hh - (vNum >> 10), &p))
+                    rule.Apply(out, p);
             }
         });
 }
 
 // The rotated full alpha rule without tint on true colour: each span's source pixels are
 // gathered into a row, which the vector alpha row then blends.
-void RotateAlphaFullRows(const RasterDest& d, const RasterSource& s, double angle) {
+void RotateAlphaFullRows(const RasterDest& d, const RasterSource& s, double angle)
+{
     std::vector<uint32_t> row;
     ForEachNearestSpan(
         d, s, angle,
@@ -127,15 +140,18 @@ void RotateAlphaFullRows(const RasterDest& d, const RasterSource& s, double angl
 }
 
 template <class Reader>
-void RotateBilinear(const RasterDest& d, const RasterSource& s, const RasterParams& p, const Reader& reader) {
+void RotateBilinear(const RasterDest& d, const RasterSource& s, const RasterParams& p, const Reader& reader)
+{
     const Square q = SquareOf(s);
-    if (q.boundW <= 0 || q.boundH <= 0) return;
+    if (q.boundW <= 0 || q.boundH <= 0)
+        return;
     const SmoothRule rule{OpacityFactor(p.opacity) & 255};
     int64_t c, sn;
     RotationTerms(p.angle, 65536, &c, &sn);
     for (int32_t j = 0; j < 2 * q.r; ++j) {
         const int64_t y = int64_t(d.y0) + j;
-        if (!InClip(y, d.clip.top, d.clip.bottom)) continue;
+        if (!InClip(y, d.clip.top, d.clip.bottom))
+            continue;
         const int64_t dy = j - q.r;
         const int64_t uStart = -q.r * c - dy * sn + int64_t(q.w + 1) * 32768;
         const int64_t vStart = -q.r * sn + dy * c + int64_t(q.h + 1) * 32768;
@@ -143,7 +159,8 @@ void RotateBilinear(const RasterDest& d, const RasterSource& s, const RasterPara
         RowSpan(d, q.r, &lo, &hi);
         NarrowSpan(uStart, c, 0, int64_t(q.boundW) * 65536 - 1, &lo, &hi);
         NarrowSpan(vStart, sn, 0, int64_t(q.boundH) * 65536 - 1, &lo, &hi);
-        if (lo > hi) continue;
+        if (lo > hi)
+            continue;
         // Inside the span U and V lie in [0, size x 65536): unsigned 32-bit arithmetic.
         uint32_t uFix = uint32_t(uStart + lo * c), vFix = uint32_t(vStart + lo * sn);
         const uint32_t cStep = uint32_t(int32_t(c)), sStep = uint32_t(int32_t(sn));
@@ -166,7 +183,8 @@ void RotateBilinear(const RasterDest& d, const RasterSource& s, const RasterPara
 }
 
 template <bool Palette, class Reader>
-void RotateMaskedFamily(const RasterDest& d, const RasterSource& s, const RasterParams& p, const Reader& reader) {
+void RotateMaskedFamily(const RasterDest& d, const RasterSource& s, const RasterParams& p, const Reader& reader)
+{
     if (p.opacity >= 1.0) {
         RotateNearest(d, s, p.angle, reader, MaskedCopyRule{});
     } else if (p.opacity > 0.0) {
@@ -177,7 +195,8 @@ void RotateMaskedFamily(const RasterDest& d, const RasterSource& s, const Raster
 
 // Rotated alpha: the partial rule from opacity 0 (k = 0) up to 1, the full rule otherwise.
 template <bool Palette, class Reader>
-void RotateAlphaFamily(const RasterDest& d, const RasterSource& s, const RasterParams& p, const Reader& reader) {
+void RotateAlphaFamily(const RasterDest& d, const RasterSource& s, const RasterParams& p, const Reader& reader)
+{
     const TintColor tint = TintColor::Of(p.tint);
     if (p.opacity >= 0.0 && p.opacity < 1.0) {
         RotateNearest(d, s, p.angle, reader, AlphaRule<Palette, false, false>{OpacityFactor(p.opacity), tint});
@@ -186,27 +205,29 @@ void RotateAlphaFamily(const RasterDest& d, const RasterSource& s, const RasterP
     }
 }
 
-TrueColorReader TrueColor(const RasterSource& s) {
-    return {s.pixels, s.stride};
-}
+TrueColorReader TrueColor(const RasterSource& s) { return {s.pixels, s.stride}; }
 
-template <int Bytes>
-PaletteReader<Bytes> Palette(const RasterSource& s, const RasterPalette& pal, bool keyAsClear) {
+template <int Bytes> PaletteReader<Bytes> Palette(const RasterSource& s, const RasterPalette& pal, bool keyAsClear)
+{
     return {s.pixels, s.stride, &pal, keyAsClear};
 }
 
-}  // namespace
+} // namespace
 
-int32_t RotationRadius(int32_t w, int32_t h) {
-    if (w <= 0 || h <= 0) return 0;
+int32_t RotationRadius(int32_t w, int32_t h)
+{
+    if (w <= 0 || h <= 0)
+        return 0;
     return int32_t(std::sqrt((w * 0.5) * (w * 0.5) + (h * 0.5) * (h * 0.5)));
 }
 
-void RotateMasked(const RasterDest& d, const RasterSource& s, const RasterParams& p) {
+void RotateMasked(const RasterDest& d, const RasterSource& s, const RasterParams& p)
+{
     RotateMaskedFamily<false>(d, s, p, TrueColor(s));
 }
 
-void RotateAlpha(const RasterDest& d, const RasterSource& s, const RasterParams& p) {
+void RotateAlpha(const RasterDest& d, const RasterSource& s, const RasterParams& p)
+{
     if (p.tint == 0xFF00FF && !(p.opacity >= 0.0 && p.opacity < 1.0)) {
         RotateAlphaFullRows(d, s, p.angle);
         return;
@@ -214,33 +235,40 @@ void RotateAlpha(const RasterDest& d, const RasterSource& s, const RasterParams&
     RotateAlphaFamily<false>(d, s, p, TrueColor(s));
 }
 
-void RotateSmooth(const RasterDest& d, const RasterSource& s, const RasterParams& p) {
+void RotateSmooth(const RasterDest& d, const RasterSource& s, const RasterParams& p)
+{
     RotateBilinear(d, s, p, TrueColor(s));
 }
 
-void RotateInvert(const RasterDest& d, const RasterSource& s, const RasterParams& p) {
-    if (p.opacity != 0.0) RotateNearest(d, s, p.angle, TrueColor(s), InvertRule{});
+void RotateInvert(const RasterDest& d, const RasterSource& s, const RasterParams& p)
+{
+    if (p.opacity != 0.0)
+        RotateNearest(d, s, p.angle, TrueColor(s), InvertRule{});
 }
 
-void RotatePalette8(const RasterDest& d, const RasterSource& s, const RasterPalette& pal, const RasterParams& p) {
+void RotatePalette8(const RasterDest& d, const RasterSource& s, const RasterPalette& pal, const RasterParams& p)
+{
     RotateMaskedFamily<true>(d, s, p, Palette<1>(s, pal, false));
 }
 
-void RotatePalette16(const RasterDest& d, const RasterSource& s, const RasterPalette& pal, const RasterParams& p) {
+void RotatePalette16(const RasterDest& d, const RasterSource& s, const RasterPalette& pal, const RasterParams& p)
+{
     RotateAlphaFamily<true>(d, s, p, Palette<2>(s, pal, false));
 }
 
-void RotatePalette8Smooth(const RasterDest& d, const RasterSource& s, const RasterPalette& pal, const RasterParams& p) {
+void RotatePalette8Smooth(const RasterDest& d, const RasterSource& s, const RasterPalette& pal, const RasterParams& p)
+{
     RotateBilinear(d, s, p, Palette<1>(s, pal, true));
 }
 
-void RotatePalette16Smooth(const RasterDest& d, const RasterSource& s, const RasterPalette& pal,
-                           const RasterParams& p) {
+void RotatePalette16Smooth(const RasterDest& d, const RasterSource& s, const RasterPalette& pal, const RasterParams& p)
+{
     RotateBilinear(d, s, p, Palette<2>(s, pal, true));
 }
 
 void RotatePaletteInvert(const RasterDest& d, const RasterSource& s, const RasterPalette& pal, const RasterParams& p,
-                         bool twoBytes) {
+                         bool twoBytes)
+{
     if (twoBytes) {
         RotateNearest(d, s, p.angle, Palette<2>(s, pal, false), InvertRule{});
     } else {

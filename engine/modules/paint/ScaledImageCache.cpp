@@ -1,15 +1,19 @@
 #include "engine/modules/paint/ScaledImageCache.h"
 
-const uint8_t* ScaledImageCache::Find(const ScaledImageKey& key) {
+const uint8_t* ScaledImageCache::Find(const ScaledImageKey& key)
+{
     auto it = m_entries.find(key);
-    if (it == m_entries.end()) return nullptr;
+    if (it == m_entries.end())
+        return nullptr;
     it->second.lastUsed = m_frame;
     return it->second.pixels.get();
 }
 
-const uint8_t* ScaledImageCache::Store(const ScaledImageKey& key, uint8_t* pixels, uint64_t bytes) {
+const uint8_t* ScaledImageCache::Store(const ScaledImageKey& key, uint8_t* pixels, uint64_t bytes)
+{
     Entry& entry = m_entries[key];
-    if (entry.pixels) m_bytes -= entry.bytes;
+    if (entry.pixels)
+        m_bytes -= entry.bytes;
     entry.pixels.reset(pixels);
     entry.bytes = bytes;
     entry.lastUsed = m_frame;
@@ -17,7 +21,8 @@ const uint8_t* ScaledImageCache::Store(const ScaledImageKey& key, uint8_t* pixel
     return pixels;
 }
 
-void ScaledImageCache::Forget(const ImageRecord* record) {
+void ScaledImageCache::Forget(const ImageRecord* record)
+{
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->first.record == record) {
             m_bytes -= it->second.bytes;
@@ -28,7 +33,8 @@ void ScaledImageCache::Forget(const ImageRecord* record) {
     }
 }
 
-void ScaledImageCache::EndFrame() {
+void ScaledImageCache::EndFrame()
+{
     ++m_frame;
     // Entries not used for kIdleFrames go; over the byte bound, everything not used in
     // the frame just drawn goes as well.
@@ -44,7 +50,8 @@ void ScaledImageCache::EndFrame() {
     }
 }
 
-void ScaledImageCache::Clear() {
+void ScaledImageCache::Clear()
+{
     m_entries.clear();
     m_bytes = 0;
 }

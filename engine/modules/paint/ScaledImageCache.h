@@ -15,7 +15,7 @@
 struct ScaledImageKey {
     const ImageRecord* record;
     uint32_t serial;
-    int32_t x, y, width, height;  // source rectangle
+    int32_t x, y, width, height; // source rectangle
     int32_t drawWidth, drawHeight;
     bool smooth;
 

@@ -25,7 +25,8 @@ public:
     void MarkChanged() { m_ref.record->flags |= IMAGE_CHANGED; }
     void ClearChanged() { m_ref.record->flags &= ~IMAGE_CHANGED; }
     DWORD GetColorKey() const { return m_ref.record ? m_ref.record->colorKey : NO_COLOR_KEY; }
-    ImageRef* GetRef(ImageRef* out) const {
+    ImageRef* GetRef(ImageRef* out) const
+    {
         *out = m_ref;
         return out;
     }
@@ -43,12 +44,14 @@ public:
     COLORREF GetPixelColor(int32_t x, int32_t y) const;
     int GetPixelAlpha(int32_t x, int32_t y) const;
     int32_t GetFrameCount() const { return m_ref.record ? m_ref.record->frameCount : 0; }
-    ResourceKey* GetResourceKey(ResourceKey* out) const {
+    ResourceKey* GetResourceKey(ResourceKey* out) const
+    {
         *out = m_ref.key;
         return out;
     }
     DWORD GetSerial() const { return m_ref.serial; }
-    void SetSize(int32_t width, int32_t height) {
+    void SetSize(int32_t width, int32_t height)
+    {
         m_ref.width = width;
         m_ref.height = height;
     }

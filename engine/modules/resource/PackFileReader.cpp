@@ -42,10 +42,7 @@ PackFileReader::PackFileReader(const char* path)
     m_strPath = name;
 }
 
-PackFileReader::~PackFileReader()
-{
-    Close();
-}
+PackFileReader::~PackFileReader() { Close(); }
 
 bool PackFileReader::AcceptHeader(const BYTE* header, uint64_t packLength)
 {
@@ -60,10 +57,7 @@ bool PackFileReader::AcceptHeader(const BYTE* header, uint64_t packLength)
     return true;
 }
 
-size_t PackFileReader::IndexBytes() const
-{
-    return size_t{m_header.GetIndexCount()} * kPackEntrySize;
-}
+size_t PackFileReader::IndexBytes() const { return size_t{m_header.GetIndexCount()} * kPackEntrySize; }
 
 bool PackFileReader::AcceptIndex(const BYTE* indexBytes)
 {
@@ -81,20 +75,14 @@ bool PackFileReader::AcceptIndex(const BYTE* indexBytes)
     return true;
 }
 
-uint64_t PackFileReader::DataSize(const PackEntry& entry) const
-{
-    return entry.dwSize ? entry.dwSize : m_nPackLength;
-}
+uint64_t PackFileReader::DataSize(const PackEntry& entry) const { return entry.dwSize ? entry.dwSize : m_nPackLength; }
 
 DWORD PackFileReader::GetEntryCount() const
 {
     return static_cast<DWORD>(std::min<size_t>(m_header.GetEntryCount(), m_index.size()));
 }
 
-bool PackFileReader::IsOpen() const
-{
-    return !m_strPath.empty();
-}
+bool PackFileReader::IsOpen() const { return !m_strPath.empty(); }
 
 bool PackFileReader::GetEntry(PackEntry* out) const
 {

@@ -2,15 +2,9 @@
 
 #include "platform/win/LittleEndian.h"
 
-DWORD PackHeader::GetEntryCount() const
-{
-    return ReadLe32(bytes + kPackEntryCountOffset);
-}
+DWORD PackHeader::GetEntryCount() const { return ReadLe32(bytes + kPackEntryCountOffset); }
 
-DWORD PackHeader::GetIndexCount() const
-{
-    return ReadLe32(bytes + kPackIndexCountOffset);
-}
+DWORD PackHeader::GetIndexCount() const { return ReadLe32(bytes + kPackIndexCountOffset); }
 
 void PackHeader::SetCounts(DWORD entryCount, DWORD indexCount)
 {

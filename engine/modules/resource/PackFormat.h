@@ -26,11 +26,11 @@ struct PackHeader {
 static_assert(sizeof(PackHeader) == kPackHeaderSize);
 
 struct PackEntry {
-    ResourceKey id;       // the hashes of the resource name
-    DWORD dwOffset;       // of the data from the start of the pack
-    DWORD dwSize;         // 0 is read as the whole pack's length
-    DWORD dwExtHash;      // ResourceHashRS of the lower-case extension with its dot
-    DWORD dwReserved[2];  // written as zeros
+    ResourceKey id;      // the hashes of the resource name
+    DWORD dwOffset;      // of the data from the start of the pack
+    DWORD dwSize;        // 0 is read as the whole pack's length
+    DWORD dwExtHash;     // ResourceHashRS of the lower-case extension with its dot
+    DWORD dwReserved[2]; // written as zeros
 };
 static_assert(sizeof(PackEntry) == kPackEntrySize);
 static_assert(offsetof(PackEntry, dwOffset) == 12);

@@ -14,26 +14,26 @@ struct CategoryOf {
 
 // The names' categories, tested in this order.
 constexpr CategoryOf kNameCategories[] = {
-    {".pps", ".imge"},   {".bmp", ".imge"},    {".png", ".imge"},    {".gif", ".imge"},   {".jpg", ".imge"},
-    {".jpeg", ".imge"},  {".ico", ".imge"},    {".tga", ".imge"},    {".tif", ".imge"},   {".mng", ".imge"},
-    {".pcx", ".imge"},   {".wbmp", ".imge"},   {".wmf", ".imge"},    {".mp3", ".sound"},  {".wav", ".sound"},
-    {".mid", ".sound"},  {".ogg", ".sound"},   {".sound", ".sound"}, {".txt", ".text"},   {".doc", ".text"},
-    {".ini", ".ini"},    {".pqi", ".ini"},     {".avi", ".vedio"},   {".rm", ".vedio"},   {".rmvb", ".vedio"},
-    {".mpeg", ".vedio"}, {".pqs", ".script"},  {".lua", ".script"},  {".swf", ".flash"},  {".flv", ".flash"},
-    {".htm", ".http"},   {".html", ".http"},   {".asp", ".http"},    {".aspx", ".http"},  {".jsp", ".http"},
+    {".pps", ".imge"},   {".bmp", ".imge"},   {".png", ".imge"},    {".gif", ".imge"},  {".jpg", ".imge"},
+    {".jpeg", ".imge"},  {".ico", ".imge"},   {".tga", ".imge"},    {".tif", ".imge"},  {".mng", ".imge"},
+    {".pcx", ".imge"},   {".wbmp", ".imge"},  {".wmf", ".imge"},    {".mp3", ".sound"}, {".wav", ".sound"},
+    {".mid", ".sound"},  {".ogg", ".sound"},  {".sound", ".sound"}, {".txt", ".text"},  {".doc", ".text"},
+    {".ini", ".ini"},    {".pqi", ".ini"},    {".avi", ".vedio"},   {".rm", ".vedio"},  {".rmvb", ".vedio"},
+    {".mpeg", ".vedio"}, {".pqs", ".script"}, {".lua", ".script"},  {".swf", ".flash"}, {".flv", ".flash"},
+    {".htm", ".http"},   {".html", ".http"},  {".asp", ".http"},    {".aspx", ".http"}, {".jsp", ".http"},
     {".php", ".http"},   {".cgi", ".http"},
 };
 
 // The category hash table, in its own order; ".txt", ".doc", ".ini", ".pqi" and ".sound"
 // are not in it.
 constexpr CategoryOf kHashCategories[] = {
-    {".pps", ".imge"},   {".png", ".imge"},   {".jpg", ".imge"},   {".jpeg", ".imge"}, {".gif", ".imge"},
-    {".bmp", ".imge"},   {".mng", ".imge"},   {".ico", ".imge"},   {".tga", ".imge"},  {".tif", ".imge"},
-    {".pcx", ".imge"},   {".wbmp", ".imge"},  {".wmf", ".imge"},   {".mp3", ".sound"}, {".wav", ".sound"},
-    {".ogg", ".sound"},  {".mid", ".sound"},  {".lua", ".script"}, {".pqs", ".script"}, {".swf", ".flash"},
-    {".flv", ".flash"},  {".avi", ".vedio"},  {".rm", ".vedio"},   {".rmvb", ".vedio"}, {".mpeg", ".vedio"},
-    {".htm", ".http"},   {".asp", ".http"},   {".html", ".http"},  {".aspx", ".http"}, {".jsp", ".http"},
-    {".php", ".http"},   {".cgi", ".http"},
+    {".pps", ".imge"},  {".png", ".imge"},  {".jpg", ".imge"},   {".jpeg", ".imge"},  {".gif", ".imge"},
+    {".bmp", ".imge"},  {".mng", ".imge"},  {".ico", ".imge"},   {".tga", ".imge"},   {".tif", ".imge"},
+    {".pcx", ".imge"},  {".wbmp", ".imge"}, {".wmf", ".imge"},   {".mp3", ".sound"},  {".wav", ".sound"},
+    {".ogg", ".sound"}, {".mid", ".sound"}, {".lua", ".script"}, {".pqs", ".script"}, {".swf", ".flash"},
+    {".flv", ".flash"}, {".avi", ".vedio"}, {".rm", ".vedio"},   {".rmvb", ".vedio"}, {".mpeg", ".vedio"},
+    {".htm", ".http"},  {".asp", ".http"},  {".html", ".http"},  {".aspx", ".http"},  {".jsp", ".http"},
+    {".php", ".http"},  {".cgi", ".http"},
 };
 static_assert(std::size(kHashCategories) == 32);
 

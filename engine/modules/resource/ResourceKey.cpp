@@ -48,10 +48,7 @@ ResourceKey MakeResourceKey(const char* name)
     return key;
 }
 
-DWORD ResourceKeyFirstHash(const char* name)
-{
-    return ResourceHashRS(name);
-}
+DWORD ResourceKeyFirstHash(const char* name) { return ResourceHashRS(name); }
 
 bool ResourceKeyLess(const ResourceKey& a, const ResourceKey& b)
 {

@@ -164,7 +164,8 @@ int ResourceModule::LoadMemoryPack(const BYTE* image, size_t size)
     PackMemoryReader reader(image, size);
     if (!reader.IsOpen()) {
         char text[kFailureTextMax];
-        std::snprintf(text, sizeof text, "资源包%x加载失败!", static_cast<unsigned>(reinterpret_cast<uintptr_t>(image)));
+        std::snprintf(text, sizeof text, "资源包%x加载失败!",
+                      static_cast<unsigned>(reinterpret_cast<uintptr_t>(image)));
         ReportPackFailure(text);
         return 0;
     }
@@ -194,10 +195,7 @@ int ResourceModule::LoadMemoryPack(const BYTE* image, size_t size)
     return count;
 }
 
-bool ResourceModule::Exists(const ResourceKey& id) const
-{
-    return m_entries.count(id) != 0;
-}
+bool ResourceModule::Exists(const ResourceKey& id) const { return m_entries.count(id) != 0; }
 
 ResourceEntry* ResourceModule::ReadEntryData(ResourceEntry& entry)
 {

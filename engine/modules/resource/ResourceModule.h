@@ -36,8 +36,7 @@ public:
     // with the same id. The id, or all zero when the file cannot be opened.
     virtual ResourceKey AddFile(ResourceKey* id, const char* path, const char* name);
     // Registers `data` of `size` bytes under the name of `name`; the module owns it.
-    virtual ResourceKey AddBuffer(ResourceKey* id, const char* name, std::unique_ptr<BYTE[]> data,
-                                  DWORD size);
+    virtual ResourceKey AddBuffer(ResourceKey* id, const char* name, std::unique_ptr<BYTE[]> data, DWORD size);
     // Adds every file of the folder (not its sub-folders); the number of files tried.
     virtual int AddDirectory(const char* folder);
     // Registers every entry of a pack file; the first registration of an id wins. The

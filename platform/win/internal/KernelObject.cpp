@@ -10,8 +10,7 @@
 namespace winimpl {
 namespace {
 
-struct HandleTable
-{
+struct HandleTable {
     std::mutex mutex;
     std::map<uintptr_t, std::shared_ptr<KernelObject>> objects;
     uintptr_t next = 4; // as Windows: multiples of 4, never 0 or -1
@@ -38,10 +37,7 @@ void KernelObject::WakeWaitersLocked()
         t->Wake();
 }
 
-std::unique_lock<std::mutex> LockWaits()
-{
-    return std::unique_lock(WaitMutex());
-}
+std::unique_lock<std::mutex> LockWaits() { return std::unique_lock(WaitMutex()); }
 
 HANDLE AddHandle(std::shared_ptr<KernelObject> object)
 {

@@ -12,8 +12,7 @@ namespace winimpl {
 
 class ThreadState;
 
-class KernelObject
-{
+class KernelObject {
 public:
     virtual ~KernelObject() = default;
 
@@ -37,8 +36,7 @@ HANDLE AddHandle(std::shared_ptr<KernelObject> object);
 std::shared_ptr<KernelObject> FindHandle(HANDLE handle);
 bool RemoveHandle(HANDLE handle);
 
-template <class T>
-std::shared_ptr<T> FindHandleAs(HANDLE handle)
+template <class T> std::shared_ptr<T> FindHandleAs(HANDLE handle)
 {
     return std::dynamic_pointer_cast<T>(FindHandle(handle));
 }

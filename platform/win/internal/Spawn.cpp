@@ -60,9 +60,8 @@ int SpawnReaped(std::vector<std::string> args, const SpawnOptions& options, int*
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t pid = 0;
     char** childEnv = options.pEnvironment ? envp.data() : environ;
-    const int error = options.bSearchPath
-                          ? posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), childEnv)
-                          : posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), childEnv);
+    const int error = options.bSearchPath ? posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), childEnv)
+                                          : posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), childEnv);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
         return error;

@@ -16,8 +16,8 @@ namespace winimpl {
 bool ProgramArguments(LPCSTR gbkPath, const std::vector<std::string>& gbkArgs, std::vector<std::string>& args);
 
 struct SpawnOptions {
-    bool bSearchPath = false; // args[0] may be a name looked up in PATH
-    bool bNullInput = false;  // standard input from /dev/null
+    bool bSearchPath = false;                               // args[0] may be a name looked up in PATH
+    bool bNullInput = false;                                // standard input from /dev/null
     const std::vector<std::string>* pEnvironment = nullptr; // "NAME=value"; null: this process's
 };
 

@@ -18,8 +18,7 @@ namespace {
 // As Win32: a queue holds at most this many posted messages.
 constexpr size_t kMaxPosted = 10000;
 
-struct Registry
-{
+struct Registry {
     std::mutex mutex;
     std::map<DWORD, std::shared_ptr<ThreadState>> threads;
     DWORD nextId = 1;
@@ -32,8 +31,7 @@ Registry& TheRegistry()
     return *registry;
 }
 
-struct Binding
-{
+struct Binding {
     std::shared_ptr<ThreadState> state;
     ~Binding()
     {
@@ -84,9 +82,7 @@ std::shared_ptr<ThreadState> ThreadState::Create()
     return state;
 }
 
-ThreadState::ThreadState(DWORD id) : m_id(id), m_wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
-{
-}
+ThreadState::ThreadState(DWORD id) : m_id(id), m_wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 ThreadState::~ThreadState()
 {
@@ -298,8 +294,9 @@ void ThreadState::PollFds(int timeoutMs, bool withFds)
         if (report == 0)
             continue;
         w->armed = (report & (FDW_ERROR | FDW_HANGUP)) ? 0 : (w->armed & ~report);
-        MSG m{w->hwnd, w->message, static_cast<WPARAM>(w->fd), static_cast<LPARAM>(report),
-              static_cast<DWORD>(TickNow()), {0, 0}};
+        MSG m{
+            w->hwnd, w->message, static_cast<WPARAM>(w->fd), static_cast<LPARAM>(report), static_cast<DWORD>(TickNow()),
+            {0, 0}};
         PostLocked(m);
     }
 }
@@ -341,7 +338,8 @@ UINT_PTR ThreadState::SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC pr
 bool ThreadState::KillTimer(HWND hwnd, UINT_PTR id)
 {
     std::lock_guard lock(m_mutex);
-    auto it = std::find_if(m_timers.begin(), m_timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    auto it =
+        std::find_if(m_timers.begin(), m_timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     if (it == m_timers.end())
         return false;
     m_timers.erase(it);
@@ -442,10 +440,7 @@ std::shared_ptr<ThreadState> FindThread(DWORD id)
     return it == r.threads.end() ? nullptr : it->second;
 }
 
-void BindCurrentThread(std::shared_ptr<ThreadState> state)
-{
-    t_binding.state = std::move(state);
-}
+void BindCurrentThread(std::shared_ptr<ThreadState> state) { t_binding.state = std::move(state); }
 
 void AbandonThread(const std::shared_ptr<ThreadState>& state)
 {

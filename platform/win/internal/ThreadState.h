@@ -18,8 +18,7 @@ namespace winimpl {
 class ThreadState;
 
 // A message sent from one thread to a window of another, waited for by the sender.
-struct SentMessage
-{
+struct SentMessage {
     enum : int { kQueued, kRunning, kDone, kWithdrawn };
 
     HWND hwnd;
@@ -31,8 +30,7 @@ struct SentMessage
     LRESULT result = 0; // written before state becomes kDone
 };
 
-class ThreadState
-{
+class ThreadState {
 public:
     // A new state with a fresh id, registered so that posts to the id succeed.
     static std::shared_ptr<ThreadState> Create();
@@ -79,16 +77,14 @@ public:
     void Shutdown();
 
 private:
-    struct Timer
-    {
+    struct Timer {
         HWND hwnd;
         UINT_PTR id;
         UINT elapse;
         ULONGLONG due;
         TIMERPROC proc;
     };
-    struct Watch
-    {
+    struct Watch {
         int fd;
         DWORD armed;
         HWND hwnd;

@@ -11,17 +11,15 @@ namespace winimpl {
 
 class ThreadState;
 
-struct WindowClass
-{
-    WNDCLASSA info;  // lpszClassName and lpszMenuName point into the strings below
+struct WindowClass {
+    WNDCLASSA info; // lpszClassName and lpszMenuName point into the strings below
     std::string name;
     std::string menuName;
     ATOM atom;
     int windows = 0; // live windows of the class
 };
 
-struct WindowRecord
-{
+struct WindowRecord {
     HWND hwnd;
     std::shared_ptr<ThreadState> owner;
     std::shared_ptr<WindowClass> cls;

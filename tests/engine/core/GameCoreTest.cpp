@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <filesystem>
+#include <optional>
 
 class GameCoreTest : public ::testing::Test {
 protected:

@@ -35,15 +35,12 @@ TEST(Geometry, BoundRectsOfPlainAndTurnedObjects)
         GeometryBlock block;
         RECT expected;
     } cases[] = {
-        {Block(100.0, 50.0, 5.7, 4.0, 0), {97, 48, 102, 52}},
-        {Block(100.0, 50.0, 5.7, 4.0, 30), {96, 46, 103, 53}},
-        {Block(100.5, 50.5, 0, 8, 45), {100, 50, 100, 50}},
-        {Block(10, 10, 4, 4, 0), {8, 8, 12, 12}},
+        {Block(100.0, 50.0, 5.7, 4.0, 0), {97, 48, 102, 52}}, {Block(100.0, 50.0, 5.7, 4.0, 30), {96, 46, 103, 53}},
+        {Block(100.5, 50.5, 0, 8, 45), {100, 50, 100, 50}},   {Block(10, 10, 4, 4, 0), {8, 8, 12, 12}},
         {Block(-10.5, 0, 3, 3, 0), {-12, -2, -9, 1}},
     };
     for (const auto& c : cases)
-        ExpectRect(GetGeometryBoundRect(c.block), c.expected.left, c.expected.top, c.expected.right,
-                   c.expected.bottom);
+        ExpectRect(GetGeometryBoundRect(c.block), c.expected.left, c.expected.top, c.expected.right, c.expected.bottom);
     ExpectRect(MakeRect(1, 2, 3, 4), 1, 2, 3, 4);
 }
 
@@ -55,11 +52,8 @@ TEST(Geometry, RotatePointTurnsCounterClockwiseOnTheScreen)
         int forward;
         LONG ex, ey;
     } cases[] = {
-        {10, 0, 0, 0, 90, 1, 0, -10},
-        {0, -10, 0, 0, 90, 0, 10, 0},
-        {7, 3, 100, 200, 0, 1, 7, 3},
-        {20, 10, 10, 10, 180, 1, 0, 10},
-        {11, 10, 10, 10, 45, 1, 11, 9},
+        {10, 0, 0, 0, 90, 1, 0, -10},    {0, -10, 0, 0, 90, 0, 10, 0},   {7, 3, 100, 200, 0, 1, 7, 3},
+        {20, 10, 10, 10, 180, 1, 0, 10}, {11, 10, 10, 10, 45, 1, 11, 9},
     };
     for (const auto& c : cases) {
         const POINT p = RotatePoint(c.x, c.y, c.cx, c.cy, c.angle, c.forward);

@@ -22,7 +22,11 @@ public:
     TestModule(DWORD id, ModuleLog& log, const char* name = "TestModule") : m_dwId(id), m_log(log), m_pszName(name) {}
     ~TestModule() override { ++m_log.destroyed; }
 
-    int Load() override { ++m_log.loads; return m_nLoadResult; }
+    int Load() override
+    {
+        ++m_log.loads;
+        return m_nLoadResult;
+    }
     void Unload() override { ++m_log.unloads; }
     void Update() override
     {

@@ -18,17 +18,32 @@ namespace {
 constexpr POINT kA{50, 50};
 constexpr POINT kB{150, 50};
 constexpr POINT kM{100, 120};
-constexpr POINT kOutside{260, 200};  // right of and below the 200 x 150 window
+constexpr POINT kOutside{260, 200}; // right of and below the 200 x 150 window
 
 enum class Op {
-    Move, Down, Up, Click, RightClick, Char, Key, Wheel, Wait, KillFocus, ModalM, HideM, HideA, UnbindA, ListenB,
-    DisableInput, EnableInput
+    Move,
+    Down,
+    Up,
+    Click,
+    RightClick,
+    Char,
+    Key,
+    Wheel,
+    Wait,
+    KillFocus,
+    ModalM,
+    HideM,
+    HideA,
+    UnbindA,
+    ListenB,
+    DisableInput,
+    EnableInput
 };
 
 struct Step {
     Op op;
     POINT point{};
-    DWORD value = 0;  // Char: the byte; Key: the key; Wheel: the delta; Wait: ms; UnbindA: the event
+    DWORD value = 0; // Char: the byte; Key: the key; Wheel: the delta; Wait: ms; UnbindA: the event
 };
 
 Step Move(POINT p) { return {Op::Move, p}; }
@@ -59,8 +74,8 @@ struct Event {
 struct Scenario {
     const char* name;
     std::vector<Step> steps;
-    std::vector<DWORD> watched;  // the events compared; others are ignored
-    std::vector<Event> a = {}, b = {}, m = {};  // what A, B and M see of them, in order
+    std::vector<DWORD> watched;                // the events compared; others are ignored
+    std::vector<Event> a = {}, b = {}, m = {}; // what A, B and M see of them, in order
 };
 
 std::vector<Event> Watched(const ProbeObject& probe, const std::vector<DWORD>& watched)
@@ -155,8 +170,8 @@ const Event kEnter{EVENT_MOUSE_ENTER}, kLeave{EVENT_MOUSE_LEAVE}, kDown{EVENT_LB
 Event Typed(DWORD character) { return {EVENT_CHAR, character}; }
 
 const std::vector<DWORD> kClicks{EVENT_LBUTTON_DOWN, EVENT_LDOUBLE_CLICK, EVENT_LCLICK};
-const std::vector<DWORD> kDrags{EVENT_MOUSE_ENTER, EVENT_MOUSE_LEAVE, EVENT_LBUTTON_DOWN, EVENT_LDRAG,
-                                EVENT_LBUTTON_UP, EVENT_LCLICK};
+const std::vector<DWORD> kDrags{EVENT_MOUSE_ENTER, EVENT_MOUSE_LEAVE, EVENT_LBUTTON_DOWN,
+                                EVENT_LDRAG,       EVENT_LBUTTON_UP,  EVENT_LCLICK};
 const std::vector<DWORD> kHovers{EVENT_MOUSE_ENTER, EVENT_MOUSE_LEAVE, EVENT_LBUTTON_DOWN, EVENT_LCLICK};
 
 const Scenario kScenarios[] = {
@@ -213,10 +228,7 @@ const Scenario kScenarios[] = {
      {Move(kA), ModalM(), Wait(150), Down(kA), Up(kA)},
      kHovers,
      {kEnter, kLeave}},
-    {"a hidden modal object no longer blocks",
-     {ModalM(), HideM(), Click(kA)},
-     kHovers,
-     {kEnter, kDown, kClick}},
+    {"a hidden modal object no longer blocks", {ModalM(), HideM(), Click(kA)}, kHovers, {kEnter, kDown, kClick}},
     {"the focus moves with clicks and leaves with the window's focus",
      {Click(kA), Click(kB), Key('K'), KillFocus(), Click(kB)},
      {EVENT_FIRST_PRESS, EVENT_FOCUS_GAINED, EVENT_FOCUS_LOST, EVENT_KEY_DOWN, EVENT_WINDOW_FOCUS_LOST},
@@ -245,23 +257,23 @@ const Scenario kScenarios[] = {
 TEST(InputScenarios, EventsReachTheObjects)
 {
     EXPECT_EQ(0, RunEngineUi([] {
-        for (const Scenario& scenario : kScenarios) {
-            EngineWindowHarness h;
-            ProbeObject* a = h.AddProbe(kA.x, kA.y, 40, 40);
-            ProbeObject* b = h.AddProbe(kB.x, kB.y, 40, 40);
-            ProbeObject* m = h.AddProbe(kM.x, kM.y, 60, 30);
-            a->SetFocusable(TRUE);
-            b->SetFocusable(TRUE);
-            h.Advance(20);
-            for (const Step& step : scenario.steps)
-                RunStep(h, a, b, m, step);
-            h.Advance(300);
-            EXPECT_EQ(scenario.a, Watched(*a, scenario.watched)) << scenario.name << " (A)";
-            EXPECT_EQ(scenario.b, Watched(*b, scenario.watched)) << scenario.name << " (B)";
-            EXPECT_EQ(scenario.m, Watched(*m, scenario.watched)) << scenario.name << " (M)";
-            EXPECT_EQ(0u, h.Input()->GetRecordsInFlight()) << scenario.name;
-        }
-    }));
+                  for (const Scenario& scenario : kScenarios) {
+                      EngineWindowHarness h;
+                      ProbeObject* a = h.AddProbe(kA.x, kA.y, 40, 40);
+                      ProbeObject* b = h.AddProbe(kB.x, kB.y, 40, 40);
+                      ProbeObject* m = h.AddProbe(kM.x, kM.y, 60, 30);
+                      a->SetFocusable(TRUE);
+                      b->SetFocusable(TRUE);
+                      h.Advance(20);
+                      for (const Step& step : scenario.steps)
+                          RunStep(h, a, b, m, step);
+                      h.Advance(300);
+                      EXPECT_EQ(scenario.a, Watched(*a, scenario.watched)) << scenario.name << " (A)";
+                      EXPECT_EQ(scenario.b, Watched(*b, scenario.watched)) << scenario.name << " (B)";
+                      EXPECT_EQ(scenario.m, Watched(*m, scenario.watched)) << scenario.name << " (M)";
+                      EXPECT_EQ(0u, h.Input()->GetRecordsInFlight()) << scenario.name;
+                  }
+              }));
 }
 
 } // namespace

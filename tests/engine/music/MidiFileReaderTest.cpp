@@ -67,19 +67,18 @@ TEST(MidiFileReaderTest, RefusesMalformedHeadersAndTrackChunks)
 
 TEST(MidiFileReaderTest, MergesTracksInTimeOrderWithTiesToTheEarlierTrack)
 {
-    const auto file = MakeMidiFile(
-        1, 96,
-        {MidiTestTrack().Tempo(0, 400000).Event(96, {0x90, 60, 64}).End(),
-         MidiTestTrack().Event(0, {0xC1, 5}).Event(96, {0x91, 62, 64}).Event(10, {0x81, 62, 0}).End(),
-         MidiTestTrack().Event(50, {0xB2, 7, 100}).Event(46, {0x92, 64, 64}).End(), MidiTestTrack()});
+    const auto file =
+        MakeMidiFile(1, 96,
+                     {MidiTestTrack().Tempo(0, 400000).Event(96, {0x90, 60, 64}).End(),
+                      MidiTestTrack().Event(0, {0xC1, 5}).Event(96, {0x91, 62, 64}).Event(10, {0x81, 62, 0}).End(),
+                      MidiTestTrack().Event(50, {0xB2, 7, 100}).Event(46, {0x92, 64, 64}).End(), MidiTestTrack()});
     MidiFileReader reader;
     ASSERT_TRUE(reader.Parse(file.data(), static_cast<DWORD>(file.size())));
     EXPECT_TRUE(reader.GetTracks()[3].dwFlags & MIDI_TRACK_FINISHED) << "an empty track is finished at once";
     const ReadResult first = ReadAll(reader);
     EXPECT_FALSE(first.failed);
-    const std::vector<std::pair<DWORD, BYTE>> expected = {
-        {0, 0xFF},  {0, 0xC1},  {50, 0xB2}, {96, 0x90},  {96, 0xFF},
-        {96, 0x91}, {96, 0x92}, {96, 0xFF}, {106, 0x81}, {106, 0xFF}};
+    const std::vector<std::pair<DWORD, BYTE>> expected = {{0, 0xFF},  {0, 0xC1},  {50, 0xB2}, {96, 0x90},  {96, 0xFF},
+                                                          {96, 0x91}, {96, 0x92}, {96, 0xFF}, {106, 0x81}, {106, 0xFF}};
     EXPECT_EQ(expected, first.events);
     reader.Rewind();
     EXPECT_EQ(expected, ReadAll(reader).events);
@@ -87,8 +86,13 @@ TEST(MidiFileReaderTest, MergesTracksInTimeOrderWithTiesToTheEarlierTrack)
 
 TEST(MidiFileReaderTest, RunningStatusAndOneByteMessages)
 {
-    const auto file = MakeMidiFile(0, 96, {MidiTestTrack().Event(0, {0x90, 60, 64}).Event(0, {62, 64}).Event(0, {0xD0, 9})
-                                               .Event(0, {0xF0, 0x02, 0x7E, 0xF7}).End()});
+    const auto file = MakeMidiFile(0, 96,
+                                   {MidiTestTrack()
+                                        .Event(0, {0x90, 60, 64})
+                                        .Event(0, {62, 64})
+                                        .Event(0, {0xD0, 9})
+                                        .Event(0, {0xF0, 0x02, 0x7E, 0xF7})
+                                        .End()});
     MidiFileReader reader;
     ASSERT_TRUE(reader.Parse(file.data(), static_cast<DWORD>(file.size())));
     MidiEvent event;

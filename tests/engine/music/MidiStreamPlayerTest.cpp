@@ -1,10 +1,10 @@
 #include "engine/modules/music/MidiStreamPlayer.h"
 #include "engine/util/EngineFiles.h"
 #include "platform/audio/NullAudioOutput.h"
-#include "tests/engine/music/MidiTestFile.h"
-#include "tests/engine/util/TestFolder.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Window.h"
+#include "tests/engine/music/MidiTestFile.h"
+#include "tests/engine/util/TestFolder.h"
 #include "tests/support/ProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,10 @@ class MidiStreamPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override { m_pOutput = &NullAudioOutput::Install(); }
 
-    bool Open(const std::vector<uint8_t>& file) { return m_player.Open(file.data(), static_cast<DWORD>(file.size()), nullptr); }
+    bool Open(const std::vector<uint8_t>& file)
+    {
+        return m_player.Open(file.data(), static_cast<DWORD>(file.size()), nullptr);
+    }
     // What the synthesiser got, without the all-notes-off of a pause.
     Played Notes() const
     {
@@ -90,7 +93,8 @@ TEST_F(MidiStreamPlayerTest, VolumeChangesArePostedToTheOwnerWindow)
 TEST_F(MidiStreamPlayerTest, TempoEventsSetTheSpeedAndAFileWithoutThemPlaysAtTheDefault)
 {
     const auto withTempo = MakeMidiFile(
-        0, 96, {MidiTestTrack().Tempo(0, 1000000).Event(96, {0x90, 60, 64}).Tempo(0, 250000).Event(96, {0x80, 60, 0}).End()});
+        0, 96,
+        {MidiTestTrack().Tempo(0, 1000000).Event(96, {0x90, 60, 64}).Tempo(0, 250000).Event(96, {0x80, 60, 0}).End()});
     ASSERT_TRUE(Open(withTempo));
     m_player.Play(FALSE);
     m_pOutput->Advance(2000);
@@ -98,7 +102,8 @@ TEST_F(MidiStreamPlayerTest, TempoEventsSetTheSpeedAndAFileWithoutThemPlaysAtThe
 
     m_pOutput->ClearMidiMessages();
     RecordingPlayer plain;
-    const auto withoutTempo = MakeMidiFile(0, 48, {MidiTestTrack().Event(48, {0x90, 60, 64}).Event(24, {0x80, 60, 0}).End()});
+    const auto withoutTempo =
+        MakeMidiFile(0, 48, {MidiTestTrack().Event(48, {0x90, 60, 64}).Event(24, {0x80, 60, 0}).End()});
     ASSERT_TRUE(plain.Open(withoutTempo.data(), static_cast<DWORD>(withoutTempo.size()), nullptr));
     plain.Play(FALSE);
     m_pOutput->Advance(2000);
@@ -192,7 +197,8 @@ TEST_F(MidiStreamPlayerTest, PauseAndResumeHoldTheSong)
 
 TEST_F(MidiStreamPlayerTest, AReadErrorPlaysWhatIsQueuedThenEndsTheSong)
 {
-    const auto file = MakeMidiFile(0, 96, {MidiTestTrack().Event(0, {0x90, 60, 64}).Event(96, {0x80, 60, 0}).Event(96, {0xFF, 0x01, 0x05, 'a'})});
+    const auto file = MakeMidiFile(
+        0, 96, {MidiTestTrack().Event(0, {0x90, 60, 64}).Event(96, {0x80, 60, 0}).Event(96, {0xFF, 0x01, 0x05, 'a'})});
     ASSERT_TRUE(Open(file));
     ASSERT_EQ(1u, m_player.parseErrors.size());
     EXPECT_EQ(0, m_player.parseErrors[0].first);

@@ -1,5 +1,5 @@
-#include "engine/core/GameCore.h"
 #include "engine/modules/music/MusicModule.h"
+#include "engine/core/GameCore.h"
 #include "engine/modules/resource/ResourceModule.h"
 #include "platform/audio/Bass.h"
 #include "platform/audio/NullAudioOutput.h"

@@ -30,13 +30,17 @@ TEST(DirtyRectList, MergesOnInsertion)
     const Case cases[] = {
         {"outside the view", {{300, 300, 310, 310}}, {}},
         {"first one cut to the view", {{-10, -10, 10, 10}}, {{0, 0, 10, 10}}},
-        {"later one partly outside stays whole", {{0, 0, 10, 10}, {190, 50, 220, 60}}, {{0, 0, 10, 10}, {190, 50, 220, 60}}},
+        {"later one partly outside stays whole",
+         {{0, 0, 10, 10}, {190, 50, 220, 60}},
+         {{0, 0, 10, 10}, {190, 50, 220, 60}}},
         {"same left and right", {{0, 0, 10, 10}, {0, 100, 10, 110}}, {{0, 0, 10, 110}}},
         {"same top and bottom", {{0, 0, 10, 10}, {50, 0, 60, 10}}, {{0, 0, 60, 10}}},
         {"inside an existing one", {{0, 0, 10, 10}, {2, 2, 5, 5}}, {{0, 0, 10, 10}}},
         {"covering an existing one", {{0, 0, 10, 10}, {0, 0, 20, 20}}, {{0, 0, 20, 20}}},
         {"no match appends", {{0, 0, 10, 10}, {50, 50, 60, 70}}, {{0, 0, 10, 10}, {50, 50, 60, 70}}},
-        {"only the first match changes", {{0, 0, 10, 10}, {50, 50, 60, 60}, {0, 0, 60, 60}}, {{0, 0, 60, 60}, {50, 50, 60, 60}}},
+        {"only the first match changes",
+         {{0, 0, 10, 10}, {50, 50, 60, 60}, {0, 0, 60, 60}},
+         {{0, 0, 60, 60}, {50, 50, 60, 60}}},
     };
     for (const Case& c : cases) {
         DirtyRectList list;
@@ -297,7 +301,7 @@ TEST_F(SceneRenderTest, BackBufferShowsPicturesAndCanvasTextPixelForPixel)
     red.serial = green.serial = 1;
     PictureObject* back = root->CreatePicture(RefOf(&red));
     PictureObject* front = root->CreatePicture(RefOf(&green));
-    back->MoveTo(30, 30); // covers 20..40
+    back->MoveTo(30, 30);  // covers 20..40
     front->MoveTo(40, 40); // covers 30..50, in front (created later)
     CanvasObject* label = root->CreateCanvas(60, 24, 0xFF00FF);
     label->SetColor(0xFFFFFF, 1.0);
@@ -306,8 +310,8 @@ TEST_F(SceneRenderTest, BackBufferShowsPicturesAndCanvasTextPixelForPixel)
     label->SetFont(16, 400, "宋体");
     label->DrawText(2, 2, "Ab中");
     label->MoveTo(110, 80); // covers 80..140, 68..92
-    for (GameObject* o : {static_cast<GameObject*>(back), static_cast<GameObject*>(front),
-                          static_cast<GameObject*>(label)}) {
+    for (GameObject* o :
+         {static_cast<GameObject*>(back), static_cast<GameObject*>(front), static_cast<GameObject*>(label)}) {
         o->Show();
         o->Refresh();
     }

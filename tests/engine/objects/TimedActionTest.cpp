@@ -58,7 +58,7 @@ TEST_F(TimedActionTest, FadeStepsClipsAndFinishes)
     a->SetAlpha(0.0);
     const ObjectEvent done = Done(a);
     EXPECT_EQ(root->FadeTo(a, -0.5, 0.2, 30, &done), 0u); // wrong direction
-    EXPECT_EQ(root->FadeTo(a, 0.0, 1.0, 30, &done), 0u); // no step
+    EXPECT_EQ(root->FadeTo(a, 0.0, 1.0, 30, &done), 0u);  // no step
     a->SetAlpha(0.5);
     EXPECT_EQ(root->FadeTo(a, -0.1, 1.0, 30, &done), 0u);
     a->SetAlpha(0.0);
@@ -226,7 +226,7 @@ TEST_F(TimedActionTest, AGroupDeletesOnlyAfterItsFirstStepHasEnded)
     a->SetAlpha(0.0);
     const DWORD id = a->GetId();
     ASSERT_NE(root->BeginGroup(), nullptr);
-    root->FadeTo(a, 0.25, 1.0, 30, nullptr); // five steps
+    root->FadeTo(a, 0.25, 1.0, 30, nullptr);           // five steps
     root->SlideTo(a, 0, 100, 10.0, 0.0, 0.0, nullptr); // ten steps
     ASSERT_NE(root->NextGroup(), nullptr);
     root->DeleteLater(a, nullptr);

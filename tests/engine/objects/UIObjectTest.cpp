@@ -136,8 +136,8 @@ TEST_F(UIObjectTest, ShadowIsABlurredCopyOfThePicturesAlpha)
         int alpha;
     };
     const Case cases[] = {
-        {0, 0, 63}, {11, 11, 63}, {1, 1, 113}, {10, 10, 113}, {1, 5, 170},
-        {5, 10, 170}, {0, 5, 127}, {5, 11, 127}, {2, 2, 255}, {9, 6, 255},
+        {0, 0, 63},   {11, 11, 63}, {1, 1, 113},  {10, 10, 113}, {1, 5, 170},
+        {5, 10, 170}, {0, 5, 127},  {5, 11, 127}, {2, 2, 255},   {9, 6, 255},
     };
     for (const Case& c : cases)
         EXPECT_EQ(shadow->GetPixelAlpha(c.x, c.y), c.alpha) << c.x << ", " << c.y;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/GameCore.h"
@@ -24,13 +24,14 @@ constexpr uint32_t BLUE = 0xFF0000FF, RED = 0xFFFF0000;
 // A painter of 64 x 48 on a blue background, fed with hand-built frames.
 class GdiPainterTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         program.emplace(folder.Path());
         ASSERT_EQ(core.LoadModule(std::make_unique<ResourceModule>(), TRUE, TRUE), LUMIVANE_RETURN_OK);
         ASSERT_EQ(core.LoadModule(std::make_unique<GdiPaintModule>(), TRUE, TRUE), LUMIVANE_RETURN_OK);
         paint = static_cast<GdiPaintModule*>(core.FindModule(MODULE_ID_PAINT));
         paint->SetSize(W, H);
-        paint->ClearBackground(0xFF0000);  // 0x00BBGGRR: blue
+        paint->ClearBackground(0xFF0000); // 0x00BBGGRR: blue
         pool.Init(sizeof(DrawRecord), 64);
         image = TrueColorImage(8, 8, std::vector<uint32_t>(64, RED), 1, 0);
         image.serial = 5;
@@ -50,7 +51,8 @@ protected:
     };
 
     // Renders one frame (view centre at the surface centre, so view = screen).
-    void Render(std::vector<RECT> dirty, std::vector<Draw> draws) {
+    void Render(std::vector<RECT> dirty, std::vector<Draw> draws)
+    {
         auto* frame = new RenderFrame{W / 2, H / 2, &pool, new RECT[dirty.size() + 1], int32_t(dirty.size()), nullptr};
         std::copy(dirty.begin(), dirty.end(), frame->pDirtyRects);
         DrawRecord** tail = &frame->pFirst;
@@ -63,7 +65,8 @@ protected:
         EXPECT_EQ(core.SendMessage(MODULE_ID_PAINT, PAINT_MSG_RENDER_FRAME, ParamOf(frame), 0), 0);
     }
 
-    static uint32_t Pixel(const BYTE* buffer, int x, int y) {
+    static uint32_t Pixel(const BYTE* buffer, int x, int y)
+    {
         uint32_t p;
         std::memcpy(&p, buffer + (size_t(y) * W + x) * 4, 4);
         return p;
@@ -80,10 +83,11 @@ protected:
     Sprite sprite;
 };
 
-TEST_F(GdiPainterTest, OnlyDirtyRectanglesReachTheOutput) {
+TEST_F(GdiPainterTest, OnlyDirtyRectanglesReachTheOutput)
+{
     const DWORD freeBytes = pool.GetFreeBytes();
     Render({{0, 0, W, H}}, {{20, 20, 8, 8, &sprite}});
-    EXPECT_EQ(pool.GetFreeBytes(), freeBytes);  // every draw record went back to the pool
+    EXPECT_EQ(pool.GetFreeBytes(), freeBytes); // every draw record went back to the pool
     EXPECT_EQ(Out(16, 16), RED);
     EXPECT_EQ(Out(23, 23), RED);
     EXPECT_EQ(Out(24, 24), BLUE);
@@ -106,7 +110,8 @@ TEST_F(GdiPainterTest, OnlyDirtyRectanglesReachTheOutput) {
     EXPECT_TRUE(paint->GetInvalidRects().empty());
 }
 
-TEST_F(GdiPainterTest, DirtyRectanglesAreClamped) {
+TEST_F(GdiPainterTest, DirtyRectanglesAreClamped)
+{
     Render({{-5, 40, 70, 60}, {10, 0, 5, 5}}, {});
     const std::vector<RECT> invalid = paint->TakeInvalidRects();
     ASSERT_EQ(invalid.size(), 2u);
@@ -114,20 +119,22 @@ TEST_F(GdiPainterTest, DirtyRectanglesAreClamped) {
     EXPECT_EQ(invalid[0].top, 40);
     EXPECT_EQ(invalid[0].right, W);
     EXPECT_EQ(invalid[0].bottom, H);
-    EXPECT_EQ(invalid[1].left, 5);  // right < left: empty
+    EXPECT_EQ(invalid[1].left, 5); // right < left: empty
     EXPECT_EQ(invalid[1].right, 5);
     EXPECT_EQ(Out(0, 47), BLUE);
-    EXPECT_EQ(Out(0, 0), 0u);  // never dirty
+    EXPECT_EQ(Out(0, 0), 0u); // never dirty
 }
 
-TEST_F(GdiPainterTest, StaleHandleLeavesTheCompositionAlone) {
-    image.serial = 6;  // the handle still has 5 and nothing can reload it
+TEST_F(GdiPainterTest, StaleHandleLeavesTheCompositionAlone)
+{
+    image.serial = 6; // the handle still has 5 and nothing can reload it
     Render({{0, 0, 32, 32}}, {{20, 20, 8, 8, &sprite}, {30, 30, 8, 8, nullptr}});
     EXPECT_EQ(Comp(20, 20), BLUE);
     EXPECT_EQ(Out(20, 20), BLUE);
 }
 
-TEST_F(GdiPainterTest, ScaledSpritesAreScaledOnce) {
+TEST_F(GdiPainterTest, ScaledSpritesAreScaledOnce)
+{
     Render({{0, 0, W, H}}, {{20, 20, 16, 16, &sprite}});
     EXPECT_EQ(paint->GetScaleCache().GetCount(), 1u);
     EXPECT_EQ(Out(12, 12), RED);
@@ -146,13 +153,14 @@ TEST_F(GdiPainterTest, ScaledSpritesAreScaledOnce) {
     EXPECT_EQ(paint->GetScaleCache().GetCount(), 0u);
 }
 
-TEST_F(GdiPainterTest, BackgroundAndSize) {
+TEST_F(GdiPainterTest, BackgroundAndSize)
+{
     PixelTarget bg;
     paint->GetBackground(&bg);
     EXPECT_EQ(Pixel(bg.pixels, 5, 5), BLUE);
     paint->ClearBackground(0x0000FF);
-    EXPECT_EQ(Pixel(bg.pixels, 5, 5), 0xFFFF0000u);  // R 255, G 0, B 0, A 255
-    paint->SetSize(W, H);                            // same size keeps the contents
+    EXPECT_EQ(Pixel(bg.pixels, 5, 5), 0xFFFF0000u); // R 255, G 0, B 0, A 255
+    paint->SetSize(W, H);                           // same size keeps the contents
     EXPECT_EQ(Pixel(bg.pixels, 5, 5), 0xFFFF0000u);
 
     ImageRef ref;
@@ -162,10 +170,11 @@ TEST_F(GdiPainterTest, BackgroundAndSize) {
 
     paint->SetSize(W + 1, H);
     paint->GetBackground(&bg);
-    EXPECT_EQ(Pixel(bg.pixels, 5, 5), 0u);  // a new size starts from zeroed buffers
+    EXPECT_EQ(Pixel(bg.pixels, 5, 5), 0u); // a new size starts from zeroed buffers
 }
 
-TEST_F(GdiPainterTest, PresentConvertsToTheScreenDepth) {
+TEST_F(GdiPainterTest, PresentConvertsToTheScreenDepth)
+{
     paint->ClearBackground(RGB(255, 128, 8));
     paint->SetScreenDepth(16);
     Render({{0, 0, W, H}}, {});
@@ -179,4 +188,4 @@ TEST_F(GdiPainterTest, PresentConvertsToTheScreenDepth) {
     EXPECT_EQ(paint->GetBitmapSize(), size_t(W) * H * 3);
 }
 
-}  // namespace
+} // namespace

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/core/GameCore.h"
 #include "engine/modules/paint/DecodedImageRecord.h"
@@ -22,7 +22,8 @@ namespace {
 
 class PaintModuleTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         program.emplace(folder.Path());
         ASSERT_EQ(core.LoadModule(std::make_unique<ResourceModule>(), TRUE, TRUE), LUMIVANE_RETURN_OK);
         ASSERT_EQ(core.LoadModule(std::make_unique<GdiPaintModule>(), TRUE, TRUE), LUMIVANE_RETURN_OK);
@@ -31,10 +32,12 @@ protected:
     }
 
     // Registers a pps image of `frames` frames of w x h under file name `name`.
-    void AddPps(const char* name, uint16_t w, uint16_t h, uint16_t frames, uint32_t flags = IMAGE_ALPHA) {
+    void AddPps(const char* name, uint16_t w, uint16_t h, uint16_t frames, uint32_t flags = IMAGE_ALPHA)
+    {
         ImageRecord image =
             TrueColorImage(w, h, std::vector<uint32_t>(size_t(w) * h * frames, 0xFF336699), frames, flags);
-        if (frames > 1) SetDurations(&image, std::vector<uint32_t>(frames, 100));
+        if (frames > 1)
+            SetDurations(&image, std::vector<uint32_t>(frames, 100));
         const std::vector<uint8_t> file = PpsEncode(image, nullptr, PPS_MODE_BEST);
         FreeImageRecord(&image);
         auto data = std::make_unique<BYTE[]>(file.size() + 1);
@@ -50,27 +53,29 @@ protected:
     GdiPaintModule* paint = nullptr;
 };
 
-TEST_F(PaintModuleTest, LoadSetsThePainterProperty) {
+TEST_F(PaintModuleTest, LoadSetsThePainterProperty)
+{
     EXPECT_EQ(core.GetIntProperty(CORE_PROP_GDI_PAINTER), 1);
     GameCore bare;
     EXPECT_EQ(bare.LoadModule(std::make_unique<GdiPaintModule>(), TRUE, TRUE), LUMIVANE_RETURN_MODULE_INITIAL_FAILD);
     EXPECT_EQ(bare.GetIntProperty(CORE_PROP_GDI_PAINTER), 1);
 }
 
-TEST_F(PaintModuleTest, CachesImagesWithSerials) {
+TEST_F(PaintModuleTest, CachesImagesWithSerials)
+{
     AddPps("card.pps", 4, 3, 3);
     AddPps("chip.pps", 2, 2, 1);
     ImageRef ref;
     paint->GetImageRef(&ref, "card", 7);
     ASSERT_NE(ref.record, nullptr);
-    EXPECT_EQ(ref.serial, 2u);  // the first image cached
-    EXPECT_EQ(ref.frame, 1);    // 7 mod 3
+    EXPECT_EQ(ref.serial, 2u); // the first image cached
+    EXPECT_EQ(ref.frame, 1);   // 7 mod 3
     EXPECT_EQ(ref.tint, NO_COLOR_KEY);
     EXPECT_EQ(ref.width, 4);
     EXPECT_EQ(ref.height, 3);
     EXPECT_EQ(ref.key, MakeResourceKey("card.imge"));
     EXPECT_EQ(paint->GetImage("chip.imge")->serial, 3u);
-    EXPECT_EQ(paint->GetImage("card.imge"), ref.record);  // cached, not decoded again
+    EXPECT_EQ(paint->GetImage("card.imge"), ref.record); // cached, not decoded again
     EXPECT_EQ(paint->GetCachedImageCount(), 2u);
 
     ImageRef missing;
@@ -93,9 +98,11 @@ TEST_F(PaintModuleTest, CachesImagesWithSerials) {
     EXPECT_EQ(copy->frameCount, 3);
 }
 
-TEST_F(PaintModuleTest, LoadsOtherFormatsThroughTheDecoder) {
+TEST_F(PaintModuleTest, LoadsOtherFormatsThroughTheDecoder)
+{
     // A 2 x 1 24-bit BMP: B, G, R of each pixel, the row padded to four bytes.
-    std::vector<uint8_t> bmp{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0};
+    std::vector<uint8_t> bmp{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  40,
+                             0,   0,   0, 2, 0, 0, 0, 1, 0, 0, 0,  1, 0, 24, 0};
     bmp.resize(54, 0);
     bmp.insert(bmp.end(), {1, 2, 3, 4, 5, 6, 0, 0});
     bmp[2] = uint8_t(bmp.size());
@@ -111,7 +118,7 @@ TEST_F(PaintModuleTest, LoadsOtherFormatsThroughTheDecoder) {
     EXPECT_EQ(ref.record->frameCount, 1);
     Sprite sprite;
     sprite.SetRef(ref);
-    EXPECT_EQ(sprite.GetPixelColor(1, 0), 0x040506u);  // R | G << 8 | B << 16
+    EXPECT_EQ(sprite.GetPixelColor(1, 0), 0x040506u); // R | G << 8 | B << 16
     EXPECT_EQ(sprite.GetPixelAlpha(1, 0), 255);
 
     // A TIFF is refused (and logged); nothing is cached.
@@ -123,7 +130,8 @@ TEST_F(PaintModuleTest, LoadsOtherFormatsThroughTheDecoder) {
 
 // After decoding, whether it worked or not, the resource's data is freed when it can be read
 // again from its file: removing the file then leaves no data behind. A buffer keeps its data.
-TEST_F(PaintModuleTest, DecodingFreesTheResourceDataItCanReadAgain) {
+TEST_F(PaintModuleTest, DecodingFreesTheResourceDataItCanReadAgain)
+{
     ImageRecord image = TrueColorImage(2, 2, std::vector<uint32_t>(4, 0xFF336699));
     const std::vector<uint8_t> pps = PpsEncode(image, nullptr, PPS_MODE_BEST);
     FreeImageRecord(&image);
@@ -143,11 +151,12 @@ TEST_F(PaintModuleTest, DecodingFreesTheResourceDataItCanReadAgain) {
     EXPECT_EQ(resources->GetData(MakeResourceKey("tile.imge")), nullptr);
     EXPECT_EQ(resources->GetData(MakeResourceKey("old.imge")), nullptr);
     EXPECT_NE(resources->GetData(MakeResourceKey("held.imge")), nullptr);
-    EXPECT_EQ(paint->GetImage("tile.imge"), tile);  // the decoded image stays cached
+    EXPECT_EQ(paint->GetImage("tile.imge"), tile); // the decoded image stays cached
     EXPECT_EQ(tile->width, 2);
 }
 
-TEST_F(PaintModuleTest, RefusesPpsBlockImages) {
+TEST_F(PaintModuleTest, RefusesPpsBlockImages)
+{
     ImageRecord image = TrueColorImage(1, 1, {0xFF000000}, 1, IMAGE_PPS_BLOCK);
     const std::vector<uint8_t> file = PpsEncode(image, nullptr, PPS_MODE_RAW);
     FreeImageRecord(&image);
@@ -158,7 +167,8 @@ TEST_F(PaintModuleTest, RefusesPpsBlockImages) {
     EXPECT_EQ(paint->DecodeImage(file.data(), DWORD(file.size()), ResourceKeyFirstHash(".tif"), &out), 0);
 }
 
-TEST_F(PaintModuleTest, StaleHandleIsRepointedOnceASecond) {
+TEST_F(PaintModuleTest, StaleHandleIsRepointedOnceASecond)
+{
     AddPps("bk.pps", 2, 2, 1);
     ImageRef ref;
     paint->GetImageRef(&ref, "bk", 0);
@@ -168,31 +178,33 @@ TEST_F(PaintModuleTest, StaleHandleIsRepointedOnceASecond) {
     EXPECT_EQ(sprite.IsValid(), 0);
 
     paint->Tick(5000);
-    EXPECT_EQ(paint->ReloadSprite(&sprite), 1);  // loaded again and drawn in this frame
+    EXPECT_EQ(paint->ReloadSprite(&sprite), 1); // loaded again and drawn in this frame
     EXPECT_EQ(sprite.IsValid(), 1);
     EXPECT_EQ(sprite.GetSerial(), 3u);
 
     // Removed and cached again under the same key: re-pointed, not drawn in that frame.
     paint->RemoveImage("bk");
     paint->GetImage("bk.imge");
-    EXPECT_EQ(paint->ReloadSprite(&sprite), 0);  // within 1000 ms of the last try
+    EXPECT_EQ(paint->ReloadSprite(&sprite), 0); // within 1000 ms of the last try
     EXPECT_EQ(sprite.IsValid(), 0);
     paint->Tick(6000);
     EXPECT_EQ(paint->ReloadSprite(&sprite), 0);
     EXPECT_EQ(sprite.IsValid(), 1);
 
     Sprite never;
-    EXPECT_EQ(paint->ReloadSprite(&never), 0);  // serial 0
+    EXPECT_EQ(paint->ReloadSprite(&never), 0); // serial 0
 }
 
-TEST_F(PaintModuleTest, FrameRate) {
+TEST_F(PaintModuleTest, FrameRate)
+{
     EXPECT_EQ(paint->Tick(20), 1);
     EXPECT_DOUBLE_EQ(paint->GetFps(), 50.0);
     paint->Tick(45);
     EXPECT_DOUBLE_EQ(paint->GetFps(), (50.0 + 40.0) / 2);
 }
 
-TEST(DecodedImageRecordTest, FramesDurationsAndKeys) {
+TEST(DecodedImageRecordTest, FramesDurationsAndKeys)
+{
     DecodedImage gif;
     gif.width = 2;
     gif.height = 1;
@@ -236,12 +248,13 @@ TEST(DecodedImageRecordTest, FramesDurationsAndKeys) {
 }
 
 // The decoder's one frame is written once: a record in the same layout takes its block.
-TEST(DecodedImageRecordTest, ASingleFrameInTheRecordsLayoutIsTakenNotCopied) {
+TEST(DecodedImageRecordTest, ASingleFrameInTheRecordsLayoutIsTakenNotCopied)
+{
     DecodedImage bmp;
     bmp.width = 2;
     bmp.height = 1;
     bmp.transparent = true;
-    bmp.transColor = 0x00010203;  // B 1, G 2, R 3
+    bmp.transColor = 0x00010203; // B 1, G 2, R 3
     bmp.frames = {{{1, 2, 3, 255, 4, 5, 6, 255}, {}, 0}};
     const uint8_t* block = bmp.frames[0].pixels.data();
     ImageRecord r{};
@@ -267,4 +280,4 @@ TEST(DecodedImageRecordTest, ASingleFrameInTheRecordsLayoutIsTakenNotCopied) {
     EXPECT_FALSE(MakeImageRecord(png, true, &r));
 }
 
-}  // namespace
+} // namespace

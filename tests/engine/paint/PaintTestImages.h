@@ -8,15 +8,18 @@
 
 #include "engine/modules/paint/ImageRecord.h"
 
-inline uint8_t* CopyToHeap(const std::vector<uint8_t>& bytes) {
+inline uint8_t* CopyToHeap(const std::vector<uint8_t>& bytes)
+{
     auto* p = static_cast<uint8_t*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
-    if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
+    if (!bytes.empty())
+        std::memcpy(p, bytes.data(), bytes.size());
     return p;
 }
 
 // A true-colour record of w x h x frames pixels given as 0xAARRGGBB values.
 inline ImageRecord TrueColorImage(uint16_t w, uint16_t h, const std::vector<uint32_t>& argb, uint16_t frames = 1,
-                                  uint32_t flags = 0) {
+                                  uint32_t flags = 0)
+{
     std::vector<uint8_t> bytes(argb.size() * 4);
     std::memcpy(bytes.data(), argb.data(), bytes.size());
     ImageRecord r{};
@@ -34,7 +37,8 @@ inline ImageRecord TrueColorImage(uint16_t w, uint16_t h, const std::vector<uint
 // A palette record: `pixels` holds indices (and alphas with IMAGE_ALPHA); palette R, G, B.
 inline ImageRecord PaletteImage(uint16_t w, uint16_t h, const std::vector<uint8_t>& pixels,
                                 const std::vector<uint8_t>& palette, uint32_t key, uint32_t flags = 0,
-                                uint16_t frames = 1) {
+                                uint16_t frames = 1)
+{
     ImageRecord r{};
     r.width = w;
     r.height = h;
@@ -50,7 +54,8 @@ inline ImageRecord PaletteImage(uint16_t w, uint16_t h, const std::vector<uint8_
 }
 
 // One duration per frame.
-inline void SetDurations(ImageRecord* r, const std::vector<uint32_t>& ms) {
+inline void SetDurations(ImageRecord* r, const std::vector<uint32_t>& ms)
+{
     r->durations = static_cast<uint32_t*>(std::malloc(ms.size() * 4));
     std::memcpy(r->durations, ms.data(), ms.size() * 4);
     r->flags |= IMAGE_DURATIONS;

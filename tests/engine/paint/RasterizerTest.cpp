@@ -20,7 +20,8 @@ struct Canvas {
     PixelTarget Target() { return {reinterpret_cast<BYTE*>(px.data()), w, h, 4, NO_COLOR_KEY}; }
     uint32_t At(int x, int y) const { return px[size_t(y) * w + x]; }
     // The bounding box of pixels that differ from `fill`.
-    RECT Changed(uint32_t fill) const {
+    RECT Changed(uint32_t fill) const
+    {
         RECT r{w, h, -1, -1};
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
@@ -31,7 +32,8 @@ struct Canvas {
     }
 };
 
-DrawTransform At(int32_t cx, int32_t cy, int32_t w, int32_t h, double angle = 0.0, DWORD flags = 0) {
+DrawTransform At(int32_t cx, int32_t cy, int32_t w, int32_t h, double angle = 0.0, DWORD flags = 0)
+{
     DrawTransform t{};
     t.angle = angle;
     t.cx = cx;
@@ -42,7 +44,8 @@ DrawTransform At(int32_t cx, int32_t cy, int32_t w, int32_t h, double angle = 0.
     return t;
 }
 
-void Draw(Canvas& c, DrawTransform t, const ImageRecord& image, double opacity = 1.0, uint32_t tint = NO_COLOR_KEY) {
+void Draw(Canvas& c, DrawTransform t, const ImageRecord& image, double opacity = 1.0, uint32_t tint = NO_COLOR_KEY)
+{
     DrawImage(c.Target(), &t, image, 0, 0, image.width, image.height, opacity, tint);
 }
 
@@ -51,17 +54,18 @@ struct OwnedImage {
     ~OwnedImage() { FreeImageRecord(&r); }
 };
 
-TEST(RasterizerTest, PlacementAndClipping) {
+TEST(RasterizerTest, PlacementAndClipping)
+{
     OwnedImage img{TrueColorImage(10, 10, std::vector<uint32_t>(100, 0xFF102030))};
     const struct {
         DrawTransform t;
         RECT changed;
     } cases[] = {
         {At(50, 50, 10, 10), {45, 45, 54, 54}},
-        {At(50, 50, 9, 10), {45, 45, 53, 54}},   // (9 + 1) / 2 = 5: starts at 45 as well
-        {At(2, 3, 10, 10), {0, 0, 6, 7}},        // clipped at the left and top
-        {At(98, 98, 10, 10), {93, 93, 99, 99}},  // and at the right and bottom
-        {At(50, 50, 20, 20), {40, 40, 59, 59}},  // scaled up
+        {At(50, 50, 9, 10), {45, 45, 53, 54}},  // (9 + 1) / 2 = 5: starts at 45 as well
+        {At(2, 3, 10, 10), {0, 0, 6, 7}},       // clipped at the left and top
+        {At(98, 98, 10, 10), {93, 93, 99, 99}}, // and at the right and bottom
+        {At(50, 50, 20, 20), {40, 40, 59, 59}}, // scaled up
     };
     for (const auto& c : cases) {
         Canvas canvas(100, 100, 0);
@@ -82,22 +86,24 @@ TEST(RasterizerTest, PlacementAndClipping) {
     EXPECT_EQ(r.bottom, 51);
 }
 
-TEST(RasterizerTest, NothingForEmptySizesOrSources) {
+TEST(RasterizerTest, NothingForEmptySizesOrSources)
+{
     OwnedImage img{TrueColorImage(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF))};
     Canvas canvas(20, 20, 0);
     Draw(canvas, At(10, 10, 0, 4), img.r);
     Draw(canvas, At(10, 10, 4, 0), img.r);
     DrawTransform t = At(10, 10, 8, 8);
-    DrawImage(canvas.Target(), &t, img.r, 4, 0, 4, 4, 1.0, NO_COLOR_KEY);   // 0 wide after clamping
-    DrawImage(canvas.Target(), &t, img.r, 0, 5, 4, 4, 1.0, NO_COLOR_KEY);   // below the strip
-    DrawImage(canvas.Target(), &t, img.r, -1, 0, 4, 4, 1.0, NO_COLOR_KEY);  // before the image
+    DrawImage(canvas.Target(), &t, img.r, 4, 0, 4, 4, 1.0, NO_COLOR_KEY);  // 0 wide after clamping
+    DrawImage(canvas.Target(), &t, img.r, 0, 5, 4, 4, 1.0, NO_COLOR_KEY);  // below the strip
+    DrawImage(canvas.Target(), &t, img.r, -1, 0, 4, 4, 1.0, NO_COLOR_KEY); // before the image
     EXPECT_EQ(canvas.Changed(0).right, -1);
     EXPECT_EQ(ScaleImage32(img.r.pixels, 4, 4, 0, 0, 0, 4, 3, 3), nullptr);
     EXPECT_EQ(ScaleImageBilinear(img.r.pixels, 4, 4, 0, 0, 4, 0, 3, 3), nullptr);
     EXPECT_EQ(ScalePaletteImage(img.r.pixels, 4, 4, 0, 0, 4, 4, 0, 3, 0), nullptr);
 }
 
-TEST(RasterizerTest, NearestScaleIsCentred) {
+TEST(RasterizerTest, NearestScaleIsCentred)
+{
     const std::vector<uint32_t> row{0xFF000001, 0xFF000002};
     uint8_t* out = ScaleImage32(reinterpret_cast<const uint8_t*>(row.data()), 2, 1, 0, 0, 2, 1, 4, 1);
     ASSERT_NE(out, nullptr);
@@ -110,7 +116,8 @@ TEST(RasterizerTest, NearestScaleIsCentred) {
     EXPECT_EQ(px[3], 0xFF000002u);
 }
 
-TEST(RasterizerTest, BilinearScaleBlendsInside) {
+TEST(RasterizerTest, BilinearScaleBlendsInside)
+{
     // A 3 x 3 image scaled to 5 x 5: the centre pixel (2, 2) lies at source (1, 1) exactly,
     // and (1, 1) halfway between source pixels 0 and 1 is an edge sample (nearest).
     std::vector<uint32_t> px(9, 0xFF000000);
@@ -123,25 +130,26 @@ TEST(RasterizerTest, BilinearScaleBlendsInside) {
     const SampleImage image{reinterpret_cast<const uint8_t*>(px.data()), 3, 3, 4};
     EXPECT_EQ(SampleBilinear(image, 0x8000, 0x8000), Bilinear4(px[0], px[1], px[3], px[4], 128, 128));
     EXPECT_EQ(SampleBilinear(image, 0x8000, 0x8000) & 0xFF, uint32_t((255 * 64) >> 8));
-    EXPECT_EQ(SampleNearest(image, -0x10000, 0x10000), 0x00000000u);  // left of the image: alpha 0
+    EXPECT_EQ(SampleNearest(image, -0x10000, 0x10000), 0x00000000u); // left of the image: alpha 0
     EXPECT_EQ(SampleNearest(image, 0x10000, 0x10000), 0xFF0000FFu);
 }
 
-TEST(RasterizerTest, AlphaRules) {
+TEST(RasterizerTest, AlphaRules)
+{
     const struct {
         uint32_t src, dst;
         double opacity;
         uint32_t tint;
         uint32_t expected;
     } cases[] = {
-        {0x800000C8, 0xFF000064, 1.0, NO_COLOR_KEY, 0xFF000095},  // (200*128 + 100*127) >> 8 = 149
-        {0x800000C8, 0x00000064, 1.0, NO_COLOR_KEY, 0x800000C8},  // clear destination: copied
-        {0xFF0000C8, 0x00000064, 0.5, NO_COLOR_KEY, 0x7E0000C8},  // k = 127: (255*127) >> 8 = 126
-        {0xFF0000C8, 0xFF000000, 0.5, NO_COLOR_KEY, 0xFF000062},  // (200*126) >> 8 = 98
-        {0x00FFFFFF, 0xFF000064, 1.0, NO_COLOR_KEY, 0xFF000064},  // sa = 0: untouched
-        {0x800000C8, 0xFF000064, 0.0, NO_COLOR_KEY, 0xFF000064},  // exactly 0 without tint: nothing
-        {0x60FFFFFF, 0x10000000, 1.0, 0x50FF0000, 0xFF5F5FFE},    // tint, sa 0x60 > 0x50: mix(s, tint, 96)
-        {0x40FFFFFF, 0x10000000, 1.0, 0x50FF0000, 0x10000000},    // below the threshold
+        {0x800000C8, 0xFF000064, 1.0, NO_COLOR_KEY, 0xFF000095}, // (200*128 + 100*127) >> 8 = 149
+        {0x800000C8, 0x00000064, 1.0, NO_COLOR_KEY, 0x800000C8}, // clear destination: copied
+        {0xFF0000C8, 0x00000064, 0.5, NO_COLOR_KEY, 0x7E0000C8}, // k = 127: (255*127) >> 8 = 126
+        {0xFF0000C8, 0xFF000000, 0.5, NO_COLOR_KEY, 0xFF000062}, // (200*126) >> 8 = 98
+        {0x00FFFFFF, 0xFF000064, 1.0, NO_COLOR_KEY, 0xFF000064}, // sa = 0: untouched
+        {0x800000C8, 0xFF000064, 0.0, NO_COLOR_KEY, 0xFF000064}, // exactly 0 without tint: nothing
+        {0x60FFFFFF, 0x10000000, 1.0, 0x50FF0000, 0xFF5F5FFE},   // tint, sa 0x60 > 0x50: mix(s, tint, 96)
+        {0x40FFFFFF, 0x10000000, 1.0, 0x50FF0000, 0x10000000},   // below the threshold
     };
     for (const auto& c : cases) {
         OwnedImage img{TrueColorImage(1, 1, {c.src}, 1, IMAGE_ALPHA)};
@@ -151,18 +159,19 @@ TEST(RasterizerTest, AlphaRules) {
     }
 }
 
-TEST(RasterizerTest, MaskedRulesAndTint) {
+TEST(RasterizerTest, MaskedRulesAndTint)
+{
     const struct {
         uint32_t src, dst;
         double opacity;
         uint32_t tint;
         uint32_t expected;
     } cases[] = {
-        {0xFF000000, 0x00000000, 0.5, 0x50FF0000, 0xFF00007F},    // B = (0*127 + 255*128) >> 8 = 127
-        {0xFF000000, 0x00000000, 1.0, 0x50FF0000, 0xFF000000},    // full opacity ignores the tint
-        {0xFF00000A, 0xFF000014, 0.5, NO_COLOR_KEY, 0xFF00000E},  // (10*127 + 20*128) >> 8 = 14
-        {0x00FFFFFF, 0xFF000014, 1.0, NO_COLOR_KEY, 0xFF000014},  // keyed pixel (mask 0)
-        {0xFF00000A, 0xFF000014, 0.0, NO_COLOR_KEY, 0xFF000014},  // opacity 0: nothing
+        {0xFF000000, 0x00000000, 0.5, 0x50FF0000, 0xFF00007F},   // B = (0*127 + 255*128) >> 8 = 127
+        {0xFF000000, 0x00000000, 1.0, 0x50FF0000, 0xFF000000},   // full opacity ignores the tint
+        {0xFF00000A, 0xFF000014, 0.5, NO_COLOR_KEY, 0xFF00000E}, // (10*127 + 20*128) >> 8 = 14
+        {0x00FFFFFF, 0xFF000014, 1.0, NO_COLOR_KEY, 0xFF000014}, // keyed pixel (mask 0)
+        {0xFF00000A, 0xFF000014, 0.0, NO_COLOR_KEY, 0xFF000014}, // opacity 0: nothing
     };
     for (const auto& c : cases) {
         OwnedImage img{TrueColorImage(1, 1, {c.src}, 1, IMAGE_TRANSPARENT)};
@@ -172,12 +181,14 @@ TEST(RasterizerTest, MaskedRulesAndTint) {
     }
 }
 
-TEST(RasterizerTest, ExactRightAnglesTurnCounterClockwise) {
+TEST(RasterizerTest, ExactRightAnglesTurnCounterClockwise)
+{
     // Pixel (x, y) of a 4 x 4 image holds y * 4 + x + 1. r = 2, so the square is 4 x 4 at
     // (cx - 2, cy - 2); the half sizes put the image one pixel off centre, cutting one row
     // or column.
     std::vector<uint32_t> px;
-    for (uint32_t i = 1; i <= 16; ++i) px.push_back(0xFF000000u | i);
+    for (uint32_t i = 1; i <= 16; ++i)
+        px.push_back(0xFF000000u | i);
     OwnedImage img{TrueColorImage(4, 4, px, 1, IMAGE_ALPHA)};
     const struct {
         double angle;
@@ -208,7 +219,8 @@ TEST(RasterizerTest, ExactRightAnglesTurnCounterClockwise) {
     EXPECT_LE(r.bottom, 3);
 }
 
-TEST(RasterizerTest, PaletteKeyNeverDrawn) {
+TEST(RasterizerTest, PaletteKeyNeverDrawn)
+{
     // A 4 x 4 checker of index 0 (dark) and the key index 1 (bright), one and two bytes.
     const std::vector<uint8_t> pal{10, 20, 30, 200, 200, 200};
     std::vector<uint8_t> one, two;
@@ -232,7 +244,8 @@ TEST(RasterizerTest, PaletteKeyNeverDrawn) {
     }
 }
 
-TEST(RasterizerTest, PaletteWithoutPaletteIsSkipped) {
+TEST(RasterizerTest, PaletteWithoutPaletteIsSkipped)
+{
     OwnedImage img{PaletteImage(1, 1, {0}, {1, 2, 3}, 256)};
     std::free(img.r.palette);
     img.r.palette = nullptr;
@@ -241,25 +254,27 @@ TEST(RasterizerTest, PaletteWithoutPaletteIsSkipped) {
     EXPECT_EQ(canvas.Changed(0).right, -1);
 }
 
-TEST(RasterizerTest, InvertUnderKeyedImage) {
+TEST(RasterizerTest, InvertUnderKeyedImage)
+{
     OwnedImage img{TrueColorImage(2, 2, {0xFF000000, 0x00000000, 0xFF000000, 0xFF000000}, 1, IMAGE_TRANSPARENT)};
     Canvas canvas(4, 4, 0x10203040);
     DrawTransform t = At(2, 2, 2, 2, 0.0, DRAW_FLAG_INVERT);
     t.radius = 1;
     Draw(canvas, t, img.r);
     EXPECT_EQ(canvas.At(1, 1), 0xFFDFCFBFu);
-    EXPECT_EQ(canvas.At(2, 1), 0x10203040u);  // the keyed pixel
+    EXPECT_EQ(canvas.At(2, 1), 0x10203040u); // the keyed pixel
     Canvas untouched(4, 4, 0x10203040);
-    Draw(untouched, t, img.r, 0.0);  // opacity exactly 0
+    Draw(untouched, t, img.r, 0.0); // opacity exactly 0
     EXPECT_EQ(untouched.Changed(0x10203040).right, -1);
 }
 
-TEST(RasterizerTest, SmoothRotationStaysInsideItsSquare) {
+TEST(RasterizerTest, SmoothRotationStaysInsideItsSquare)
+{
     OwnedImage img{TrueColorImage(8, 8, std::vector<uint32_t>(64, 0xFF808080), 1, IMAGE_ALPHA)};
     Canvas canvas(32, 32, 0);
     DrawTransform t = At(16, 16, 8, 8, 30.0, DRAW_FLAG_SMOOTH_ROTATE);
     Draw(canvas, t, img.r, 1.0);
-    EXPECT_EQ(t.radius, 0);  // At() leaves it 0; Draw works on a copy
+    EXPECT_EQ(t.radius, 0); // At() leaves it 0; Draw works on a copy
     const RECT r = canvas.Changed(0);
     EXPECT_GE(r.left, 16 - 5);
     EXPECT_LE(r.right, 16 + 5);
@@ -267,7 +282,8 @@ TEST(RasterizerTest, SmoothRotationStaysInsideItsSquare) {
     EXPECT_EQ(canvas.At(16, 16), 0xFE808080u);
 }
 
-TEST(RasterizerTest, ImageBoundRectComputesRadius) {
+TEST(RasterizerTest, ImageBoundRectComputesRadius)
+{
     DrawTransform t = At(50, 50, 3, 1, 90.0);
     const RECT r = ImageBoundRect(&t);
     EXPECT_EQ(t.radius, 1);
@@ -277,24 +293,32 @@ TEST(RasterizerTest, ImageBoundRectComputesRadius) {
 
 // The vector rows must equal the scalar rule for every kind of pixel pair, in runs of
 // clear, opaque and mixed pixels.
-TEST(RasterizerTest, AlphaRowsMatchScalarRule) {
+TEST(RasterizerTest, AlphaRowsMatchScalarRule)
+{
     std::mt19937 random(12345);
     std::vector<uint32_t> src(1003), dst(1003);
     for (size_t i = 0; i < src.size(); ++i) {
         src[i] = random();
         dst[i] = random();
-        if (i % 5 == 0) src[i] &= 0x00FFFFFF;
-        if (i % 7 == 0) dst[i] &= 0x00FFFFFF;
-        if (i % 11 == 0 || (i >= 100 && i < 300)) src[i] |= 0xFF000000;
-        if (i >= 400 && i < 500) src[i] &= 0x00FFFFFF;
-        if (i >= 150 && i < 170) dst[i] &= 0x00FFFFFF;
+        if (i % 5 == 0)
+            src[i] &= 0x00FFFFFF;
+        if (i % 7 == 0)
+            dst[i] &= 0x00FFFFFF;
+        if (i % 11 == 0 || (i >= 100 && i < 300))
+            src[i] |= 0xFF000000;
+        if (i >= 400 && i < 500)
+            src[i] &= 0x00FFFFFF;
+        if (i >= 150 && i < 170)
+            dst[i] &= 0x00FFFFFF;
     }
     std::vector<uint32_t> expected = dst;
     const AlphaRule<false, true, false> rule{0, TintColor::Of(NO_COLOR_KEY)};
-    for (size_t i = 0; i < src.size(); ++i) rule.Apply(reinterpret_cast<uint8_t*>(&expected[i]), src[i]);
+    for (size_t i = 0; i < src.size(); ++i)
+        rule.Apply(reinterpret_cast<uint8_t*>(&expected[i]), src[i]);
     using Row = void (*)(uint8_t*, const uint8_t*, int32_t);
     std::vector<Row> rows{BlitAlphaRowSse2, BlitAlphaRowFull};
-    if (CpuHasAvx2()) rows.push_back(BlitAlphaRowAvx2);
+    if (CpuHasAvx2())
+        rows.push_back(BlitAlphaRowAvx2);
     for (Row row : rows) {
         std::vector<uint32_t> out = dst;
         row(reinterpret_cast<uint8_t*>(out.data()), reinterpret_cast<const uint8_t*>(src.data()), int32_t(src.size()));
@@ -302,14 +326,15 @@ TEST(RasterizerTest, AlphaRowsMatchScalarRule) {
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 // The nearest rotation written straight from its definition: every pixel of the square,
 // the mapping, the bounds and the clip, with the full alpha rule.
 std::vector<uint32_t> ReferenceRotation(const std::vector<uint32_t>& src, int32_t w, int32_t h, double angle,
-                                        int32_t cx, int32_t cy, std::vector<uint32_t> dst, int32_t dw, int32_t dh) {
+                                        int32_t cx, int32_t cy, std::vector<uint32_t> dst, int32_t dw, int32_t dh)
+{
     const int32_t r = int32_t(std::sqrt((w * 0.5) * (w * 0.5) + (h * 0.5) * (h * 0.5)));
     const double radians = angle * 3.14159 / 180.0;
     const int64_t c = int64_t(std::cos(radians) * 1024), s = int64_t(std::sin(radians) * 1024);
@@ -320,7 +345,8 @@ std::vector<uint32_t> ReferenceRotation(const std::vector<uint32_t>& src, int32_
             const int64_t dx = i - r, dy = j - r;
             const int64_t u = hw + ((dx * c - dy * s) >> 10), v = hh - ((-dx * s - dy * c) >> 10);
             const int64_t x = cx - r + i, y = cy - r + j;
-            if (u < 0 || u >= w || v < 0 || v >= h || x < 0 || x >= dw || y < 0 || y >= dh) continue;
+            if (u < 0 || u >= w || v < 0 || v >= h || x < 0 || x >= dw || y < 0 || y >= dh)
+                continue;
             rule.Apply(reinterpret_cast<uint8_t*>(&dst[size_t(y) * dw + x]), src[size_t(v) * w + u]);
         }
     return dst;
@@ -329,7 +355,8 @@ std::vector<uint32_t> ReferenceRotation(const std::vector<uint32_t>& src, int32_
 // The smooth rotation from its definition: nearest at the edges, bilinear inside, the
 // smooth rule at opacity 1.
 std::vector<uint32_t> ReferenceSmooth(const std::vector<uint32_t>& src, int32_t w, int32_t h, double angle, int32_t cx,
-                                      int32_t cy, std::vector<uint32_t> dst, int32_t dw, int32_t dh) {
+                                      int32_t cy, std::vector<uint32_t> dst, int32_t dw, int32_t dh)
+{
     const int32_t r = int32_t(std::sqrt((w * 0.5) * (w * 0.5) + (h * 0.5) * (h * 0.5)));
     const double radians = angle * 3.14159 / 180.0;
     const int64_t c = int64_t(std::cos(radians) * 65536), s = int64_t(std::sin(radians) * 65536);
@@ -339,7 +366,8 @@ std::vector<uint32_t> ReferenceSmooth(const std::vector<uint32_t>& src, int32_t 
             const int64_t dx = i - r, dy = j - r;
             const int64_t U = dx * c - dy * s + (w + 1) * 32768, V = dx * s + dy * c + (h + 1) * 32768;
             const int64_t u = U >> 16, v = V >> 16, x = cx - r + i, y = cy - r + j;
-            if (u < 0 || u >= w || v < 0 || v >= h || x < 0 || x >= dw || y < 0 || y >= dh) continue;
+            if (u < 0 || u >= w || v < 0 || v >= h || x < 0 || x >= dw || y < 0 || y >= dh)
+                continue;
             uint32_t p = src[size_t(v) * w + u];
             if (u != 0 && u != w - 1 && v != 0 && v != h - 1)
                 p = Bilinear4(p, src[size_t(v) * w + u + 1], src[size_t(v + 1) * w + u], src[size_t(v + 1) * w + u + 1],
@@ -349,13 +377,15 @@ std::vector<uint32_t> ReferenceSmooth(const std::vector<uint32_t>& src, int32_t 
     return dst;
 }
 
-TEST(RasterizerTest, RotationMatchesItsDefinition) {
+TEST(RasterizerTest, RotationMatchesItsDefinition)
+{
     std::mt19937 random(7);
     std::vector<uint32_t> px(13 * 9);
-    for (uint32_t& p : px) p = random() | 0x01000000;
+    for (uint32_t& p : px)
+        p = random() | 0x01000000;
     OwnedImage img{TrueColorImage(13, 9, px, 1, IMAGE_ALPHA)};
     for (const double angle : {1.5, 17.0, 45.0, 89.0, 133.0, 200.0, -30.0, 359.0, 1000.0}) {
-        for (const int32_t cx : {10, 1, 22}) {  // inside, and cut by the left and right edges
+        for (const int32_t cx : {10, 1, 22}) { // inside, and cut by the left and right edges
             Canvas canvas(24, 16, 0xFF000000);
             Draw(canvas, At(cx, 7, 13, 9, angle), img.r);
             const std::vector<uint32_t> blank(24 * 16, 0xFF000000);
@@ -367,4 +397,4 @@ TEST(RasterizerTest, RotationMatchesItsDefinition) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -10,7 +10,8 @@ struct SpriteFixture : testing::Test {
     ImageRecord record{};
     Sprite sprite;
 
-    void Point(ImageRecord r) {
+    void Point(ImageRecord r)
+    {
         record = r;
         record.serial = 7;
         ImageRef ref{};
@@ -24,7 +25,8 @@ struct SpriteFixture : testing::Test {
     ~SpriteFixture() override { FreeImageRecord(&record); }
 };
 
-TEST_F(SpriteFixture, EmptyHandleAnswersZero) {
+TEST_F(SpriteFixture, EmptyHandleAnswersZero)
+{
     EXPECT_EQ(sprite.IsValid(), 0);
     EXPECT_EQ(sprite.GetColorKey(), NO_COLOR_KEY);
     EXPECT_EQ(sprite.GetFrameCount(), 0);
@@ -34,11 +36,12 @@ TEST_F(SpriteFixture, EmptyHandleAnswersZero) {
     EXPECT_EQ(sprite.GetPixelColor(0, 0), 0u);
 }
 
-TEST_F(SpriteFixture, FramesAndDurations) {
+TEST_F(SpriteFixture, FramesAndDurations)
+{
     Point(TrueColorImage(1, 1, {0xFF000000, 0xFF000001, 0xFF000002}, 3));
     SetDurations(&record, {10, 20, 30});
     EXPECT_EQ(sprite.IsValid(), 1);
-    EXPECT_EQ(sprite.SetFrame(5), 30u);  // 5 mod 3 = 2
+    EXPECT_EQ(sprite.SetFrame(5), 30u); // 5 mod 3 = 2
     EXPECT_EQ(sprite.GetFrame(), 2);
     EXPECT_TRUE(record.flags & IMAGE_CHANGED);
     EXPECT_EQ(sprite.GetTotalDuration(), 60u);
@@ -48,7 +51,7 @@ TEST_F(SpriteFixture, FramesAndDurations) {
     sprite.SetFrame(1);
     EXPECT_EQ(sprite.SetFrameByTime(60, 2), 30u);
     EXPECT_EQ(sprite.GetFrame(), 2);
-    EXPECT_EQ(sprite.SetFrameByTime(61, 2), 2u);  // already showing frame 2
+    EXPECT_EQ(sprite.SetFrameByTime(61, 2), 2u); // already showing frame 2
     sprite.SetFrame(0);
     EXPECT_EQ(sprite.SetFrameByTime(35, 0), 30u);
     EXPECT_EQ(sprite.GetFrame(), 2);
@@ -56,41 +59,46 @@ TEST_F(SpriteFixture, FramesAndDurations) {
     EXPECT_EQ(sprite.IsValid(), 0);
 }
 
-TEST_F(SpriteFixture, SingleFrameKeepsFrameZero) {
+TEST_F(SpriteFixture, SingleFrameKeepsFrameZero)
+{
     Point(TrueColorImage(1, 1, {0xFF000000}));
     EXPECT_EQ(sprite.SetFrame(4), 0u);
     EXPECT_EQ(sprite.GetFrame(), 0);
     EXPECT_EQ(sprite.NextFrame(), 0u);
 }
 
-TEST_F(SpriteFixture, TrueColorPixelQueries) {
+TEST_F(SpriteFixture, TrueColorPixelQueries)
+{
     Point(TrueColorImage(2, 1, {0x80030201, 0x00FFFFFF}));
     EXPECT_EQ(sprite.IsOpaqueAt(0, 0), 1);
     EXPECT_EQ(sprite.IsOpaqueAt(1, 0), 0);
-    EXPECT_EQ(sprite.IsOpaqueAt(2, 0), 0);  // x = width
+    EXPECT_EQ(sprite.IsOpaqueAt(2, 0), 0); // x = width
     EXPECT_EQ(sprite.IsOpaqueAt(-1, 0), 0);
     EXPECT_EQ(sprite.GetPixelAlpha(0, 0), 0x80);
-    EXPECT_EQ(sprite.GetPixelColor(0, 0), 0x010203u);  // R | G << 8 | B << 16
-    EXPECT_EQ(sprite.GetPixelAlpha(5, 5), 0);          // outside the pixels
+    EXPECT_EQ(sprite.GetPixelColor(0, 0), 0x010203u); // R | G << 8 | B << 16
+    EXPECT_EQ(sprite.GetPixelAlpha(5, 5), 0);         // outside the pixels
 }
 
-TEST_F(SpriteFixture, PalettePixelQueries) {
+TEST_F(SpriteFixture, PalettePixelQueries)
+{
     Point(PaletteImage(2, 1, {0, 1}, {1, 2, 3, 9, 9, 9}, 1));
     EXPECT_EQ(sprite.GetPixelColor(0, 0), 1u + 2u * 256 + 3u * 65536);
-    EXPECT_EQ(sprite.GetPixelAlpha(1, 0), 0);  // the key
+    EXPECT_EQ(sprite.GetPixelAlpha(1, 0), 0); // the key
     EXPECT_EQ(sprite.GetPixelAlpha(0, 0), 255);
     EXPECT_EQ(sprite.IsOpaqueAt(1, 0), 0);
     EXPECT_EQ(sprite.IsOpaqueAt(0, 0), 1);
 }
 
-TEST_F(SpriteFixture, TwoBytePaletteUsesItsAlpha) {
+TEST_F(SpriteFixture, TwoBytePaletteUsesItsAlpha)
+{
     Point(PaletteImage(2, 1, {0, 0, 1, 200}, {1, 2, 3, 4, 5, 6}, 1, IMAGE_ALPHA));
-    EXPECT_EQ(sprite.IsOpaqueAt(0, 0), 0);       // alpha 0
-    EXPECT_EQ(sprite.IsOpaqueAt(1, 0), 0);       // the key
-    EXPECT_EQ(sprite.GetPixelAlpha(1, 0), 200);  // the key is not consulted
+    EXPECT_EQ(sprite.IsOpaqueAt(0, 0), 0);      // alpha 0
+    EXPECT_EQ(sprite.IsOpaqueAt(1, 0), 0);      // the key
+    EXPECT_EQ(sprite.GetPixelAlpha(1, 0), 200); // the key is not consulted
 }
 
-TEST(ImageRecordTest, CopyWithoutPixelsOwnsPaletteAndDurations) {
+TEST(ImageRecordTest, CopyWithoutPixelsOwnsPaletteAndDurations)
+{
     ImageRecord source = PaletteImage(1, 2, {0, 1}, {1, 2, 3, 4, 5, 6}, 256, 0, 2);
     SetDurations(&source, {5, 6});
     source.serial = 9;
@@ -116,7 +124,8 @@ TEST(ImageRecordTest, CopyWithoutPixelsOwnsPaletteAndDurations) {
     FreeImageRecord(nullptr);
 }
 
-TEST(ImageRecordTest, CutFrameOfGrid) {
+TEST(ImageRecordTest, CutFrameOfGrid)
+{
     // Two frames of 2 x 1 side by side: frame 1 is the right half.
     ImageRecord grid = TrueColorImage(2, 1, {1, 2, 3, 4}, 2, IMAGE_DURATIONS);
     grid.framesPerRow = 2;
@@ -130,8 +139,8 @@ TEST(ImageRecordTest, CutFrameOfGrid) {
     EXPECT_EQ(px[0], 3u);
     EXPECT_EQ(px[1], 4u);
     FreeImageRecord(&out);
-    EXPECT_FALSE(CutImageFrame(&out, &grid, 5));  // beyond the pixels
+    EXPECT_FALSE(CutImageFrame(&out, &grid, 5)); // beyond the pixels
     FreeImageRecord(&grid);
 }
 
-}  // namespace
+} // namespace

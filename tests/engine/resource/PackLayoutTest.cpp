@@ -74,7 +74,8 @@ void ExpectPackLayout(const std::string& pack, const std::vector<ExpectedEntry>&
 TEST(PackLayout, WriterStoresHeaderIndexAndDataAtTheirOffsets)
 {
     PackWriter writer;
-    for (const auto& [name, e] : {std::pair{"Bk.PNG", &kBk}, {"click.wav", &kClick}, {"\xb1\xb3\xbe\xb0.jpg", &kBackground}})
+    for (const auto& [name, e] :
+         {std::pair{"Bk.PNG", &kBk}, {"click.wav", &kClick}, {"\xb1\xb3\xbe\xb0.jpg", &kBackground}})
         ASSERT_TRUE(writer.Add(name, reinterpret_cast<const BYTE*>(e->data.data()), e->data.size()));
     const std::vector<BYTE> image = writer.Build();
     const std::string pack(image.begin(), image.end());

@@ -169,7 +169,8 @@ TEST(PackReader, RefusesSparsePacksWithHugeIndexCounts)
     }
     // The cap itself is accepted.
     folder.Write("full.pqr", MakeRawPack(1, kPackMaxIndexCount, {{id, kPackHeaderSize, 4, 0}}, ""));
-    std::filesystem::resize_file(folder.Path("full.pqr"), kPackHeaderSize + uint64_t{kPackMaxIndexCount} * kPackEntrySize);
+    std::filesystem::resize_file(folder.Path("full.pqr"),
+                                 kPackHeaderSize + uint64_t{kPackMaxIndexCount} * kPackEntrySize);
     EXPECT_TRUE(PackFileReader(folder.Path("full.pqr").c_str()).IsOpen());
 }
 

@@ -1,5 +1,5 @@
-#include "engine/modules/resource/ResourceCategory.h"
 #include "engine/modules/resource/ResourceKey.h"
+#include "engine/modules/resource/ResourceCategory.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +31,9 @@ TEST(ResourceKey, OrdersWordByWord)
         ResourceKey a, b;
         bool less;
     } cases[] = {
-        {{{1, 9, 9}}, {{2, 0, 0}}, true},
-        {{{2, 0, 0}}, {{1, 9, 9}}, false},
-        {{{1, 1, 9}}, {{1, 2, 0}}, true},
-        {{{1, 2, 3}}, {{1, 2, 4}}, true},
-        {{{1, 2, 3}}, {{1, 2, 3}}, false},
-        {{{0x80000000u, 0, 0}}, {{1, 0, 0}}, false}, // unsigned
+        {{{1, 9, 9}}, {{2, 0, 0}}, true},  {{{2, 0, 0}}, {{1, 9, 9}}, false},
+        {{{1, 1, 9}}, {{1, 2, 0}}, true},  {{{1, 2, 3}}, {{1, 2, 4}}, true},
+        {{{1, 2, 3}}, {{1, 2, 3}}, false}, {{{0x80000000u, 0, 0}}, {{1, 0, 0}}, false}, // unsigned
     };
     for (const auto& c : cases)
         EXPECT_EQ(ResourceKeyLess(c.a, c.b), c.less);
@@ -50,10 +47,10 @@ TEST(ResourceCategory, NamesAndHashesOfEveryKind)
         int known;
         const char* hashedAs; // the text whose hash is the category hash
     } cases[] = {
-        {".png", "t.imge", 1, ".imge"},     {".jpeg", "t.imge", 1, ".imge"}, {".mid", "t.sound", 1, ".sound"},
-        {".sound", "t.sound", 1, ".sound"}, {".txt", "t.text", 1, ".txt"},   {".pqi", "t.ini", 1, ".pqi"},
+        {".png", "t.imge", 1, ".imge"},     {".jpeg", "t.imge", 1, ".imge"},    {".mid", "t.sound", 1, ".sound"},
+        {".sound", "t.sound", 1, ".sound"}, {".txt", "t.text", 1, ".txt"},      {".pqi", "t.ini", 1, ".pqi"},
         {".rmvb", "t.vedio", 1, ".vedio"},  {".lua", "t.script", 1, ".script"}, {".flv", "t.flash", 1, ".flash"},
-        {".aspx", "t.http", 1, ".http"},    {".xyz", "t.xyz", 0, ".xyz"},    {"", "t", 0, ""},
+        {".aspx", "t.http", 1, ".http"},    {".xyz", "t.xyz", 0, ".xyz"},       {"", "t", 0, ""},
     };
     for (const auto& c : cases) {
         std::string title = "t";

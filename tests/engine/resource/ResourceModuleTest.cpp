@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 class ResourceStore : public ::testing::Test {
 protected:
@@ -60,11 +60,8 @@ TEST_F(ResourceStore, NamesAreTitlePlusCategory)
         const char* name;
         const char* extension;
     } cases[] = {
-        {"Bk.PNG", "Bk.imge", ".png"},
-        {"readme", "readme", ""},
-        {"notes.xyz", "notes.xyz", ".xyz"},
-        {"a.txt", "a.text", ".txt"},
-        {"tune.MID", "tune.sound", ".mid"},
+        {"Bk.PNG", "Bk.imge", ".png"}, {"readme", "readme", ""},           {"notes.xyz", "notes.xyz", ".xyz"},
+        {"a.txt", "a.text", ".txt"},   {"tune.MID", "tune.sound", ".mid"},
     };
     for (const auto& c : cases) {
         folder.Write(c.file, "data");

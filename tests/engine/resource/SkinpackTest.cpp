@@ -8,10 +8,10 @@
 
 #include <sys/stat.h>
 
-#include <optional>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 class Skinpack : public ::testing::Test {
 protected:
@@ -24,8 +24,8 @@ protected:
     // Runs the tool; its output goes to out.txt.
     int Run(const std::string& arguments)
     {
-        const std::string command = std::string("'") + QRW_BIN_DIR + "/skinpack' " + arguments + " >'" +
-                                    folder.Path("out.txt") + "' 2>&1";
+        const std::string command =
+            std::string("'") + QRW_BIN_DIR + "/skinpack' " + arguments + " >'" + folder.Path("out.txt") + "' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -47,7 +47,8 @@ TEST_F(Skinpack, PacksAFolderThatTheStoreReadsBack)
     EXPECT_EQ(store.LoadPack(folder.Path("out.pqr").c_str()), 2);
     const ResourceEntry* back = store.GetEntry(MakeResourceKey("Back.imge"));
     ASSERT_TRUE(back);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(back->GetData()), back->dwSize), std::string("\x89PNG\0\1\2", 7));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(back->GetData()), back->dwSize),
+              std::string("\x89PNG\0\1\2", 7));
     EXPECT_EQ(back->dwExtHash, ResourceHashRS(".png"));
     EXPECT_TRUE(store.GetData(MakeResourceKey("click.sound")));
     EXPECT_FALSE(store.Exists(MakeResourceKey("empty.text")));

@@ -124,7 +124,8 @@ TEST_F(MarkupTest, CharacterElementsHaveFixedWidths)
     EXPECT_EQ(a->flags & 0xFF, ELEMENT_SINGLE_BYTE);
     EXPECT_EQ(a->next->width, kFont);
     EXPECT_EQ(a->next->flags & 0xFF, ELEMENT_DOUBLE_BYTE);
-    EXPECT_EQ(a->next->next->flags & (ELEMENT_LINE_BREAK | ELEMENT_SINGLE_BYTE), ELEMENT_LINE_BREAK | ELEMENT_SINGLE_BYTE);
+    EXPECT_EQ(a->next->next->flags & (ELEMENT_LINE_BREAK | ELEMENT_SINGLE_BYTE),
+              ELEMENT_LINE_BREAK | ELEMENT_SINGLE_BYTE);
     EXPECT_EQ(RICH_DEFAULT_COLOR, a->color);
 }
 

@@ -37,8 +37,7 @@ protected:
     }
 
     // A registered box of w x h centred on the view.
-    template <typename Box = RichTextBox>
-    Box* MakeBox(int32_t w, int32_t h, DWORD style)
+    template <typename Box = RichTextBox> Box* MakeBox(int32_t w, int32_t h, DWORD style)
     {
         auto* box = new Box();
         root->AddToScene(box);

@@ -34,10 +34,7 @@ protected:
         box->OnDoubleClick(p.x, p.y);
     }
     // Runs body on a UI thread of a headless display loop (the clipboard needs one).
-    static void WithDisplay(std::function<void()> body)
-    {
-        ASSERT_EQ(qrwtest::RunOnUiThread(std::move(body)), 0);
-    }
+    static void WithDisplay(std::function<void()> body) { ASSERT_EQ(qrwtest::RunOnUiThread(std::move(body)), 0); }
     static bool ControlDown() { return true; }
 };
 
@@ -89,11 +86,8 @@ TEST_F(SelectionTest, DoubleClickSelectsAWordOrOneChineseCharacter)
         const char* selected;
     };
     const Case cases[] = {
-        {"hello world", 10, "hello"},
-        {"hello world", 45, "world"},
-        {"one\ntwo", 3, "one"},
-        {"\xD6\xD0\xCE\xC4", 20, "\xCE\xC4"},
-        {"\xD6\xD0\xCE\xC4", 2, "\xD6\xD0"},
+        {"hello world", 10, "hello"},         {"hello world", 45, "world"},        {"one\ntwo", 3, "one"},
+        {"\xD6\xD0\xCE\xC4", 20, "\xCE\xC4"}, {"\xD6\xD0\xCE\xC4", 2, "\xD6\xD0"},
     };
     for (const Case& c : cases) {
         RichTextBox* box = MakeBox(150, 100, SELECTABLE);

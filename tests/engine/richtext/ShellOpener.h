@@ -13,8 +13,7 @@
 // descriptors it holds to a file of the test's folder.
 class ShellOpener {
 public:
-    explicit ShellOpener(const std::string& folder)
-        : m_script(folder + "/opener.sh"), m_out(folder + "/opened.txt")
+    explicit ShellOpener(const std::string& folder) : m_script(folder + "/opener.sh"), m_out(folder + "/opened.txt")
     {
         std::ofstream(m_script) << "#!/bin/sh\nprintf 'argc=%s\\n' \"$#\" >> '" << m_out
                                 << "'\nfor a in \"$@\"; do printf 'arg=%s\\n' \"$a\" >> '" << m_out

@@ -1,5 +1,5 @@
-#include "tests/engine/richtext/ShellOpener.h"
 #include "platform/display/DisplayWindows.h"
+#include "tests/engine/richtext/ShellOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@ namespace {
 
 intptr_t Open(const std::string& target)
 {
-    return reinterpret_cast<intptr_t>(ShellExecuteA(HWND{}, nullptr, "iexplore", target.c_str(), nullptr, SW_SHOWNORMAL));
+    return reinterpret_cast<intptr_t>(
+        ShellExecuteA(HWND{}, nullptr, "iexplore", target.c_str(), nullptr, SW_SHOWNORMAL));
 }
 
 TEST(ShellTest, OnlyWebAddressesAndAllowedFoldersAreOpened)

@@ -11,13 +11,12 @@
 #include <string>
 #include <vector>
 
-class FakeGlyphRenderer : public FontRenderer
-{
+class FakeGlyphRenderer : public FontRenderer {
 public:
     // Coverage the fake writes (the renderer reads bits 16 to 23).
     DWORD coverage = 0x00FF0000;
     bool fillCell = false;
-    std::vector<std::string> drawn;   // every character drawn, in order
+    std::vector<std::string> drawn; // every character drawn, in order
 
 protected:
     RECT RenderGlyph(const char* bytes, int count) override
@@ -34,8 +33,7 @@ protected:
 };
 
 // A B, G, R, A target, transparent unless told.
-struct Target
-{
+struct Target {
     Target(int w, int h, DWORD fill = 0) : width(w), height(h), pixels(static_cast<size_t>(w) * h, fill) {}
 
     DWORD At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }

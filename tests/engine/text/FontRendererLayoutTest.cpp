@@ -17,8 +17,7 @@ std::string Show(const std::vector<POINT>& points)
     return s;
 }
 
-class FontRendererLayout : public ::testing::Test
-{
+class FontRendererLayout : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -39,48 +38,74 @@ protected:
     TextStyle style{};
 };
 
-constexpr DWORD kGreen = 0xFF00FF00;   // RGB(0, 255, 0), opaque, as B, G, R, A
-constexpr DWORD kRed = 0xFFFF0000;     // RGB(255, 0, 0)
+constexpr DWORD kGreen = 0xFF00FF00; // RGB(0, 255, 0), opaque, as B, G, R, A
+constexpr DWORD kRed = 0xFFFF0000;   // RGB(255, 0, 0)
 
 } // namespace
 
 TEST_F(FontRendererLayout, PenPositionsWrappingAndLines)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         const char* text;
         int width;
         int height;
         int x0;
         std::function<void(TextStyle&)> setup;
-        std::vector<POINT> marks;   // glyph cell corners, top row first
+        std::vector<POINT> marks; // glyph cell corners, top row first
     };
     const auto none = [](TextStyle&) {};
     const Case cases[] = {
-        {"one-byte characters advance half the height; pitch only between", "ab", 100, 40, 0,
-         [](TextStyle& s) { s.nPitch = 2; }, {{0, 0}, {10, 0}}},
+        {"one-byte characters advance half the height; pitch only between",
+         "ab",
+         100,
+         40,
+         0,
+         [](TextStyle& s) { s.nPitch = 2; },
+         {{0, 0}, {10, 0}}},
         {"a two-byte character advances the height", "中a", 100, 40, 0, none, {{0, 0}, {16, 0}}},
-        {"twice the pitch before a two-byte character", "中中", 100, 40, 0, [](TextStyle& s) { s.nPitch = 3; },
+        {"twice the pitch before a two-byte character",
+         "中中",
+         100,
+         40,
+         0,
+         [](TextStyle& s) { s.nPitch = 3; },
          {{0, 0}, {22, 0}}},
         {"wraps at the box's edge", "中中中", 40, 40, 0, none, {{0, 0}, {16, 0}, {0, 16}}},
-        {"wrapped lines start at the left margin, whatever x0 was", "中中中", 80, 40, 50, none,
+        {"wrapped lines start at the left margin, whatever x0 was",
+         "中中中",
+         80,
+         40,
+         50,
+         none,
          {{50, 0}, {0, 16}, {16, 16}}},
-        {"the left margin moves the start and every wrapped line", "中中中", 50, 40, 0,
-         [](TextStyle& s) { s.nLeftMargin = 10; }, {{10, 0}, {26, 0}, {10, 16}}},
-        {"the right margin narrows the line", "中中中", 56, 40, 0, [](TextStyle& s) { s.nRightMargin = 20; },
+        {"the left margin moves the start and every wrapped line",
+         "中中中",
+         50,
+         40,
+         0,
+         [](TextStyle& s) { s.nLeftMargin = 10; },
+         {{10, 0}, {26, 0}, {10, 16}}},
+        {"the right margin narrows the line",
+         "中中中",
+         56,
+         40,
+         0,
+         [](TextStyle& s) { s.nRightMargin = 20; },
          {{0, 0}, {16, 0}, {0, 16}}},
-        {"without wrap a line that does not fit is not drawn at all", "中中中", 40, 40, 0,
-         [](TextStyle& s) { s.bWrap = FALSE; }, {}},
-        {"without wrap earlier lines stay", "a\n中中中", 40, 40, 0, [](TextStyle& s) { s.bWrap = FALSE; },
-         {{0, 0}}},
+        {"without wrap a line that does not fit is not drawn at all",
+         "中中中",
+         40,
+         40,
+         0,
+         [](TextStyle& s) { s.bWrap = FALSE; },
+         {}},
+        {"without wrap earlier lines stay", "a\n中中中", 40, 40, 0, [](TextStyle& s) { s.bWrap = FALSE; }, {{0, 0}}},
         {"a line break", "a\nb", 100, 40, 0, none, {{0, 0}, {0, 16}}},
-        {"row spacing between lines", "a\nb", 100, 40, 0, [](TextStyle& s) { s.nRowSpace = 4; },
-         {{0, 0}, {0, 20}}},
+        {"row spacing between lines", "a\nb", 100, 40, 0, [](TextStyle& s) { s.nRowSpace = 4; }, {{0, 0}, {0, 20}}},
         {"stops when the next line would end below the box", "中中中中中", 40, 20, 0, none, {{0, 0}, {16, 0}}},
         {"a space is not drawn", "a b", 100, 40, 0, none, {{0, 0}, {16, 0}}},
-        {"two breaks leave an empty line as high as the font", "a<break><break>b", 100, 60, 0, none,
-         {{0, 0}, {0, 32}}},
+        {"two breaks leave an empty line as high as the font", "a<break><break>b", 100, 60, 0, none, {{0, 0}, {0, 32}}},
         {"every glyph of a line stands on its bottom", "a<size=24>b", 100, 40, 0, none, {{8, 0}, {0, 8}}},
         {"a glyph cut by the box's left edge", "中b", 100, 40, -8, none, {{8, 0}}},
     };
@@ -96,8 +121,7 @@ TEST_F(FontRendererLayout, PenPositionsWrappingAndLines)
 TEST_F(FontRendererLayout, GlyphsAreCutToTheirCell)
 {
     renderer.fillCell = true;
-    struct Case
-    {
+    struct Case {
         const char* text;
         size_t pixels;
         LONG right;
@@ -112,8 +136,7 @@ TEST_F(FontRendererLayout, GlyphsAreCutToTheirCell)
 
 TEST_F(FontRendererLayout, CoverageBlendsTheTextColour)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         DWORD coverage;
         LONG alpha;
@@ -167,8 +190,7 @@ TEST_F(FontRendererLayout, ColourTagsColourTheirCharacters)
 TEST_F(FontRendererLayout, TagsThatAreNotAcceptedAreDrawnAsText)
 {
     const std::string tooLong = "<" + std::string(256, 'x') + ">";
-    struct Case
-    {
+    struct Case {
         std::string text;
         std::string drawn;
     };
@@ -200,8 +222,7 @@ TEST_F(FontRendererLayout, TagsThatAreNotAcceptedAreDrawnAsText)
 
 TEST_F(FontRendererLayout, TagsLeaveTheirEffectInTheStyle)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         std::function<void(const TextStyle&)> check;
     };
@@ -306,8 +327,7 @@ TEST_F(FontRendererLayout, MeasuringDrawsNothing)
 // A character that fits on no line must end the layout, not wrap for ever.
 TEST_F(FontRendererLayout, CharactersThatFitNowhereEndTheLayout)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         const char* text;
         int width;

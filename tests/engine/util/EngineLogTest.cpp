@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <ctime>
 #include <cctype>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +39,8 @@ bool Matches(const std::string& log, const std::string& pattern)
     if (log.size() != pattern.size())
         return false;
     for (size_t i = 0; i < log.size(); ++i) {
-        const bool ok = pattern[i] == 'N' ? std::isdigit(static_cast<unsigned char>(log[i])) != 0 : log[i] == pattern[i];
+        const bool ok =
+            pattern[i] == 'N' ? std::isdigit(static_cast<unsigned char>(log[i])) != 0 : log[i] == pattern[i];
         if (!ok)
             return false;
     }

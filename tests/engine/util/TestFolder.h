@@ -16,7 +16,10 @@ public:
     // The folder with a trailing '/', or a file in it.
     std::string Path(const std::string& name = "") const { return qrwtest::TempFolder::Path() + "/" + name; }
 
-    void Write(const std::string& name, const std::string& bytes) const { qrwtest::TempFolder::Write(Path(name), bytes); }
+    void Write(const std::string& name, const std::string& bytes) const
+    {
+        qrwtest::TempFolder::Write(Path(name), bytes);
+    }
     std::string Read(const std::string& name) const { return qrwtest::TempFolder::Read(Path(name)); }
     bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
 

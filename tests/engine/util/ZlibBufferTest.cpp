@@ -24,7 +24,10 @@ std::vector<BYTE> RandomBytes(size_t n)
 TEST(ZlibBuffer, RoundTripsCompressibleRandomAndEmptyData)
 {
     const std::vector<std::vector<BYTE>> inputs = {
-        std::vector<BYTE>(5000, 'a'), RandomBytes(3000), RandomBytes(1), std::vector<BYTE>{},
+        std::vector<BYTE>(5000, 'a'),
+        RandomBytes(3000),
+        RandomBytes(1),
+        std::vector<BYTE>{},
     };
     for (const auto& input : inputs) {
         DWORD packedSize = 0;

@@ -111,14 +111,11 @@ TEST_F(CanvasTest, LinesRectanglesAndBorders)
         {"steep line steps in y from its top end", 3, 4, [](CanvasObject& c) { c.DrawLine(1, 3, 0, 0); },
          "(0,0)(0,1)(0,2)"},
         {"a point", 4, 4, [](CanvasObject& c) { c.DrawLine(2, 2, 2, 2); }, "(2,2)"},
-        {"straight lines include both ends", 4, 3, [](CanvasObject& c) { c.DrawLine(3, 1, 1, 1); },
-         "(1,1)(2,1)(3,1)"},
-        {"a line leaving the canvas is cut", 3, 2, [](CanvasObject& c) { c.DrawLine(-2, 1, 7, 1); },
-         "(0,1)(1,1)(2,1)"},
-        {"one pixel wide rectangle draws nothing", 4, 4,
-         [](CanvasObject& c) { c.DrawRect(1, 0, 1, 3, TRUE, 1); }, ""},
-        {"filled rectangle includes its corners", 4, 4,
-         [](CanvasObject& c) { c.DrawRect(2, 2, 1, 1, TRUE, 1); }, "(1,1)(2,1)(1,2)(2,2)"},
+        {"straight lines include both ends", 4, 3, [](CanvasObject& c) { c.DrawLine(3, 1, 1, 1); }, "(1,1)(2,1)(3,1)"},
+        {"a line leaving the canvas is cut", 3, 2, [](CanvasObject& c) { c.DrawLine(-2, 1, 7, 1); }, "(0,1)(1,1)(2,1)"},
+        {"one pixel wide rectangle draws nothing", 4, 4, [](CanvasObject& c) { c.DrawRect(1, 0, 1, 3, TRUE, 1); }, ""},
+        {"filled rectangle includes its corners", 4, 4, [](CanvasObject& c) { c.DrawRect(2, 2, 1, 1, TRUE, 1); },
+         "(1,1)(2,1)(1,2)(2,2)"},
         {"outline beyond the canvas lies on its edge", 3, 3,
          [](CanvasObject& c) { c.DrawRect(-5, -5, 20, 20, FALSE, 1); }, "(0,0)(1,0)(2,0)(0,1)(2,1)(0,2)(1,2)(2,2)"},
         {"dotted rectangle", 5, 3, [](CanvasObject& c) { c.DrawDottedRect(0, 0, 4, 2); },
@@ -250,7 +247,7 @@ TEST_F(CanvasTest, StretchedPartsKeepTheirCaps)
         std::vector<uint32_t> expected; // the source row each canvas row shows
     };
     const Case cases[] = {
-        {0, 5, {1, 2, 3, 6, 7}},                    // cap 4: top rows 0-2 and bottom rows 5-6
+        {0, 5, {1, 2, 3, 6, 7}},                  // cap 4: top rows 0-2 and bottom rows 5-6
         {-2, 10, {1, 2, 3, 3, 4, 4, 5, 5, 6, 7}}, // cap 2: the middle three rows stretched
     };
     for (const Case& c : cases) {

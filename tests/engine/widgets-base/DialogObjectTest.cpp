@@ -1,5 +1,5 @@
-#include "engine/objects/CanvasObject.h"
 #include "engine/objects/DialogObject.h"
+#include "engine/objects/CanvasObject.h"
 #include "tests/engine/widgets-base/BaseWidgetScene.h"
 
 #include <string>

@@ -24,8 +24,8 @@ std::string Show(const std::vector<RECT>& rects)
 TEST_F(BaseWidgetScene, PictureShowsFramesAndSumsTheirDurations)
 {
     // Three frames of 2 x 2: red, green, blue.
-    ImageRef ref = AddImage(2, 2, {kRed, kRed, kRed, kRed, kGreen, kGreen, kGreen, kGreen, kBlue, kBlue, kBlue, kBlue},
-                            3);
+    ImageRef ref =
+        AddImage(2, 2, {kRed, kRed, kRed, kRed, kGreen, kGreen, kGreen, kGreen, kBlue, kBlue, kBlue, kBlue}, 3);
     SetDurations(ref.record, {10, 20, 40});
     PictureObject* picture = root->CreatePicture(ref);
     ASSERT_NE(picture, nullptr);
@@ -95,7 +95,7 @@ TEST_F(BaseWidgetScene, PictureAndCanvasReachTheBackBufferPixelForPixel)
     canvas->SetColor(RGB(0, 0, 0), 1.0);
     canvas->SetFont(16, 400, "宋体");
     canvas->DrawText(2, 2, "\xd6\xd0"); // "中"
-    canvas->MoveTo(100, 60); // covers 80..119, 50..69
+    canvas->MoveTo(100, 60);            // covers 80..119, 50..69
     canvas->Show();
     canvas->Refresh();
     Step();

@@ -41,85 +41,85 @@ struct Queue {
 TEST(EventQueueTest, OneEventInFlightAtATime)
 {
     EXPECT_EQ(0, RunEngineUi([] {
-        WidgetScene s;
-        Queue q(s);
-        EXPECT_EQ(q.queue->Next(), 0u); // idle and empty
-        EXPECT_EQ(q.queue->IsBusy(), 0u);
-        EXPECT_EQ(q.Post(1, "abc"), 1u);
-        EXPECT_EQ(q.Post(2, "def"), 1u);
-        EXPECT_EQ(q.Post(3, "ghi"), 1u);
-        EXPECT_EQ(q.queue->GetCount(), 2u);
-        s.Frames(30);
-        ASSERT_EQ(q.owner->received.size(), 1u);
-        EXPECT_EQ(q.owner->received[0].id, kWork + 1);
-        EXPECT_EQ(q.owner->received[0].data, "abc");
-        EXPECT_EQ(q.queue->Next(), 1u);
-        s.Frames(30);
-        EXPECT_EQ(q.queue->Next(), 1u);
-        s.Frames(30);
-        EXPECT_EQ(q.queue->Next(), 0u);
-        EXPECT_EQ(q.queue->IsBusy(), 0u);
-        s.Frames(30);
-        ASSERT_EQ(q.owner->received.size(), 3u);
-        EXPECT_EQ(q.owner->received[1].data, "def");
-        EXPECT_EQ(q.owner->received[2].data, "ghi");
-        // Idle again: the next post goes out at once.
-        q.Post(4, nullptr);
-        s.Frames(30);
-        EXPECT_EQ(q.owner->received.size(), 4u);
-    }));
+                  WidgetScene s;
+                  Queue q(s);
+                  EXPECT_EQ(q.queue->Next(), 0u); // idle and empty
+                  EXPECT_EQ(q.queue->IsBusy(), 0u);
+                  EXPECT_EQ(q.Post(1, "abc"), 1u);
+                  EXPECT_EQ(q.Post(2, "def"), 1u);
+                  EXPECT_EQ(q.Post(3, "ghi"), 1u);
+                  EXPECT_EQ(q.queue->GetCount(), 2u);
+                  s.Frames(30);
+                  ASSERT_EQ(q.owner->received.size(), 1u);
+                  EXPECT_EQ(q.owner->received[0].id, kWork + 1);
+                  EXPECT_EQ(q.owner->received[0].data, "abc");
+                  EXPECT_EQ(q.queue->Next(), 1u);
+                  s.Frames(30);
+                  EXPECT_EQ(q.queue->Next(), 1u);
+                  s.Frames(30);
+                  EXPECT_EQ(q.queue->Next(), 0u);
+                  EXPECT_EQ(q.queue->IsBusy(), 0u);
+                  s.Frames(30);
+                  ASSERT_EQ(q.owner->received.size(), 3u);
+                  EXPECT_EQ(q.owner->received[1].data, "def");
+                  EXPECT_EQ(q.owner->received[2].data, "ghi");
+                  // Idle again: the next post goes out at once.
+                  q.Post(4, nullptr);
+                  s.Frames(30);
+                  EXPECT_EQ(q.owner->received.size(), 4u);
+              }));
 }
 
 TEST(EventQueueTest, LengthZeroCarriesNoDataAndSetBusyHoldsBack)
 {
     EXPECT_EQ(0, RunEngineUi([] {
-        WidgetScene s;
-        Queue q(s);
-        q.queue->SetBusy();
-        const char text[] = "ignored";
-        q.queue->Post(q.owner->GetId(), kWork, text, 0);
-        q.queue->Post(q.owner->GetId(), kWork + 1, text, -5);
-        s.Frames(30);
-        EXPECT_TRUE(q.owner->received.empty());
-        q.queue->Next();
-        q.queue->Next();
-        s.Frames(30);
-        ASSERT_EQ(q.owner->received.size(), 2u);
-        EXPECT_EQ(q.owner->received[0].param1, 0u);
-        EXPECT_EQ(q.owner->received[1].param1, 0u);
-    }));
+                  WidgetScene s;
+                  Queue q(s);
+                  q.queue->SetBusy();
+                  const char text[] = "ignored";
+                  q.queue->Post(q.owner->GetId(), kWork, text, 0);
+                  q.queue->Post(q.owner->GetId(), kWork + 1, text, -5);
+                  s.Frames(30);
+                  EXPECT_TRUE(q.owner->received.empty());
+                  q.queue->Next();
+                  q.queue->Next();
+                  s.Frames(30);
+                  ASSERT_EQ(q.owner->received.size(), 2u);
+                  EXPECT_EQ(q.owner->received[0].param1, 0u);
+                  EXPECT_EQ(q.owner->received[1].param1, 0u);
+              }));
 }
 
 TEST(EventQueueTest, KeepsItsOrderAcrossTheBlockBoundary)
 {
     EXPECT_EQ(0, RunEngineUi([] {
-        WidgetScene s;
-        Queue q(s);
-        for (DWORD i = 0; i < 300; ++i)
-            q.Post(i, "xyz");
-        s.Frames(30);
-        while (q.queue->Next())
-            s.Frames(15);
-        s.Frames(30);
-        ASSERT_EQ(q.owner->received.size(), 300u);
-        for (DWORD i = 0; i < 300; ++i)
-            EXPECT_EQ(q.owner->received[i].id, kWork + i);
-    }));
+                  WidgetScene s;
+                  Queue q(s);
+                  for (DWORD i = 0; i < 300; ++i)
+                      q.Post(i, "xyz");
+                  s.Frames(30);
+                  while (q.queue->Next())
+                      s.Frames(15);
+                  s.Frames(30);
+                  ASSERT_EQ(q.owner->received.size(), 300u);
+                  for (DWORD i = 0; i < 300; ++i)
+                      EXPECT_EQ(q.owner->received[i].id, kWork + i);
+              }));
 }
 
 TEST(EventQueueTest, DestroyingFreesTheWaitingCopiesAndPostsNothing)
 {
     EXPECT_EQ(0, RunEngineUi([] {
-        WidgetScene s;
-        Queue q(s);
-        q.Post(1, "abc");
-        s.Frames(30);
-        for (DWORD i = 2; i < 10; ++i)
-            q.Post(i, "abc");
-        s.h.Root()->DeleteObject(q.queue, FALSE); // the sanitizer sees any copy left behind
-        s.Frames(30);
-        EXPECT_EQ(q.owner->received.size(), 1u);
-    }));
+                  WidgetScene s;
+                  Queue q(s);
+                  q.Post(1, "abc");
+                  s.Frames(30);
+                  for (DWORD i = 2; i < 10; ++i)
+                      q.Post(i, "abc");
+                  s.h.Root()->DeleteObject(q.queue, FALSE); // the sanitizer sees any copy left behind
+                  s.Frames(30);
+                  EXPECT_EQ(q.owner->received.size(), 1u);
+              }));
 }
 
 TEST(EventQueueTest, AnUnregisteredQueueFreesWhatItCannotPost)

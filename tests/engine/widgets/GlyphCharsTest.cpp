@@ -30,10 +30,16 @@ TEST(GlyphCharsTest, SplitsSingleAndDoubleByteCharacters)
     } cases[] = {
         {"empty", "", {}},
         {"digits", "12", {'1', '2'}},
-        {"0x80 is single", "\x80" "1", {0x80, '1'}},
+        {"0x80 is single",
+         "\x80"
+         "1",
+         {0x80, '1'}},
         {"0xFF is read unsigned", "\xFF", {}},
         {"zhong", "\xD6\xD0", {W | 0xD6D0}},
-        {"mixed", "1\xD6\xD0" "2", {'1', W | 0xD6D0, '2'}},
+        {"mixed",
+         "1\xD6\xD0"
+         "2",
+         {'1', W | 0xD6D0, '2'}},
         {"lead at the end", "12\xD6", {'1', '2'}},
         {"high trail", "\x81\xFE", {W | 0x81FE}},
     };

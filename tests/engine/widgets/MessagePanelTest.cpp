@@ -1,8 +1,8 @@
 // The message panel: buttons, countdown, a single answer even when clicked again during the
 // fade-out, dragging, and closing by itself.
 
-#include "engine/objects/CanvasObject.h"
 #include "engine/objects/MessagePanel.h"
+#include "engine/objects/CanvasObject.h"
 #include "engine/objects/TextButton.h"
 #include "tests/engine/widgets/WidgetScene.h"
 
@@ -54,112 +54,112 @@ TEST(MessagePanelTest, PartsMadeByCreate)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(0, RunEngineUi([&] {
-            WidgetScene s;
-            Panel p(s, c.ok, c.cancel, c.countdown);
-            ASSERT_NE(p.canvas, nullptr);
-            EXPECT_EQ(p.panel->GetCanvas(), p.canvas);
-            EXPECT_EQ(p.panel->GetOkButton() != nullptr, c.ok);
-            EXPECT_EQ(p.panel->GetCancelButton() != nullptr, c.cancel);
-            EXPECT_EQ(p.panel->GetCountCanvas() != nullptr, c.countCanvas);
-            EXPECT_EQ(p.panel->GetCount(), c.count);
-            EXPECT_EQ(p.panel->GetExtra(), nullptr);
-        }));
+                      WidgetScene s;
+                      Panel p(s, c.ok, c.cancel, c.countdown);
+                      ASSERT_NE(p.canvas, nullptr);
+                      EXPECT_EQ(p.panel->GetCanvas(), p.canvas);
+                      EXPECT_EQ(p.panel->GetOkButton() != nullptr, c.ok);
+                      EXPECT_EQ(p.panel->GetCancelButton() != nullptr, c.cancel);
+                      EXPECT_EQ(p.panel->GetCountCanvas() != nullptr, c.countCanvas);
+                      EXPECT_EQ(p.panel->GetCount(), c.count);
+                      EXPECT_EQ(p.panel->GetExtra(), nullptr);
+                  }));
     }
 }
 
 TEST(MessagePanelTest, OkAnswersOnceEvenWhenClickedAgainDuringTheFade)
 {
     EXPECT_EQ(0, RunEngineUi([] {
-        WidgetScene s;
-        Panel p(s, true, true, 2);
-        s.Click(60, 105);
-        EXPECT_TRUE(p.panel->IsClosing());
-        s.Click(61, 106); // still on screen, fading
-        s.Click(140, 105);
-        EXPECT_EQ(WidgetScene::Count(p.owner, kOk), 1u);
-        s.Frames(4000); // well past the countdown
-        EXPECT_EQ(WidgetScene::Count(p.owner, kOk), 1u);
-        EXPECT_EQ(WidgetScene::Count(p.owner, kCancel), 0u);
-        EXPECT_FALSE(p.Alive(s)); // faded out and deleted, once
-    }));
+                  WidgetScene s;
+                  Panel p(s, true, true, 2);
+                  s.Click(60, 105);
+                  EXPECT_TRUE(p.panel->IsClosing());
+                  s.Click(61, 106); // still on screen, fading
+                  s.Click(140, 105);
+                  EXPECT_EQ(WidgetScene::Count(p.owner, kOk), 1u);
+                  s.Frames(4000); // well past the countdown
+                  EXPECT_EQ(WidgetScene::Count(p.owner, kOk), 1u);
+                  EXPECT_EQ(WidgetScene::Count(p.owner, kCancel), 0u);
+                  EXPECT_FALSE(p.Alive(s)); // faded out and deleted, once
+              }));
 }
 
 TEST(MessagePanelTest, AnswersArePostedNotSent)
 {
     EXPECT_EQ(0, RunEngineUi([] {
-        WidgetScene s;
-        Panel p(s, true, true, 0);
-        p.panel->OnEvent(ObjectEvent{p.id, EVENT_PANEL_CANCEL, 0, 0});
-        EXPECT_EQ(WidgetScene::Count(p.owner, kCancel), 0u); // not during the call
-        s.Frames(20);
-        EXPECT_EQ(WidgetScene::Count(p.owner, kCancel), 1u);
-        p.panel->OnEvent(ObjectEvent{p.id, EVENT_PANEL_OK, 0, 0});
-        p.panel->Close();
-        s.Frames(20);
-        EXPECT_EQ(WidgetScene::Count(p.owner, kOk), 0u);
-    }));
+                  WidgetScene s;
+                  Panel p(s, true, true, 0);
+                  p.panel->OnEvent(ObjectEvent{p.id, EVENT_PANEL_CANCEL, 0, 0});
+                  EXPECT_EQ(WidgetScene::Count(p.owner, kCancel), 0u); // not during the call
+                  s.Frames(20);
+                  EXPECT_EQ(WidgetScene::Count(p.owner, kCancel), 1u);
+                  p.panel->OnEvent(ObjectEvent{p.id, EVENT_PANEL_OK, 0, 0});
+                  p.panel->Close();
+                  s.Frames(20);
+                  EXPECT_EQ(WidgetScene::Count(p.owner, kOk), 0u);
+              }));
 }
 
 TEST(MessagePanelTest, CountdownCountsDownAndAnswersCancel)
 {
     EXPECT_EQ(0, RunEngineUi([] {
-        WidgetScene s;
-        Panel p(s, true, true, 3);
-        // Each second the count goes down by one; a second after 0 it answers Cancel.
-        std::vector<int32_t> counts{p.panel->GetCount()};
-        DWORD answeredAt = 0;
-        for (DWORD ms = 50; ms <= 6000; ms += 50) {
-            s.Frames(50);
-            if (p.Alive(s) && p.panel->GetCount() != counts.back())
-                counts.push_back(p.panel->GetCount());
-            if (!answeredAt && WidgetScene::Count(p.owner, kCancel) == 1)
-                answeredAt = ms;
-        }
-        EXPECT_EQ(counts, (std::vector<int32_t>{3, 2, 1, 0}));
-        EXPECT_GE(answeredAt, 4000u);
-        EXPECT_LE(answeredAt, 4500u);
-        EXPECT_FALSE(p.Alive(s));
-        EXPECT_EQ(WidgetScene::Count(p.owner, kCancel), 1u);
-        EXPECT_EQ(WidgetScene::Count(p.owner, kOk), 0u);
-    }));
+                  WidgetScene s;
+                  Panel p(s, true, true, 3);
+                  // Each second the count goes down by one; a second after 0 it answers Cancel.
+                  std::vector<int32_t> counts{p.panel->GetCount()};
+                  DWORD answeredAt = 0;
+                  for (DWORD ms = 50; ms <= 6000; ms += 50) {
+                      s.Frames(50);
+                      if (p.Alive(s) && p.panel->GetCount() != counts.back())
+                          counts.push_back(p.panel->GetCount());
+                      if (!answeredAt && WidgetScene::Count(p.owner, kCancel) == 1)
+                          answeredAt = ms;
+                  }
+                  EXPECT_EQ(counts, (std::vector<int32_t>{3, 2, 1, 0}));
+                  EXPECT_GE(answeredAt, 4000u);
+                  EXPECT_LE(answeredAt, 4500u);
+                  EXPECT_FALSE(p.Alive(s));
+                  EXPECT_EQ(WidgetScene::Count(p.owner, kCancel), 1u);
+                  EXPECT_EQ(WidgetScene::Count(p.owner, kOk), 0u);
+              }));
 }
 
 TEST(MessagePanelTest, WithoutEventsTheCountdownOnlyCloses)
 {
     EXPECT_EQ(0, RunEngineUi([] {
-        WidgetScene s;
-        Panel p(s, false, false, 1);
-        s.Frames(3000);
-        EXPECT_FALSE(p.Alive(s));
-        EXPECT_TRUE(p.owner->seen.empty());
-    }));
+                  WidgetScene s;
+                  Panel p(s, false, false, 1);
+                  s.Frames(3000);
+                  EXPECT_FALSE(p.Alive(s));
+                  EXPECT_TRUE(p.owner->seen.empty());
+              }));
 }
 
 TEST(MessagePanelTest, NoCountdownNeverClosesByItself)
 {
     EXPECT_EQ(0, RunEngineUi([] {
-        WidgetScene s;
-        Panel p(s, true, false, 0);
-        s.Frames(5000);
-        EXPECT_TRUE(p.Alive(s));
-        EXPECT_FALSE(p.panel->IsClosing());
-    }));
+                  WidgetScene s;
+                  Panel p(s, true, false, 0);
+                  s.Frames(5000);
+                  EXPECT_TRUE(p.Alive(s));
+                  EXPECT_FALSE(p.panel->IsClosing());
+              }));
 }
 
 TEST(MessagePanelTest, DraggingTheBodyMovesThePanelWithItsParts)
 {
     EXPECT_EQ(0, RunEngineUi([] {
-        WidgetScene s;
-        Panel p(s, true, false, 5);
-        const double okX = p.panel->GetOkButton()->GetX();
-        const double countX = p.panel->GetCountCanvas()->GetX();
-        s.Drag(100, 50, 110, 60, 2);
-        EXPECT_DOUBLE_EQ(p.canvas->GetX(), 110);
-        EXPECT_DOUBLE_EQ(p.canvas->GetY(), 85);
-        EXPECT_DOUBLE_EQ(p.panel->GetOkButton()->GetX(), okX + 10);
-        EXPECT_DOUBLE_EQ(p.panel->GetCountCanvas()->GetX(), countX + 10);
-        EXPECT_TRUE(p.owner->seen.empty());
-    }));
+                  WidgetScene s;
+                  Panel p(s, true, false, 5);
+                  const double okX = p.panel->GetOkButton()->GetX();
+                  const double countX = p.panel->GetCountCanvas()->GetX();
+                  s.Drag(100, 50, 110, 60, 2);
+                  EXPECT_DOUBLE_EQ(p.canvas->GetX(), 110);
+                  EXPECT_DOUBLE_EQ(p.canvas->GetY(), 85);
+                  EXPECT_DOUBLE_EQ(p.panel->GetOkButton()->GetX(), okX + 10);
+                  EXPECT_DOUBLE_EQ(p.panel->GetCountCanvas()->GetX(), countX + 10);
+                  EXPECT_TRUE(p.owner->seen.empty());
+              }));
 }
 
 } // namespace

@@ -48,8 +48,8 @@ TEST(PopupTextTest, SizeGrowsInStepsOf50UntilNoLongerNarrowerThanTall)
     } cases[] = {
         {"empty", {}, {200, 70}},
         {"one short line", {"hello"}, {200, 90}},
-        {"9 lines", Lines(9, "ab"), {250, 250}},          // 70 + 180 = 250: widened once
-        {"30 lines", Lines(30, "ab"), {500, 670}},        // stops at 500
+        {"9 lines", Lines(9, "ab"), {250, 250}},               // 70 + 180 = 250: widened once
+        {"30 lines", Lines(30, "ab"), {500, 670}},             // stops at 500
         {"wrapping line", {std::string(50, 'w')}, {200, 130}}, // 500 px: 3 rows at 200
     };
     for (const Case& c : cases) {

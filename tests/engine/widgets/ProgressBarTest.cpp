@@ -1,9 +1,9 @@
 // The progress bar: clamped values, presses, thumb drags and the dragging state, glides, and
 // an empty bar that would divide by zero.
 
+#include "engine/objects/ProgressBar.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/PictureObject.h"
-#include "engine/objects/ProgressBar.h"
 #include "engine/objects/ScrollPosition.h"
 #include "tests/engine/widgets/WidgetScene.h"
 
@@ -62,30 +62,26 @@ TEST(ProgressBarTest, ValuesAreClampedAndDrawnTruncated)
         double set, value;
         int32_t filled; // opaque columns of the bar canvas
     } cases[] = {
-        {0.5, 0.5, 50},
-        {1.5, 1.0, 100},
-        {-0.2, 0.0, 0},
+        {0.5, 0.5, 50},         {1.5, 1.0, 100},      {-0.2, 0.0, 0},
         {0.004, 0.004, 0}, // 0.4 of a pixel truncates to nothing
-        {std::nan(""), 0.0, 0},
-        {INFINITY, 1.0, 100},
-        {-INFINITY, 0.0, 0},
+        {std::nan(""), 0.0, 0}, {INFINITY, 1.0, 100}, {-INFINITY, 0.0, 0},
     };
     EXPECT_EQ(0, RunEngineUi([&] {
-        WidgetScene s;
-        Bar b(s);
-        b.AddThumb(s);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.set);
-            b.bar->SetValue(c.set);
-            EXPECT_DOUBLE_EQ(b.bar->GetValue(), c.value);
-            CanvasObject* canvas = b.bar->GetBarCanvas();
-            int32_t filled = 0;
-            for (int32_t x = 0; x < canvas->GetCanvasWidth(); ++x)
-                filled += canvas->GetPixelAlpha(x, 5) != 0;
-            EXPECT_EQ(filled, c.filled);
-            EXPECT_DOUBLE_EQ(b.bar->GetThumbPicture()->GetX(), 50 + c.filled);
-        }
-    }));
+                  WidgetScene s;
+                  Bar b(s);
+                  b.AddThumb(s);
+                  for (const Case& c : cases) {
+                      SCOPED_TRACE(c.set);
+                      b.bar->SetValue(c.set);
+                      EXPECT_DOUBLE_EQ(b.bar->GetValue(), c.value);
+                      CanvasObject* canvas = b.bar->GetBarCanvas();
+                      int32_t filled = 0;
+                      for (int32_t x = 0; x < canvas->GetCanvasWidth(); ++x)
+                          filled += canvas->GetPixelAlpha(x, 5) != 0;
+                      EXPECT_EQ(filled, c.filled);
+                      EXPECT_DOUBLE_EQ(b.bar->GetThumbPicture()->GetX(), 50 + c.filled);
+                  }
+              }));
 }
 
 TEST(ProgressBarTest, PressesReportTheValueUnderTheMouse)
@@ -95,101 +91,101 @@ TEST(ProgressBarTest, PressesReportTheValueUnderTheMouse)
         double value;
     } cases[] = {{60, 0.1}, {100, 0.5}, {40, 0.0}, {160, 1.0}};
     EXPECT_EQ(0, RunEngineUi([&] {
-        WidgetScene s;
-        Bar b(s);
-        b.AddThumb(s);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.x);
-            b.owner->values.clear();
-            s.Frames(600); // no double click
-            s.Click(c.x, 70);
-            ASSERT_EQ(b.owner->values.size(), 1u);
-            EXPECT_DOUBLE_EQ(b.owner->values[0], c.value);
-            EXPECT_DOUBLE_EQ(b.bar->GetValue(), c.value);
-        }
-        b.bar->EnableSeek(FALSE);
-        b.owner->values.clear();
-        s.Frames(600);
-        s.Click(100, 70);
-        EXPECT_TRUE(b.owner->values.empty());
-    }));
+                  WidgetScene s;
+                  Bar b(s);
+                  b.AddThumb(s);
+                  for (const Case& c : cases) {
+                      SCOPED_TRACE(c.x);
+                      b.owner->values.clear();
+                      s.Frames(600); // no double click
+                      s.Click(c.x, 70);
+                      ASSERT_EQ(b.owner->values.size(), 1u);
+                      EXPECT_DOUBLE_EQ(b.owner->values[0], c.value);
+                      EXPECT_DOUBLE_EQ(b.bar->GetValue(), c.value);
+                  }
+                  b.bar->EnableSeek(FALSE);
+                  b.owner->values.clear();
+                  s.Frames(600);
+                  s.Click(100, 70);
+                  EXPECT_TRUE(b.owner->values.empty());
+              }));
 }
 
 TEST(ProgressBarTest, AnEmptyBarReportsZeroNotNaN)
 {
     EXPECT_EQ(0, RunEngineUi([] {
-        WidgetScene s;
-        Bar b(s, 0);
-        b.AddThumb(s);
-        s.Click(100, 70); // on the background
-        ASSERT_EQ(b.owner->values.size(), 1u);
-        EXPECT_DOUBLE_EQ(b.owner->values[0], 0.0);
-        EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.0);
-    }));
+                  WidgetScene s;
+                  Bar b(s, 0);
+                  b.AddThumb(s);
+                  s.Click(100, 70); // on the background
+                  ASSERT_EQ(b.owner->values.size(), 1u);
+                  EXPECT_DOUBLE_EQ(b.owner->values[0], 0.0);
+                  EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.0);
+              }));
 }
 
 TEST(ProgressBarTest, DraggingEndsOnlyWithAClickOnTheThumb)
 {
     EXPECT_EQ(0, RunEngineUi([] {
-        WidgetScene s;
-        Bar b(s);
-        b.AddThumb(s);
-        b.bar->SetValue(0.2); // thumb at x 70
-        s.Frames(30);
-        // Drag the thumb right past the bar's end and release away from it.
-        s.Move(70, 75);
-        s.Down(70, 75);
-        s.Move(100, 75, MK_LBUTTON);
-        s.Move(190, 75, MK_LBUTTON);
-        s.Up(190, 75);
-        ASSERT_EQ(b.owner->drags.size(), 2u);
-        EXPECT_DOUBLE_EQ(b.owner->drags[0].position, 50); // thumb x - bar left
-        EXPECT_DOUBLE_EQ(b.owner->drags[0].range, 100);   // the bar's width
-        EXPECT_DOUBLE_EQ(b.owner->drags[1].position, 100);
-        EXPECT_DOUBLE_EQ(b.bar->GetValue(), 1.0);
-        EXPECT_TRUE(b.owner->values.empty()); // no end of drag yet
-        EXPECT_EQ(b.bar->IsDragging(), 1u);
-        b.bar->SetValue(0.3); // ignored while dragging
-        EXPECT_DOUBLE_EQ(b.bar->GetValue(), 1.0);
-        // A click on the thumb ends it.
-        s.Frames(600);
-        s.Click(150, 75);
-        EXPECT_EQ(b.bar->IsDragging(), 0u);
-        ASSERT_FALSE(b.owner->values.empty());
-        b.bar->SetValue(0.3);
-        EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.3);
-    }));
+                  WidgetScene s;
+                  Bar b(s);
+                  b.AddThumb(s);
+                  b.bar->SetValue(0.2); // thumb at x 70
+                  s.Frames(30);
+                  // Drag the thumb right past the bar's end and release away from it.
+                  s.Move(70, 75);
+                  s.Down(70, 75);
+                  s.Move(100, 75, MK_LBUTTON);
+                  s.Move(190, 75, MK_LBUTTON);
+                  s.Up(190, 75);
+                  ASSERT_EQ(b.owner->drags.size(), 2u);
+                  EXPECT_DOUBLE_EQ(b.owner->drags[0].position, 50); // thumb x - bar left
+                  EXPECT_DOUBLE_EQ(b.owner->drags[0].range, 100);   // the bar's width
+                  EXPECT_DOUBLE_EQ(b.owner->drags[1].position, 100);
+                  EXPECT_DOUBLE_EQ(b.bar->GetValue(), 1.0);
+                  EXPECT_TRUE(b.owner->values.empty()); // no end of drag yet
+                  EXPECT_EQ(b.bar->IsDragging(), 1u);
+                  b.bar->SetValue(0.3); // ignored while dragging
+                  EXPECT_DOUBLE_EQ(b.bar->GetValue(), 1.0);
+                  // A click on the thumb ends it.
+                  s.Frames(600);
+                  s.Click(150, 75);
+                  EXPECT_EQ(b.bar->IsDragging(), 0u);
+                  ASSERT_FALSE(b.owner->values.empty());
+                  b.bar->SetValue(0.3);
+                  EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.3);
+              }));
 }
 
 TEST(ProgressBarTest, GlidesStepToTheTargetAndTheNewestGlideWins)
 {
     EXPECT_EQ(0, RunEngineUi([] {
-        WidgetScene s;
-        Bar b(s);
-        const ObjectEvent arrived{b.owner->GetId(), kArrived, 0, 0};
-        b.bar->AnimateTo(0.5, -0.1, 100, &arrived);
-        std::vector<double> values;
-        for (int i = 0; i < 12; ++i) {
-            s.Frames(50);
-            if (values.empty() || b.bar->GetValue() != values.back())
-                values.push_back(b.bar->GetValue());
-        }
-        EXPECT_GE(values.size(), 5u);
-        EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.5); // exactly the target
-        EXPECT_EQ(b.owner->others, std::vector<DWORD>{kArrived});
-        for (size_t i = 1; i < values.size(); ++i)
-            EXPECT_LE(values[i] - values[i - 1], 0.1 + 1e-12);
+                  WidgetScene s;
+                  Bar b(s);
+                  const ObjectEvent arrived{b.owner->GetId(), kArrived, 0, 0};
+                  b.bar->AnimateTo(0.5, -0.1, 100, &arrived);
+                  std::vector<double> values;
+                  for (int i = 0; i < 12; ++i) {
+                      s.Frames(50);
+                      if (values.empty() || b.bar->GetValue() != values.back())
+                          values.push_back(b.bar->GetValue());
+                  }
+                  EXPECT_GE(values.size(), 5u);
+                  EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.5); // exactly the target
+                  EXPECT_EQ(b.owner->others, std::vector<DWORD>{kArrived});
+                  for (size_t i = 1; i < values.size(); ++i)
+                      EXPECT_LE(values[i] - values[i - 1], 0.1 + 1e-12);
 
-        b.owner->others.clear();
-        const ObjectEvent first{b.owner->GetId(), kArrived + 1, 0, 0};
-        const ObjectEvent second{b.owner->GetId(), kArrived + 2, 0, 0};
-        b.bar->AnimateTo(1.0, 0.1, 100, &first);
-        s.Frames(150);
-        b.bar->AnimateTo(0.2, 0.05, 100, &second);
-        s.Frames(3000);
-        EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.2);
-        EXPECT_EQ(b.owner->others, std::vector<DWORD>{kArrived + 2});
-    }));
+                  b.owner->others.clear();
+                  const ObjectEvent first{b.owner->GetId(), kArrived + 1, 0, 0};
+                  const ObjectEvent second{b.owner->GetId(), kArrived + 2, 0, 0};
+                  b.bar->AnimateTo(1.0, 0.1, 100, &first);
+                  s.Frames(150);
+                  b.bar->AnimateTo(0.2, 0.05, 100, &second);
+                  s.Frames(3000);
+                  EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.2);
+                  EXPECT_EQ(b.owner->others, std::vector<DWORD>{kArrived + 2});
+              }));
 }
 
 } // namespace

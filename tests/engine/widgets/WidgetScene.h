@@ -48,8 +48,7 @@ public:
     void Name(const ImageRef& ref, const char* name) { h.Painter()->AddImageCopy(ref, name); }
 
     // Registers the object under the root.
-    template <typename T>
-    T* Add(T* object)
+    template <typename T> T* Add(T* object)
     {
         h.Objects()->AddObject(object, h.Root());
         return object;

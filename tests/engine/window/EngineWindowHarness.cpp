@@ -32,15 +32,9 @@ int RunEngineUi(std::function<void()> body)
     return result;
 }
 
-const TestFolder& EngineUiFolder()
-{
-    return *g_folder;
-}
+const TestFolder& EngineUiFolder() { return *g_folder; }
 
-SteppedClock& EngineUiClock()
-{
-    return *g_clock;
-}
+SteppedClock& EngineUiClock() { return *g_clock; }
 
 DWORD ProbeObject::OnEvent(const ObjectEvent& event)
 {

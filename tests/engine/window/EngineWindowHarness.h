@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/window/LumivaneWnd.h"
 #include "engine/objects/UIObject.h"
 #include "engine/objects/WindowObject.h"
+#include "engine/window/LumivaneWnd.h"
 #include "platform/win/Windows.h"
 #include "tests/engine/util/TestFolder.h"
 

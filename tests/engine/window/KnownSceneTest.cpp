@@ -82,25 +82,25 @@ struct Probe {
     Rgb rgb;
 };
 const Probe kProbes[] = {
-    {2, 2, kBackground},   {77, 57, kBackground}, {30, 30, kBackground}, {49, 30, kBackground},
-    {33, 25, kLeftHalf},   {38, 34, kLeftHalf},   {41, 25, kRightHalf},  {46, 34, kRightHalf},
+    {2, 2, kBackground}, {77, 57, kBackground}, {30, 30, kBackground}, {49, 30, kBackground},
+    {33, 25, kLeftHalf}, {38, 34, kLeftHalf},   {41, 25, kRightHalf},  {46, 34, kRightHalf},
 };
 
 TEST(KnownScene, TheHeadlessWindowShowsWhatTheModulesDrew)
 {
     EXPECT_EQ(0, RunEngineUi([] {
-        EngineWindowHarness h(kClient);
-        DrawKnownScene(h);
-        std::vector<BYTE> shown;
-        int width = 0, height = 0;
-        ASSERT_TRUE(DisplayCaptureWindow(h.Hwnd(), shown, width, height));
-        ASSERT_EQ(80, width);
-        ASSERT_EQ(60, height);
-        for (const Probe& p : kProbes) {
-            const BYTE* pixel = &shown[(static_cast<size_t>(p.y) * width + p.x) * 4];
-            EXPECT_EQ(p.rgb, (Rgb{pixel[2], pixel[1], pixel[0]})) << p.x << "," << p.y;
-        }
-    }));
+                  EngineWindowHarness h(kClient);
+                  DrawKnownScene(h);
+                  std::vector<BYTE> shown;
+                  int width = 0, height = 0;
+                  ASSERT_TRUE(DisplayCaptureWindow(h.Hwnd(), shown, width, height));
+                  ASSERT_EQ(80, width);
+                  ASSERT_EQ(60, height);
+                  for (const Probe& p : kProbes) {
+                      const BYTE* pixel = &shown[(static_cast<size_t>(p.y) * width + p.x) * 4];
+                      EXPECT_EQ(p.rgb, (Rgb{pixel[2], pixel[1], pixel[0]})) << p.x << "," << p.y;
+                  }
+              }));
 }
 
 TEST(KnownScene, TheEngineWindowShowsItOnARealXScreen)
@@ -118,32 +118,33 @@ TEST(KnownScene, TheEngineWindowShowsItOnARealXScreen)
 
     X11LeaksIgnored leaksIgnored;
     EXPECT_EQ(0, RunEngineUi([&] {
-        EngineWindowHarness h(kClient);
-        DrawKnownScene(h);
-        // The X server maps and draws the window in its own time: look again (real time)
-        // for a few seconds before failing.
-        auto matches = [&](const XScreenshot& shot) {
-            for (const Probe& p : kProbes)
-                if (shot.Rgb(kClient.left + p.x, kClient.top + p.y) != p.rgb)
-                    return false;
-            return true;
-        };
-        std::optional<XScreenshot> shot;
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            shot = XScreenshot::Take(xwd, server.Display(), shotFile);
-            ASSERT_TRUE(shot) << "xwd gave no screenshot to read";
-            if (matches(*shot))
-                break;
-            Sleep(100);
-        }
-        ASSERT_EQ(200, shot->Width());
-        ASSERT_EQ(150, shot->Height());
-        for (const Probe& p : kProbes)
-            EXPECT_EQ(p.rgb, shot->Rgb(kClient.left + p.x, kClient.top + p.y)) << p.x << "," << p.y;
-        // Around the window the X server's black root shows.
-        EXPECT_EQ((Rgb{0, 0, 0}), shot->Rgb(kClient.left - 3, kClient.top - 3));
-        EXPECT_EQ((Rgb{0, 0, 0}), shot->Rgb(kClient.right + 3, kClient.bottom + 3));
-    })) << "no display on " << server.Display();
+                  EngineWindowHarness h(kClient);
+                  DrawKnownScene(h);
+                  // The X server maps and draws the window in its own time: look again (real time)
+                  // for a few seconds before failing.
+                  auto matches = [&](const XScreenshot& shot) {
+                      for (const Probe& p : kProbes)
+                          if (shot.Rgb(kClient.left + p.x, kClient.top + p.y) != p.rgb)
+                              return false;
+                      return true;
+                  };
+                  std::optional<XScreenshot> shot;
+                  for (int attempt = 0; attempt < 50; ++attempt) {
+                      shot = XScreenshot::Take(xwd, server.Display(), shotFile);
+                      ASSERT_TRUE(shot) << "xwd gave no screenshot to read";
+                      if (matches(*shot))
+                          break;
+                      Sleep(100);
+                  }
+                  ASSERT_EQ(200, shot->Width());
+                  ASSERT_EQ(150, shot->Height());
+                  for (const Probe& p : kProbes)
+                      EXPECT_EQ(p.rgb, shot->Rgb(kClient.left + p.x, kClient.top + p.y)) << p.x << "," << p.y;
+                  // Around the window the X server's black root shows.
+                  EXPECT_EQ((Rgb{0, 0, 0}), shot->Rgb(kClient.left - 3, kClient.top - 3));
+                  EXPECT_EQ((Rgb{0, 0, 0}), shot->Rgb(kClient.right + 3, kClient.bottom + 3));
+              }))
+        << "no display on " << server.Display();
 }
 
 } // namespace

@@ -34,8 +34,8 @@ const std::string kLongTitle(140, 't');
 const CommandLineCase kCases[] = {
     {"nine fields", "22378|127.0.0.1|7|4660|3|1001|12|2|0", 22378, "127.0.0.1", 7, 4660, 3, 1001, 12, 2, 0, 0, "",
      22378, 0, 0, 0},
-    {"quoted fifteen", "\"1|srv|2|3|4|5|6|7|1|1|牌局|9000|4|64|131072\"", 1, "srv", 2, 3, 4, 5, 6, 7, 1, 1, "牌局", 9000,
-     4, 64, 131072},
+    {"quoted fifteen", "\"1|srv|2|3|4|5|6|7|1|1|牌局|9000|4|64|131072\"", 1, "srv", 2, 3, 4, 5, 6, 7, 1, 1, "牌局",
+     9000, 4, 64, 131072},
     {"unquoted fifteen", "1|srv|2|3|4|5|6|7|1|0|Title|9000|4|64|131072", 1, "srv", 2, 3, 4, 5, 6, 7, 1, 0, "Title",
      9000, 4, 64, 131072},
     {"thirty-five fields", Fields(35), 1, "h", 2, 3, 4, 5, 6, 7, 8, 9, "t", 11, 12, 13, 14},
@@ -46,10 +46,7 @@ const CommandLineCase kCases[] = {
     {"empty fields count", "||||||||", 0, "", 0, 0, 0, 0, 0, 0, 0, 0, "", 22378, 0, 0, 0},
 };
 
-void PrintTo(const CommandLineCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
 
 class CommandLineTest : public AppFixture, public ::testing::WithParamInterface<CommandLineCase> {};
 
@@ -122,9 +119,17 @@ TEST_F(AppFixture, TitleForPathsFallsBackToTheCodeName)
         const char* title;
         bool kept;
     } cases[] = {
-        {"升级", true},     {"Five Card", true}, {"a\\b", false}, {"a/b", false},  {"..", false},
-        {".", false},       {"", false},         {"c:x", false},  {"a\x01", false},
-        {"\x95\x5C", true}, // a double-byte character whose trail byte is '\'
+        {"升级", true},
+        {"Five Card", true},
+        {"a\\b", false},
+        {"a/b", false},
+        {"..", false},
+        {".", false},
+        {"", false},
+        {"c:x", false},
+        {"a\x01", false},
+        {"\x95\x5C", true}, // a double-byte character whose
+                            // trail byte is '\'
         {"\x95", false},    // a lead byte without its trail
     };
     for (const auto& c : cases) {

@@ -38,7 +38,8 @@ namespace {
 
 using ipctest::PeerProcess;
 
-const uint8_t kHallKey[16] = {0x31, 0x07, 0xA2, 0x5C, 0x19, 0xE4, 0x80, 0x6B, 0x3D, 0xF1, 0x2A, 0x94, 0x58, 0xC6, 0x0E, 0x77};
+const uint8_t kHallKey[16] = {0x31, 0x07, 0xA2, 0x5C, 0x19, 0xE4, 0x80, 0x6B,
+                              0x3D, 0xF1, 0x2A, 0x94, 0x58, 0xC6, 0x0E, 0x77};
 const uint8_t kListKey[16] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10};
 constexpr int kUserID = 555;
 constexpr DWORD kBoundMs = 20000;
@@ -150,8 +151,8 @@ protected:
     TestGameApp& StartApp(const std::string& hallWindow)
     {
         const unsigned long h = std::strtoul(hallWindow.c_str(), nullptr, 16);
-        const std::string line = "\"7|127.0.0.1|33|" + std::to_string(static_cast<int>(h)) + "|0|" +
-                                 std::to_string(kUserID) + "|4|2|0\"";
+        const std::string line =
+            "\"7|127.0.0.1|33|" + std::to_string(static_cast<int>(h)) + "|0|" + std::to_string(kUserID) + "|4|2|0\"";
         SetCommandLineA(line.c_str());
         m_app = std::make_unique<TestGameApp>();
         EXPECT_TRUE(m_app->ParseHallCommandLine());
@@ -178,8 +179,8 @@ protected:
         return {HandleText(reinterpret_cast<HWND>(static_cast<uintptr_t>(w))), static_cast<uint32_t>(cookie)};
     }
 
-    std::string Answer(PeerProcess& from, const std::string& window, int32_t userID, uint32_t cookie,
-                       const char* sign, size_t size = sizeof(HallSignAnswer))
+    std::string Answer(PeerProcess& from, const std::string& window, int32_t userID, uint32_t cookie, const char* sign,
+                       size_t size = sizeof(HallSignAnswer))
     {
         HallSignAnswer answer{};
         answer.nUserID = userID;
@@ -330,10 +331,10 @@ TEST_F(HallMessagesTest, SignAnswerInTimeIsTakenAndWrongOnesAreDropped)
     auto [window, cookie] = NextSignRequest();
     EXPECT_GE(std::strtoul(window.c_str(), nullptr, 16), 0x80000000ul); // the dialog as offered to other processes
     EXPECT_NE(cookie, 0u);
-    EXPECT_EQ(Answer(*m_hall, window, kUserID, cookie, "short", 256), "1 0");       // too short
-    EXPECT_EQ(Answer(*m_hall, window, kUserID + 1, cookie, "other"), "1 0");        // another user
-    EXPECT_EQ(Answer(*m_hall, window, kUserID, cookie + 1, "unknown"), "1 0");      // no such request
-    EXPECT_EQ(Answer(stranger, window, kUserID, cookie, "forged"), "1 0");          // not the hall
+    EXPECT_EQ(Answer(*m_hall, window, kUserID, cookie, "short", 256), "1 0");  // too short
+    EXPECT_EQ(Answer(*m_hall, window, kUserID + 1, cookie, "other"), "1 0");   // another user
+    EXPECT_EQ(Answer(*m_hall, window, kUserID, cookie + 1, "unknown"), "1 0"); // no such request
+    EXPECT_EQ(Answer(stranger, window, kUserID, cookie, "forged"), "1 0");     // not the hall
     EXPECT_EQ(Answer(*m_hall, window, kUserID, cookie, "s1gn+/="), "1 1");
     EXPECT_EQ(waiter.Result(), "s1gn+/=");
     EXPECT_EQ(Answer(*m_hall, window, kUserID, cookie, "again"), "1 0"); // the request is gone
@@ -384,10 +385,10 @@ TEST_F(HallMessagesTest, SignedAddressesFollowOneRule)
         {"http://w.x.y/page?a=1", TRUE, "http://w.x.y/page?a=1&uid=555&sign="},
         {"HTTP://X.Y/", TRUE, "HTTP://X.Y/?uid=555&sign="},
         {"http://w.x.y/page", FALSE, "http://w.x.y/page"},
-        {"http://evil.example/page", TRUE, "http://evil.example/page"},  // host not allowed
-        {"http://evil.example?.x.y", TRUE, "http://evil.example?.x.y"},  // a bypass of the host parse
+        {"http://evil.example/page", TRUE, "http://evil.example/page"}, // host not allowed
+        {"http://evil.example?.x.y", TRUE, "http://evil.example?.x.y"}, // a bypass of the host parse
         {"http://x.y@evil.example/", TRUE, "http://x.y@evil.example/"},
-        {"https://w.x.y/page", TRUE, "https://w.x.y/page"},             // only http is signed
+        {"https://w.x.y/page", TRUE, "https://w.x.y/page"}, // only http is signed
         {"javascript:go()", TRUE, "javascript:go()"},
         {"w.x.y/page", TRUE, "w.x.y/page"},
     };

@@ -99,7 +99,8 @@ TEST_F(PathsTest, AdvertAndPayAddresses)
         {nullptr, "", ""},
     };
     for (const auto& c : cases) {
-        WriteFile(GameIniFile(), c.setting ? std::string("[ADVERT]\r\nWWW3=\"") + c.setting + "\"\r\nPay= pay.htm \r\n" : "");
+        WriteFile(GameIniFile(),
+                  c.setting ? std::string("[ADVERT]\r\nWWW3=\"") + c.setting + "\"\r\nPay= pay.htm \r\n" : "");
         TestGameApp& app = MakeApp("22378|h|7|0|0|1001|12|2|0");
         ASSERT_TRUE(app.ParseHallCommandLine());
         StartupBlockBuilder b;

@@ -14,8 +14,8 @@ extern char** environ;
 
 namespace {
 
-// Runs the probe with one argument (UTF-8, as a terminal passes it) and returns everything written to its standard output
-// by it and by the instance it starts, read until both have closed it.
+// Runs the probe with one argument (UTF-8, as a terminal passes it) and returns everything written to its standard
+// output by it and by the instance it starts, read until both have closed it.
 std::string RunProbe(const std::string& argument)
 {
     int fds[2];
@@ -67,7 +67,8 @@ TEST(RelaunchTest, RoundTripKeepsTheHallContext)
     };
     for (const auto& c : cases) {
         std::string argument, first, relaunched;
-        ASSERT_TRUE(GbkToUtf8(c.argument, argument) && GbkToUtf8(c.first, first) && GbkToUtf8(c.relaunched, relaunched));
+        ASSERT_TRUE(GbkToUtf8(c.argument, argument) && GbkToUtf8(c.first, first) &&
+                    GbkToUtf8(c.relaunched, relaunched));
         const std::string out = RunProbe(argument);
         const auto lines = FieldLines(out);
         ASSERT_EQ(lines.size(), 2u) << out;

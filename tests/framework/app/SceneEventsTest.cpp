@@ -67,27 +67,28 @@ TEST_F(SceneEventsTest, EventsReachTheNamedObjectsOfTheScene)
 {
     const std::string name = m_name;
     EXPECT_EQ(0, RunEngineUi([&] {
-        SceneApp app(name.c_str(), 22378, 1, 2);
-        const Scene scene = MakeScene(app);
-        EXPECT_EQ(app.GetSubSystem(), scene.subSystem);
-        EXPECT_EQ(app.GetGameView(), scene.gameView);
+                  SceneApp app(name.c_str(), 22378, 1, 2);
+                  const Scene scene = MakeScene(app);
+                  EXPECT_EQ(app.GetSubSystem(), scene.subSystem);
+                  EXPECT_EQ(app.GetGameView(), scene.gameView);
 
-        app.NotifyAdvertBar();
-        app.RefreshUserList();
-        app.RefreshUserListBlock();
-        app.AddChatText("<c=255>你好");
-        app.SortMatchRanking();
-        EXPECT_EQ(scene.advertBar->ids, (std::vector<DWORD>{EVENT_ADVERT_BAR_UPDATE}));
-        EXPECT_EQ(scene.userList->ids, (std::vector<DWORD>{EVENT_USER_LIST_REFRESH, EVENT_USER_LIST_BLOCK_REFRESH}));
-        EXPECT_EQ(scene.subSystem->ids, (std::vector<DWORD>{EVENT_CHAT_TEXT, EVENT_MATCH_RANKING_SORTED}));
-        EXPECT_EQ(scene.subSystem->texts, (std::vector<std::string>{"<c=255>你好"}));
-        EXPECT_EQ(scene.gameView->ids, (std::vector<DWORD>{EVENT_MATCH_RANKING_SORTED}));
+                  app.NotifyAdvertBar();
+                  app.RefreshUserList();
+                  app.RefreshUserListBlock();
+                  app.AddChatText("<c=255>你好");
+                  app.SortMatchRanking();
+                  EXPECT_EQ(scene.advertBar->ids, (std::vector<DWORD>{EVENT_ADVERT_BAR_UPDATE}));
+                  EXPECT_EQ(scene.userList->ids,
+                            (std::vector<DWORD>{EVENT_USER_LIST_REFRESH, EVENT_USER_LIST_BLOCK_REFRESH}));
+                  EXPECT_EQ(scene.subSystem->ids, (std::vector<DWORD>{EVENT_CHAT_TEXT, EVENT_MATCH_RANKING_SORTED}));
+                  EXPECT_EQ(scene.subSystem->texts, (std::vector<std::string>{"<c=255>你好"}));
+                  EXPECT_EQ(scene.gameView->ids, (std::vector<DWORD>{EVENT_MATCH_RANKING_SORTED}));
 
-        // A round result refreshes the advert bar and both user list views.
-        app.OnRoundResult(GameResult{});
-        EXPECT_EQ(scene.advertBar->ids.size(), 2u);
-        EXPECT_EQ(scene.userList->ids.size(), 4u);
-    }));
+                  // A round result refreshes the advert bar and both user list views.
+                  app.OnRoundResult(GameResult{});
+                  EXPECT_EQ(scene.advertBar->ids.size(), 2u);
+                  EXPECT_EQ(scene.userList->ids.size(), 4u);
+              }));
 }
 
 // Without a scene nothing is delivered and nothing fails.

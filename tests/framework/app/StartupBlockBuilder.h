@@ -26,11 +26,11 @@ struct StartupBlockBuilder {
     TableBlock table{};
     std::vector<PlayerRecord> players;
     std::vector<PlayerRecord> watchers;
-    std::string strings;           // up to 360 bytes; exactly 360 leaves no terminator
+    std::string strings; // up to 360 bytes; exactly 360 leaves no terminator
     bool bStrings = false;
     RoomListHead head{};
     std::vector<RoomListEntry> entries;
-    std::optional<int> nAnnouncedPlayers;   // else the real counts
+    std::optional<int> nAnnouncedPlayers; // else the real counts
     std::optional<int> nAnnouncedWatchers;
 
     std::vector<BYTE> Build() const

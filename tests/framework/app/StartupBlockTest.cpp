@@ -41,109 +41,130 @@ const BlockCase kBlocks[] = {
          EXPECT_EQ(app.GetUserName(2000), "看客");
          EXPECT_EQ(app.GetHallString(0), "");
      }},
-    {"status 12 of another player is left out", [](StartupBlockBuilder& b) {
+    {"status 12 of another player is left out",
+     [](StartupBlockBuilder& b) {
          b.room.dwConfigs = ROOM_CONFIG_BIT6;
          b.players.push_back(MakePlayer(1003, 3, "丁", PLAYER_STATUS_12));
          b.players.push_back(MakePlayer(1004, 1, "戊"));
-     }, true,
+     },
+     true,
      [](TestGameApp& app) {
          EXPECT_FALSE(app.HasChairPlayer(3));
          EXPECT_EQ(app.GetChairUserID(1), 1004);
          EXPECT_EQ(app.GetTableChairs(), 4);
      }},
-    {"status 12 kept when bit 0x2 is set", [](StartupBlockBuilder& b) {
+    {"status 12 kept when bit 0x2 is set",
+     [](StartupBlockBuilder& b) {
          b.room.dwConfigs = ROOM_CONFIG_BIT6 | ROOM_CONFIG_BIT1;
          b.players.push_back(MakePlayer(1003, 3, "丁", PLAYER_STATUS_12));
-     }, true, [](TestGameApp& app) { EXPECT_EQ(app.GetChairUserID(3), 1003); }},
-    {"status 12 of the own chair is kept", [](StartupBlockBuilder& b) {
+     },
+     true, [](TestGameApp& app) { EXPECT_EQ(app.GetChairUserID(3), 1003); }},
+    {"status 12 of the own chair is kept",
+     [](StartupBlockBuilder& b) {
          b.room.dwConfigs = ROOM_CONFIG_BIT6;
          b.players[1].nStatus = PLAYER_STATUS_12;
-     }, true, [](TestGameApp& app) { EXPECT_EQ(app.GetTableChairs(), 3); }},
-    {"level names up to the first empty field", [](StartupBlockBuilder& b) {
+     },
+     true, [](TestGameApp& app) { EXPECT_EQ(app.GetTableChairs(), 3); }},
+    {"level names up to the first empty field",
+     [](StartupBlockBuilder& b) {
          b.bStrings = true;
          b.strings = "新手|入门||高手";
-     }, true,
+     },
+     true,
      [](TestGameApp& app) {
          EXPECT_EQ(app.GetHallString(0), "新手");
          EXPECT_EQ(app.GetHallString(1), "入门");
          EXPECT_EQ(app.GetHallString(2), "");
          EXPECT_EQ(app.GetHallString(3), "");
      }},
-    {"string list without its terminator", [](StartupBlockBuilder& b) {
+    {"string list without its terminator",
+     [](StartupBlockBuilder& b) {
          b.bStrings = true;
          b.strings = "ab|" + std::string(HALL_STRINGS_SIZE - 3, 'x');
-     }, true,
+     },
+     true,
      [](TestGameApp& app) {
          EXPECT_EQ(app.GetHallString(0), "ab");
          EXPECT_EQ(app.GetHallString(1), std::string(HALL_STRINGS_SIZE - 3, 'x'));
      }},
     {"string list not read without the flag", [](StartupBlockBuilder& b) { b.strings = "新手|入门"; }, true,
      [](TestGameApp& app) { EXPECT_EQ(app.GetHallString(0), ""); }},
-    {"room list", [](StartupBlockBuilder& b) {
+    {"room list",
+     [](StartupBlockBuilder& b) {
          b.room.nRoomListCount = 2;
          b.head.nCount = 2;
          b.head.nMode = ROOM_LIST_MODE_SILVER;
          b.entries = {MakeRoomEntry(6, 0, 0, 0, 0), MakeRoomEntry(7, 0, 0, 0, 0)};
-     }, true,
+     },
+     true,
      [](TestGameApp& app) {
          ASSERT_EQ(app.GetRoomList().size(), 2u);
          EXPECT_EQ(app.GetRoomList()[1].nRoomID, 7);
          EXPECT_EQ(app.GetRoomListMode(), ROOM_LIST_MODE_SILVER);
      }},
-    {"room list head that disagrees is ignored", [](StartupBlockBuilder& b) {
+    {"room list head that disagrees is ignored",
+     [](StartupBlockBuilder& b) {
          b.room.nRoomListCount = 2;
          b.head.nCount = 3;
          b.head.nMode = ROOM_LIST_MODE_SILVER;
          b.entries = {MakeRoomEntry(6, 0, 0, 0, 0), MakeRoomEntry(7, 0, 0, 0, 0)};
-     }, true,
+     },
+     true,
      [](TestGameApp& app) {
          EXPECT_TRUE(app.GetRoomList().empty());
          EXPECT_EQ(app.GetRoomListMode(), ROOM_LIST_MODE_SCORE);
      }},
-    {"chairs outside the table are skipped", [](StartupBlockBuilder& b) {
+    {"chairs outside the table are skipped",
+     [](StartupBlockBuilder& b) {
          b.players.push_back(MakePlayer(1005, 8, "x"));
          b.players.push_back(MakePlayer(1006, -1, "y"));
-     }, true,
+     },
+     true,
      [](TestGameApp& app) {
          EXPECT_EQ(app.GetTableChairs(), 3);
          EXPECT_EQ(app.FindUser(1005), nullptr);
      }},
-    {"records sharing a chair never count past the table", [](StartupBlockBuilder& b) {
+    {"records sharing a chair never count past the table",
+     [](StartupBlockBuilder& b) {
          for (int i = 0; i < 9; ++i)
              b.players.push_back(MakePlayer(1100 + i, 0, "重"));
-     }, true,
+     },
+     true,
      [](TestGameApp& app) {
          EXPECT_EQ(app.GetTableChairs(), PLAYER_CHAIR_MAX);
          EXPECT_EQ(app.GetChairUserID(0), 1108);
      }},
-    {"more than 64 watchers", [](StartupBlockBuilder& b) {
+    {"more than 64 watchers",
+     [](StartupBlockBuilder& b) {
          b.watchers.clear();
          for (int i = 0; i < 70; ++i)
              b.watchers.push_back(MakePlayer(3000 + i, -1, "w", 0, 1));
-     }, true,
+     },
+     true,
      [](TestGameApp& app) {
          EXPECT_TRUE(app.IsWatcher(3063));
          EXPECT_FALSE(app.IsWatcher(3064));
      }},
     {"own user missing", [](StartupBlockBuilder& b) { b.players.erase(b.players.begin() + 1); }, false, nullptr},
     {"own user on another chair", [](StartupBlockBuilder& b) { b.players[1].nChairNO = 3; }, false, nullptr},
-    {"own user watching", [](StartupBlockBuilder& b) {
+    {"own user watching",
+     [](StartupBlockBuilder& b) {
          b.players.erase(b.players.begin() + 1);
          b.watchers.push_back(MakePlayer(1001, 2, "乙", 0, 1));
-     }, false, nullptr},
+     },
+     false, nullptr},
     {"negative player count", [](StartupBlockBuilder& b) { b.nAnnouncedPlayers = -1 - 0x7FFFFFFF; }, false, nullptr},
     {"player count past the block", [](StartupBlockBuilder& b) { b.nAnnouncedPlayers = 0x7FFFFFFF; }, false, nullptr},
     {"watcher count past the block", [](StartupBlockBuilder& b) { b.nAnnouncedWatchers = 2; }, false, nullptr},
-    {"room list count past the block", [](StartupBlockBuilder& b) {
+    {"room list count past the block",
+     [](StartupBlockBuilder& b) {
          b.room.nRoomListCount = 0x7FFFFFFF;
          b.head.nCount = 0x7FFFFFFF;
-     }, false, nullptr},
+     },
+     false, nullptr},
 };
 
-void PrintTo(const BlockCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
 
 class StartupBlockTest : public AppFixture, public ::testing::WithParamInterface<BlockCase> {};
 

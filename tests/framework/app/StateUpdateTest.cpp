@@ -8,8 +8,7 @@ namespace {
 
 constexpr const char* kLine = "22378|127.0.0.1|7|4660|3|1001|12|2|0";
 
-template <typename Head, typename Item>
-std::vector<BYTE> Block(const Head& head, const std::vector<Item>& items)
+template <typename Head, typename Item> std::vector<BYTE> Block(const Head& head, const std::vector<Item>& items)
 {
     std::vector<BYTE> block(sizeof head + items.size() * sizeof(Item));
     std::memcpy(block.data(), &head, sizeof head);
@@ -124,7 +123,8 @@ TEST_F(StateTest, TableSeatsPlaceEachPlayerByItsChair)
     head.nTableNO = 5;
     head.nChairNO = 4;
     head.nCount = 3;
-    const auto block = Block(head, std::vector<PlayerInfo>{MakeInfo(1001, 4, 0, 0), MakeInfo(9, 9, 0, 0), MakeInfo(8, 1, 0, 0)});
+    const auto block =
+        Block(head, std::vector<PlayerInfo>{MakeInfo(1001, 4, 0, 0), MakeInfo(9, 9, 0, 0), MakeInfo(8, 1, 0, 0)});
     EXPECT_FALSE(app.ApplyTableSeats(block.data(), static_cast<int>(block.size()) - 1));
     ASSERT_TRUE(app.ApplyTableSeats(block.data(), static_cast<int>(block.size())));
     EXPECT_EQ(app.GetChairNO(), 4);

@@ -55,5 +55,6 @@ TEST_F(AppFixture, ProfileGoesToTheIniFileThenToTheRegistry)
     const std::string key = "Software\\升级\\" + m_name + "\\GAMESET";
     ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &hKey), ERROR_SUCCESS);
     RegCloseKey(hKey);
-    EXPECT_STREQ((GetPrivateProfileStringA("GAMESET", "Music", "", value, sizeof value, GameIniFile().c_str()), value), "3");
+    EXPECT_STREQ((GetPrivateProfileStringA("GAMESET", "Music", "", value, sizeof value, GameIniFile().c_str()), value),
+                 "3");
 }

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "framework/connection/GameCommThread.h"
-#include "tests/framework/connection/CommThreadRunner.h"
 #include "net/NetMsg.h"
 #include "platform/display/DisplayLoop.h"
 #include "platform/display/DisplayWindows.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Sync.h"
+#include "tests/framework/connection/CommThreadRunner.h"
 
 namespace {
 
@@ -29,11 +29,20 @@ struct RampCase {
 TEST(WaitBarTest, RampFadesTheBrightBandToBothSides)
 {
     const RampCase cases[] = {
-        {"default colours", RGB(46, 70, 26), RGB(115, 148, 66), {-23, -26, -13},
+        {"default colours",
+         RGB(46, 70, 26),
+         RGB(115, 148, 66),
+         {-23, -26, -13},
          {RGB(115, 148, 65), RGB(92, 122, 52), RGB(69, 96, 39), RGB(46, 70, 26), RGB(69, 96, 39), RGB(92, 122, 52)}},
-        {"equal colours stand still", RGB(9, 9, 9), RGB(9, 9, 9), {0, 0, 0},
+        {"equal colours stand still",
+         RGB(9, 9, 9),
+         RGB(9, 9, 9),
+         {0, 0, 0},
          {RGB(9, 9, 9), RGB(9, 9, 9), RGB(9, 9, 9), RGB(9, 9, 9), RGB(9, 9, 9), RGB(9, 9, 9)}},
-        {"brighter foreground stops at the background", RGB(200, 100, 10), RGB(50, 50, 50), {50, 16, -13},
+        {"brighter foreground stops at the background",
+         RGB(200, 100, 10),
+         RGB(50, 50, 50),
+         {50, 16, -13},
          {RGB(50, 52, 49), RGB(100, 68, 36), RGB(150, 84, 23), RGB(200, 100, 10), RGB(150, 84, 23), RGB(100, 68, 36)}},
     };
     for (const RampCase& c : cases) {
@@ -51,10 +60,7 @@ TEST(WaitBarTest, RampFadesTheBrightBandToBothSides)
 
 using CommThread = CommThreadRunner;
 
-LRESULT CALLBACK TargetProc(HWND h, UINT m, WPARAM w, LPARAM l)
-{
-    return DefWindowProcA(h, m, w, l);
-}
+LRESULT CALLBACK TargetProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
 
 // A socket notice as the socket's I/O thread makes it.
 void PostNotice(DWORD dwThreadId, DWORD dwMsgId, NetMsgHeader** ppHeader = nullptr)

@@ -82,7 +82,7 @@ void ConnectionTest::TearDown()
 
 bool ConnectionTest::Answer(ConnectionTest* self, CMsgSocket& socket, const sockettest::Notice& request)
 {
-    ScriptedReply reply {REPLY_OK, {}};
+    ScriptedReply reply{REPLY_OK, {}};
     {
         std::lock_guard lock(self->m_lock);
         self->m_cursorDepths.push_back(self->m_host.nCursorDepth.load());

@@ -119,7 +119,7 @@ public:
     std::string strUserName = "玩家甲";
     GameObject* pView = nullptr;
     int nRejoin = -1;
-    std::atomic<int> nCursorDepth {0};
+    std::atomic<int> nCursorDepth{0};
     std::vector<std::string> calls;
     // The buffers, each followed by guard bytes that must stay 0xEE.
     static constexpr DWORD kGameDataSize = 64;
@@ -135,7 +135,7 @@ private:
     {
         calls.push_back(std::string(pszName) + " " + std::to_string(r.nSilver) + "/" + std::to_string(r.nLimit));
     }
-    PlayerRecord m_record {};
+    PlayerRecord m_record{};
 };
 
 // The test's own connection: the card table's kind of override of the time-outs, a send that
@@ -206,7 +206,7 @@ private:
 
     sockettest::ThreadInbox m_inbox;
     std::unique_ptr<sockettest::Responder> m_pResponder;
-    CGameServerSocket m_server {nullptr, 0, 0, 0};
+    CGameServerSocket m_server{nullptr, 0, 0, 0};
     std::mutex m_lock;
     std::map<DWORD, ScriptedReply> m_replies;
     std::vector<int> m_cursorDepths;

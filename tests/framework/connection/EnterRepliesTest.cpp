@@ -47,8 +47,8 @@ TEST_F(EnterReplies, CheckVersion)
         {"equal", Words({3, 1, 0, 0, 0, 0, 0}), TRUE, "", -1, -1},
         {"server minor greater", Words({3, 2, 0, 0, 0, 0, 0}), FALSE, "您的游戏程序需要更新。", -1, 2},
         {"server minor smaller", Words({3, 0, 0, 0, 0, 0, 0}), FALSE, updating, -1, -1},
-        {"server major greater", Words({4, 0, 0, 0, 0, 0, 0}), FALSE,
-         "您的游戏程序太旧了,必须下载新的程序才能玩游戏。", 4, -1},
+        {"server major greater", Words({4, 0, 0, 0, 0, 0, 0}), FALSE, "您的游戏程序太旧了,必须下载新的程序才能玩游戏。",
+         4, -1},
         {"server major smaller", Words({2, 9, 0, 0, 0, 0, 0}), FALSE, updating, -1, -1},
         {"signed comparison", Words({-1, 1, 0, 0, 0, 0, 0}), FALSE, updating, -1, -1},
         {"no body", "", FALSE, busy, -1, -1},
@@ -101,7 +101,7 @@ TEST_F(EnterReplies, EnterGameCodes)
         std::string strError = "old";
         EXPECT_EQ(m_connection.EnterGame(strError), c.bResult);
         EXPECT_EQ(m_host.nRejoin, c.nRejoin);
-        EXPECT_EQ(m_host.calls, c.strCall.empty() ? std::vector<std::string> {} : std::vector {c.strCall});
+        EXPECT_EQ(m_host.calls, c.strCall.empty() ? std::vector<std::string>{} : std::vector{c.strCall});
         EXPECT_EQ(strError, c.strError);
     }
     // The replies went to their buffers.
@@ -149,7 +149,7 @@ TEST_F(EnterReplies, LoginRoutesEachCode)
         Reply(REQ_MATCH_LOGIN, c.dwCode, c.body);
         std::string strError;
         EXPECT_EQ(m_connection.Login(strError), c.bResult);
-        EXPECT_EQ(m_host.calls, c.strCall.empty() ? std::vector<std::string> {} : std::vector {c.strCall});
+        EXPECT_EQ(m_host.calls, c.strCall.empty() ? std::vector<std::string>{} : std::vector{c.strCall});
     }
 
     // A local failure has its own text; a missing own record sends nothing.

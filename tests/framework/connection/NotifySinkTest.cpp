@@ -88,14 +88,13 @@ public:
     bool bScene = true;
     std::vector<std::string> events;
     RecordingScene scene;
-    EventLog view {events, "view"};
-    EventLog subSystem {events, "sub"};
+    EventLog view{events, "view"};
+    EventLog subSystem{events, "sub"};
     RecordingConnection connection;
     CGameNotify notify;
 };
 
-template <typename T>
-void Put(std::vector<BYTE>& body, size_t offset, const T& value)
+template <typename T> void Put(std::vector<BYTE>& body, size_t offset, const T& value)
 {
     if (body.size() < offset + sizeof value)
         body.resize(offset + sizeof value);
@@ -157,15 +156,13 @@ protected:
     }
 
     std::unique_ptr<SinkApp> m_sink;
-
 };
 
-const DWORD kAllIds[] = {201200, 201210, 201212, 201213, 210530, 211000, 211010, 211011, 211020, 211025, 211028,
-                         211030, 211110, 211120, 211130, 211132, 211134, 211136, 211137, 211138, 211150, 211170,
-                         211190, 211191, 211199, 211200, 211201, 211202, 211203, 211204, 211205, 211206, 211210,
-                         211220, 211230, 211241, 211242, 211243, 211400, 211410, 211430, 211440, 211510, 211600,
-                         211601, 211700, 211800, 211900, 211910, 211920, 211930, 211931, 214100, 214101, 214102,
-                         214103, 214110, 60031};
+const DWORD kAllIds[] = {201200, 201210, 201212, 201213, 210530, 211000, 211010, 211011, 211020, 211025, 211028, 211030,
+                         211110, 211120, 211130, 211132, 211134, 211136, 211137, 211138, 211150, 211170, 211190, 211191,
+                         211199, 211200, 211201, 211202, 211203, 211204, 211205, 211206, 211210, 211220, 211230, 211241,
+                         211242, 211243, 211400, 211410, 211430, 211440, 211510, 211600, 211601, 211700, 211800, 211900,
+                         211910, 211920, 211930, 211931, 214100, 214101, 214102, 214103, 214110, 60031};
 
 } // namespace
 
@@ -310,7 +307,7 @@ TEST_F(SinkTest, PlayersEnterAndExit)
 {
     SinkApp& app = Seated();
     ASSERT_EQ(app.GetTableChairs(), 2);
-    PlayerInfo info {};
+    PlayerInfo info{};
     info.nUserID = 1002;
     info.nChairNO = 3;
     info.nTableNO = kTable;
@@ -366,7 +363,8 @@ TEST_F(SinkTest, TheOwnChairWithConsentShowsTheBox)
     SinkApp& app = Seated();
     Dispatch(211010, Words(36, {{0, 1001}, {4, 2}, {28, kTable}, {32, 1}}));
     ASSERT_EQ(app.scene.calls.size(), 2u);
-    EXPECT_EQ(app.scene.calls[0], "ShowMessageBox:" + std::string("其他玩家同意您退出游戏！") + "|10|48|" + std::string("pqf胜利"));
+    EXPECT_EQ(app.scene.calls[0],
+              "ShowMessageBox:" + std::string("其他玩家同意您退出游戏！") + "|10|48|" + std::string("pqf胜利"));
 }
 
 TEST_F(SinkTest, AWatcherLeavingIsEmptied)
@@ -394,13 +392,13 @@ TEST_F(SinkTest, ARandomTableTakesItsPlayersAndHandsOnTheStartData)
     StartData sink;
     auto body = [](int nCount, int nInfos, int nExtra) {
         std::vector<BYTE> b(sizeof(TablePlayersHead) + nInfos * sizeof(PlayerInfo) + nExtra, 0);
-        TablePlayersHead head {};
+        TablePlayersHead head{};
         head.nTableNO = 30;
         head.nCount = nCount;
         head.nUserIDs[1] = 1001;
         std::memcpy(b.data(), &head, sizeof head);
         for (int i = 0; i < nInfos; ++i) {
-            PlayerInfo info {};
+            PlayerInfo info{};
             info.nUserID = 500 + i;
             std::memcpy(b.data() + sizeof head + i * sizeof info, &info, sizeof info);
         }
@@ -431,9 +429,9 @@ TEST_F(SinkTest, UserScoresReplaceTheRecordsOfKnownUsers)
 {
     SinkApp& app = Seated();
     std::vector<BYTE> body;
-    Put(body, 0, int32_t {3});
+    Put(body, 0, int32_t{3});
     for (int i = 0; i < 3; ++i) {
-        UserScoreEntry e {};
+        UserScoreEntry e{};
         e.nUserID = i == 0 ? 1000 : i == 1 ? 9999 : 2000;
         e.nScore = 10 + i;
         e.nSilver = 20 + i;
@@ -447,7 +445,7 @@ TEST_F(SinkTest, UserScoresReplaceTheRecordsOfKnownUsers)
     EXPECT_STREQ(app.FindUser(1000)->szLevelName, "lv");
     body.resize(body.size() - 1);
     Dispatch(211030, body);
-    Put(body, 0, int32_t {-1});
+    Put(body, 0, int32_t{-1});
     Dispatch(211030, body);
     EXPECT_EQ(app.connection.reports.size(), 2u);
 }
@@ -470,17 +468,22 @@ TEST_F(SinkTest, ClosedTablesShowTheirExitBoxes)
     for (int i = 0; i < 8; ++i)
         eight += period;
     const std::vector<Case> cases = {
-        {211110, Words(4, {{0, 1000}}), "A" + std::string("＜") + "c=255>" + std::string("的银子不够了，这一桌游戏结束。") + "|5|1|(null)"},
+        {211110, Words(4, {{0, 1000}}),
+         "A" + std::string("＜") + "c=255>" + std::string("的银子不够了，这一桌游戏结束。") + "|5|1|(null)"},
         {211120, {}, std::string("有玩家未入座，游戏结束。") + "|5|1|(null)"},
         {211130, Words(4, {{0, 1001}}), "me" + std::string("的积分不够了，这一桌游戏结束。") + "|5|1|(null)"},
         {211132, Words(4, {{0, 1001}}), "me" + std::string("的积分超出限制，这一桌游戏结束。") + "|5|1|(null)"},
-        {211134, Words(16, {{0, 1001}, {12, 40}}), "me" + std::string("的总局数超出限制(40局)，这一桌游戏结束。") + "|30|1|(null)"},
+        {211134, Words(16, {{0, 1001}, {12, 40}}),
+         "me" + std::string("的总局数超出限制(40局)，这一桌游戏结束。") + "|30|1|(null)"},
         {211136, Words(12, {{8, 12}}), std::string("这一桌的局数超出限制(12局)，游戏结束。") + "|30|1|(null)"},
         {211137, closedNone, std::string("已超出限定时间，不能继续游戏。") + "|60|1|(null)"},
-        {211137, closedOne, std::string("已超出限定时间，不能继续游戏。下列时间段开放：\r\n\r\n9点30分 ~ 23点30分\r\n") + "|60|1|(null)"},
-        {211137, closedMany, std::string("已超出限定时间，不能继续游戏。下列时间段开放：\r\n\r\n") + eight + "|60|1|(null)"},
+        {211137, closedOne,
+         std::string("已超出限定时间，不能继续游戏。下列时间段开放：\r\n\r\n9点30分 ~ 23点30分\r\n") + "|60|1|(null)"},
+        {211137, closedMany,
+         std::string("已超出限定时间，不能继续游戏。下列时间段开放：\r\n\r\n") + eight + "|60|1|(null)"},
         {211138, text, "<c=255>server|60|1|(null)"},
-        {211800, Words(12, {{0, 1001}, {4, 2}, {8, 6}}), std::string("您已经连续6局未参与本桌游戏了，请您换张桌子！") + "|5|1|(null)"},
+        {211800, Words(12, {{0, 1001}, {4, 2}, {8, 6}}),
+         std::string("您已经连续6局未参与本桌游戏了，请您换张桌子！") + "|5|1|(null)"},
     };
     for (const Case& c : cases) {
         app.scene.calls.clear();
@@ -498,10 +501,10 @@ TEST_F(SinkTest, MatchTablesRankingsAndHeaders)
     SinkApp& app = Seated();
     // A table header with two seats: the elimination round shows and the game runs.
     std::vector<BYTE> header(sizeof(TableHeader) + 2 * sizeof(SeatRecord));
-    TableHeader h {};
+    TableHeader h{};
     h.nTableNO = 4;
     h.nSeatCount = 2;
-    SeatRecord seat {};
+    SeatRecord seat{};
     seat.nUserID = 1001;
     Put(header, 0, h);
     Put(header, sizeof h, seat);
@@ -520,11 +523,11 @@ TEST_F(SinkTest, MatchTablesRankingsAndHeaders)
 
     // A ranking of 101 entries copies 100; the seats take their values; the own entry first.
     std::vector<BYTE> table(sizeof(MatchRankHead) + 101 * sizeof(MatchRankEntry));
-    MatchRankHead head {};
+    MatchRankHead head{};
     head.nEntryCount = 101;
     Put(table, 0, head);
     for (int i = 0; i < 101; ++i) {
-        MatchRankEntry e {};
+        MatchRankEntry e{};
         e.nUserID = i == 50 ? 1001 : 3000 + i;
         e.nPointsA = i;
         e.nPointsB = 2 * i;
@@ -569,10 +572,12 @@ TEST_F(SinkTest, MatchNoticesBoardsCountsAndTheEnd)
 
     Dispatch(211210, Words(12, {{8, 6}}));
     Dispatch(211230, {});
-    EXPECT_EQ(Chat(), (std::vector<std::string>{
-                          std::string(" <z=lx系统通知><c=255,s=240> 出局人数已满，本局结束后将等待其他桌结束确定前6名晋级者。\r\n"),
-                          std::string(" <z=lx系统通知>#r 游戏超时，本局结束!\r\n"),
-                      }));
+    EXPECT_EQ(
+        Chat(),
+        (std::vector<std::string>{
+            std::string(" <z=lx系统通知><c=255,s=240> 出局人数已满，本局结束后将等待其他桌结束确定前6名晋级者。\r\n"),
+            std::string(" <z=lx系统通知>#r 游戏超时，本局结束!\r\n"),
+        }));
 
     // The end of the match closes the connection before the box.
     app.scene.calls.clear();
@@ -591,7 +596,7 @@ TEST_F(SinkTest, MatchNoticesBoardsCountsAndTheEnd)
 TEST_F(SinkTest, StateNoticesReachTheSceneAfterTheUpdate)
 {
     SinkApp& app = Seated();
-    ChairValueNotice silver {};
+    ChairValueNotice silver{};
     silver.nChairNO = 0;
     silver.nFlag = 1;
     silver.nValue = 777;
@@ -601,11 +606,11 @@ TEST_F(SinkTest, StateNoticesReachTheSceneAfterTheUpdate)
     EXPECT_EQ(app.GetPlayer(0)->nSilver, 777);
     Dispatch(211601, std::vector<BYTE>(body.begin(), body.begin() + 20));
     EXPECT_EQ(app.GetPlayer(0)->nScore, 777);
-    EXPECT_EQ(app.scene.calls, (std::vector<std::string>{"RefreshPlayerDetail", "OnSilverNotice:32",
-                                                         "RefreshPlayerDetail"}));
+    EXPECT_EQ(app.scene.calls,
+              (std::vector<std::string>{"RefreshPlayerDetail", "OnSilverNotice:32", "RefreshPlayerDetail"}));
 
     app.scene.calls.clear();
-    ScoreNotice score {};
+    ScoreNotice score{};
     score.nUserID = 1000;
     score.nKind = VALUE_NOTICE_KIND_GAME;
     score.nGameID = 22378;
@@ -646,11 +651,11 @@ TEST_F(SinkTest, StateNoticesReachTheSceneAfterTheUpdate)
     // A rearranged table.
     app.scene.calls.clear();
     std::vector<BYTE> seats(sizeof(TableSeatsHead) + sizeof(PlayerInfo));
-    TableSeatsHead sh {};
+    TableSeatsHead sh{};
     sh.nTableNO = 40;
     sh.nChairNO = 4;
     sh.nCount = 1;
-    PlayerInfo info {};
+    PlayerInfo info{};
     info.nUserID = 1001;
     info.nChairNO = 4;
     Put(seats, 0, sh);
@@ -744,11 +749,16 @@ TEST_F(SinkTest, EnterAndMatchRepliesReachTheScene)
     SinkApp& app = Seated();
     using Reply = void (CGameApp::*)(const BYTE*, int);
     const std::vector<std::pair<Reply, std::string>> cases = {
-        {&CGameApp::OnEnterReply1, "OnEnterReply1"},       {&CGameApp::OnEnterReply2, "OnEnterReply2"},
-        {&CGameApp::OnEnterReply3, "OnEnterReply3"},       {&CGameApp::ShowSignUpPrompt, "ShowSignUpPrompt"},
-        {&CGameApp::ShowWashout, "ShowWashout"},           {&CGameApp::ShowMatchEnded, "ShowMatchEnded"},
-        {&CGameApp::ShowMatchLate, "ShowMatchLate"},       {&CGameApp::ShowMatchStarted, "ShowMatchStarted"},
-        {&CGameApp::ShowSystemCancel, "ShowSystemCancel"}, {&CGameApp::ShowSelfCancel, "ShowSelfCancel"},
+        {&CGameApp::OnEnterReply1, "OnEnterReply1"},
+        {&CGameApp::OnEnterReply2, "OnEnterReply2"},
+        {&CGameApp::OnEnterReply3, "OnEnterReply3"},
+        {&CGameApp::ShowSignUpPrompt, "ShowSignUpPrompt"},
+        {&CGameApp::ShowWashout, "ShowWashout"},
+        {&CGameApp::ShowMatchEnded, "ShowMatchEnded"},
+        {&CGameApp::ShowMatchLate, "ShowMatchLate"},
+        {&CGameApp::ShowMatchStarted, "ShowMatchStarted"},
+        {&CGameApp::ShowSystemCancel, "ShowSystemCancel"},
+        {&CGameApp::ShowSelfCancel, "ShowSelfCancel"},
         {&CGameApp::ShowWaitSignUpCheck, "ShowWaitSignUpCheck"},
         {&CGameApp::ShowSystemRejected, "ShowSystemRejected"},
     };

@@ -18,9 +18,9 @@ struct Outcome {
 };
 
 Outcome Exchange(CGameConnection& connection, DWORD dwId, int nWait, const std::string& strBody = "body",
-            DWORD dwCodeBefore = 4242, const std::string& strErrorBefore = "before")
+                 DWORD dwCodeBefore = 4242, const std::string& strErrorBefore = "before")
 {
-    Outcome out {FALSE, dwCodeBefore, 0, {}, strErrorBefore};
+    Outcome out{FALSE, dwCodeBefore, 0, {}, strErrorBefore};
     std::string body = strBody;
     out.nLength = static_cast<DWORD>(body.size());
     BYTE* pReply = nullptr;
@@ -123,7 +123,7 @@ TEST_F(ProcessRequest, WaitCursorAroundTheRequest)
     Exchange(m_connection, kPlainId, 1);
     Reply(kPlainId, REPLY_SERVER_TEXT, "no");
     Exchange(m_connection, kPlainId, 1);
-    EXPECT_EQ(CursorDepthsSeen(), (std::vector<int> {2, 2}));
+    EXPECT_EQ(CursorDepthsSeen(), (std::vector<int>{2, 2}));
     EXPECT_EQ(m_host.nCursorDepth.load(), 0);
 }
 
@@ -133,9 +133,8 @@ TEST_F(ProcessRequest, TimeOutsByRequest)
         DWORD dwId;
         DWORD dwSeconds;
     };
-    for (const Case& c : {Case {200110, 30}, Case {201220, 30}, Case {214000, 30}, Case {214001, 30},
-                          Case {214010, 30}, Case {201001, 15}, Case {201130, 5}, Case {201125, 10},
-                          Case {200040, 10}, Case {0, 10}}) {
+    for (const Case& c : {Case{200110, 30}, Case{201220, 30}, Case{214000, 30}, Case{214001, 30}, Case{214010, 30},
+                          Case{201001, 15}, Case{201130, 5}, Case{201125, 10}, Case{200040, 10}, Case{0, 10}}) {
         EXPECT_EQ(m_connection.CGameConnection::GetRequestTimeout(c.dwId), c.dwSeconds) << c.dwId;
     }
 }
@@ -175,8 +174,8 @@ TEST_F(ProcessRequest, ResponseTimesAreReportedAndReset)
         DWORD dwSum, dwCount, dwLongest;
         int32_t nAverage, nLongest;
     };
-    for (const Case& c : {Case {130000, 2, 70000, 60000, 60000}, Case {90000, 3, 61000, 30000, 60000},
-                          Case {60000, 1, 60000, 60000, 60000}}) {
+    for (const Case& c : {Case{130000, 2, 70000, 60000, 60000}, Case{90000, 3, 61000, 30000, 60000},
+                          Case{60000, 1, 60000, 60000, 60000}}) {
         m_connection.SetStatistics(c.dwSum, c.dwCount, c.dwLongest);
         m_connection.ReportResponseTimes();
         report = NextRequest();

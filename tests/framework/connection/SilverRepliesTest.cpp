@@ -109,7 +109,7 @@ TEST_F(SilverReplies, RequestsRefusedLocally)
     EXPECT_FALSE(m_connection.ClaimAllowanceEx(strError, 1, -1, &nResult));
     EXPECT_EQ(nResult, 77);
     m_host.bLookOn = TRUE;
-    SafeBoxRecord record {};
+    SafeBoxRecord record{};
     EXPECT_FALSE(m_connection.QuerySafeBox(strError, &record));
     EXPECT_FALSE(m_connection.ClaimAllowance(strError, 1, 0, &nResult));
     EXPECT_TRUE(RequestsSoFar().empty());
@@ -119,7 +119,7 @@ TEST_F(SilverReplies, SafeBoxAndProtectionQueries)
 {
     ConnectLoopback();
     std::string strError;
-    SafeBoxRecord record {};
+    SafeBoxRecord record{};
     Reply(REQ_QUERY_SAFEBOX, REPLY_OK, Words({1, 250000, 3, 4, 5, 6, 7, 8, 99}));
     EXPECT_TRUE(m_connection.QuerySafeBox(strError, &record));
     EXPECT_EQ(record.nBalance, 250000);
@@ -135,7 +135,7 @@ TEST_F(SilverReplies, SafeBoxAndProtectionQueries)
     EXPECT_FALSE(m_connection.QuerySafeBox(strError, &record));
     EXPECT_EQ(strError, "服务器繁忙！");
 
-    ProtectionRecord protection {};
+    ProtectionRecord protection{};
     DWORD dwCode = 0;
     Reply(REQ_QUERY_PROTECTION, REPLY_OK, Words({kUserId, 8642, 0, 0, 0, 0}));
     EXPECT_TRUE(m_connection.QueryProtection(strError, &protection, &dwCode));
@@ -183,7 +183,7 @@ TEST_F(SilverReplies, Allowance)
 {
     ConnectLoopback();
     std::string strError;
-    AllowanceRecord record {};
+    AllowanceRecord record{};
     record.nWords[30] = -5;
     std::string full;
     for (int32_t i = 0; i < 32; ++i)
@@ -207,8 +207,9 @@ TEST_F(SilverReplies, Allowance)
         std::string strError;
     };
     for (DWORD dwId : {REQ_ALLOWANCE_CLAIM, REQ_ALLOWANCE_CLAIM_EX}) {
-        for (const Case& c : {Case {REPLY_OK, Words({3000}), TRUE, 3000, ""},
-                              Case {REPLY_OK, "", FALSE, 0, "请求处理失败。"}, Case {1000, Words({3000}), FALSE, 0, "对象不存在。"}}) {
+        for (const Case& c :
+             {Case{REPLY_OK, Words({3000}), TRUE, 3000, ""}, Case{REPLY_OK, "", FALSE, 0, "请求处理失败。"},
+              Case{1000, Words({3000}), FALSE, 0, "对象不存在。"}}) {
             SCOPED_TRACE(std::to_string(dwId) + " " + std::to_string(c.dwCode));
             Reply(dwId, c.dwCode, c.body);
             int32_t nResult = -1;

@@ -16,8 +16,8 @@ TEST_F(TableReplies, QueryPlayingAndTableInfo)
         DWORD dwOptions;
     };
     // The room options follow the reply's first word whatever the code; a short body leaves them.
-    for (const Case& c : {Case {210030, Word(0x4004), TRUE, 0x4004}, Case {REPLY_OK, Word(0x0), FALSE, 0},
-                          Case {210030, "", TRUE, 0}, Case {REPLY_OK, "abc", FALSE, 0}}) {
+    for (const Case& c : {Case{210030, Word(0x4004), TRUE, 0x4004}, Case{REPLY_OK, Word(0x0), FALSE, 0},
+                          Case{210030, "", TRUE, 0}, Case{REPLY_OK, "abc", FALSE, 0}}) {
         SCOPED_TRACE(c.dwCode);
         Reply(REQ_QUERY_PLAYING, c.dwCode, c.body);
         EXPECT_EQ(m_connection.QueryPlaying(), c.bResult);
@@ -65,7 +65,7 @@ TEST_F(TableReplies, StartsReachTheViewOrTheSilverCheck)
                                                   : m_connection.StartWithSilverCheck(strError);
             EXPECT_EQ(bResult, c.bResult);
             EXPECT_EQ(m_view.nStops, c.nStops);
-            EXPECT_EQ(m_host.calls, c.strCall.empty() ? std::vector<std::string> {} : std::vector {c.strCall});
+            EXPECT_EQ(m_host.calls, c.strCall.empty() ? std::vector<std::string>{} : std::vector{c.strCall});
             EXPECT_EQ(strError, c.strError);
         }
     }
@@ -87,8 +87,8 @@ TEST_F(TableReplies, RequestsRefusedLocally)
         BOOL bLookOn;
     };
     std::string strError;
-    for (const Case& c : {Case {"watcher", 0x82, TRUE}, Case {"no bit 0x2", 0x80, FALSE},
-                          Case {"no bit 0x80", 0x2, FALSE}}) {
+    for (const Case& c :
+         {Case{"watcher", 0x82, TRUE}, Case{"no bit 0x2", 0x80, FALSE}, Case{"no bit 0x80", 0x2, FALSE}}) {
         SCOPED_TRACE(c.pszName);
         m_host.dwRoomConfigs = c.dwConfigs;
         m_host.bLookOn = c.bLookOn;
@@ -138,7 +138,7 @@ TEST_F(TableReplies, ChangeTable)
     EXPECT_FALSE(m_connection.ChangeTable(strError));
     const std::string line = " <z=lx系统通知> <c=255>您的换桌操作过于频繁，请稍等片刻!\r\n";
     EXPECT_EQ(strError, line);
-    EXPECT_EQ(m_host.calls, (std::vector<std::string> {"AddChatText " + line}));
+    EXPECT_EQ(m_host.calls, (std::vector<std::string>{"AddChatText " + line}));
     Reply(REQ_CHANGE_TABLE, 1000);
     EXPECT_FALSE(m_connection.ChangeTable(strError));
     EXPECT_EQ(strError, "对象不存在。");

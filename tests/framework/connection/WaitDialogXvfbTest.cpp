@@ -44,8 +44,8 @@ DWORD WINAPI ShowAndShoot(LPVOID param)
                         dark += shot->Rgb(x, y)[0] < 100;
                 // Centred on the 640 x 480 screen.
                 matched = rc.left == (640 - 311) / 2 && rc.top == (480 - 68) / 2 && rc.right - rc.left == 311 &&
-                          rc.bottom - rc.top == 68 &&
-                          shot->Rgb(rc.left + 2, rc.top + 2) == face && shot->Rgb(rc.left + 300, rc.top + 30) == face &&
+                          rc.bottom - rc.top == 68 && shot->Rgb(rc.left + 2, rc.top + 2) == face &&
+                          shot->Rgb(rc.left + 300, rc.top + 30) == face &&
                           bands.count(shot->Rgb(rc.left + 10, rc.top + 55)) == 1 &&
                           bands.count(shot->Rgb(rc.left + 300, rc.top + 55)) == 1 && dark > 20;
             }

@@ -32,8 +32,7 @@ struct Answers : public UIObject {
     std::vector<std::string> reasons;
 };
 
-template <typename Box>
-Box* AddBox(EngineWindowHarness& harness)
+template <typename Box> Box* AddBox(EngineWindowHarness& harness)
 {
     auto* box = new Box;
     harness.Objects()->AddObject(box, harness.Root());
@@ -57,16 +56,16 @@ TEST(RequestBoxesTest, AskerNameSetsTheTextWidth)
     } cases[] = {{"abcd", 12}, {"abcdefghijklmnopqrst", 15}, {"", 12}};
     for (const auto& c : cases) {
         EXPECT_EQ(0, RunEngineUi([&] {
-            EngineWindowHarness harness;
-            Answers* answers = AddAnswers(harness);
-            const ObjectEvent accept{answers->GetId(), FIRST_ANSWER, 0, 0};
-            const ObjectEvent refuse{answers->GetId(), SECOND_ANSWER, 0, 0};
-            auto* box = AddBox<CWatchRequestBox>(harness);
-            box->Show(c.name, nullptr, &accept, &refuse);
-            EXPECT_EQ(c.fonts * box->GetFontSize(), box->GetTextWidth()) << c.name;
-            EXPECT_EQ(2 * box->GetFontSize(), box->GetTextHeight()) << c.name;
-            EXPECT_NE(nullptr, box->GetCancelButton()) << c.name;
-        }));
+                      EngineWindowHarness harness;
+                      Answers* answers = AddAnswers(harness);
+                      const ObjectEvent accept{answers->GetId(), FIRST_ANSWER, 0, 0};
+                      const ObjectEvent refuse{answers->GetId(), SECOND_ANSWER, 0, 0};
+                      auto* box = AddBox<CWatchRequestBox>(harness);
+                      box->Show(c.name, nullptr, &accept, &refuse);
+                      EXPECT_EQ(c.fonts * box->GetFontSize(), box->GetTextWidth()) << c.name;
+                      EXPECT_EQ(2 * box->GetFontSize(), box->GetTextHeight()) << c.name;
+                      EXPECT_NE(nullptr, box->GetCancelButton()) << c.name;
+                  }));
     }
 }
 
@@ -78,18 +77,18 @@ TEST(RequestBoxesTest, LeaveRequestRefusesAfterItsLastTick)
     } cases[] = {{30, {SECOND_ANSWER}}, {2, {SECOND_ANSWER}}, {0, {}}};
     for (const auto& c : cases) {
         EXPECT_EQ(0, RunEngineUi([&] {
-            EngineWindowHarness harness;
-            Answers* answers = AddAnswers(harness);
-            const ObjectEvent agree{answers->GetId(), FIRST_ANSWER, 0, 0};
-            const ObjectEvent refuse{answers->GetId(), SECOND_ANSWER, 0, 0};
-            auto* box = AddBox<CLeaveRequestBox>(harness);
-            box->Show("name", "<c=255>reason", nullptr, &agree, &refuse, c.seconds);
-            EXPECT_EQ(nullptr, box->GetCountCanvas()) << c.seconds;
-            harness.Advance(static_cast<DWORD>(c.seconds) * 1000 + 500);
-            EXPECT_TRUE(answers->ids.empty()) << c.seconds;
-            harness.Advance(1000);
-            EXPECT_EQ(c.after, answers->ids) << c.seconds;
-        }));
+                      EngineWindowHarness harness;
+                      Answers* answers = AddAnswers(harness);
+                      const ObjectEvent agree{answers->GetId(), FIRST_ANSWER, 0, 0};
+                      const ObjectEvent refuse{answers->GetId(), SECOND_ANSWER, 0, 0};
+                      auto* box = AddBox<CLeaveRequestBox>(harness);
+                      box->Show("name", "<c=255>reason", nullptr, &agree, &refuse, c.seconds);
+                      EXPECT_EQ(nullptr, box->GetCountCanvas()) << c.seconds;
+                      harness.Advance(static_cast<DWORD>(c.seconds) * 1000 + 500);
+                      EXPECT_TRUE(answers->ids.empty()) << c.seconds;
+                      harness.Advance(1000);
+                      EXPECT_EQ(c.after, answers->ids) << c.seconds;
+                  }));
     }
 }
 
@@ -109,23 +108,23 @@ TEST(RequestBoxesTest, ForceQuitBoxHandsOverTheReasonOnlyWithTheFirstAnswer)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(0, RunEngineUi([&] {
-            EngineWindowHarness harness;
-            Answers* answers = AddAnswers(harness);
-            const DWORD target = c.receiver ? answers->GetId() : 0x7FFFFFF0;
-            const ObjectEvent first{target, FIRST_ANSWER, 0, 0};
-            const ObjectEvent second{target, SECOND_ANSWER, 0, 0};
-            auto* box = AddBox<CForceQuitBox>(harness);
-            box->Show("text", &first, &second, 3);
-            box->SetReasonLimit(60);
-            const int font = box->GetFontSize();
-            EXPECT_EQ(17 * font, box->GetTextWidth()) << c.what;
-            EXPECT_EQ((4 + 3) * font + 6, box->GetTextHeight()) << c.what;
-            ASSERT_NE(nullptr, box->GetReasonBox()) << c.what;
-            EXPECT_EQ(60, box->GetReasonBox()->GetMaxLength()) << c.what;
-            answers->SendEvent(ObjectEvent{box->GetId(), c.event, 0, 0});
-            harness.Advance(100);
-            EXPECT_EQ(c.ids, answers->ids) << c.what;
-            EXPECT_EQ(c.reasons, answers->reasons) << c.what;
-        }));
+                      EngineWindowHarness harness;
+                      Answers* answers = AddAnswers(harness);
+                      const DWORD target = c.receiver ? answers->GetId() : 0x7FFFFFF0;
+                      const ObjectEvent first{target, FIRST_ANSWER, 0, 0};
+                      const ObjectEvent second{target, SECOND_ANSWER, 0, 0};
+                      auto* box = AddBox<CForceQuitBox>(harness);
+                      box->Show("text", &first, &second, 3);
+                      box->SetReasonLimit(60);
+                      const int font = box->GetFontSize();
+                      EXPECT_EQ(17 * font, box->GetTextWidth()) << c.what;
+                      EXPECT_EQ((4 + 3) * font + 6, box->GetTextHeight()) << c.what;
+                      ASSERT_NE(nullptr, box->GetReasonBox()) << c.what;
+                      EXPECT_EQ(60, box->GetReasonBox()->GetMaxLength()) << c.what;
+                      answers->SendEvent(ObjectEvent{box->GetId(), c.event, 0, 0});
+                      harness.Advance(100);
+                      EXPECT_EQ(c.ids, answers->ids) << c.what;
+                      EXPECT_EQ(c.reasons, answers->reasons) << c.what;
+                  }));
     }
 }

@@ -57,18 +57,18 @@ TEST(SystemInfoBoxTest, CountdownAnswersOneTickAfterZero)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(0, RunEngineUi([&] {
-            EngineWindowHarness harness;
-            const BoxScene scene = MakeBox(harness, c.seconds, c.style);
-            EXPECT_EQ(c.cancelButton, scene.box->GetCancelButton() != nullptr) << c.what;
-            EXPECT_EQ(c.seconds > 0, scene.box->GetCountCanvas() != nullptr) << c.what;
-            harness.Advance(static_cast<DWORD>(c.seconds) * 1000 + 500);
-            EXPECT_TRUE(scene.answers->ids.empty()) << c.what << ": answered while showing 0";
-            harness.Advance(1000);
-            EXPECT_EQ(c.answer, scene.answers->ids) << c.what;
-            // The box is gone after its answer: no second answer follows.
-            harness.Advance(5000);
-            EXPECT_EQ(c.answer, scene.answers->ids) << c.what;
-        }));
+                      EngineWindowHarness harness;
+                      const BoxScene scene = MakeBox(harness, c.seconds, c.style);
+                      EXPECT_EQ(c.cancelButton, scene.box->GetCancelButton() != nullptr) << c.what;
+                      EXPECT_EQ(c.seconds > 0, scene.box->GetCountCanvas() != nullptr) << c.what;
+                      harness.Advance(static_cast<DWORD>(c.seconds) * 1000 + 500);
+                      EXPECT_TRUE(scene.answers->ids.empty()) << c.what << ": answered while showing 0";
+                      harness.Advance(1000);
+                      EXPECT_EQ(c.answer, scene.answers->ids) << c.what;
+                      // The box is gone after its answer: no second answer follows.
+                      harness.Advance(5000);
+                      EXPECT_EQ(c.answer, scene.answers->ids) << c.what;
+                  }));
     }
 }
 
@@ -84,16 +84,16 @@ TEST(SystemInfoBoxTest, ButtonsAnswerOnceAndStopTheCountdown)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(0, RunEngineUi([&] {
-            EngineWindowHarness harness;
-            const BoxScene scene = MakeBox(harness, 3, 0x35);
-            harness.Advance(1500);
-            const DWORD boxId = scene.box->GetId();
-            scene.answers->SendEvent(ObjectEvent{boxId, c.event, 0, 0});
-            // A second press in the same frame, before the box is gone, sends nothing more.
-            scene.answers->SendEvent(ObjectEvent{boxId, c.event, 0, 0});
-            harness.Advance(10000);
-            EXPECT_EQ(std::vector<DWORD>{c.answer}, scene.answers->ids) << c.what;
-            EXPECT_EQ(nullptr, harness.Objects()->FindObject(boxId)) << c.what;
-        }));
+                      EngineWindowHarness harness;
+                      const BoxScene scene = MakeBox(harness, 3, 0x35);
+                      harness.Advance(1500);
+                      const DWORD boxId = scene.box->GetId();
+                      scene.answers->SendEvent(ObjectEvent{boxId, c.event, 0, 0});
+                      // A second press in the same frame, before the box is gone, sends nothing more.
+                      scene.answers->SendEvent(ObjectEvent{boxId, c.event, 0, 0});
+                      harness.Advance(10000);
+                      EXPECT_EQ(std::vector<DWORD>{c.answer}, scene.answers->ids) << c.what;
+                      EXPECT_EQ(nullptr, harness.Objects()->FindObject(boxId)) << c.what;
+                  }));
     }
 }

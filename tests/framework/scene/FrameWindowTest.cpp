@@ -66,40 +66,40 @@ TEST_F(FrameWindowTest, CoversTheWorkAreaAndStartsTheSceneOnStartupDone)
 {
     const std::string name = m_name;
     EXPECT_EQ(0, RunEngineUi([&] {
-        FrameApp app(name.c_str(), 22378, 1, 2);
-        app.SetReplayMode(TRUE);
-        ASSERT_TRUE(app.CreateMainFrame());
-        CGameFrameWnd* frame = app.GetMainFrame();
-        ASSERT_NE(nullptr, frame);
-        const HWND hwnd = frame->GetSafeHwnd();
-        RECT area{};
-        ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
-        Pump();
-        RECT rect{};
-        ASSERT_TRUE(GetWindowRect(hwnd, &rect));
-        EXPECT_EQ(area.left, rect.left);
-        EXPECT_EQ(area.top, rect.top);
-        EXPECT_EQ(area.right, rect.right);
-        EXPECT_EQ(area.bottom, rect.bottom);
-        EXPECT_EQ(static_cast<LONG>(FRAME_WINDOW_STYLE), GetWindowLongA(hwnd, GWL_STYLE));
-        EXPECT_TRUE(IsWindowVisible(hwnd));
-        EXPECT_NE(0u, frame->GetTimerId(FRAME_TIMER_HALL_WATCH));
-        EXPECT_EQ(0u, frame->GetTimerId(FRAME_TIMER_STATISTICS));
+                  FrameApp app(name.c_str(), 22378, 1, 2);
+                  app.SetReplayMode(TRUE);
+                  ASSERT_TRUE(app.CreateMainFrame());
+                  CGameFrameWnd* frame = app.GetMainFrame();
+                  ASSERT_NE(nullptr, frame);
+                  const HWND hwnd = frame->GetSafeHwnd();
+                  RECT area{};
+                  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
+                  Pump();
+                  RECT rect{};
+                  ASSERT_TRUE(GetWindowRect(hwnd, &rect));
+                  EXPECT_EQ(area.left, rect.left);
+                  EXPECT_EQ(area.top, rect.top);
+                  EXPECT_EQ(area.right, rect.right);
+                  EXPECT_EQ(area.bottom, rect.bottom);
+                  EXPECT_EQ(static_cast<LONG>(FRAME_WINDOW_STYLE), GetWindowLongA(hwnd, GWL_STYLE));
+                  EXPECT_TRUE(IsWindowVisible(hwnd));
+                  EXPECT_NE(0u, frame->GetTimerId(FRAME_TIMER_HALL_WATCH));
+                  EXPECT_EQ(0u, frame->GetTimerId(FRAME_TIMER_STATISTICS));
 
-        EXPECT_EQ(0, app.root->startups);
-        PostMessageA(hwnd, WM_FRAME_STARTUP_DONE, 0, 0);
-        Pump();
-        EXPECT_EQ(1, app.root->startups);
-        // In the offline test the enter step succeeds at once and starts no report timer.
-        EXPECT_EQ(0u, frame->GetTimerId(FRAME_TIMER_STATISTICS));
+                  EXPECT_EQ(0, app.root->startups);
+                  PostMessageA(hwnd, WM_FRAME_STARTUP_DONE, 0, 0);
+                  Pump();
+                  EXPECT_EQ(1, app.root->startups);
+                  // In the offline test the enter step succeeds at once and starts no report timer.
+                  EXPECT_EQ(0u, frame->GetTimerId(FRAME_TIMER_STATISTICS));
 
-        frame->StartStatisticsTimer(60);
-        EXPECT_NE(0u, frame->GetTimerId(FRAME_TIMER_STATISTICS));
-        DestroyWindow(hwnd);
-        Pump();
-        EXPECT_EQ(0u, frame->GetTimerId(FRAME_TIMER_HALL_WATCH));
-        EXPECT_EQ(0u, frame->GetTimerId(FRAME_TIMER_STATISTICS));
-    }));
+                  frame->StartStatisticsTimer(60);
+                  EXPECT_NE(0u, frame->GetTimerId(FRAME_TIMER_STATISTICS));
+                  DestroyWindow(hwnd);
+                  Pump();
+                  EXPECT_EQ(0u, frame->GetTimerId(FRAME_TIMER_HALL_WATCH));
+                  EXPECT_EQ(0u, frame->GetTimerId(FRAME_TIMER_STATISTICS));
+              }));
 }
 
 TEST_F(FrameWindowTest, QuitsWithinASecondOnceTheHallWindowIsGone)
@@ -115,14 +115,14 @@ TEST_F(FrameWindowTest, QuitsWithinASecondOnceTheHallWindowIsGone)
     const std::string name = m_name;
     for (const auto& c : cases) {
         EXPECT_EQ(0, RunEngineUi([&] {
-            FrameApp app(name.c_str(), 22378, 1, 2);
-            app.SetReplayMode(c.offline);
-            ASSERT_TRUE(app.CreateMainFrame());
-            EXPECT_FALSE(Advance(990)) << c.what;
-            EXPECT_EQ(c.quits, Advance(20)) << c.what;
-            DestroyWindow(app.GetMainFrame()->GetSafeHwnd());
-            Pump();
-        }));
+                      FrameApp app(name.c_str(), 22378, 1, 2);
+                      app.SetReplayMode(c.offline);
+                      ASSERT_TRUE(app.CreateMainFrame());
+                      EXPECT_FALSE(Advance(990)) << c.what;
+                      EXPECT_EQ(c.quits, Advance(20)) << c.what;
+                      DestroyWindow(app.GetMainFrame()->GetSafeHwnd());
+                      Pump();
+                  }));
     }
 }
 
@@ -144,22 +144,23 @@ TEST_F(FrameWindowTest, OnlyTheSocketsOwnCloseNoticeEndsTheConnection)
     const std::string name = m_name;
     for (const auto& c : cases) {
         EXPECT_EQ(0, RunEngineUi([&] {
-            FrameApp app(name.c_str(), 22378, 1, 2);
-            app.SetReplayMode(TRUE);
-            ASSERT_TRUE(app.CreateMainFrame());
-            app.SetGameRunning();
-            const DWORD socketId = app.connection.GetSocketId() + (c.ownSocket ? 0 : 1);
-            auto* header = new NetMsgHeader{0, c.id, 0, socketId, {c.marked ? NET_END_NOTICE_MARK : 0, 0}};
-            auto* record = new NetMsgRecord{};
-            record->dwHead[1] = c.id;
-            record->dwBodyLength = 4;
-            record->pBody = new BYTE[4]{1, 2, 3, 4};
-            const HWND hwnd = app.GetMainFrame()->GetSafeHwnd();
-            PostMessageA(hwnd, WM_NET_MESSAGE, reinterpret_cast<WPARAM>(header), reinterpret_cast<LPARAM>(record));
-            Pump();
-            EXPECT_EQ(c.lost ? TRUE : FALSE, app.IsLostInGame()) << c.what;
-            DestroyWindow(hwnd);
-            Pump();
-        }));
+                      FrameApp app(name.c_str(), 22378, 1, 2);
+                      app.SetReplayMode(TRUE);
+                      ASSERT_TRUE(app.CreateMainFrame());
+                      app.SetGameRunning();
+                      const DWORD socketId = app.connection.GetSocketId() + (c.ownSocket ? 0 : 1);
+                      auto* header = new NetMsgHeader{0, c.id, 0, socketId, {c.marked ? NET_END_NOTICE_MARK : 0, 0}};
+                      auto* record = new NetMsgRecord{};
+                      record->dwHead[1] = c.id;
+                      record->dwBodyLength = 4;
+                      record->pBody = new BYTE[4]{1, 2, 3, 4};
+                      const HWND hwnd = app.GetMainFrame()->GetSafeHwnd();
+                      PostMessageA(hwnd, WM_NET_MESSAGE, reinterpret_cast<WPARAM>(header),
+                                   reinterpret_cast<LPARAM>(record));
+                      Pump();
+                      EXPECT_EQ(c.lost ? TRUE : FALSE, app.IsLostInGame()) << c.what;
+                      DestroyWindow(hwnd);
+                      Pump();
+                  }));
     }
 }

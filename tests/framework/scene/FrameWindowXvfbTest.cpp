@@ -79,9 +79,8 @@ public:
             if (shot) {
                 const auto rgb = shot->Rgb(320, 240);
                 g_run->failure += ": " + std::to_string(rgb[0]) + "," + std::to_string(rgb[1]) + "," +
-                                  std::to_string(rgb[2]) + " at the centre of " + std::to_string(shot->Width()) +
-                                  "x" + std::to_string(shot->Height()) +
-                                  (IsWindowVisible(hwnd) ? ", visible" : ", hidden");
+                                  std::to_string(rgb[2]) + " at the centre of " + std::to_string(shot->Width()) + "x" +
+                                  std::to_string(shot->Height()) + (IsWindowVisible(hwnd) ? ", visible" : ", hidden");
             }
         }
         DestroyWindow(hwnd);
@@ -89,10 +88,7 @@ public:
     }
 };
 
-CGameApp* MakeShotApp()
-{
-    return new ShotApp;
-}
+CGameApp* MakeShotApp() { return new ShotApp; }
 
 class FrameWindowXvfb : public AppFixture {};
 

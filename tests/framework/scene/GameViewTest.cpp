@@ -57,14 +57,14 @@ TEST(GameViewTest, NoticesReachTheirOperationsAndEveryEventIsTaken)
 TEST(GameViewTest, IdleKickTimerArmsNothingWithoutSeconds)
 {
     EXPECT_EQ(0, RunEngineUi([] {
-        EngineWindowHarness harness;
-        auto* view = new NoticeView;
-        harness.Objects()->AddObject(view, harness.Root());
-        EXPECT_EQ(-1, view->GetIdleKickSeconds());
-        view->LoadIdleKickSeconds();
-        view->StartIdleKickTimer();
-        EXPECT_EQ(0u, view->GetIdleKickAction());
-        // Nothing to record before the replay layer exists.
-        view->CreateRecorder();
-    }));
+                  EngineWindowHarness harness;
+                  auto* view = new NoticeView;
+                  harness.Objects()->AddObject(view, harness.Root());
+                  EXPECT_EQ(-1, view->GetIdleKickSeconds());
+                  view->LoadIdleKickSeconds();
+                  view->StartIdleKickTimer();
+                  EXPECT_EQ(0u, view->GetIdleKickAction());
+                  // Nothing to record before the replay layer exists.
+                  view->CreateRecorder();
+              }));
 }

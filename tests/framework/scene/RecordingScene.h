@@ -112,7 +112,7 @@ public:
     void OnLookOnLeave(PlayerRecord* r) override
     {
         Note("OnLookOnLeave:" + std::to_string(r->nUserID));
-        *r = PlayerRecord {};
+        *r = PlayerRecord{};
     }
     void ShowLeaveRequest(const BYTE* p, int n) override { Body("ShowLeaveRequest", p, n); }
     void OnTableChanged() override { Note("OnTableChanged"); }

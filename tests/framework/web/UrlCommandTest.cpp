@@ -24,11 +24,13 @@ namespace {
 
 const uint8_t kKey[16] = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3};
 
-struct RecordingOpener : IUrlOpener
-{
+struct RecordingOpener : IUrlOpener {
     std::vector<std::string> calls;
     BOOL offline = FALSE;
-    void OpenWebPage(LPCSTR url, BOOL sign) override { calls.push_back("open " + std::string(url) + (sign ? " signed" : "")); }
+    void OpenWebPage(LPCSTR url, BOOL sign) override
+    {
+        calls.push_back("open " + std::string(url) + (sign ? " signed" : ""));
+    }
     std::string MakeSignedUrl(LPCSTR url, BOOL sign) override
     {
         calls.push_back("sign " + std::string(url) + (sign ? " signed" : ""));
@@ -43,8 +45,7 @@ struct RecordingOpener : IUrlOpener
     BOOL IsOfflineTest() const override { return offline; }
 };
 
-class UrlCommandTest : public ::testing::Test
-{
+class UrlCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -78,7 +79,8 @@ protected:
             std::memcpy(plain, host.data(), std::min(host.size(), sizeof plain));
             uint8_t coded[WHITELIST_RECORD_SIZE + 16];
             uint32_t n = sizeof coded;
-            ASSERT_TRUE(CPacketCipher::Crypt(kKey, 128, plain, sizeof plain, coded, &n, PACKET_CIPHER_AES | PACKET_ENCODE));
+            ASSERT_TRUE(
+                CPacketCipher::Crypt(kKey, 128, plain, sizeof plain, coded, &n, PACKET_CIPHER_AES | PACKET_ENCODE));
             out.write(reinterpret_cast<const char*>(coded), WHITELIST_RECORD_SIZE);
         }
     }
@@ -100,7 +102,11 @@ protected:
 
 TEST_F(UrlCommandTest, SchemesAndHttpForm)
 {
-    struct Case { const char* address; BOOL oldS, newS, blank, http, app; const char* httpForm; };
+    struct Case {
+        const char* address;
+        BOOL oldS, newS, blank, http, app;
+        const char* httpForm;
+    };
     const Case cases[] = {
         {"lxfold://a.b/x", 1, 0, 0, 0, 0, "http://a.b/x"},
         {"LXFOLD://a.b/x", 1, 0, 0, 0, 0, "http://a.b/x"},
@@ -128,7 +134,11 @@ TEST_F(UrlCommandTest, HandleTable)
     m_ctrl.Navigate2(Url("/page.html").c_str());
     ASSERT_EQ(m_ctrl.GetLocationURL(), Url("/page.html"));
     const std::string served = m_host + "/next.html";
-    struct Case { std::string address; int result; std::vector<std::string> calls; };
+    struct Case {
+        std::string address;
+        int result;
+        std::vector<std::string> calls;
+    };
     const std::vector<Case> cases = {
         // Posted: nothing happens until the message loop runs the command.
         {"LXFOLD://" + served, 1, {}},
@@ -136,7 +146,7 @@ TEST_F(UrlCommandTest, HandleTable)
         {"lxfapp://changeclothing/", 1, {"hall 1775 4711"}},
         {"LXFAPP://BecomeMember/", 1, {"hall 1776 4711"}},
         {"lxfapp://memberclose/", 1, {}},
-        {"lxfapp://changeclothing", 0, {}},     // without the final slash: on to the filter
+        {"lxfapp://changeclothing", 0, {}}, // without the final slash: on to the filter
         {"lxfapp://other/", 0, {}},
         {"http://" + served, 0, {}},
         {"about:blank", 0, {}},
@@ -153,14 +163,23 @@ TEST_F(UrlCommandTest, PostedCommandsOpenTheirHttpFormThroughTheFilter)
 {
     m_ctrl.Navigate2(Url("/page.html").c_str());
     ASSERT_EQ(m_ctrl.GetLocationURL(), Url("/page.html"));
-    struct Case { std::string address; BOOL offline; std::vector<std::string> calls; std::string location; };
+    struct Case {
+        std::string address;
+        BOOL offline;
+        std::vector<std::string> calls;
+        std::string location;
+    };
     const std::vector<Case> cases = {
         // In the control itself, signed: the signed address is what it shows.
-        {"LXFOLD://" + m_host + "/next.html", FALSE, {"sign http://" + m_host + "/next.html signed"},
+        {"LXFOLD://" + m_host + "/next.html",
+         FALSE,
+         {"sign http://" + m_host + "/next.html signed"},
          Url("/next.html?sign=s")},
         {"lxfold://" + m_host + "/page.html", TRUE, {"sign http://" + m_host + "/page.html"}, Url("/page.html")},
         // Outside the game, the query kept; the sign is the opener's business.
-        {"lxfnew://" + m_host + "/next.html?a=1", FALSE, {"open http://" + m_host + "/next.html?a=1 signed"},
+        {"lxfnew://" + m_host + "/next.html?a=1",
+         FALSE,
+         {"open http://" + m_host + "/next.html?a=1 signed"},
          Url("/page.html")},
         {"lxfnew://" + m_host + "/next.html", TRUE, {"open http://" + m_host + "/next.html"}, Url("/page.html")},
         // A host off the list is neither signed nor opened.

@@ -19,8 +19,7 @@ namespace {
 
 const uint8_t kKey[16] = {7, 1, 9, 3, 5, 8, 2, 6, 4, 0, 11, 15, 13, 12, 14, 10};
 
-class UrlFilterTest : public ::testing::Test
-{
+class UrlFilterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -45,7 +44,8 @@ protected:
             std::memcpy(plain, host.data(), std::min(host.size(), sizeof plain));
             uint8_t coded[WHITELIST_RECORD_SIZE + 16];
             uint32_t n = sizeof coded;
-            ASSERT_TRUE(CPacketCipher::Crypt(kKey, 128, plain, sizeof plain, coded, &n, PACKET_CIPHER_AES | PACKET_ENCODE));
+            ASSERT_TRUE(
+                CPacketCipher::Crypt(kKey, 128, plain, sizeof plain, coded, &n, PACKET_CIPHER_AES | PACKET_ENCODE));
             out.write(reinterpret_cast<const char*>(coded), WHITELIST_RECORD_SIZE);
         }
         out << tail;
@@ -57,7 +57,11 @@ protected:
 
 TEST_F(UrlFilterTest, AppendQueryPicksTheSeparator)
 {
-    struct Case { const char* address; const char* query; const char* expected; };
+    struct Case {
+        const char* address;
+        const char* query;
+        const char* expected;
+    };
     const Case cases[] = {
         {"http://w.x.y/page", "uid=5&sign=ab", "http://w.x.y/page?uid=5&sign=ab"},
         {"http://w.x.y/page?a=1", "uid=5&sign=ab", "http://w.x.y/page?a=1&uid=5&sign=ab"},
@@ -71,34 +75,37 @@ TEST_F(UrlFilterTest, AppendQueryPicksTheSeparator)
 TEST_F(UrlFilterTest, HostsAreMatchedAsTheFilterReadsThem)
 {
     WriteList({"x.y", "Exact.Host", "a.b:8080", "lxfapp:"});
-    struct Case { const char* address; int allowed; };
+    struct Case {
+        const char* address;
+        int allowed;
+    };
     const Case cases[] = {
-        {"http://x.y/", 1},                        // exact host
-        {"http://w.x.y/page", 1},                  // one label less
-        {"http://v.w.x.y/page", 1},                // the last two labels
-        {"http://u.v.w.x.y/", 1},                  // any depth: the last two labels
-        {"http://w.z.q/", 0},                      // not listed at all
-        {"HTTP://W.X.Y/INDEX", 1},                 // prefix and host in capitals
-        {"w.x.y/page", 1},                         // no prefix: checked on w.x.y
-        {"http://exact.host", 1},                  // entries are lower-cased on reading
+        {"http://x.y/", 1},         // exact host
+        {"http://w.x.y/page", 1},   // one label less
+        {"http://v.w.x.y/page", 1}, // the last two labels
+        {"http://u.v.w.x.y/", 1},   // any depth: the last two labels
+        {"http://w.z.q/", 0},       // not listed at all
+        {"HTTP://W.X.Y/INDEX", 1},  // prefix and host in capitals
+        {"w.x.y/page", 1},          // no prefix: checked on w.x.y
+        {"http://exact.host", 1},   // entries are lower-cased on reading
         {"http://sub.exact.host", 1},
-        {"http://w.a.b:8080/", 1},                 // the port narrows the match
+        {"http://w.a.b:8080/", 1}, // the port narrows the match
         {"http://w.a.b/", 0},
         {"http://w.x.y:8080/", 0},
-        {"https://w.x.y/", 0},                     // only http:// is stripped
+        {"https://w.x.y/", 0}, // only http:// is stripped
         {"javascript:void(0)", 1},
         {"JavaScript:go()", 1},
         {"about:blank", 0},
         {"file:///etc/passwd", 0},
-        {"http://", 0},                            // no host
+        {"http://", 0}, // no host
         {"http:///x.y", 0},
-        {"lxfapp://memberclose/", 1},              // host "lxfapp:" is an exact entry
+        {"lxfapp://memberclose/", 1}, // host "lxfapp:" is an exact entry
         {"x.evil.example", 0},
         // Bypasses of a host parse that stops only at '/':
         {"http://evil.example?.x.y", 0},
         {"http://evil.example#.x.y", 0},
         {"http://evil.example\\.x.y", 0},
-        {"http://x.y@evil.example/", 0},           // user information
+        {"http://x.y@evil.example/", 0}, // user information
         {"http://user:pw@w.x.y/", 0},
         {"http://evil.example/?.x.y", 0},
     };

@@ -68,8 +68,8 @@ std::string WriteLocal(const std::string& folder, const std::string& bytes)
     return path;
 }
 
-FtpUploadJob MakeJob(const std::string& server, const std::string& local, const char* name,
-                     const char* user = "", const char* password = "")
+FtpUploadJob MakeJob(const std::string& server, const std::string& local, const char* name, const char* user = "",
+                     const char* password = "")
 {
     FtpUploadJob job{};
     std::snprintf(job.szServer, sizeof job.szServer, "%s", server.c_str());
@@ -107,7 +107,11 @@ TEST(FtpUpload, UploadedBytesEqualTheLocalFile)
         bytes += static_cast<char>(i * 7 + (i >> 8)); // binary, with CR and LF bytes in it
     std::string local = WriteLocal(server.root(), bytes);
 
-    struct Case { const char* user; const char* password; const char* name; };
+    struct Case {
+        const char* user;
+        const char* password;
+        const char* name;
+    };
     for (const Case& c : {Case{"", "", "anon.bin"}, Case{"player", "secret", "named.bin"}}) {
         FtpUploadJob job = MakeJob(server.server(), local, c.name, c.user, c.password);
         EXPECT_TRUE(FtpUploadFile(&job)) << c.name;

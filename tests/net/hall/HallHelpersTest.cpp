@@ -42,11 +42,13 @@ bool EndsOnCharacter(const char* text)
 
 TEST(HallHelpers, WealthTitles)
 {
-    struct Case { int32_t amount; const char* title; };
+    struct Case {
+        int32_t amount;
+        const char* title;
+    };
     const Case cases[] = {
-        {99, "待业"},      {100, "临时工"},          {-1, "负债"},       {INT_MIN, "负债"},
-        {0, "待业"},       {26214400, "世界首富"}, {26214399, "超级大富豪"}, {INT_MAX, "世界首富"},
-        {800, "副主管"},   {799, "正式工"},
+        {99, "待业"},           {100, "临时工"},          {-1, "负债"},          {INT_MIN, "负债"}, {0, "待业"},
+        {26214400, "世界首富"}, {26214399, "超级大富豪"}, {INT_MAX, "世界首富"}, {800, "副主管"},   {799, "正式工"},
     };
     for (const Case& c : cases) {
         char out[128] = "garbage";
@@ -56,10 +58,13 @@ TEST(HallHelpers, WealthTitles)
 
 TEST(HallHelpers, ParseRgbColor)
 {
-    struct Case { const char* text; COLORREF expected; };
+    struct Case {
+        const char* text;
+        COLORREF expected;
+    };
     const Case cases[] = {
-        {"255 128 0", 0x0080FF},   {"", 0x123456},       {"200", 0xC8C8C8},
-        {"1  2   3", 0x030201},    {"300 -1 256", 0x00FF2C}, {"10 20", 0x14140A},
+        {"255 128 0", 0x0080FF}, {"", 0x123456},           {"200", 0xC8C8C8},
+        {"1  2   3", 0x030201},  {"300 -1 256", 0x00FF2C}, {"10 20", 0x14140A},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseRgbColor(c.text, 0x123456), c.expected) << '"' << c.text << '"';
@@ -71,15 +76,19 @@ TEST(HallHelpers, TruncateDbcsStringTable)
     std::string chinese40;
     for (int i = 0; i < 20; ++i)
         chinese40 += "中";
-    struct Case { std::string source; int n; std::string expected; };
+    struct Case {
+        std::string source;
+        int n;
+        std::string expected;
+    };
     const Case cases[] = {
-        {chinese40, 10, "中中中中."},      // three characters, one more and "."
+        {chinese40, 10, "中中中中."}, // three characters, one more and "."
         {"short", 10, "short"},
-        {"abcdefghijkl", 8, "abcde.."},   // single byte at n - 4
-        {"ab中文字", 8, "ab中文."},        // double-byte character at n - 4
-        {"a中文字xx", 8, "a中文.."},       // last character ran to n - 3
-        {"abcdefg\xB0", 8, "abcde.."},     // a lone lead byte at the end is never read past
-        {"中文", 3, "中"},                 // too small for an ellipsis: whole characters only
+        {"abcdefghijkl", 8, "abcde.."}, // single byte at n - 4
+        {"ab中文字", 8, "ab中文."},     // double-byte character at n - 4
+        {"a中文字xx", 8, "a中文.."},    // last character ran to n - 3
+        {"abcdefg\xB0", 8, "abcde.."},  // a lone lead byte at the end is never read past
+        {"中文", 3, "中"},              // too small for an ellipsis: whole characters only
         {"中文", 2, ""},
         {"abc", 4, "abc"},
     };
@@ -159,8 +168,9 @@ std::string MakeWave(uint32_t samples, size_t cut)
     auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
     auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
     std::string data(samples * 2, '\0');
-    std::string wave = "RIFF" + u32(36 + static_cast<uint32_t>(data.size())) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1)
-                     + u32(22050) + u32(44100) + u16(2) + u16(16) + "data" + u32(static_cast<uint32_t>(data.size())) + data;
+    std::string wave = "RIFF" + u32(36 + static_cast<uint32_t>(data.size())) + "WAVE" + "fmt " + u32(16) + u16(1) +
+                       u16(1) + u32(22050) + u32(44100) + u16(2) + u16(16) + "data" +
+                       u32(static_cast<uint32_t>(data.size())) + data;
     wave.resize(wave.size() - cut);
     return wave;
 }

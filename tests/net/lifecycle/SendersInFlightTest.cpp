@@ -50,7 +50,7 @@ TEST_F(SendersInFlightTest, CloseKeepsCountOfALateSender)
     SOCKET raw2 = listener.Accept();
     std::string body = "after";
     NetMsgRecord message = Record(70, body);
-    NetMsgHeader header {};
+    NetMsgHeader header{};
     EXPECT_TRUE(socket.SendRequest(&header, &message, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
     EXPECT_EQ(socket.SendersInFlight(), 0);
     socket.Close();

@@ -4,8 +4,8 @@
 
 #include <atomic>
 #include <random>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -20,7 +20,7 @@ std::vector<uint8_t> Hex(const std::string& text)
 
 std::vector<AesForm> Forms()
 {
-    std::vector<AesForm> forms {AesForm::Table};
+    std::vector<AesForm> forms{AesForm::Table};
     if (AesBestForm() == AesForm::Instructions)
         forms.push_back(AesForm::Instructions);
     return forms;
@@ -102,7 +102,7 @@ TEST(Aes, FirstUseFromSeveralThreads)
     uint8_t key[16] = {};
     std::vector<uint8_t> expected = Hex("66e94bd4ef8a2c3b884cfa59ca342b2e"); // AES-128, zero key, zero block
     std::vector<std::thread> threads;
-    std::atomic<int> nWrong {0};
+    std::atomic<int> nWrong{0};
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&] {
             CAesKey aes;

@@ -7,10 +7,7 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& text)
-{
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
+std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
 } // namespace
 
@@ -71,7 +68,7 @@ TEST(Base64, Decodes)
     };
     CBase64 coder;
     for (const Case& c : cases) {
-        std::vector<uint8_t> out {'j', 'u', 'n', 'k'};
+        std::vector<uint8_t> out{'j', 'u', 'n', 'k'};
         EXPECT_EQ(coder.DecodeString(c.text, out), c.ok) << c.text;
         EXPECT_EQ(std::string(out.begin(), out.end()), c.bytes) << c.text;
         EXPECT_EQ(coder.DecodeBytes(Bytes(c.text), out), c.ok) << c.text;

@@ -33,7 +33,7 @@ protected:
     static std::string FilePath(const std::string& strName)
     {
         std::time_t now = std::time(nullptr);
-        std::tm local {};
+        std::tm local{};
         localtime_r(&now, &local);
         char szDate[16];
         std::strftime(szDate, sizeof(szDate), "%Y%m%d", &local);

@@ -46,7 +46,8 @@ TEST(NetBuffer, AppendPrependAndClear)
 
     buffer.Append("abc", 3);
     EXPECT_EQ(buffer.Prepend("\x01\x02\x03\x04", 4), 4u);
-    EXPECT_EQ(Contents(buffer), std::string("\x01\x02\x03\x04" "abc"));
+    EXPECT_EQ(Contents(buffer), std::string("\x01\x02\x03\x04"
+                                            "abc"));
 
     CNetBuffer fresh;
     fresh.Clear();

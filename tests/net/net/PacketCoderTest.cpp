@@ -1,5 +1,5 @@
-#include "net/NetLimits.h"
 #include "net/PacketCoder.h"
+#include "net/NetLimits.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -43,7 +43,7 @@ std::vector<uint8_t> Message(size_t n, bool bCompressible)
 // A layer with the header flags given, around the payload.
 std::vector<uint8_t> Layer(uint32_t dwFlags, uint32_t nInput, const std::vector<uint8_t>& payload)
 {
-    PacketLayerHeader header {dwFlags, nInput, {0, 0}, static_cast<uint32_t>(payload.size())};
+    PacketLayerHeader header{dwFlags, nInput, {0, 0}, static_cast<uint32_t>(payload.size())};
     std::vector<uint8_t> bytes(sizeof(header) + payload.size());
     std::memcpy(bytes.data(), &header, sizeof(header));
     if (!payload.empty())
@@ -53,7 +53,7 @@ std::vector<uint8_t> Layer(uint32_t dwFlags, uint32_t nInput, const std::vector<
 
 std::vector<uint8_t> Deflate(const std::vector<uint8_t>& input, int flush)
 {
-    z_stream stream {};
+    z_stream stream{};
     deflateInit(&stream, Z_DEFAULT_COMPRESSION);
     std::vector<uint8_t> out(deflateBound(&stream, static_cast<uLong>(input.size())) + 64);
     stream.next_in = const_cast<Bytef*>(input.data());
@@ -76,9 +76,15 @@ TEST(PacketCoder, CodedLengths)
         uint32_t coded;
     };
     const Case cases[] = {
-        {0, 0, 40},     {0, 28, 68},     {0, 5000, 5040},
+        {0, 0, 40},
+        {0, 28, 68},
+        {0, 5000, 5040},
         // Cipher on: the compression layer's n + 20 bytes, rounded down to 16, plus 16, plus 20.
-        {0x100, 28, 84}, {0x100, 0, 52}, {0x100, 11, 52}, {0x100, 12, 68}, {0x100, 4000, 4052},
+        {0x100, 28, 84},
+        {0x100, 0, 52},
+        {0x100, 11, 52},
+        {0x100, 12, 68},
+        {0x100, 4000, 4052},
     };
     for (const Case& c : cases) {
         CPacketCoder coder(kKey, 128, c.dwCipher, 0);
@@ -147,7 +153,7 @@ TEST(PacketCoder, CompressionWritesSyncFlushedStream)
     EXPECT_EQ(header.dwInputLength, 100000u);
     ASSERT_EQ(header.dwPayloadLength, buffer.GetSize() - 20);
     const uint8_t* pEnd = buffer.GetPtr(buffer.GetSize() - 4);
-    EXPECT_EQ(std::vector<uint8_t>(pEnd, pEnd + 4), (std::vector<uint8_t> {0x00, 0x00, 0xFF, 0xFF}));
+    EXPECT_EQ(std::vector<uint8_t>(pEnd, pEnd + 4), (std::vector<uint8_t>{0x00, 0x00, 0xFF, 0xFF}));
 
     // The first 32 KiB piece ends in a flush marker of its own: the stream of that piece alone
     // is a prefix of the whole.
@@ -183,7 +189,8 @@ TEST(PacketCoder, DecodedPayloadIsCutToTheRecordedLength)
     std::vector<uint8_t> plain = Message(32, false);
     std::vector<uint8_t> cipher(48);
     uint32_t n = 48;
-    ASSERT_TRUE(CPacketCipher::Crypt(kKey, 128, plain.data(), 32, cipher.data(), &n, PACKET_CIPHER_AES | PACKET_ENCODE));
+    ASSERT_TRUE(
+        CPacketCipher::Crypt(kKey, 128, plain.data(), 32, cipher.data(), &n, PACKET_CIPHER_AES | PACKET_ENCODE));
     CPacketCoder coder(kKey, 128, 0, 0);
     CNetBuffer buffer;
     Fill(buffer, Layer(PACKET_CIPHER_AES, 7, cipher));
@@ -251,14 +258,17 @@ TEST(PacketCipher, LengthRules)
     for (const Case& c : {Case{0, 16}, Case{1, 16}, Case{15, 16}, Case{16, 32}, Case{20, 32}, Case{32, 48}}) {
         uint32_t nOut = 0;
         std::vector<uint8_t> input = Message(c.n, false);
-        ASSERT_TRUE(CPacketCipher::Crypt(kKey, 128, input.data(), c.n, nullptr, &nOut, PACKET_CIPHER_AES | PACKET_ENCODE));
+        ASSERT_TRUE(
+            CPacketCipher::Crypt(kKey, 128, input.data(), c.n, nullptr, &nOut, PACKET_CIPHER_AES | PACKET_ENCODE));
         EXPECT_EQ(nOut, c.out) << c.n;
         std::vector<uint8_t> out(nOut);
-        ASSERT_TRUE(CPacketCipher::Crypt(kKey, 128, input.data(), c.n, out.data(), &nOut, PACKET_CIPHER_AES | PACKET_ENCODE));
+        ASSERT_TRUE(
+            CPacketCipher::Crypt(kKey, 128, input.data(), c.n, out.data(), &nOut, PACKET_CIPHER_AES | PACKET_ENCODE));
         // The last block holds the tail padded with zeros.
         std::vector<uint8_t> back(nOut);
         uint32_t nBack = nOut;
-        ASSERT_TRUE(CPacketCipher::Crypt(kKey, 128, out.data(), nOut, back.data(), &nBack, PACKET_CIPHER_AES | PACKET_DECODE));
+        ASSERT_TRUE(
+            CPacketCipher::Crypt(kKey, 128, out.data(), nOut, back.data(), &nBack, PACKET_CIPHER_AES | PACKET_DECODE));
         EXPECT_EQ(nBack, nOut + 16);
         std::vector<uint8_t> expected = input;
         expected.resize(nOut, 0);

@@ -14,16 +14,16 @@ TEST(Support, PowersOfTwo)
         uint32_t n;
         uint32_t log2;
     };
-    for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{2, 1}, Case{3, 1}, Case{1024, 10}, Case{1025, 10},
-                          Case{0xFFFFFFFFu, 31}})
+    for (const Case& c :
+         {Case{0, 0}, Case{1, 0}, Case{2, 1}, Case{3, 1}, Case{1024, 10}, Case{1025, 10}, Case{0xFFFFFFFFu, 31}})
         EXPECT_EQ(IntLog2(c.n), c.log2) << c.n;
 
     struct PowCase {
         int n;
         uint32_t pow;
     };
-    for (const PowCase& c : {PowCase{-5, 1}, PowCase{0, 1}, PowCase{1, 2}, PowCase{10, 1024},
-                             PowCase{31, 0x80000000u}, PowCase{32, 0}})
+    for (const PowCase& c :
+         {PowCase{-5, 1}, PowCase{0, 1}, PowCase{1, 2}, PowCase{10, 1024}, PowCase{31, 0x80000000u}, PowCase{32, 0}})
         EXPECT_EQ(IntPow2(c.n), c.pow) << c.n;
 }
 
@@ -180,9 +180,14 @@ TEST(Support, PathExistsTellsFilesFromFolders)
         bool exists;
     };
     const Case cases[] = {
-        {strDir, 1, true},      {strDir, 0, false},      {strFile, 0, true},
-        {strFile, 1, false},    {strOtherCase, 0, true}, {strDir + "/missing", 0, false},
-        {strDir + "/missing", 1, false}, {"", 0, false},
+        {strDir, 1, true},
+        {strDir, 0, false},
+        {strFile, 0, true},
+        {strFile, 1, false},
+        {strOtherCase, 0, true},
+        {strDir + "/missing", 0, false},
+        {strDir + "/missing", 1, false},
+        {"", 0, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PathExists(c.path.c_str(), c.bWantDir), c.exists) << c.path << " " << c.bWantDir;

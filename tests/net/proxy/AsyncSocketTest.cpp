@@ -25,7 +25,10 @@ public:
     std::vector<std::string> events;
 
 private:
-    void Note(const char* pszWhat, int nError) { events.push_back(std::string(pszWhat) + " " + std::to_string(nError)); }
+    void Note(const char* pszWhat, int nError)
+    {
+        events.push_back(std::string(pszWhat) + " " + std::to_string(nError));
+    }
 };
 
 using Events = std::vector<std::string>;
@@ -59,7 +62,7 @@ TEST(AsyncSocket, ConnectThenRoomToWriteThenDataThenClose)
     SOCKET accepted = peer.Accept();
     ASSERT_NE(accepted, INVALID_SOCKET);
     ASSERT_TRUE(PumpUntil([&] { return socket.events.size() == 2; }));
-    EXPECT_EQ(socket.events, (Events {"connect 0", "send 0"}));
+    EXPECT_EQ(socket.events, (Events{"connect 0", "send 0"}));
 
     ASSERT_TRUE(sockettest::RawSendAll(accepted, "abc"));
     ASSERT_TRUE(PumpUntil([&] { return socket.events.size() == 3; }));
@@ -67,7 +70,7 @@ TEST(AsyncSocket, ConnectThenRoomToWriteThenDataThenClose)
     EXPECT_EQ(socket.Receive(buffer, sizeof(buffer)), 3);
     closesocket(accepted);
     ASSERT_TRUE(PumpUntil([&] { return socket.events.size() == 4; }));
-    EXPECT_EQ(socket.events, (Events {"connect 0", "send 0", "receive 0", "close 0"}));
+    EXPECT_EQ(socket.events, (Events{"connect 0", "send 0", "receive 0", "close 0"}));
 }
 
 TEST(AsyncSocket, RefusedConnectIsReportedOnceAsItsConnect)
@@ -77,7 +80,7 @@ TEST(AsyncSocket, RefusedConnectIsReportedOnceAsItsConnect)
     socket.Connect("127.0.0.1", FreePort());
     ASSERT_TRUE(PumpUntil([&] { return !socket.events.empty(); }));
     PumpFor(200); // nothing more comes
-    EXPECT_EQ(socket.events, (Events {"connect " + std::to_string(WSAECONNREFUSED)}));
+    EXPECT_EQ(socket.events, (Events{"connect " + std::to_string(WSAECONNREFUSED)}));
 }
 
 TEST(AsyncSocket, ListenAcceptAndTheAcceptedSocketsData)
@@ -85,12 +88,12 @@ TEST(AsyncSocket, ListenAcceptAndTheAcceptedSocketsData)
     RecordingSocket listener;
     ASSERT_TRUE(listener.Create(0, SOCK_STREAM, CAsyncSocket::ALL_EVENTS, "127.0.0.1"));
     ASSERT_TRUE(listener.Listen());
-    sockaddr_in address {};
+    sockaddr_in address{};
     int nLength = sizeof(address);
     ASSERT_EQ(getsockname(listener.m_hSocket, reinterpret_cast<SOCKADDR*>(&address), &nLength), 0);
     SOCKET client = sockettest::RawConnect(ntohs(address.sin_port));
     ASSERT_TRUE(PumpUntil([&] { return listener.events.size() == 1; }));
-    EXPECT_EQ(listener.events, (Events {"accept 0"}));
+    EXPECT_EQ(listener.events, (Events{"accept 0"}));
 
     RecordingSocket accepted;
     ASSERT_TRUE(listener.Accept(accepted, nullptr, nullptr));
@@ -129,7 +132,7 @@ TEST(AsyncSocket, NoticesOfAClosedSocketAreDropped)
         EXPECT_EQ(second.m_hSocket, handle) << "the handle was not reused; the check is weaker";
         ASSERT_TRUE(PumpUntil([&] { return second.events.size() == 2; }));
         PumpFor(200);
-        EXPECT_EQ(second.events, (Events {"connect 0", "send 0"})) << bOtherSocket;
+        EXPECT_EQ(second.events, (Events{"connect 0", "send 0"})) << bOtherSocket;
         closesocket(firstPeer);
         closesocket(secondPeer);
     }
@@ -154,5 +157,5 @@ TEST(AsyncSocket, DetachStopsNotificationsAndKeepsTheConnection)
     ASSERT_TRUE(adopter.Attach(detached));
     closesocket(accepted);
     ASSERT_TRUE(PumpUntil([&] { return !adopter.events.empty(); }));
-    EXPECT_EQ(adopter.events, (Events {"send 0", "close 0"})); // Winsock reports room to write at once
+    EXPECT_EQ(adopter.events, (Events{"send 0", "close 0"})); // Winsock reports room to write at once
 }

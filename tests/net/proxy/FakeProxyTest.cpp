@@ -34,8 +34,8 @@ void ExpectPong(SOCKET tunnel)
 BOOL SyncConnect(CSyncProxySocket& socket, const std::string& strHost, int nType, USHORT nProxyPort,
                  const char* pszUser = nullptr, const char* pszPassword = nullptr, DWORD nTimeoutSec = 10)
 {
-    return socket.ConnectWithTimeout(strHost.c_str(), kTargetPort, nType, "127.0.0.1", nProxyPort, pszUser,
-                                     pszPassword, nTimeoutSec, 0);
+    return socket.ConnectWithTimeout(strHost.c_str(), kTargetPort, nType, "127.0.0.1", nProxyPort, pszUser, pszPassword,
+                                     nTimeoutSec, 0);
 }
 
 } // namespace
@@ -58,17 +58,17 @@ TEST(FakeProxy, Socks4UnresolvableNameFailsAtOnceWithError7)
     EXPECT_LT(GetTickCount() - dwStart, 5000u);
     EXPECT_EQ(sync.GetProxyError(), PROXYERROR_CANTRESOLVE);
     EXPECT_EQ(sync.m_hSocket, INVALID_SOCKET);
-    winsock::fd_set pending {1, {proxy.listener}};
-    TIMEVAL now {0, 0};
+    winsock::fd_set pending{1, {proxy.listener}};
+    TIMEVAL now{0, 0};
     EXPECT_EQ(winsock::select(0, &pending, nullptr, nullptr, &now), 0);
 }
 
 TEST(FakeProxy, Socks4aLeavesTheNameToTheProxy)
 {
     FakeProxy fake([](SOCKET client) {
-        EXPECT_EQ(RawRead(client, 9 + sizeof(kUnresolvable)),
-                  Bytes({4, 1}) + PortBytes(kTargetPort) + Bytes({0, 0, 0, 1, 0}) +
-                      std::string(kUnresolvable, sizeof(kUnresolvable)));
+        EXPECT_EQ(RawRead(client, 9 + sizeof(kUnresolvable)), Bytes({4, 1}) + PortBytes(kTargetPort) +
+                                                                  Bytes({0, 0, 0, 1, 0}) +
+                                                                  std::string(kUnresolvable, sizeof(kUnresolvable)));
         RawSendAll(client, Bytes({0, 90, 0, 0, 0, 0, 0, 0}) + "T"); // the tunnel's first byte follows at once
         AnswerPing(client);
     });
@@ -101,7 +101,7 @@ TEST(FakeProxy, Socks4ByAddressAndItsRefusal)
 
 TEST(FakeProxy, Socks4BindReportsTheBoundPortThenTheConnection)
 {
-    std::atomic<bool> bSecond {false};
+    std::atomic<bool> bSecond{false};
     FakeProxy fake([&](SOCKET client) {
         EXPECT_EQ(RawRead(client, 9), Bytes({4, 2, 0, 0}) + Loopback() + Bytes({0}));
         RawSendAll(client, Bytes({0, 90, 0x12, 0x34, 0, 0, 0, 0})); // address 0: the proxy's own
@@ -149,7 +149,14 @@ TEST(FakeProxy, Socks5Methods)
         {"no acceptable method", nullptr, nullptr, Bytes({5, 1, 0}), {5, 0xFF}, -1, false, FALSE, PROXYERROR_NOMETHOD},
         {"not version 5", nullptr, nullptr, Bytes({5, 1, 0}), {4, 0}, -1, false, FALSE, PROXYERROR_NOMETHOD},
         {"GSSAPI chosen", "bob", "pw", Bytes({5, 2, 2, 0}), {5, 1}, -1, false, FALSE, PROXYERROR_BADMETHOD},
-        {"credentials asked, none set", nullptr, nullptr, Bytes({5, 1, 0}), {5, 2}, -1, false, FALSE,
+        {"credentials asked, none set",
+         nullptr,
+         nullptr,
+         Bytes({5, 1, 0}),
+         {5, 2},
+         -1,
+         false,
+         FALSE,
          PROXYERROR_AUTHREQUIRED},
     };
     for (const Case& c : cases) {
@@ -236,14 +243,14 @@ TEST(FakeProxy, Socks5RefusesFieldsOver255Bytes)
                                  c.strUser.empty() ? nullptr : c.strUser.c_str(), "pw", 30));
         EXPECT_EQ(socket.GetProxyError(), c.nError);
     }
-    winsock::fd_set pending {1, {proxy.listener}};
-    TIMEVAL now {0, 0};
+    winsock::fd_set pending{1, {proxy.listener}};
+    TIMEVAL now{0, 0};
     EXPECT_EQ(winsock::select(0, &pending, nullptr, nullptr, &now), 0);
 }
 
 TEST(FakeProxy, SendAndReceiveWaitForTheNegotiation)
 {
-    std::atomic<bool> bGreeted {false}, bGo {false};
+    std::atomic<bool> bGreeted{false}, bGo{false};
     FakeProxy fake([&](SOCKET client) {
         EXPECT_EQ(RawRead(client, 3), Bytes({5, 1, 0}));
         bGreeted = true;
@@ -301,8 +308,7 @@ TEST(FakeProxy, HttpReplies)
         });
         CSyncProxySocket socket;
         DWORD dwStart = GetTickCount();
-        ASSERT_EQ(SyncConnect(socket, "127.0.0.1", PROXYTYPE_HTTP11, fake.Port(), "Aladdin", "open sesame", 30),
-                  c.bUp)
+        ASSERT_EQ(SyncConnect(socket, "127.0.0.1", PROXYTYPE_HTTP11, fake.Port(), "Aladdin", "open sesame", 30), c.bUp)
             << c.pszName;
         EXPECT_LT(GetTickCount() - dwStart, 5000u) << c.pszName;
         if (!c.bUp) {
@@ -325,8 +331,8 @@ TEST(FakeProxy, HttpTargetIsCheckedBeforeTheRequest)
         EXPECT_FALSE(SyncConnect(socket, pszHost, PROXYTYPE_HTTP11, proxy.nPort, nullptr, nullptr, 30));
         EXPECT_EQ(socket.GetProxyError(), PROXYERROR_REQUESTFAILED);
     }
-    winsock::fd_set pending {1, {proxy.listener}};
-    TIMEVAL now {0, 0};
+    winsock::fd_set pending{1, {proxy.listener}};
+    TIMEVAL now{0, 0};
     EXPECT_EQ(winsock::select(0, &pending, nullptr, nullptr, &now), 0);
 }
 
@@ -353,7 +359,8 @@ TEST(FakeProxy, DirectConnectionWithoutProxy)
 {
     Peer peer;
     CSyncProxySocket socket;
-    ASSERT_TRUE(socket.ConnectWithTimeout("127.0.0.1", peer.nPort, PROXYTYPE_NONE, nullptr, 0, nullptr, nullptr, 10, 0));
+    ASSERT_TRUE(
+        socket.ConnectWithTimeout("127.0.0.1", peer.nPort, PROXYTYPE_NONE, nullptr, 0, nullptr, nullptr, 10, 0));
     SOCKET accepted = peer.Accept();
     ASSERT_NE(accepted, INVALID_SOCKET);
     ExpectBytesBothWays(socket.m_hSocket, accepted);
@@ -383,8 +390,7 @@ TEST(FakeProxy, OneDeadlineForTheWholeNegotiation)
             }
         });
         CSyncProxySocket socket;
-        EXPECT_EQ(SyncConnect(socket, "127.0.0.1", PROXYTYPE_HTTP11, fake.Port(), nullptr, nullptr, nTimeoutSec),
-                  bUp)
+        EXPECT_EQ(SyncConnect(socket, "127.0.0.1", PROXYTYPE_HTTP11, fake.Port(), nullptr, nullptr, nTimeoutSec), bUp)
             << nTimeoutSec;
         EXPECT_EQ(socket.GetProxyError(), PROXYERROR_NONE);
         if (bUp)
@@ -421,7 +427,7 @@ TEST(FakeProxy, HttpTargetByAddressIsWrittenDotted)
     RecordingProxySocket socket;
     ASSERT_TRUE(socket.Create());
     socket.SetProxy(PROXYTYPE_HTTP11, "127.0.0.1", fake.Port());
-    sockaddr_in target {};
+    sockaddr_in target{};
     target.sin_family = AF_INET;
     target.sin_port = htons(kTargetPort);
     target.sin_addr.s_addr = inet_addr("10.1.2.3");

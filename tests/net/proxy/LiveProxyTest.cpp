@@ -24,7 +24,8 @@ void ExpectTunnelTo(Peer& peer, const char* pszHost, USHORT nPort, int nType, US
 {
     CSyncProxySocket socket;
     ASSERT_TRUE(socket.ConnectWithTimeout(pszHost, nPort, nType, "127.0.0.1", nProxyPort, pszUser, pszPassword, 10, 0))
-        << "type " << nType << ", error " << socket.GetProxyError() << "\n" << ReadFile(strLog);
+        << "type " << nType << ", error " << socket.GetProxyError() << "\n"
+        << ReadFile(strLog);
     SOCKET accepted = peer.Accept();
     ASSERT_NE(accepted, INVALID_SOCKET);
     ExpectBytesBothWays(socket.m_hSocket, accepted);
@@ -47,10 +48,7 @@ void ExpectRefused(int nType, USHORT nProxyPort, const char* pszUser, const char
     EXPECT_EQ(socket.GetProxyError(), nError);
 }
 
-bool IsRoot()
-{
-    return geteuid() == 0;
-}
+bool IsRoot() { return geteuid() == 0; }
 
 class LiveProxy : public sockettest::SocketTest {
 protected:
@@ -132,9 +130,11 @@ TEST_F(LiveProxy, TinyproxyHttpConnectWithBasicCredentials)
     // Long enough that a Base64 text with line breaks would break the header.
     const std::string strUser = "alice", strPassword = "s3cretWithALongTail0123456789abcdefghijklmnopqrstuvwxyz";
     USHORT nPort = FreePort();
-    m_dir.Write("tinyproxy.conf", "Port " + std::to_string(nPort) + "\nListen 127.0.0.1\nTimeout 30\n"
-                                  "MaxClients 10\nAllow 127.0.0.1\nLogLevel Info\n"
-                                  "BasicAuth " + strUser + " " + strPassword + "\n");
+    m_dir.Write("tinyproxy.conf", "Port " + std::to_string(nPort) +
+                                      "\nListen 127.0.0.1\nTimeout 30\n"
+                                      "MaxClients 10\nAllow 127.0.0.1\nLogLevel Info\n"
+                                      "BasicAuth " +
+                                      strUser + " " + strPassword + "\n");
     auto pProxy = Start({strTinyproxy, "-d", "-c", m_dir.File("tinyproxy.conf")}, nPort);
     ExpectTunnel(PROXYTYPE_HTTP11, nPort, "127.0.0.1", strUser.c_str(), strPassword.c_str(), Log());
     ExpectTunnel(PROXYTYPE_HTTP11, nPort, "localhost", strUser.c_str(), strPassword.c_str(), Log());
@@ -162,26 +162,49 @@ TEST_F(LiveProxy, SshDynamicForwardingResolvesNamesForSocks4aAndSocks5)
     if (IsRoot())
         std::system("mkdir -p -m 755 /run/sshd"); // sshd's privilege separation folder
     USHORT nSshdPort = FreePort();
-    m_dir.Write("sshd_config", "ListenAddress 127.0.0.1:" + std::to_string(nSshdPort) + "\n"
-                               "HostKey " + m_dir.File("host_key") + "\n"
-                               "AuthorizedKeysFile " + m_dir.File("authorized_keys") + "\n"
-                               "PasswordAuthentication no\nKbdInteractiveAuthentication no\nUsePAM no\n"
-                               "StrictModes no\nPermitRootLogin prohibit-password\nAllowTcpForwarding yes\n"
-                               "PidFile none\n");
+    m_dir.Write("sshd_config", "ListenAddress 127.0.0.1:" + std::to_string(nSshdPort) +
+                                   "\n"
+                                   "HostKey " +
+                                   m_dir.File("host_key") +
+                                   "\n"
+                                   "AuthorizedKeysFile " +
+                                   m_dir.File("authorized_keys") +
+                                   "\n"
+                                   "PasswordAuthentication no\nKbdInteractiveAuthentication no\nUsePAM no\n"
+                                   "StrictModes no\nPermitRootLogin prohibit-password\nAllowTcpForwarding yes\n"
+                                   "PidFile none\n");
     auto pSshd = std::make_unique<ChildProcess>(
-        std::vector<std::string> {strSshd, "-D", "-e", "-f", m_dir.File("sshd_config")}, m_dir.File("sshd.log"));
+        std::vector<std::string>{strSshd, "-D", "-e", "-f", m_dir.File("sshd_config")}, m_dir.File("sshd.log"));
     ASSERT_TRUE(pSshd->WaitAccepting(nSshdPort)) << ReadFile(m_dir.File("sshd.log"));
 
     const passwd* pUser = getpwuid(geteuid());
     ASSERT_TRUE(pUser);
     Peer peer;
     USHORT nPort = FreePort(), nBridgePort = FreePort();
-    auto pSsh = Start({strSsh, "-N", "-D", "127.0.0.1:" + std::to_string(nPort), "-L",
-                       "[::1]:" + std::to_string(nBridgePort) + ":127.0.0.1:" + std::to_string(peer.nPort), "-p",
+    auto pSsh = Start({strSsh,
+                       "-N",
+                       "-D",
+                       "127.0.0.1:" + std::to_string(nPort),
+                       "-L",
+                       "[::1]:" + std::to_string(nBridgePort) + ":127.0.0.1:" + std::to_string(peer.nPort),
+                       "-p",
                        std::to_string(nSshdPort),
-                       "-i", m_dir.File("user_key"), "-F", "/dev/null", "-o", "StrictHostKeyChecking=no", "-o",
-                       "UserKnownHostsFile=/dev/null", "-o", "BatchMode=yes", "-o", "IdentitiesOnly=yes", "-o",
-                       "ExitOnForwardFailure=yes", "-o", "LogLevel=ERROR",
+                       "-i",
+                       m_dir.File("user_key"),
+                       "-F",
+                       "/dev/null",
+                       "-o",
+                       "StrictHostKeyChecking=no",
+                       "-o",
+                       "UserKnownHostsFile=/dev/null",
+                       "-o",
+                       "BatchMode=yes",
+                       "-o",
+                       "IdentitiesOnly=yes",
+                       "-o",
+                       "ExitOnForwardFailure=yes",
+                       "-o",
+                       "LogLevel=ERROR",
                        std::string(pUser->pw_name) + "@127.0.0.1"},
                       nPort);
     for (int nType : {PROXYTYPE_SOCKS4A, PROXYTYPE_SOCKS5})

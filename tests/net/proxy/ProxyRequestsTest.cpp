@@ -8,10 +8,7 @@ using proxytest::Bytes;
 
 namespace {
 
-std::string Text(const std::vector<uint8_t>& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
+std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 const ULONG kAddress = htonl(0x7F000001);
 const USHORT kPort = htons(8080);
@@ -90,10 +87,17 @@ TEST(ProxyRequests, HttpHostCharacters)
         std::string strHost;
         bool bValid;
     } cases[] = {
-        {"game.example.com", true}, {"10.0.0.7", true},     {"my_host-1", true},
-        {"", false},                {"a b", false},         {"host\r\nX-Evil: 1", false},
-        {"host:80", false},         {"host/path", false},   {std::string(255, 'h'), true},
-        {std::string(256, 'h'), false}, {"h\xD6\xD0", false},
+        {"game.example.com", true},
+        {"10.0.0.7", true},
+        {"my_host-1", true},
+        {"", false},
+        {"a b", false},
+        {"host\r\nX-Evil: 1", false},
+        {"host:80", false},
+        {"host/path", false},
+        {std::string(255, 'h'), true},
+        {std::string(256, 'h'), false},
+        {"h\xD6\xD0", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsValidHttpHost(c.strHost), c.bValid) << c.strHost;

@@ -5,8 +5,8 @@
 #include "tests/net/socket/SocketTestKit.h"
 
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,7 +23,7 @@ namespace {
 SOCKET ListenOnLoopback(USHORT* pnPort)
 {
     SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address {};
+    sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     bind(s, reinterpret_cast<SOCKADDR*>(&address), sizeof(address));
@@ -36,8 +36,8 @@ SOCKET ListenOnLoopback(USHORT* pnPort)
 
 SOCKET AcceptWithin5s(SOCKET listener)
 {
-    winsock::fd_set readable {1, {listener}};
-    TIMEVAL wait {5, 0};
+    winsock::fd_set readable{1, {listener}};
+    TIMEVAL wait{5, 0};
     if (winsock::select(0, &readable, nullptr, nullptr, &wait) != 1)
         return INVALID_SOCKET;
     return accept(listener, nullptr, nullptr);
@@ -53,15 +53,9 @@ std::string Bytes(std::initializer_list<int> values)
     return bytes;
 }
 
-std::string PortBytes(USHORT nPort)
-{
-    return Bytes({nPort >> 8, nPort & 0xFF});
-}
+std::string PortBytes(USHORT nPort) { return Bytes({nPort >> 8, nPort & 0xFF}); }
 
-std::string Loopback()
-{
-    return Bytes({127, 0, 0, 1});
-}
+std::string Loopback() { return Bytes({127, 0, 0, 1}); }
 
 FakeProxy::FakeProxy(Script script)
 {
@@ -86,8 +80,8 @@ FakeProxy::~FakeProxy()
 bool ClientClosed(SOCKET client)
 {
     char byte;
-    winsock::fd_set readable {1, {client}};
-    TIMEVAL wait {5, 0};
+    winsock::fd_set readable{1, {client}};
+    TIMEVAL wait{5, 0};
     return winsock::select(0, &readable, nullptr, nullptr, &wait) == 1 && recv(client, &byte, 1, 0) <= 0;
 }
 
@@ -109,30 +103,18 @@ bool PumpWithin(DWORD dwMs, const std::function<bool()>& done)
 
 } // namespace
 
-bool PumpUntil(const std::function<bool()>& done)
-{
-    return PumpWithin(5000, done);
-}
+bool PumpUntil(const std::function<bool()>& done) { return PumpWithin(5000, done); }
 
 void PumpFor(DWORD dwMs)
 {
     PumpWithin(dwMs, [] { return false; });
 }
 
-Peer::Peer()
-{
-    listener = ListenOnLoopback(&nPort);
-}
+Peer::Peer() { listener = ListenOnLoopback(&nPort); }
 
-Peer::~Peer()
-{
-    closesocket(listener);
-}
+Peer::~Peer() { closesocket(listener); }
 
-SOCKET Peer::Accept()
-{
-    return AcceptWithin5s(listener);
-}
+SOCKET Peer::Accept() { return AcceptWithin5s(listener); }
 
 void ExpectBytesBothWays(SOCKET tunnel, SOCKET peer)
 {
@@ -146,8 +128,8 @@ void ExpectFramedExchange(SOCKET tunnel, SOCKET peer)
 {
     sockettest::ThreadInbox inbox;
     sockettest::Responder responder(sockettest::Echo);
-    CGameSocket client {nullptr, 0, 0, 0};
-    CGameServerSocket server {nullptr, 0, 0, 0};
+    CGameSocket client{nullptr, 0, 0, 0};
+    CGameServerSocket server{nullptr, 0, 0, 0};
     ASSERT_EQ(client.SelectKey(2, PACKET_CIPHER_AES, 0), 1);
     ASSERT_EQ(server.SelectKey(2, PACKET_CIPHER_AES, 0), 1);
     responder.SetSocket(&server);
@@ -156,10 +138,10 @@ void ExpectFramedExchange(SOCKET tunnel, SOCKET peer)
                               CGameSocket::GetGreetingLength() + 1, 10000, nullptr, 0, 5));
 
     std::string strBody = "through the proxy";
-    NetMsgHeader header {};
+    NetMsgHeader header{};
     header.dwWantReply = 1;
     NetMsgRecord request = sockettest::Record(777, strBody);
-    NetMsgRecord reply {};
+    NetMsgRecord reply{};
     int nTimedOut = -1;
     ASSERT_TRUE(client.SendRequest(&header, &request, &reply, &nTimedOut, 5000, 0, 0, 0, nullptr, 0));
     EXPECT_EQ(reply.dwHead[1], 10u);
@@ -167,7 +149,7 @@ void ExpectFramedExchange(SOCKET tunnel, SOCKET peer)
     FreeMsgRecordBody(&reply);
 
     std::string strNotice = "and back";
-    NetMsgHeader noticeHeader {};
+    NetMsgHeader noticeHeader{};
     NetMsgRecord notice = sockettest::Record(55, strNotice);
     ASSERT_TRUE(server.SendRequest(&noticeHeader, &notice, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
     sockettest::Notice received;
@@ -227,17 +209,14 @@ ChildProcess::~ChildProcess()
     waitpid(m_pid, nullptr, 0);
 }
 
-bool ChildProcess::Running() const
-{
-    return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0;
-}
+bool ChildProcess::Running() const { return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0; }
 
 bool ChildProcess::WaitAccepting(USHORT nPort) const
 {
     DWORD dwStart = GetTickCount();
     while (GetTickCount() - dwStart < 10000 && Running()) {
         SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address {};
+        sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(nPort);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -272,17 +251,20 @@ std::unique_ptr<ChildProcess> StartDante(const TempDir& dir, const std::string& 
         return nullptr;
     *pnPort = FreePort();
     std::string strConfig = "logoutput: stderr\n"
-                            "internal: 127.0.0.1 port = " + std::to_string(*pnPort) + "\n"
+                            "internal: 127.0.0.1 port = " +
+                            std::to_string(*pnPort) +
+                            "\n"
                             "external: 127.0.0.1\n"
                             "clientmethod: none\n"
-                            "socksmethod: " + strMethod + "\n";
+                            "socksmethod: " +
+                            strMethod + "\n";
     if (geteuid() == 0)
         strConfig += "user.privileged: root\nuser.unprivileged: nobody\n";
     strConfig += "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n"
                  "socks pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n";
     dir.Write("danted.conf", strConfig);
     auto pChild = std::make_unique<ChildProcess>(
-        std::vector<std::string> {strDanted, "-f", dir.File("danted.conf"), "-N", "1", "-p", dir.File("danted.pid")},
+        std::vector<std::string>{strDanted, "-f", dir.File("danted.conf"), "-N", "1", "-p", dir.File("danted.pid")},
         strLog);
     EXPECT_TRUE(pChild->WaitAccepting(*pnPort)) << strDanted << " did not start:\n" << ReadFile(strLog);
     return pChild;

@@ -1,5 +1,5 @@
-#include "net/SocketSupport.h"
 #include "platform/sock/Winsock.h"
+#include "net/SocketSupport.h"
 #include "platform/win/Windows.h"
 #include "tests/net/socket/Loopback.h"
 
@@ -108,8 +108,8 @@ TEST(Winsock, NonBlockingConnectAndSelect)
     if (rc != 0) {
         EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
     }
-    winsock::fd_set writable {1, {s}}, failed {1, {s}};
-    TIMEVAL wait {2, 0};
+    winsock::fd_set writable{1, {s}}, failed{1, {s}};
+    TIMEVAL wait{2, 0};
     EXPECT_EQ(winsock::select(0, nullptr, &writable, &failed, &wait), 1);
     EXPECT_EQ(writable.fd_count, 0u);
     EXPECT_EQ(winsock::__WSAFDIsSet(s, &failed), 1);
@@ -121,7 +121,7 @@ TEST(Winsock, NonBlockingConnectAndSelect)
     ioctlsocket(s, FIONBIO, &on);
     address = LoopbackAddress(listener.nPort);
     connect(s, reinterpret_cast<SOCKADDR*>(&address), sizeof(address));
-    winsock::fd_set writable2 {1, {s}};
+    winsock::fd_set writable2{1, {s}};
     EXPECT_EQ(winsock::select(0, nullptr, &writable2, nullptr, &wait), 1);
     EXPECT_EQ(writable2.fd_count, 1u);
     closesocket(s);
@@ -133,10 +133,10 @@ TEST(Winsock, SelectWaitsOnTheTickClock)
 {
     SteppedClock clock(1000);
     Pair pair;
-    std::atomic<int> nResult {-2};
+    std::atomic<int> nResult{-2};
     auto waitReadable = [&] {
-        winsock::fd_set readable {1, {pair.server}};
-        TIMEVAL wait {2, 0};
+        winsock::fd_set readable{1, {pair.server}};
+        TIMEVAL wait{2, 0};
         nResult = winsock::select(0, &readable, nullptr, nullptr, &wait);
     };
     std::thread timesOut(waitReadable);

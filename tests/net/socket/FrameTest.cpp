@@ -9,10 +9,7 @@ using namespace sockettest;
 
 namespace {
 
-std::string U32(DWORD value)
-{
-    return std::string(reinterpret_cast<char*>(&value), 4);
-}
+std::string U32(DWORD value) { return std::string(reinterpret_cast<char*>(&value), 4); }
 
 // A raw client speaking to an accepted server game socket whose notices go to a Responder.
 class RawClientTest : public SocketTest {
@@ -37,7 +34,7 @@ protected:
     RawListener m_listener;
     SOCKET m_raw = INVALID_SOCKET;
     std::unique_ptr<Responder> m_pResponder;
-    CGameServerSocket m_server {nullptr, 0, 0, 0};
+    CGameServerSocket m_server{nullptr, 0, 0, 0};
 };
 
 std::string Message(DWORD dwMsgId, DWORD dwId, const std::string& body, bool bCrc = true)
@@ -72,10 +69,11 @@ TEST_F(RawClientTest, BadFramesBreakTheConnection)
         {"kind 3", Frame(3, 1, 1, 1, 1, 0, chunk)},
         {"message id 0", Frame(FRAME_KIND_MESSAGE, 1, 0, 1, 1, 0, chunk)},
         {"piece 0", Frame(FRAME_KIND_MESSAGE, 1, 1, 0, 1, 0, chunk)},
-        {"chunk length 0", Patched(Frame(FRAME_KIND_MESSAGE, 1, 1, 1, 1, 0, chunk, false),
-                                   offsetof(WireFrameHeader, dwChunkLength), 0)},
-        {"chunk past the frame", Patched(Frame(FRAME_KIND_MESSAGE, 1, 1, 1, 1, 0, chunk, false),
-                                         offsetof(WireFrameHeader, dwChunkLength), static_cast<DWORD>(chunk.size() + 1))},
+        {"chunk length 0",
+         Patched(Frame(FRAME_KIND_MESSAGE, 1, 1, 1, 1, 0, chunk, false), offsetof(WireFrameHeader, dwChunkLength), 0)},
+        {"chunk past the frame",
+         Patched(Frame(FRAME_KIND_MESSAGE, 1, 1, 1, 1, 0, chunk, false), offsetof(WireFrameHeader, dwChunkLength),
+                 static_cast<DWORD>(chunk.size() + 1))},
         {"reply to a message never sent", Frame(FRAME_KIND_REPLY, 1, 1, 1, 1, 0, chunk)},
     };
     for (const Case& c : cases) {
@@ -100,7 +98,8 @@ TEST_F(RawClientTest, AcceptedFramesAndDroppedMessages)
     const Case cases[] = {
         {"no CRC: accepted unchecked", Message(1, 3002, "plain", false)},
         // Pieces 1, 2, 4: the message is dropped, piece 4 ignored; the next message arrives.
-        {"a gap in the pieces", Frame(FRAME_KIND_MESSAGE, 1, 7, 1, 0, 0, a) + Frame(FRAME_KIND_MESSAGE, 2, 7, 2, 0, 0, b) +
+        {"a gap in the pieces", Frame(FRAME_KIND_MESSAGE, 1, 7, 1, 0, 0, a) +
+                                    Frame(FRAME_KIND_MESSAGE, 2, 7, 2, 0, 0, b) +
                                     Frame(FRAME_KIND_MESSAGE, 3, 7, 4, 1, 0, b)},
         {"a repeated piece", Frame(FRAME_KIND_MESSAGE, 1, 8, 1, 0, 0, a) + Frame(FRAME_KIND_MESSAGE, 2, 8, 1, 0, 0, a)},
         {"a piece other than 1 first", Frame(FRAME_KIND_MESSAGE, 1, 9, 2, 1, 0, b)},
@@ -187,7 +186,7 @@ TEST_F(RawServerTest, ReplyBeyondEveryRequestBreaksTheClient)
 
     std::string body = "hello";
     NetMsgRecord message = Record(50, body);
-    NetMsgHeader header {};
+    NetMsgHeader header{};
     ASSERT_TRUE(client.SendRequest(&header, &message, nullptr, nullptr, 0, 0, 0, 1, nullptr, 0));
     std::string frame = RawRead(raw, sizeof(WireFrameHeader));
     WireFrameHeader sent;

@@ -24,13 +24,13 @@ SentFrame SendOne(CGameSocket& socket, const std::string& body)
 {
     ThreadInbox inbox;
     RawListener listener;
-    SentFrame sent {};
+    SentFrame sent{};
     EXPECT_TRUE(socket.Connect("127.0.0.1", listener.nPort, 5, nullptr, inbox.ThreadId(), FALSE,
                                CGameSocket::GetGreetingText(), CGameSocket::GetGreetingLength() + 1, 10000, 0));
     SOCKET raw = listener.Accept();
     EXPECT_EQ(RawRead(raw, 25), Greeting());
     NetMsgRecord message = Record(60, body);
-    NetMsgHeader header {};
+    NetMsgHeader header{};
     EXPECT_TRUE(socket.SendRequest(&header, &message, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
     std::string bytes = RawRead(raw, sizeof(WireFrameHeader));
     if (bytes.size() == sizeof(WireFrameHeader)) {
@@ -145,7 +145,7 @@ TEST_F(GameSocketTest, ConnectKeepsItsTimeOut)
         fillers.push_back(s);
     }
     // A filler whose handshake completed fills the queue of one.
-    winsock::fd_set connected {static_cast<ULONG>(fillers.size()), {}};
+    winsock::fd_set connected{static_cast<ULONG>(fillers.size()), {}};
     std::copy(fillers.begin(), fillers.end(), connected.fd_array);
     ASSERT_GT(winsock::select(0, nullptr, &connected, nullptr, nullptr), 0);
 
@@ -217,7 +217,7 @@ TEST_F(GameSocketTest, HalfSentFrameBreaksTheConnection)
 
     std::string body(4 * 1024 * 1024, 'h');
     NetMsgRecord message = Record(70, body);
-    NetMsgHeader header {};
+    NetMsgHeader header{};
     {
         ParkStepper stepper(clock, 1000);
         EXPECT_FALSE(socket.SendRequest(&header, &message, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));

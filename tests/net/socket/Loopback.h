@@ -9,7 +9,7 @@ namespace loopback {
 
 inline SOCKADDR_IN LoopbackAddress(USHORT nPort)
 {
-    SOCKADDR_IN address {};
+    SOCKADDR_IN address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(nPort);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -50,7 +50,7 @@ inline SOCKET RawConnect(USHORT nPort)
 // A message-only window of its own class, on the calling thread; null when it cannot be made.
 inline HWND CreateMessageWindow(const char* pszClass)
 {
-    WNDCLASSA wc {};
+    WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = pszClass;
     RegisterClassA(&wc);

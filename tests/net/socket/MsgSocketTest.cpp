@@ -36,10 +36,10 @@ TEST_F(MsgSocketTest, RequestsGetTheirRepliesWhateverTheirPieces)
     // One, two and three pieces (around 4,000 and 8,000 coded bytes), and a large message.
     for (size_t nCoded : {100, 3996, 4000, 4012, 7996, 8012, 200000}) {
         std::string body = Text(BodyForCoded(nCoded), 'a');
-        NetMsgHeader header {};
+        NetMsgHeader header{};
         header.dwWantReply = 1;
         NetMsgRecord request = Record(777, body);
-        NetMsgRecord reply {};
+        NetMsgRecord reply{};
         int nTimedOut = -1;
         ASSERT_TRUE(m_client.SendRequest(&header, &request, &reply, &nTimedOut, 5000, 0, 0, 1, nullptr, 0)) << nCoded;
         EXPECT_EQ(nTimedOut, 0);
@@ -63,7 +63,7 @@ TEST_F(MsgSocketTest, NoticesArriveInOrderWithTheirConnectionId)
     for (DWORD i = 0; i < 20; ++i) {
         std::string body = Text(i * 500, 'k');
         NetMsgRecord message = Record(1000 + i, body);
-        NetMsgHeader header {};
+        NetMsgHeader header{};
         ASSERT_TRUE(m_server.SendRequest(&header, &message, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
     }
     for (DWORD i = 0; i < 20; ++i) {
@@ -87,13 +87,13 @@ TEST_F(MsgSocketTest, ConcurrentSendersNeverInterleaveFrames)
 {
     Connect();
     std::vector<std::thread> senders;
-    std::atomic<int> nFailed {0};
+    std::atomic<int> nFailed{0};
     for (int t = 0; t < 4; ++t) {
         senders.emplace_back([&, t] {
             for (int i = 0; i < 10; ++i) {
                 std::string body = Text(9000, static_cast<char>('a' + t)); // three pieces
                 NetMsgRecord message = Record(2000 + t, body);
-                NetMsgHeader header {};
+                NetMsgHeader header{};
                 if (!m_client.SendRequest(&header, &message, nullptr, nullptr, 0, 0, 0, 1, nullptr, 0))
                     ++nFailed;
             }
@@ -124,11 +124,11 @@ TEST_F(MsgSocketTest, LateReplyIsDroppedAndNeverAnswersTheNextRequest)
         held.clear();
         return Echo(socket, request);
     });
-    NetMsgHeader header {};
+    NetMsgHeader header{};
     header.dwWantReply = 1;
     std::string strFirst = "first", strSecond = "second";
     NetMsgRecord first = Record(1, strFirst), second = Record(2, strSecond);
-    NetMsgRecord reply {};
+    NetMsgRecord reply{};
     int nTimedOut = 0;
     EXPECT_FALSE(m_client.SendRequest(&header, &first, &reply, &nTimedOut, 200, 0, 0, 1, nullptr, 0));
     EXPECT_EQ(nTimedOut, 1);
@@ -144,15 +144,15 @@ TEST_F(MsgSocketTest, LateReplyIsDroppedAndNeverAnswersTheNextRequest)
 TEST_F(MsgSocketTest, CloseReleasesAWaitingRequestAtOnce)
 {
     Connect([](CMsgSocket&, const Notice&) { return true; }); // never answers
-    std::atomic<bool> bReturned {false};
+    std::atomic<bool> bReturned{false};
     int nTimedOut = 0;
     BOOL bResult = TRUE;
     std::thread requester([&] {
-        NetMsgHeader header {};
+        NetMsgHeader header{};
         header.dwWantReply = 1;
         std::string body = "wait";
         NetMsgRecord request = Record(5, body);
-        NetMsgRecord reply {};
+        NetMsgRecord reply{};
         bResult = m_client.SendRequest(&header, &request, &reply, &nTimedOut, INFINITE, 0, 0, 1, nullptr, 0);
         bReturned = true;
     });
@@ -164,7 +164,7 @@ TEST_F(MsgSocketTest, CloseReleasesAWaitingRequestAtOnce)
     EXPECT_EQ(nTimedOut, 1);
     EXPECT_EQ(m_client.GetSocketId(), 0u);
     EXPECT_EQ(m_client.GetSocketHandle(), INVALID_SOCKET);
-    NetMsgHeader header {};
+    NetMsgHeader header{};
     std::string body = "after";
     NetMsgRecord request = Record(6, body);
     EXPECT_FALSE(m_client.SendRequest(&header, &request, nullptr, nullptr, 0, 0, 0, 1, nullptr, 0));
@@ -207,6 +207,7 @@ TEST_F(MsgSocketTest, ConnectFailsWithoutDestinationOrKey)
     // No key row: no enciphered connection starts.
     CGameSocket keyless(nullptr, 0, 0, 0);
     EXPECT_EQ(keyless.SelectKey(7, PACKET_CIPHER_AES, 0), 0);
-    EXPECT_FALSE(keyless.Connect("127.0.0.1", listener.nPort, 2, nullptr, m_inbox.ThreadId(), FALSE, greeting, 21, 0, 0));
+    EXPECT_FALSE(
+        keyless.Connect("127.0.0.1", listener.nPort, 2, nullptr, m_inbox.ThreadId(), FALSE, greeting, 21, 0, 0));
     EXPECT_EQ(keyless.GetSocketId(), 0u);
 }

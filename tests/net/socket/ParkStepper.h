@@ -22,7 +22,7 @@ private:
 
     SteppedClock& m_clock;
     const ULONGLONG m_nStepMs;
-    std::atomic<bool> m_bStop {false};
+    std::atomic<bool> m_bStop{false};
     std::thread m_thread;
 };
 

@@ -13,12 +13,7 @@ namespace {
 // one byte: lengths, headers and chunks are all split across receives.
 class ByteRelay {
 public:
-    ByteRelay(SOCKET a, SOCKET b)
-        : m_a(a)
-        , m_b(b)
-        , m_thread([this] { Run(); })
-    {
-    }
+    ByteRelay(SOCKET a, SOCKET b) : m_a(a), m_b(b), m_thread([this] { Run(); }) {}
     ~ByteRelay()
     {
         m_bStop = true;
@@ -31,8 +26,8 @@ private:
     void Run()
     {
         while (!m_bStop) {
-            winsock::fd_set readable {2, {m_a, m_b}};
-            TIMEVAL wait {0, 20000};
+            winsock::fd_set readable{2, {m_a, m_b}};
+            TIMEVAL wait{0, 20000};
             if (winsock::select(0, &readable, nullptr, nullptr, &wait) <= 0)
                 continue;
             for (ULONG i = 0; i < readable.fd_count; ++i) {
@@ -50,7 +45,7 @@ private:
     }
 
     SOCKET m_a, m_b;
-    std::atomic<bool> m_bStop {false};
+    std::atomic<bool> m_bStop{false};
     std::thread m_thread;
 };
 
@@ -79,9 +74,9 @@ TEST_F(RelayTest, RequestsAndNoticesThroughAOneByteRelay)
         ByteRelay relay(clientSide, serverSide);
         for (size_t n : {0, 10, 4100, 9000}) {
             std::string body(n, static_cast<char>('A' + n % 26));
-            NetMsgHeader header {};
+            NetMsgHeader header{};
             header.dwWantReply = 1;
-            NetMsgRecord request = Record(99, body), reply {};
+            NetMsgRecord request = Record(99, body), reply{};
             int nTimedOut = 0;
             ASSERT_TRUE(client.SendRequest(&header, &request, &reply, &nTimedOut, 20000, 0, 0, 1, nullptr, 0)) << n;
             EXPECT_EQ(reply.dwHead[1], 10u);
@@ -90,7 +85,7 @@ TEST_F(RelayTest, RequestsAndNoticesThroughAOneByteRelay)
         }
         std::string pushed(5000, 'n');
         NetMsgRecord notification = Record(4242, pushed);
-        NetMsgHeader header {};
+        NetMsgHeader header{};
         ASSERT_TRUE(server.SendRequest(&header, &notification, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
         Notice notice;
         ASSERT_TRUE(inbox.Next(notice, 20000));

@@ -10,7 +10,7 @@ namespace sockettest {
 
 Notice TakeNotice(const MSG& msg)
 {
-    Notice notice {};
+    Notice notice{};
     auto* pHeader = reinterpret_cast<NetMsgHeader*>(msg.wParam);
     auto* pRecord = reinterpret_cast<NetMsgRecord*>(msg.lParam);
     notice.header = *pHeader;
@@ -21,8 +21,7 @@ Notice TakeNotice(const MSG& msg)
     return notice;
 }
 
-ThreadInbox::ThreadInbox()
-    : m_dwThreadId(GetCurrentThreadId())
+ThreadInbox::ThreadInbox() : m_dwThreadId(GetCurrentThreadId())
 {
     MSG msg;
     PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE); // the queue exists from now on
@@ -54,8 +53,7 @@ bool ThreadInbox::Next(Notice& notice, DWORD dwMs)
     }
 }
 
-Responder::Responder(Handler handler)
-    : m_handler(std::move(handler))
+Responder::Responder(Handler handler) : m_handler(std::move(handler))
 {
     m_hThread = CreateThread(nullptr, 0, Run, this, 0, &m_dwThreadId);
 }
@@ -93,7 +91,7 @@ std::vector<Notice> Responder::WaitFor(size_t n, DWORD dwMs)
 
 NetMsgRecord Record(DWORD dwId, const std::string& body)
 {
-    NetMsgRecord record {};
+    NetMsgRecord record{};
     record.dwHead[1] = dwId;
     record.dwBodyLength = static_cast<DWORD>(body.size());
     record.pBody = reinterpret_cast<BYTE*>(const_cast<char*>(body.data()));
@@ -122,8 +120,8 @@ std::string RawRead(SOCKET s, size_t n)
 {
     std::string bytes;
     while (bytes.size() < n) {
-        winsock::fd_set readable {1, {s}};
-        TIMEVAL wait {5, 0};
+        winsock::fd_set readable{1, {s}};
+        TIMEVAL wait{5, 0};
         if (winsock::select(0, &readable, nullptr, nullptr, &wait) != 1)
             break;
         char buffer[4096];
@@ -145,7 +143,7 @@ std::string Greeting()
 std::string Frame(DWORD dwKind, DWORD dwSeq, DWORD dwMsgId, DWORD dwPiece, DWORD dwLast, DWORD dwWantReply,
                   const std::string& chunk, bool bCrc)
 {
-    WireFrameHeader header {};
+    WireFrameHeader header{};
     header.dwLength = FRAME_FIXED_LENGTH + static_cast<DWORD>(chunk.size());
     header.dwKind = dwKind;
     header.dwSequence = dwSeq;
@@ -177,7 +175,7 @@ const uint8_t* SocketTest::TestKey()
 {
     static uint8_t table[PACKET_KEY_TABLE_SIZE];
     static bool bMade = [] {
-        std::mt19937 random(std::random_device {}());
+        std::mt19937 random(std::random_device{}());
         for (uint8_t& b : table)
             b = static_cast<uint8_t>(random());
         return true;

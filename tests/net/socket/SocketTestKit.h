@@ -20,7 +20,7 @@ namespace sockettest {
 // A notice as the owner saw it.
 struct Notice {
     NetMsgHeader header;
-    DWORD dwId;       // record word 1
+    DWORD dwId; // record word 1
     std::string body;
 };
 
@@ -99,8 +99,8 @@ protected:
 
     ThreadInbox m_inbox;
     std::unique_ptr<Responder> m_pResponder;
-    CGameSocket m_client {nullptr, 0, 0, 0};
-    CGameServerSocket m_server {nullptr, 0, 0, 0};
+    CGameSocket m_client{nullptr, 0, 0, 0};
+    CGameServerSocket m_server{nullptr, 0, 0, 0};
 };
 
 // A record that points into body, which must outlive it.

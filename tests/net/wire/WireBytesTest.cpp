@@ -72,7 +72,8 @@ std::string GameCoded(const uint8_t* pRow, uint32_t dwId, const std::string& bod
 
 uint32_t Crc(const std::string& bytes)
 {
-    return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+    return static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
 // A frame: the length 56 + C, thirteen words, C and the chunk; with bCrc word 2 is 1 and word 3
@@ -107,7 +108,9 @@ std::string ReadFrame(SOCKET raw)
 
 static_assert(WM_NET_MESSAGE == 2025); // WM_USER + 1001
 
-const std::string kGreetingBytes("\x15\x00\x00\x00" "Hello! Game Channel.\x00", 25);
+const std::string kGreetingBytes("\x15\x00\x00\x00"
+                                 "Hello! Game Channel.\x00",
+                                 25);
 
 class WireBytesTest : public SocketTest {
 protected:
@@ -131,7 +134,7 @@ protected:
 
     ThreadInbox m_inbox;
     RawListener m_listener;
-    CGameSocket m_client {nullptr, 0, 0, 0};
+    CGameSocket m_client{nullptr, 0, 0, 0};
     SOCKET m_raw = INVALID_SOCKET;
 };
 
@@ -144,7 +147,7 @@ TEST_F(WireBytesTest, ClientFramesAreTheWireFormat)
     ConnectClient();
     std::string small = "abc";
     NetMsgRecord one = Record(5000, small);
-    NetMsgHeader noReply {};
+    NetMsgHeader noReply{};
     ASSERT_TRUE(m_client.SendRequest(&noReply, &one, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
     // 31 message bytes, 51 after the plain compression layer, 64 enciphered, 84 with the header.
     std::string chunk = GameCoded(Row2(), 5000, small);
@@ -163,10 +166,10 @@ TEST_F(WireBytesTest, ClientFramesAreTheWireFormat)
     EXPECT_EQ(ReadFrame(m_raw), WireFrame(1, 3, 2, 2, 1, 0, chunk.substr(4000), true));
 
     // A request that waits carries the reply-wanted word; unanswered, it times out.
-    NetMsgHeader wantReply {};
+    NetMsgHeader wantReply{};
     wantReply.dwWantReply = 1;
     NetMsgRecord three = Record(5002, small);
-    NetMsgRecord reply {};
+    NetMsgRecord reply{};
     int nTimedOut = 0;
     EXPECT_FALSE(m_client.SendRequest(&wantReply, &three, &reply, &nTimedOut, 50, 0, 0, 0, nullptr, 0));
     EXPECT_EQ(nTimedOut, 1);
@@ -193,7 +196,7 @@ TEST_F(WireBytesTest, ClientReadsFramesOfTheWireFormat)
     std::string text(3000, 'z');
     std::string message = PlainMessage(6001, text);
     std::string deflated(compressBound(static_cast<uLong>(message.size())) + 64, '\0');
-    z_stream stream {};
+    z_stream stream{};
     ASSERT_EQ(deflateInit(&stream, Z_DEFAULT_COMPRESSION), Z_OK);
     stream.next_in = reinterpret_cast<Bytef*>(message.data());
     stream.avail_in = static_cast<uInt>(message.size());
@@ -213,16 +216,15 @@ TEST_F(WireBytesTest, ClientReadsFramesOfTheWireFormat)
 
     // A request answered by a reply (kind 2, the request's id) in two pieces; the reply code is
     // record word 1.
-    NetMsgHeader wantReply {};
+    NetMsgHeader wantReply{};
     wantReply.dwWantReply = 1;
     std::string ask = "ask";
     NetMsgRecord request = Record(5003, ask);
-    NetMsgRecord reply {};
+    NetMsgRecord reply{};
     int nTimedOut = 0;
     BOOL bAnswered = FALSE;
-    std::thread sender([&] {
-        bAnswered = m_client.SendRequest(&wantReply, &request, &reply, &nTimedOut, 5000, 0, 0, 0, nullptr, 0);
-    });
+    std::thread sender(
+        [&] { bAnswered = m_client.SendRequest(&wantReply, &request, &reply, &nTimedOut, 5000, 0, 0, 0, nullptr, 0); });
     std::string sent = ReadFrame(m_raw);
     ASSERT_GE(sent.size(), 60u);
     EXPECT_EQ(U32At(sent, 4), 1u);  // kind
@@ -262,7 +264,7 @@ TEST_F(WireBytesTest, CrcAndCompressionAskedPerCall)
     ASSERT_EQ(RawRead(m_raw, 25), kGreetingBytes);
     std::string body = "unchecked";
     NetMsgRecord record = Record(5004, body);
-    NetMsgHeader noReply {};
+    NetMsgHeader noReply{};
     ASSERT_TRUE(socket.SendRequest(&noReply, &record, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
     EXPECT_EQ(ReadFrame(m_raw), WireFrame(1, 1, 1, 1, 1, 0, GameCoded(Row2(), 5004, body), false));
     ASSERT_TRUE(socket.SendRequest(&noReply, &record, nullptr, nullptr, 0, 0, 0, 1, nullptr, 0));
@@ -293,11 +295,11 @@ TEST_F(WireBytesTest, CrcAndCompressionAskedPerCall)
     EXPECT_EQ(U32At(inner, 8) | U32At(inner, 12), 0u);
     ASSERT_EQ(U32At(inner, 16), inner.size() - 20);
     std::string stream = inner.substr(20);
-    EXPECT_EQ(static_cast<uint8_t>(stream[0]), 0x78); // zlib header
+    EXPECT_EQ(static_cast<uint8_t>(stream[0]), 0x78);                                // zlib header
     EXPECT_EQ(stream.substr(stream.size() - 4), std::string("\x00\x00\xFF\xFF", 4)); // sync-flush marker
 
     std::string inflated(message.size() + 16, '\0');
-    z_stream zs {};
+    z_stream zs{};
     ASSERT_EQ(inflateInit(&zs), Z_OK);
     zs.next_in = reinterpret_cast<Bytef*>(stream.data());
     zs.avail_in = static_cast<uInt>(stream.size());

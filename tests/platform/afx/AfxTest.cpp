@@ -18,8 +18,7 @@ namespace {
 constexpr DWORD kBoundMs = 10000;
 
 // Records what reaches its procedure and on which thread.
-class RecordingWnd : public CWnd
-{
+class RecordingWnd : public CWnd {
 public:
     std::vector<UINT> seen;
     DWORD thread = 0;
@@ -38,8 +37,7 @@ protected:
 };
 
 // A user-interface thread whose main window ends it.
-class LoopThread : public CWinThread
-{
+class LoopThread : public CWinThread {
 public:
     LoopThread(HANDLE gone, std::vector<std::string>* log) : m_gone(gone), m_log(log) {}
     ~LoopThread() override { SetEvent(m_gone); }
@@ -92,8 +90,7 @@ TEST(AfxThreadTest, UserInterfaceThreadRunsItsLoopAndDeletesItself)
     CloseHandle(gone);
 }
 
-struct InitFails : CWinThread
-{
+struct InitFails : CWinThread {
     std::atomic<int>* exits;
     HANDLE gone;
     InitFails(std::atomic<int>* e, HANDLE g) : exits(e), gone(g) {}
@@ -176,8 +173,7 @@ TEST(AfxWndTest, WindowOfAForeignClassIsTakenOverAndKeepsItsProcedureForTheRest)
 }
 
 // A dialog that checks its controls exist when it is initialised.
-class TestDialog : public CDialog
-{
+class TestDialog : public CDialog {
 public:
     int inits = 0;
     bool controlsAtInit = false;
@@ -191,13 +187,14 @@ public:
 
 DialogTemplate WaitLikeTemplate()
 {
-    return DialogTemplate{WS_POPUP | WS_DISABLED | DS_CENTER | DS_SETFONT | DS_SYSMODAL,
-                          WS_EX_TOOLWINDOW,
-                          311,
-                          68,
-                          "宋体",
-                          9,
-                          {{1009, nullptr, SS_LEFT, 26, 18, 261, 27, "text"}, {1008, nullptr, SS_LEFT, 8, 48, 296, 14, ""}}};
+    return DialogTemplate{
+        WS_POPUP | WS_DISABLED | DS_CENTER | DS_SETFONT | DS_SYSMODAL,
+        WS_EX_TOOLWINDOW,
+        311,
+        68,
+        "宋体",
+        9,
+        {{1009, nullptr, SS_LEFT, 26, 18, 261, 27, "text"}, {1008, nullptr, SS_LEFT, 8, 48, 296, 14, ""}}};
 }
 
 TEST(AfxDialogTest, ModelessDialogIsMadeFromItsTemplate)

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr DWORD kNoteOn = 0x00403C90;  // channel 0, key 60, velocity 64
+constexpr DWORD kNoteOn = 0x00403C90; // channel 0, key 60, velocity 64
 constexpr DWORD kNoteOff = 0x00003C80;
 constexpr DWORD kVolumeMax = 0x007F07B0; // controller 7 on channel 0, value 127
 
@@ -52,8 +52,8 @@ protected:
     void SetDivision(DWORD division, MMRESULT expected = MMSYSERR_NOERROR)
     {
         MIDIPROPTIMEDIV prop{sizeof prop, division};
-        EXPECT_EQ(expected, midiStreamProperty(m_hStream, reinterpret_cast<LPBYTE>(&prop),
-                                               MIDIPROP_SET | MIDIPROP_TIMEDIV));
+        EXPECT_EQ(expected,
+                  midiStreamProperty(m_hStream, reinterpret_cast<LPBYTE>(&prop), MIDIPROP_SET | MIDIPROP_TIMEDIV));
     }
     void Queue(TestBuffer& buffer)
     {

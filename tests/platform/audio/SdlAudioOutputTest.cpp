@@ -1,8 +1,8 @@
 // The real output on SDL's dummy audio driver: everything runs, nothing is heard.
 
+#include "platform/audio/SdlAudioOutput.h"
 #include "platform/audio/Bass.h"
 #include "platform/audio/Mmsystem.h"
-#include "platform/audio/SdlAudioOutput.h"
 #include "tests/platform/audio/TestWave.h"
 
 #include <gtest/gtest.h>

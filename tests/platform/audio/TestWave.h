@@ -21,8 +21,8 @@ inline std::vector<uint8_t> MakeTestWave(uint32_t milliseconds, uint32_t sampleR
     put32(4, 36 + dataBytes);
     std::memcpy(&image[8], "WAVEfmt ", 8);
     put32(16, 16);
-    put16(20, 1);          // PCM
-    put16(22, 1);          // mono
+    put16(20, 1); // PCM
+    put16(22, 1); // mono
     put32(24, sampleRate);
     put32(28, sampleRate); // byte rate
     put16(32, 1);          // block align

@@ -1,6 +1,5 @@
 #include "tests/platform/display/DisplayTestSupport.h"
 
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -47,7 +46,7 @@ std::string ReadClipboard()
 TEST(DisplayClipboard, CopiedGbkTextReachesTheDesktopAsUtf8)
 {
     struct Case {
-        const char* gbk;  // compiled as GBK
+        const char* gbk; // compiled as GBK
         const char8_t* utf8;
     };
     const Case cases[] = {
@@ -55,19 +54,22 @@ TEST(DisplayClipboard, CopiedGbkTextReachesTheDesktopAsUtf8)
         {"中文\r\n第二行", u8"中文\n第二行"},
         {"a\rb\n", u8"a\rb\n"},
         {"尾\xD6", u8"尾?"}, // a lone lead byte at the end
-        {"\x7F" "x", u8"\x7F" "x"},
+        {"\x7F"
+         "x",
+         u8"\x7F"
+         "x"},
     };
     EXPECT_EQ(0, RunWithDisplay([&] {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(reinterpret_cast<const char*>(c.utf8));
-            ASSERT_TRUE(OpenClipboard(nullptr));
-            EXPECT_TRUE(EmptyClipboard());
-            HGLOBAL block = TextBlock(c.gbk);
-            EXPECT_EQ(block, SetClipboardData(CF_TEXT, block));
-            EXPECT_TRUE(CloseClipboard());
-            EXPECT_EQ(reinterpret_cast<const char*>(c.utf8), SdlClipboard());
-        }
-    }));
+                  for (const Case& c : cases) {
+                      SCOPED_TRACE(reinterpret_cast<const char*>(c.utf8));
+                      ASSERT_TRUE(OpenClipboard(nullptr));
+                      EXPECT_TRUE(EmptyClipboard());
+                      HGLOBAL block = TextBlock(c.gbk);
+                      EXPECT_EQ(block, SetClipboardData(CF_TEXT, block));
+                      EXPECT_TRUE(CloseClipboard());
+                      EXPECT_EQ(reinterpret_cast<const char*>(c.utf8), SdlClipboard());
+                  }
+              }));
 }
 
 TEST(DisplayClipboard, DesktopTextArrivesAsGbkWithWindowsLineEnds)
@@ -82,52 +84,53 @@ TEST(DisplayClipboard, DesktopTextArrivesAsGbkWithWindowsLineEnds)
         {u8"x😀y", "x?y"},
     };
     EXPECT_EQ(0, RunWithDisplay([&] {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(reinterpret_cast<const char*>(c.utf8));
-            SetSdlClipboard(reinterpret_cast<const char*>(c.utf8));
-            EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
-            EXPECT_EQ(std::string(c.gbk), ReadClipboard());
-        }
-        SetSdlClipboard("");
-        EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
-        ASSERT_TRUE(OpenClipboard(nullptr));
-        EXPECT_EQ(nullptr, GetClipboardData(CF_TEXT));
-        CloseClipboard();
-    }));
+                  for (const Case& c : cases) {
+                      SCOPED_TRACE(reinterpret_cast<const char*>(c.utf8));
+                      SetSdlClipboard(reinterpret_cast<const char*>(c.utf8));
+                      EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+                      EXPECT_EQ(std::string(c.gbk), ReadClipboard());
+                  }
+                  SetSdlClipboard("");
+                  EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+                  ASSERT_TRUE(OpenClipboard(nullptr));
+                  EXPECT_EQ(nullptr, GetClipboardData(CF_TEXT));
+                  CloseClipboard();
+              }));
 }
 
 TEST(DisplayClipboard, RefusesWhatWindowsRefuses)
 {
     EXPECT_EQ(0, RunWithDisplay([] {
-        HGLOBAL block = TextBlock("kept");
-        // Not open on this thread.
-        EXPECT_FALSE(EmptyClipboard());
-        EXPECT_EQ(nullptr, SetClipboardData(CF_TEXT, block));
-        EXPECT_EQ(nullptr, GetClipboardData(CF_TEXT));
-        EXPECT_FALSE(CloseClipboard());
+                  HGLOBAL block = TextBlock("kept");
+                  // Not open on this thread.
+                  EXPECT_FALSE(EmptyClipboard());
+                  EXPECT_EQ(nullptr, SetClipboardData(CF_TEXT, block));
+                  EXPECT_EQ(nullptr, GetClipboardData(CF_TEXT));
+                  EXPECT_FALSE(CloseClipboard());
 
-        ASSERT_TRUE(OpenClipboard(nullptr));
-        EXPECT_TRUE(OpenClipboard(nullptr)); // again on the same thread
-        BOOL openedElsewhere = TRUE;
-        HANDLE other = CreateThread(
-            nullptr, 0, [](LPVOID result) -> DWORD {
-                *static_cast<BOOL*>(result) = OpenClipboard(nullptr);
-                return 0;
-            },
-            &openedElsewhere, 0, nullptr);
-        WaitForSingleObject(other, INFINITE);
-        CloseHandle(other);
-        EXPECT_FALSE(openedElsewhere);
+                  ASSERT_TRUE(OpenClipboard(nullptr));
+                  EXPECT_TRUE(OpenClipboard(nullptr)); // again on the same thread
+                  BOOL openedElsewhere = TRUE;
+                  HANDLE other = CreateThread(
+                      nullptr, 0,
+                      [](LPVOID result) -> DWORD {
+                          *static_cast<BOOL*>(result) = OpenClipboard(nullptr);
+                          return 0;
+                      },
+                      &openedElsewhere, 0, nullptr);
+                  WaitForSingleObject(other, INFINITE);
+                  CloseHandle(other);
+                  EXPECT_FALSE(openedElsewhere);
 
-        // Other formats and foreign handles leave the block with the caller.
-        EXPECT_EQ(nullptr, SetClipboardData(2, block));
-        int local = 0;
-        EXPECT_EQ(nullptr, SetClipboardData(CF_TEXT, &local));
-        EXPECT_EQ(nullptr, GetClipboardData(2));
-        EXPECT_FALSE(IsClipboardFormatAvailable(2));
-        EXPECT_TRUE(CloseClipboard());
-        EXPECT_EQ(nullptr, GlobalFree(block));
-    }));
+                  // Other formats and foreign handles leave the block with the caller.
+                  EXPECT_EQ(nullptr, SetClipboardData(2, block));
+                  int local = 0;
+                  EXPECT_EQ(nullptr, SetClipboardData(CF_TEXT, &local));
+                  EXPECT_EQ(nullptr, GetClipboardData(2));
+                  EXPECT_FALSE(IsClipboardFormatAvailable(2));
+                  EXPECT_TRUE(CloseClipboard());
+                  EXPECT_EQ(nullptr, GlobalFree(block));
+              }));
     EXPECT_FALSE(OpenClipboard(nullptr)); // no display loop
 }
 

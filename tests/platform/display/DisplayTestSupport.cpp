@@ -18,17 +18,11 @@ LRESULT CALLBACK TestWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }
 
-void Push(SDL_Event event)
-{
-    SDL_PushEvent(&event);
-}
+void Push(SDL_Event event) { SDL_PushEvent(&event); }
 
 } // namespace
 
-int RunWithDisplay(std::function<void()> body)
-{
-    return qrwtest::RunOnUiThread(std::move(body));
-}
+int RunWithDisplay(std::function<void()> body) { return qrwtest::RunOnUiThread(std::move(body)); }
 
 HWND CreateTestWindow(int x, int y, int cx, int cy, DWORD style, DWORD exStyle)
 {
@@ -40,15 +34,13 @@ HWND CreateTestWindow(int x, int y, int cx, int cy, DWORD style, DWORD exStyle)
     }();
     if (!registered)
         return nullptr;
-    HWND hwnd = CreateWindowExA(exStyle, "DisplayTestWindow", "test", style, x, y, cx, cy, nullptr, nullptr, nullptr, nullptr);
+    HWND hwnd =
+        CreateWindowExA(exStyle, "DisplayTestWindow", "test", style, x, y, cx, cy, nullptr, nullptr, nullptr, nullptr);
     SyncDisplay();
     return hwnd;
 }
 
-std::vector<LPARAM> TakeSentSizes()
-{
-    return std::exchange(t_sentSizes, {});
-}
+std::vector<LPARAM> TakeSentSizes() { return std::exchange(t_sentSizes, {}); }
 
 Uint32 SdlWindowId(HWND hwnd)
 {

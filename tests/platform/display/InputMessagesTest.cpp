@@ -26,154 +26,156 @@ void ExpectMessages(HWND hwnd, std::initializer_list<UINT> kinds, const std::vec
 TEST(DisplayInput, MouseEventsBecomeMouseMessagesWithKeyFlags)
 {
     EXPECT_EQ(0, RunWithDisplay([] {
-        HWND hwnd = CreateTestWindow(100, 50, 64, 32);
-        Uint32 id = SdlWindowId(hwnd);
-        WPARAM self = reinterpret_cast<WPARAM>(hwnd);
-        auto setCursor = [&](UINT mouseMessage) { return Expected{WM_SETCURSOR, self, MAKELPARAM(1, mouseMessage)}; };
+                  HWND hwnd = CreateTestWindow(100, 50, 64, 32);
+                  Uint32 id = SdlWindowId(hwnd);
+                  WPARAM self = reinterpret_cast<WPARAM>(hwnd);
+                  auto setCursor = [&](UINT mouseMessage) {
+                      return Expected{WM_SETCURSOR, self, MAKELPARAM(1, mouseMessage)};
+                  };
 
-        PushMotion(id, 10, 20);
-        PushButton(id, SDL_BUTTON_LEFT, true, 10, 20);
-        PushMotion(id, 12, 22);
-        PushButton(id, SDL_BUTTON_LEFT, false, 12, 22);
-        PushButton(id, SDL_BUTTON_RIGHT, true, 3, 4);
-        PushButton(id, SDL_BUTTON_RIGHT, false, 3, 4);
-        PushButton(id, SDL_BUTTON_MIDDLE, true, 5, 6);
-        PushButton(id, SDL_BUTTON_MIDDLE, false, 5, 6);
-        PushWheel(id, 1, 10, 20);
-        PushWheel(id, -2, 1, 2);
-        PushWheel(id, 0, 1, 2); // no turn, no message
-        PushButton(id, SDL_BUTTON_X1, true, 1, 1); // a button Windows has no message for here
-        PushMotion(id, 1, 2);
+                  PushMotion(id, 10, 20);
+                  PushButton(id, SDL_BUTTON_LEFT, true, 10, 20);
+                  PushMotion(id, 12, 22);
+                  PushButton(id, SDL_BUTTON_LEFT, false, 12, 22);
+                  PushButton(id, SDL_BUTTON_RIGHT, true, 3, 4);
+                  PushButton(id, SDL_BUTTON_RIGHT, false, 3, 4);
+                  PushButton(id, SDL_BUTTON_MIDDLE, true, 5, 6);
+                  PushButton(id, SDL_BUTTON_MIDDLE, false, 5, 6);
+                  PushWheel(id, 1, 10, 20);
+                  PushWheel(id, -2, 1, 2);
+                  PushWheel(id, 0, 1, 2);                    // no turn, no message
+                  PushButton(id, SDL_BUTTON_X1, true, 1, 1); // a button Windows has no message for here
+                  PushMotion(id, 1, 2);
 
-        ExpectMessages(hwnd,
-                       {WM_SETCURSOR, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
-                        WM_RBUTTONUP, WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MOUSEWHEEL},
-                       {
-                           setCursor(WM_MOUSEMOVE),
-                           {WM_MOUSEMOVE, 0, MAKELPARAM(10, 20)},
-                           setCursor(WM_LBUTTONDOWN),
-                           {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20)},
-                           setCursor(WM_MOUSEMOVE),
-                           {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(12, 22)},
-                           {WM_LBUTTONUP, 0, MAKELPARAM(12, 22)},
-                           setCursor(WM_RBUTTONDOWN),
-                           {WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(3, 4)},
-                           {WM_RBUTTONUP, 0, MAKELPARAM(3, 4)},
-                           setCursor(WM_MBUTTONDOWN),
-                           {WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(5, 6)},
-                           {WM_MBUTTONUP, 0, MAKELPARAM(5, 6)},
-                           // Wheel points are in screen coordinates.
-                           {WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(110, 70)},
-                           {WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-240)), MAKELPARAM(101, 52)},
-                           // Nothing for the unturned wheel or the X1 button; no double click
-                           // either: that is the input module's to measure.
-                           setCursor(WM_MOUSEMOVE),
-                           {WM_MOUSEMOVE, 0, MAKELPARAM(1, 2)},
-                       });
+                  ExpectMessages(hwnd,
+                                 {WM_SETCURSOR, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
+                                  WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MOUSEWHEEL},
+                                 {
+                                     setCursor(WM_MOUSEMOVE),
+                                     {WM_MOUSEMOVE, 0, MAKELPARAM(10, 20)},
+                                     setCursor(WM_LBUTTONDOWN),
+                                     {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20)},
+                                     setCursor(WM_MOUSEMOVE),
+                                     {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(12, 22)},
+                                     {WM_LBUTTONUP, 0, MAKELPARAM(12, 22)},
+                                     setCursor(WM_RBUTTONDOWN),
+                                     {WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(3, 4)},
+                                     {WM_RBUTTONUP, 0, MAKELPARAM(3, 4)},
+                                     setCursor(WM_MBUTTONDOWN),
+                                     {WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(5, 6)},
+                                     {WM_MBUTTONUP, 0, MAKELPARAM(5, 6)},
+                                     // Wheel points are in screen coordinates.
+                                     {WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(110, 70)},
+                                     {WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-240)), MAKELPARAM(101, 52)},
+                                     // Nothing for the unturned wheel or the X1 button; no double click
+                                     // either: that is the input module's to measure.
+                                     setCursor(WM_MOUSEMOVE),
+                                     {WM_MOUSEMOVE, 0, MAKELPARAM(1, 2)},
+                                 });
 
-        POINT cursor{};
-        ASSERT_TRUE(GetCursorPos(&cursor));
-        EXPECT_EQ(101, cursor.x); // where the last message put the pointer
-        EXPECT_EQ(52, cursor.y);
-    }));
+                  POINT cursor{};
+                  ASSERT_TRUE(GetCursorPos(&cursor));
+                  EXPECT_EQ(101, cursor.x); // where the last message put the pointer
+                  EXPECT_EQ(52, cursor.y);
+              }));
 }
 
 TEST(DisplayInput, RunOfMovesInOneBatchBecomesOneMessage)
 {
     EXPECT_EQ(0, RunWithDisplay([] {
-        HWND first = CreateTestWindow(0, 0, 64, 32);
-        HWND second = CreateTestWindow(100, 0, 64, 32);
-        Uint32 firstId = SdlWindowId(first);
-        Uint32 secondId = SdlWindowId(second);
-        // Pushed from the display thread itself, so that the loop finds them in one batch.
-        CallOnDisplay([&] {
-            PushMotion(firstId, 1, 1);
-            PushMotion(firstId, 2, 2);
-            PushMotion(firstId, 3, 3);
-            PushButton(firstId, SDL_BUTTON_LEFT, true, 3, 3);
-            PushMotion(firstId, 4, 4);
-            PushMotion(firstId, 5, 5);
-            PushMotion(secondId, 6, 6);
-            PushMotion(secondId, 7, 7);
-        });
-        ExpectMessages(first, {WM_MOUSEMOVE, WM_LBUTTONDOWN},
-                       {{WM_MOUSEMOVE, 0, MAKELPARAM(3, 3)},
-                        {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3)},
-                        {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 5)}});
-        ExpectMessages(second, {WM_MOUSEMOVE}, {{WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(7, 7)}});
-        // Nothing else came: a later move is the next message.
-        PushMotion(secondId, 8, 8);
-        ExpectMessages(second, {WM_MOUSEMOVE}, {{WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(8, 8)}});
-        PushMotion(firstId, 9, 9);
-        ExpectMessages(first, {WM_MOUSEMOVE}, {{WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(9, 9)}});
-    }));
+                  HWND first = CreateTestWindow(0, 0, 64, 32);
+                  HWND second = CreateTestWindow(100, 0, 64, 32);
+                  Uint32 firstId = SdlWindowId(first);
+                  Uint32 secondId = SdlWindowId(second);
+                  // Pushed from the display thread itself, so that the loop finds them in one batch.
+                  CallOnDisplay([&] {
+                      PushMotion(firstId, 1, 1);
+                      PushMotion(firstId, 2, 2);
+                      PushMotion(firstId, 3, 3);
+                      PushButton(firstId, SDL_BUTTON_LEFT, true, 3, 3);
+                      PushMotion(firstId, 4, 4);
+                      PushMotion(firstId, 5, 5);
+                      PushMotion(secondId, 6, 6);
+                      PushMotion(secondId, 7, 7);
+                  });
+                  ExpectMessages(first, {WM_MOUSEMOVE, WM_LBUTTONDOWN},
+                                 {{WM_MOUSEMOVE, 0, MAKELPARAM(3, 3)},
+                                  {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3)},
+                                  {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 5)}});
+                  ExpectMessages(second, {WM_MOUSEMOVE}, {{WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(7, 7)}});
+                  // Nothing else came: a later move is the next message.
+                  PushMotion(secondId, 8, 8);
+                  ExpectMessages(second, {WM_MOUSEMOVE}, {{WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(8, 8)}});
+                  PushMotion(firstId, 9, 9);
+                  ExpectMessages(first, {WM_MOUSEMOVE}, {{WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(9, 9)}});
+              }));
 }
 
 TEST(DisplayInput, KeyStateFollowsButtonsAndKeys)
 {
     EXPECT_EQ(0, RunWithDisplay([] {
-        HWND hwnd = CreateTestWindow(0, 0, 64, 32);
-        Uint32 id = SdlWindowId(hwnd);
-        PushButton(id, SDL_BUTTON_LEFT, true, 1, 1);
-        PushKey(id, SDL_SCANCODE_LCTRL, true);
-        ASSERT_EQ(2u, CollectMessages(hwnd, {WM_LBUTTONDOWN, WM_KEYDOWN}, 2).size());
-        EXPECT_LT(GetKeyState(VK_LBUTTON), 0);
-        EXPECT_LT(GetKeyState(VK_CONTROL), 0);
-        EXPECT_LT(GetKeyState(VK_LCONTROL), 0);
-        EXPECT_GE(GetKeyState(VK_RCONTROL), 0);
-        EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+                  HWND hwnd = CreateTestWindow(0, 0, 64, 32);
+                  Uint32 id = SdlWindowId(hwnd);
+                  PushButton(id, SDL_BUTTON_LEFT, true, 1, 1);
+                  PushKey(id, SDL_SCANCODE_LCTRL, true);
+                  ASSERT_EQ(2u, CollectMessages(hwnd, {WM_LBUTTONDOWN, WM_KEYDOWN}, 2).size());
+                  EXPECT_LT(GetKeyState(VK_LBUTTON), 0);
+                  EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+                  EXPECT_LT(GetKeyState(VK_LCONTROL), 0);
+                  EXPECT_GE(GetKeyState(VK_RCONTROL), 0);
+                  EXPECT_GE(GetKeyState(VK_SHIFT), 0);
 
-        // A mouse move with Ctrl held carries MK_CONTROL.
-        PushMotion(id, 2, 2);
-        std::vector<MSG> move = CollectMessages(hwnd, {WM_MOUSEMOVE}, 1);
-        ASSERT_EQ(1u, move.size());
-        EXPECT_EQ(MK_LBUTTON | MK_CONTROL, move[0].wParam);
+                  // A mouse move with Ctrl held carries MK_CONTROL.
+                  PushMotion(id, 2, 2);
+                  std::vector<MSG> move = CollectMessages(hwnd, {WM_MOUSEMOVE}, 1);
+                  ASSERT_EQ(1u, move.size());
+                  EXPECT_EQ(MK_LBUTTON | MK_CONTROL, move[0].wParam);
 
-        PushKey(id, SDL_SCANCODE_LCTRL, false);
-        PushButton(id, SDL_BUTTON_LEFT, false, 1, 1);
-        PushKey(id, SDL_SCANCODE_CAPSLOCK, true);
-        PushKey(id, SDL_SCANCODE_CAPSLOCK, false);
-        ASSERT_EQ(4u, CollectMessages(hwnd, {WM_LBUTTONUP, WM_KEYUP, WM_KEYDOWN}, 4).size());
-        EXPECT_GE(GetKeyState(VK_LBUTTON), 0);
-        EXPECT_GE(GetKeyState(VK_CONTROL), 0);
-        EXPECT_EQ(1, GetKeyState(VK_CAPITAL)); // up, toggled on
-        EXPECT_EQ(0, GetKeyState(-1));
-        EXPECT_EQ(0, GetKeyState(256));
-    }));
+                  PushKey(id, SDL_SCANCODE_LCTRL, false);
+                  PushButton(id, SDL_BUTTON_LEFT, false, 1, 1);
+                  PushKey(id, SDL_SCANCODE_CAPSLOCK, true);
+                  PushKey(id, SDL_SCANCODE_CAPSLOCK, false);
+                  ASSERT_EQ(4u, CollectMessages(hwnd, {WM_LBUTTONUP, WM_KEYUP, WM_KEYDOWN}, 4).size());
+                  EXPECT_GE(GetKeyState(VK_LBUTTON), 0);
+                  EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+                  EXPECT_EQ(1, GetKeyState(VK_CAPITAL)); // up, toggled on
+                  EXPECT_EQ(0, GetKeyState(-1));
+                  EXPECT_EQ(0, GetKeyState(256));
+              }));
 }
 
 TEST(DisplayInput, CaptureSendsEveryMouseMessageToTheCaptureWindow)
 {
     EXPECT_EQ(0, RunWithDisplay([] {
-        HWND first = CreateTestWindow(0, 0, 64, 32);
-        HWND second = CreateTestWindow(200, 100, 64, 32);
-        Uint32 secondId = SdlWindowId(second);
+                  HWND first = CreateTestWindow(0, 0, 64, 32);
+                  HWND second = CreateTestWindow(200, 100, 64, 32);
+                  Uint32 secondId = SdlWindowId(second);
 
-        EXPECT_EQ(nullptr, SetCapture(first));
-        EXPECT_EQ(first, GetCapture());
-        PushMotion(secondId, 5, 6);
-        PushButton(secondId, SDL_BUTTON_LEFT, false, 5, 6);
-        // Client coordinates of the capture window, far outside it; no WM_SETCURSOR while captured.
-        ExpectMessages(first, {WM_SETCURSOR, WM_MOUSEMOVE, WM_LBUTTONUP},
-                       {{WM_MOUSEMOVE, 0, MAKELPARAM(205, 106)}, {WM_LBUTTONUP, 0, MAKELPARAM(205, 106)}});
+                  EXPECT_EQ(nullptr, SetCapture(first));
+                  EXPECT_EQ(first, GetCapture());
+                  PushMotion(secondId, 5, 6);
+                  PushButton(secondId, SDL_BUTTON_LEFT, false, 5, 6);
+                  // Client coordinates of the capture window, far outside it; no WM_SETCURSOR while captured.
+                  ExpectMessages(first, {WM_SETCURSOR, WM_MOUSEMOVE, WM_LBUTTONUP},
+                                 {{WM_MOUSEMOVE, 0, MAKELPARAM(205, 106)}, {WM_LBUTTONUP, 0, MAKELPARAM(205, 106)}});
 
-        EXPECT_TRUE(ReleaseCapture());
-        EXPECT_EQ(nullptr, GetCapture());
-        PushMotion(secondId, 7, 8);
-        ExpectMessages(second, {WM_MOUSEMOVE}, {{WM_MOUSEMOVE, 0, MAKELPARAM(7, 8)}});
+                  EXPECT_TRUE(ReleaseCapture());
+                  EXPECT_EQ(nullptr, GetCapture());
+                  PushMotion(secondId, 7, 8);
+                  ExpectMessages(second, {WM_MOUSEMOVE}, {{WM_MOUSEMOVE, 0, MAKELPARAM(7, 8)}});
 
-        // A captured move to the left of and above the window gives negative coordinates.
-        SetCapture(second);
-        PushMotion(SdlWindowId(first), 3, 4);
-        std::vector<MSG> got = CollectMessages(second, {WM_MOUSEMOVE}, 1);
-        ASSERT_EQ(1u, got.size());
-        EXPECT_EQ(-197, PointX(got[0].lParam));
-        EXPECT_EQ(-96, PointY(got[0].lParam));
+                  // A captured move to the left of and above the window gives negative coordinates.
+                  SetCapture(second);
+                  PushMotion(SdlWindowId(first), 3, 4);
+                  std::vector<MSG> got = CollectMessages(second, {WM_MOUSEMOVE}, 1);
+                  ASSERT_EQ(1u, got.size());
+                  EXPECT_EQ(-197, PointX(got[0].lParam));
+                  EXPECT_EQ(-96, PointY(got[0].lParam));
 
-        // A window that goes takes its capture with it.
-        DestroyWindow(second);
-        EXPECT_EQ(nullptr, GetCapture());
-    }));
+                  // A window that goes takes its capture with it.
+                  DestroyWindow(second);
+                  EXPECT_EQ(nullptr, GetCapture());
+              }));
 }
 
 TEST(DisplayInput, KeysArriveAsVirtualKeyCodes)
@@ -214,18 +216,18 @@ TEST(DisplayInput, KeysArriveAsVirtualKeyCodes)
         {SDL_SCANCODE_X, false, false, {{WM_KEYUP, 'X', 1 | RELEASED}}},
     };
     EXPECT_EQ(0, RunWithDisplay([&] {
-        HWND hwnd = CreateTestWindow(0, 0, 64, 32);
-        Uint32 id = SdlWindowId(hwnd);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(SDL_GetScancodeName(c.scancode));
-            PushKey(id, c.scancode, c.down, c.repeat);
-            ExpectMessages(hwnd, {WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR}, c.messages);
-        }
-        // A key Windows has no code for here posts nothing.
-        PushKey(id, SDL_SCANCODE_APPLICATION, true);
-        PushKey(id, SDL_SCANCODE_B, true);
-        ExpectMessages(hwnd, {WM_KEYDOWN}, {{WM_KEYDOWN, 'B', 1}});
-    }));
+                  HWND hwnd = CreateTestWindow(0, 0, 64, 32);
+                  Uint32 id = SdlWindowId(hwnd);
+                  for (const Case& c : cases) {
+                      SCOPED_TRACE(SDL_GetScancodeName(c.scancode));
+                      PushKey(id, c.scancode, c.down, c.repeat);
+                      ExpectMessages(hwnd, {WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR}, c.messages);
+                  }
+                  // A key Windows has no code for here posts nothing.
+                  PushKey(id, SDL_SCANCODE_APPLICATION, true);
+                  PushKey(id, SDL_SCANCODE_B, true);
+                  ExpectMessages(hwnd, {WM_KEYDOWN}, {{WM_KEYDOWN, 'B', 1}});
+              }));
 }
 
 TEST(DisplayInput, TypedTextArrivesAsGbkBytes)
@@ -236,44 +238,44 @@ TEST(DisplayInput, TypedTextArrivesAsGbkBytes)
     };
     const std::vector<Case> cases = {
         {"a", {'a'}},
-        {reinterpret_cast<const char*>(u8"中"), {0xD6, 0xD0}},         // lead byte first
+        {reinterpret_cast<const char*>(u8"中"), {0xD6, 0xD0}}, // lead byte first
         {reinterpret_cast<const char*>(u8"a中b"), {'a', 0xD6, 0xD0, 'b'}},
-        {reinterpret_cast<const char*>(u8"，"), {0xA3, 0xAC}},          // full-width comma
-        {reinterpret_cast<const char*>(u8"x😀y"), {'x', '?', 'y'}},     // not in GBK
-        {"\x7F", {0x7F}},                                                // DEL is one byte of its own
+        {reinterpret_cast<const char*>(u8"，"), {0xA3, 0xAC}},     // full-width comma
+        {reinterpret_cast<const char*>(u8"x😀y"), {'x', '?', 'y'}}, // not in GBK
+        {"\x7F", {0x7F}},                                          // DEL is one byte of its own
     };
     EXPECT_EQ(0, RunWithDisplay([&] {
-        HWND hwnd = CreateTestWindow(0, 0, 64, 32);
-        Uint32 id = SdlWindowId(hwnd);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.utf8);
-            PushText(id, c.utf8);
-            std::vector<Expected> expected;
-            for (BYTE b : c.bytes)
-                expected.push_back({WM_CHAR, b, 1});
-            ExpectMessages(hwnd, {WM_CHAR}, expected);
-        }
-    }));
+                  HWND hwnd = CreateTestWindow(0, 0, 64, 32);
+                  Uint32 id = SdlWindowId(hwnd);
+                  for (const Case& c : cases) {
+                      SCOPED_TRACE(c.utf8);
+                      PushText(id, c.utf8);
+                      std::vector<Expected> expected;
+                      for (BYTE b : c.bytes)
+                          expected.push_back({WM_CHAR, b, 1});
+                      ExpectMessages(hwnd, {WM_CHAR}, expected);
+                  }
+              }));
 }
 
 TEST(DisplayInput, FocusChangesPostFocusMessagesAndDropHeldKeys)
 {
     EXPECT_EQ(0, RunWithDisplay([] {
-        HWND hwnd = CreateTestWindow(0, 0, 64, 32);
-        Uint32 id = SdlWindowId(hwnd);
-        PushWindowEvent(id, SDL_WINDOWEVENT_FOCUS_GAINED);
-        PushKey(id, SDL_SCANCODE_LSHIFT, true);
-        ExpectMessages(hwnd, {WM_SETFOCUS, WM_KEYDOWN}, {{WM_SETFOCUS, 0, 0}, {WM_KEYDOWN, VK_SHIFT, 1}});
-        EXPECT_EQ(hwnd, GetFocus());
-        EXPECT_EQ(hwnd, GetForegroundWindow());
-        EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+                  HWND hwnd = CreateTestWindow(0, 0, 64, 32);
+                  Uint32 id = SdlWindowId(hwnd);
+                  PushWindowEvent(id, SDL_WINDOWEVENT_FOCUS_GAINED);
+                  PushKey(id, SDL_SCANCODE_LSHIFT, true);
+                  ExpectMessages(hwnd, {WM_SETFOCUS, WM_KEYDOWN}, {{WM_SETFOCUS, 0, 0}, {WM_KEYDOWN, VK_SHIFT, 1}});
+                  EXPECT_EQ(hwnd, GetFocus());
+                  EXPECT_EQ(hwnd, GetForegroundWindow());
+                  EXPECT_LT(GetKeyState(VK_SHIFT), 0);
 
-        PushWindowEvent(id, SDL_WINDOWEVENT_FOCUS_LOST);
-        ExpectMessages(hwnd, {WM_KILLFOCUS}, {{WM_KILLFOCUS, 0, 0}});
-        EXPECT_EQ(nullptr, GetFocus());
-        EXPECT_GE(GetKeyState(VK_SHIFT), 0);
-        EXPECT_GE(GetKeyState(VK_LSHIFT), 0);
-    }));
+                  PushWindowEvent(id, SDL_WINDOWEVENT_FOCUS_LOST);
+                  ExpectMessages(hwnd, {WM_KILLFOCUS}, {{WM_KILLFOCUS, 0, 0}});
+                  EXPECT_EQ(nullptr, GetFocus());
+                  EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+                  EXPECT_GE(GetKeyState(VK_LSHIFT), 0);
+              }));
 }
 
 } // namespace

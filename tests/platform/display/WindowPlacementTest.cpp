@@ -5,17 +5,17 @@
 TEST(WindowPlacementTest, WorkAreaLiesOnTheScreen)
 {
     EXPECT_EQ(0, RunWithDisplay([] {
-        RECT area{};
-        ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
-        EXPECT_GE(area.left, 0);
-        EXPECT_GE(area.top, 0);
-        EXPECT_LE(area.right, GetSystemMetrics(SM_CXSCREEN));
-        EXPECT_LE(area.bottom, GetSystemMetrics(SM_CYSCREEN));
-        EXPECT_GT(area.right - area.left, 0);
-        EXPECT_FALSE(SystemParametersInfoA(0x1234, 0, &area, 0));
-        EXPECT_FALSE(SystemParametersInfoA(SPI_GETWORKAREA, 0, nullptr, 0));
-        EXPECT_GT(GetSystemMetrics(SM_CYCAPTION), 0);
-    }));
+                  RECT area{};
+                  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
+                  EXPECT_GE(area.left, 0);
+                  EXPECT_GE(area.top, 0);
+                  EXPECT_LE(area.right, GetSystemMetrics(SM_CXSCREEN));
+                  EXPECT_LE(area.bottom, GetSystemMetrics(SM_CYSCREEN));
+                  EXPECT_GT(area.right - area.left, 0);
+                  EXPECT_FALSE(SystemParametersInfoA(0x1234, 0, &area, 0));
+                  EXPECT_FALSE(SystemParametersInfoA(SPI_GETWORKAREA, 0, nullptr, 0));
+                  EXPECT_GT(GetSystemMetrics(SM_CYCAPTION), 0);
+              }));
 }
 
 TEST(WindowPlacementTest, MovesAndSizesReachTheWindow)
@@ -30,32 +30,39 @@ TEST(WindowPlacementTest, MovesAndSizesReachTheWindow)
     } cases[] = {
         {"move and size", nullptr, 30, 40, 300, 200, SWP_NOZORDER, {30, 40, 330, 240}, true},
         {"move only", nullptr, 50, 60, 1, 1, SWP_NOZORDER | SWP_NOSIZE, {50, 60, 250, 160}, false},
-        {"to the top, keeping place and size", HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE,
-         {10, 20, 210, 120}, false},
+        {"to the top, keeping place and size",
+         HWND_TOPMOST,
+         0,
+         0,
+         0,
+         0,
+         SWP_NOMOVE | SWP_NOSIZE,
+         {10, 20, 210, 120},
+         false},
         {"back among the others", HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE, {10, 20, 210, 120}, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(0, RunWithDisplay([&] {
-            HWND hwnd = CreateTestWindow(10, 20, 200, 100);
-            TakeSentSizes();
-            ASSERT_TRUE(SetWindowPos(hwnd, c.after, c.x, c.y, c.cx, c.cy, c.flags)) << c.what;
-            SyncDisplay();
-            if (c.resized) {
-                const auto sizes = CollectMessages(hwnd, {WM_SIZE}, 1);
-                ASSERT_EQ(1u, sizes.size()) << c.what;
-                EXPECT_EQ(c.cx, LOWORD(sizes[0].lParam)) << c.what;
-                EXPECT_EQ(c.cy, HIWORD(sizes[0].lParam)) << c.what;
-            }
-            RECT rect{};
-            ASSERT_TRUE(GetWindowRect(hwnd, &rect));
-            EXPECT_EQ(c.expected.left, rect.left) << c.what;
-            EXPECT_EQ(c.expected.top, rect.top) << c.what;
-            EXPECT_EQ(c.expected.right, rect.right) << c.what;
-            EXPECT_EQ(c.expected.bottom, rect.bottom) << c.what;
-            EXPECT_TRUE(SetForegroundWindow(hwnd));
-            EXPECT_TRUE(UpdateWindow(hwnd));
-            DestroyWindow(hwnd);
-        }));
+                      HWND hwnd = CreateTestWindow(10, 20, 200, 100);
+                      TakeSentSizes();
+                      ASSERT_TRUE(SetWindowPos(hwnd, c.after, c.x, c.y, c.cx, c.cy, c.flags)) << c.what;
+                      SyncDisplay();
+                      if (c.resized) {
+                          const auto sizes = CollectMessages(hwnd, {WM_SIZE}, 1);
+                          ASSERT_EQ(1u, sizes.size()) << c.what;
+                          EXPECT_EQ(c.cx, LOWORD(sizes[0].lParam)) << c.what;
+                          EXPECT_EQ(c.cy, HIWORD(sizes[0].lParam)) << c.what;
+                      }
+                      RECT rect{};
+                      ASSERT_TRUE(GetWindowRect(hwnd, &rect));
+                      EXPECT_EQ(c.expected.left, rect.left) << c.what;
+                      EXPECT_EQ(c.expected.top, rect.top) << c.what;
+                      EXPECT_EQ(c.expected.right, rect.right) << c.what;
+                      EXPECT_EQ(c.expected.bottom, rect.bottom) << c.what;
+                      EXPECT_TRUE(SetForegroundWindow(hwnd));
+                      EXPECT_TRUE(UpdateWindow(hwnd));
+                      DestroyWindow(hwnd);
+                  }));
     }
     EXPECT_FALSE(MoveWindow(nullptr, 0, 0, 10, 10, TRUE));
 }

@@ -35,24 +35,24 @@ bool Shows(HWND hwnd, BYTE blue, BYTE green, BYTE red)
 TEST(DisplayThreads, ExposedWindowIsRepaintedFromItsRetainedImage)
 {
     EXPECT_EQ(0, RunWithDisplay([] {
-        HWND hwnd = CreateTestWindow(0, 0, WIDTH, HEIGHT);
-        std::vector<BYTE> image = Solid(10, 20, 30);
-        ASSERT_TRUE(DisplayPresent(hwnd, image.data(), WIDTH, HEIGHT, WIDTH * 4, nullptr, 0));
-        SyncDisplay();
-        ASSERT_TRUE(Shows(hwnd, 10, 20, 30));
+                  HWND hwnd = CreateTestWindow(0, 0, WIDTH, HEIGHT);
+                  std::vector<BYTE> image = Solid(10, 20, 30);
+                  ASSERT_TRUE(DisplayPresent(hwnd, image.data(), WIDTH, HEIGHT, WIDTH * 4, nullptr, 0));
+                  SyncDisplay();
+                  ASSERT_TRUE(Shows(hwnd, 10, 20, 30));
 
-        // Something else drew over the window; the desktop says it is exposed again.
-        Uint32 id = SdlWindowId(hwnd);
-        CallOnDisplay([&] {
-            SDL_Surface* screen = SDL_GetWindowSurface(SDL_GetWindowFromID(id));
-            SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255));
-        });
-        ASSERT_TRUE(Shows(hwnd, 255, 255, 255));
-        PushWindowEvent(id, SDL_WINDOWEVENT_EXPOSED);
-        PushWindowEvent(id, SDL_WINDOWEVENT_CLOSE); // marks when the exposure has been handled
-        ASSERT_EQ(1u, CollectMessages(hwnd, {WM_CLOSE}, 1).size());
-        EXPECT_TRUE(Shows(hwnd, 10, 20, 30));
-    }));
+                  // Something else drew over the window; the desktop says it is exposed again.
+                  Uint32 id = SdlWindowId(hwnd);
+                  CallOnDisplay([&] {
+                      SDL_Surface* screen = SDL_GetWindowSurface(SDL_GetWindowFromID(id));
+                      SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255));
+                  });
+                  ASSERT_TRUE(Shows(hwnd, 255, 255, 255));
+                  PushWindowEvent(id, SDL_WINDOWEVENT_EXPOSED);
+                  PushWindowEvent(id, SDL_WINDOWEVENT_CLOSE); // marks when the exposure has been handled
+                  ASSERT_EQ(1u, CollectMessages(hwnd, {WM_CLOSE}, 1).size());
+                  EXPECT_TRUE(Shows(hwnd, 10, 20, 30));
+              }));
 }
 
 struct SecondThread {
@@ -75,27 +75,27 @@ DWORD WINAPI SecondThreadMain(LPVOID param)
 TEST(DisplayThreads, EachWindowPaintsAndGetsInputOnItsOwnThread)
 {
     EXPECT_EQ(0, RunWithDisplay([] {
-        HWND mine = CreateTestWindow(0, 0, WIDTH, HEIGHT);
-        SecondThread second;
-        HANDLE thread = CreateThread(nullptr, 0, SecondThreadMain, &second, 0, nullptr);
-        ASSERT_NE(nullptr, thread);
-        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(second.windowReady, 5000));
-        EXPECT_NE(GetWindowThreadProcessId(mine, nullptr), GetWindowThreadProcessId(second.hwnd, nullptr));
-        EXPECT_TRUE(Shows(second.hwnd, 1, 2, 3));
+                  HWND mine = CreateTestWindow(0, 0, WIDTH, HEIGHT);
+                  SecondThread second;
+                  HANDLE thread = CreateThread(nullptr, 0, SecondThreadMain, &second, 0, nullptr);
+                  ASSERT_NE(nullptr, thread);
+                  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(second.windowReady, 5000));
+                  EXPECT_NE(GetWindowThreadProcessId(mine, nullptr), GetWindowThreadProcessId(second.hwnd, nullptr));
+                  EXPECT_TRUE(Shows(second.hwnd, 1, 2, 3));
 
-        // Input for the second window goes to its thread while this one is blocked in a wait.
-        PushMotion(SdlWindowId(second.hwnd), 4, 5);
-        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 5000));
-        CloseHandle(thread);
-        CloseHandle(second.windowReady);
-        ASSERT_EQ(1u, second.messages.size());
-        EXPECT_EQ(MAKELPARAM(4, 5), second.messages[0].lParam);
-        EXPECT_TRUE(CollectMessages(mine, {WM_MOUSEMOVE}, 0).empty());
+                  // Input for the second window goes to its thread while this one is blocked in a wait.
+                  PushMotion(SdlWindowId(second.hwnd), 4, 5);
+                  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 5000));
+                  CloseHandle(thread);
+                  CloseHandle(second.windowReady);
+                  ASSERT_EQ(1u, second.messages.size());
+                  EXPECT_EQ(MAKELPARAM(4, 5), second.messages[0].lParam);
+                  EXPECT_TRUE(CollectMessages(mine, {WM_MOUSEMOVE}, 0).empty());
 
-        // The second thread has ended and its window with it.
-        SyncDisplay();
-        EXPECT_EQ(0u, SdlWindowId(second.hwnd));
-    }));
+                  // The second thread has ended and its window with it.
+                  SyncDisplay();
+                  EXPECT_EQ(0u, SdlWindowId(second.hwnd));
+              }));
 }
 
 } // namespace

@@ -18,8 +18,8 @@ BITMAPINFO DibInfo(LONG width, LONG height, WORD bits = 32, DWORD compression = 
 
 HFONT SongFont(int height)
 {
-    return CreateFontA(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH, "宋体");
+    return CreateFontA(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                       PROOF_QUALITY, VARIABLE_PITCH, "宋体");
 }
 
 } // namespace
@@ -45,7 +45,7 @@ TEST(GdiObjects, SelectedObjectsCannotBeDeletedUntilSelectedBack)
     EXPECT_EQ(SelectObject(dc, oldFont), font);
     EXPECT_TRUE(DeleteObject(bitmap));
     EXPECT_TRUE(DeleteObject(font));
-    EXPECT_FALSE(DeleteObject(font)); // already gone
+    EXPECT_FALSE(DeleteObject(font));   // already gone
     EXPECT_TRUE(DeleteObject(oldFont)); // stock objects stay, whatever is asked
     EXPECT_TRUE(DeleteDC(dc));
     EXPECT_FALSE(DeleteDC(dc));
@@ -94,8 +94,7 @@ TEST(GdiObjects, UnknownHandlesAreRefused)
 
 TEST(GdiDibSection, RefusesWhatItCannotHold)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         BITMAPINFO info;
         UINT usage;
@@ -157,7 +156,7 @@ TEST(GdiBounds, TextOutCollectsWhatItTouched)
     EXPECT_EQ(GetBoundsRect(dc, &r, 0), DCB_RESET); // not collecting yet
 
     EXPECT_EQ(SetBoundsRect(dc, nullptr, DCB_ENABLE | DCB_RESET), DCB_DISABLE | DCB_RESET);
-    TextOutA(dc, 90, 10, "ab", 2);   // the opaque cell, cut at the right edge
+    TextOutA(dc, 90, 10, "ab", 2); // the opaque cell, cut at the right edge
     EXPECT_EQ(GetBoundsRect(dc, &r, DCB_RESET), DCB_SET);
     EXPECT_EQ(r.left, 90);
     EXPECT_EQ(r.top, 10);
@@ -167,7 +166,7 @@ TEST(GdiBounds, TextOutCollectsWhatItTouched)
 
     const RECT added{1, 2, 3, 4};
     SetBoundsRect(dc, &added, DCB_ACCUMULATE);
-    TextOutA(dc, -50, -50, "a", 1);  // wholly outside: adds nothing
+    TextOutA(dc, -50, -50, "a", 1); // wholly outside: adds nothing
     EXPECT_EQ(GetBoundsRect(dc, &r, DCB_RESET), DCB_SET);
     EXPECT_EQ(r.left, 1);
     EXPECT_EQ(r.bottom, 4);

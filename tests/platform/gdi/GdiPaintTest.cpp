@@ -16,8 +16,7 @@
 namespace {
 
 // A memory DC holding a top-down 32-bit DIB of w x h.
-struct Canvas
-{
+struct Canvas {
     Canvas(int w, int h) : width(w)
     {
         BITMAPINFO info{};
@@ -130,37 +129,37 @@ TEST(GdiPaint, LoadImageReadsABmpFileAtItsOwnSize)
 TEST(GdiPaint, InvalidatedWindowGetsOnePaintWithItsEraseAndShowsWhatWasDrawn)
 {
     EXPECT_EQ(0, RunWithDisplay([] {
-        HWND hwnd = CreateTestWindow(10, 10, 40, 20);
-        ASSERT_NE(hwnd, nullptr);
-        EXPECT_TRUE(InvalidateRect(hwnd, nullptr, FALSE));
-        EXPECT_TRUE(InvalidateRect(hwnd, nullptr, TRUE)); // joins the queued paint, keeps the erase
-        ASSERT_EQ(CollectMessages(hwnd, {WM_PAINT}, 1).size(), 1u);
-        // A second paint would be queued before this marker.
-        PostMessageA(hwnd, WM_APP + 9, 0, 0);
-        std::vector<MSG> next = CollectMessages(hwnd, {WM_PAINT, WM_APP + 9}, 1);
-        ASSERT_EQ(next.size(), 1u);
-        EXPECT_EQ(next[0].message, WM_APP + 9);
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        ASSERT_NE(dc, nullptr);
-        EXPECT_TRUE(ps.fErase); // the test window's procedure left the erase undone
-        EXPECT_EQ(ps.rcPaint.right, 40);
-        EXPECT_EQ(ps.rcPaint.bottom, 20);
-        EXPECT_EQ(GetDC(hwnd), nullptr); // one DC at a time
-        HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
-        FillRect(dc, &ps.rcPaint, blue);
-        EXPECT_TRUE(EndPaint(hwnd, &ps));
-        DeleteObject(blue);
-        SyncDisplay();
-        std::vector<BYTE> shown;
-        int w = 0, h = 0;
-        ASSERT_TRUE(DisplayCaptureWindow(hwnd, shown, w, h));
-        ASSERT_EQ(w, 40);
-        EXPECT_EQ(shown[(5 * 40 + 5) * 4 + 0], 255); // blue
-        EXPECT_EQ(shown[(5 * 40 + 5) * 4 + 2], 0);
-        DestroyWindow(hwnd);
-        EXPECT_EQ(GetDC(hwnd), nullptr);
-    }));
+                  HWND hwnd = CreateTestWindow(10, 10, 40, 20);
+                  ASSERT_NE(hwnd, nullptr);
+                  EXPECT_TRUE(InvalidateRect(hwnd, nullptr, FALSE));
+                  EXPECT_TRUE(InvalidateRect(hwnd, nullptr, TRUE)); // joins the queued paint, keeps the erase
+                  ASSERT_EQ(CollectMessages(hwnd, {WM_PAINT}, 1).size(), 1u);
+                  // A second paint would be queued before this marker.
+                  PostMessageA(hwnd, WM_APP + 9, 0, 0);
+                  std::vector<MSG> next = CollectMessages(hwnd, {WM_PAINT, WM_APP + 9}, 1);
+                  ASSERT_EQ(next.size(), 1u);
+                  EXPECT_EQ(next[0].message, WM_APP + 9);
+                  PAINTSTRUCT ps;
+                  HDC dc = BeginPaint(hwnd, &ps);
+                  ASSERT_NE(dc, nullptr);
+                  EXPECT_TRUE(ps.fErase); // the test window's procedure left the erase undone
+                  EXPECT_EQ(ps.rcPaint.right, 40);
+                  EXPECT_EQ(ps.rcPaint.bottom, 20);
+                  EXPECT_EQ(GetDC(hwnd), nullptr); // one DC at a time
+                  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+                  FillRect(dc, &ps.rcPaint, blue);
+                  EXPECT_TRUE(EndPaint(hwnd, &ps));
+                  DeleteObject(blue);
+                  SyncDisplay();
+                  std::vector<BYTE> shown;
+                  int w = 0, h = 0;
+                  ASSERT_TRUE(DisplayCaptureWindow(hwnd, shown, w, h));
+                  ASSERT_EQ(w, 40);
+                  EXPECT_EQ(shown[(5 * 40 + 5) * 4 + 0], 255); // blue
+                  EXPECT_EQ(shown[(5 * 40 + 5) * 4 + 2], 0);
+                  DestroyWindow(hwnd);
+                  EXPECT_EQ(GetDC(hwnd), nullptr);
+              }));
 }
 
 } // namespace

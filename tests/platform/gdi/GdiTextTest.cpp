@@ -17,8 +17,7 @@ namespace {
 
 constexpr int kSide = 300;
 
-class GdiText : public ::testing::Test
-{
+class GdiText : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -103,15 +102,14 @@ protected:
 
 TEST(GdiFaces, NamesResolveToInstalledFamilies)
 {
-    struct Case
-    {
+    struct Case {
         std::string face;
         const char* family;
     };
     const Case cases[] = {
         {"宋体", "AR PL UMing CN"},
         {"黑体", "WenQuanYi Zen Hei"},
-        {"simsun", "AR PL UMing CN"},   // tags lower-case their values
+        {"simsun", "AR PL UMing CN"}, // tags lower-case their values
         {"DejaVu Sans", "DejaVu Sans"},
         {"dejavu sans", "DejaVu Sans"},
         {"No Such Face", "AR PL UMing CN"},
@@ -120,7 +118,7 @@ TEST(GdiFaces, NamesResolveToInstalledFamilies)
         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "AR PL UMing CN"},
         {"DejaVu Sans:weight=bold", "AR PL UMing CN"},
         {"DejaVu Sans,Sans", "AR PL UMing CN"},
-        {"\xFF\xFF", "AR PL UMing CN"},   // not GBK
+        {"\xFF\xFF", "AR PL UMing CN"}, // not GBK
         {"Deja\nVu", "AR PL UMing CN"},
     };
     for (const Case& c : cases) {
@@ -192,7 +190,7 @@ TEST_F(GdiText, TextColourAndBackgroundMode)
     ASSERT_TRUE(TextOutA(m_dc, 0, 0, " ", 1));
     EXPECT_EQ(At(0, 0), 0x000000FFu);
     EXPECT_EQ(At(7, 15), 0x000000FFu);
-    EXPECT_EQ(At(8, 0), 0x00123456u);   // the cell of one space is 8 x 16
+    EXPECT_EQ(At(8, 0), 0x00123456u); // the cell of one space is 8 x 16
     EXPECT_EQ(At(0, 16), 0x00123456u);
 }
 
@@ -225,8 +223,8 @@ TEST_F(GdiText, BoldAndItalicAreSynthesised)
         Clear();
         SelectObject(m_dc, m_oldFont);
         DeleteObject(m_font);
-        m_font = CreateFontA(-24, 0, 0, 0, FW_NORMAL, TRUE, 0, 0, GB2312_CHARSET, 0, 0, PROOF_QUALITY,
-                             VARIABLE_PITCH, face);
+        m_font =
+            CreateFontA(-24, 0, 0, 0, FW_NORMAL, TRUE, 0, 0, GB2312_CHARSET, 0, 0, PROOF_QUALITY, VARIABLE_PITCH, face);
         m_oldFont = SelectObject(m_dc, m_font);
         TextOutA(m_dc, 0, 0, "中", 2);
         EXPECT_GT(InkCount(), 0) << face;

@@ -19,19 +19,21 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Put16(Bytes& b, uint32_t v) {
+void Put16(Bytes& b, uint32_t v)
+{
     b.push_back(uint8_t(v));
     b.push_back(uint8_t(v >> 8));
 }
-void Put32(Bytes& b, uint32_t v) {
-    Put16(b, v & 0xFFFF), Put16(b, v >> 16);
-}
-void PutBig32(Bytes& b, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(v >> shift));
+void Put32(Bytes& b, uint32_t v) { Put16(b, v & 0xFFFF), Put16(b, v >> 16); }
+void PutBig32(Bytes& b, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        b.push_back(uint8_t(v >> shift));
 }
 
 // A w x h colour JPEG of a gradient, baseline or progressive.
-Bytes MakeJpeg(int w, int h, bool progressive) {
+Bytes MakeJpeg(int w, int h, bool progressive)
+{
     jpeg_compress_struct c{};
     jpeg_error_mgr error{};
     c.err = jpeg_std_error(&error);
@@ -42,7 +44,8 @@ Bytes MakeJpeg(int w, int h, bool progressive) {
     c.image_width = JDIMENSION(w), c.image_height = JDIMENSION(h);
     c.input_components = 3, c.in_color_space = JCS_RGB;
     jpeg_set_defaults(&c);
-    if (progressive) jpeg_simple_progression(&c);
+    if (progressive)
+        jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
     Bytes row(size_t(w) * 3);
     while (c.next_scanline < c.image_height) {
@@ -59,14 +62,17 @@ Bytes MakeJpeg(int w, int h, bool progressive) {
 }
 
 // Offset of the first marker 0xFF `code` at or after `from`; npos when none.
-size_t FindMarker(const Bytes& file, uint8_t code, size_t from = 2) {
+size_t FindMarker(const Bytes& file, uint8_t code, size_t from = 2)
+{
     for (size_t i = from; i + 1 < file.size(); ++i)
-        if (file[i] == 0xFF && file[i + 1] == code) return i;
+        if (file[i] == 0xFF && file[i + 1] == code)
+            return i;
     return std::string::npos;
 }
 
 // The progressive file's first AC scan (Ss > 0) names Huffman table 3, which it never defines.
-Bytes JpegUndefinedAcTable() {
+Bytes JpegUndefinedAcTable()
+{
     Bytes file = MakeJpeg(16, 16, true);
     for (size_t at = FindMarker(file, 0xDA); at != std::string::npos; at = FindMarker(file, 0xDA, at + 2)) {
         const size_t components = file[at + 4];
@@ -81,7 +87,8 @@ Bytes JpegUndefinedAcTable() {
 }
 
 // The first DHT segment's 16 counts add up to 272 (each 17).
-Bytes JpegOverfullHuffmanTable() {
+Bytes JpegOverfullHuffmanTable()
+{
     Bytes file = MakeJpeg(16, 16, false);
     const size_t at = FindMarker(file, 0xC4);
     EXPECT_NE(at, std::string::npos);
@@ -90,7 +97,8 @@ Bytes JpegOverfullHuffmanTable() {
 }
 
 // A valid JPEG whose frame header declares another size.
-Bytes JpegDeclaring(uint16_t w, uint16_t h) {
+Bytes JpegDeclaring(uint16_t w, uint16_t h)
+{
     Bytes file = MakeJpeg(8, 8, false);
     const size_t at = FindMarker(file, 0xC0);
     EXPECT_NE(at, std::string::npos);
@@ -100,7 +108,8 @@ Bytes JpegDeclaring(uint16_t w, uint16_t h) {
 }
 
 // A bitmap header of w x h at 24 bits with `compression` and no pixels after it.
-Bytes BmpHeader(int32_t w, int32_t h, uint32_t compression) {
+Bytes BmpHeader(int32_t w, int32_t h, uint32_t compression)
+{
     Bytes b{'B', 'M'};
     Put32(b, 54), Put32(b, 0), Put32(b, 54);
     Put32(b, 40), Put32(b, uint32_t(w)), Put32(b, uint32_t(h)), Put16(b, 1), Put16(b, compression == 1 ? 8 : 24);
@@ -109,7 +118,8 @@ Bytes BmpHeader(int32_t w, int32_t h, uint32_t compression) {
 }
 
 // An 18-byte TGA header of w x h, true colour (type 2) or run-length coded (type 10).
-Bytes TgaHeader(uint16_t w, uint16_t h, uint8_t type) {
+Bytes TgaHeader(uint16_t w, uint16_t h, uint8_t type)
+{
     Bytes b{0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     Put16(b, w), Put16(b, h);
     b.insert(b.end(), {24, 0});
@@ -117,7 +127,8 @@ Bytes TgaHeader(uint16_t w, uint16_t h, uint8_t type) {
 }
 
 // A small RLE TGA of w x h: one run packet of a single colour per 128 pixels.
-Bytes TgaRle(uint16_t w, uint16_t h) {
+Bytes TgaRle(uint16_t w, uint16_t h)
+{
     Bytes b = TgaHeader(w, h, 10);
     for (uint64_t left = uint64_t(w) * h; left > 0;) {
         const uint64_t n = left < 128 ? left : 128;
@@ -129,21 +140,23 @@ Bytes TgaRle(uint16_t w, uint16_t h) {
 
 // A GIF with a screen of screenW x screenH and `frames` image descriptors of w x h, each
 // coding one pixel of index 0 and then its end.
-Bytes GifWithFrames(uint16_t screenW, uint16_t screenH, uint16_t w, uint16_t h, int frames) {
+Bytes GifWithFrames(uint16_t screenW, uint16_t screenH, uint16_t w, uint16_t h, int frames)
+{
     Bytes b{'G', 'I', 'F', '8', '9', 'a'};
     Put16(b, screenW), Put16(b, screenH);
-    b.insert(b.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255});  // a two-entry global map
+    b.insert(b.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255}); // a two-entry global map
     for (int f = 0; f < frames; ++f) {
         b.push_back(0x2C);
         Put16(b, 0), Put16(b, 0), Put16(b, w), Put16(b, h);
-        b.insert(b.end(), {0, 2, 2, 0x44, 0x01, 0});  // 3-bit codes: clear, 0, end
+        b.insert(b.end(), {0, 2, 2, 0x44, 0x01, 0}); // 3-bit codes: clear, 0, end
     }
     b.push_back(0x3B);
     return b;
 }
 
 // A 1 x 1 RGB PNG whose header then declares w x h (its CRC made right again).
-Bytes PngDeclaring(uint32_t w, uint32_t h) {
+Bytes PngDeclaring(uint32_t w, uint32_t h)
+{
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -163,7 +176,7 @@ Bytes PngDeclaring(uint32_t w, uint32_t h) {
     png_destroy_write_struct(&png, &info);
     Bytes size;
     PutBig32(size, w), PutBig32(size, h);
-    std::memcpy(out.data() + 16, size.data(), 8);  // IHDR data starts after its type at 12
+    std::memcpy(out.data() + 16, size.data(), 8); // IHDR data starts after its type at 12
     Bytes crc;
     PutBig32(crc, uint32_t(crc32(0, out.data() + 12, 17)));
     std::memcpy(out.data() + 29, crc.data(), 4);
@@ -174,10 +187,11 @@ struct HostileCase {
     const char* name;
     Bytes file;
     int format;
-    bool decodes;  // true: decoded within the cap; false: refused
+    bool decodes; // true: decoded within the cap; false: refused
 };
 
-TEST(HostileImageTest, RefusedOrDecodedWithinTheCap) {
+TEST(HostileImageTest, RefusedOrDecodedWithinTheCap)
+{
     const HostileCase cases[] = {
         {"jpeg scan names an undefined table", JpegUndefinedAcTable(), CXIMAGE_FORMAT_JPG, false},
         {"jpeg table counts over 256", JpegOverfullHuffmanTable(), CXIMAGE_FORMAT_JPG, false},
@@ -219,7 +233,8 @@ TEST(HostileImageTest, RefusedOrDecodedWithinTheCap) {
 
 // Every prefix of a valid file of each format: refused, or a whole image of the size the
 // header gave (pixels that are missing are filled, never left to chance).
-TEST(HostileImageTest, EveryTruncationIsRefusedOrWhole) {
+TEST(HostileImageTest, EveryTruncationIsRefusedOrWhole)
+{
     Bytes bmp = BmpHeader(3, 2, 0);
     bmp.resize(bmp.size() + 2 * 12, 0x55);
     bmp[2] = uint8_t(bmp.size());
@@ -242,9 +257,10 @@ TEST(HostileImageTest, EveryTruncationIsRefusedOrWhole) {
         DecodedImage whole;
         ASSERT_EQ(DecodeImageFromMemory(f.file.data(), f.file.size(), f.format, &whole), ImageDecodeResult::Ok);
         for (size_t n = 1; n < f.file.size(); ++n) {
-            const Bytes cut(f.file.begin(), f.file.begin() + ptrdiff_t(n));  // exactly n bytes
+            const Bytes cut(f.file.begin(), f.file.begin() + ptrdiff_t(n)); // exactly n bytes
             DecodedImage image;
-            if (DecodeImageFromMemory(cut.data(), cut.size(), f.format, &image) != ImageDecodeResult::Ok) continue;
+            if (DecodeImageFromMemory(cut.data(), cut.size(), f.format, &image) != ImageDecodeResult::Ok)
+                continue;
             EXPECT_EQ(image.width, whole.width) << n;
             EXPECT_EQ(image.height, whole.height) << n;
             ASSERT_EQ(image.frames.size(), 1u);
@@ -253,7 +269,8 @@ TEST(HostileImageTest, EveryTruncationIsRefusedOrWhole) {
     }
 }
 
-TEST(HostileImageTest, JpegColoursThroughLibjpeg) {
+TEST(HostileImageTest, JpegColoursThroughLibjpeg)
+{
     const Bytes file = MakeJpeg(16, 8, true);
     DecodedImage image;
     ASSERT_EQ(DecodeImageFromMemory(file.data(), file.size(), CXIMAGE_FORMAT_JPG, &image), ImageDecodeResult::Ok);
@@ -269,4 +286,4 @@ TEST(HostileImageTest, JpegColoursThroughLibjpeg) {
     EXPECT_EQ(p[3], 255);
 }
 
-}  // namespace
+} // namespace

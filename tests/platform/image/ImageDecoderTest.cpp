@@ -11,7 +11,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-int WriteToVector(GifFileType* gif, const GifByteType* data, int length) {
+int WriteToVector(GifFileType* gif, const GifByteType* data, int length)
+{
     auto* out = static_cast<Bytes*>(gif->UserData);
     out->insert(out->end(), data, data + length);
     return length;
@@ -19,7 +20,8 @@ int WriteToVector(GifFileType* gif, const GifByteType* data, int length) {
 
 // A 2 x 1 GIF with a two-colour global map; one frame per entry of `delays`, the first
 // with transparent index 1 when `transparent`.
-Bytes MakeGif(const std::vector<int>& delays, bool transparent) {
+Bytes MakeGif(const std::vector<int>& delays, bool transparent)
+{
     Bytes out;
     int error = 0;
     GifFileType* gif = EGifOpen(&out, WriteToVector, &error);
@@ -42,31 +44,37 @@ Bytes MakeGif(const std::vector<int>& delays, bool transparent) {
     return out;
 }
 
-void AppendPng(png_structp png, png_bytep data, png_size_t length) {
+void AppendPng(png_structp png, png_bytep data, png_size_t length)
+{
     auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + length);
 }
 
 // A PNG of w x h from rows of bytes in the given colour type, with an optional palette and tRNS.
 Bytes MakePng(int w, int h, int colorType, const Bytes& pixels, const std::vector<png_color>& palette = {},
-              const Bytes& trns = {}) {
+              const Bytes& trns = {})
+{
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, AppendPng, nullptr);
     png_set_IHDR(png, info, w, h, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!palette.empty()) png_set_PLTE(png, info, palette.data(), int(palette.size()));
-    if (!trns.empty()) png_set_tRNS(png, info, trns.data(), int(trns.size()), nullptr);
+    if (!palette.empty())
+        png_set_PLTE(png, info, palette.data(), int(palette.size()));
+    if (!trns.empty())
+        png_set_tRNS(png, info, trns.data(), int(trns.size()), nullptr);
     png_write_info(png, info);
     const size_t rowBytes = pixels.size() / h;
-    for (int y = 0; y < h; ++y) png_write_row(png, pixels.data() + y * rowBytes);
+    for (int y = 0; y < h; ++y)
+        png_write_row(png, pixels.data() + y * rowBytes);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return out;
 }
 
-TEST(ImageDecoderTest, GifKeepsFramesDelaysPaletteAndKey) {
+TEST(ImageDecoderTest, GifKeepsFramesDelaysPaletteAndKey)
+{
     const Bytes file = MakeGif({0, 5}, true);
     DecodedImage image;
     ASSERT_EQ(DecodeImageFromMemory(file.data(), file.size(), CXIMAGE_FORMAT_GIF, &image), ImageDecodeResult::Ok);
@@ -89,7 +97,8 @@ TEST(ImageDecoderTest, GifKeepsFramesDelaysPaletteAndKey) {
     EXPECT_FALSE(image.transparent);
 }
 
-TEST(ImageDecoderTest, PalettePngKeepsItsPalette) {
+TEST(ImageDecoderTest, PalettePngKeepsItsPalette)
+{
     const std::vector<png_color> palette{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
     const Bytes indices{0, 1, 2, 1};
     DecodedImage image;
@@ -107,19 +116,20 @@ TEST(ImageDecoderTest, PalettePngKeepsItsPalette) {
     EXPECT_EQ(image.frames[0].alpha, (Bytes{255, 128, 255, 128}));
 }
 
-TEST(ImageDecoderTest, TrueColorPngAndBitmap) {
+TEST(ImageDecoderTest, TrueColorPngAndBitmap)
+{
     const Bytes rgba{10, 20, 30, 40, 50, 60, 70, 80};
     const Bytes png = MakePng(1, 2, PNG_COLOR_TYPE_RGB_ALPHA, rgba);
     DecodedImage image;
     ASSERT_EQ(DecodeImageFromMemory(png.data(), png.size(), CXIMAGE_FORMAT_PNG, &image), ImageDecodeResult::Ok);
     EXPECT_TRUE(image.alphaValid);
     EXPECT_TRUE(image.palette.empty());
-    EXPECT_EQ(image.frames[0].pixels, (Bytes{30, 20, 10, 40, 70, 60, 50, 80}));  // B, G, R, A, top row first
+    EXPECT_EQ(image.frames[0].pixels, (Bytes{30, 20, 10, 40, 70, 60, 50, 80})); // B, G, R, A, top row first
 
     // A 1 x 2 24-bit BMP, stored bottom-up: the first stored row is the bottom one.
     Bytes bmp{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0};
     bmp.resize(54, 0);
-    const Bytes rows{1, 2, 3, 0, 4, 5, 6, 0};  // each row padded to 4 bytes
+    const Bytes rows{1, 2, 3, 0, 4, 5, 6, 0}; // each row padded to 4 bytes
     bmp.insert(bmp.end(), rows.begin(), rows.end());
     bmp[2] = uint8_t(bmp.size());
     ASSERT_EQ(DecodeImageFromMemory(bmp.data(), bmp.size(), CXIMAGE_FORMAT_BMP, &image), ImageDecodeResult::Ok);
@@ -127,7 +137,8 @@ TEST(ImageDecoderTest, TrueColorPngAndBitmap) {
     EXPECT_EQ(image.frames[0].pixels, (Bytes{4, 5, 6, 255, 1, 2, 3, 255}));
 }
 
-TEST(ImageDecoderTest, RefusedAndBrokenFiles) {
+TEST(ImageDecoderTest, RefusedAndBrokenFiles)
+{
     const Bytes junk{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
     DecodedImage image;
     for (int format :
@@ -145,19 +156,16 @@ TEST(ImageDecoderTest, RefusedAndBrokenFiles) {
     EXPECT_EQ(DecodeImageFromMemory(gif.data(), gif.size() / 2, CXIMAGE_FORMAT_GIF, &image), ImageDecodeResult::Failed);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-void Put16(Bytes& b, uint32_t v) {
-    b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)});
-}
-void Put32(Bytes& b, uint32_t v) {
-    Put16(b, v & 0xFFFF), Put16(b, v >> 16);
-}
+void Put16(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); }
+void Put32(Bytes& b, uint32_t v) { Put16(b, v & 0xFFFF), Put16(b, v >> 16); }
 
 // An icon file of one entry holding `image`.
-Bytes MakeIco(const Bytes& image) {
+Bytes MakeIco(const Bytes& image)
+{
     Bytes ico;
     Put16(ico, 0), Put16(ico, 1), Put16(ico, 1);
     ico.insert(ico.end(), {2, 2, 0, 0});
@@ -167,7 +175,8 @@ Bytes MakeIco(const Bytes& image) {
 }
 
 // A 2 x 2 bitmap of `bits` per pixel: header, palette, rows (bottom-up) and AND mask.
-Bytes MakeDib(uint32_t bits, const Bytes& palette, const Bytes& rows, const Bytes& mask) {
+Bytes MakeDib(uint32_t bits, const Bytes& palette, const Bytes& rows, const Bytes& mask)
+{
     Bytes dib;
     Put32(dib, 40), Put32(dib, 2), Put32(dib, 4), Put16(dib, 1), Put16(dib, bits);
     Put32(dib, 0), Put32(dib, 0), Put32(dib, 0), Put32(dib, 0), Put32(dib, uint32_t(palette.size() / 4)), Put32(dib, 0);
@@ -177,7 +186,8 @@ Bytes MakeDib(uint32_t bits, const Bytes& palette, const Bytes& rows, const Byte
     return dib;
 }
 
-TEST(ImageDecoderTest, IconsGiveOneTrueColorFrame) {
+TEST(ImageDecoderTest, IconsGiveOneTrueColorFrame)
+{
     // 32 bits with alpha: rows bottom-up, the bottom row first.
     const Bytes rows32{1, 2, 3, 10, 4, 5, 6, 20, 7, 8, 9, 30, 11, 12, 13, 40};
     const Bytes mask{0, 0, 0, 0, 0, 0, 0, 0};
@@ -189,8 +199,8 @@ TEST(ImageDecoderTest, IconsGiveOneTrueColorFrame) {
 
     // 4 bits: indices 1 0 / 0 1 with a mask that clears the top-left pixel.
     const Bytes palette{0, 0, 0, 0, 200, 100, 50, 0};
-    const Bytes rows4{0x01, 0, 0, 0, 0x10, 0, 0, 0};  // bottom row: 0 1; top row: 1 0
-    const Bytes mask4{0, 0, 0, 0, 0x80, 0, 0, 0};     // top row, first pixel
+    const Bytes rows4{0x01, 0, 0, 0, 0x10, 0, 0, 0}; // bottom row: 0 1; top row: 1 0
+    const Bytes mask4{0, 0, 0, 0, 0x80, 0, 0, 0};    // top row, first pixel
     const Bytes ico4 = MakeIco(MakeDib(4, palette, rows4, mask4));
     ASSERT_EQ(DecodeImageFromMemory(ico4.data(), ico4.size(), CXIMAGE_FORMAT_ICO, &image), ImageDecodeResult::Ok);
     EXPECT_EQ(image.frames[0].pixels, (Bytes{200, 100, 50, 0, 0, 0, 0, 255, 0, 0, 0, 255, 200, 100, 50, 255}));
@@ -205,4 +215,4 @@ TEST(ImageDecoderTest, IconsGiveOneTrueColorFrame) {
               ImageDecodeResult::Failed);
 }
 
-}  // namespace
+} // namespace

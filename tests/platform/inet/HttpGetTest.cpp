@@ -13,8 +13,7 @@
 
 namespace {
 
-class HttpGetTest : public ::testing::Test
-{
+class HttpGetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -63,7 +62,11 @@ TEST_F(HttpGetTest, BodyStatusAndRedirect)
 
 TEST_F(HttpGetTest, RefusedAndFailedFetches)
 {
-    struct Case { std::string url; size_t cap; const char* why; };
+    struct Case {
+        std::string url;
+        size_t cap;
+        const char* why;
+    };
     const Case cases[] = {
         {m_server->Url("/data.bin"), 511, "body one byte over the cap"},
         {m_server->Url("/data.bin"), 0, "no room at all"},

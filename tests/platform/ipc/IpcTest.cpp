@@ -56,8 +56,7 @@ std::vector<std::string> Names(const std::string& folder)
 
 // A window of this process on a thread of its own, offered to others. It takes
 // records only from the expected process, as the client does with the hall's.
-class LocalWindow
-{
+class LocalWindow {
 public:
     explicit LocalWindow(DWORD expectedSender) : m_expected(expectedSender)
     {
@@ -74,8 +73,7 @@ public:
 
     HWND Offered() const { return m_offered; }
 
-    struct Record
-    {
+    struct Record {
         ULONG_PTR kind;
         std::string text;
         DWORD sender;
@@ -137,8 +135,7 @@ private:
     std::vector<Record> m_records;
 };
 
-class IpcTest : public ::testing::Test
-{
+class IpcTest : public ::testing::Test {
 protected:
     // One folder per test process: IpcStartup takes the folder once.
     static void SetUpTestSuite()

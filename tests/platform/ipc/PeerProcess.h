@@ -16,8 +16,7 @@ inline qrwtest::ChildRun::Options PeerOptions(const std::string& runtimeDir, con
     return options;
 }
 
-class PeerProcess
-{
+class PeerProcess {
 public:
     // runtimeDir becomes the child's XDG_RUNTIME_DIR, systemDir its VKBR_SYSTEM_DIR.
     PeerProcess(const std::string& runtimeDir, const std::string& systemDir)

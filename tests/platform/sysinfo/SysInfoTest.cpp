@@ -13,8 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A stand-in for /sys/class/net in a temporary folder.
-class FakeSysNet
-{
+class FakeSysNet {
 public:
     FakeSysNet() { fs::create_directories(m_root / "devices/pci0"); }
 
@@ -45,11 +44,11 @@ TEST(SysInfo, EthernetAdaptersArePhysicalWiredOnesInNameOrder)
     sys.Add("eth1", "1", "00:11:22:33:44:02", true);
     sys.Add("eth0", "1", "00:11:22:33:44:01", true);
     sys.Add("lo", "772", "00:00:00:00:00:00", false);
-    sys.Add("docker0", "1", "02:42:ac:11:00:01", false);   // virtual: no device link
+    sys.Add("docker0", "1", "02:42:ac:11:00:01", false); // virtual: no device link
     sys.Add("wlan0", "1", "aa:bb:cc:dd:ee:ff", true, "wireless");
     sys.Add("wlp2s0", "1", "aa:bb:cc:dd:ee:fe", true, "phy80211");
-    sys.Add("ib0", "32", "80:00:00:48:fe:80", true);        // not Ethernet
-    sys.Add("enp9s0", "1", "zz:11:22:33:44:55", true);      // unreadable address
+    sys.Add("ib0", "32", "80:00:00:48:fe:80", true);   // not Ethernet
+    sys.Add("enp9s0", "1", "zz:11:22:33:44:55", true); // unreadable address
     std::vector<EthernetAdapter> got = GetEthernetAdapters(sys.Net());
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].name, "eth0");

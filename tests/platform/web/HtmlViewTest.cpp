@@ -14,8 +14,7 @@
 namespace {
 
 // Records every navigation and cancels those whose address holds the given text.
-class RecordingView : public CHtmlView
-{
+class RecordingView : public CHtmlView {
 public:
     std::vector<std::string> seen;
     std::string cancelWith;
@@ -29,8 +28,7 @@ protected:
     }
 };
 
-class HtmlViewTest : public ::testing::Test
-{
+class HtmlViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -178,17 +176,34 @@ TEST_F(HtmlViewTest, GbkPagesAndImages)
 {
     // A 2 x 1 BMP (green, blue), 24 bits, rows padded to 4 bytes, drawn 20 x 10.
     std::string bmp = "BM";
-    const auto le32 = [&bmp](uint32_t v) { for (int i = 0; i < 4; ++i) bmp += static_cast<char>(v >> (8 * i) & 0xFF); };
-    const auto le16 = [&bmp](uint16_t v) { bmp += static_cast<char>(v & 0xFF); bmp += static_cast<char>(v >> 8); };
-    le32(62); le32(0); le32(54);
-    le32(40); le32(2); le32(1); le16(1); le16(24); le32(0); le32(8); le32(2835); le32(2835); le32(0); le32(0);
+    const auto le32 = [&bmp](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bmp += static_cast<char>(v >> (8 * i) & 0xFF);
+    };
+    const auto le16 = [&bmp](uint16_t v) {
+        bmp += static_cast<char>(v & 0xFF);
+        bmp += static_cast<char>(v >> 8);
+    };
+    le32(62);
+    le32(0);
+    le32(54);
+    le32(40);
+    le32(2);
+    le32(1);
+    le16(1);
+    le16(24);
+    le32(0);
+    le32(8);
+    le32(2835);
+    le32(2835);
+    le32(0);
+    le32(0);
     bmp += std::string("\x00\xff\x00\xff\x00\x00\x00\x00", 8);
     Write("dot.bmp", bmp);
     // Plain literals are GBK at run time: this page is GBK, as it says.
-    Write("gbk.html",
-          "<html><head><meta charset=\"gbk\"></head><body style=\"margin:0\">"
-          "<img src=\"dot.bmp\" width=\"20\" height=\"10\" style=\"display:block\">"
-          "<a href=\"second.html\">刷新排名</a></body></html>");
+    Write("gbk.html", "<html><head><meta charset=\"gbk\"></head><body style=\"margin:0\">"
+                      "<img src=\"dot.bmp\" width=\"20\" height=\"10\" style=\"display:block\">"
+                      "<a href=\"second.html\">刷新排名</a></body></html>");
     m_view.Navigate2(m_server->Url("/gbk.html").c_str());
     EXPECT_EQ(Pixel(2, 2), 0x00FF00u);
     EXPECT_EQ(Pixel(17, 7), 0x0000FFu);
@@ -205,9 +220,8 @@ TEST_F(HtmlViewTest, GbkPagesAndImages)
 TEST_F(HtmlViewTest, LinkedStyleSheetsApply)
 {
     Write("style.css", "#box { width: 30px; height: 30px; background-color: #ff00ff; }");
-    Write("styled.html",
-          "<html><head><link rel=\"stylesheet\" href=\"style.css\"></head>"
-          "<body style=\"margin:0\"><div id=\"box\"></div></body></html>");
+    Write("styled.html", "<html><head><link rel=\"stylesheet\" href=\"style.css\"></head>"
+                         "<body style=\"margin:0\"><div id=\"box\"></div></body></html>");
     m_view.Navigate2(m_server->Url("/styled.html").c_str());
     EXPECT_EQ(Pixel(10, 10), 0xFF00FFu);
     EXPECT_EQ(Pixel(35, 10), 0xFFFFFFu);

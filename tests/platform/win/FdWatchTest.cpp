@@ -8,8 +8,7 @@ namespace {
 
 constexpr UINT kReady = WM_APP + 50;
 
-class FdWatchTest : public ::testing::Test
-{
+class FdWatchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -4,8 +4,7 @@
 
 TEST(MessageBox, HeadlessRecordsAndAnswersTheDefaultButton)
 {
-    struct Case
-    {
+    struct Case {
         UINT type;
         int answer;
     } cases[] = {

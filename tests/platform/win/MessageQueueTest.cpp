@@ -9,8 +9,7 @@ namespace {
 constexpr UINT kMsgValue = WM_APP + 1;
 constexpr UINT kMsgDone = WM_APP + 2;
 
-struct Collected
-{
+struct Collected {
     std::vector<std::pair<WPARAM, LPARAM>> values; // (producer, sequence)
     int quitCode = -1;
     int messagesAfterQuit = 0;
@@ -30,8 +29,7 @@ DWORD WINAPI CollectUntilQuit(LPVOID p)
     return r == 0 ? 0 : 1;
 }
 
-struct Producer
-{
+struct Producer {
     DWORD target;
     WPARAM id;
     int count;

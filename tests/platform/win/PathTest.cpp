@@ -11,10 +11,7 @@ using wintest::TempFolder;
 
 namespace {
 
-std::string Utf8(const char8_t* s)
-{
-    return reinterpret_cast<const char*>(s);
-}
+std::string Utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 // The tree on disk, in UTF-8 as the file system names it.
 void MakeTree(const TempFolder& dir)
@@ -38,8 +35,7 @@ TEST(Path, MapsGbkPathsToPosixWithCaseFallback)
     std::string base;
     ASSERT_TRUE(Utf8ToGbk(dir.Path(), base));
     const std::string& d = dir.Path();
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::string gbk;
         std::string expected;
@@ -51,8 +47,7 @@ TEST(Path, MapsGbkPathsToPosixWithCaseFallback)
         {"gbk names, 0x5C trail byte", base + "\\游戏\\誠\\数据.txt", d + Utf8(u8"/游戏/誠/数据.txt")},
         {"gbk folder, ascii case", base + "\\游戏\\誠\\数据.TXT", d + Utf8(u8"/游戏/誠/数据.txt")},
         {"new file in a known folder", base + "\\skins\\default\\New.ini", d + "/Skins/Default/New.ini"},
-        {"past a missing folder as spelled", base + "\\skins\\NoSuch\\deeper\\x.INI",
-         d + "/Skins/NoSuch/deeper/x.INI"},
+        {"past a missing folder as spelled", base + "\\skins\\NoSuch\\deeper\\x.INI", d + "/Skins/NoSuch/deeper/x.INI"},
         {"exact match wins", base + "\\mixed\\a.txt", d + "/Mixed/a.txt"},
         {"several matches: first in name order", base + "\\mixed\\a.Txt", d + "/Mixed/A.TXT"},
         {"dot-dot kept", base + "\\skins\\..\\SKINS", d + "/Skins/../Skins"},
@@ -105,8 +100,7 @@ TEST(Path, ModuleFileNameIsTheProgramWithBackslashes)
 
 TEST(Gbk, ConvertsBothWays)
 {
-    struct Case
-    {
+    struct Case {
         std::string gbk;
         std::string utf8;
     } cases[] = {
@@ -126,22 +120,20 @@ TEST(Gbk, ConvertsBothWays)
     EXPECT_FALSE(GbkToUtf8("\x81", out)); // a lead byte alone
     EXPECT_TRUE(out.empty());
     EXPECT_FALSE(Utf8ToGbk("\xF0\x9F\x98\x80", out)); // no GBK form
-    EXPECT_EQ(GbkToUtf8Lossy("a\xFF" "b"), "a?b");
+    EXPECT_EQ(GbkToUtf8Lossy("a\xFF"
+                             "b"),
+              "a?b");
 }
 
 TEST(Gbk, EqualNoCaseFoldsOnlyAsciiLetters)
 {
-    struct Case
-    {
+    struct Case {
         std::string a, b;
         bool equal;
     } cases[] = {
-        {"Skin.INI", "skin.ini", true},
-        {"abc", "abd", false},
-        {"abc", "abcd", false},
-        {"\x81\x41", "\x81\x61", false}, // trail bytes are not letters
-        {"\x81\x41Z", "\x81\x41z", true},
-        {"游戏X", "游戏x", true},
+        {"Skin.INI", "skin.ini", true},   {"abc", "abd", false},
+        {"abc", "abcd", false},           {"\x81\x41", "\x81\x61", false}, // trail bytes are not letters
+        {"\x81\x41Z", "\x81\x41z", true}, {"游戏X", "游戏x", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GbkEqualNoCase(c.a, c.b), c.equal) << c.a << " / " << c.b;

@@ -13,8 +13,7 @@ using wintest::TempFolder;
 
 namespace {
 
-struct ReadCase
-{
+struct ReadCase {
     const char* name;
     std::string file;
     const char* section;
@@ -59,7 +58,12 @@ TEST(Profile, ReadsWithWindowsSemantics)
         {"gbk trail byte not case-folded", "[A]\r\n\x81\x41=1\r\n", "A", "\x81\x61", "d", 64, "d", 1},
         {"ascii case folded next to gbk", "[A]\r\n\x81\x41x=1\r\n", "A", "\x81\x41X", "d", 64, "1", 1},
         // 0x5D (']') can be a trail byte: the section name goes on to the real ']'.
-        {"] as trail byte", "[\x81\x5D" "b]\r\nk=v\r\n", "\x81\x5D" "B", "k", "d", 64, "v", 1},
+        {"] as trail byte",
+         "[\x81\x5D"
+         "b]\r\nk=v\r\n",
+         "\x81\x5D"
+         "B",
+         "k", "d", 64, "v", 1},
     };
     for (const ReadCase& c : cases) {
         TempFolder dir;
@@ -89,8 +93,7 @@ TEST(Profile, ListsSectionsAndKeysAsDoubleNulLists)
     TempFolder dir;
     const std::string file = dir / "t.ini";
     TempFolder::Write(file, "[One]\r\na=1\r\nbb=2\r\n[Two]\r\n");
-    struct Case
-    {
+    struct Case {
         const char* section;
         DWORD size;
         std::string expected; // including the final NULs
@@ -116,14 +119,16 @@ TEST(Profile, IntegersAsWindowsReadsThem)
 {
     TempFolder dir;
     const std::string file = dir / "t.ini";
-    TempFolder::Write(file, "[N]\r\nplain=42\r\nneg=-5\r\nplus=+8\r\ntail=7x\r\nword=abc\r\nempty=\r\nbig=4294967297\r\n");
-    struct Case
-    {
+    TempFolder::Write(file,
+                      "[N]\r\nplain=42\r\nneg=-5\r\nplus=+8\r\ntail=7x\r\nword=abc\r\nempty=\r\nbig=4294967297\r\n");
+    struct Case {
         const char* key;
         UINT expected;
     } cases[] = {
-        {"plain", 42},   {"neg", static_cast<UINT>(-5)}, {"plus", 8}, {"tail", 7},
-        {"word", 0},     {"empty", 99},                  {"missing", 99}, {"big", 1},
+        {"plain", 42},   {"neg", static_cast<UINT>(-5)},
+        {"plus", 8},     {"tail", 7},
+        {"word", 0},     {"empty", 99},
+        {"missing", 99}, {"big", 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetPrivateProfileIntA("n", c.key, 99, file.c_str()), c.expected) << c.key;
@@ -131,8 +136,7 @@ TEST(Profile, IntegersAsWindowsReadsThem)
 
 TEST(Profile, WritesCreateEditAndDelete)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::string before; // "-" for no file
         const char* section;
@@ -179,8 +183,7 @@ TEST(Profile, RefusedWrites)
     TempFolder dir;
     const std::string file = dir / "w.ini";
     TempFolder::Write(file, "[A]\r\nx=1\r\n");
-    struct Case
-    {
+    struct Case {
         const char* name;
         const char* section;
         const char* key;

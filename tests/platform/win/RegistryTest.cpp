@@ -16,8 +16,7 @@ using wintest::TempFolder;
 
 namespace {
 
-class RegistryTest : public ::testing::Test
-{
+class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override { SetRegistryFile(m_dir / "sub/registry.ini"); }
     void TearDown() override { SetRegistryFile(""); }
@@ -40,8 +39,8 @@ TEST_F(RegistryTest, ReplayAssociationIsWrittenAndReadBack)
 {
     HKEY key = nullptr;
     DWORD disposition = 0;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "LxReplay\\shell\\open\\command", 0, nullptr,
-                              REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, &disposition),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "LxReplay\\shell\\open\\command", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &key, &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
     const char command[] = "\"\\opt\\vkbr\\vkbr\" \"%1\"";
@@ -71,9 +70,9 @@ TEST_F(RegistryTest, ReplayAssociationIsWrittenAndReadBack)
 TEST_F(RegistryTest, MissingKeysAndValues)
 {
     HKEY key = reinterpret_cast<HKEY>(1);
-    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\ProductOptions", 0, KEY_READ,
-                            &key),
-              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(
+        RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\ProductOptions", 0, KEY_READ, &key),
+        ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(key, nullptr);
     EXPECT_EQ(RegOpenKeyExA(reinterpret_cast<HKEY>(0x77), "x", 0, KEY_READ, &key), ERROR_INVALID_HANDLE);
     DWORD size = 4;
@@ -84,9 +83,9 @@ TEST_F(RegistryTest, MissingKeysAndValues)
 TEST_F(RegistryTest, ValueSizesTypesAndBuffers)
 {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Game", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Game", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
     const DWORD number = 0x12345678;
     ASSERT_EQ(RegSetValueExA(key, "Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number),
               ERROR_SUCCESS);
@@ -117,7 +116,7 @@ TEST_F(RegistryTest, ValueSizesTypesAndBuffers)
 // GBK trail byte all stay themselves.
 TEST_F(RegistryTest, NamesOfEveryKindRoundTrip)
 {
-    const char* names[] = {"a]b", "[x]", "k=v", ";c", "@", "50% off", " spaced ", "RV出品 必属精品",
+    const char* names[] = {"a]b",      "[x]",      "k=v",     ";c", "@", "50% off", " spaced ", "RV出品 必属精品",
                            "\x81\x41", "\x81\x61", "quote\"'"};
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\RV出品 必属精品\\a]b", 0, nullptr, 0, KEY_ALL_ACCESS,
@@ -174,8 +173,9 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNoUpdate)
                                     static_cast<DWORD>(name.size())) == ERROR_SUCCESS;
                 HKEY sub = nullptr;
                 if (ok && i % 2 == 0)
-                    ok = RegCreateKeyExA(key, name.c_str(), 0, nullptr, 0, 0, nullptr, &sub, nullptr) == ERROR_SUCCESS &&
-                         RegCloseKey(sub) == ERROR_SUCCESS;
+                    ok =
+                        RegCreateKeyExA(key, name.c_str(), 0, nullptr, 0, 0, nullptr, &sub, nullptr) == ERROR_SUCCESS &&
+                        RegCloseKey(sub) == ERROR_SUCCESS;
             }
             _exit(ok ? 0 : 1);
         }

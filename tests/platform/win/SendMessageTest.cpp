@@ -165,7 +165,7 @@ TEST(SendMessage, TimeoutWithdrawsAMessageNotStarted)
         return 0;
     });
     PostMessageA(sender.Window(), kAskBack, 0, 0);
-    clock.WaitUntilParked(1); // the sender took its deadline
+    clock.WaitUntilParked(1);     // the sender took its deadline
     EXPECT_EQ(result.load(), -1); // still waiting: the clock has not moved
     clock.Advance(4999);
     clock.WaitUntilParked(2); // woke, saw the time, and waits on
@@ -191,8 +191,7 @@ TEST(SendMessage, TimeoutVariantReportsTheResult)
 
 namespace {
 
-struct Receiver
-{
+struct Receiver {
     HANDLE ready;
     HWND hwnd;
 };

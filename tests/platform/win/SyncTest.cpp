@@ -7,8 +7,7 @@
 
 TEST(Event, ManualAndAutoReset)
 {
-    struct Case
-    {
+    struct Case {
         BOOL manual;
         DWORD secondWait; // after one satisfied wait
     } cases[] = {{TRUE, WAIT_OBJECT_0}, {FALSE, WAIT_TIMEOUT}};
@@ -52,8 +51,7 @@ TEST(Event, TimedWaitRunsOnTheSteppedClock)
 {
     SteppedClock clock(0);
     HANDLE e = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    struct Args
-    {
+    struct Args {
         HANDLE event;
         std::atomic<DWORD> result{0xDEAD};
     } args{e};
@@ -91,8 +89,7 @@ TEST(Event, SetFromAnotherThreadWakesTheWaiter)
 
 TEST(CriticalSection, IsRecursiveAndExcludesOtherThreads)
 {
-    struct Shared
-    {
+    struct Shared {
         CRITICAL_SECTION cs;
         long counter = 0;
     } shared;

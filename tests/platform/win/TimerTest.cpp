@@ -38,7 +38,7 @@ TEST(Timer, FiresOnTheSteppedClockAndCoalesces)
     clock.Advance(1);
     EXPECT_EQ(TakeTimers(), std::vector<UINT_PTR>{3});
     EXPECT_TRUE(TakeTimers().empty()); // next one a full period after it was taken
-    clock.Advance(500); // a hundred periods pass unserved: still one WM_TIMER
+    clock.Advance(500);                // a hundred periods pass unserved: still one WM_TIMER
     EXPECT_EQ(TakeTimers(), std::vector<UINT_PTR>{3});
     clock.Advance(5);
     EXPECT_TRUE(KillTimer(hwnd, 3)); // also drops the one that was due

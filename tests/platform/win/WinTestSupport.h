@@ -17,8 +17,7 @@ HWND CreateHandlerWindow(const char* className, Handler* handler);
 
 // A thread that creates a window of its own and runs GetMessage/DispatchMessage
 // until WM_QUIT. The window exists when the constructor returns.
-class WindowThread
-{
+class WindowThread {
 public:
     explicit WindowThread(Handler handler);
     ~WindowThread(); // posts WM_QUIT and waits

@@ -47,8 +47,7 @@ void RegisterLogging()
     }
 }
 
-struct RecordingObserver : WindowObserver
-{
+struct RecordingObserver : WindowObserver {
     std::vector<std::pair<char, HWND>> events;
     void OnWindowCreated(HWND h, const CREATESTRUCTA&) override { events.emplace_back('c', h); }
     void OnWindowDestroyed(HWND h) override { events.emplace_back('d', h); }
@@ -126,7 +125,7 @@ TEST(Window, LongPtrFieldsAndExtraBytes)
     EXPECT_EQ(GetWindowLongPtrA(h, 8), 0x1122334455667788);
     EXPECT_EQ(SetWindowLongA(h, 0, 77), 0);
     EXPECT_EQ(GetWindowLongA(h, 0), 77);
-    EXPECT_EQ(SetWindowLongPtrA(h, 9, 1), 0); // 9 + 8 > 16 extra bytes: refused
+    EXPECT_EQ(SetWindowLongPtrA(h, 9, 1), 0);    // 9 + 8 > 16 extra bytes: refused
     EXPECT_EQ(GetWindowLongA(h, 8), 0x55667788); // little-endian halves of the value at 8
     EXPECT_EQ(GetWindowLongA(h, 12), 0x11223344);
     EXPECT_EQ(GetWindowLongA(h, 13), 0);

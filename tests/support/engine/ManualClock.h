@@ -8,7 +8,11 @@ public:
     int64_t ReadCounter() override { return m_nMs; }
     int64_t GetFrequency() override { return 1000; }
     DWORD ReadTickCount() override { return static_cast<DWORD>(m_nTick); }
-    void Advance(int64_t ms) { m_nMs += ms; m_nTick += ms; }
+    void Advance(int64_t ms)
+    {
+        m_nMs += ms;
+        m_nTick += ms;
+    }
     void SetCounter(int64_t ms) { m_nMs = ms; }
     void SetTick(int64_t ms) { m_nTick = ms; }
 

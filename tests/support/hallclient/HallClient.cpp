@@ -46,7 +46,7 @@ public:
 };
 
 CTestApp* g_app = nullptr;
-HWND g_frame = nullptr, g_dialog = nullptr;   // exposed handles
+HWND g_frame = nullptr, g_dialog = nullptr; // exposed handles
 HWND g_localFrame = nullptr;
 DWORD g_dialogThread = 0;
 constexpr UINT kDialogQuit = WM_APP + 9;
@@ -77,17 +77,17 @@ void DescribeRecord(uint32_t code, const std::vector<uint8_t>& plain)
         TableBlock table;
         std::memcpy(&table, plain.data() + sizeof(RoomInfo) + (g_match ? 128 : 0), sizeof table);
         std::string seats;
-        for (int c = 0; c < 5; ++c)
-        {
+        for (int c = 0; c < 5; ++c) {
             if (c)
                 seats += ',';
             seats += std::to_string(g_app->GetChairUserID(c));
         }
         const PlayerRecord* own = g_app->FindUser(g_app->GetUserID());
         Say("startup ok=%d room=%d table=%d players=%d watchers=%d seats=%s own-lookon=%d own-chair=%d name=%s "
-            "level1=%s match=%s", ok, g_app->GetRoomID(), g_app->GetTableNO(), g_app->GetTableChairs(),
-            table.nWatcherCount, seats.c_str(), own ? own->nLookOn : -1, own ? own->nChairNO : -1,
-            g_app->GetRoomName().c_str(), g_app->GetHallString(1).c_str(), g_app->GetMatchName().c_str());
+            "level1=%s match=%s",
+            ok, g_app->GetRoomID(), g_app->GetTableNO(), g_app->GetTableChairs(), table.nWatcherCount, seats.c_str(),
+            own ? own->nLookOn : -1, own ? own->nChairNO : -1, g_app->GetRoomName().c_str(),
+            g_app->GetHallString(1).c_str(), g_app->GetMatchName().c_str());
         return;
     }
     if (plain.size() >= sizeof(PlayerRecord) && (code == HALL_CODE_WATCHER || code == HALL_CODE_DETAIL)) {
@@ -266,8 +266,8 @@ int main()
     Say("hall game=%d host=%s room=%d word4=%d table=%d chair=%d watcher=%d relaunched=%d title=%s port=%d "
         "options=%u configs=%u flags=%u window-alive=%d",
         app.GetHallArg1(), app.GetServerHost(), app.GetHallRoomID(), app.GetHallWord4(), app.GetHallTableNO(),
-        app.GetChairNO(), app.IsLookOn(), app.IsRelaunched(), app.GetTitle(), app.GetServerPort(),
-        app.GetRoomOptions(), app.GetRoomConfigs(), app.GetHallFlags(), IsWindow(app.GetHallWindow()) ? 1 : 0);
+        app.GetChairNO(), app.IsLookOn(), app.IsRelaunched(), app.GetTitle(), app.GetServerPort(), app.GetRoomOptions(),
+        app.GetRoomConfigs(), app.GetHallFlags(), IsWindow(app.GetHallWindow()) ? 1 : 0);
     if (!app.LoadHallKey()) {
         Say("no hall key");
         return 4;

@@ -162,7 +162,8 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     if (msg == WM_COPYDATA) {
         const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-        std::string text(static_cast<const char*>(cds->lpData), strnlen(static_cast<const char*>(cds->lpData), cds->cbData));
+        std::string text(static_cast<const char*>(cds->lpData),
+                         strnlen(static_cast<const char*>(cds->lpData), cds->cbData));
         for (char& c : text) {
             if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
                 c = '.'; // one line per event, whatever the bytes

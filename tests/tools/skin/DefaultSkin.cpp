@@ -4,14 +4,11 @@
 #include "engine/modules/paint/PpsCodec.h"
 #include "platform/image/ImageDecoder.h"
 
-std::string DefaultSkinFolder()
-{
-    return std::string(QRW_BIN_DIR) + "/skins/";
-}
+std::string DefaultSkinFolder() { return std::string(QRW_BIN_DIR) + "/skins/"; }
 
 const std::vector<std::string>& DefaultSkinPacks()
 {
-    static const std::vector<std::string> kPacks = {"frame.pqr",         "common.pqr",         "rule.pqr",
+    static const std::vector<std::string> kPacks = {"frame.pqr",        "common.pqr",      "rule.pqr",
                                                     "聊天框资源包.pqr", "pqface_ruru.pqr", "pqfaces_ruru.pqr"};
     return kPacks;
 }

@@ -228,16 +228,15 @@ std::string ReadFile(const std::string& path)
 TEST(DefaultSkinFiles, SkinIniNamesTheColoursAndAReadableWaitBitmap)
 {
     const std::string ini = ReadFile(DefaultSkinFolder() + "skin.ini");
-    for (const char* key : {"[CommColors]", "TitleText=", "AdvHeader=", "AdvText=", "AdvBk=", "AdvGrid=",
-                            "PlayerViewHeader=", "PlayerViewText=", "WaitBarfg=", "WaitBarbg=", "[BitmapResource]",
-                            "CommDlgBK=CommDlgBK.bmp"})
+    for (const char* key :
+         {"[CommColors]", "TitleText=", "AdvHeader=", "AdvText=", "AdvBk=", "AdvGrid=", "PlayerViewHeader=",
+          "PlayerViewText=", "WaitBarfg=", "WaitBarbg=", "[BitmapResource]", "CommDlgBK=CommDlgBK.bmp"})
         EXPECT_NE(std::string::npos, ini.find(key)) << key;
     for (const char* bitmap : {"CommDlgBK.bmp", "advertback.bmp"}) {
         const std::string bytes = ReadFile(DefaultSkinFolder() + bitmap);
         DecodedImage image;
-        ASSERT_EQ(ImageDecodeResult::Ok,
-                  DecodeImageFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                        CXIMAGE_FORMAT_BMP, &image))
+        ASSERT_EQ(ImageDecodeResult::Ok, DecodeImageFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                               bytes.size(), CXIMAGE_FORMAT_BMP, &image))
             << bitmap;
         EXPECT_GT(image.width, 100u) << bitmap;
     }

@@ -30,10 +30,10 @@ struct Placed {
 // The ace of hearts (value 38) and the ace of spades (51) at each size, a back, the throw
 // button normal and hovered, and the settings board.
 const Placed kScene[] = {
-    {"牌正面50x68", 38, 10, 10},     {"牌正面50x68", 51, 70, 10},     {"牌正面71x96", 38, 130, 10},
-    {"牌正面71x96", 51, 210, 10},    {"牌正面82x110", 38, 290, 10},   {"牌正面82x110", 51, 380, 10},
-    {"牌正面98x132", 38, 470, 10},   {"牌正面98x132", 51, 575, 10},   {"牌背面71x96", 0, 10, 160},
-    {"btnThrow", 0, 100, 160},       {"btnThrow", 1, 100, 210},       {"bit_gamesetboard", 0, 340, 160},
+    {"牌正面50x68", 38, 10, 10},   {"牌正面50x68", 51, 70, 10},   {"牌正面71x96", 38, 130, 10},
+    {"牌正面71x96", 51, 210, 10},  {"牌正面82x110", 38, 290, 10}, {"牌正面82x110", 51, 380, 10},
+    {"牌正面98x132", 38, 470, 10}, {"牌正面98x132", 51, 575, 10}, {"牌背面71x96", 0, 10, 160},
+    {"btnThrow", 0, 100, 160},     {"btnThrow", 1, 100, 210},     {"bit_gamesetboard", 0, 340, 160},
 };
 
 struct Size {
@@ -73,15 +73,9 @@ protected:
     std::vector<Size> m_sizes;
 };
 
-bool IsRed(const Rgb& c)
-{
-    return c[0] > 170 && c[1] < 90 && c[2] < 90;
-}
+bool IsRed(const Rgb& c) { return c[0] > 170 && c[1] < 90 && c[2] < 90; }
 
-bool IsBlack(const Rgb& c)
-{
-    return c[0] < 70 && c[1] < 70 && c[2] < 70;
-}
+bool IsBlack(const Rgb& c) { return c[0] < 70 && c[1] < 70 && c[2] < 70; }
 
 TEST_F(SkinOnScreen, CardsButtonsAndBoardsShowOnARealXScreen)
 {
@@ -98,47 +92,48 @@ TEST_F(SkinOnScreen, CardsButtonsAndBoardsShowOnARealXScreen)
 
     X11LeaksIgnored leaksIgnored;
     EXPECT_EQ(0, RunEngineUi([&] {
-        EngineWindowHarness h(kClient);
-        DrawScene(h);
-        auto pixel = [&](const XScreenshot& shot, std::pair<int, int> at) {
-            return shot.Rgb(kClient.left + at.first, kClient.top + at.second);
-        };
-        // The heart in the middle of each red ace, the spade of each black one.
-        auto cardsShown = [&](const XScreenshot& shot) {
-            for (size_t i = 0; i < 8; i += 2)
-                if (!IsRed(pixel(shot, At(i, 0.56, 0.56))) || !IsBlack(pixel(shot, At(i + 1, 0.56, 0.56))))
-                    return false;
-            return true;
-        };
-        // The X server maps and draws the window in its own time: look again for a few
-        // seconds before failing.
-        std::optional<XScreenshot> shot;
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            shot = XScreenshot::Take(xwd, server.Display(), shotFile);
-            ASSERT_TRUE(shot) << "xwd gave no screenshot to read";
-            if (cardsShown(*shot))
-                break;
-            Sleep(100);
-        }
-        for (size_t i = 0; i < 8; i += 2) {
-            EXPECT_TRUE(IsRed(pixel(*shot, At(i, 0.56, 0.56)))) << kScene[i].image;
-            EXPECT_TRUE(IsBlack(pixel(*shot, At(i + 1, 0.56, 0.56)))) << kScene[i + 1].image;
-            // The ivory face around the symbols, and the red or black rank in the corner.
-            const Rgb face = pixel(*shot, At(i, 0.5, 0.96));
-            EXPECT_GT(face[0] + face[1] + face[2], 3 * 200) << kScene[i].image;
-        }
-        // The back is blue, the button's hover frame is lighter than its normal frame, and
-        // the board's text area is light.
-        const Rgb back = pixel(*shot, At(8, 0.25, 0.3));
-        EXPECT_GT(back[2], back[0] + 60);
-        const Rgb normal = pixel(*shot, At(9, 0.1, 0.75)), hover = pixel(*shot, At(10, 0.1, 0.75));
-        EXPECT_NE(normal, hover);
-        EXPECT_GT(hover[0] + hover[1] + hover[2], normal[0] + normal[1] + normal[2]);
-        const Rgb area = pixel(*shot, At(11, 0.5, 0.6));
-        EXPECT_GT(area[0] + area[1] + area[2], 3 * 200);
-        const Rgb rim = pixel(*shot, At(11, 0.5, 0.02));
-        EXPECT_GT(rim[1], rim[0]) << "the board's rim is green";
-    })) << "no display on " << server.Display();
+                  EngineWindowHarness h(kClient);
+                  DrawScene(h);
+                  auto pixel = [&](const XScreenshot& shot, std::pair<int, int> at) {
+                      return shot.Rgb(kClient.left + at.first, kClient.top + at.second);
+                  };
+                  // The heart in the middle of each red ace, the spade of each black one.
+                  auto cardsShown = [&](const XScreenshot& shot) {
+                      for (size_t i = 0; i < 8; i += 2)
+                          if (!IsRed(pixel(shot, At(i, 0.56, 0.56))) || !IsBlack(pixel(shot, At(i + 1, 0.56, 0.56))))
+                              return false;
+                      return true;
+                  };
+                  // The X server maps and draws the window in its own time: look again for a few
+                  // seconds before failing.
+                  std::optional<XScreenshot> shot;
+                  for (int attempt = 0; attempt < 50; ++attempt) {
+                      shot = XScreenshot::Take(xwd, server.Display(), shotFile);
+                      ASSERT_TRUE(shot) << "xwd gave no screenshot to read";
+                      if (cardsShown(*shot))
+                          break;
+                      Sleep(100);
+                  }
+                  for (size_t i = 0; i < 8; i += 2) {
+                      EXPECT_TRUE(IsRed(pixel(*shot, At(i, 0.56, 0.56)))) << kScene[i].image;
+                      EXPECT_TRUE(IsBlack(pixel(*shot, At(i + 1, 0.56, 0.56)))) << kScene[i + 1].image;
+                      // The ivory face around the symbols, and the red or black rank in the corner.
+                      const Rgb face = pixel(*shot, At(i, 0.5, 0.96));
+                      EXPECT_GT(face[0] + face[1] + face[2], 3 * 200) << kScene[i].image;
+                  }
+                  // The back is blue, the button's hover frame is lighter than its normal frame, and
+                  // the board's text area is light.
+                  const Rgb back = pixel(*shot, At(8, 0.25, 0.3));
+                  EXPECT_GT(back[2], back[0] + 60);
+                  const Rgb normal = pixel(*shot, At(9, 0.1, 0.75)), hover = pixel(*shot, At(10, 0.1, 0.75));
+                  EXPECT_NE(normal, hover);
+                  EXPECT_GT(hover[0] + hover[1] + hover[2], normal[0] + normal[1] + normal[2]);
+                  const Rgb area = pixel(*shot, At(11, 0.5, 0.6));
+                  EXPECT_GT(area[0] + area[1] + area[2], 3 * 200);
+                  const Rgb rim = pixel(*shot, At(11, 0.5, 0.02));
+                  EXPECT_GT(rim[1], rim[0]) << "the board's rim is green";
+              }))
+        << "no display on " << server.Display();
 }
 
 } // namespace
