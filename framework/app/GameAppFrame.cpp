@@ -7,14 +7,18 @@
 #include <string>
 
 #include "engine/objects/WindowObject.h"
+#include "engine/util/EngineFiles.h"
 #include "framework/app/MarkupText.h"
 #include "framework/connection/GameCommThread.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/scene/GameFrame.h"
 #include "framework/scene/GameFrameWnd.h"
+#include "net/HallHelpers.h"
 #include "net/Log.h"
 #include "net/MsgSocket.h"
+#include "net/NetMsg.h"
 #include "platform/display/DisplayWindows.h"
+#include "platform/shell/Shell.h"
 #include "platform/sock/Winsock.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Thread.h"
@@ -37,7 +41,10 @@ constexpr DWORD STYLE_TWO_ANSWERS = 0x35;
 BOOL CGameApp::InitInstance()
 {
     LogInit("Game", LOG_FLAGS);
-    if (!ParseHallCommandLine())
+    // Links in chat and notices may open only the program's and the hall's folders.
+    ShellSetOpenableFolders({GetModuleFolder(), GetHallDir()});
+    // The hall's records are read with its key: without it nothing from the hall is taken.
+    if (!ParseHallCommandLine() || !LoadHallKey())
         return FALSE;
     RegisterSocketWndClass();
     WSADATA data;
@@ -93,6 +100,10 @@ int CGameApp::ExitInstance()
     // The connection's socket thread and the relay go before the log and the socket class.
     CloseConnection();
     StopCommThread();
+    // Server messages relayed after the message loop ended are never handled: free their records.
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_NET_MESSAGE, WM_NET_MESSAGE, PM_REMOVE))
+        FreeNetNotice(msg.wParam, msg.lParam);
     LogExit();
     UnregisterSocketWndClass();
     WSACleanup();

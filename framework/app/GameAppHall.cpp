@@ -3,6 +3,8 @@
 
 #include "framework/app/GameApp.h"
 
+#include "framework/scene/GameFrameWnd.h"
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -127,7 +129,11 @@ BOOL CGameApp::IsFromHall(const COPYDATASTRUCT* pData)
 
 HWND CGameApp::GetMainWindowForHall()
 {
-    return m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr ? ExposeWindow(m_pMainWnd->m_hWnd) : nullptr;
+    // The frame window is an engine window, not the thread's CWnd; either is offered.
+    HWND hWnd = m_pMainWnd != nullptr ? m_pMainWnd->m_hWnd : nullptr;
+    if (!hWnd && m_pMainFrame)
+        hWnd = m_pMainFrame->GetSafeHwnd();
+    return hWnd ? ExposeWindow(hWnd) : nullptr;
 }
 
 void CGameApp::SendHallStatus(HWND hWnd)

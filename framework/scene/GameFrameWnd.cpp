@@ -11,6 +11,7 @@
 #include "framework/connection/GameNotify.h"
 #include "framework/protocol/HallRecords.h"
 #include "framework/protocol/PlayerRecords.h"
+#include "framework/scene/NoticeDownload.h"
 #include "net/Log.h"
 #include "net/NetMsg.h"
 #include "platform/display/DisplayWindows.h"
@@ -138,6 +139,9 @@ LRESULT CGameFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NET_MESSAGE:
         OnNetMessage(wParam, lParam);
         return 0;
+    case WM_FRAME_NOTICE_READY:
+        OnNoticeReady(std::unique_ptr<NoticeJob>(reinterpret_cast<NoticeJob*>(wParam)));
+        return 0;
     case WM_FRAME_CHAT_TEXT:
         if (CGameApp* pApp = App())
             pApp->AddChatText(reinterpret_cast<LPCSTR>(wParam));
@@ -256,6 +260,9 @@ void CGameFrameWnd::OnTimer(UINT_PTR nIDEvent)
         if (!pApp->IsOfflineTest() && !IsWindow(pApp->GetHallWindow()))
             PostQuitMessage(0);
         break;
+    case FRAME_TIMER_NOTICE:
+        DownloadNotice();
+        break;
     case FRAME_TIMER_CLOSE_AFTER_LEAVE:
         KillFrameTimer(m_nTimer3);
         if (m_bCloseAfterLeave && pApp->m_pMainWnd == nullptr && GetSafeHwnd())
@@ -268,6 +275,24 @@ void CGameFrameWnd::OnTimer(UINT_PTR nIDEvent)
     default:
         break;
     }
+}
+
+void CGameFrameWnd::DownloadNotice()
+{
+    CGameApp* pApp = App();
+    const std::string strHost = pApp->GetNoticeHost();
+    const std::string strPath = "/notify/game/" + std::to_string(pApp->GetHallArg1()) + ".txt";
+    if (!StartNoticeDownload(GetSafeHwnd(), WM_FRAME_NOTICE_READY, strHost, strPath))
+        LogPrintf("notice: not fetched from host \"%s\"", strHost.c_str());
+}
+
+void CGameFrameWnd::OnNoticeReady(std::unique_ptr<NoticeJob> pJob)
+{
+    CGameApp* pApp = App();
+    GameObject* pSubSystem = pApp ? pApp->GetSubSystem() : nullptr;
+    if (!pJob->bDone || !pSubSystem)
+        return;
+    pSubSystem->OnEvent(ObjectEvent{pSubSystem->GetId(), EVENT_NOTICE_TEXT, ParamOf(pJob->strText.c_str()), 0});
 }
 
 void CGameFrameWnd::OnStartupDone()
@@ -329,7 +354,8 @@ BOOL CGameFrameWnd::OnClose()
         return FALSE;
     }
     std::string strError;
-    if (!pConnection->LeaveGame(strError, pApp->GetUserID(), pApp->GetChairNO())) {
+    // TRUE only when the server refuses the leave; every other outcome goes on leaving.
+    if (pConnection->LeaveGame(strError, pApp->GetUserID(), pApp->GetChairNO())) {
         pApp->ShowMessageBox(strError.c_str(), nullptr, nullptr, 5, 0, nullptr);
         return FALSE;
     }
@@ -359,6 +385,10 @@ void CGameFrameWnd::OnDestroy()
     KillFrameTimer(m_nTimer2);
     KillFrameTimer(m_nTimer3);
     KillFrameTimer(m_nTimer5);
+    // Server messages already queued for this window would be dropped with it: free their records.
+    MSG msg;
+    while (PeekMessageA(&msg, GetSafeHwnd(), WM_NET_MESSAGE, WM_NET_MESSAGE, PM_REMOVE))
+        FreeNetNotice(msg.wParam, msg.lParam);
     // The main window gone ends the UI thread's loop.
     if (CGameApp* pApp = App(); pApp && pApp->GetMainFrame() == this)
         PostQuitMessage(0);

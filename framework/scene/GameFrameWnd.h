@@ -4,12 +4,16 @@
 // hands the server's messages on, watches the hall window, closes after a player left,
 // reports response times, and handles the close of a running game. UI thread only.
 
+#include <memory>
+
 #include "engine/window/LumivaneWnd.h"
 #include "platform/win/Messages.h"
 
 constexpr UINT WM_FRAME_STARTUP_DONE = 0x8000 + 1457;
 constexpr UINT WM_FRAME_CHAT_TEXT = 0x8000 + 1461;
 constexpr UINT WM_FRAME_NOTICE_READY = 0x8000 + 1559;
+// The notice file's text (param1, valid during the call) to the system layer.
+constexpr DWORD EVENT_NOTICE_TEXT = 80000072;
 constexpr UINT WM_FRAME_WEB_PAGE_OPENED = 0x8000 + 1560;
 
 constexpr UINT_PTR FRAME_TIMER_HALL_WATCH = 1;
@@ -23,6 +27,7 @@ constexpr UINT FRAME_NOTICE_MIN_PERIOD_MS = 1000;
 constexpr DWORD FRAME_WINDOW_STYLE = 0x830a0000;
 
 struct HallPlayerQuitRecord;
+struct NoticeJob;
 
 class CGameFrameWnd : public CLumivaneWnd {
 public:
@@ -65,6 +70,9 @@ private:
     // The boxes of a close while a game runs: keep playing, or leave at a cost.
     void AskBeforeLeaving();
     void OnDestroy();
+    // Timer 2: the notice file on a worker thread; its job comes back to OnNoticeReady.
+    void DownloadNotice();
+    void OnNoticeReady(std::unique_ptr<NoticeJob> pJob);
     void KillFrameTimer(UINT_PTR& nId);
 
     UINT_PTR m_nTimer1 = 0;

@@ -46,13 +46,13 @@ public:
     fs::path root;
 };
 
-std::string ReadFile(const fs::path& path)
+inline std::string ReadFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-unsigned ModeOf(const fs::path& path)
+inline unsigned ModeOf(const fs::path& path)
 {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
@@ -103,6 +103,9 @@ public:
     // Reads to the end of the output (the lobby and every client gone) and returns the
     // lobby's exit code, -1 when that does not come within the bound.
     int WaitExit(int boundMs = 60000) { return m_child.WaitExit(boundMs); }
+
+    // Ends the lobby at once (its clients run on, writing to the same stream).
+    void Kill() { m_child.Kill(); }
 
     // Whether any line read so far holds the text.
     bool Saw(const std::string& gbkPart) const { return m_child.Saw(GbkToUtf8Lossy(gbkPart)); }
