@@ -2,7 +2,7 @@
 
 #include "tools/skingen/Boards.h"
 
-#include "tools/skingen/BoardSpec.h"
+#include "tools/skingen/BoardList.h"
 
 #include <cmath>
 

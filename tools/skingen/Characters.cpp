@@ -2,7 +2,7 @@
 
 #include "tools/skingen/Characters.h"
 
-#include "tools/skingen/BoardSpec.h"
+#include "tools/skingen/BoardList.h"
 
 #include <cmath>
 #include <cstdio>
@@ -61,7 +61,7 @@ void DrawCharacters(SkinOutput& out)
 {
     static const int kSizes[3][2] = {{32, 32}, {48, 48}, {135, 270}};
     static char8_t names[kCharacters][3][32];
-    std::vector<BoardSpec> boards;
+    std::vector<BoardPicture> boards;
     for (int id = 0; id < kCharacters; ++id)
         for (int kind = 1; kind <= 3; ++kind) {
             std::snprintf(reinterpret_cast<char*>(names[id][kind - 1]), 32, "Character%dType%d", id, kind);

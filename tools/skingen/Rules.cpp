@@ -2,7 +2,7 @@
 
 #include "tools/skingen/Rules.h"
 
-#include "tools/skingen/BoardSpec.h"
+#include "tools/skingen/BoardList.h"
 
 #include <cmath>
 #include <string>
@@ -58,7 +58,7 @@ void RulePage(cairo_t* cr, int w, int h, int page)
 
 void DrawRules(SkinOutput& out)
 {
-    std::vector<BoardSpec> boards = {
+    std::vector<BoardPicture> boards = {
         {Pack::Rule, u8"PL_RuleBG", 560, 420, 1, Panel(u8"游戏规则", 40)},
     };
     static const char8_t* const kNames[] = {u8"Rule1", u8"Rule2", u8"Rule3", u8"Rule4", u8"Rule5", u8"Rule6"};

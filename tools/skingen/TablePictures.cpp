@@ -2,7 +2,7 @@
 
 #include "tools/skingen/TablePictures.h"
 
-#include "tools/skingen/BoardSpec.h"
+#include "tools/skingen/BoardList.h"
 #include "tools/skingen/Cards.h"
 
 #include <cmath>

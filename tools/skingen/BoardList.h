@@ -9,7 +9,7 @@
 
 using BoardDraw = std::function<void(cairo_t*, int width, int height, int frame)>;
 
-struct BoardSpec {
+struct BoardPicture {
     Pack pack;
     const char8_t* name;
     int width;
@@ -19,7 +19,7 @@ struct BoardSpec {
 };
 
 // Draws every picture of the table and hands it to the output.
-void DrawBoardList(SkinOutput& out, const std::vector<BoardSpec>& boards);
+void DrawBoardList(SkinOutput& out, const std::vector<BoardPicture>& boards);
 
 // A framed board with a light text area and an optional title strip.
 BoardDraw Panel(const char8_t* title, double titleHeight = 28);

@@ -1,8 +1,8 @@
-#include "tools/skingen/BoardSpec.h"
+#include "tools/skingen/BoardList.h"
 
-void DrawBoardList(SkinOutput& out, const std::vector<BoardSpec>& boards)
+void DrawBoardList(SkinOutput& out, const std::vector<BoardPicture>& boards)
 {
-    for (const BoardSpec& s : boards) {
+    for (const BoardPicture& s : boards) {
         Picture picture(s.width, s.height, s.frames, [&s](cairo_t* cr, int f) { s.draw(cr, s.width, s.height, f); });
         out.Image(s.pack, s.name, picture);
     }
