@@ -26,21 +26,6 @@
 
 namespace {
 
-bool StartsWithNoCase(const std::string& s, const char* prefix)
-{
-    const size_t n = std::strlen(prefix);
-    if (s.size() < n)
-        return false;
-    for (size_t i = 0; i < n; ++i) {
-        char c = s[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i])
-            return false;
-    }
-    return true;
-}
-
 // The sign is the hall's text: escaped, so that it stays one query value.
 std::string EscapeQueryValue(const std::string& s)
 {

@@ -14,21 +14,6 @@ namespace {
 
 constexpr size_t KEY_SIZE = 16;
 
-bool StartsWithNoCase(const std::string& s, const char* prefix)
-{
-    const size_t n = std::strlen(prefix);
-    if (s.size() < n)
-        return false;
-    for (size_t i = 0; i < n; ++i) {
-        char c = s[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i])
-            return false;
-    }
-    return true;
-}
-
 void LowerAscii(std::string& s)
 {
     for (char& c : s) {
@@ -121,4 +106,19 @@ int IsUrlAllowed(LPCSTR lpszAddress, const std::string& strWhitelistPath)
     if (secondLast == std::string::npos)
         return 0;
     return Listed(list, h.substr(secondLast + 1)) ? 1 : 0;
+}
+
+bool StartsWithNoCase(const std::string& s, const char* prefix)
+{
+    const size_t n = std::strlen(prefix);
+    if (s.size() < n)
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i])
+            return false;
+    }
+    return true;
 }

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/protocol/HallRecords.h"
 #include "platform/win/Types.h"
 
-constexpr int WHITELIST_RECORD_SIZE = 64;
+constexpr int WHITELIST_RECORD_SIZE = static_cast<int>(HALL_WHITELIST_RECORD_SIZE);
 
 // The address, then "&" when it has a '?' or "?" otherwise, then the query; the
 // address alone for an empty query.
@@ -28,3 +29,6 @@ int LoadWhitelist(const std::string& strWhitelistPath, std::vector<std::string>&
 // '/', '?', '#' or '\'; it keeps its port; a host with user information is refused.
 // Only "http://" is stripped, so https and other schemes are refused.
 int IsUrlAllowed(LPCSTR lpszAddress, const std::string& strWhitelistPath);
+
+// Whether the text begins with the lower-case ASCII prefix, ignoring the case of its letters.
+bool StartsWithNoCase(const std::string& s, const char* prefix);
