@@ -7,6 +7,7 @@
 
 #include "engine/objects/WindowObject.h"
 #include "framework/app/GameApp.h"
+#include "framework/app/MarkupText.h"
 #include "framework/app/WebPageRecord.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/connection/GameNotify.h"
@@ -93,8 +94,9 @@ void CGameFrameWnd::OnConnectionLost()
     pApp->CloseConnection();
     char szText[512];
     if (pApp->IsGameRunning() && !pApp->IsLookOn())
+        // The hall's names are drawn as they are, never as colour tags.
         std::snprintf(szText, sizeof szText, "断线了！请尽快重入房间续玩。\r\n\r\n您的位置【%s_%s】。",
-                      pApp->GetRoomName().c_str(), pApp->GetWelcomeName().c_str());
+                      CanvasText(pApp->GetRoomName()).c_str(), CanvasText(pApp->GetWelcomeName()).c_str());
     else
         std::snprintf(szText, sizeof szText, "%s", "与服务器连接断开。");
     if (pApp->GetMainWindowHandle())

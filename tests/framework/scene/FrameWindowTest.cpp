@@ -21,6 +21,7 @@
 #include "platform/win/Thread.h"
 #include "platform/win/Window.h"
 #include "tests/engine/window/EngineWindowHarness.h"
+#include "tests/framework/app/StartupBlockBuilder.h"
 #include "tests/framework/scene/RecordingScene.h"
 
 namespace {
@@ -189,7 +190,9 @@ class SceneApp : public TestGameApp {
 public:
     using TestGameApp::TestGameApp;
     WindowObject* CreateGameFrame() override { return scene = new FitScene; }
+    CGameConnection* GetConnection() override { return &connection; }
     FitScene* scene = nullptr;
+    CGameConnection connection{nullptr, 0, 0, 0};
 };
 
 // The display has done what was asked of it before (its requests run in order).
@@ -368,6 +371,48 @@ TEST_F(FrameWindowTest, HallRecordsAreTakenOnlyWhole)
                                                      app.scene->calls.end());
                 EXPECT_EQ(c.calls, calls) << c.what;
                 EXPECT_EQ(c.closeTimer, app.GetMainFrame()->GetTimerId(FRAME_TIMER_CLOSE_AFTER_LEAVE) != 0) << c.what;
+                DestroyWindow(hwnd);
+                Pump();
+            }));
+    }
+}
+
+TEST_F(FrameWindowTest, LostConnectionBoxNamesTheSeatOfARunningGame)
+{
+    const struct {
+        const char* what;
+        bool running;
+        std::string box;
+    } cases[] = {
+        // The hall's names are drawn as they are: their '<' never starts a tag.
+        {"game running", true,
+         "ShowExitMessageBox:断线了！请尽快重入房间续玩。\r\n\r\n您的位置【＜c=255>房_欢迎】。|30|49|pqf大哭"},
+        {"no game", false, "ShowExitMessageBox:与服务器连接断开。|30|49|pqf大哭"},
+    };
+    const std::string name = m_name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            0, RunEngineUi([&] {
+                SceneApp app(name.c_str(), 22378, 1, 2);
+                app.SetReplayMode(TRUE);
+                ASSERT_TRUE(app.CreateMainFrame());
+                StartupBlockBuilder block;
+                SetFieldText(block.room.szRoomName, "<c=255>房");
+                SetFieldText(block.room.szWelcomeName, "欢迎");
+                const std::vector<BYTE> bytes = block.Build();
+                app.ImportStartupBlock(bytes.data(), static_cast<int>(bytes.size()));
+                if (c.running)
+                    app.SetGameRunning();
+                auto* header =
+                    new NetMsgHeader{0, NET_NOTICE_BROKEN, 0, app.connection.GetSocketId(), {NET_END_NOTICE_MARK, 0}};
+                auto* record = new NetMsgRecord{};
+                record->dwHead[1] = NET_NOTICE_BROKEN;
+                const HWND hwnd = app.GetMainFrame()->GetSafeHwnd();
+                PostMessageA(hwnd, WM_NET_MESSAGE, reinterpret_cast<WPARAM>(header), reinterpret_cast<LPARAM>(record));
+                Pump();
+                ASSERT_FALSE(app.scene->calls.empty()) << c.what;
+                EXPECT_EQ(c.box, app.scene->calls.back()) << c.what;
+                EXPECT_EQ(c.running ? TRUE : FALSE, app.IsLostInGame()) << c.what;
                 DestroyWindow(hwnd);
                 Pump();
             }));
