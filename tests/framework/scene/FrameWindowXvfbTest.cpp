@@ -177,3 +177,43 @@ TEST_F(FrameWindowXvfb, FrameCoversTheWorkArea)
 }
 
 } // namespace
+
+namespace {
+
+BOOL g_bSmallScreen = FALSE;
+
+// An application that only notes what its construction made of the screen.
+class ScreenApp : public TestGameApp {
+public:
+    ScreenApp() : TestGameApp("fwtest_screen", 22378, 1, 2) {}
+    BOOL InitInstance() override
+    {
+        g_bSmallScreen = IsSmallScreen();
+        return FALSE;
+    }
+};
+
+CGameApp* MakeScreenApp() { return new ScreenApp; }
+
+} // namespace
+
+TEST_F(FrameWindowXvfb, ScreensUpTo800PixelsWideAreSmall)
+{
+    const std::string xvfb = FindOnPath("Xvfb");
+    if (xvfb.empty())
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    const struct {
+        int width;
+        BOOL small;
+    } cases[] = {{800, TRUE}, {801, FALSE}, {1024, FALSE}};
+    for (const auto& c : cases) {
+        XServer server;
+        ASSERT_TRUE(server.Start(xvfb, c.width, 600)) << "Xvfb did not start";
+        EnvironmentValue display("DISPLAY", server.Display());
+        EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
+        X11LeaksIgnored ignoreX11Leaks;
+        g_bSmallScreen = !c.small;
+        RunGameApp(&MakeScreenApp);
+        EXPECT_EQ(c.small, g_bSmallScreen) << c.width;
+    }
+}
