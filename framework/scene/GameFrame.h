@@ -131,6 +131,8 @@ public:
     BOOL IsPlayerDetailShownFor(int nUserID);
     // Set while the window is to cover the whole work area (its maximised size then).
     BOOL IsWorkAreaSize() const { return m_bWorkAreaSize; }
+    // Null outside match rooms.
+    EventQueue* GetEventQueue() const { return m_pEventQueue; }
 
 protected:
     EventQueue* m_pEventQueue = nullptr;

@@ -12,6 +12,7 @@
 #include "framework/connection/GameConnection.h"
 #include "framework/protocol/HallRecords.h"
 #include "framework/scene/GameFrameWnd.h"
+#include "framework/scene/GameGlobals.h"
 #include "framework/scene/NoticeDownload.h"
 #include "net/NetMsg.h"
 #include "platform/display/DisplayWindows.h"
@@ -416,5 +417,27 @@ TEST_F(FrameWindowTest, LostConnectionBoxNamesTheSeatOfARunningGame)
                 DestroyWindow(hwnd);
                 Pump();
             }));
+    }
+}
+
+TEST_F(FrameWindowTest, FreeFunctionsReachTheRunningApplicationsSceneAndQueue)
+{
+    EXPECT_EQ(nullptr, GetGameFrame());
+    EXPECT_EQ(nullptr, GetGameFrameEventQueue());
+    const std::string name = m_name;
+    for (const bool match : {false, true}) {
+        EXPECT_EQ(0, RunEngineUi([&] {
+                      // The settings file of the program folder that this run has.
+                      WriteFile(GameIniFile(), match ? "[Test]\r\nIsMatch=1\r\n" : "[Test]\r\nIsMatch=0\r\n");
+                      SceneApp app(name.c_str(), 22378, 1, 2);
+                      app.SetReplayMode(TRUE);
+                      ASSERT_TRUE(app.CreateMainFrame());
+                      EXPECT_EQ(app.scene, GetGameFrame()) << match;
+                      EXPECT_EQ(nullptr, GetGameData()) << match;
+                      EXPECT_EQ(match, GetGameFrameEventQueue() != nullptr) << match;
+                      DestroyWindow(app.GetMainFrame()->GetSafeHwnd());
+                      Pump();
+                      std::filesystem::remove(GameIniFile());
+                  }));
     }
 }
