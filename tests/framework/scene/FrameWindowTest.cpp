@@ -441,3 +441,75 @@ TEST_F(FrameWindowTest, FreeFunctionsReachTheRunningApplicationsSceneAndQueue)
                   }));
     }
 }
+
+namespace {
+
+std::vector<std::string> g_startups;
+
+// A child of the scene that notes its start-up.
+class StartupChild : public WindowObject {
+public:
+    explicit StartupChild(const char* pszWhat) : m_pszWhat(pszWhat) {}
+    void Startup() override { g_startups.emplace_back(m_pszWhat); }
+
+private:
+    const char* m_pszWhat;
+};
+
+// The recording scene with the framework's own core properties and two children, in an
+// application that notes its enter step.
+class ChildrenApp : public SceneApp {
+public:
+    using SceneApp::SceneApp;
+    WindowObject* CreateGameFrame() override { return scene = new Scene; }
+    BOOL EnterTable() override
+    {
+        g_startups.emplace_back("EnterTable");
+        return TRUE;
+    }
+    class Scene : public FitScene {
+    public:
+        void SetDefaultProperties() override
+        {
+            FitScene::SetDefaultProperties();
+            CGameFrame::SetDefaultProperties();
+        }
+        void CreateChildren() override
+        {
+            CGameFrame::SetSubSystem(new StartupChild("SubSystem"));
+            CGameFrame::SetMainGame(new StartupChild("MainGame"));
+        }
+    };
+};
+
+} // namespace
+
+TEST_F(FrameWindowTest, SceneIsMadeInOrderWithItsPropertiesAndStartsItsChildrenThenEnters)
+{
+    const std::string name = m_name;
+    g_startups.clear();
+    EXPECT_EQ(0, RunEngineUi([&] {
+                  ChildrenApp app(name.c_str(), 22378, 1, 2);
+                  app.SetReplayMode(TRUE);
+                  ASSERT_TRUE(app.CreateMainFrame());
+                  FitScene* scene = app.scene;
+                  EXPECT_EQ("GameFrame", std::string(scene->GetName()));
+                  ASSERT_GE(scene->calls.size(), 3u);
+                  EXPECT_EQ((std::vector<std::string>{"SetDefaultProperties", "CreateFrame", "CreateTable"}),
+                            std::vector<std::string>(scene->calls.begin(), scene->calls.begin() + 3));
+                  const struct {
+                      int32_t id;
+                      int32_t value;
+                  } properties[] = {{50007, 28}, {50008, 22}, {50009, 26},       {50010, 70},
+                                    {50011, 0},  {50012, 1},  {50013, 0x147800}, {50014, 0xe6641e}};
+                  for (const auto& p : properties)
+                      EXPECT_EQ(p.value, scene->GetIntProperty(p.id)) << p.id;
+                  EXPECT_NE(nullptr, scene->FindObjectByName("MainGame"));
+                  EXPECT_NE(nullptr, scene->FindObjectByName("SubSystem"));
+                  PostMessageA(app.GetMainFrame()->GetSafeHwnd(), WM_FRAME_STARTUP_DONE, 0, 0);
+                  Pump();
+                  EXPECT_EQ((std::vector<std::string>{"MainGame", "SubSystem", "EnterTable"}), g_startups);
+                  DestroyWindow(app.GetMainFrame()->GetSafeHwnd());
+                  Pump();
+              }));
+}

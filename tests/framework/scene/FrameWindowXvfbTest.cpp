@@ -19,6 +19,7 @@
 #include "platform/win/Thread.h"
 #include "platform/win/Window.h"
 #include "tests/framework/app/AppFixture.h"
+#include "tests/framework/scene/RecordingScene.h"
 #include "tests/support/XServerShot.h"
 
 namespace {
@@ -181,14 +182,25 @@ TEST_F(FrameWindowXvfb, FrameCoversTheWorkArea)
 namespace {
 
 BOOL g_bSmallScreen = FALSE;
+int g_nSideBarWidths[2] = {};
 
-// An application that only notes what its construction made of the screen.
+// A scene whose side-bar widths a test reads.
+class SideBarScene : public RecordingScene {
+public:
+    int NormalWidth() const { return m_nSideBarNormalWidth; }
+    int CurrentWidth() const { return m_nSideBarWidth; }
+};
+
+// An application that only notes what its construction, and its scene's, made of the screen.
 class ScreenApp : public TestGameApp {
 public:
     ScreenApp() : TestGameApp("fwtest_screen", 22378, 1, 2) {}
     BOOL InitInstance() override
     {
         g_bSmallScreen = IsSmallScreen();
+        const SideBarScene scene;
+        g_nSideBarWidths[0] = scene.NormalWidth();
+        g_nSideBarWidths[1] = scene.CurrentWidth();
         return FALSE;
     }
 };
@@ -197,7 +209,9 @@ CGameApp* MakeScreenApp() { return new ScreenApp; }
 
 } // namespace
 
-TEST_F(FrameWindowXvfb, ScreensUpTo800PixelsWideAreSmall)
+// The screen's width decides the small-screen flag and, the work area being the whole
+// screen here, the side bar's width of a new scene.
+TEST_F(FrameWindowXvfb, ScreenWidthDecidesTheSmallScreenAndTheSideBar)
 {
     const std::string xvfb = FindOnPath("Xvfb");
     if (xvfb.empty())
@@ -205,7 +219,8 @@ TEST_F(FrameWindowXvfb, ScreensUpTo800PixelsWideAreSmall)
     const struct {
         int width;
         BOOL small;
-    } cases[] = {{800, TRUE}, {801, FALSE}, {1024, FALSE}};
+        int sideBar;
+    } cases[] = {{800, TRUE, 250}, {801, FALSE, 250}, {1024, FALSE, 250}, {1152, FALSE, 256}, {1280, FALSE, 282}};
     for (const auto& c : cases) {
         XServer server;
         ASSERT_TRUE(server.Start(xvfb, c.width, 600)) << "Xvfb did not start";
@@ -213,7 +228,10 @@ TEST_F(FrameWindowXvfb, ScreensUpTo800PixelsWideAreSmall)
         EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
         X11LeaksIgnored ignoreX11Leaks;
         g_bSmallScreen = !c.small;
+        g_nSideBarWidths[0] = g_nSideBarWidths[1] = 0;
         RunGameApp(&MakeScreenApp);
         EXPECT_EQ(c.small, g_bSmallScreen) << c.width;
+        EXPECT_EQ(c.sideBar, g_nSideBarWidths[0]) << c.width;
+        EXPECT_EQ(c.sideBar, g_nSideBarWidths[1]) << c.width;
     }
 }
