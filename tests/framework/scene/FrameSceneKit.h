@@ -1,0 +1,156 @@
+#pragma once
+// The game frame scene with the default skin, as the card table will build it: the skin's
+// packs loaded first, two plain children that record the events they hear, and the title
+// bar's and window buttons' events routed to the window operations. The scene's board, box
+// and match operations do nothing here.
+
+#include <string>
+#include <vector>
+
+#include "engine/modules/input/InputState.h"
+#include "engine/objects/Button.h"
+#include "engine/objects/CanvasObject.h"
+#include "framework/panels/SplitterBar.h"
+#include "framework/scene/GameFrame.h"
+#include "tests/tools/skin/DefaultSkin.h"
+
+// A child that records the ids of the events delivered to it, with their data words.
+class RecordingChild : public WindowObject {
+public:
+    struct Heard {
+        DWORD dwEventId;
+        EngineParam data;
+    };
+    DWORD OnEvent(const ObjectEvent& event) override
+    {
+        heard.push_back({event.dwEventId, event.param1});
+        return 1;
+    }
+    std::vector<Heard> heard;
+};
+
+class SkinnedFrame : public CGameFrame {
+public:
+    // Without the skin, nothing is loaded; `pszDropped` names an image taken out of it.
+    explicit SkinnedFrame(bool bSkin = true, const char* pszDropped = nullptr)
+        : m_bSkin(bSkin), m_strDropped(pszDropped ? pszDropped : "")
+    {
+    }
+
+    void LoadResources() override
+    {
+        if (!m_bSkin)
+            return;
+        for (const std::string& pack : DefaultSkinPacks())
+            LoadResourcePack((DefaultSkinFolder() + pack).c_str());
+        if (!m_strDropped.empty())
+            RemoveImage(m_strDropped.c_str(), TRUE);
+    }
+    void CreateChildren() override
+    {
+        SetSubSystem(pSubSystem = new RecordingChild);
+        SetMainGame(pMainGame = new RecordingChild);
+    }
+    // The title bar's and window buttons' part of the scene's event switch.
+    DWORD OnEvent(const ObjectEvent& event) override
+    {
+        switch (event.dwEventId) {
+        case 80000094:
+            MaximizeWindow();
+            return 1;
+        case 80000095:
+            MinimizeWindow();
+            return 1;
+        case 80000096:
+            DragWindow();
+            return 1;
+        case 80000097:
+            if (const auto* pInput = ParamPtr<InputState>(event.param2))
+                BeginDrag(pInput->x, pInput->y);
+            return 1;
+        case 80000098:
+            EndDrag();
+            return 1;
+        default:
+            return CGameFrame::OnEvent(event);
+        }
+    }
+
+    RECT MainGameRect() { return RectOf(m_pMainGame); }
+    RECT SubSystemRect() { return RectOf(m_pSubSystem); }
+    CSplitterBar* Splitter() const { return m_pSplitterBar; }
+    int NormalSideBarWidth() const { return m_nSideBarNormalWidth; }
+    BOOL WorkAreaFlag() const { return m_bWorkAreaSize; }
+    void SetWorkAreaFlag(BOOL bFlag) { m_bWorkAreaSize = bFlag; }
+    POINT FitPosition() const { return {m_nFitLeft, m_nFitTop}; }
+    POINT DragPoint() const { return {m_nDragX, m_nDragY}; }
+    CanvasObject* Title() const { return m_pFrameTop; }
+    CanvasObject* Caption() const { return m_pCaption; }
+    CanvasObject* LeftBorder() const { return m_pFrameLeft; }
+    CanvasObject* RightBorder() const { return m_pFrameRight; }
+    CanvasObject* Bottom() const { return m_pFrameBottom; }
+    Button* CloseButton() const { return m_pBtnClose; }
+    Button* MaxButton() const { return m_pBtnMax; }
+    Button* MinButton() const { return m_pBtnMin; }
+    Button* SetButton() const { return m_pBtnSet; }
+    Button* HelpButton() const { return m_pBtnHelp; }
+    Button* ShopButton() const { return m_pBtnShop; }
+
+    RecordingChild* pMainGame = nullptr;
+    RecordingChild* pSubSystem = nullptr;
+
+    void OnMatchEntered() override {}
+    void ShowSignUpPrompt() override {}
+    void ShowWashout() override {}
+    void ShowMatchEnded() override {}
+    void ShowMatchLate() override {}
+    void ShowSystemCancel() override {}
+    void ShowSelfCancel() override {}
+    void ShowWaitSignUpCheck() override {}
+    void ShowSystemRejected() override {}
+    void ShowMatchStarted() override {}
+    void OnSignUpSucceeded() override {}
+    void OnGiveUpSucceeded() override {}
+    void RequestQuit() override {}
+    void QuitGame() override {}
+    void OpenShop(int) override {}
+    void RequestSignUp() override {}
+    void RequestGiveUp() override {}
+    void ShowPlayerDetailOf(int, int, int) override {}
+    void HidePlayerDetail(int) override {}
+    void OnSettingsButton() override {}
+    void OpenShopHome() override {}
+    void PlacePlayerDetailAt(int, int, int) override {}
+    void PlacePlayerDetailBySideBar(int, BOOL) override {}
+    void ShowAutoPlay(BOOL) override {}
+    void ShowMessageBox(LPCSTR, const ObjectEvent*, const ObjectEvent*, int, DWORD, LPCSTR) override {}
+    void ShowExitMessageBox(LPCSTR, int, DWORD, LPCSTR) override {}
+    void ShowLinkBox(LPCSTR, LPCSTR, int, int, DWORD, LPCSTR, LPCSTR, LPCSTR) override {}
+    void ShowMatchResult(const BYTE*, int) override {}
+    void OnMatchEnd(const BYTE*, int) override {}
+    void HideMatchResult() override {}
+    void ShowPlayerDetail(const BYTE*, int) override {}
+    void ShowPlayerDetailEx(const PlayerRecord&) override {}
+    void RefreshPlayerDetail() override {}
+    void ShowMatchWelcome() override {}
+    void ShowNoticeBoard(LPCSTR, COLORREF, int) override {}
+    void ShowEliminationRound() override {}
+    void OnMatchBegin(const BYTE*, int) override {}
+    void ShowPromotionNotice(const BYTE*, int) override {}
+    void ShowPinnedPlayerDetail(const BYTE*, int) override {}
+    void OnMatchRanking(const BYTE*, int) override {}
+    void OnMatchResult(const BYTE*, int) override {}
+    void ShowLeaveRequest(const BYTE*, int) override {}
+
+private:
+    static RECT RectOf(WindowObject* pObject)
+    {
+        RECT rect{};
+        if (pObject)
+            pObject->GetRect(&rect);
+        return rect;
+    }
+
+    bool m_bSkin;
+    std::string m_strDropped;
+};
