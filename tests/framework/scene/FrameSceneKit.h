@@ -4,6 +4,11 @@
 // bar's and window buttons' events routed to the window operations. The scene's board, box
 // and match operations do nothing here.
 
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +17,11 @@
 #include "engine/objects/CanvasObject.h"
 #include "framework/panels/SplitterBar.h"
 #include "framework/scene/GameFrame.h"
+#include "framework/scene/GameFrameWnd.h"
+#include "platform/display/DisplayWindows.h"
+#include "platform/win/Window.h"
+#include "tests/engine/window/EngineWindowHarness.h"
+#include "tests/framework/app/AppFixture.h"
 #include "tests/tools/skin/DefaultSkin.h"
 
 // A child that records the ids of the events delivered to it, with their data words.
@@ -54,6 +64,7 @@ public:
     // The title bar's and window buttons' part of the scene's event switch.
     DWORD OnEvent(const ObjectEvent& event) override
     {
+        events.push_back(event.dwEventId);
         switch (event.dwEventId) {
         case 80000094:
             MaximizeWindow();
@@ -98,6 +109,8 @@ public:
 
     RecordingChild* pMainGame = nullptr;
     RecordingChild* pSubSystem = nullptr;
+    // The ids of the events the scene received.
+    std::vector<DWORD> events;
 
     void OnMatchEntered() override {}
     void ShowSignUpPrompt() override {}
@@ -154,3 +167,73 @@ private:
     bool m_bSkin;
     std::string m_strDropped;
 };
+
+// An offline application whose main frame hosts the skinned scene.
+class SceneApp : public TestGameApp {
+public:
+    SceneApp(const char* name, bool bSkin, const char* pszDropped)
+        : TestGameApp(name, 22378, 1, 2), m_bSkin(bSkin), m_pszDropped(pszDropped)
+    {
+        SetReplayMode(TRUE);
+    }
+    WindowObject* CreateGameFrame() override { return scene = new SkinnedFrame(m_bSkin, m_pszDropped); }
+    HWND Hwnd() { return GetMainFrame()->GetSafeHwnd(); }
+    SkinnedFrame* scene = nullptr;
+
+private:
+    bool m_bSkin;
+    const char* m_pszDropped;
+};
+
+inline void Pump()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (msg.message != WM_QUIT)
+            DispatchMessageA(&msg);
+}
+
+// Handles messages, moving the stepped clock, until the condition holds (the display thread
+// answers in real time); false when it does not within about `rounds` milliseconds.
+inline bool WaitUntil(const std::function<bool()>& done, int rounds = 5000)
+{
+    for (int i = 0; i < rounds; ++i) {
+        Pump();
+        if (done())
+            return true;
+        EngineUiClock().Advance(1);
+        usleep(1000);
+    }
+    return done();
+}
+
+inline std::string Text(const RECT& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+inline std::string Centre(GameObject* p)
+{
+    return p ? std::to_string(int(p->GetX())) + "," + std::to_string(int(p->GetY())) : "none";
+}
+
+inline std::string Size(GameObject* p)
+{
+    return p ? std::to_string(int(p->GetWidth())) + "x" + std::to_string(int(p->GetHeight())) : "none";
+}
+
+// Runs body on the UI thread with the main window of a fresh application shown.
+inline void WithFrame(const std::string& name, const std::function<void(SceneApp&)>& body, bool bSkin = true,
+                      const char* pszDropped = nullptr)
+{
+    EXPECT_EQ(0, RunEngineUi([&] {
+                  SceneApp app(name.c_str(), bSkin, pszDropped);
+                  ASSERT_TRUE(app.CreateMainFrame());
+                  ASSERT_NE(nullptr, app.scene);
+                  Pump();
+                  body(app);
+                  DestroyWindow(app.Hwnd());
+                  Pump();
+              }));
+}
