@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/modules/paint/GdiPaintModule.h"
 #include "engine/modules/paint/PixelTarget.h"
@@ -299,4 +301,91 @@ TEST_F(FrameLayoutTest, TableChangesAreRelayedToBothChildren)
     bare.OnLookOnLeave(&record);
     bare.OnBroadcastEvent(nullptr, 0);
     EXPECT_EQ(0, record.nUserID);
+}
+
+namespace {
+
+// A splitter bar that records the sounds it asks for.
+class RecordingSplitter : public CSplitterBar {
+public:
+    DWORD PlaySound(const char* name, int32_t, const ObjectEvent*) override
+    {
+        sounds.emplace_back(name);
+        return 0;
+    }
+    std::vector<std::string> TakeSounds() { return std::exchange(sounds, {}); }
+    std::vector<std::string> sounds;
+};
+
+std::vector<BYTE> Pixels(CanvasObject* canvas)
+{
+    const BYTE* p = canvas->GetPixels();
+    return std::vector<BYTE>(p, p + size_t(canvas->GetCanvasWidth()) * canvas->GetCanvasHeight() * 4);
+}
+
+} // namespace
+
+TEST_F(FrameLayoutTest, SplitterArrowHoversAndToggles)
+{
+    WithFrame(m_name, [](SceneApp& app) {
+        SkinnedFrame& s = *app.scene;
+        auto* bar = new RecordingSplitter;
+        s.AddToScene(bar);
+        bar->Resize(8, 200);
+        bar->MoveTo(500, 300);
+        bar->Layout();
+        CanvasObject* arrow = bar->GetArrowCanvas();
+        ASSERT_NE(nullptr, arrow);
+        EXPECT_EQ("8x40", Size(arrow));
+        EXPECT_EQ("500,300", Centre(arrow));
+        auto send = [&](DWORD id) { return bar->OnEvent(ObjectEvent{bar->GetId(), id, 0, 0}); };
+        const std::vector<BYTE> open = Pixels(arrow);
+
+        // Entering plays the hover sound every time and shows the hover frame; leaving is silent.
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(1u, send(EVENT_SPLITTER_ENTER));
+            EXPECT_EQ(std::vector<std::string>{"SndTouchButton"}, bar->TakeSounds());
+            EXPECT_NE(open, Pixels(arrow));
+            EXPECT_EQ(1u, send(EVENT_SPLITTER_LEAVE));
+            EXPECT_TRUE(bar->TakeSounds().empty());
+            EXPECT_EQ(open, Pixels(arrow));
+        }
+
+        // A press collapses the side bar of the scene and lays it out at once.
+        const RECT before = s.MainGameRect();
+        EXPECT_EQ(1u, send(EVENT_SPLITTER_PRESS));
+        EXPECT_EQ(std::vector<std::string>{"SndHitButton"}, bar->TakeSounds());
+        EXPECT_TRUE(bar->IsCollapsed());
+        EXPECT_EQ(0, s.GetCurrentSideBarWidth());
+        EXPECT_GT(s.MainGameRect().right, before.right);
+        const std::vector<BYTE> collapsed = Pixels(arrow);
+        EXPECT_NE(open, collapsed);
+
+        // The scene's own collapse shows the same arrow at the next redraw.
+        EXPECT_EQ(1u, send(EVENT_SPLITTER_PRESS));
+        EXPECT_TRUE(bar->IsExpanded());
+        EXPECT_EQ(open, Pixels(arrow));
+        bar->SetCollapsed(TRUE);
+        EXPECT_FALSE(bar->IsExpanded());
+        EXPECT_EQ(open, Pixels(arrow));
+        bar->Redraw();
+        EXPECT_EQ(collapsed, Pixels(arrow));
+    });
+}
+
+TEST_F(FrameLayoutTest, SplitterWithoutImagesStillToggles)
+{
+    WithFrame(
+        m_name,
+        [](SceneApp& app) {
+            SkinnedFrame& s = *app.scene;
+            CSplitterBar* bar = s.Splitter();
+            EXPECT_EQ("6x85", Size(bar->GetArrowCanvas()));
+            ASSERT_TRUE(bar->IsExpanded());
+            bar->OnEvent(ObjectEvent{bar->GetId(), EVENT_SPLITTER_PRESS, 0, 0});
+            EXPECT_TRUE(bar->IsCollapsed());
+            EXPECT_EQ(0, s.GetCurrentSideBarWidth());
+            EXPECT_EQ("1024,25,1274,764", Text(s.SubSystemRect()));
+        },
+        false);
 }
