@@ -1,6 +1,6 @@
 #pragma once
 // The game frame scene with the default skin, as the card table will build it: the skin's
-// packs loaded first, two plain children that record the events they hear, and the title
+// frame pack loaded first, two plain children that record the events they hear, and the title
 // bar's and window buttons' events routed to the window operations. The scene's board, box
 // and match operations do nothing here.
 
@@ -22,7 +22,6 @@
 #include "platform/win/Window.h"
 #include "tests/engine/window/EngineWindowHarness.h"
 #include "tests/framework/app/AppFixture.h"
-#include "tests/tools/skin/DefaultSkin.h"
 
 // A child that records the ids of the events delivered to it, with their data words.
 class RecordingChild : public WindowObject {
@@ -51,8 +50,8 @@ public:
     {
         if (!m_bSkin)
             return;
-        for (const std::string& pack : DefaultSkinPacks())
-            LoadResourcePack((DefaultSkinFolder() + pack).c_str());
+        // Every picture of the frame is in the frame pack of the build's default skin.
+        LoadResourcePack(QRW_BIN_DIR "/skins/frame.pqr");
         if (!m_strDropped.empty())
             RemoveImage(m_strDropped.c_str(), TRUE);
     }
