@@ -8,24 +8,13 @@
 #include "engine/modules/paint/PaintModule.h"
 #include "tests/engine/window/EngineWindowHarness.h"
 #include "tests/framework/scene/SceneTestKit.h"
-#include "tests/support/engine/DefaultSkin.h"
 
 namespace {
 
 using scenetest::SceneApp;
 
-class SkinScene : public PlainScene {
-public:
-    static inline bool s_bSkin = true;
-    void LoadResources() override
-    {
-        if (s_bSkin)
-            for (const std::string& pack : DefaultSkinPacks())
-                LoadResourcePack((DefaultSkinFolder() + pack).c_str());
-    }
-};
-
-using App = SceneApp<SkinScene>;
+using scenetest::SkinnedScene;
+using App = SceneApp<SkinnedScene>;
 
 // A 4 x 4 red PNG.
 const unsigned char kPng[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
@@ -39,7 +28,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        SkinScene::s_bSkin = true;
+        SkinnedScene::s_bSkin = true;
     }
     std::filesystem::path Characters() const { return m_dir / "Character"; }
     void WritePicture(int nCharacter, const char* file) const
@@ -48,7 +37,7 @@ protected:
         std::ofstream(Characters() / std::to_string(nCharacter) / file, std::ios::binary)
             .write(reinterpret_cast<const char*>(kPng), sizeof kPng);
     }
-    void WithScene(const std::function<void(App&, SkinScene*)>& body)
+    void WithScene(const std::function<void(App&, SkinnedScene*)>& body)
     {
         const std::string name = m_name;
         const std::string root = GbkPath(Characters()) + "\\";
@@ -68,7 +57,7 @@ bool Same(const RECT& a, const RECT& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-int PictureWidth(SkinScene* scene, const std::string& name)
+int PictureWidth(SkinnedScene* scene, const std::string& name)
 {
     ImageRef ref{};
     scene->GetPaintModule()->GetImageRef(&ref, name.c_str(), 0);
@@ -79,7 +68,7 @@ int PictureWidth(SkinScene* scene, const std::string& name)
 
 TEST_F(SceneHelpersTest, RectanglesAreTheChildrensOnceTheyExist)
 {
-    WithScene([](App&, SkinScene* scene) {
+    WithScene([](App&, SkinnedScene* scene) {
         const RECT own{0, 0, 1024, 700};
         scene->SetRect(own);
         RECT rect{};
@@ -100,7 +89,7 @@ TEST_F(SceneHelpersTest, CharacterPicturesComeFromTheSkinTheFolderOrCharacterZer
 {
     WritePicture(7, "48x48.png");
     WritePicture(9, "135x270.png");
-    WithScene([&](App&, SkinScene* scene) {
+    WithScene([&](App&, SkinnedScene* scene) {
         // The skin's own picture: no file is looked for.
         EXPECT_EQ("Character0Type1", scene->LoadCharacterImage(0, 1));
         // The folder's file, registered under the name.
@@ -120,8 +109,8 @@ TEST_F(SceneHelpersTest, CharacterPicturesComeFromTheSkinTheFolderOrCharacterZer
 
 TEST_F(SceneHelpersTest, WithoutAnyPictureTheNameIsEmpty)
 {
-    SkinScene::s_bSkin = false;
-    WithScene([](App&, SkinScene* scene) {
+    SkinnedScene::s_bSkin = false;
+    WithScene([](App&, SkinnedScene* scene) {
         EXPECT_EQ("", scene->LoadCharacterImage(5, 1));
         EXPECT_EQ("", scene->LoadCharacterImage(0, 2));
     });

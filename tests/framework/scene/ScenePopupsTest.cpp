@@ -18,23 +18,13 @@
 #include "framework/scene/SceneEvents.h"
 #include "tests/engine/window/EngineWindowHarness.h"
 #include "tests/framework/scene/SceneTestKit.h"
-#include "tests/support/engine/DefaultSkin.h"
 
 namespace {
 
 using scenetest::SceneApp;
 
-class PopupScene : public PlainScene {
+class PopupScene : public scenetest::SkinnedScene {
 public:
-    // Whether the next scene loads the default skin.
-    static inline bool s_bSkin = true;
-
-    void LoadResources() override
-    {
-        if (s_bSkin)
-            for (const std::string& pack : DefaultSkinPacks())
-                LoadResourcePack((DefaultSkinFolder() + pack).c_str());
-    }
     DWORD PlaySound(const char* name, int32_t, const ObjectEvent*) override
     {
         sounds.emplace_back(name);
@@ -76,7 +66,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        PopupScene::s_bSkin = true;
+        scenetest::SkinnedScene::s_bSkin = true;
     }
 
     // A fresh application with the scene in its main window, and a MainGame of the given
@@ -219,7 +209,7 @@ TEST_F(ScenePopupsTest, TheNoticeBoardIsMadeOnceAndRedrawnInPlace)
 
 TEST_F(ScenePopupsTest, WithoutTheBoardImageNoNoticeIsShown)
 {
-    PopupScene::s_bSkin = false;
+    scenetest::SkinnedScene::s_bSkin = false;
     WithScene(kMain, [](App&, PopupScene* scene, ObjectModule*) {
         scene->ShowNoticeBoard("报名失败,请重试!", 0xffffff, 16);
         EXPECT_EQ(nullptr, scene->NoticeBoard());

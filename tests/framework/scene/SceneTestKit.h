@@ -12,6 +12,7 @@
 #include "platform/win/Window.h"
 #include "tests/framework/app/AppFixture.h"
 #include "tests/framework/scene/PlainScene.h"
+#include "tests/support/engine/DefaultSkin.h"
 
 namespace scenetest {
 
@@ -55,6 +56,19 @@ private:
     {
         log.push_back(line);
         return bSent;
+    }
+};
+
+// The scene with the default skin loaded, as the card table's scene loads it (unless a test
+// turns it off for the next scene).
+class SkinnedScene : public PlainScene {
+public:
+    static inline bool s_bSkin = true;
+    void LoadResources() override
+    {
+        if (s_bSkin)
+            for (const std::string& pack : DefaultSkinPacks())
+                LoadResourcePack((DefaultSkinFolder() + pack).c_str());
     }
 };
 
