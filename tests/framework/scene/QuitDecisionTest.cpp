@@ -79,7 +79,7 @@ const QuitCase kCases[] = {
 
 class QuitDecisionTest : public AppFixture {
 protected:
-    // Runs the case through `ask` on a fresh application and checks what it did.
+    // Runs the case through the scene or the frame window on a fresh application.
     void Run(const QuitCase& c, bool viaFrame)
     {
         const std::string name = m_name;
@@ -104,13 +104,14 @@ protected:
                       const std::string what = std::string(c.what) + (viaFrame ? " (frame)" : " (scene)");
                       EXPECT_EQ(c.log, app.connection.log) << what;
                       EXPECT_EQ(c.chat, app.chat) << what;
+                      // The scene's quit closes through WM_CLOSE; the frame's close goes at once,
+                      // and the scene with it.
+                      const bool bGone = !IsWindow(hwnd);
+                      EXPECT_EQ(c.leaves, viaFrame ? bGone : app.TakeClose()) << what;
+                      if (bGone)
+                          return;
                       EXPECT_EQ(c.boxes, app.scene->boxes) << what;
                       EXPECT_EQ(c.forceBox, app.scene->ForceQuitBox() != nullptr) << what;
-                      // The scene's quit closes through WM_CLOSE; the frame's close goes at once.
-                      if (viaFrame)
-                          EXPECT_EQ(c.leaves, !IsWindow(hwnd)) << what;
-                      else
-                          EXPECT_EQ(c.leaves, app.TakeClose()) << what;
                       if (IsWindow(hwnd))
                           DestroyWindow(hwnd);
                   }));
