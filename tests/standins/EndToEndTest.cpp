@@ -201,4 +201,19 @@ TEST(EndToEndTest, WithoutForcedExitTheRoomDecidesTheBox)
     EXPECT_EQ(s.lobby->WaitExit(), 0) << s.Everything();
 }
 
+// The server refuses the leave: its text in a box, and the client stays at the table.
+TEST(EndToEndTest, ARefusedLeaveKeepsTheClientAtTheTable)
+{
+    Session s("Major=3\nMinor=1\n", false, "quit;ok", RoomKind{.configs = "0x2"}, {"playing 1", "refuse-leave 210087"});
+    ASSERT_NE(s.server->nPort, 0) << s.Everything();
+    EXPECT_NE(s.server->Wait("request id=201125"), "") << s.Everything();
+    EXPECT_NE(s.lobby->Wait("gameclient uid=11 box text=离开游戏失败，请等待本局结果提交。 style=0x0 face="), "")
+        << s.Everything();
+    EXPECT_NE(s.lobby->Wait("gameclient uid=11 script done"), "") << s.Everything();
+    EXPECT_FALSE(s.lobby->Saw("status code=2")) << s.Everything();
+    EXPECT_FALSE(s.server->Saw("left uid=11")) << s.Everything();
+    s.lobby->Kill();
+    EXPECT_NE(s.lobby->Wait("gameclient uid=11 exit code=0", 5000), "") << s.Everything();
+}
+
 } // namespace
