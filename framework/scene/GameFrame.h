@@ -5,8 +5,8 @@
 // boards and the message boxes. The card table derives its scene from it and overrides its
 // slots; the application and the notification sink reach the scene only through them.
 // Records handed in are borrowed for the call; a body comes with its length, so that no
-// reader goes past its end. The frame, board, box and relay operations are pure until the
-// scene is built on the engine; the hooks that are empty for the card table are here.
+// reader goes past its end. The frame, relay, match and detail-board operations are pure
+// until the scene is built on them; the hooks that are empty for the card table are here.
 
 #include <cstdint>
 #include <string>
