@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/objects/CanvasObject.h"
 #include "framework/panels/RequestBoxes.h"
 #include "framework/scene/SceneEvents.h"
 #include "platform/win/Clock.h"
@@ -27,6 +28,7 @@ public:
             boxes.back() += " (not the scene)";
     }
     CForceQuitBox* ForceQuitBox() const { return m_pForceQuitBox; }
+    CanvasObject* SureQuitBoard() const { return m_pSureQuitBoard; }
     std::vector<std::string> boxes;
 };
 
@@ -155,6 +157,35 @@ TEST_F(QuitDecisionTest, QuitGameLeavesAndTheCloseLeavesAgain)
                                     app.connection.log);
                           EXPECT_FALSE(IsWindow(hwnd));
                       }
+                  }));
+    }
+}
+
+// In a match room the window stays with the keep-playing board between the match's start
+// and its ranking; before and after, the close leaves at once.
+TEST_F(QuitDecisionTest, AMatchUnderWayKeepsTheWindowWithTheKeepPlayingBoard)
+{
+    const std::string name = m_name;
+    for (const int kind : {100, 500, 599, 600}) {
+        EXPECT_EQ(0, RunEngineUi([&] {
+                      // The settings file of the UI thread's own program folder.
+                      WriteFile(GameIniFile(), "[Test]\nIsMatch=1\n");
+                      App app(name.c_str(), 22378, 1, 2);
+                      ASSERT_TRUE(app.IsMatch());
+                      ASSERT_TRUE(app.CreateMainFrame());
+                      app.SetRoomKind(kind);
+                      const HWND hwnd = app.Hwnd();
+                      SendMessageA(hwnd, WM_CLOSE, 0, 0);
+                      const bool stays = kind >= 500 && kind < 600;
+                      EXPECT_EQ(stays, IsWindow(hwnd) != FALSE) << kind;
+                      if (!stays) {
+                          EXPECT_EQ(std::vector<std::string>{"LeaveGame:0,-1"}, app.connection.log) << kind;
+                          return;
+                      }
+                      EXPECT_TRUE(app.connection.log.empty()) << kind;
+                      ASSERT_NE(nullptr, app.scene->SureQuitBoard()) << kind;
+                      EXPECT_TRUE(app.scene->SureQuitBoard()->IsShown()) << kind;
+                      DestroyWindow(hwnd);
                   }));
     }
 }
