@@ -1,0 +1,231 @@
+#include "tests/standins/RoundTestKit.h"
+
+#include "framework/protocol/RequestIds.h"
+#include "standins/gameserver/ServerCodes.h"
+
+#include <regex>
+
+namespace {
+
+using namespace roundtest;
+
+constexpr int kHumanChair = 3;
+
+// The first seed from which the server's deal and buy leave chair 3 with card 215, something
+// to call with and a bought 3: the human is asked first, calls, leads and holds a 3.
+uint32_t SeedWhereTheHumanCalls()
+{
+    for (uint32_t seed = 1; seed < 2000; ++seed) {
+        const Predicted p = Predict(seed);
+        const std::vector<int32_t>& hand = p.hands[kHumanChair];
+        if (p.buy.bUsed && p.buy.nBuyerChair == kHumanChair && std::count(hand.begin(), hand.end(), kCard215) &&
+            CallableCopies(hand).size() == 3)
+            return seed;
+    }
+    ADD_FAILURE() << "no seed found";
+    return 1;
+}
+
+class WholeRounds : public RoundTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(WholeRounds, OneHumanAndFourRobotsPlayFromReadyToTheResult)
+{
+    Start(Room({kHumanChair}), GetParam());
+    Seat& human = Join(kHuman, kHumanChair);
+    Seat& watcher = Join(kWatcher, kHumanChair, true);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        EXPECT_EQ(Ready(human), REPLY_OK);
+        PlayRound({&human, &watcher});
+        ASSERT_TRUE(human.result && watcher.result);
+        std::vector<int32_t> places(human.result->nPlace, human.result->nPlace + VKBR_CHAIRS);
+        std::sort(places.begin(), places.end());
+        EXPECT_EQ(places, (std::vector<int32_t>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(std::memcmp(human.result.get(), watcher.result.get(), sizeof(VkBrGameResult)), 0);
+        EXPECT_EQ(human.result->nEndFlag, 1) << "leastbout 0: the settlement box";
+        const bool bTribute = std::count(human.seen.begin(), human.seen.end(), GR_TRIBUTE) > 0;
+        EXPECT_EQ(bTribute, round == 2) << "the tribute comes from the second round on";
+    }
+    // The robots are ready again after the round.
+    for (int32_t chair : {0, 1, 2, 4})
+        EXPECT_EQ(As<RequestHead>(Until(human, NOTIFY_PLAYER_STARTED)).nChairNo, chair);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeRounds, ::testing::Values(3u, 11u));
+
+TEST_F(RoundTest, RefusedCallsThrowsAndStrangersChangeNothing)
+{
+    const uint32_t seed = SeedWhereTheHumanCalls();
+    const Predicted predicted = Predict(seed);
+    Start(Room({kHumanChair}), seed);
+    Seat& human = Join(kHuman, kHumanChair);
+    Seat& watcher = Join(kWatcher, kHumanChair, true);
+
+    // Before the round: a throw, bodies too short, a watcher's start and a stranger's relay.
+    CardUnite single{UT_SINGLE, 0, 0, 1, {}};
+    FillMinusOne(single.nCardIDs, UNITE_CARD_MAX);
+    single.nCardIDs[0] = 0;
+    EXPECT_EQ(Throw(human, single), CODE_BAD_REQUEST);
+    EXPECT_EQ(Send(human, REQ_THROW_CARDS, "0123456789", 10), CODE_BAD_REQUEST);
+    EXPECT_EQ(Send(human, REQ_PASS_CARDS, "0123456789", 10), CODE_BAD_REQUEST);
+    EXPECT_EQ(Send(human, REQ_GAME_RELAY, "0123", 4), CODE_BAD_REQUEST);
+    EXPECT_EQ(Ready(watcher), CODE_NOT_AUTHENTICATED);
+    EXPECT_EQ(Relay(human, GR_BUY_THREE, nullptr, 0, kWatcher), CODE_NOT_AUTHENTICATED);
+
+    bool bBadCalls = false, bOutOfTurn = false, bStrangerCards = false, bBeaten = false, bLoneThree = false;
+    human.script.onNotice = [&](const sockettest::Notice& n) {
+        if (n.dwId == GR_CALL_PASS && As<CallRecord>(n.body).nType == CALL_ASK && !bBadCalls) {
+            ASSERT_EQ(As<CallRecord>(n.body).nChair, kHumanChair) << "the holder of card 215 is asked first";
+            bBadCalls = true;
+            EXPECT_EQ(Relay(watcher, GR_CALL_PASS, n.body.data(), n.body.size()), CODE_NOT_AUTHENTICATED);
+            // Cards of another chair, then only two copies: refused, and the chair is asked again.
+            CallRecord call{};
+            call.nChair = kHumanChair;
+            call.nType = CALL_ALLY;
+            FillMinusOne(call.nShown, CALL_SHOWN_MAX);
+            const std::vector<int32_t> others = CallableCopies(predicted.hands[(kHumanChair + 1) % 5]);
+            std::vector<int32_t> own = CallableCopies(human.Hand());
+            ASSERT_FALSE(others.empty());
+            std::copy(others.begin(), others.begin() + 3, call.nShown);
+            call.nShownCount = 3;
+            EXPECT_EQ(Relay(human, GR_CALL_PASS, &call, sizeof call), CODE_BAD_REQUEST);
+            EXPECT_EQ(As<CallRecord>(Until(human, GR_CALL_PASS)).nType, CALL_ASK);
+            FillMinusOne(call.nShown, CALL_SHOWN_MAX);
+            std::copy(own.begin(), own.begin() + 2, call.nShown);
+            call.nShownCount = 2;
+            EXPECT_EQ(Relay(human, GR_CALL_PASS, &call, sizeof call), CODE_BAD_REQUEST);
+            EXPECT_EQ(As<CallRecord>(Until(human, GR_CALL_PASS)).nType, CALL_ASK);
+        }
+        if (n.dwId == NOTIFY_CARDS_THROWN && human.nExpectNext != kHumanChair && !bOutOfTurn &&
+            human.Hand().size() > 1) {
+            bOutOfTurn = true;
+            human.SyncRules();
+            EXPECT_EQ(Throw(human, UniteOf(human, {human.Hand().front()})), CODE_BAD_REQUEST);
+            EXPECT_EQ(Pass(human), CODE_BAD_REQUEST);
+        }
+    };
+    human.script.onTurn = [&]() {
+        const std::vector<int32_t> hand = human.Hand();
+        if (!bStrangerCards) {
+            bStrangerCards = true;
+            EXPECT_EQ(Throw(human, UniteOf(human, {predicted.hands[0].front()})), CODE_BAD_REQUEST);
+            return false; // 221168 offers the turn again
+        }
+        const bool bLeads = human.info.nLastThrowChair == -1;
+        const auto three = std::find_if(hand.begin(), hand.end(), [](int32_t id) { return GetCardRank(id, 0) == 2; });
+        const bool bAllThrees = std::all_of(hand.begin(), hand.end(), [](int32_t id) { return GetCardRank(id, 0) == 2; });
+        if (bLeads && !bLoneThree && three != hand.end() && !bAllThrees && *three != human.nCalled) {
+            bLoneThree = true;
+            EXPECT_EQ(Throw(human, UniteOf(human, {*three})), CODE_BAD_REQUEST) << "a 3 alone before the end";
+            return false;
+        }
+        if (!bLeads && !bBeaten) {
+            for (int32_t id : hand) {
+                const CardUnite unite = UniteOf(human, {id});
+                if (id != human.nCalled && !human.rules.CompareCards(&human.info.LastUnite, &unite)) {
+                    bBeaten = true;
+                    EXPECT_EQ(Throw(human, unite), CODE_BAD_REQUEST) << "a throw that does not beat the last";
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    EXPECT_EQ(Ready(human), REPLY_OK);
+    PlayRound({&human, &watcher});
+    EXPECT_TRUE(bBadCalls && bOutOfTurn && bStrangerCards && bBeaten && bLoneThree)
+        << bBadCalls << bOutOfTurn << bStrangerCards << bBeaten << bLoneThree;
+    EXPECT_GE(std::count(human.seen.begin(), human.seen.end(), NOTIFY_THROWING_STARTED), 5)
+        << "every refused throw or pass offers the turn again";
+    EXPECT_EQ(human.nLandlord, kHumanChair);
+}
+
+TEST_F(RoundTest, AllFiveYieldAndTheRoundEndsWithoutScores)
+{
+    Start(Room({0, 1, 2, 3, 4}), 5);
+    std::vector<Seat*> seats;
+    for (int c = 0; c < 5; ++c) {
+        seats.push_back(&Join(70008 + c, c));
+        seats.back()->script.bCall = false;
+    }
+    Seat& watcher = Join(kWatcher, 0, true);
+    for (Seat* s : seats)
+        EXPECT_EQ(Ready(*s), REPLY_OK);
+    seats.push_back(&watcher);
+    PlayRound(seats);
+    for (Seat* s : seats) {
+        ASSERT_TRUE(s->result);
+        EXPECT_EQ(s->result->nEndKind, 3);
+        EXPECT_EQ(s->result->nEndFlag, 1);
+        for (int32_t d : s->result->Base.nScoreDiffs)
+            EXPECT_EQ(d, 0);
+        EXPECT_EQ(std::count(s->seen.begin(), s->seen.end(), GR_CALL_PASS), 10) << "five asks and five yields";
+        EXPECT_EQ(std::count(s->seen.begin(), s->seen.end(), GR_OPEN_PLAY), 0);
+    }
+}
+
+TEST_F(RoundTest, TimeOutsActForAnAbsentChairUntilItComesBack)
+{
+    Start(Room({kHumanChair}), SeedWhereTheHumanCalls());
+    Seat& human = Join(kHuman, kHumanChair);
+    Seat& watcher = Join(kWatcher, kHumanChair, true);
+    // The human does not call: his clock runs out, the server yields for him and tells the
+    // others; when his client shows the table again the mark goes.
+    human.script.bSilent = true;
+    bool bYielded = false;
+    human.script.onNotice = [&](const sockettest::Notice& n) {
+        if (n.dwId != GR_CALL_PASS || As<CallRecord>(n.body).nType != CALL_YIELD || bYielded)
+            return;
+        bYielded = true;
+        EXPECT_EQ(As<CallRecord>(n.body).nOtherChair, kHumanChair);
+        EXPECT_TRUE(human.conn.QueryPlaying()) << "201130 answers 210030 while the round runs";
+        EXPECT_EQ(Relay(human, CARD_NOTE_TABLE_SHOWN, nullptr, 0), REPLY_OK);
+        human.script.bSilent = false;
+    };
+    std::vector<std::pair<int32_t, int32_t>> relayed; // inner id, chair
+    watcher.script.onNotice = [&](const sockettest::Notice& n) {
+        if (n.dwId != NOTIFY_RELAYED)
+            return;
+        ASSERT_EQ(n.body.size(), sizeof(RelayHead) + 4);
+        int32_t chair = -1;
+        std::memcpy(&chair, n.body.data() + sizeof(RelayHead), 4);
+        relayed.emplace_back(As<RelayHead>(n.body).nInnerID, chair);
+    };
+    EXPECT_EQ(Ready(human), REPLY_OK);
+    PlayRound({&human, &watcher});
+    EXPECT_TRUE(bYielded);
+    ASSERT_GE(relayed.size(), 3u);
+    using Mark = std::pair<int32_t, int32_t>;
+    const std::vector<Mark> marks{{CARD_NOTE_TRUSTEE, kHumanChair},
+                                  {CARD_NOTE_BACK, kHumanChair},
+                                  {CARD_NOTE_TRUSTEE_OFF, kHumanChair}};
+    const std::vector<Mark> first(relayed.begin(), relayed.begin() + 3);
+    EXPECT_EQ(first, marks);
+    EXPECT_TRUE(human.result);
+}
+
+class RobotRounds : public RoundTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(RobotRounds, FiveRobotsPlayRoundAfterRoundThroughTheServer)
+{
+    Start(Room({}), GetParam());
+    const std::regex scores("scores=(-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+)");
+    for (int round = 0; round < 2; ++round) {
+        const std::string line = m_server->Wait("round over ", 120000);
+        ASSERT_NE(line, "") << m_server->All();
+        std::smatch m;
+        if (std::regex_search(line, m, scores)) {
+            int sum = 0;
+            for (int i = 1; i <= 5; ++i)
+                sum += std::stoi(m[i]);
+            EXPECT_EQ(sum, 0) << line;
+        } else {
+            EXPECT_NE(line.find("all yielded"), std::string::npos) << line;
+        }
+    }
+    EXPECT_FALSE(m_server->Saw("refused")) << m_server->All();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RobotRounds, ::testing::Values(1u, 2u, 7u));
+
+} // namespace
