@@ -147,6 +147,8 @@ struct Seat {
     std::unique_ptr<VkBrGameResult> result;
 
     std::vector<int32_t> Hand() const { return {hand.begin(), hand.end()}; }
+    // The chair is this client's own (a watcher holds no hand).
+    bool Own(int32_t chair) const { return !bWatcher && chair == nChair; }
     // The rules' table holds the own hand and the last throw, as the card table keeps them.
     void SyncRules()
     {
@@ -304,7 +306,7 @@ protected:
             sockettest::Notice n;
             for (size_t i = 0; i < m_notices.size() && !pSeat; ++i)
                 for (Seat* s : seats)
-                    if (m_notices[i].header.dwSocketId == s->conn.GetSocketId()) {
+                    if (!s->bOver && m_notices[i].header.dwSocketId == s->conn.GetSocketId()) {
                         n = m_notices[i];
                         m_notices.erase(m_notices.begin() + static_cast<long>(i));
                         pSeat = s;
@@ -313,7 +315,12 @@ protected:
             if (!pSeat) {
                 sockettest::Notice notice;
                 if (!m_inbox.Next(notice, 20000)) {
-                    ADD_FAILURE() << "the round stalled\n" << m_server->All();
+                    m_server->Wait("\x01", 500); // takes the lines written so far
+                    std::string seen;
+                    for (Seat* s : seats)
+                        seen += " chair " + std::to_string(s->nChair) + (s->bOver ? " over" : " playing") + " last " +
+                                std::to_string(s->seen.empty() ? 0 : s->seen.back());
+                    ADD_FAILURE() << "the round stalled:" << seen << "\n" << m_server->All();
                     return;
                 }
                 m_notices.push_back(notice);
@@ -386,16 +393,16 @@ inline void RoundTest::Apply(Seat& s, const sockettest::Notice& n)
             EXPECT_EQ(GetCardRank(r.nSellerCard, 0), 2) << "a 3 is bought";
             ++s.counts[r.nBuyerChair];
             --s.counts[r.nSellerChair];
-            if (r.nSellerChair == s.nChair)
+            if (s.Own(r.nSellerChair))
                 s.hand.erase(r.nSellerCard);
-            if (r.nBuyerChair == s.nChair)
+            if (s.Own(r.nBuyerChair))
                 s.hand.insert(r.nSellerCard);
             if (r.nBuyerCard != -1) {
                 --s.counts[r.nBuyerChair];
                 ++s.counts[r.nSellerChair];
-                if (r.nBuyerChair == s.nChair)
+                if (s.Own(r.nBuyerChair))
                     s.hand.erase(r.nBuyerCard);
-                if (r.nSellerChair == s.nChair)
+                if (s.Own(r.nSellerChair))
                     s.hand.insert(r.nBuyerCard);
             }
         }
@@ -409,9 +416,9 @@ inline void RoundTest::Apply(Seat& s, const sockettest::Notice& n)
             for (int32_t k = 0; r.bUsed && k < TRIBUTE_CARDS_MAX && r.nCards[k] != -1; ++k) {
                 --s.counts[giver];
                 ++s.counts[r.nReceiver[k]];
-                if (giver == s.nChair)
+                if (s.Own(giver))
                     s.hand.erase(r.nCards[k]);
-                if (r.nReceiver[k] == s.nChair)
+                if (s.Own(r.nReceiver[k]))
                     s.hand.insert(r.nCards[k]);
             }
         }
@@ -423,9 +430,9 @@ inline void RoundTest::Apply(Seat& s, const sockettest::Notice& n)
         if (call.nType == CALL_YIELD) {
             --s.counts[call.nOtherChair];
             ++s.counts[call.nChair];
-            if (call.nOtherChair == s.nChair)
+            if (s.Own(call.nOtherChair))
                 s.hand.erase(kCard215);
-            if (call.nChair == s.nChair)
+            if (s.Own(call.nChair))
                 s.hand.insert(kCard215);
         } else if (call.nType == CALL_ALLY) {
             s.nLandlord = call.nChair;
@@ -466,8 +473,8 @@ inline void RoundTest::Apply(Seat& s, const sockettest::Notice& n)
         for (int32_t i = 0; i < t.Unite.nCardCount; ++i) {
             const int32_t id = t.Unite.nCardIDs[i];
             EXPECT_TRUE(s.thrown.insert(id).second) << "card " << id << " thrown twice";
-            if (t.nChairNO == s.nChair) {
-                EXPECT_EQ(s.hand.erase(id), 1u) << "an own card thrown that the hand lacks";
+            if (s.Own(t.nChairNO)) {
+                EXPECT_EQ(s.hand.erase(id), 1u) << "an own card thrown that the hand lacks: " << id;
             }
         }
         s.counts[t.nChairNO] -= t.Unite.nCardCount;
