@@ -229,3 +229,93 @@ TEST_P(RobotRounds, FiveRobotsPlayRoundAfterRoundThroughTheServer)
 INSTANTIATE_TEST_SUITE_P(Seeds, RobotRounds, ::testing::Values(1u, 2u, 7u));
 
 } // namespace
+
+namespace {
+
+TEST_F(RoundTest, WatchersSeeCardsOnlyWhenAllowedAndHearVoicesAndChat)
+{
+    Start(Room({kHumanChair}), 3);
+    Seat& human = Join(kHuman, kHumanChair);
+    Seat& watcher = Join(kWatcher, kHumanChair, true);
+    EXPECT_EQ(Ready(human), REPLY_OK);
+    Until(human, NOTIFY_GAME_START);
+    Until(watcher, NOTIFY_GAME_START);
+    // Resync: the player sees his own hand only, the watcher no card at all.
+    for (Seat* s : {&human, &watcher}) {
+        const TableInfo info = TableInfoOf(*s);
+        EXPECT_EQ(info.Start.dwStatus & TS_WAITING_SELL_THREE, TS_WAITING_SELL_THREE);
+        int32_t shown = 0;
+        for (const CardRecord& r : info.CardRecords)
+            if (r.nState == CS_IN_HAND && r.nCardID != -1) {
+                EXPECT_EQ(r.nChairNO, kHumanChair);
+                EXPECT_FALSE(s->bWatcher) << "a watcher's copy shows card " << r.nCardID;
+                ++shown;
+            }
+        EXPECT_EQ(shown, s->bWatcher ? 0 : human.counts[kHumanChair]);
+    }
+
+    // A see-cards request reaches the player; his refusal goes to everyone else, his consent
+    // also shows the hand to that watcher alone.
+    const HeadBody ask{{kWatcher, kRoom, kTable, kHumanChair}, {}};
+    EXPECT_EQ(Send(human, REQ_SEE_CARDS, &ask, sizeof ask), CODE_NOT_AUTHENTICATED) << "a player asks nobody";
+    for (int32_t bAllow : {0, 1}) {
+        EXPECT_EQ(Send(watcher, REQ_SEE_CARDS, &ask, sizeof ask), REPLY_OK);
+        EXPECT_EQ(As<RequestHead>(Until(human, NOTIFY_SEE_CARDS_ASKED)).nUserId, kWatcher);
+        const SeeCardsAnswerBody answer{kHuman, kRoom, kTable, kHumanChair, kWatcher, bAllow, {}};
+        EXPECT_EQ(Send(watcher, REQ_SEE_CARDS_ANSWER, &answer, sizeof answer), CODE_NOT_AUTHENTICATED);
+        EXPECT_EQ(Send(human, REQ_SEE_CARDS_ANSWER, &answer, sizeof answer), REPLY_OK);
+        const SeeCardsAnswer told = As<SeeCardsAnswer>(Until(watcher, NOTIFY_SEE_CARDS_ANSWERED));
+        EXPECT_EQ(told.nChairNO, kHumanChair);
+        EXPECT_EQ(told.bAllow, bAllow);
+        if (bAllow) {
+            const WatchedCardsNotice cards = As<WatchedCardsNotice>(Until(watcher, NOTIFY_WATCHED_CARDS));
+            EXPECT_EQ(std::set<int32_t>(cards.nCards, cards.nCards + cards.nCount), human.hand);
+        }
+        EXPECT_EQ(Send(human, REQ_SEE_CARDS_ANSWER, &answer, sizeof answer), CODE_BAD_REQUEST) << "asked once";
+    }
+
+    // Voice phrases and chat lines reach everyone, the speaker included.
+    const VoiceRecord voice{0, 5};
+    EXPECT_EQ(Relay(human, GR_VOICE_PHRASE, &voice, sizeof voice), REPLY_OK);
+    const VoiceRecord bad{kHumanChair, VOICE_PHRASES};
+    EXPECT_EQ(Relay(human, GR_VOICE_PHRASE, &bad, sizeof bad), CODE_BAD_REQUEST);
+    ASSERT_TRUE(human.conn.SendChat("大家好"));
+    for (Seat* s : {&human, &watcher}) {
+        const VoiceRecord heard = As<VoiceRecord>(Until(*s, GR_VOICE_PHRASE));
+        EXPECT_EQ(heard.nChair, kHumanChair) << "the session's chair, not the body's";
+        EXPECT_EQ(heard.nPhrase, 5);
+        const PlayerStatusNotice line = As<PlayerStatusNotice>(Until(*s, NOTIFY_PLAYER_STATUS));
+        EXPECT_EQ(line.nKind, PLAYER_STATUS_CHAT);
+        EXPECT_EQ(line.nUserID, kHuman);
+        EXPECT_STREQ(line.szText, "大家好\r\n");
+    }
+}
+
+TEST_F(RoundTest, ADroppedPlayerIsPlayedByTheServerAndComesBackToTheRunningRound)
+{
+    Start(Room({kHumanChair}), 11);
+    Seat& watcher = Join(kWatcher, kHumanChair, true);
+    Seat& first = Join(kHuman, kHumanChair);
+    EXPECT_EQ(Ready(first), REPLY_OK);
+    Until(first, NOTIFY_GAME_START);
+    first.conn.Close();
+    EXPECT_EQ(As<int32_t>(Until(watcher, NOTIFY_PLAYER_OFFLINE)), kHuman);
+    // Back in the running round: the enter reply is the table info, masked for his chair.
+    Seat& back = Join(kHuman, kHumanChair);
+    EXPECT_NE(m_server->WaitAll({"reply id=200110", "chair=3 code=210220 size=8936"}), "");
+    const TableInfo info = TableInfoOf(back);
+    for (const CardRecord& r : info.CardRecords) {
+        if (r.nState == CS_IN_HAND && r.nCardID != -1) {
+            EXPECT_EQ(r.nChairNO, kHumanChair);
+        }
+    }
+    EXPECT_EQ(Ready(back), REPLY_OK) << "answered, and nothing else";
+    const size_t nFrom = watcher.seen.size();
+    PlayRound(watcher);
+    ASSERT_TRUE(watcher.result);
+    const std::vector<uint32_t> later(watcher.seen.begin() + static_cast<long>(nFrom), watcher.seen.end());
+    EXPECT_EQ(std::count(later.begin(), later.end(), NOTIFY_PLAYER_LEFT_GAME), 0) << "never 211000 mid-round";
+    EXPECT_EQ(std::count(later.begin(), later.end(), NOTIFY_PLAYER_STARTED), 0);
+}
+
+} // namespace

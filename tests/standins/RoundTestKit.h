@@ -194,16 +194,26 @@ protected:
         return s;
     }
 
-    // A request waiting for its reply; the reply code (0 when none came).
-    DWORD Send(Seat& s, uint32_t nId, const void* pBody, size_t nLength)
+    // A request waiting for its reply; the reply code (0 when none came) and its body.
+    DWORD Send(Seat& s, uint32_t nId, const void* pBody, size_t nLength, std::string* pReplyBody = nullptr)
     {
         std::string error;
         DWORD n = static_cast<DWORD>(nLength), dwCode = 0;
         BYTE* pReply = nullptr;
         std::string copy(static_cast<const char*>(pBody), nLength);
         s.conn.ProcessRequest(error, nId, &n, nLength ? copy.data() : nullptr, &dwCode, &pReply, 1);
+        if (pReplyBody)
+            pReplyBody->assign(reinterpret_cast<const char*>(pReply), pReply ? n : 0);
         CGameConnection::FreeReply(pReply);
         return dwCode;
+    }
+    // The table info that 201140 answers to the seat.
+    TableInfo TableInfoOf(Seat& s)
+    {
+        const HeadBody body{{s.host.nUserId, kRoom, kTable, s.nChair}, {}};
+        std::string reply;
+        EXPECT_EQ(Send(s, REQ_TABLE_INFO, &body, sizeof body, &reply), REPLY_OK);
+        return As<TableInfo>(reply);
     }
     DWORD Relay(Seat& s, uint32_t nInner, const void* pInner, size_t nInnerLength, int32_t nUser = 0)
     {
