@@ -206,9 +206,12 @@ TEST_F(RoundTest, TimeOutsActForAnAbsentChairUntilItComesBack)
 
 class RobotRounds : public RoundTest, public ::testing::WithParamInterface<uint32_t> {};
 
-TEST_P(RobotRounds, FiveRobotsPlayRoundAfterRoundThroughTheServer)
+TEST_P(RobotRounds, FiveRobotsPlayASeriesRoundAfterRoundThroughTheServer)
 {
-    Start(Room({}), GetParam());
+    m_folder.WriteRoom(Room({}));
+    m_server = std::make_unique<gstest::ServerRun>(
+        m_folder, std::vector<std::string>{"--seed", std::to_string(GetParam()), "--series", "2"});
+    ASSERT_NE(m_server->nPort, 0) << m_server->All();
     const std::regex scores("scores=(-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+)");
     for (int round = 0; round < 2; ++round) {
         const std::string line = m_server->Wait("round over ", 120000);
@@ -219,6 +222,8 @@ TEST_P(RobotRounds, FiveRobotsPlayRoundAfterRoundThroughTheServer)
             for (int i = 1; i <= 5; ++i)
                 sum += std::stoi(m[i]);
             EXPECT_EQ(sum, 0) << line;
+            // The first bout of the series shows the result box and goes on; the last ends it.
+            EXPECT_NE(line.find(round == 0 ? "end=0" : "end=1"), std::string::npos) << line;
         } else {
             EXPECT_NE(line.find("all yielded"), std::string::npos) << line;
         }
