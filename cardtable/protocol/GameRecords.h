@@ -60,9 +60,9 @@ constexpr int32_t CALL_SHOWN_MAX = 4;
 
 struct CallRecord {
     int32_t nUnused;
-    int32_t nChair;       // the acting chair (see the type)
-    int32_t nOtherChair;  // type 1: the yielder; type 2: the ally
-    int32_t nHandedLast;  // type 1: the number of listed cards minus one
+    int32_t nChair;      // the acting chair (see the type)
+    int32_t nOtherChair; // type 1: the yielder; type 2: the ally
+    int32_t nHandedLast; // type 1: the number of listed cards minus one
     int32_t nHanded[CALL_HANDED_MAX];
     int32_t nType; // CALL_*
     int32_t nShown[CALL_SHOWN_MAX];

@@ -198,8 +198,8 @@ void CTableRound::ApplyOpenChoice(int32_t nChoice)
     setup.nSpecialCard = m_nCalledCard;
     setup.nMultiplier = bOpen ? 2 : 1;
     for (int32_t c = 0; c < VKBR_CHAIRS; ++c)
-        setup.nRole[c] = c == m_nLandlord ? ROLE_LANDLORD
-                                          : (!bOpen ? ROLE_HIDDEN : (c == m_nAlly ? ROLE_ALLY : ROLE_OTHER));
+        setup.nRole[c] =
+            c == m_nLandlord ? ROLE_LANDLORD : (!bOpen ? ROLE_HIDDEN : (c == m_nAlly ? ROLE_ALLY : ROLE_OTHER));
     m_nChoice = 0;
     if (!m_driver.BeginThrowing(setup)) {
         Log("round setup refused");

@@ -70,7 +70,8 @@ TributeRecord ChooseTribute(CVkBrTable& table, int32_t giver, int32_t receiver)
     FillMinusOne(tribute.nReceiver, TRIBUTE_CARDS_MAX);
     FillMinusOne(tribute.nCards, TRIBUTE_CARDS_MAX);
     int32_t hand[UNITE_CARD_MAX];
-    const int32_t n = IsValidChair(giver) && IsValidChair(receiver) && giver != receiver ? table.GetHandCards(giver, hand) : 0;
+    const int32_t n =
+        IsValidChair(giver) && IsValidChair(receiver) && giver != receiver ? table.GetHandCards(giver, hand) : 0;
     int32_t best = -1;
     for (int32_t i = 0; i < n; ++i)
         if (best == -1 || CardSortKey(hand[i]) > CardSortKey(best))

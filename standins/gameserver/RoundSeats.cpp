@@ -155,8 +155,7 @@ void CTableRound::SeeCardsAsked(const RoundPeer& from, const Answer& answer)
     NotifyChair(from.nChair, NOTIFY_SEE_CARDS_ASKED, ask, sizeof ask);
 }
 
-void CTableRound::SeeCardsAnswered(const RoundPeer& from, const uint8_t* pBody, uint32_t nLength,
-                                   const Answer& answer)
+void CTableRound::SeeCardsAnswered(const RoundPeer& from, const uint8_t* pBody, uint32_t nLength, const Answer& answer)
 {
     SeeCardsAnswerBody body{};
     if (from.bWatcher)
@@ -171,8 +170,8 @@ void CTableRound::SeeCardsAnswered(const RoundPeer& from, const uint8_t* pBody, 
     if (!nWatcherConn || !m_seeAsks.erase(body.nWatcherID))
         return answer(CODE_BAD_REQUEST);
     answer(REPLY_OK);
-    const SeeCardsAnswer notice{from.nUserID, m_room.nRoomID, m_room.nTableNO, from.nChair, body.nWatcherID,
-                                body.bAllow ? 1 : 0, {}};
+    const SeeCardsAnswer notice{
+        from.nUserID, m_room.nRoomID, m_room.nTableNO, from.nChair, body.nWatcherID, body.bAllow ? 1 : 0, {}};
     NotifyAll(NOTIFY_SEE_CARDS_ANSWERED, &notice, sizeof notice, from.nConn);
     if (!notice.bAllow)
         return;

@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr uint64_t kBuyAskMs = 6000;   // the buy-three requests of the clients, at most
-constexpr uint64_t kShownMs = 15000;   // the moves shown by every client, at most
-constexpr uint64_t kCheckMs = 5000;    // the hand checks before the first throw, at most
-constexpr int32_t kTributeGiver = 5;   // the previous round's last place gives
-constexpr int32_t kTributeTaker = 1;   // to its first
+constexpr uint64_t kBuyAskMs = 6000; // the buy-three requests of the clients, at most
+constexpr uint64_t kShownMs = 15000; // the moves shown by every client, at most
+constexpr uint64_t kCheckMs = 5000;  // the hand checks before the first throw, at most
+constexpr int32_t kTributeGiver = 5; // the previous round's last place gives
+constexpr int32_t kTributeTaker = 1; // to its first
 
 } // namespace
 

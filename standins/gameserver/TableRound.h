@@ -19,7 +19,7 @@
 class CTableRound {
 public:
     using Answer = std::function<void(uint32_t nCode)>; // the reply to the request, sent at once
-    using Clock = std::function<uint64_t()>;           // milliseconds
+    using Clock = std::function<uint64_t()>;            // milliseconds
 
     CTableRound(const RoomConfig& room, const GameServerSettings& settings, IRoundLink& link, Clock clock);
 
@@ -101,22 +101,22 @@ private:
     CRoundDriver m_driver{m_table};
     uint64_t m_nNowMs = 0;
     Phase m_phase = PH_IDLE;
-    uint64_t m_nPhaseMs = 0;       // when the phase began
-    std::set<uint32_t> m_acks;     // connections that acknowledged the current step
+    uint64_t m_nPhaseMs = 0;   // when the phase began
+    std::set<uint32_t> m_acks; // connections that acknowledged the current step
     bool m_bReady[VKBR_CHAIRS] = {};
     bool m_bAway[VKBR_CHAIRS] = {}; // the server plays the chair until its client acts again
     int32_t m_nPrevPlace[VKBR_CHAIRS] = {};
     bool m_bTribute = false;
     // Calling and the choice.
-    int32_t m_nAsked = -1;    // the chair asked to call, then the chooser of open or dark
-    uint64_t m_nAskAtMs = 0;  // when its notice goes out (0: sent)
-    uint64_t m_nAskedMs = 0;  // when it went out
+    int32_t m_nAsked = -1;   // the chair asked to call, then the chooser of open or dark
+    uint64_t m_nAskAtMs = 0; // when its notice goes out (0: sent)
+    uint64_t m_nAskedMs = 0; // when it went out
     int32_t m_nYields = 0;
     int32_t m_nLandlord = -1;
     int32_t m_nAlly = -1;
     int32_t m_nCalledCard = -1;
-    bool m_bPrompted = false;   // the open-or-dark prompt has appeared
-    int32_t m_nChoice = 0;      // a client's choice held until it may go out
-    uint64_t m_nTurnMs = 0;     // when the current turn began
+    bool m_bPrompted = false;    // the open-or-dark prompt has appeared
+    int32_t m_nChoice = 0;       // a client's choice held until it may go out
+    uint64_t m_nTurnMs = 0;      // when the current turn began
     std::set<int32_t> m_seeAsks; // watchers asking to see cards
 };

@@ -75,8 +75,14 @@ public:
 private:
     static std::vector<std::string> Arguments(const ServerFolder& folder, const std::vector<std::string>& extra)
     {
-        std::vector<std::string> args{QRW_GAMESERVER, "--port", "0", "--hall", folder.root.string(), "--keys",
-                                      (folder.root / "keys.dat").string(), "--fast"};
+        std::vector<std::string> args{QRW_GAMESERVER,
+                                      "--port",
+                                      "0",
+                                      "--hall",
+                                      folder.root.string(),
+                                      "--keys",
+                                      (folder.root / "keys.dat").string(),
+                                      "--fast"};
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
     }

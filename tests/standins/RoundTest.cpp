@@ -113,7 +113,8 @@ TEST_F(RoundTest, RefusedCallsThrowsAndStrangersChangeNothing)
         }
         const bool bLeads = human.info.nLastThrowChair == -1;
         const auto three = std::find_if(hand.begin(), hand.end(), [](int32_t id) { return GetCardRank(id, 0) == 2; });
-        const bool bAllThrees = std::all_of(hand.begin(), hand.end(), [](int32_t id) { return GetCardRank(id, 0) == 2; });
+        const bool bAllThrees =
+            std::all_of(hand.begin(), hand.end(), [](int32_t id) { return GetCardRank(id, 0) == 2; });
         if (bLeads && !bLoneThree && three != hand.end() && !bAllThrees && *three != human.nCalled) {
             bLoneThree = true;
             EXPECT_EQ(Throw(human, UniteOf(human, {*three})), CODE_BAD_REQUEST) << "a 3 alone before the end";
@@ -196,9 +197,8 @@ TEST_F(RoundTest, TimeOutsActForAnAbsentChairUntilItComesBack)
     EXPECT_TRUE(bYielded);
     ASSERT_GE(relayed.size(), 3u);
     using Mark = std::pair<int32_t, int32_t>;
-    const std::vector<Mark> marks{{CARD_NOTE_TRUSTEE, kHumanChair},
-                                  {CARD_NOTE_BACK, kHumanChair},
-                                  {CARD_NOTE_TRUSTEE_OFF, kHumanChair}};
+    const std::vector<Mark> marks{
+        {CARD_NOTE_TRUSTEE, kHumanChair}, {CARD_NOTE_BACK, kHumanChair}, {CARD_NOTE_TRUSTEE_OFF, kHumanChair}};
     const std::vector<Mark> first(relayed.begin(), relayed.begin() + 3);
     EXPECT_EQ(first, marks);
     EXPECT_TRUE(human.result);

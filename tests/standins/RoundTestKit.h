@@ -177,7 +177,8 @@ protected:
     void Start(const std::string& room, uint32_t seed)
     {
         m_folder.WriteRoom(room);
-        m_server = std::make_unique<gstest::ServerRun>(m_folder, std::vector<std::string>{"--seed", std::to_string(seed)});
+        m_server =
+            std::make_unique<gstest::ServerRun>(m_folder, std::vector<std::string>{"--seed", std::to_string(seed)});
         ASSERT_NE(m_server->nPort, 0) << m_server->All();
     }
 
