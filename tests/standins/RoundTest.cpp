@@ -324,3 +324,28 @@ TEST_F(RoundTest, ADroppedPlayerIsPlayedByTheServerAndComesBackToTheRunningRound
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RoundTest, ReadyMarksAreToldOnceAndShowInTheEnterReply)
+{
+    Start(Room({kHumanChair, 1}), 3);
+    Seat& human = Join(kHuman, kHumanChair);
+    Seat& watcher = Join(kWatcher, kHumanChair, true);
+    EXPECT_EQ(Ready(human), REPLY_OK);
+    EXPECT_EQ(As<RequestHead>(Until(watcher, NOTIFY_PLAYER_STARTED)).nChairNo, kHumanChair);
+    EXPECT_EQ(Ready(human), REPLY_OK) << "a repeated start is answered";
+    ASSERT_TRUE(human.conn.SendChat("x"));
+    EXPECT_EQ(Next(watcher).dwId, NOTIFY_PLAYER_STATUS) << "and not told again";
+    // The robots and chair 3 are ready, chair 1 is not: no round yet, and the enter reply says so.
+    Seat& other = Join(70009, 1);
+    EXPECT_NE(m_server->WaitAll({"reply id=200110", "chair=1 code=210200"}), "");
+    for (int32_t c = 0; c < VKBR_CHAIRS; ++c) {
+        int32_t status = 0;
+        std::memcpy(&status, other.host.gameData + 4 * (5 + c), 4);
+        EXPECT_EQ(status & 0x2, c == 1 ? 0 : 0x2) << "chair " << c;
+    }
+    EXPECT_FALSE(other.conn.QueryPlaying());
+}
+
+} // namespace
