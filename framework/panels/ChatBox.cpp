@@ -6,10 +6,8 @@
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/ObjectFlags.h"
 #include "framework/panels/ChatView.h"
-#include "framework/panels/FacePicker.h"
 
 #include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -123,26 +121,32 @@ void CChatBox::ToggleFacePicker()
     m_pFacePicker->Refresh();
 }
 
+std::vector<FaceRecord> CChatBox::ParseFaceIndex(const std::string& strIndex)
+{
+    std::vector<FaceRecord> faces;
+    size_t start = 0;
+    while (start < strIndex.size()) {
+        size_t stop = strIndex.find('|', start);
+        if (stop == std::string::npos)
+            stop = strIndex.size();
+        const std::string item = strIndex.substr(start, stop - start);
+        start = stop + 1;
+        const size_t equals = item.find('=');
+        if (equals == std::string::npos || equals == 0)
+            continue;
+        const std::string name = item.substr(0, equals);
+        faces.push_back(FaceRecord{name, "#" + name, std::atoi(item.c_str() + equals + 1)});
+    }
+    return faces;
+}
+
 void CChatBox::LoadFaceIndex()
 {
     if (!m_pFacePicker)
         return;
     const BYTE* pData = GetResourceData(FACE_INDEX);
-    const std::string text = pData ? reinterpret_cast<const char*>(pData) : "";
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t stop = text.find('|', start);
-        if (stop == std::string::npos)
-            stop = text.size();
-        const std::string item = text.substr(start, stop - start);
-        start = stop + 1;
-        // An item without '=' or without a name names no face.
-        const size_t equals = item.find('=');
-        if (equals == std::string::npos || equals == 0)
-            continue;
-        const std::string name = item.substr(0, equals);
-        m_pFacePicker->AddFace(name.c_str(), ("#" + name).c_str(), std::atoi(item.c_str() + equals + 1));
-    }
+    for (const FaceRecord& face : ParseFaceIndex(pData ? reinterpret_cast<const char*>(pData) : ""))
+        m_pFacePicker->AddFace(face.strName.c_str(), face.strCode.c_str(), face.nFrameCount);
     m_pFacePicker->DrawPage();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "engine/objects/Control.h"
+#include "framework/panels/FacePicker.h"
+
+#include <string>
+#include <vector>
 
 class CChatView;
-class CFacePicker;
 
 // The chat box's own event: the face picker lost the keyboard focus.
 constexpr DWORD EVENT_FACE_PICKER_BLUR = 80001000;
@@ -39,6 +42,10 @@ public:
     // A server notice: links and sizes up to 3000 allowed for it; from then on sizes up to
     // 300 pass in every line.
     virtual void ShowNotice(const char* pszMarkup);
+
+    // The faces of a face index text: items "name=frames" separated by '|', the last one
+    // with or without its '|'; an item without '=' or without a name names no face.
+    static std::vector<FaceRecord> ParseFaceIndex(const std::string& strIndex);
 
     CChatView* GetView() const { return m_pView; }
     CFacePicker* GetFacePicker() const { return m_pFacePicker; }
