@@ -59,7 +59,8 @@ bool MarkupLetterColor(char letter, COLORREF* color)
     static constexpr struct {
         char letter;
         COLORREF color;
-    } kColors[] = {{'w', 0xFFFFFF}, {'b', 0xFF0000}, {'k', 0x000000}, {'r', 0x0000FF}, {'g', 0x00FF00}, {'y', 0x00FFFF}};
+    } kColors[] = {{'w', 0xFFFFFF}, {'b', 0xFF0000}, {'k', 0x000000},
+                   {'r', 0x0000FF}, {'g', 0x00FF00}, {'y', 0x00FFFF}};
     const bool letterByte = (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z');
     if (!letterByte)
         return false;

@@ -21,8 +21,7 @@ TEST(PeerTextTest, HostileTextsLoseAllButFacesColoursAndEmphasis)
         std::string safe;
     } cases[] = {
         {"plain text stays", "hello 你好", "hello 你好"},
-        {"colour and emphasis tags are written anew", "<c=255>red<e=b>bold<e=u,e=i>x",
-         "<c=255>red<e=b>bold<e=u,e=i>x"},
+        {"colour and emphasis tags are written anew", "<c=255>red<e=b>bold<e=u,e=i>x", "<c=255>red<e=b>bold<e=u,e=i>x"},
         {"colour names and hex colours become numbers", "<color=FF0000>a<#g>b", "<c=255>a<c=65280>b"},
         {"letter colour codes stay", "#ra#Gb", "#ra#Gb"},
         {"other letters show as written", "#qa", "##qa"},
@@ -46,8 +45,7 @@ TEST(PeerTextTest, HostileTextsLoseAllButFacesColoursAndEmphasis)
         {"an unterminated link cannot reach a later '>'", "<url=http://evil", "#<url=http://evil"},
         {"a tag that is no tag shows as written", "<hello>", "#<hello#>"},
         {"a '>' alone shows", "a>b", "a#>b"},
-        {"a tag with '#' shows as written, faces only as codes", "<#" + kFace + ">",
-         "#<#" + kFace + "#>"},
+        {"a tag with '#' shows as written, faces only as codes", "<#" + kFace + ">", "#<#" + kFace + "#>"},
         {"<> stays", "<c=255>a<>b", "<c=255>a<>b"},
         {"a lone lead byte at the end goes", "ab\xce", "ab"},
         {"a lead byte cannot swallow a '<'", "\xce<url=http://evil>x", "x"},

@@ -31,10 +31,7 @@ TEST(ChatBoxTest, FaceIndexItemsBecomeNamedCodesWithFrameCounts)
         const char* index;
         std::vector<Face> faces;
     } cases[] = {
-        {"微笑=3|大哭=5|", two},
-        {"微笑=3|大哭=5", two},
-        {"微笑=3||noequals|=7|大哭=5", two},
-        {"", {}},
+        {"微笑=3|大哭=5|", two},   {"微笑=3|大哭=5", two}, {"微笑=3||noequals|=7|大哭=5", two}, {"", {}},
         {"a=x", {{"a", "#a", 0}}},
     };
     for (const auto& c : cases)
@@ -78,7 +75,8 @@ TEST(ChatBoxTest, FaceButtonOpensAndClosesThePickerAndAClickElsewhereClosesIt)
                   EXPECT_EQ(s.box->GetFacePicker(), picker) << "made once";
                   // A press on the chat text takes the focus from the picker.
                   s.h.Advance(200);
-                  const LPARAM at = MAKELPARAM(static_cast<WORD>(s.box->GetX()), static_cast<WORD>(s.box->GetBottom() - 20));
+                  const LPARAM at =
+                      MAKELPARAM(static_cast<WORD>(s.box->GetX()), static_cast<WORD>(s.box->GetBottom() - 20));
                   s.h.Post(WM_MOUSEMOVE, 0, at);
                   s.h.Post(WM_LBUTTONDOWN, MK_LBUTTON, at);
                   s.h.Post(WM_LBUTTONUP, 0, at);

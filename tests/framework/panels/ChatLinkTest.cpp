@@ -97,7 +97,8 @@ protected:
     {
         const ULONGLONG deadline = GetTickCount64() + kBoundMs;
         while (Opened().size() < count && GetTickCount64() < deadline)
-            ShellWaitIdle(50); // returns at once while no child runs: the web opener's thread may not have started one yet
+            ShellWaitIdle(
+                50); // returns at once while no child runs: the web opener's thread may not have started one yet
         ShellWaitIdle(kBoundMs);
     }
 
@@ -116,10 +117,10 @@ TEST_F(ChatLinkTest, WebAddressesAndTheScreenshotFolderOpenAndNothingElse)
         "lxfapp:changeclothing",
         "ftp://x.y/file",
         "C:\\Windows\\",
-        temp + "shot.jpg",             // a file, not a folder
-        temp + "..\\",                 // the program folder
-        temp + "..\\temp\\..\\..\\",   // above it
-        m_root.File("hall"),           // openable by the shell, but no screenshot folder
+        temp + "shot.jpg",           // a file, not a folder
+        temp + "..\\",               // the program folder
+        temp + "..\\temp\\..\\..\\", // above it
+        m_root.File("hall"),         // openable by the shell, but no screenshot folder
         m_root.File("outside"),
         temp + "missing\\",
         "",

@@ -73,11 +73,13 @@ TEST(ChatViewTest, MarkupReadsAsTheChatViewReadsIt)
              ExpectText(s, "http://a.btail");
              EXPECT_EQ(s.Links(), std::vector<std::string>{"http://a.b"});
          }},
-        {"<e=l>word", [](ChatScene& s) {
+        {"<e=l>word",
+         [](ChatScene& s) {
              ExpectText(s, "word");
              EXPECT_TRUE(s.Links().empty());
          }},
-        {"<url=lx.html>x<>", [](ChatScene& s) {
+        {"<url=lx.html>x<>",
+         [](ChatScene& s) {
              ExpectText(s, "x");
              EXPECT_EQ(s.Links(), std::vector<std::string>{"x"}) << "url=l makes one link";
          }},

@@ -72,18 +72,19 @@ TEST(FacePickerTest, PagesHoldTheGridLessTwoButtonCells)
         bool forwardOnFirst;
     } cases[] = {{77, 1, false}, {78, 2, true}, {100, 2, true}, {0, 1, false}};
     for (const auto& c : cases) {
-        EXPECT_EQ(0, RunEngineUi([&] {
-                      PickerScene s(c.faces);
-                      SCOPED_TRACE(c.faces);
-                      EXPECT_EQ(s.picker->GetFacesPerPage(), 78);
-                      EXPECT_EQ(s.picker->GetPageCount(), c.pages);
-                      EXPECT_FALSE(s.Enabled(s.picker->GetBackButton()));
-                      EXPECT_EQ(s.Enabled(s.picker->GetForwardButton()), c.forwardOnFirst);
-                      // The buttons stand in the last two cells.
-                      const int cell = s.picker->GetCellSize();
-                      EXPECT_NEAR(s.picker->GetBackButton()->GetX(), s.picker->GetLeft() + 8 * cell + 2 + cell / 2.0, 1);
-                      EXPECT_NEAR(s.picker->GetForwardButton()->GetY(), s.picker->GetTop() + 7 * cell + 2 + cell / 2.0, 1);
-                  }));
+        EXPECT_EQ(
+            0, RunEngineUi([&] {
+                PickerScene s(c.faces);
+                SCOPED_TRACE(c.faces);
+                EXPECT_EQ(s.picker->GetFacesPerPage(), 78);
+                EXPECT_EQ(s.picker->GetPageCount(), c.pages);
+                EXPECT_FALSE(s.Enabled(s.picker->GetBackButton()));
+                EXPECT_EQ(s.Enabled(s.picker->GetForwardButton()), c.forwardOnFirst);
+                // The buttons stand in the last two cells.
+                const int cell = s.picker->GetCellSize();
+                EXPECT_NEAR(s.picker->GetBackButton()->GetX(), s.picker->GetLeft() + 8 * cell + 2 + cell / 2.0, 1);
+                EXPECT_NEAR(s.picker->GetForwardButton()->GetY(), s.picker->GetTop() + 7 * cell + 2 + cell / 2.0, 1);
+            }));
     }
 }
 
@@ -146,8 +147,8 @@ TEST(FacePickerTest, MouseClickOnAFacePicksIt)
                   PickerScene s(5);
                   s.h.Advance(200);
                   auto [x, y] = s.Cell(0);
-                  const LPARAM at = MAKELPARAM(static_cast<WORD>(s.picker->GetLeft() + x),
-                                               static_cast<WORD>(s.picker->GetTop() + y));
+                  const LPARAM at =
+                      MAKELPARAM(static_cast<WORD>(s.picker->GetLeft() + x), static_cast<WORD>(s.picker->GetTop() + y));
                   s.h.Post(WM_MOUSEMOVE, 0, at);
                   s.h.Advance(200);
                   EXPECT_EQ(s.picker->GetHoveredIndex(), 0);

@@ -126,7 +126,8 @@ TEST(ScreenshotTest, FailuresAreReportedAndLeaveNoFile)
                   EXPECT_FALSE(saved);
                   EXPECT_FALSE(std::filesystem::exists(path));
                   EXPECT_FALSE(JpegFile::WriteRgbFile(path.c_str(), nullptr, 10, 10, 75));
-                  EXPECT_FALSE(JpegFile::WriteRgbFile((Folder() + "no/such/x.jpg").c_str(), (const BYTE*)"abc", 1, 1, 75));
+                  EXPECT_FALSE(
+                      JpegFile::WriteRgbFile((Folder() + "no/such/x.jpg").c_str(), (const BYTE*)"abc", 1, 1, 75));
               }));
 }
 
