@@ -4,6 +4,7 @@
 // but the one of its own end, no object but faces, and no text beyond the chat box's cap.
 
 #include "bench/engine/richtext_scene.h"
+#include "engine/objects/CanvasObject.h"
 #include "engine/richtext/RichTextElement.h"
 #include "framework/app/PeerText.h"
 #include "framework/panels/ChatView.h"

@@ -40,10 +40,12 @@ void CChatView::Resize(int32_t width, int32_t height)
 
 void CChatView::DrawBackImage(ImageRef ref, int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    if (!m_pBack || !ref.record)
+    if (!m_pBack || !ref.record || width <= 0 || height <= 0)
         return;
     const int32_t frameWidth = ref.width;
-    if (width <= frameWidth) {
+    // A width of 0 would mean the whole canvas to DrawImage: a frame too narrow to halve is
+    // stretched whole.
+    if (width <= frameWidth || frameWidth / 2 == 0) {
         m_pBack->DrawImage(&ref, x, y, width, height, 0.0, 1.0);
         return;
     }

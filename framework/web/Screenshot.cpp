@@ -16,11 +16,11 @@ constexpr int MAX_NAMES_PER_SECOND = 1000;
 
 } // namespace
 
-std::string MakeScreenshotName(const std::string& strCodeName, int nUserID, const SYSTEMTIME& time, int nNumber)
+std::string MakeScreenshotName(const std::string& strCodeName, int nUserID, const std::tm& local, int nNumber)
 {
     char szName[160];
-    std::snprintf(szName, sizeof szName, "%.64s_%d_%d%d_%d", strCodeName.c_str(), nUserID, time.wYear,
-                  time.wMonth * 100 + time.wDay, time.wHour * 10000 + time.wMinute * 100 + time.wSecond);
+    std::snprintf(szName, sizeof szName, "%.64s_%d_%d%d_%d", strCodeName.c_str(), nUserID, local.tm_year + 1900,
+                  (local.tm_mon + 1) * 100 + local.tm_mday, local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec);
     std::string name = szName;
     if (nNumber >= 2)
         name += "_" + std::to_string(nNumber);
@@ -48,13 +48,13 @@ BOOL SaveScreenshotJpeg(HWND hWnd, LPCSTR lpszFileName, int nQuality)
     return FALSE;
 }
 
-std::string TakeScreenshot(HWND hWnd, const std::string& strCodeName, int nUserID, const SYSTEMTIME& time)
+std::string TakeScreenshot(HWND hWnd, const std::string& strCodeName, int nUserID, const std::tm& local)
 {
     const std::string folder = GetScreenshotFolder();
     bool bSaved = false;
     if (BuildDirectory(folder, TRUE)) {
         for (int n = 1; n <= MAX_NAMES_PER_SECOND; ++n) {
-            const std::string path = folder + MakeScreenshotName(strCodeName, nUserID, time, n);
+            const std::string path = folder + MakeScreenshotName(strCodeName, nUserID, local, n);
             if (FileExists(path.c_str()))
                 continue;
             bSaved = SaveScreenshotJpeg(hWnd, path.c_str(), SCREENSHOT_QUALITY) != FALSE;

@@ -32,7 +32,19 @@
 namespace {
 
 constexpr RECT kClient{0, 0, 160, 120};
-const SYSTEMTIME kTime{2026, 1, 1, 5, 9, 3, 7, 0}; // 5 January 2026, 09:03:07
+// 5 January 2026, 09:03:07.
+std::tm Time()
+{
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 0;
+    local.tm_mday = 5;
+    local.tm_hour = 9;
+    local.tm_min = 3;
+    local.tm_sec = 7;
+    return local;
+}
+const std::tm kTime = Time();
 
 // The window shows red above and blue below its middle.
 void PaintHalves(EngineWindowHarness& h)
