@@ -16,9 +16,25 @@
 
 namespace {
 
-RichTextBenchScene& Scene()
+// One view for every input, cleared after each: a received line is read into a view that
+// holds the lines before it.
+struct ChatScene {
+    ChatScene()
+    {
+        view = new CChatView();
+        scene.root->AddToScene(view);
+        view->Create(200, 120, RICH_SCROLLBARS | RICH_KEEP_IN_VIEW | RICH_SELECTABLE | RICH_LINKS, 512);
+        view->MoveTo(320, 240);
+        view->Show();
+        view->SetMaxFontSize(300); // as a server notice leaves it
+    }
+    RichTextBenchScene scene;
+    CChatView* view = nullptr;
+};
+
+ChatScene& Scene()
 {
-    static RichTextBenchScene* scene = new RichTextBenchScene();
+    static ChatScene* scene = new ChatScene();
     return *scene;
 }
 
@@ -32,20 +48,15 @@ void Check(bool ok)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    RichTextBenchScene& scene = Scene();
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::string safe = SanitizePeerText(text);
     Check(SanitizePeerText(safe) == safe); // what it keeps is kept again as it stands
-    auto* view = new CChatView();
-    scene.root->AddToScene(view);
-    view->Create(200, 120, RICH_SCROLLBARS | RICH_KEEP_IN_VIEW | RICH_SELECTABLE | RICH_LINKS, 512);
-    view->MoveTo(320, 240);
-    view->Show();
-    view->SetMaxFontSize(300); // as a server notice leaves it
-    view->ResetTextStyle();
-    view->AddText(("<c=255,e=b,s=240>" + safe + "<>\r\n<e=l>end<>").c_str());
+    ChatScene& scene = Scene();
+    CChatView& view = *scene.view;
+    view.ResetTextStyle();
+    view.AddText(("<c=255,e=b,s=240>" + safe + "<>\r\n<e=l>end<>").c_str());
     int links = 0;
-    for (RichElement* e = view->GetHead(); e; e = e->next) {
+    for (RichElement* e = view.GetHead(); e; e = e->next) {
         Check(!(e->flags & ELEMENT_OBJECT) || e->dwObjectId != 0);
         if (!(e->flags & ELEMENT_OBJECT)) {
             Check(e->height <= 30);
@@ -53,9 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     Check(links == 1);
-    view->Clear();
-    scene.root->DeleteObject(view->GetSelectionCanvas(), FALSE);
-    scene.root->DeleteObject(view, FALSE);
-    scene.Step();
+    view.Clear();
+    scene.scene.Step();
     return 0;
 }
