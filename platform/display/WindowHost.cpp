@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -38,7 +39,8 @@ void CreateSdlWindow(HostedWindow& record, const std::string& title, int x, int 
     record.screenRect = {origin.x, origin.y, origin.x + cx, origin.y + cy};
 }
 
-void ApplyShow(HostedWindow& record, int nCmdShow)
+// maximized: where SW_SHOWMAXIMIZED puts the window (null: it is there already).
+void ApplyShow(HostedWindow& record, int nCmdShow, const RECT* maximized = nullptr)
 {
     if (!record.window)
         return;
@@ -53,7 +55,13 @@ void ApplyShow(HostedWindow& record, int nCmdShow)
         break;
     case SW_SHOWMAXIMIZED:
         SDL_ShowWindow(record.window);
-        SDL_MaximizeWindow(record.window);
+        if (maximized) {
+            SDL_SetWindowSize(record.window, maximized->right - maximized->left, maximized->bottom - maximized->top);
+            SDL_SetWindowPosition(record.window, maximized->left, maximized->top);
+            bool sizeChanged = false;
+            ReadWindowGeometry(record, sizeChanged);
+            PostSizeMessage(record, SIZE_MAXIMIZED);
+        }
         break;
     case SW_RESTORE:
         SDL_ShowWindow(record.window);
@@ -250,17 +258,26 @@ void FlushWindow(HostedWindow& record, bool whole)
     }
     // The back buffer's alpha is not transparency: pixels are copied as they are.
     SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
+    // While the window is being resized, the back buffer, the window surface and the window
+    // itself may differ in size: only what lies on the surface goes to the screen (X refuses
+    // an update beyond its shared image).
+    const SDL_Rect surface{0, 0, screen->w, screen->h};
+    std::vector<SDL_Rect> shown;
     if (whole) {
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
         SDL_BlitSurface(image, nullptr, screen, nullptr);
-        SDL_UpdateWindowSurface(record.window);
+        shown.push_back(surface);
     } else {
         for (SDL_Rect rect : record.dirty) {
             SDL_Rect target = rect;
             SDL_BlitSurface(image, &rect, screen, &target);
+            SDL_Rect onSurface;
+            if (SDL_IntersectRect(&rect, &surface, &onSurface))
+                shown.push_back(onSurface);
         }
-        SDL_UpdateWindowSurfaceRects(record.window, record.dirty.data(), static_cast<int>(record.dirty.size()));
     }
+    if (!shown.empty())
+        SDL_UpdateWindowSurfaceRects(record.window, shown.data(), static_cast<int>(shown.size()));
     record.dirty.clear();
     SDL_FreeSurface(image);
 }
@@ -360,9 +377,11 @@ BOOL ShowWindow(HWND hwnd, int nCmdShow)
         else if (nCmdShow == SW_RESTORE || nCmdShow == SW_SHOWNORMAL || nCmdShow == SW_SHOWMAXIMIZED)
             record->iconic = false;
     }
-    PostDisplayRequest([hwnd, nCmdShow] {
+    RECT maximized{};
+    const bool place = nCmdShow == SW_SHOWMAXIMIZED && AskMaximizedRect(hwnd, &maximized);
+    PostDisplayRequest([hwnd, nCmdShow, place, maximized] {
         if (HostedWindow* record = FindOnDisplay(hwnd))
-            ApplyShow(*record, nCmdShow);
+            ApplyShow(*record, nCmdShow, place ? &maximized : nullptr);
     });
     const BOOL visible = nCmdShow != SW_HIDE ? TRUE : FALSE;
     if (visible != wasVisible)
