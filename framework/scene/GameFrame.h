@@ -125,6 +125,10 @@ public:
     virtual void OnBroadcastEvent(const BYTE* pRecord, int nLen) = 0;
     virtual void RelayEvent80000003();
 
+    // The hall is asked for the user's record (0x9108), which comes back as hall record 7;
+    // offline the record at hand is shown at the cursor. bHideFirst hides the board meanwhile.
+    void RequestPlayerDetail(int nUserID, BOOL bHideFirst);
+
     // The user whose detail board is shown, or -1.
     int GetDetailUserId() const { return m_nDetailUserId; }
 
