@@ -307,7 +307,10 @@ void CSkinScrollBar::PressTrack(const ObjectEvent& event)
     NotifyOwner();
 }
 
-double CSkinScrollBar::LengthOf(GameObject* pObject) { return m_bVertical ? pObject->GetHeight() : pObject->GetWidth(); }
+double CSkinScrollBar::LengthOf(GameObject* pObject)
+{
+    return m_bVertical ? pObject->GetHeight() : pObject->GetWidth();
+}
 
 double CSkinScrollBar::StartOf(GameObject* pObject) { return m_bVertical ? pObject->GetTop() : pObject->GetLeft(); }
 

@@ -34,7 +34,10 @@ std::string Cut(const char* pszText, int n)
 }
 
 // The field, zero-terminated within its array whatever the record holds.
-template <size_t N> std::string Field(const char (&text)[N]) { return std::string(text, std::find(text, text + N, '\0')); }
+template <size_t N> std::string Field(const char (&text)[N])
+{
+    return std::string(text, std::find(text, text + N, '\0'));
+}
 
 } // namespace
 
@@ -86,7 +89,8 @@ int CUserListBlock::GetRowHeight()
 void CUserListBlock::SetSize(double dWidth, double dHeight)
 {
     GameObject::SetSize(dWidth, dHeight);
-    if (auto* pCanvas = dynamic_cast<CanvasObject*>(GetTarget()); pCanvas && pCanvas != static_cast<GameObject*>(this)) {
+    if (auto* pCanvas = dynamic_cast<CanvasObject*>(GetTarget());
+        pCanvas && pCanvas != static_cast<GameObject*>(this)) {
         pCanvas->ResizeBuffer(WholePart(dWidth), WholePart(dHeight));
         pCanvas->Resize(dWidth, dHeight);
         pCanvas->Refresh();
@@ -210,7 +214,10 @@ int CUserListBlock::RowOfEvent(const ObjectEvent& event, int* px, int* py)
     return RowAtPoint(pState->x, pState->y);
 }
 
-std::string CUserListBlock::GetRowName(int nIndex) { return HasRow(nIndex) ? Field(m_Rows[nIndex].record.szUserName) : ""; }
+std::string CUserListBlock::GetRowName(int nIndex)
+{
+    return HasRow(nIndex) ? Field(m_Rows[nIndex].record.szUserName) : "";
+}
 
 int CUserListBlock::GetRowUserID(int nIndex) { return HasRow(nIndex) ? m_Rows[nIndex].record.nUserID : 0; }
 

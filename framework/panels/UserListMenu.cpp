@@ -31,10 +31,10 @@ const struct {
     BOOL bBold;
     bool bSeparator;
 } kMenuItems[] = {
-    {"", EVENT_ROW_INFO_LINE, FALSE, true},           {"查看详细", EVENT_ROW_DETAILS, TRUE, true},
-    {"", EVENT_ROW_INFO_LINE, FALSE, false},          {"", EVENT_ROW_INFO_LINE, FALSE, false},
-    {"", EVENT_ROW_INFO_LINE, FALSE, true},           {"允许旁观看牌", EVENT_ROW_WATCH, TRUE, false},
-    {"呼叫玩家", EVENT_ROW_CALL, TRUE, false},        {"复制玩家名", EVENT_ROW_COPY_NAME, TRUE, false},
+    {"", EVENT_ROW_INFO_LINE, FALSE, true},    {"查看详细", EVENT_ROW_DETAILS, TRUE, true},
+    {"", EVENT_ROW_INFO_LINE, FALSE, false},   {"", EVENT_ROW_INFO_LINE, FALSE, false},
+    {"", EVENT_ROW_INFO_LINE, FALSE, true},    {"允许旁观看牌", EVENT_ROW_WATCH, TRUE, false},
+    {"呼叫玩家", EVENT_ROW_CALL, TRUE, false}, {"复制玩家名", EVENT_ROW_COPY_NAME, TRUE, false},
 };
 
 constexpr const char* ALLOW_WATCH = "允许旁观看牌";

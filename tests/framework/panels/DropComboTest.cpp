@@ -108,7 +108,8 @@ TEST(DropComboTest, TheBackgroundStretchesOrJoinsItsEnds)
                   EXPECT_EQ(joined->GetCanvasWidth(), 40);
                   EXPECT_EQ(joined->GetPixelColor(0, 1), image->GetPixelColor(0, 1));
                   EXPECT_EQ(joined->GetPixelColor(39, 1), image->GetPixelColor(59, 1));
-                  EXPECT_EQ(joined->GetPixelColor(20, 1), image->GetPixelColor(40, 1)) << "the right end starts mid-way";
+                  EXPECT_EQ(joined->GetPixelColor(20, 1), image->GetPixelColor(40, 1))
+                      << "the right end starts mid-way";
                   EXPECT_DOUBLE_EQ(narrow->GetEditBox()->GetWidth(), 40 - s.Frame("btnQuickChat").width);
               }));
 }

@@ -35,14 +35,10 @@ TEST(EditBoxTest, TypingTakesDigitCharactersOnly)
         WPARAM character;
         bool taken;
     } cases[] = {
-        {"a main-row digit", '5', '5', true},
-        {"a numeric-pad digit", 0x67, '7', true},
-        {"Shift+1 gives '!'", '1', '!', false},
-        {"a letter", 'A', 'a', false},
-        {"the space bar", 0x20, ' ', false},
-        {"a full stop", 0xBE, '.', false},
-        {"a minus sign", 0xBD, '-', false},
-        {"a markup bracket", 0xBC, '<', false},
+        {"a main-row digit", '5', '5', true},   {"a numeric-pad digit", 0x67, '7', true},
+        {"Shift+1 gives '!'", '1', '!', false}, {"a letter", 'A', 'a', false},
+        {"the space bar", 0x20, ' ', false},    {"a full stop", 0xBE, '.', false},
+        {"a minus sign", 0xBD, '-', false},     {"a markup bracket", 0xBC, '<', false},
     };
     EXPECT_EQ(0, RunEngineUi([&] {
                   PanelScene s;
@@ -122,7 +118,8 @@ TEST(EditBoxTest, TheFrameStretchesBetweenUnscaledCorners)
                   const COLORREF interior = box->GetEditBox()->GetBackCanvas()->GetKeyColor();
                   EXPECT_EQ(face->GetPixelColor(45, frame.height / 2), interior);
                   box->FillRect(0, 0, 90, 4, 0xFF00FF);
-                  EXPECT_EQ(face->GetPixelColor(0, 0), source->GetFace()->GetPixelColor(0, 0)) << "the key colour paints nothing";
+                  EXPECT_EQ(face->GetPixelColor(0, 0), source->GetFace()->GetPixelColor(0, 0))
+                      << "the key colour paints nothing";
                   box->SetSize(-1, 10);
                   EXPECT_EQ(face->GetCanvasWidth(), 90) << "negative sizes are ignored";
               }));

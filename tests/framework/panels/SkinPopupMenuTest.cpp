@@ -92,7 +92,8 @@ TEST(SkinPopupMenuTest, StatesClicksAndDisabledItems)
                   s.Move(x, y);
                   EXPECT_EQ(second->GetPixelColor(150, 5), 0xCBDADCu) << "hover back colour";
                   s.Down(x, y);
-                  EXPECT_EQ(second->GetPixelColor(150, 5), 0xCBDADCu ^ 0xFFFFFFu) << "pressed inverts the hover picture";
+                  EXPECT_EQ(second->GetPixelColor(150, 5), 0xCBDADCu ^ 0xFFFFFFu)
+                      << "pressed inverts the hover picture";
                   s.Up(x, y);
                   EXPECT_EQ(WidgetScene::Count(m.owner, FIRST_COMMAND + 1), 1u);
                   EXPECT_TRUE(m.menu->IsShown()) << "the owner hides the menu";

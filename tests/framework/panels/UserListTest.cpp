@@ -242,10 +242,17 @@ TEST_F(UserListTest, RowsOfPlayersWatchersAndBlanks)
         DWORD dwConfigs;
         std::vector<int> ids;
     } cases[] = {
-        {"players by chair, then watchers, blanks up to chairs + 3", false, 0,
+        {"players by chair, then watchers, blanks up to chairs + 3",
+         false,
+         0,
          {PLAYER_ID, OWN_ID, OWN_WATCHER_ID, OTHER_WATCHER_ID, 0, 0, 0, 0}},
-        {"a random-table player sees only his own seat", false, 0x8, {OWN_ID, OWN_WATCHER_ID, OTHER_WATCHER_ID, 0, 0, 0, 0, 0}},
-        {"a random-table watcher sees every seat", true, 0x8,
+        {"a random-table player sees only his own seat",
+         false,
+         0x8,
+         {OWN_ID, OWN_WATCHER_ID, OTHER_WATCHER_ID, 0, 0, 0, 0, 0}},
+        {"a random-table watcher sees every seat",
+         true,
+         0x8,
          {PLAYER_ID, OWN_ID, OWN_WATCHER_ID, OTHER_WATCHER_ID, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -398,8 +405,8 @@ TEST_F(UserListTest, WatchPermissionSendsAndWritesOneLine)
                   EXPECT_EQ(ItemText(USER_MENU_WATCH), "禁止旁观看牌");
                   ClickItem(USER_MENU_WATCH);
                   EXPECT_FALSE(block->IsWatchAllowed(OWN_WATCHER_ID));
-                  EXPECT_EQ(app->connection.calls, (std::vector<std::string>{"SetWatchPermission 2001 1",
-                                                                              "SetWatchPermission 2001 0"}));
+                  EXPECT_EQ(app->connection.calls,
+                            (std::vector<std::string>{"SetWatchPermission 2001 1", "SetWatchPermission 2001 0"}));
                   EXPECT_EQ(side->lines, (std::vector<std::string>{" <c=2906200>我允许看客甲看牌 \r\n",
                                                                    " <c=2906200>我禁止看客甲看牌 \r\n"}));
                   // A refused request changes neither the set nor the chat.
