@@ -282,6 +282,58 @@ TEST_F(UserListTest, RowsOfPlayersWatchersAndBlanks)
     }
 }
 
+// Whether two bands of the rows canvas, ROW high, are the same from column x0 to x1.
+bool SameBand(CanvasObject* canvas, int rowA, int rowB, int x0, int x1)
+{
+    for (int y = 0; y < ROW; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (canvas->GetPixelColor(x, rowA * ROW + y) != canvas->GetPixelColor(x, rowB * ROW + y))
+                return false;
+    return true;
+}
+
+TEST_F(UserListTest, RowsAreDrawnInTheirColumnsAndFollowTheMouse)
+{
+    EXPECT_EQ(0, RunEngineUi([&] {
+                  Build(false, 0);
+                  auto* canvas = dynamic_cast<CanvasObject*>(block->GetTarget());
+                  ASSERT_NE(canvas, nullptr);
+                  const int watchedColumn = 138 + 60 + 80 + 60;
+                  // Rows 0, 2, 4 and 6 share a background: blank rows show nothing else.
+                  EXPECT_TRUE(SameBand(canvas, 4, 6, 0, 418));
+                  EXPECT_FALSE(SameBand(canvas, 0, 4, 0, 138)) << "a player's name";
+                  EXPECT_FALSE(SameBand(canvas, 0, 2, 0, 33)) << "the watch icon in place of the picture";
+                  EXPECT_TRUE(SameBand(canvas, 0, 4, watchedColumn, 418)) << "a player watches nobody";
+                  EXPECT_FALSE(SameBand(canvas, 2, 4, watchedColumn, 418)) << "the watched player's name";
+                  TextStyle style{};
+                  block->DrawRow(1);
+                  canvas->GetStyle(&style);
+                  EXPECT_EQ(style.nWeight, 700) << "the own row is bold";
+                  block->DrawRow(0);
+                  canvas->GetStyle(&style);
+                  EXPECT_EQ(style.nWeight, 400);
+
+                  Mouse(WM_MOUSEMOVE, 0, 60, RowY(1));
+                  EXPECT_EQ(block->GetHoverRow(), 1);
+                  EXPECT_TRUE(block->GetRow(1)->bHover);
+                  EXPECT_FALSE(SameBand(canvas, 1, 5, watchedColumn, 418)) << "the highlight";
+                  Mouse(WM_MOUSEMOVE, 0, 60, RowY(0));
+                  EXPECT_EQ(block->GetHoverRow(), 0);
+                  EXPECT_FALSE(block->GetRow(1)->bHover);
+                  EXPECT_TRUE(SameBand(canvas, 1, 5, watchedColumn, 418));
+                  Click(60, RowY(0));
+                  Wheel(-1);
+                  Wheel(-1);
+                  Mouse(WM_MOUSEMOVE, 0, 60, RowY(4) - 2 * ROW);
+                  EXPECT_EQ(block->RowAtPoint(60, RowY(4) - 2 * ROW), 4);
+                  EXPECT_EQ(block->GetHoverRow(), 0) << "a blank row keeps the old highlight";
+                  Mouse(WM_MOUSEMOVE, 0, 290, 190); // out of the list
+                  EXPECT_EQ(block->GetHoverRow(), -1);
+                  EXPECT_TRUE(SameBand(canvas, 0, 4, watchedColumn, 418));
+                  TearDownApp();
+              }));
+}
+
 TEST_F(UserListTest, WheelArrowsAndRefreshesScroll)
 {
     EXPECT_EQ(0, RunEngineUi([&] {
