@@ -9,6 +9,7 @@
 #include "engine/objects/WidgetMath.h"
 #include "engine/objects/WidgetSupport.h"
 #include "framework/app/GameApp.h"
+#include "framework/app/MarkupText.h"
 #include "net/HallHelpers.h"
 #include "platform/afx/WinApp.h"
 
@@ -25,12 +26,13 @@ constexpr int PICTURE_HEIGHT = 30;
 constexpr int SHORT_TEXT = 10;
 constexpr int NICK_TEXT = 12;
 
-// The text cut to n bytes, never inside a double-byte character.
+// The text cut to n bytes, never inside a double-byte character; outside text never starts
+// a colour tag on the canvas.
 std::string Cut(const char* pszText, int n)
 {
     char sz[64] = {};
     TruncateDbcsString(pszText, sz, n + 1);
-    return sz;
+    return CanvasText(sz);
 }
 
 // The field, zero-terminated within its array whatever the record holds.
@@ -150,7 +152,7 @@ void CUserListBlock::DrawColumns(const UserRow& row, int y)
                     pCanvas->DrawImage(&icon, x + 1 + (PICTURE_WIDTH - icon.width) / 2,
                                        y + 3 + (PICTURE_HEIGHT - icon.height) / 2, -1, -1, 0.0, 1.0);
             }
-            pCanvas->DrawText(x + NAME_LEFT, y + TEXT_TOP, Field(record.szUserName).c_str());
+            pCanvas->DrawText(x + NAME_LEFT, y + TEXT_TOP, CanvasText(Field(record.szUserName)).c_str());
             break;
         case USER_COLUMN_SCORE:
             std::snprintf(sz, sizeof sz, "%d", record.nScore);

@@ -107,9 +107,9 @@ void CUserListBlock::ShowMenu(BOOL bShow, int x, int y)
     const int nRow = m_nMenuRow;
     const int nUserID = GetRowUserID(nRow);
     if (CSkinMenuItem* pItem = m_pMenu->GetItem(USER_MENU_NAME))
-        pItem->SetText(GetRowName(nRow).c_str());
+        pItem->SetText(CanvasText(GetRowName(nRow)).c_str());
     const std::string lines[] = {Format("银子：%d两", GetRowSilver(nRow)), Format("积分：%d分", GetRowScore(nRow)),
-                                 Format("级别：%s", GetRowLevelName(nRow).c_str())};
+                                 Format("级别：%s", CanvasText(GetRowLevelName(nRow)).c_str())};
     for (int i = 0; i < 3; ++i)
         if (CSkinMenuItem* pItem = m_pMenu->GetItem(USER_MENU_SILVER + i))
             pItem->SetText(lines[i].c_str());

@@ -421,6 +421,7 @@ TEST_F(UserListTest, TheRowMenuShowsTheRowAndEnablesWhatApplies)
                   EXPECT_LE(block->GetMenu()->GetBottom(), 200);
 
                   RightClick(60, RowY(0));
+                  EXPECT_EQ(ItemText(USER_MENU_NAME), "＜c=255>张三") << "a name never reads as markup";
                   EXPECT_TRUE(ItemEnabled(USER_MENU_CALL)) << "another chair";
                   RightClick(60, RowY(2));
                   EXPECT_TRUE(ItemEnabled(USER_MENU_CALL)) << "a watcher of the own chair";
