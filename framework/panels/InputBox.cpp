@@ -125,6 +125,8 @@ void CInputBox::Layout()
         const int nEditHeight = (m_pEdit->GetFlags() & OBJECT_FLAG_PIXEL_HIT) ? H - EDIT_INSET : PLAIN_EDIT_HEIGHT;
         m_pEdit->GameObject::Resize(W - EDIT_INSET, nEditHeight);
         m_pEdit->Resize(W - EDIT_INSET, nEditHeight);
+        // The edit box's own rule (height - 2) for the new height, so digits fit the line.
+        m_pEdit->SetFontSize(nEditHeight - 2);
         m_pEdit->MoveTo(m_pFace->GetX(), m_pFace->GetY());
         m_pEdit->Show();
         m_pEdit->Refresh();

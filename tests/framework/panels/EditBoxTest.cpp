@@ -108,6 +108,8 @@ TEST(EditBoxTest, TheFrameStretchesBetweenUnscaledCorners)
                   CanvasObject* face = box->GetFace();
                   EXPECT_EQ(face->GetCanvasWidth(), 90);
                   EXPECT_EQ(face->GetCanvasHeight(), frame.height);
+                  EXPECT_DOUBLE_EQ(box->GetEditBox()->GetHeight(), 14);
+                  EXPECT_EQ(box->GetEditBox()->GetFontSize(), 12) << "the text fits the 14-pixel line";
                   EXPECT_DOUBLE_EQ(face->GetLeft(), box->GetLeft());
                   // The corner cells (20 pixels) are the image's own; the interior is the edit colour.
                   auto* source = s.Add(new CInputBox);
@@ -115,8 +117,10 @@ TEST(EditBoxTest, TheFrameStretchesBetweenUnscaledCorners)
                       EXPECT_EQ(face->GetPixelColor(x, 0), source->GetFace()->GetPixelColor(x, 0)) << x;
                       EXPECT_EQ(face->GetPixelColor(89 - x, 0), source->GetFace()->GetPixelColor(59 - x, 0)) << x;
                   }
-                  const COLORREF interior = box->GetEditBox()->GetBackCanvas()->GetKeyColor();
-                  EXPECT_EQ(face->GetPixelColor(45, frame.height / 2), interior);
+                  EXPECT_EQ(box->GetEditBox()->GetBackCanvas()->GetKeyColor(), 0xDCF0E6u);
+                  EXPECT_EQ(face->GetPixelColor(45, frame.height / 2), 0xDCF0E6u);
+                  EXPECT_EQ(face->GetPixelColor(2, 2), 0xDCF0E6u) << "a two-pixel rim of the frame stays";
+                  EXPECT_EQ(face->GetPixelColor(1, 1), source->GetFace()->GetPixelColor(1, 1));
                   box->FillRect(0, 0, 90, 4, 0xFF00FF);
                   EXPECT_EQ(face->GetPixelColor(0, 0), source->GetFace()->GetPixelColor(0, 0))
                       << "the key colour paints nothing";
