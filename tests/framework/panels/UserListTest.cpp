@@ -549,3 +549,23 @@ TEST_F(UserListTest, CopyAndDetailsOfTheMenuRow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UserListTest, OfflineTheDetailsOfTheRecordAtHandShowAtThePointer)
+{
+    EXPECT_EQ(0, RunEngineUi([&] {
+                  Build(false, 0);
+                  app->SetReplayMode(TRUE); // offline: no hall to ask
+                  RightClick(60, RowY(0));
+                  scene->calls.clear();
+                  ClickItem(USER_MENU_DETAILS);
+                  EXPECT_EQ(scene->calls, (std::vector<std::string>{"ShowPlayerDetailEx", "PlacePlayerDetailAt"}));
+                  scene->calls.clear();
+                  scene->RequestPlayerDetail(9999, TRUE); // nobody at the table
+                  EXPECT_TRUE(scene->calls.empty());
+                  TearDownApp();
+              }));
+}
+
+} // namespace
