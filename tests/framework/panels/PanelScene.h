@@ -4,16 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/modules/resource/ResourceModule.h"
 #include "tests/engine/widgets/WidgetScene.h"
-#include "tests/tools/skin/DefaultSkin.h"
+#include "tests/framework/panels/PanelSkin.h"
 
 class PanelScene : public WidgetScene {
 public:
     PanelScene()
     {
-        auto* resources = dynamic_cast<ResourceModule*>(h.Window().GetGameCore()->FindModule(MODULE_ID_RESOURCE));
-        EXPECT_TRUE(resources && LoadDefaultSkin(*resources) == 6) << "the default skin";
+        LoadPanelSkin(*h.Root());
+        EXPECT_NE(Frame("UserListBlock").record, nullptr) << "the default skin";
     }
 
     // Frame `frame` of a skin image, as the controls look it up.

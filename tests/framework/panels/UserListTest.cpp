@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/modules/object/ObjectModule.h"
-#include "engine/modules/resource/ResourceModule.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "framework/app/MarkupText.h"
@@ -30,8 +29,8 @@
 #include "platform/ipc/Ipc.h"
 #include "tests/engine/window/EngineWindowHarness.h"
 #include "tests/framework/app/AppFixture.h"
+#include "tests/framework/panels/PanelSkin.h"
 #include "tests/framework/scene/RecordingScene.h"
-#include "tests/tools/skin/DefaultSkin.h"
 
 namespace {
 
@@ -141,8 +140,8 @@ protected:
         scene = new RecordingScene;
         frame->Init(scene, nullptr);
         app->AttachFrame(frame);
-        auto* resources = dynamic_cast<ResourceModule*>(frame->GetGameCore()->FindModule(MODULE_ID_RESOURCE));
-        ASSERT_TRUE(resources && LoadDefaultSkin(*resources) == 6);
+        LoadPanelSkin(*scene);
+        ASSERT_NE(scene->GetImageRef("UserListBlock", 0).record, nullptr);
         objects = dynamic_cast<ObjectModule*>(frame->GetGameCore()->FindModule(MODULE_ID_OBJECT));
         side = new SideColumn;
         objects->AddObject(side, scene);

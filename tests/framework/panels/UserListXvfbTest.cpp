@@ -14,7 +14,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/modules/resource/ResourceModule.h"
 #include "engine/objects/WindowObject.h"
 #include "framework/app/RunGameApp.h"
 #include "framework/panels/SkinPopupMenu.h"
@@ -24,8 +23,8 @@
 #include "platform/display/Clipboard.h"
 #include "platform/win/Window.h"
 #include "tests/framework/app/AppFixture.h"
+#include "tests/framework/panels/PanelSkin.h"
 #include "tests/support/XServerShot.h"
-#include "tests/tools/skin/DefaultSkin.h"
 
 namespace {
 
@@ -41,8 +40,7 @@ class ListRoot : public WindowObject {
 public:
     void Create() override
     {
-        if (ResourceModule* resources = GetResourceModule())
-            LoadDefaultSkin(*resources);
+        LoadPanelSkin(*this);
         bar = new CUserListBar;
         AddToScene(bar);
         bar->AddColumn(0, 138, "用户名", 0, 0, 0);
