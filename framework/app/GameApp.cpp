@@ -3,12 +3,21 @@
 #include "engine/objects/WindowObject.h"
 #include "framework/scene/GameFrame.h"
 #include "framework/scene/GameFrameWnd.h"
+#include "platform/display/DisplayWindows.h"
 #include "platform/win/Profile.h"
+
+namespace {
+
+// Screens this wide or narrower are small.
+constexpr int SMALL_SCREEN_WIDTH = 800;
+
+} // namespace
 
 CGameApp::CGameApp(LPCSTR lpszGameCodeName, int nGameID, int nMajorVersion, int nMinorVersion)
     : CWinApp(nullptr), m_nMajorVersion(nMajorVersion), m_nMinorVersion(nMinorVersion), m_nGameID(nGameID),
       m_strGameCodeName(lpszGameCodeName ? lpszGameCodeName : "")
 {
+    m_bSmallScreen = GetSystemMetrics(SM_CXSCREEN) <= SMALL_SCREEN_WIDTH;
     m_bMatch = GetPrivateProfileIntA("Test", "IsMatch", 0, GetGameIniPath().c_str()) != 0;
     m_strSkinIniPath = GetSkinIniPath();
     ReadCommonColors();

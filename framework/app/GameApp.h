@@ -185,6 +185,9 @@ public:
     // Tells the communication thread the frame's window and the hall that the frame is ready.
     void AnnounceMainWindow(HWND hWnd);
     CGameFrameWnd* GetMainFrame() const { return m_pMainFrame; }
+    // The main window's handle: the thread's main window, else the frame window (an engine
+    // window, not a CWnd); NULL before either exists.
+    HWND GetMainWindowHandle() const;
     // Copies a watcher into the first free slot (dropped when all are used), counts it and
     // tells the scene.
     void AddWatcher(const PlayerRecord& record);

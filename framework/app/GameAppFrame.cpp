@@ -13,6 +13,7 @@
 #include "framework/connection/GameConnection.h"
 #include "framework/scene/GameFrame.h"
 #include "framework/scene/GameFrameWnd.h"
+#include "framework/scene/SkinIcon.h"
 #include "net/HallHelpers.h"
 #include "net/Log.h"
 #include "net/MsgSocket.h"
@@ -123,10 +124,18 @@ BOOL CGameApp::CreateMainFrame()
     ShowWindow(hWnd, SW_SHOW);
     SetForegroundWindow(hWnd);
     UpdateWindow(hWnd);
+    SetSkinWindowIcon(hWnd, pFrame->GetRootObject(), "GameIcon");
     SetWindowPos(hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetWindowPos(hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     AnnounceMainWindow(hWnd);
     return TRUE;
+}
+
+HWND CGameApp::GetMainWindowHandle() const
+{
+    if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr)
+        return m_pMainWnd->m_hWnd;
+    return m_pMainFrame != nullptr ? m_pMainFrame->GetSafeHwnd() : nullptr;
 }
 
 void CGameApp::AnnounceMainWindow(HWND hWnd)

@@ -134,6 +134,12 @@ public:
 
     // The user whose detail board is shown, or -1.
     int GetDetailUserId() const { return m_nDetailUserId; }
+    // TRUE while the detail board is on screen with this user's details.
+    BOOL IsPlayerDetailShownFor(int nUserID);
+    // Set while the window is to cover the whole work area (its maximised size then).
+    BOOL IsWorkAreaSize() const { return m_bWorkAreaSize; }
+    // Null outside match rooms.
+    EventQueue* GetEventQueue() const { return m_pEventQueue; }
 
     //---- Side bar and window size ----
 

@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/standins/GameServerRun.h"
 #include "tests/standins/LobbyRun.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/XServerShot.h"
 
 namespace {
 
@@ -18,6 +23,13 @@ using gstest::ServerRun;
 using lobbytest::Field;
 using lobbytest::LobbyFolders;
 using lobbytest::LobbyRun;
+
+// The X screen of the test on a real display, and where the wait dialog's parts lie on it.
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 480;
+constexpr int WAIT_DIALOG_WIDTH = 311;
+constexpr int WAIT_DIALOG_HEIGHT = 68;
+constexpr int WAIT_BAR_ROW = 55;
 
 // User 11 plays chair 0 of table 3; robots fill the other chairs.
 std::string Room(const std::string& server)
@@ -29,24 +41,37 @@ std::string Room(const std::string& server)
     return room;
 }
 
+// How a session runs besides the server's version.
+struct SessionOptions {
+    bool bStay = false;                // the client stays at the table
+    std::vector<std::string> env;      // more "NAME=value" texts for the lobby and its client
+    std::vector<std::string> controls; // the server's test controls before the lobby starts
+};
+
 // The server with its version, then the lobby that points its client at it.
 class Session {
 public:
-    explicit Session(const std::string& version, bool bStay = false)
+    explicit Session(const std::string& version, const SessionOptions& options = {})
     {
         m_serverFolder.WriteRoom(Room(version));
         server = std::make_unique<ServerRun>(m_serverFolder);
+        for (const std::string& control : options.controls) {
+            server->Control(control);
+            m_bControlsTaken = m_bControlsTaken && !server->Wait("control ok: " + control).empty();
+        }
         m_lobbyFolders.WriteRoom(Room(version + "Port=" + std::to_string(server->nPort) + "\n"));
-        lobby = std::make_unique<LobbyRun>(
-            m_lobbyFolders, std::vector<std::string>{"--no-browser"},
-            std::vector<std::string>{"GAMECLIENT_KEYS=" + (m_serverFolder.root / "keys.dat").string(),
-                                     bStay ? "GAMECLIENT_STAY=1" : "GAMECLIENT_LEAVE=1"});
+        std::vector<std::string> env{"GAMECLIENT_KEYS=" + (m_serverFolder.root / "keys.dat").string(),
+                                     options.bStay ? "GAMECLIENT_STAY=1" : "GAMECLIENT_LEAVE=1"};
+        env.insert(env.end(), options.env.begin(), options.env.end());
+        lobby = std::make_unique<LobbyRun>(m_lobbyFolders, std::vector<std::string>{"--no-browser"}, env);
     }
     std::string Everything() const { return "lobby:\n" + lobby->All() + "server:\n" + server->All(); }
+    bool ControlsTaken() const { return m_bControlsTaken; }
 
 private:
     ServerFolder m_serverFolder;
     LobbyFolders m_lobbyFolders;
+    bool m_bControlsTaken = true;
 
 public:
     std::unique_ptr<ServerRun> server;
@@ -69,8 +94,10 @@ TEST(EndToEndTest, TheClientConnectsEntersChatsAndLeaves)
     EXPECT_NE(s.lobby->Wait("gameclient uid=11 chat sent=1"), "") << s.Everything();
     EXPECT_NE(s.server->Wait("request id=201211"), "") << s.Everything();
     EXPECT_NE(s.server->Wait("left uid=11"), "") << s.Everything();
+    // The hall hears of the leave from the window it was announced.
     const std::string status = s.lobby->WaitAll({"status code=2 uid=11", "leaving"});
     EXPECT_NE(status, "") << s.Everything();
+    EXPECT_EQ(frame, Field(status, "window")) << s.Everything();
     EXPECT_NE(s.lobby->Wait("gameclient uid=11 exit code=0"), "") << s.Everything();
     EXPECT_NE(s.lobby->WaitAll({"exit uid=11", "code=0 goodbye=1"}), "") << s.Everything();
     EXPECT_EQ(s.lobby->WaitExit(), 0) << s.Everything();
@@ -96,12 +123,81 @@ TEST(EndToEndTest, AVersionMismatchEndsWithAStatusWithoutWindow)
 // The hall gone: the client sees it at its next one-second look and ends.
 TEST(EndToEndTest, TheClientEndsWhenTheHallIsGone)
 {
-    Session s("Major=3\nMinor=1\n", true);
+    Session s("Major=3\nMinor=1\n", {.bStay = true, .env = {}, .controls = {}});
     ASSERT_NE(s.server->nPort, 0) << s.Everything();
     ASSERT_NE(s.lobby->Wait("gameclient uid=11 entered ok=1"), "") << s.Everything();
     s.lobby->Kill();
     EXPECT_NE(s.lobby->Wait("gameclient uid=11 exit code=0", 5000), "") << s.Everything();
     EXPECT_NE(s.server->Wait("closed conn="), "") << s.Everything();
+}
+
+// Mid-session: the hall's details of another player reach the detail board at the cursor, a
+// notification too short for its handler is reported to the server and the client goes on,
+// and the server's end reaches the lost-connection box.
+TEST(EndToEndTest, TheServerGoneMidSessionShowsTheLostConnectionBox)
+{
+    Session s("Major=3\nMinor=1\n", {.bStay = true, .env = {"GAMECLIENT_DETAIL=21"}, .controls = {}});
+    ASSERT_NE(s.server->nPort, 0) << s.Everything();
+    ASSERT_NE(s.lobby->Wait("gameclient uid=11 entered ok=1"), "") << s.Everything();
+    EXPECT_NE(s.lobby->Wait("gameclient uid=11 detail board of=21"), "") << s.Everything();
+    EXPECT_NE(s.lobby->Wait("gameclient uid=11 detail placed of=21"), "") << s.Everything();
+    s.server->Control("push 0 211010 0102");
+    EXPECT_NE(s.server->Wait("request id=201162"), "") << s.Everything();
+    s.server->Kill();
+    EXPECT_NE(s.lobby->WaitAll({"gameclient uid=11 info box seconds=30 style=0x31 face=pqf大哭", "与服务器连接断开。"}),
+              "")
+        << s.Everything();
+    s.lobby->Kill();
+    EXPECT_NE(s.lobby->Wait("gameclient uid=11 exit code=0", 5000), "") << s.Everything();
+}
+
+// The wait dialog on a real X screen while the server holds its answer to the version check:
+// the UI thread waits in the request, and the dialog's bar keeps turning.
+TEST(EndToEndTest, TheWaitDialogTurnsWhileTheServerIsSlow)
+{
+    const std::string xvfb = FindOnPath("Xvfb");
+    const std::string xwd = FindOnPath("xwd");
+    if (xvfb.empty() || xwd.empty())
+        GTEST_SKIP() << "Xvfb or xwd is not installed (Debian packages xvfb, x11-apps)";
+    XServer x;
+    ASSERT_TRUE(x.Start(xvfb, SCREEN_WIDTH, SCREEN_HEIGHT)) << "Xvfb did not start";
+    qrwtest::TempFolder folder("e2e-wait-dialog");
+    const std::string shotFile = folder.File("screen.xwd");
+    // SDL's X11 backend leaves allocations of the libraries it unloads, which LSan cannot
+    // name in a suppression: the leak check is off for this client on X only.
+    Session s("Major=3\nMinor=1\n",
+              {.bStay = false,
+               .env = {"DISPLAY=" + x.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"},
+               .controls = {"delay 201001 5000"}});
+    ASSERT_TRUE(s.ControlsTaken()) << s.Everything();
+    ASSERT_NE(s.server->Wait("reply held id=201001"), "") << s.Everything();
+    // The dialog is centred on the screen; its bar row is read across its width.
+    const int left = (SCREEN_WIDTH - WAIT_DIALOG_WIDTH) / 2;
+    const int top = (SCREEN_HEIGHT - WAIT_DIALOG_HEIGHT) / 2;
+    std::string firstBar;
+    bool turned = false;
+    bool released = false;
+    while (!turned && !released) {
+        const std::optional<XScreenshot> shot = XScreenshot::Take(xwd, x.Display(), shotFile);
+        ASSERT_TRUE(shot) << "xwd gave no readable screenshot";
+        std::string bar;
+        bool lit = shot->Rgb(left + 2, top + 2) != std::array<int, 3>{0, 0, 0};
+        for (int px = left + 8; px < left + WAIT_DIALOG_WIDTH - 8; px += 4) {
+            const std::array<int, 3> rgb = shot->Rgb(px, top + WAIT_BAR_ROW);
+            lit = lit && rgb != std::array<int, 3>{0, 0, 0};
+            bar += std::to_string(rgb[0]) + "," + std::to_string(rgb[1]) + "," + std::to_string(rgb[2]) + ";";
+        }
+        if (lit && firstBar.empty())
+            firstBar = bar;
+        turned = lit && bar != firstBar;
+        if (!turned)
+            released = !s.server->Wait("reply released id=201001", 50).empty();
+    }
+    EXPECT_TRUE(turned) << "the wait dialog did not show a turning bar before the reply came\n" << s.Everything();
+    EXPECT_NE(s.lobby->Wait("gameclient uid=11 connected"), "") << s.Everything();
+    EXPECT_NE(s.lobby->Wait("gameclient uid=11 entered ok=1"), "") << s.Everything();
+    EXPECT_NE(s.lobby->Wait("gameclient uid=11 exit code=0"), "") << s.Everything();
+    EXPECT_EQ(s.lobby->WaitExit(), 0) << s.Everything();
 }
 
 } // namespace

@@ -56,6 +56,8 @@ public:
 
     // A test control line.
     void Control(const std::string& line) { m_child.Write(line); }
+    // Ends the server at once, as a crash would.
+    void Kill() { m_child.Kill(); }
 
     // The first line not taken yet that holds the text (GBK), taken now; empty when none
     // comes within the bound.

@@ -2,9 +2,10 @@
 // lobby (room.ini's seat names it), run by the framework's start-up function. It connects
 // to the stand-in game server, shows its frame window, takes the start-up block, enters the
 // table, says one chat line and closes its window, all with the framework's own code (with
-// $GAMECLIENT_STAY set it stays at the table instead). It
-// prints one line per event, each starting with "gameclient uid=<id>". The packet keys are
-// the file in $GAMECLIENT_KEYS (the server's test table).
+// $GAMECLIENT_STAY set it stays at the table instead; with $GAMECLIENT_DETAIL=<uid> it
+// then asks the hall for that user's details). It prints one line per event, each starting
+// with "gameclient uid=<id>", the boxes and detail boards of its scene among them. The
+// packet keys are the file in $GAMECLIENT_KEYS (the server's test table).
 
 #include <cstdarg>
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include "framework/app/GameApp.h"
 #include "framework/app/RunGameApp.h"
 #include "framework/connection/GameConnection.h"
+#include "framework/connection/GameNotify.h"
+#include "framework/protocol/HallRecords.h"
 #include "framework/scene/GameFrameWnd.h"
 #include "net/PacketKeys.h"
 #include "platform/win/Gbk.h"
@@ -35,6 +38,21 @@ void Say(const char* format, ...)
     std::fflush(stdout);
 }
 
+// The recording scene that also says which boxes and boards it was asked for.
+class CClientScene : public RecordingScene {
+public:
+    void ShowExitMessageBox(LPCSTR text, int seconds, DWORD style, LPCSTR face) override
+    {
+        Say("info box seconds=%d style=%#x face=%s text=%s", seconds, static_cast<unsigned>(style), face ? face : "",
+            text ? text : "");
+    }
+    void ShowPlayerDetailEx(const PlayerRecord& record) override
+    {
+        Say("detail board of=%d silver=%d", record.nUserID, record.nSilver);
+    }
+    void PlacePlayerDetailAt(int nUserID, int, int) override { Say("detail placed of=%d", nUserID); }
+};
+
 class CClientConnection : public CGameConnection {
 public:
     CClientConnection() : CGameConnection(nullptr, 0, 0, 0) {}
@@ -46,7 +64,8 @@ public:
     CClientApp() : CGameApp("vkbr", 22378, 3, 1) { m_connection.SetHost(this); }
     int GetChairCount() override { return 5; }
     CGameConnection* GetConnection() override { return &m_connection; }
-    WindowObject* CreateGameFrame() override { return new RecordingScene; }
+    CGameNotify* GetNotify() override { return &m_notify; }
+    WindowObject* CreateGameFrame() override { return new CClientScene; }
 
     BOOL InitInstance() override
     {
@@ -69,6 +88,10 @@ public:
     {
         const BOOL bOk = CGameApp::EnterGame();
         Say("entered ok=%d table=%d chair=%d", bOk, GetTableNO(), GetChairNO());
+        if (const char* pszDetail = std::getenv("GAMECLIENT_DETAIL"); bOk && pszDetail)
+            Say("detail asked=%d",
+                PostMessageA(GetHallWindow(), HALL_MSG_PLAYER_DETAIL, reinterpret_cast<WPARAM>(GetMainWindowForHall()),
+                             std::atoi(pszDetail)));
         if (!bOk || std::getenv("GAMECLIENT_STAY"))
             return bOk;
         Say("chat sent=%d", m_connection.SendChat("大家好"));
@@ -78,6 +101,7 @@ public:
 
 private:
     CClientConnection m_connection;
+    CGameNotify m_notify;
 };
 
 CGameApp* MakeApp() { return new CClientApp; }
