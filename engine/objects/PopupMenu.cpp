@@ -98,6 +98,25 @@ void PopupMenu::Layout()
     }
 }
 
+BOOL PopupMenu::UnlinkItem(MenuItem* item)
+{
+    if (!item)
+        return FALSE;
+    if (m_pFirst == item) {
+        m_pFirst = item->GetNext();
+        item->SetNext(nullptr);
+        return TRUE;
+    }
+    for (MenuItem* e = m_pFirst; e; e = e->GetNext()) {
+        if (e->GetNext() == item) {
+            e->SetNext(item->GetNext());
+            item->SetNext(nullptr);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
 MenuItem* PopupMenu::GetItem(int32_t index)
 {
     if (index < 0)

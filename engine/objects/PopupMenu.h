@@ -40,6 +40,10 @@ public:
     int32_t GetMargin() const { return m_nMargin; }
 
 protected:
+    // Takes the item out of the list of items (not out of the children); FALSE when it is
+    // not in the list.
+    BOOL UnlinkItem(MenuItem* item);
+
     void* m_pReserved = nullptr; // left for subclasses
 
 private:

@@ -57,9 +57,12 @@ public:
     int32_t GetHistoryIndex() const { return m_nHistoryIndex; }
     bool IsHintShown() const { return m_bHintShown; }
 
+protected:
+    // Drops a shown hint, so the box starts empty when the user begins.
+    void ClearHint();
+
 private:
     void RecallHistory(bool back);
-    void ClearHint();
 
     bool m_bHintShown = false;
     BOOL m_bHideOnSubmit = FALSE;

@@ -153,6 +153,12 @@ public:
     // character 0's picture when the character has none, empty when that is missing too.
     std::string LoadCharacterImage(int nCharacterID, int nKind);
 
+    //---- Player details ----
+
+    // The hall is asked for the user's record (0x9108), which comes back as hall record 7;
+    // offline the record at hand is shown at the cursor. bHideFirst hides the board meanwhile.
+    void RequestPlayerDetail(int nUserID, BOOL bHideFirst);
+
     // The user whose detail board is shown, or -1.
     int GetDetailUserId() const { return m_nDetailUserId; }
     // TRUE while the detail board is on screen with this user's details.

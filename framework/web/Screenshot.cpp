@@ -22,9 +22,12 @@ std::string MakeScreenshotName(const std::string& strCodeName, int nUserID, cons
     std::snprintf(szName, sizeof szName, "%.64s_%d_%d%d_%d", strCodeName.c_str(), nUserID, local.tm_year + 1900,
                   (local.tm_mon + 1) * 100 + local.tm_mday, local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec);
     std::string name = szName;
-    if (nNumber >= 2)
-        name += "_" + std::to_string(nNumber);
-    return name + ".jpg";
+    if (nNumber >= 2) {
+        name += '_';
+        name += std::to_string(nNumber);
+    }
+    name += ".jpg";
+    return name;
 }
 
 std::string GetScreenshotFolder() { return std::string(GetModuleFolder()) + "temp\\"; }

@@ -202,7 +202,7 @@ void DrawSideColumn(SkinOutput& out)
                  SetColor(cr, Palette::kWhite, 0.5);
                  cairo_fill(cr);
              }},
-            {Pack::Chat, u8"UserListBlock", 250, 22, 3,
+            {Pack::Chat, u8"UserListBlock", 250, 32, 3,
              [](cairo_t* cr, int w, int h, int f) {
                  static const uint32_t kRows[] = {0xDDEFFF, 0xFFE9A0, 0xFFFFFF};
                  RowBlock(cr, w, h, Hex(kRows[f]), 1.0);

@@ -1,0 +1,63 @@
+#pragma once
+// CDropCombo: the amount field of the silver-transfer dialogs. A digits-only CEditBox on the
+// "InputBoxBkg" face, a drop button ("btnQuickChat", fires on press) and a drop-down list of
+// the amounts used recently (at most six, oldest first). Picking an entry replaces the
+// field's text with it. The back canvas is the target; the engine owns every part.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "engine/objects/Control.h"
+
+class Button;
+class CDropList;
+class CEditBox;
+class CanvasObject;
+
+constexpr DWORD EVENT_DROP_TOGGLE = 80000031;
+constexpr DWORD EVENT_DROP_PICKED = 80000032; // param1: the entry's text, param2: the list
+constexpr int DROP_ENTRIES_MAX = 6;
+
+class CDropCombo : public Control {
+public:
+    CDropCombo() = default;
+    ~CDropCombo() override = default;
+
+    // Builds the combo at the image's width; runs when the owner registers it.
+    void Create() override;
+    DWORD OnEvent(const ObjectEvent& event) override;
+
+    //---- Own operations, in slot order ----
+
+    virtual void Layout();
+    // 0 means the background image's width.
+    virtual void SetWidth(int nWidth);
+    // Appends and gives the field the focus.
+    virtual void SetText(const char* lpszText);
+    virtual void Clear();
+    // A new newest entry; the oldest goes beyond six. Duplicates are the caller's to avoid.
+    virtual void AddItem(const char* lpszText);
+    // Opens the list under the button, or closes an open one; nothing without entries.
+    virtual void ToggleList();
+    virtual void SetFocus();
+    // The field's text without markup; empty before Create.
+    virtual std::string GetText();
+
+    void SetMaxLength(int nLength);
+
+    CEditBox* GetEditBox() const { return m_pEdit; }
+    Button* GetDropButton() const { return m_pButton; }
+    CDropList* GetDropList() const { return m_pList; }
+    CanvasObject* GetFace() const { return m_pFace; }
+    const std::deque<std::string>& GetEntries() const { return m_Entries; }
+
+private:
+    int m_nWidth = 0;
+    CEditBox* m_pEdit = nullptr;
+    Button* m_pButton = nullptr;
+    CDropList* m_pList = nullptr;
+    CanvasObject* m_pFace = nullptr;
+    // A deque: the items' events point at these texts, which must not move.
+    std::deque<std::string> m_Entries;
+};
