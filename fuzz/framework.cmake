@@ -2,3 +2,5 @@
 qrw_fuzzer(framework_startup SOURCE ${CMAKE_SOURCE_DIR}/fuzz/framework_startup.cpp DEPS framework engine qrwnet platform)
 # The server's notifications, through the sink's dispatch.
 qrw_fuzzer(framework_notify SOURCE ${CMAKE_SOURCE_DIR}/fuzz/framework_notify.cpp DEPS framework engine qrwnet platform)
+# Replay files, through both recorders' readers and their playback.
+qrw_fuzzer(framework_replay SOURCE ${CMAKE_SOURCE_DIR}/fuzz/framework_replay.cpp DEPS framework engine qrwnet platform)

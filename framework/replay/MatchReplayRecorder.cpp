@@ -121,8 +121,12 @@ std::string CMatchReplayRecorder::SaveReplay(BOOL bWrite)
     std::string strPath;
     const BOOL bWritten = SaveImage(bWrite, strPath);
     CGameApp* pApp = App();
-    if (!bWritten || !pApp || pApp->GetTableOption() == 0)
+    if (!pApp || pApp->GetTableOption() == 0)
         return strPath;
+    if (!bWritten) {
+        LogPrintf("replay: %s not uploaded: the file was not written", strPath.c_str());
+        return strPath;
+    }
     const std::string strServer = GetReplayUploadServer();
     if (strServer.empty())
         return strPath;
