@@ -159,7 +159,7 @@ BYTE* CLayoutRecorder::GetTableRecord()
 {
     const ReplayLayout& layout = GetLayout();
     return m_Image.GetLength() >= layout.nHeaderSize + layout.nTableSize ? m_Image.GetData() + layout.nHeaderSize
-                                                                          : nullptr;
+                                                                         : nullptr;
 }
 
 BYTE* CLayoutRecorder::GetChairRecord(int nChair)

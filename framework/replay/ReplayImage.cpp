@@ -100,8 +100,8 @@ const char* ReadReplayFile(ByteBuffer& image, const ReplayLayout& layout, const 
         pszFault = "body length out of range";
     } else {
         DWORD nInflated = static_cast<DWORD>(nBody);
-        const std::unique_ptr<BYTE[]> pBody = UncompressBuffer(&nInflated, pData + layout.nHeaderSize,
-                                                               static_cast<DWORD>(nLen - layout.nHeaderSize));
+        const std::unique_ptr<BYTE[]> pBody =
+            UncompressBuffer(&nInflated, pData + layout.nHeaderSize, static_cast<DWORD>(nLen - layout.nHeaderSize));
         if (!pBody || nInflated != static_cast<DWORD>(nBody))
             pszFault = "body does not inflate to its length";
         else if (image.Write(pBody.get(), nBody) != layout.nHeaderSize + nBody)

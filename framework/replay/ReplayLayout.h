@@ -26,8 +26,7 @@ struct ReplayLayout {
     size_t nEndTimeAt;
 };
 
-template <class Header, class Table, class Chair>
-constexpr ReplayLayout MakeReplayLayout(size_t nChairCountAt)
+template <class Header, class Table, class Chair> constexpr ReplayLayout MakeReplayLayout(size_t nChairCountAt)
 {
     return ReplayLayout{sizeof(Header),
                         sizeof(Table),
@@ -49,6 +48,6 @@ constexpr ReplayLayout MakeReplayLayout(size_t nChairCountAt)
 
 constexpr ReplayLayout ORDINARY_REPLAY_LAYOUT =
     MakeReplayLayout<ReplayHeader, ReplayTableRecord, ReplayChairRecord>(offsetof(ReplayTableRecord, nChairCount));
-constexpr ReplayLayout MATCH_REPLAY_LAYOUT = MakeReplayLayout<MatchReplayHeader, MatchReplayTableRecord,
-                                                              MatchReplayChairRecord>(offsetof(MatchReplayTableRecord,
-                                                                                               nSeatCount));
+constexpr ReplayLayout MATCH_REPLAY_LAYOUT =
+    MakeReplayLayout<MatchReplayHeader, MatchReplayTableRecord, MatchReplayChairRecord>(
+        offsetof(MatchReplayTableRecord, nSeatCount));

@@ -59,8 +59,7 @@ void CReplayPanel::Create()
     m_pBtnPlay = MakeButton("Rep_btnPlay", EVENT_REPLAY_PLAY, pBoard->GetLeft() + EDGE_GAP);
     m_pBtnReset = MakeButton("Rep_btnReset", EVENT_REPLAY_RESET, m_pBtnPlay->GetRight() + BUTTON_GAP);
     m_pBtnPreStep = MakeButton("Rep_btnPreStep", EVENT_REPLAY_STEP_BACK, m_pBtnReset->GetRight() + BUTTON_GAP);
-    m_pBtnNextStep =
-        MakeButton("Rep_btnNextStep", EVENT_REPLAY_STEP_FORWARD, m_pBtnPreStep->GetRight() + BUTTON_GAP);
+    m_pBtnNextStep = MakeButton("Rep_btnNextStep", EVENT_REPLAY_STEP_FORWARD, m_pBtnPreStep->GetRight() + BUTTON_GAP);
 
     m_pProgress = new ProgressBar;
     AddToScene(m_pProgress);
@@ -110,7 +109,7 @@ void CReplayPanel::ShowTip(DWORD dwButtonId)
         Button* pButton;
         const char* pszText;
     } tips[] = {
-        {m_pBtnPlay, "播放"},      {m_pBtnReset, "停止"},    {m_pBtnPreStep, "上一步"},
+        {m_pBtnPlay, "播放"},       {m_pBtnReset, "停止"},    {m_pBtnPreStep, "上一步"},
         {m_pBtnNextStep, "下一步"}, {m_pBtnOpen, "选择录像"},
     };
     const char* pszText = nullptr;

@@ -33,8 +33,8 @@ std::string CReplayPanel::MakeReplayPath()
     SYSTEMTIME now{};
     GetLocalTime(&now);
     char szFileTitle[320];
-    std::snprintf(szFileTitle, sizeof szFileTitle, "%s_%d年%d月%d日%d时%d分%d秒", strName.c_str(), now.wYear, now.wMonth,
-                  now.wDay, now.wHour, now.wMinute, now.wSecond);
+    std::snprintf(szFileTitle, sizeof szFileTitle, "%s_%d年%d月%d日%d时%d分%d秒", strName.c_str(), now.wYear,
+                  now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
 
     const std::string strHall = GetHallDir();
     const std::string strUserDir = strHall + "replays\\" + std::to_string(pApp->GetUserID()) + "\\";

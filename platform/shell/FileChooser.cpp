@@ -62,7 +62,8 @@ BOOL ChooseFileToOpen(HWND hWnd, UINT uMsg, const FileChooserRequest& request)
             const std::string utf8 = code == 0 ? ReadAnswer(fd) : std::string();
             close(fd);
             auto* pPath = new std::string;
-            if (utf8.empty() || !Utf8ToGbk(utf8, *pPath) || !PostMessageA(hWnd, uMsg, reinterpret_cast<WPARAM>(pPath), 0))
+            if (utf8.empty() || !Utf8ToGbk(utf8, *pPath) ||
+                !PostMessageA(hWnd, uMsg, reinterpret_cast<WPARAM>(pPath), 0))
                 delete pPath;
         });
     if (error != 0) {

@@ -1,8 +1,8 @@
 #include "platform/shell/Shell.h"
 
+#include "platform/shell/internal/ShellChildren.h"
 #include "platform/win/Gbk.h"
 #include "platform/win/Path.h"
-#include "platform/shell/internal/ShellChildren.h"
 
 #include <mutex>
 

@@ -13,7 +13,7 @@ inline DWORD timeGetTime() { return GetTickCount(); }
 // The wall clock in local time, as Windows gives it.
 struct SYSTEMTIME {
     WORD wYear;
-    WORD wMonth; // 1 to 12
+    WORD wMonth;     // 1 to 12
     WORD wDayOfWeek; // 0 Sunday
     WORD wDay;
     WORD wHour;

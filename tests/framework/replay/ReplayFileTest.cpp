@@ -127,11 +127,11 @@ TEST_F(ReplayFileTest, BothHeaderLayoutsAreWrittenByteForByte)
                 PutWord(expected, 16, 22378);
             PutWord(expected, match ? 16 : 20, 1);
             PutWord(expected, match ? 20 : 24, 2);
-            PutWord(expected, words, 4);                  // counted events
-            PutWord(expected, words + 4, 1040);           // the last one's time
+            PutWord(expected, words, 4);        // counted events
+            PutWord(expected, words + 4, 1040); // the last one's time
             PutWord(expected, words + 12, WordAt(file, words + 12));
-            PutWord(expected, words + 16, 1001);          // own user
-            PutWord(expected, words + 20, 2);             // own chair
+            PutWord(expected, words + 16, 1001); // own user
+            PutWord(expected, words + 20, 2);    // own chair
             for (size_t d = 0; d < 16; d += 4)
                 PutWord(expected, dates + d, WordAt(file, dates + d));
             if (match)
@@ -165,8 +165,8 @@ TEST_F(ReplayFileTest, BothHeaderLayoutsAreWrittenByteForByte)
             const struct {
                 uint32_t time, id;
                 std::string body;
-            } events[] = {{0, 201100, "aa"}, {0, 201101, ""}, {40, 211040, "start"}, {1040, 221168, "turn"},
-                          {0, 299999, "mark"}};
+            } events[] = {
+                {0, 201100, "aa"}, {0, 201101, ""}, {40, 211040, "start"}, {1040, 221168, "turn"}, {0, 299999, "mark"}};
             for (const auto& e : events) {
                 EXPECT_EQ(static_cast<uint32_t>(WordAt(body, at)), e.time);
                 EXPECT_EQ(static_cast<uint32_t>(WordAt(body, at + 4)), e.id);
@@ -242,7 +242,8 @@ TEST_F(ReplayFileTest, AFileOfTheOtherLayoutOrGameIsRefusedByItsCodeName)
             scene.calls.clear();
             c.recorder->LoadFile(c.path.c_str());
             EXPECT_EQ(c.recorder->GetImage().GetLength(), 0);
-            EXPECT_EQ(scene.calls, (std::vector<std::string>{"ShowMessageBox:游戏类型不符，请选择本游戏的Replay|10|0|(null)"}));
+            EXPECT_EQ(scene.calls,
+                      (std::vector<std::string>{"ShowMessageBox:游戏类型不符，请选择本游戏的Replay|10|0|(null)"}));
             EXPECT_FALSE(app.IsReplayMode());
         }
         EXPECT_TRUE(app.notify.delivered.empty());
@@ -260,7 +261,8 @@ TEST_F(ReplayFileTest, AnotherVersionIsShownAndPlays)
         PutWord(file, 24, 1); // an older minor version
         std::ofstream(m_dir / "old.lxrep", std::ios::binary) << file;
         recorder->LoadFile(GbkPath(m_dir / "old.lxrep").c_str());
-        EXPECT_EQ(scene.calls.front(), "ShowMessageBox:当前游戏版本:1,2，录像版本:1,1,可能出现无法预料的观看错误!|10|0|(null)");
+        EXPECT_EQ(scene.calls.front(),
+                  "ShowMessageBox:当前游戏版本:1,2，录像版本:1,1,可能出现无法预料的观看错误!|10|0|(null)");
         EXPECT_TRUE(app.IsReplayMode());
         // Reset delivered the first event.
         EXPECT_EQ(app.notify.delivered, (std::vector<Delivered>{{201100, "aa"}}));
@@ -313,18 +315,21 @@ TEST_F(ReplayFileTest, EveryTruncationAndBadCountIsRefusedWithAMessage)
             {"body without its table", MakeFile(header, body.substr(0, 200), true), "录像文件已损坏，无法观看!"},
             {"nine chairs", bodyWord(8, 9), "录像文件已损坏，无法观看!"},
             {"negative chairs", bodyWord(8, -1), "录像文件已损坏，无法观看!"},
-            {"chairs past the body", MakeFile(header, body.substr(0, 216 + 3 * 192), true), "录像文件已损坏，无法观看!"},
+            {"chairs past the body", MakeFile(header, body.substr(0, 216 + 3 * 192), true),
+             "录像文件已损坏，无法观看!"},
             {"own chair 8", headerWord(72, 8), "录像文件已损坏，无法观看!"},
             {"own chair -2", headerWord(72, -2), "录像文件已损坏，无法观看!"},
             {"more events counted than recorded", headerWord(52, 6), "录像文件已损坏，无法观看!"},
             {"negative event count", headerWord(52, -1), "录像文件已损坏，无法观看!"},
             {"event length past the body", bodyWord(events + 8, 1 << 20), "录像文件已损坏，无法观看!"},
             {"negative event length", bodyWord(events + 8, -12), "录像文件已损坏，无法观看!"},
-            {"mark past the body", headerWord(60, static_cast<int32_t>(108 + body.size())), "录像文件已损坏，无法观看!"},
+            {"mark past the body", headerWord(60, static_cast<int32_t>(108 + body.size())),
+             "录像文件已损坏，无法观看!"},
             {"mark in the header", headerWord(60, 20), "录像文件已损坏，无法观看!"},
             {"mark of -2", headerWord(60, -2), "录像文件已损坏，无法观看!"},
             {"marked record past the body", bodyWord(mark + 8, 100), "录像文件已损坏，无法观看!"},
-            {"code name without its terminator", MakeFile(unterminated, body, false), "游戏类型不符，请选择本游戏的Replay"},
+            {"code name without its terminator", MakeFile(unterminated, body, false),
+             "游戏类型不符，请选择本游戏的Replay"},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
@@ -332,7 +337,8 @@ TEST_F(ReplayFileTest, EveryTruncationAndBadCountIsRefusedWithAMessage)
             scene.calls.clear();
             recorder->LoadFile(GbkPath(m_dir / "bad.lxrep").c_str());
             EXPECT_EQ(recorder->GetImage().GetLength(), 0);
-            EXPECT_EQ(scene.calls, (std::vector<std::string>{std::string("ShowMessageBox:") + c.message + "|10|0|(null)"}));
+            EXPECT_EQ(scene.calls,
+                      (std::vector<std::string>{std::string("ShowMessageBox:") + c.message + "|10|0|(null)"}));
             EXPECT_FALSE(app.IsReplayMode());
             EXPECT_EQ(app.GetUserID(), 1001);
             EXPECT_EQ(app.GetChairNO(), 2);
@@ -342,5 +348,52 @@ TEST_F(ReplayFileTest, EveryTruncationAndBadCountIsRefusedWithAMessage)
         std::ofstream(m_dir / "good.lxrep", std::ios::binary | std::ios::trunc) << good;
         recorder->LoadFile(GbkPath(m_dir / "good.lxrep").c_str());
         EXPECT_TRUE(app.IsReplayMode());
+    });
+}
+
+// The match table record's second text is wider than what is left of the table header: it is
+// cut to end within the header both ways, never written past it.
+TEST_F(ReplayFileTest, MatchTableTextsStayWithinTheTableHeader)
+{
+    Run([&](ReplayApp& app, RecordingScene& scene, ObjectModule& objects) {
+        TableHeader header{};
+        header.nRoomID = 8;
+        header.nTableWord = 9;
+        header.nTableNO = 3;
+        header.nSeatCount = 1;
+        header.nTableOption = 5;
+        char* bytes = reinterpret_cast<char*>(&header);
+        std::memcpy(bytes + 144, "甲组", 4);
+        std::memset(bytes + 160, 'A', sizeof header - 160); // no terminator within the header
+        app.SetReplayTableHeader(header);
+        app.GetSeat(0)->nUserID = 1001;
+        auto* recorder = new CMatchReplayRecorder;
+        objects.AddObject(recorder, nullptr);
+        recorder->Start();
+        recorder->WriteTable();
+        const std::string file = ReadBytes(PosixOf(recorder->SaveReplay(TRUE)));
+        std::string body = Inflate(file, 172);
+        ASSERT_EQ(body.size(), 252u + 180u);
+        EXPECT_EQ(WordAt(body, 40), 5); // header word 35, the table option
+        EXPECT_EQ(std::string(body.c_str() + 44), "甲组");
+        EXPECT_EQ(std::string(body.c_str() + 60), std::string(sizeof header - 160, 'A'));
+
+        // A file whose text fills its whole field.
+        std::memset(body.data() + 60, 'B', 191);
+        std::string packedHeader = file.substr(0, 172);
+        DWORD n = 0;
+        const auto packed = CompressBuffer(&n, body.data(), static_cast<DWORD>(body.size()));
+        std::ofstream(m_dir / "wide.lxrep", std::ios::binary)
+            << packedHeader + std::string(reinterpret_cast<const char*>(packed.get()), n);
+        recorder->LoadFile(GbkPath(m_dir / "wide.lxrep").c_str());
+        ASSERT_TRUE(app.IsReplayMode());
+        const char* loaded = reinterpret_cast<const char*>(&app.GetTableHeader());
+        EXPECT_EQ(std::string(loaded + 160, sizeof header - 160), std::string(sizeof header - 161, 'B') + '\0');
+        EXPECT_EQ(std::string(loaded + 144), "甲组");
+        EXPECT_EQ(app.GetTableHeaderWord61(), 9);
+        EXPECT_EQ(app.GetTableChairs(), 1);
+        EXPECT_EQ(app.GetPlayer(0)->nUserID, 1001);
+        EXPECT_EQ(app.GetChairNO(), 0); // the own seat found again
+        EXPECT_EQ(scene.calls.back(), "ShowEliminationRound");
     });
 }

@@ -73,14 +73,13 @@ protected:
                       ReplayApp app(REPLAY_TEST_CODE_NAME, 22378, 1, 2);
                       ASSERT_TRUE(app.ParseHallCommandLine());
                       auto* frame = new CGameFrameWnd;
-                      ASSERT_TRUE(frame->CLumivaneWnd::Create("replay", WS_POPUP | WS_VISIBLE, 0,
-                                                              RECT{0, 0, 800, 600}, nullptr));
+                      ASSERT_TRUE(frame->CLumivaneWnd::Create("replay", WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, 800, 600},
+                                                              nullptr));
                       auto* scene = new RecordingScene;
                       frame->Init(scene, nullptr);
                       app.AttachFrame(frame);
                       scene->calls.clear();
-                      auto* objects =
-                          dynamic_cast<ObjectModule*>(frame->GetGameCore()->FindModule(MODULE_ID_OBJECT));
+                      auto* objects = dynamic_cast<ObjectModule*>(frame->GetGameCore()->FindModule(MODULE_ID_OBJECT));
                       body(app, *scene, *objects);
                   }));
     }

@@ -9,10 +9,10 @@
 #include <sys/stat.h>
 
 #include "engine/objects/Button.h"
-#include "engine/util/EngineFiles.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/PictureObject.h"
 #include "engine/objects/ProgressBar.h"
+#include "engine/util/EngineFiles.h"
 #include "platform/shell/FileChooser.h"
 #include "platform/shell/Shell.h"
 
@@ -83,9 +83,9 @@ TEST_F(ReplayPanelTest, ButtonsProgressBarAndTipFollowTheReplay)
         EXPECT_EQ(board->GetCanvasWidth(), 620);
         EXPECT_EQ(board->GetCanvasHeight(), 44);
         // Left to right: play, reset, previous, next, the bar, open; none overlaps the next.
-        const std::vector<GameObject*> row = {panel->GetPlayButton(), panel->GetResetButton(),
+        const std::vector<GameObject*> row = {panel->GetPlayButton(),    panel->GetResetButton(),
                                               panel->GetPreStepButton(), panel->GetNextStepButton(),
-                                              panel->GetProgressBar(), panel->GetOpenButton()};
+                                              panel->GetProgressBar(),   panel->GetOpenButton()};
         for (size_t i = 0; i + 1 < row.size(); ++i)
             EXPECT_LE(row[i]->GetRight(), row[i + 1]->GetLeft()) << i;
         EXPECT_DOUBLE_EQ(panel->GetPlayButton()->GetX(), board->GetLeft() + 30);
@@ -172,8 +172,8 @@ TEST_F(ReplayPanelTest, TheOpenButtonLoadsTheFileTheChooserGives)
         std::string folder = PosixOf(MakeModulePath("replays\\")).string();
         if (folder.back() != '/')
             folder += '/';
-        EXPECT_EQ(ReadText(args),
-                  "--file-selection\n--filename=" + folder + "Replay Name\n--file-filter=Rep file(*.lxrep) | *.lxrep\n");
+        EXPECT_EQ(ReadText(args), "--file-selection\n--filename=" + folder +
+                                      "Replay Name\n--file-filter=Rep file(*.lxrep) | *.lxrep\n");
 
         // A chooser that was cancelled opens nothing; a missing one is logged.
         app.notify.delivered.clear();

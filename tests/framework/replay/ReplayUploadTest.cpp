@@ -41,9 +41,9 @@ TEST_F(ReplayUploadTest, ASavedMatchReplayGoesUpAndAFailedSaveIsLoggedOnly)
 {
     const std::filesystem::path root = m_dir / "ftp";
     std::filesystem::create_directories(root);
-    qrwtest::ChildRun server({"/usr/bin/python3", std::string(QRW_SOURCE_DIR) + "/tests/net/ftp/ftp_server.py",
-                              root.string()},
-                             {{}, {}, false});
+    qrwtest::ChildRun server(
+        {"/usr/bin/python3", std::string(QRW_SOURCE_DIR) + "/tests/net/ftp/ftp_server.py", root.string()},
+        {{}, {}, false});
     const std::string port = server.NextStartingWith("", 10000);
     ASSERT_FALSE(port.empty());
     Run([&](ReplayApp& app, RecordingScene&, ObjectModule& objects) {
