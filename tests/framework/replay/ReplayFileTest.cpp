@@ -397,3 +397,42 @@ TEST_F(ReplayFileTest, MatchTableTextsStayWithinTheTableHeader)
         EXPECT_EQ(scene.calls.back(), "ShowEliminationRound");
     });
 }
+
+// The replay's folder and file title: the title, or the code name when the title cannot name
+// one folder; in a match room the file title starts with the match name, under the same rule.
+TEST_F(ReplayFileTest, ReplayPathsTakeTheTitleOnlyWhenItIsOnePathComponent)
+{
+    const struct {
+        const char* title;
+        BOOL match;
+        const char* folder;
+        const char* file; // how the file title starts
+    } cases[] = {
+        {"麻将", FALSE, "麻将", "麻将_"},
+        {"a\\..\\b", FALSE, "rptest", "rptest_"},
+        {"..", FALSE, "rptest", "rptest_"},
+        {"麻将", TRUE, "麻将", "rptest_"}, // no match name yet
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::string line = std::string("22378|h|7|0|0|1001|12|2|0|0|") + c.title;
+        Run(
+            [&](ReplayApp& app, RecordingScene&, ObjectModule& objects) {
+                SetUpTable(app);
+                app.bMatch = c.match;
+                auto* recorder = new CReplayRecorder;
+                objects.AddObject(recorder, nullptr);
+                recorder->Start();
+                const std::string path = recorder->SaveReplay(FALSE);
+                const std::string folder = GbkPath(m_hall) + "\\replays\\1001\\" + c.folder + "\\";
+                ASSERT_EQ(path.substr(0, folder.size()), folder);
+                EXPECT_EQ(path.substr(folder.size(), std::strlen(c.file)), c.file);
+                EXPECT_EQ(path.substr(path.size() - 6), ".lxrep");
+                EXPECT_TRUE(std::filesystem::is_directory(PosixOf(folder)));
+                // The own user's name, without a terminator.
+                EXPECT_EQ(ReadBytes(m_hall / "replays" / "1001" / "user.text"), "玩家1");
+                EXPECT_TRUE(std::filesystem::is_directory(m_hall / "replays" / "skins"));
+            },
+            line.c_str());
+    }
+}
