@@ -1,42 +1,37 @@
 #pragma once
-// CGameData: the framework's interface of the game's data object (the application hands it
-// out). The game defines the table operations; the framework reads four values of them when
-// a replay recorder writes its table record. Its own two words are the forced-exit request
-// count and the tick of the player's last exit request.
+// CGameData: the framework's part of the game's data object, which the application hands
+// out. It counts the forced-exit requests made at this table (below two the forced-exit box
+// is still offered) and keeps the tick of the last exit request (a close within 30 s of it
+// only says how long to wait). The game derives its own data from it. UI thread only.
 
 #include <cstdint>
 
 #include "platform/win/Types.h"
 
+// Forced-exit requests allowed at one table.
+constexpr int32_t FORCE_QUIT_REQUESTS_MAX = 2;
+
 class CGameData {
 public:
     CGameData() = default;
     virtual ~CGameData() = default;
-    CGameData(const CGameData&) = delete;
-    CGameData& operator=(const CGameData&) = delete;
 
-    //---- The game's operations, in slot order ----
+    // The game's values that a replay's table record keeps; the game defines them (0 here).
+    virtual int32_t GetBoutNO() { return 0; }
+    virtual int32_t GetBaseDeposit() { return 0; }
+    virtual int32_t GetBaseScore() { return 0; }
+    virtual int GetFirstChair() { return 0; }
 
-    virtual BOOL IsTablePlaying() = 0;
-    virtual int32_t GetWord12() = 0;
-    virtual BOOL IsChairReady(int nChair) = 0;
-    virtual DWORD GetTableStatus() = 0;
-    virtual void SetTableStatus(DWORD dwStatus) = 0;
-    virtual int32_t GetBoutNO() = 0;
-    virtual int32_t GetBaseDeposit() = 0;
-    virtual int32_t GetBaseScore() = 0;
-    virtual int GetCurrentChair() = 0;
-    virtual int GetFirstChair() = 0;
-    virtual void ResetTableInfo() = 0;
-    virtual void SetCurrentChair(int nChair) = 0;
-    virtual void SetChairReady(const void* pBody) = 0;
-    // Zeroes the forced-exit request count and the exit-request tick.
-    virtual void Reset()
-    {
-        m_nForcedExitRequests = 0;
-        m_dwExitRequestTick = 0;
-    }
+    // Zeroes the request count and the exit-request tick.
+    virtual void Reset();
 
-    int32_t m_nForcedExitRequests = 0;
+    // One more forced-exit request, made at dwTick (sent or not: the limit counts requests).
+    void CountForceQuitRequest(DWORD dwTick);
+    int32_t GetForceQuitCount() const { return m_nForceQuitCount; }
+    // 0 while no exit request was made.
+    DWORD GetExitRequestTick() const { return m_dwExitRequestTick; }
+
+private:
+    int32_t m_nForceQuitCount = 0;
     DWORD m_dwExitRequestTick = 0;
 };
