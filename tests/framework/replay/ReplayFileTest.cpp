@@ -152,6 +152,11 @@ TEST_F(ReplayFileTest, BothHeaderLayoutsAreWrittenByteForByte)
                 EXPECT_EQ(WordAt(body, 4), 4);
                 EXPECT_EQ(WordAt(body, 8), 5);
                 EXPECT_EQ(WordAt(body, 16), 0x10);
+                EXPECT_EQ(WordAt(body, 20), 0);     // not a silver room
+                EXPECT_EQ(WordAt(body, 7 * 4), 11); // the game's values
+                EXPECT_EQ(WordAt(body, 8 * 4), 3);
+                EXPECT_EQ(WordAt(body, 14 * 4), 50);
+                EXPECT_EQ(WordAt(body, 15 * 4), 200);
                 EXPECT_EQ(WordAt(body, 64), 0x22);
                 for (int c = 0; c < 5; ++c) {
                     const size_t at = 216 + 192 * c;

@@ -11,6 +11,7 @@
 #include "framework/connection/GameNotify.h"
 #include "framework/replay/MatchReplayRecorder.h"
 #include "framework/replay/ReplayRecorder.h"
+#include "framework/scene/GameData.h"
 #include "framework/scene/GameFrameWnd.h"
 #include "platform/win/Profile.h"
 #include "platform/win/Thread.h"
@@ -35,10 +36,21 @@ public:
     std::vector<Delivered> delivered;
 };
 
+// The game's values that the ordinary table record keeps.
+class ReplayGameData : public CGameData {
+public:
+    int32_t GetBoutNO() override { return 11; }
+    int32_t GetBaseDeposit() override { return 200; }
+    int32_t GetBaseScore() override { return 50; }
+    int GetFirstChair() override { return 3; }
+};
+
 class ReplayApp : public TestGameApp {
 public:
     using TestGameApp::TestGameApp;
     CGameNotify* GetNotify() override { return &notify; }
+    CGameData* GetGameData() override { return &data; }
+    ReplayGameData data;
     BOOL IsMatch() override { return bMatch; }
     void AttachFrame(CGameFrameWnd* frame) { m_pMainFrame = frame; }
     RecordingNotify notify;
