@@ -4,3 +4,5 @@ qrw_fuzzer(framework_startup SOURCE ${CMAKE_SOURCE_DIR}/fuzz/framework_startup.c
 qrw_fuzzer(framework_notify SOURCE ${CMAKE_SOURCE_DIR}/fuzz/framework_notify.cpp DEPS framework engine qrwnet platform)
 # Other players' chat text through the peer-text sanitiser and the chat view's markup reader.
 qrw_fuzzer(framework_peertext SOURCE ${CMAKE_SOURCE_DIR}/fuzz/framework_peertext.cpp DEPS framework engine qrwnet platform qrw_test_support qrw_test_support_engine)
+# Replay files, through both recorders' readers and their playback.
+qrw_fuzzer(framework_replay SOURCE ${CMAKE_SOURCE_DIR}/fuzz/framework_replay.cpp DEPS framework engine qrwnet platform)

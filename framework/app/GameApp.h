@@ -385,9 +385,17 @@ public:
     COLORREF GetPlayerViewTextColor() const { return m_crCommon[COLOR_PLAYER_VIEW_TEXT]; }
     COLORREF GetTitleTextColor() const { return m_crCommon[COLOR_TITLE_TEXT]; }
 
-protected:
+    //---- Replays ----
+
+    // A replay's own user and chair become the hall fields.
+    void SetReplayUser(int nUserID, int nChairNO);
+    // A match replay's table header, and the room id, table word, table number and player
+    // count taken from it.
+    void SetReplayTableHeader(const TableHeader& header);
     // Fills a player record from a seat record and places it at chair and table.
     void SeatToPlayerRecord(PlayerRecord& record, const SeatRecord& seat, int nChair, int nTableNO);
+
+protected:
     // Own chair -1 becomes 0 before the scene is told of a match reply.
     void FixOwnChair();
     // The main window; it hosts the engine and the root scene.

@@ -261,6 +261,21 @@ void CGameApp::SetRoomInfo(const ReplayTableRecord& record)
     m_RoomInfo.dwConfigs = record.dwRoomConfigs;
 }
 
+void CGameApp::SetReplayUser(int nUserID, int nChairNO)
+{
+    m_nUserID = nUserID;
+    m_nChairNO = nChairNO;
+}
+
+void CGameApp::SetReplayTableHeader(const TableHeader& header)
+{
+    m_TableHeader = header;
+    m_RoomInfo.nRoomID = header.nRoomID;
+    m_nTableWord = header.nTableWord;
+    m_TableBlock.nTableNO = header.nTableNO;
+    m_TableBlock.nPlayerCount = std::clamp(header.nSeatCount, 0, PLAYER_CHAIR_MAX);
+}
+
 void CGameApp::ApplyReplayPlayer(PlayerRecord& record, const ReplayChairRecord& chair)
 {
     record = PlayerRecord{};

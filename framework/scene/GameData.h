@@ -16,6 +16,12 @@ public:
     CGameData() = default;
     virtual ~CGameData() = default;
 
+    // The game's values that a replay's table record keeps; the game defines them (0 here).
+    virtual int32_t GetBoutNO() { return 0; }
+    virtual int32_t GetBaseDeposit() { return 0; }
+    virtual int32_t GetBaseScore() { return 0; }
+    virtual int GetFirstChair() { return 0; }
+
     // Zeroes the request count and the exit-request tick.
     virtual void Reset();
 

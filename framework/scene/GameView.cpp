@@ -5,6 +5,8 @@
 
 #include "framework/app/GameApp.h"
 #include "framework/connection/GameConnection.h"
+#include "framework/replay/MatchReplayRecorder.h"
+#include "framework/replay/ReplayRecorder.h"
 
 void CGameView::ViewHook1() {}
 void CGameView::ViewHook2() {}
@@ -41,6 +43,8 @@ constexpr size_t VIEW_NOTICE_TEXT_AT = 32;
 constexpr size_t IDLE_KICK_WORD_AT = 14 * sizeof(int32_t);
 constexpr DWORD IDLE_KICK_BITS = 0x40 | 0x80;
 constexpr DWORD AUTO_START_BIT = 0x2;
+constexpr double REPLAY_PANEL_DEPTH = 10000.0;
+constexpr DWORD REPLAY_PANEL_STEP_CAP = 5000;
 
 CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
 
@@ -92,8 +96,23 @@ DWORD CGameView::OnEvent(const ObjectEvent& event)
     return 1;
 }
 
-// The replay recorders come with the replay layer; until then nothing is recorded.
-void CGameView::CreateRecorder() {}
+void CGameView::CreateRecorder()
+{
+    CGameApp* pApp = App();
+    if (!pApp || (!pApp->CanRecordReplay() && !pApp->IsReplayMode()))
+        return;
+    if (pApp->IsMatch())
+        m_pRecorder = new CMatchReplayRecorder;
+    else
+        m_pRecorder = new CReplayRecorder;
+    AddToScene(m_pRecorder);
+    m_pRecorder->BringToTop();
+    m_pRecorder->SetDepth(REPLAY_PANEL_DEPTH);
+    m_pRecorder->SetStepCap(REPLAY_PANEL_STEP_CAP);
+    if (pApp->IsReplayMode())
+        m_pRecorder->Show();
+    m_pRecorder->Refresh();
+}
 
 void CGameView::LoadIdleKickSeconds()
 {

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-class CReplayRecorder;
+class CReplayPanel;
 
 class CGameView : public WindowObject {
 public:
@@ -46,13 +46,15 @@ public:
     virtual void OnTaskAwardFailed(const void* pNotice);
 
     int32_t GetIdleKickSeconds() const { return m_nIdleKickSeconds; }
+    // The replay recorder that CreateRecorder made, or null.
+    CReplayPanel* GetRecorder() const { return m_pRecorder; }
     uint64_t GetIdleKickAction() const { return m_idleKickAction; }
 
 protected:
     // The two claims differ only in their request.
     void ClaimAllowanceWith(int32_t nKind, int32_t nValue, BOOL bEx);
 
-    CReplayRecorder* m_pRecorder = nullptr;
+    CReplayPanel* m_pRecorder = nullptr;
     uint64_t m_idleKickAction = 0; // 0: none armed
     int32_t m_nIdleKickSeconds = -1;
 };

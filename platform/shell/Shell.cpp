@@ -1,10 +1,9 @@
 #include "platform/shell/Shell.h"
 
+#include "platform/shell/internal/ShellChildren.h"
 #include "platform/win/Gbk.h"
 #include "platform/win/Path.h"
-#include "platform/win/internal/Spawn.h"
 
-#include <condition_variable>
 #include <mutex>
 
 #include <cerrno>
@@ -15,11 +14,7 @@
 
 namespace {
 
-// The reapers are detached threads that may still be ending while the process exits: what
-// they touch is never destroyed.
-std::mutex& g_lock = *new std::mutex;
-std::condition_variable& g_idle = *new std::condition_variable;
-int g_running = 0;
+std::mutex g_lock;
 std::vector<std::string> g_folders; // canonical POSIX paths
 std::string g_opener = "xdg-open";
 
@@ -63,21 +58,10 @@ intptr_t Spawn(const std::string& argument)
     {
         std::lock_guard<std::mutex> guard(g_lock);
         opener = g_opener;
-        ++g_running; // before it starts, so that its reaper never finds the count short
     }
-    const auto onEnd = [](int, int) {
-        std::lock_guard<std::mutex> guard(g_lock);
-        --g_running;
-        g_idle.notify_all();
-    };
-    winimpl::SpawnOptions options;
-    options.bSearchPath = true;
-    options.bNullInput = true;
-    const int error = winimpl::SpawnReaped({opener, argument}, options, nullptr, onEnd);
-    if (error != 0) {
-        onEnd(0, 0);
+    const int error = shellimpl::SpawnCounted({opener, argument}, -1, nullptr);
+    if (error != 0)
         return error == ENOENT ? SHELL_ERR_FILE_NOT_FOUND : SHELL_ERR_OOM;
-    }
     return SHELL_OK;
 }
 
@@ -136,10 +120,4 @@ void ShellSetOpener(const char* program)
 {
     std::lock_guard<std::mutex> guard(g_lock);
     g_opener = program ? program : "xdg-open";
-}
-
-BOOL ShellWaitIdle(DWORD ms)
-{
-    std::unique_lock<std::mutex> guard(g_lock);
-    return g_idle.wait_for(guard, std::chrono::milliseconds(ms), [] { return g_running == 0; }) ? TRUE : FALSE;
 }

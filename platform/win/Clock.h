@@ -10,6 +10,19 @@ DWORD GetTickCount();
 ULONGLONG GetTickCount64();
 inline DWORD timeGetTime() { return GetTickCount(); }
 
+// The wall clock in local time, as Windows gives it.
+struct SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;     // 1 to 12
+    WORD wDayOfWeek; // 0 Sunday
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+};
+void GetLocalTime(SYSTEMTIME* lpSystemTime);
+
 // While alive, the tick clock stands at startMs and moves only by Advance; every
 // loop and wait sees the change at once. One at a time per process.
 class SteppedClock {

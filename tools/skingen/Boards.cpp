@@ -205,7 +205,7 @@ void DrawBoards(SkinOutput& out)
              }},
             {Pack::Frame, u8"保险箱框线", 340, 2, 1, Bar(0xB9B08F, 0xE8E0C0)},
             {Pack::Frame, u8"Rep_bitBoard", 620, 44, 1, [](cairo_t* cr, int w, int h, int) { DarkPlate(cr, w, h); }},
-            {Pack::Frame, u8"Rep_Rrogressbar", 160, 12, 2,
+            {Pack::Frame, u8"Rep_Rrogressbar", 400, 12, 2,
              [](cairo_t* cr, int w, int h, int f) {
                  RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, h / 2.0);
                  if (f == 0)

@@ -65,12 +65,13 @@ const ButtonSpec kButtons[] = {
     {Pack::Frame, u8"ScrollBar_HorzLeftBtn", 16, 16, u8"", Tone::Green, Icon::Left},
     {Pack::Frame, u8"ScrollBar_HorzRightBtn", 16, 16, u8"", Tone::Green, Icon::Right},
     // Replay panel.
-    {Pack::Frame, u8"Rep_btnPlay", 56, 26, u8"播放", Tone::Green, Icon::Play},
-    {Pack::Frame, u8"Rep_btnStop", 56, 26, u8"停止", Tone::Red, Icon::Stop},
-    {Pack::Frame, u8"Rep_btnReset", 56, 26, u8"重播", Tone::Green, Icon::Reset},
-    {Pack::Frame, u8"Rep_btnPreStep", 66, 26, u8"上一步", Tone::Blue, Icon::Previous},
-    {Pack::Frame, u8"Rep_btnNextStep", 66, 26, u8"下一步", Tone::Blue, Icon::Next},
-    {Pack::Frame, u8"Rep_btnOpenFile", 56, 26, u8"打开", Tone::Gold, Icon::Open},
+    // Icons only: the board places each 15 px right of the one before (its tip names it).
+    {Pack::Frame, u8"Rep_btnPlay", 26, 26, u8"", Tone::Green, Icon::Play},
+    {Pack::Frame, u8"Rep_btnStop", 26, 26, u8"", Tone::Red, Icon::Stop},
+    {Pack::Frame, u8"Rep_btnReset", 26, 26, u8"", Tone::Green, Icon::Reset},
+    {Pack::Frame, u8"Rep_btnPreStep", 26, 26, u8"", Tone::Blue, Icon::Previous},
+    {Pack::Frame, u8"Rep_btnNextStep", 26, 26, u8"", Tone::Blue, Icon::Next},
+    {Pack::Frame, u8"Rep_btnOpenFile", 26, 26, u8"", Tone::Gold, Icon::Open},
     // Card table.
     {Pack::Common, u8"btn_StartGame", 110, 40, u8"开始", Tone::Gold, Icon::None},
     {Pack::Common, u8"btnThrow", 80, 34, u8"出牌", Tone::Gold, Icon::None},

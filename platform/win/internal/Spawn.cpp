@@ -56,6 +56,8 @@ int SpawnReaped(std::vector<std::string> args, const SpawnOptions& options, int*
         return ENOMEM;
     if (options.bNullInput)
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (options.nOutputFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, options.nOutputFd, 1);
     // Whatever this process has open, the child gets none of it.
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t pid = 0;

@@ -19,6 +19,7 @@ struct SpawnOptions {
     bool bSearchPath = false;                               // args[0] may be a name looked up in PATH
     bool bNullInput = false;                                // standard input from /dev/null
     const std::vector<std::string>* pEnvironment = nullptr; // "NAME=value"; null: this process's
+    int nOutputFd = -1;                                     // the child's standard output; -1: this process's
 };
 
 // Starts args[0] with args; 0 and the child's id in *pPid (when given), or the errno of the

@@ -64,7 +64,8 @@ TEST(GameViewTest, IdleKickTimerArmsNothingWithoutSeconds)
                   view->LoadIdleKickSeconds();
                   view->StartIdleKickTimer();
                   EXPECT_EQ(0u, view->GetIdleKickAction());
-                  // Nothing to record before the replay layer exists.
+                  // Without an application nothing is recorded or played.
                   view->CreateRecorder();
+                  EXPECT_EQ(view->GetRecorder(), nullptr);
               }));
 }
