@@ -112,6 +112,8 @@ void CServerConnections::Notify(uint32_t nConn, uint32_t nId, const void* pBody,
     const auto it = m_connections.find(nConn);
     if (it == m_connections.end())
         return;
+    // A session the table keeps telling of a round is not idle, though a watcher sends nothing.
+    it->second.nLastMs = GetTickCount64();
     NetMsgHeader header{};
     header.dwSocket = static_cast<DWORD>(it->second.pSocket->GetSocketHandle());
     NetMsgRecord record{};

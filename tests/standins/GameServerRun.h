@@ -43,10 +43,8 @@ public:
 
 class ServerRun {
 public:
-    explicit ServerRun(const ServerFolder& folder)
-        : m_child({QRW_GAMESERVER, "--port", "0", "--hall", folder.root.string(), "--keys",
-                   (folder.root / "keys.dat").string(), "--fast"},
-                  {})
+    explicit ServerRun(const ServerFolder& folder, const std::vector<std::string>& extra = {})
+        : m_child(Arguments(folder, extra), {})
     {
         const std::string line = Wait("gameserver listening port=");
         const size_t at = line.find("port=");
@@ -77,6 +75,20 @@ public:
     unsigned short nPort = 0;
 
 private:
+    static std::vector<std::string> Arguments(const ServerFolder& folder, const std::vector<std::string>& extra)
+    {
+        std::vector<std::string> args{QRW_GAMESERVER,
+                                      "--port",
+                                      "0",
+                                      "--hall",
+                                      folder.root.string(),
+                                      "--keys",
+                                      (folder.root / "keys.dat").string(),
+                                      "--fast"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+
     qrwtest::ChildRun m_child;
 };
 
