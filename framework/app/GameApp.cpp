@@ -1,6 +1,7 @@
 #include "framework/app/GameApp.h"
 
 #include "engine/objects/WindowObject.h"
+#include "framework/scene/GameData.h"
 #include "framework/scene/GameFrame.h"
 #include "framework/scene/GameFrameWnd.h"
 #include "platform/display/DisplayWindows.h"
@@ -195,8 +196,11 @@ BOOL CGameApp::IsReplayMode() { return m_bReplayMode; }
 
 BOOL CGameApp::IsHallFlag40000() { return (GetHallFlags() & HALL_FLAG_40000) != 0; }
 
-// The game data's count of forced-exit requests joins this test with the game data object.
-BOOL CGameApp::CanQuitDirectly() { return !IsRoomConfigBit1(); }
+BOOL CGameApp::CanQuitDirectly()
+{
+    const CGameData* pData = GetGameData();
+    return !IsRoomConfigBit1() && (!pData || pData->GetForceQuitCount() < FORCE_QUIT_REQUESTS_MAX);
+}
 
 BOOL CGameApp::CanTransferSilver()
 {

@@ -247,6 +247,10 @@ public:
                      LPCSTR lpszFirstButton, LPCSTR lpszSecondButton);
     // The connection's Close; nothing without a connection.
     void CloseConnection();
+    // The leave request; a refusal shows the server's text and gives FALSE. Otherwise the
+    // hall hears that the player left (by the announced window handle) and the communication thread
+    // stops: TRUE, the window may go.
+    BOOL LeaveTable();
 
     // Event 80000057 with the markup text to the system layer; nothing without one.
     void AddChatText(LPCSTR lpszMarkup) override;
@@ -371,6 +375,8 @@ public:
     std::string GetUserDataPath() const;
     std::string GetAdvertUrl() const;
     std::string GetPayUrl() const;
+    // The shop's host name (section "ADVERT", key "Shop"), empty when unset or not a plain host.
+    std::string GetShopHost() const;
     COLORREF GetAdvHeaderColor() const { return m_crCommon[COLOR_ADV_HEADER]; }
     COLORREF GetAdvTextColor() const { return m_crCommon[COLOR_ADV_TEXT]; }
     COLORREF GetAdvBkColor() const { return m_crCommon[COLOR_ADV_BK]; }

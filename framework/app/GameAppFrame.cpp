@@ -21,6 +21,7 @@
 #include "platform/display/DisplayWindows.h"
 #include "platform/shell/Shell.h"
 #include "platform/sock/Winsock.h"
+#include "platform/win/MainWindow.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Thread.h"
 #include "platform/win/Window.h"
@@ -121,6 +122,8 @@ BOOL CGameApp::CreateMainFrame()
         return FALSE;
     pFrame->Init(CreateGameFrame(), nullptr);
     const HWND hWnd = pFrame->GetSafeHwnd();
+    // The thread's main window, as the shared helpers (the task-bar flash) know it.
+    SetAppMainWindow(hWnd);
     ShowWindow(hWnd, SW_SHOW);
     SetForegroundWindow(hWnd);
     UpdateWindow(hWnd);
@@ -202,6 +205,21 @@ void CGameApp::QuitTableAndClose()
     if (CGameConnection* pConnection = GetConnection())
         pConnection->SendRequest201120(m_nUserID, m_nChairNO);
     CloseConnection();
+}
+
+BOOL CGameApp::LeaveTable()
+{
+    std::string strError;
+    // TRUE only when the server refuses the leave; every other outcome goes on leaving.
+    CGameConnection* pConnection = GetConnection();
+    if (pConnection && pConnection->LeaveGame(strError, m_nUserID, m_nChairNO)) {
+        ShowMessageBox(strError.c_str(), nullptr, nullptr, 5, 0, nullptr);
+        return FALSE;
+    }
+    // The hall knows the window by the handle it was announced with.
+    SendHallStatus(GetMainWindowForHall());
+    StopCommThread();
+    return TRUE;
 }
 
 void CGameApp::OnSilverTooLow(const SilverLimitRecord& record, int)

@@ -32,8 +32,6 @@ constexpr int PLAYER_LEFT_SECONDS = 3;
 constexpr DWORD STARTUP_FAILURE_PAUSE_MS = 2000;
 constexpr int LOST_BOX_SECONDS = 30;
 constexpr DWORD LOST_BOX_STYLE = 0x31;
-// The scene's answer to the leave-anyway box: its quit.
-constexpr DWORD EVENT_SCENE_QUIT = 80000090;
 // Byte 288 of the match block's room info: the notice period in seconds.
 constexpr size_t MATCH_NOTICE_SECONDS_AT = 288;
 
@@ -387,40 +385,20 @@ BOOL CGameFrameWnd::OnClose()
     CGameConnection* pConnection = pApp->GetConnection();
     if (pApp->IsOfflineTest() || !pConnection)
         return TRUE;
+    CGameFrame* pScene = pApp->GetFrameScene();
     if (pApp->IsMatch()) {
-        // Between the match's start and its ranking the window stays (the keep-playing
-        // board joins here with the quit Part).
-        if (pApp->IsRoomKind500() && !pApp->IsRoomKind600())
+        // Between the match's start and its ranking the window stays.
+        if (pApp->IsRoomKind500() && !pApp->IsRoomKind600()) {
+            if (pScene)
+                pScene->ShowSureQuitBoard();
             return FALSE;
+        }
     } else if (!pApp->IsLookOn() && pConnection->QueryPlaying()) {
-        AskBeforeLeaving();
+        if (pScene)
+            pScene->AskBeforeLeaving();
         return FALSE;
     }
-    std::string strError;
-    // TRUE only when the server refuses the leave; every other outcome goes on leaving.
-    if (pConnection->LeaveGame(strError, pApp->GetUserID(), pApp->GetChairNO())) {
-        pApp->ShowMessageBox(strError.c_str(), nullptr, nullptr, 5, 0, nullptr);
-        return FALSE;
-    }
-    // The hall knows the window by the handle it was announced with.
-    pApp->SendHallStatus(pApp->GetMainWindowForHall());
-    pApp->StopCommThread();
-    return TRUE;
-}
-
-void CGameFrameWnd::AskBeforeLeaving()
-{
-    CGameApp* pApp = App();
-    if (pApp->HasRoomOption4000()) {
-        pApp->ShowMessageBox(
-            "生命不息，战斗不止，请继续游戏。\r\n(如果游戏中有玩家长时间不活动，请您等待2分钟后再退出)", nullptr,
-            nullptr, 5, 0x31, "pqf打牌");
-        return;
-    }
-    WindowObject* pRoot = GetRootObject();
-    const ObjectEvent quit{pRoot ? pRoot->GetId() : 0, EVENT_SCENE_QUIT, 0, 0};
-    pApp->ShowMessageBox("游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？", &quit, nullptr, 5, 0x35,
-                         "pqf疑问");
+    return pApp->LeaveTable();
 }
 
 void CGameFrameWnd::OnDestroy()

@@ -70,8 +70,6 @@ private:
     void DispatchNotify(DWORD dwMsgId, BYTE* pBody, DWORD nLength);
     // The leave path of WM_CLOSE; TRUE when the window goes.
     BOOL OnClose();
-    // The boxes of a close while a game runs: keep playing, or leave at a cost.
-    void AskBeforeLeaving();
     void OnDestroy();
     // Timer 2: the notice file on a worker thread; its job comes back to OnNoticeReady.
     void DownloadNotice();

@@ -31,11 +31,24 @@ constexpr int WAIT_DIALOG_WIDTH = 311;
 constexpr int WAIT_DIALOG_HEIGHT = 68;
 constexpr int WAIT_BAR_ROW = 55;
 
-// User 11 plays chair 0 of table 3; robots fill the other chairs.
-std::string Room(const std::string& server)
+// The room of a session: its option and configuration words, and whether the client only
+// watches chair 0 (then a robot plays it).
+struct RoomKind {
+    const char* options = "0x4";
+    const char* configs = "0";
+    bool watcher = false;
+};
+
+// User 11 plays chair 0 of table 3 (or watches it as user 31); robots fill the other chairs.
+std::string Room(const std::string& server, const RoomKind& kind)
 {
-    std::string room = "[Room]\nID=1001\nTitle=五人牌\nName=新手房\nOptions=0x4\nTable=3\n[Server]\n" + server;
-    room += std::string("[Seat0]\nUserID=11\nName=甲\nSilver=5000\nProgram=") + QRW_GAMECLIENT + "\n";
+    std::string room = std::string("[Room]\nID=1001\nTitle=五人牌\nName=新手房\nOptions=") + kind.options +
+                       "\nConfigs=" + kind.configs + "\nTable=3\n[Server]\n" + server;
+    const std::string program = std::string("Program=") + QRW_GAMECLIENT + "\n";
+    if (kind.watcher)
+        room += "[Seat0]\nUserID=20\nName=机器人\nRobot=1\n[Watcher0]\nUserID=31\nName=看客\nChair=0\n" + program;
+    else
+        room += "[Seat0]\nUserID=11\nName=甲\nSilver=5000\n" + program;
     for (int c = 1; c < 5; ++c)
         room += "[Seat" + std::to_string(c) + "]\nUserID=" + std::to_string(20 + c) + "\nName=机器人\nRobot=1\n";
     return room;
@@ -43,9 +56,11 @@ std::string Room(const std::string& server)
 
 // How a session runs besides the server's version.
 struct SessionOptions {
-    bool bStay = false;                // the client stays at the table
-    std::vector<std::string> env;      // more "NAME=value" texts for the lobby and its client
-    std::vector<std::string> controls; // the server's test controls before the lobby starts
+    bool bStay = false;                     // the client stays at the table
+    std::vector<std::string> env = {};      // more "NAME=value" texts for the lobby and its client
+    std::vector<std::string> controls = {}; // the server's test controls before the lobby starts
+    std::string script = {};                // the client's close steps, if any ($GAMECLIENT_SCRIPT)
+    RoomKind kind = {};                     // the room's words and whether the client watches
 };
 
 // The server with its version, then the lobby that points its client at it.
@@ -53,16 +68,18 @@ class Session {
 public:
     explicit Session(const std::string& version, const SessionOptions& options = {})
     {
-        m_serverFolder.WriteRoom(Room(version));
+        m_serverFolder.WriteRoom(Room(version, options.kind));
         server = std::make_unique<ServerRun>(m_serverFolder);
         for (const std::string& control : options.controls) {
             server->Control(control);
             m_bControlsTaken = m_bControlsTaken && !server->Wait("control ok: " + control).empty();
         }
-        m_lobbyFolders.WriteRoom(Room(version + "Port=" + std::to_string(server->nPort) + "\n"));
+        m_lobbyFolders.WriteRoom(Room(version + "Port=" + std::to_string(server->nPort) + "\n", options.kind));
         std::vector<std::string> env{"GAMECLIENT_KEYS=" + (m_serverFolder.root / "keys.dat").string(),
                                      options.bStay ? "GAMECLIENT_STAY=1" : "GAMECLIENT_LEAVE=1"};
         env.insert(env.end(), options.env.begin(), options.env.end());
+        if (!options.script.empty())
+            env.push_back("GAMECLIENT_SCRIPT=" + options.script);
         lobby = std::make_unique<LobbyRun>(m_lobbyFolders, std::vector<std::string>{"--no-browser"}, env);
     }
     std::string Everything() const { return "lobby:\n" + lobby->All() + "server:\n" + server->All(); }
@@ -198,6 +215,102 @@ TEST(EndToEndTest, TheWaitDialogTurnsWhileTheServerIsSlow)
     EXPECT_NE(s.lobby->Wait("gameclient uid=11 entered ok=1"), "") << s.Everything();
     EXPECT_NE(s.lobby->Wait("gameclient uid=11 exit code=0"), "") << s.Everything();
     EXPECT_EQ(s.lobby->WaitExit(), 0) << s.Everything();
+}
+
+// The quit paths of the scene against the server: how the close request is decided, what
+// the server hears and what the hall is told.
+
+// An onlooker leaves without a playing query or a box; the close that follows leaves once
+// more and tells the hall a second time.
+TEST(EndToEndTest, AnOnlookerQuitsAtOnce)
+{
+    Session s("Major=3\nMinor=1\n", {.script = "quit", .kind = {.watcher = true}});
+    ASSERT_NE(s.server->nPort, 0) << s.Everything();
+    ASSERT_NE(s.lobby->Wait("gameclient uid=31 entered ok=1"), "") << s.Everything();
+    EXPECT_NE(s.server->Wait("request id=201125"), "") << s.Everything();
+    EXPECT_NE(s.server->WaitAll({"left uid=31", "watcher=1 why=leave"}), "") << s.Everything();
+    EXPECT_NE(s.lobby->WaitAll({"status code=2 uid=31", "leaving"}), "") << s.Everything();
+    EXPECT_NE(s.server->Wait("request id=201125"), "") << s.Everything();
+    EXPECT_NE(s.lobby->WaitAll({"status code=2 uid=31", "repeated"}), "") << s.Everything();
+    EXPECT_NE(s.lobby->Wait("gameclient uid=31 exit code=0"), "") << s.Everything();
+    EXPECT_EQ(s.lobby->WaitExit(), 0) << s.Everything();
+    EXPECT_FALSE(s.server->Saw("request id=201130")) << s.Everything();
+    EXPECT_FALSE(s.lobby->Saw("gameclient uid=31 box")) << s.Everything();
+}
+
+// While a game runs: the forced-exit box, the request with its reason, then the waiting line
+// for a second close within 30 s, through the scene and through the window alike.
+TEST(EndToEndTest, AForcedExitRequestAndTheWaitAfterIt)
+{
+    Session s("Major=3\nMinor=1\n", {.controls = {"playing 1"}, .script = "quit;reason:家里有事;quit;close"});
+    ASSERT_NE(s.server->nPort, 0) << s.Everything();
+    ASSERT_NE(s.lobby->Wait("gameclient uid=11 entered ok=1"), "") << s.Everything();
+    EXPECT_NE(s.server->Wait("request id=201130"), "") << s.Everything();
+    EXPECT_NE(s.lobby->Wait("gameclient uid=11 forced-exit box shown"), "") << s.Everything();
+    EXPECT_NE(s.lobby->Wait("gameclient uid=11 forced-exit requests=1"), "") << s.Everything();
+    EXPECT_NE(s.server->Wait("request id=201212"), "") << s.Everything();
+    const std::string wait = "gameclient uid=11 chat line  <c=2906200>已经请求退出，请耐心等候其他玩家回应(30秒)。";
+    EXPECT_NE(s.lobby->Wait("gameclient uid=11 step quit"), "") << s.Everything();
+    EXPECT_NE(s.lobby->Wait(wait), "") << s.Everything();
+    EXPECT_NE(s.lobby->Wait("gameclient uid=11 step close"), "") << s.Everything();
+    EXPECT_NE(s.lobby->Wait(wait), "") << s.Everything();
+    EXPECT_NE(s.lobby->Wait("gameclient uid=11 script done"), "") << s.Everything();
+    EXPECT_FALSE(s.server->Saw("request id=201125")) << s.Everything();
+    EXPECT_FALSE(s.lobby->Saw("status code=2")) << s.Everything();
+    s.lobby->Kill();
+    EXPECT_NE(s.lobby->Wait("gameclient uid=11 exit code=0", 5000), "") << s.Everything();
+}
+
+// A room without forced exit: the keep-playing text in a keep-playing room, else the exit
+// confirmation, whose OK leaves through the server and closes.
+TEST(EndToEndTest, WithoutForcedExitTheRoomDecidesTheBox)
+{
+    {
+        Session s("Major=3\nMinor=1\n",
+                  {.controls = {"playing 1"}, .script = "quit", .kind = {.options = "0x4004", .configs = "0x2"}});
+        ASSERT_NE(s.server->nPort, 0) << s.Everything();
+        EXPECT_NE(s.server->Wait("request id=201130"), "") << s.Everything();
+        EXPECT_NE(s.lobby->Wait("gameclient uid=11 box text=生命不息，战斗不止，请继续游戏。  "
+                                "(如果游戏中有玩家长时间不活动，请您等待2分钟后再退出) style=0x31 face=pqf打牌"),
+                  "")
+            << s.Everything();
+        EXPECT_NE(s.lobby->Wait("gameclient uid=11 script done"), "") << s.Everything();
+        EXPECT_FALSE(s.server->Saw("request id=201125")) << s.Everything();
+        s.lobby->Kill();
+        EXPECT_NE(s.lobby->Wait("gameclient uid=11 exit code=0", 5000), "") << s.Everything();
+    }
+    Session s("Major=3\nMinor=1\n", {.controls = {"playing 1"}, .script = "quit;ok", .kind = {.configs = "0x2"}});
+    ASSERT_NE(s.server->nPort, 0) << s.Everything();
+    EXPECT_NE(s.server->Wait("request id=201130"), "") << s.Everything();
+    EXPECT_NE(s.lobby->Wait("gameclient uid=11 box text=游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？ "
+                            "style=0x35 face=pqf疑问"),
+              "")
+        << s.Everything();
+    EXPECT_NE(s.server->Wait("request id=201125"), "") << s.Everything();
+    EXPECT_NE(s.server->WaitAll({"left uid=11", "why=leave"}), "") << s.Everything();
+    EXPECT_NE(s.lobby->WaitAll({"status code=2 uid=11", "leaving"}), "") << s.Everything();
+    // The close runs the window's own leave: the playing query, the leave and the hall again.
+    EXPECT_NE(s.server->Wait("request id=201130"), "") << s.Everything();
+    EXPECT_NE(s.server->Wait("request id=201125"), "") << s.Everything();
+    EXPECT_NE(s.lobby->WaitAll({"status code=2 uid=11", "repeated"}), "") << s.Everything();
+    EXPECT_NE(s.lobby->Wait("gameclient uid=11 exit code=0"), "") << s.Everything();
+    EXPECT_EQ(s.lobby->WaitExit(), 0) << s.Everything();
+}
+
+// The server refuses the leave: its text in a box, and the client stays at the table.
+TEST(EndToEndTest, ARefusedLeaveKeepsTheClientAtTheTable)
+{
+    Session s("Major=3\nMinor=1\n",
+              {.controls = {"playing 1", "refuse-leave 210087"}, .script = "quit;ok", .kind = {.configs = "0x2"}});
+    ASSERT_NE(s.server->nPort, 0) << s.Everything();
+    EXPECT_NE(s.server->Wait("request id=201125"), "") << s.Everything();
+    EXPECT_NE(s.lobby->Wait("gameclient uid=11 box text=离开游戏失败，请等待本局结果提交。 style=0x0 face="), "")
+        << s.Everything();
+    EXPECT_NE(s.lobby->Wait("gameclient uid=11 script done"), "") << s.Everything();
+    EXPECT_FALSE(s.lobby->Saw("status code=2")) << s.Everything();
+    EXPECT_FALSE(s.server->Saw("left uid=11")) << s.Everything();
+    s.lobby->Kill();
+    EXPECT_NE(s.lobby->Wait("gameclient uid=11 exit code=0", 5000), "") << s.Everything();
 }
 
 } // namespace

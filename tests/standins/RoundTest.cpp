@@ -349,3 +349,17 @@ TEST_F(RoundTest, ReadyMarksAreToldOnceAndShowInTheEnterReply)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RoundTest, ARoomWithoutBuyingThreeGoesFromTheDealToTheCall)
+{
+    Start(Room({kHumanChair}, "BuyThree=0\n"), 3);
+    Seat& human = Join(kHuman, kHumanChair);
+    EXPECT_EQ(Ready(human), REPLY_OK);
+    EXPECT_EQ(As<CallRecord>(Until(human, GR_CALL_PASS)).nType, CALL_ASK);
+    EXPECT_EQ(std::count(human.seen.begin(), human.seen.end(), GR_BUY_THREE), 0);
+    EXPECT_EQ(std::count(human.seen.begin(), human.seen.end(), NOTIFY_GAME_START), 1);
+}
+
+} // namespace
