@@ -141,8 +141,8 @@ DWORD CCardGameConnection::SendGameRequest(DWORD dwInnerId, DWORD nInnerLength, 
     return bDone ? dwCode : CARD_REQUEST_FAILED;
 }
 
-DWORD CCardGameConnection::SendGameRequestWait(DWORD dwInnerId, BYTE** ppReply, DWORD* pnLength,
-                                               const void* pInnerBody, int* pbSuccess)
+DWORD CCardGameConnection::SendGameRequestWait(DWORD dwInnerId, BYTE** ppReply, DWORD* pnLength, const void* pInnerBody,
+                                               int* pbSuccess)
 {
     std::vector<BYTE> body = MakeRelayBody(GetApp(), dwInnerId, *pnLength, pInnerBody);
     std::string strError;

@@ -38,8 +38,7 @@ public:
     // The relay, waiting. On success *ppReply and *pnLength hold the reply (freed with
     // FreeReply) and *pbSuccess is 1; otherwise the reply is null, *pbSuccess 0 and the
     // result 10100.
-    DWORD SendGameRequestWait(DWORD dwInnerId, BYTE** ppReply, DWORD* pnLength, const void* pInnerBody,
-                              int* pbSuccess);
+    DWORD SendGameRequestWait(DWORD dwInnerId, BYTE** ppReply, DWORD* pnLength, const void* pInnerBody, int* pbSuccess);
 
     // Bytes of a throw request: the head words and 4 per card id.
     static DWORD ThrowLength(const CardsThrow& record);

@@ -18,9 +18,12 @@ struct Option {
 
 // Read and written in this order.
 constexpr Option kOptions[] = {
-    {"SoundEffect", &CVkBrApp::nSoundEffect, 0},       {"Music", &CVkBrApp::nMusic, 0},
-    {"RejectKanPaiAsk", &CVkBrApp::nRejectKanPaiAsk, 0}, {"RejectPassSound", &CVkBrApp::nRejectPassSound, 0},
-    {"SortType", &CVkBrApp::nSortType, 1},              {"CardSelect", &CVkBrApp::nCardSelect, 0},
+    {"SoundEffect", &CVkBrApp::nSoundEffect, 0},
+    {"Music", &CVkBrApp::nMusic, 0},
+    {"RejectKanPaiAsk", &CVkBrApp::nRejectKanPaiAsk, 0},
+    {"RejectPassSound", &CVkBrApp::nRejectPassSound, 0},
+    {"SortType", &CVkBrApp::nSortType, 1},
+    {"CardSelect", &CVkBrApp::nCardSelect, 0},
 };
 
 } // namespace

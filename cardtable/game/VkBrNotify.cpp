@@ -173,8 +173,8 @@ void CVkBrNotify::OnPlayerLeave(const BYTE* pBody, int nLen)
     const std::string name = pApp->GetChairDisplayName(leave.nChairNO);
     char text[256];
     if (leave.bForced != 0)
-        std::snprintf(text, sizeof text, "%s 已经强行退出，游戏结束。(扣除%d两,%d分)", name.c_str(),
-                      -leave.nSilverDiff, -leave.nScoreDiff);
+        std::snprintf(text, sizeof text, "%s 已经强行退出，游戏结束。(扣除%d两,%d分)", name.c_str(), -leave.nSilverDiff,
+                      -leave.nScoreDiff);
     else
         std::snprintf(text, sizeof text, "%s 已经离开，游戏结束。", name.c_str());
     pApp->ShowInfoBox(text, kLeaveBoxSeconds, kLeaveBoxStyle, "pqf抱歉");

@@ -109,9 +109,9 @@ TEST_F(Routing, EachIdReachesItsHandlerWholeAndShortBodiesNothing)
 {
     struct Case {
         DWORD dwId;
-        size_t nSize;    // the body the handler reads
+        size_t nSize; // the body the handler reads
         const char* pszHandler;
-        size_t nKept;    // bytes of the body the handler sees from the start; 0: a word at nWordAt
+        size_t nKept; // bytes of the body the handler sees from the start; 0: a word at nWordAt
         size_t nWordAt;
     };
     const Case cases[] = {

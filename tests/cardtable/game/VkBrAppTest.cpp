@@ -42,8 +42,8 @@ TEST(VkBrApp, GameSettingsDefaultThenRoundTrip)
         app.SaveGameSettings();
     }
     const std::string ini = qrwtest::TempFolder::Read(folder.File("vkbr.ini"));
-    for (const char* pszLine : {"SoundEffect=0", "Music=1", "RejectKanPaiAsk=1", "RejectPassSound=0", "SortType=3",
-                                "CardSelect=0"})
+    for (const char* pszLine :
+         {"SoundEffect=0", "Music=1", "RejectKanPaiAsk=1", "RejectPassSound=0", "SortType=3", "CardSelect=0"})
         EXPECT_NE(ini.find(pszLine), std::string::npos) << pszLine;
     CVkBrApp app;
     app.LoadGameSettings();
