@@ -14,11 +14,29 @@ BOOL CVkBrConnection::RequestCardCheck()
     body.nRoomID = pApp->GetRoomID();
     body.nTableNO = pApp->GetTableNO();
     body.nChairNO = pApp->GetChairNO();
+    SendDirect(GR_CHECK_CARDS, &body, sizeof(body));
+    return TRUE;
+}
+
+BOOL CVkBrConnection::RequestReadyTimeout()
+{
+    CConnectionHost* pApp = GetApp();
+    if (!pApp)
+        return FALSE;
+    ReadyTimeoutRecord body{};
+    body.nRoomID = pApp->GetRoomID();
+    body.nTableNO = pApp->GetTableNO();
+    body.nUserID = pApp->GetUserID();
+    body.nChairNO = pApp->GetChairNO();
+    SendDirect(GR_READY_TIMEOUT, &body, sizeof(body));
+    return TRUE;
+}
+
+void CVkBrConnection::SendDirect(DWORD dwRequestId, void* pBody, DWORD nLength)
+{
     std::string strError;
-    DWORD nLength = sizeof(body);
     DWORD dwCode = 0;
     BYTE* pReply = nullptr;
-    ProcessRequest(strError, GR_CHECK_CARDS, &nLength, &body, &dwCode, &pReply, 0);
+    ProcessRequest(strError, dwRequestId, &nLength, pBody, &dwCode, &pReply, 0);
     FreeReply(pReply);
-    return TRUE;
 }

@@ -104,6 +104,8 @@ TEST_F(CardRequests, EveryRequestSendsItsBodyAndWaitsOnlyForThrowAndPass)
          Words({kUserId, kRoomId, kTableNo, kChairNo, 0, 0, 0, 0}), 0},
         {"card check", [&] { EXPECT_TRUE(m_connection.RequestCardCheck()); }, GR_CHECK_CARDS,
          Words({kUserId, kRoomId, kTableNo, kChairNo}), 0},
+        {"ready time-out, room and table first", [&] { EXPECT_TRUE(m_connection.RequestReadyTimeout()); },
+         GR_READY_TIMEOUT, Words({kRoomId, kTableNo, kUserId, kChairNo}), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
