@@ -31,6 +31,15 @@ std::string DefaultValue(const std::string& key)
     return value;
 }
 
+// Built by appending: GCC 12's -O3 warns on a literal + string here.
+std::string Around(const std::string& text, const char* pszEdge)
+{
+    std::string out(pszEdge);
+    out.append(text);
+    out.append(pszEdge);
+    return out;
+}
+
 } // namespace
 
 TEST(CardGameApp, ReplayModeOnlyForAnExistingReplayFile)
@@ -47,8 +56,8 @@ TEST(CardGameApp, ReplayModeOnlyForAnExistingReplayFile)
     const Case cases[] = {
         {"\"4455|127.0.0.1|307|1234|0|70011|12|3|0|0|五人百分|30000\"", false},
         {folder.File("game.lxrep"), true},
-        {"\"" + folder.File("game.lxrep") + "\"", true},
-        {"  \"" + folder.File("game.lxrep") + "\"  ", true},
+        {Around(folder.File("game.lxrep"), "\""), true},
+        {Around(Around(folder.File("game.lxrep"), "\""), "  "), true},
         {folder.File("game.txt"), false},
         {folder.File("missing.lxrep"), false},
         {folder.File("dir.lxrep"), false},
