@@ -101,6 +101,8 @@ protected:
     static CGameApp* GetApp();
     // A body that a handler cannot read: a log line and one report to the server.
     void RefuseNotify(DWORD dwNotifyId, const BYTE* pBody, int nLen);
+    // For the layers above that keep more of the last notification.
+    LastNotifyRecord& LastNotify() { return m_last; }
 
 private:
     // An exit box of a closed table with the name of the user in word 0.

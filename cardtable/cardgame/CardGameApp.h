@@ -1,0 +1,27 @@
+#pragma once
+// CCardGameApp: the card-game layer of the application: it registers the replay file type
+// and switches to replay mode when the command line names a replay file.
+
+#include <string>
+
+#include "framework/app/GameApp.h"
+
+class CCardGameApp : public CGameApp {
+public:
+    using CGameApp::CGameApp;
+
+    // Replay mode when the whole command line, quotes turned into blanks and trimmed, names
+    // an existing file and ends in "lxrep".
+    virtual void ParseReplayCommandLine();
+    virtual BOOL IsRejectKanPaiAsk();
+    virtual int GetThrowWait();
+    virtual int GetLevelRank();
+    virtual int GetMaxCardCount();
+
+    // ".lxrep" opened by the hall's replay player, its command path quoted; a key that
+    // cannot be made is skipped.
+    static void RegisterReplayType();
+    // The replay argument of a command line (quotes turned into blanks, trimmed), or empty
+    // when the line does not name an existing replay file.
+    static std::string ReplayArgument(const std::string& line);
+};

@@ -1,0 +1,213 @@
+#include "cardtable/cardgame/CardGameNotify.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "cardtable/cardgame/CardGameApp.h"
+#include "cardtable/cardgame/CardTableView.h"
+#include "cardtable/protocol/CardLayerIds.h"
+#include "framework/app/GameData.h"
+#include "framework/connection/NotifyBody.h"
+
+namespace {
+
+constexpr DWORD NOTIFY_TURN_AFTER_CHAIR = 221165;
+constexpr DWORD NOTIFY_TABLE_IDLE = 211300;
+constexpr DWORD TABLE_STATUS_THROWING = 0x101;
+
+struct CardMinSize {
+    DWORD dwId;
+    int nMin;
+};
+
+constexpr CardMinSize kCardMinSizes[] = {
+    {NOTIFY_PLAYER_STARTED, 16},
+    {NOTIFY_PLAYER_OFFLINE, 4},
+    {NOTIFY_TABLE_IDLE, 0},
+    {NOTIFY_TURN_AFTER_CHAIR, 8},
+    {NOTIFY_THROWING_STARTED, 0},
+    {NOTIFY_CARDS_THROWN, 0},
+    {NOTIFY_PLAYER_PASSED, static_cast<int>(sizeof(CardsPass))},
+    {NOTIFY_RELAYED, static_cast<int>(sizeof(RelayHead))},
+    {NOTIFY_SEE_CARDS_ASKED, 4},
+    {NOTIFY_SEE_CARDS_ANSWERED, static_cast<int>(offsetof(SeeCardsAnswer, bAllow) + 4)},
+    {NOTIFY_WATCHED_CARDS, static_cast<int>(sizeof(WatchedCardsNotice))},
+};
+
+} // namespace
+
+int CCardGameNotify::GetCardMinBodySize(DWORD dwNotifyId)
+{
+    for (const CardMinSize& entry : kCardMinSizes)
+        if (entry.dwId == dwNotifyId)
+            return entry.nMin;
+    return -1;
+}
+
+BOOL CCardGameNotify::ReadRelayHead(const BYTE* pBody, int nLen, RelayHead& head)
+{
+    if (!pBody || nLen < static_cast<int>(sizeof(RelayHead)))
+        return FALSE;
+    std::memcpy(&head, pBody, sizeof(head));
+    return head.nInnerLength >= 0 && head.nInnerLength <= nLen - static_cast<int>(sizeof(RelayHead));
+}
+
+CardsThrow CCardGameNotify::ReadCardsThrow(const BYTE* pBody, int nLen)
+{
+    CardsThrow record{};
+    std::fill(std::begin(record.Unite.nCardIDs), std::end(record.Unite.nCardIDs), -1);
+    if (pBody && nLen > 0)
+        std::memcpy(&record, pBody, std::min(static_cast<size_t>(nLen), sizeof(record)));
+    return record;
+}
+
+CCardGameApp* CCardGameNotify::GetCardApp() { return dynamic_cast<CCardGameApp*>(GetApp()); }
+
+CCardTableView* CCardGameNotify::GetTableView()
+{
+    CGameApp* pApp = GetApp();
+    return pApp ? dynamic_cast<CCardTableView*>(pApp->GetGameView()) : nullptr;
+}
+
+void CCardGameNotify::NoteDispatched(DWORD dwNotifyId, const BYTE* pBody, int nLen)
+{
+    CGameNotify::NoteDispatched(dwNotifyId, pBody, nLen);
+    RelayHead head{};
+    if (dwNotifyId == NOTIFY_RELAYED && ReadRelayHead(pBody, nLen, head))
+        LastNotify().dwZero = static_cast<uint32_t>(head.nInnerID);
+}
+
+void CCardGameNotify::DispatchNotify(DWORD dwNotifyId, const BYTE* pBody, int nLen)
+{
+    const int nMin = GetCardMinBodySize(dwNotifyId);
+    if (nMin < 0) {
+        CGameNotify::DispatchNotify(dwNotifyId, pBody, nLen);
+        return;
+    }
+    if (nLen < nMin || (nMin > 0 && !pBody)) {
+        RefuseNotify(dwNotifyId, pBody, nLen);
+        return;
+    }
+    switch (dwNotifyId) {
+    case NOTIFY_PLAYER_STARTED:
+        OnPlayerStarted(pBody, nLen);
+        break;
+    case NOTIFY_PLAYER_OFFLINE:
+        OnPlayerOffline(BodyWord(pBody, 0));
+        break;
+    case NOTIFY_TABLE_IDLE:
+        OnTableIdle();
+        break;
+    case NOTIFY_TURN_AFTER_CHAIR:
+        OnTurnAfterChair(BodyWord(pBody, 4));
+        break;
+    case NOTIFY_THROWING_STARTED:
+        OnThrowingStarted();
+        break;
+    case NOTIFY_CARDS_THROWN:
+        OnCardsThrown(ReadCardsThrow(pBody, nLen));
+        break;
+    case NOTIFY_PLAYER_PASSED:
+        OnPlayerPassed(BodyRecord<CardsPass>(pBody, nLen));
+        break;
+    case NOTIFY_RELAYED: {
+        RelayHead head{};
+        if (!ReadRelayHead(pBody, nLen, head)) {
+            RefuseNotify(dwNotifyId, pBody, nLen);
+            return;
+        }
+        OnRelayedCardNotify(head, pBody + sizeof(RelayHead), head.nInnerLength);
+        break;
+    }
+    case NOTIFY_SEE_CARDS_ASKED:
+        OnSeeCardsRequest(pBody, nLen);
+        break;
+    case NOTIFY_SEE_CARDS_ANSWERED:
+        OnSeeCardsReply(BodyRecord<SeeCardsAnswer>(pBody, nLen));
+        break;
+    case NOTIFY_WATCHED_CARDS:
+        OnShowWatchedCards(BodyRecord<WatchedCardsNotice>(pBody, nLen));
+        break;
+    default:
+        break;
+    }
+}
+
+void CCardGameNotify::OnPlayerStarted(const BYTE* pBody, int nLen)
+{
+    if (CGameApp* pApp = GetApp())
+        if (CGameData* pData = pApp->GetGameData())
+            pData->SetChairReady(pBody, nLen);
+    if (CCardTableView* pView = GetTableView())
+        pView->OnPlayerStarted(BodyWord(pBody, 12));
+}
+
+void CCardGameNotify::OnRelayedCardNotify(const RelayHead& head, const BYTE* pInner, int nInnerLen)
+{
+    if (CCardTableView* pView = GetTableView())
+        pView->RouteCardNotify(head, pInner, nInnerLen);
+}
+
+void CCardGameNotify::OnPlayerOffline(int nUserID)
+{
+    if (CCardTableView* pView = GetTableView())
+        pView->OnPlayerOffline(nUserID);
+}
+
+void CCardGameNotify::OnSeeCardsRequest(const BYTE* pBody, int nLen)
+{
+    CCardGameApp* pApp = GetCardApp();
+    const int nWatcherID = BodyWord(pBody, 0);
+    if (!pApp || pApp->IsRejectKanPaiAsk() || pApp->GetUserField164(nWatcherID) != 0)
+        return;
+    if (CCardTableView* pView = GetTableView())
+        pView->ShowSeeCardsRequest(nWatcherID, pBody, nLen);
+}
+
+void CCardGameNotify::OnSeeCardsReply(const SeeCardsAnswer& answer)
+{
+    if (CCardTableView* pView = GetTableView())
+        pView->OnSeeCardsReply(answer);
+}
+
+void CCardGameNotify::OnShowWatchedCards(const WatchedCardsNotice& notice)
+{
+    if (CCardTableView* pView = GetTableView())
+        pView->OnShowWatchedCards(notice);
+}
+
+void CCardGameNotify::OnPlayerPassed(const CardsPass& record)
+{
+    if (CCardTableView* pView = GetTableView())
+        pView->OnPlayerPassed(record);
+}
+
+void CCardGameNotify::OnCardsThrown(const CardsThrow& record)
+{
+    if (CCardTableView* pView = GetTableView())
+        pView->OnCardsThrown(record);
+}
+
+void CCardGameNotify::OnTurnAfterChair(int nChair)
+{
+    if (CCardTableView* pView = GetTableView())
+        pView->OnTurnAfterChair(nChair);
+}
+
+void CCardGameNotify::OnThrowingStarted()
+{
+    if (CGameApp* pApp = GetApp())
+        if (CGameData* pData = pApp->GetGameData())
+            pData->SetTableStatus(TABLE_STATUS_THROWING);
+    if (CCardTableView* pView = GetTableView())
+        pView->OnThrowingStarted();
+}
+
+void CCardGameNotify::OnTableIdle()
+{
+    CGameApp* pApp = GetApp();
+    if (!pApp || pApp->IsGameRunning())
+        return;
+    if (CCardTableView* pView = GetTableView())
+        pView->HideReadyMarks();
+}

@@ -1,0 +1,43 @@
+#include "cardtable/game/VkBrApp.h"
+
+#include "framework/scene/GameFrameWnd.h"
+#include "platform/win/Window.h"
+
+CVkBrApp::CVkBrApp() : CCardGameApp("vkbr", VKBR_GAME_ID, 1, 0), m_connection(nullptr, 0, 0, 0)
+{
+    m_connection.SetHost(this);
+}
+
+CVkBrApp::~CVkBrApp() = default;
+
+BYTE* CVkBrApp::GetGameDataBuffer(DWORD* pnSize)
+{
+    *pnSize = sizeof(VkBrTableState);
+    return reinterpret_cast<BYTE*>(m_data.GetEnterReply());
+}
+
+TableInfo* CVkBrApp::GetTableInfo(DWORD* pnSize)
+{
+    *pnSize = sizeof(TableInfo);
+    return m_data.GetTableInfo();
+}
+
+BOOL CVkBrApp::InitInstance()
+{
+    RegisterReplayType();
+    LoadGameSettings();
+    ParseReplayCommandLine();
+    if (!CGameApp::InitInstance())
+        return FALSE;
+    if (!CreateMainFrame())
+        return FALSE;
+    if (IsReplayMode())
+        PostMessageA(GetMainWindowHandle(), WM_FRAME_STARTUP_DONE, 0, 0);
+    return TRUE;
+}
+
+int CVkBrApp::ExitInstance()
+{
+    SaveGameSettings();
+    return CGameApp::ExitInstance();
+}

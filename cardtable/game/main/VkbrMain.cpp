@@ -1,0 +1,19 @@
+// The vkbr program: the game's application on the framework's start-up. The packet keys are
+// the key file of the program folder.
+
+#include "cardtable/game/VkBrApp.h"
+#include "framework/app/RunGameApp.h"
+#include "net/PacketKeys.h"
+
+namespace {
+
+CGameApp* MakeApp() { return new CVkBrApp; }
+
+} // namespace
+
+int main()
+{
+    if (!LoadPacketKeyTable())
+        return 3;
+    return RunGameApp(&MakeApp);
+}
