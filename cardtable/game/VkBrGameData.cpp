@@ -49,6 +49,12 @@ void CVkBrGameData::SetChairReady(const BYTE* pBody, int nLen)
         *pStatus |= CHAIR_STATUS_READY;
 }
 
+void CVkBrGameData::Reset()
+{
+    ClearAllReady();
+    CGameData::Reset();
+}
+
 void CVkBrGameData::ClearAllReady()
 {
     for (DWORD& dwStatus : EnterReply.Base.dwChairFlags)

@@ -2,7 +2,7 @@
 // CVkBrGameData: the records the server sends about the table, copied as they arrive: the
 // enter-game reply (with the chairs' ready bits), the table info and the game result.
 
-#include "framework/app/GameData.h"
+#include "framework/scene/GameData.h"
 #include "rules/TableInfo.h"
 
 constexpr DWORD CHAIR_STATUS_READY = 0x2;
@@ -25,7 +25,8 @@ public:
     void ResetTableInfo() override;
     void SetCurrentChair(int nChair) override;
     void SetChairReady(const BYTE* pBody, int nLen) override;
-    void ClearAllReady() override;
+    // The slot the framework calls Reset: the ready marks go with its own counts.
+    void Reset() override;
 
     virtual VkBrGameResult* GetGameDataBlock();
     virtual TableInfo* GetTableInfo();
@@ -44,6 +45,7 @@ public:
     VkBrTableState* GetEnterReply() { return &EnterReply; }
 
 private:
+    void ClearAllReady();
     // The chair's status word, or null outside 0 to 7.
     DWORD* ChairStatus(int nChair);
 

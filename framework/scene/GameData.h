@@ -1,8 +1,10 @@
 #pragma once
-// CGameData: the framework's part of the game's data object, which the application hands
-// out. It counts the forced-exit requests made at this table (below two the forced-exit box
-// is still offered) and keeps the tick of the last exit request (a close within 30 s of it
-// only says how long to wait). The game derives its own data from it. UI thread only.
+// CGameData: the game's data object as the framework reaches it (CGameApp::GetGameData). The
+// game defines the thirteen operations of its own data; a replay's table record keeps four of
+// them (bout, base deposit, base score, first chair). The framework's part counts the
+// forced-exit requests made at this table (below two the forced-exit box is still offered) and
+// keeps the tick of the last exit request (a close within 30 s of it only says how long to
+// wait). UI thread only.
 
 #include <cstdint>
 
@@ -16,13 +18,24 @@ public:
     CGameData() = default;
     virtual ~CGameData() = default;
 
-    // The game's values that a replay's table record keeps; the game defines them (0 here).
-    virtual int32_t GetBoutNO() { return 0; }
-    virtual int32_t GetBaseDeposit() { return 0; }
-    virtual int32_t GetBaseScore() { return 0; }
-    virtual int GetFirstChair() { return 0; }
+    virtual BOOL IsTablePlaying() = 0;
+    virtual int GetWord12() = 0;
+    // FALSE for a chair outside 0 to 7.
+    virtual BOOL IsChairReady(int nChair) = 0;
+    virtual DWORD GetTableStatus() = 0;
+    virtual void SetTableStatus(DWORD dwStatus) = 0;
+    virtual int GetBoutNO() = 0;
+    virtual int GetBaseDeposit() = 0;
+    virtual int GetBaseScore() = 0;
+    virtual int GetCurrentChair() = 0;
+    virtual int GetFirstChair() = 0;
+    virtual void ResetTableInfo() = 0;
+    virtual void SetCurrentChair(int nChair) = 0;
+    // Marks ready the chair in word 3 of a notification body; a short body or a chair
+    // outside 0 to 7 is ignored.
+    virtual void SetChairReady(const BYTE* pBody, int nLen) = 0;
 
-    // Zeroes the request count and the exit-request tick.
+    // Zeroes the request count and the exit-request tick (the game also clears its ready marks).
     virtual void Reset();
 
     // One more forced-exit request, made at dwTick (sent or not: the limit counts requests).

@@ -47,12 +47,17 @@ TEST(VkBrGameData, ReadyBitsByChair)
     EXPECT_FALSE(data.IsChairReady(0));
 }
 
-TEST(VkBrGameData, ClearAllReadyKeepsOtherStatusBits)
+// The reset clears the ready marks with the framework's forced-exit count and keeps the
+// chairs' other status bits.
+TEST(VkBrGameData, ResetClearsReadyMarksAndTheForcedExitCount)
 {
     CVkBrGameData data;
     for (DWORD& dwStatus : data.GetEnterReply()->Base.dwChairFlags)
         dwStatus = 0x7;
-    data.ClearAllReady();
+    data.CountForceQuitRequest(1234);
+    data.Reset();
+    EXPECT_EQ(data.GetForceQuitCount(), 0);
+    EXPECT_EQ(data.GetExitRequestTick(), 0u);
     for (int i = 0; i < 8; ++i) {
         EXPECT_FALSE(data.IsChairReady(i));
         EXPECT_EQ(data.GetEnterReply()->Base.dwChairFlags[i], 0x5u);

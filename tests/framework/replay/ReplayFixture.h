@@ -11,13 +11,13 @@
 #include "framework/connection/GameNotify.h"
 #include "framework/replay/MatchReplayRecorder.h"
 #include "framework/replay/ReplayRecorder.h"
-#include "framework/scene/GameData.h"
 #include "framework/scene/GameFrameWnd.h"
 #include "platform/win/Profile.h"
 #include "platform/win/Thread.h"
 #include "platform/win/Window.h"
 #include "tests/engine/window/EngineWindowHarness.h"
 #include "tests/framework/app/AppFixture.h"
+#include "tests/framework/app/PlainGameData.h"
 #include "tests/framework/scene/RecordingScene.h"
 
 // One notification as the sink saw it.
@@ -37,7 +37,7 @@ public:
 };
 
 // The game's values that the ordinary table record keeps.
-class ReplayGameData : public CGameData {
+class ReplayGameData : public PlainGameData {
 public:
     int32_t GetBoutNO() override { return 11; }
     int32_t GetBaseDeposit() override { return 200; }

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "framework/connection/GameConnection.h"
-#include "framework/scene/GameData.h"
 #include "framework/scene/GameFrameWnd.h"
 #include "platform/win/Window.h"
 #include "tests/framework/app/AppFixture.h"
+#include "tests/framework/app/PlainGameData.h"
 #include "tests/framework/scene/PlainScene.h"
 #include "tests/support/engine/DefaultSkin.h"
 
@@ -99,7 +99,7 @@ public:
 
     Scene* scene = nullptr;
     RecordingConnection connection;
-    CGameData data;
+    PlainGameData data;
     BOOL bLookOn = FALSE;
     BOOL bNoForcedExit = FALSE;
     std::vector<std::string> chat;

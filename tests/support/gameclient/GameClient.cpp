@@ -26,11 +26,11 @@
 #include "framework/connection/GameNotify.h"
 #include "framework/panels/RequestBoxes.h"
 #include "framework/protocol/HallRecords.h"
-#include "framework/scene/GameData.h"
 #include "framework/scene/GameFrameWnd.h"
 #include "net/PacketKeys.h"
 #include "platform/win/Gbk.h"
 #include "platform/win/Window.h"
+#include "tests/framework/app/PlainGameData.h"
 #include "tests/framework/scene/PlainScene.h"
 #include "tests/framework/scene/RecordingScene.h"
 
@@ -186,7 +186,7 @@ private:
     CClientConnection m_connection;
     CGameNotify m_notify;
     CClientScene* m_pScene = nullptr;
-    CGameData m_data;
+    PlainGameData m_data;
 };
 
 CGameApp* MakeApp() { return new CClientApp; }
