@@ -368,6 +368,8 @@ public:
     std::string GetUserDataPath() const;
     std::string GetAdvertUrl() const;
     std::string GetPayUrl() const;
+    // The complaint service's scheme and host ([ADVERT] Advice), empty when not set.
+    std::string GetAdviceUrl() const;
     COLORREF GetAdvHeaderColor() const { return m_crCommon[COLOR_ADV_HEADER]; }
     COLORREF GetAdvTextColor() const { return m_crCommon[COLOR_ADV_TEXT]; }
     COLORREF GetAdvBkColor() const { return m_crCommon[COLOR_ADV_BK]; }

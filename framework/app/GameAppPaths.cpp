@@ -79,6 +79,8 @@ std::string CGameApp::GetAdvertUrl() const
 
 std::string CGameApp::GetPayUrl() const { return Trimmed(ReadSetting("ADVERT", "Pay", GetGameIniPath())); }
 
+std::string CGameApp::GetAdviceUrl() const { return Trimmed(ReadSetting("ADVERT", "Advice", GetGameIniPath())); }
+
 void CGameApp::ReadCommonColors()
 {
     static const struct {

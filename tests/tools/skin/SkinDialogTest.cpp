@@ -2,7 +2,7 @@
 // title strip across the top, thin rims, and a transparent middle for the client area.
 
 #include "tests/engine/window/EngineWindowHarness.h"
-#include "tests/tools/skin/DefaultSkin.h"
+#include "tests/support/engine/DefaultSkin.h"
 
 #include "engine/modules/paint/GdiPaintModule.h"
 #include "engine/objects/DialogObject.h"

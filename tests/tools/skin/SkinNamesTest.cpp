@@ -1,7 +1,7 @@
 // Every name the client looks up resolves in the generated packs through the engine's own
 // resource module, with the frame counts and sizes the client relies on.
 
-#include "tests/tools/skin/DefaultSkin.h"
+#include "tests/support/engine/DefaultSkin.h"
 
 #include "engine/modules/music/MidiFileReader.h"
 #include "engine/modules/paint/DecodedImageRecord.h"

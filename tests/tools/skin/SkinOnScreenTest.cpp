@@ -3,7 +3,7 @@
 
 #include "tests/engine/window/EngineWindowHarness.h"
 #include "tests/support/XServerShot.h"
-#include "tests/tools/skin/DefaultSkin.h"
+#include "tests/support/engine/DefaultSkin.h"
 
 #include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/GdiPaintModule.h"

@@ -1,4 +1,4 @@
-#include "tests/tools/skin/DefaultSkin.h"
+#include "tests/support/engine/DefaultSkin.h"
 
 #include "engine/modules/paint/DecodedImageRecord.h"
 #include "engine/modules/paint/PpsCodec.h"
