@@ -5,8 +5,8 @@
 // boards and the message boxes. The card table derives its scene from it and overrides its
 // slots; the application and the notification sink reach the scene only through them.
 // Records handed in are borrowed for the call; a body comes with its length, so that no
-// reader goes past its end. The frame, board, box and relay operations are pure until the
-// scene is built on the engine; the hooks that are empty for the card table are here.
+// reader goes past its end. The board, box, quit and match operations are pure until the
+// scene is built on them; the hooks that are empty for the card table are here.
 
 #include <cstdint>
 
@@ -36,6 +36,9 @@ public:
     // Names the scene "GameFrame", then resources, properties, frame, table and children,
     // and the match widgets in a match room.
     void Create() override;
+    // Places the children, then rebuilds the table background and the frame for the view
+    // size and centres the match widgets on MainGame; nothing while the view is empty.
+    void Layout() override;
     // Starts MainGame and SubSystem when present, then the application's enter-table step.
     void Startup() override;
 
@@ -44,21 +47,21 @@ public:
     virtual void SetDefaultProperties();
     // The card table loads its skin packs here.
     virtual void LoadResources();
-    virtual void CreateTable() = 0;
-    virtual void CreateFrameTop() = 0;
-    virtual void CreateFrameLeft() = 0;
-    virtual void CreateFrameRight() = 0;
-    virtual void CreateFrameBottom() = 0;
-    virtual void LayoutSplitter() = 0;
-    virtual void CreateFrame() = 0;
+    virtual void CreateTable();
+    virtual void CreateFrameTop();
+    virtual void CreateFrameLeft();
+    virtual void CreateFrameRight();
+    virtual void CreateFrameBottom();
+    virtual void LayoutSplitter();
+    virtual void CreateFrame();
     // The card table creates "SubSystem" and "MainGame" here.
     virtual void CreateChildren();
     virtual void SetMainGame(WindowObject* pMainGame);
     virtual void SetSubSystem(WindowObject* pSubSystem);
     virtual int GetSideBarWidth();
-    virtual void OnEnterReply1() = 0;
-    virtual void OnEnterReply2() = 0;
-    virtual void OnEnterReply3() = 0;
+    virtual void OnEnterReply1();
+    virtual void OnEnterReply2();
+    virtual void OnEnterReply3();
     virtual void OnMatchEntered() = 0;
     virtual void ShowSignUpPrompt() = 0;
     virtual void ShowWashout() = 0;
@@ -79,16 +82,16 @@ public:
     virtual void RequestGiveUp() = 0;
     virtual void ShowPlayerDetailOf(int nUserID, int x, int y) = 0;
     virtual void HidePlayerDetail(int nUserID) = 0;
-    virtual void MaximizeWindow() = 0;
-    virtual void MinimizeWindow() = 0;
-    virtual void DragWindow() = 0;
-    virtual void BeginDrag(int x, int y) = 0;
-    virtual void EndDrag() = 0;
+    virtual void MaximizeWindow();
+    virtual void MinimizeWindow();
+    virtual void DragWindow();
+    virtual void BeginDrag(int x, int y);
+    virtual void EndDrag();
     virtual void OnSettingsButton() = 0;
     virtual void OnHelpButton();
     virtual void OpenShopHome() = 0;
-    virtual int GetFitWidth() = 0;
-    virtual int GetFitHeight() = 0;
+    virtual int GetFitWidth();
+    virtual int GetFitHeight();
     virtual void PlacePlayerDetailAt(int nUserID, int x, int y) = 0;
     virtual void PlacePlayerDetailBySideBar(int nUserID, BOOL bPinned) = 0;
     virtual void ShowAutoPlay(BOOL bOn) = 0;
@@ -112,21 +115,31 @@ public:
     virtual void ShowPinnedPlayerDetail(const BYTE* pRecord, int nLen) = 0;
     virtual void OnMatchRanking(const BYTE* pBody, int nLen) = 0;
     virtual void OnMatchResult(const BYTE* pBody, int nLen) = 0;
-    virtual void OnRandomTable() = 0;
-    virtual void OnPlayerEnter(PlayerRecord* pRecord) = 0;
-    virtual void OnPlayerLeave(PlayerRecord* pRecord) = 0;
-    virtual void OnLookOnEnter(PlayerRecord* pRecord) = 0;
+    virtual void OnRandomTable();
+    virtual void OnPlayerEnter(PlayerRecord* pRecord);
+    virtual void OnPlayerLeave(PlayerRecord* pRecord);
+    virtual void OnLookOnEnter(PlayerRecord* pRecord);
     // Empties the watcher's record once both children have seen it.
-    virtual void OnLookOnLeave(PlayerRecord* pRecord) = 0;
+    virtual void OnLookOnLeave(PlayerRecord* pRecord);
     virtual void ShowLeaveRequest(const BYTE* pBody, int nLen) = 0;
-    virtual void OnTableChanged() = 0;
-    virtual void OnSilverNotice(const BYTE* pRecord, int nLen) = 0;
-    virtual void OnRechargeNotice(const BYTE* pRecord, int nLen) = 0;
-    virtual void OnBroadcastEvent(const BYTE* pRecord, int nLen) = 0;
+    virtual void OnTableChanged();
+    virtual void OnSilverNotice(const BYTE* pRecord, int nLen);
+    virtual void OnRechargeNotice(const BYTE* pRecord, int nLen);
+    virtual void OnBroadcastEvent(const BYTE* pRecord, int nLen);
     virtual void RelayEvent80000003();
 
     // The user whose detail board is shown, or -1.
     int GetDetailUserId() const { return m_nDetailUserId; }
+
+    //---- Side bar and window size ----
+
+    // The current side-bar width: 0 while the side bar is collapsed.
+    void SetSideBarWidth(int nWidth) { m_nSideBarWidth = nWidth; }
+    int GetCurrentSideBarWidth() const { return m_nSideBarWidth; }
+    // TRUE when the main window covers the whole work area; the answer is kept in
+    // m_bWorkAreaSize.
+    BOOL IsFillingWorkArea();
+    BOOL IsMaximized() const { return m_bMaximized; }
 
 protected:
     EventQueue* m_pEventQueue = nullptr;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -250,17 +251,26 @@ void FlushWindow(HostedWindow& record, bool whole)
     }
     // The back buffer's alpha is not transparency: pixels are copied as they are.
     SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
+    // While the window is being resized, the back buffer, the window surface and the window
+    // itself may differ in size: only what lies on the surface goes to the screen (X refuses
+    // an update beyond its shared image).
+    const SDL_Rect surface{0, 0, screen->w, screen->h};
+    std::vector<SDL_Rect> shown;
     if (whole) {
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
         SDL_BlitSurface(image, nullptr, screen, nullptr);
-        SDL_UpdateWindowSurface(record.window);
+        shown.push_back(surface);
     } else {
         for (SDL_Rect rect : record.dirty) {
             SDL_Rect target = rect;
             SDL_BlitSurface(image, &rect, screen, &target);
+            SDL_Rect onSurface;
+            if (SDL_IntersectRect(&rect, &surface, &onSurface))
+                shown.push_back(onSurface);
         }
-        SDL_UpdateWindowSurfaceRects(record.window, record.dirty.data(), static_cast<int>(record.dirty.size()));
     }
+    if (!shown.empty())
+        SDL_UpdateWindowSurfaceRects(record.window, shown.data(), static_cast<int>(shown.size()));
     record.dirty.clear();
     SDL_FreeSurface(image);
 }

@@ -1,0 +1,93 @@
+// The table changes that both children of the game frame scene hear about: the scene passes
+// each on as an engine event, MainGame first, then SubSystem, and asks the side column to
+// refresh its user list where the seats changed.
+
+#include "framework/app/GameApp.h"
+#include "framework/scene/GameFrame.h"
+#include "framework/scene/GameView.h"
+
+namespace {
+
+constexpr DWORD EVENT_ENTER_REPLY_1 = 80000011;
+constexpr DWORD EVENT_ENTER_REPLY_2 = 80000012;
+constexpr DWORD EVENT_ENTER_REPLY_3 = 80000013;
+constexpr DWORD EVENT_PLAYER_ENTER = 80000014;
+constexpr DWORD EVENT_LOOKON_ENTER = 80000015;
+constexpr DWORD EVENT_PLAYER_LEAVE = 80000016;
+constexpr DWORD EVENT_LOOKON_LEAVE = 80000017;
+constexpr DWORD EVENT_RANDOM_TABLE = 80000018;
+constexpr DWORD EVENT_REFRESH_USERS = 80000019;
+constexpr DWORD EVENT_TABLE_CHANGED = 80000020;
+constexpr DWORD EVENT_SILVER_NOTICE = 80000021;
+constexpr DWORD EVENT_BROADCAST = 80000062;
+constexpr DWORD EVENT_RECHARGE_NOTICE = 80000104;
+
+// Delivered straight to the child's handler; a missing child hears nothing.
+void Relay(GameObject* pChild, DWORD dwEventId, const void* pData = nullptr)
+{
+    if (pChild)
+        pChild->OnEvent(ObjectEvent{0, dwEventId, ParamOf(pData), 0});
+}
+
+// MainGame first, then SubSystem; then, where the seats changed, the side column's user list.
+void RelayToBoth(GameObject* pMainGame, GameObject* pSubSystem, DWORD dwEventId, const void* pData, bool bRefreshUsers)
+{
+    Relay(pMainGame, dwEventId, pData);
+    Relay(pSubSystem, dwEventId, pData);
+    if (bRefreshUsers)
+        Relay(pSubSystem, EVENT_REFRESH_USERS);
+}
+
+} // namespace
+
+void CGameFrame::OnEnterReply1()
+{
+    if (auto* pView = dynamic_cast<CGameView*>(m_pMainGame))
+        pView->LoadIdleKickSeconds();
+    RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_ENTER_REPLY_1, nullptr, false);
+}
+
+void CGameFrame::OnEnterReply2() { RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_ENTER_REPLY_2, nullptr, false); }
+
+void CGameFrame::OnEnterReply3() { RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_ENTER_REPLY_3, nullptr, false); }
+
+void CGameFrame::OnRandomTable() { RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_RANDOM_TABLE, nullptr, true); }
+
+void CGameFrame::OnPlayerEnter(PlayerRecord* pRecord)
+{
+    RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_PLAYER_ENTER, pRecord, true);
+}
+
+void CGameFrame::OnPlayerLeave(PlayerRecord* pRecord)
+{
+    RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_PLAYER_LEAVE, pRecord, true);
+}
+
+void CGameFrame::OnLookOnEnter(PlayerRecord* pRecord)
+{
+    RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_LOOKON_ENTER, pRecord, true);
+}
+
+void CGameFrame::OnLookOnLeave(PlayerRecord* pRecord)
+{
+    RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_LOOKON_LEAVE, pRecord, false);
+    if (pRecord)
+        *pRecord = PlayerRecord{};
+    Relay(m_pSubSystem, EVENT_REFRESH_USERS);
+}
+
+void CGameFrame::OnTableChanged() { RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_TABLE_CHANGED, nullptr, true); }
+
+void CGameFrame::OnSilverNotice(const BYTE* pRecord, int)
+{
+    RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_SILVER_NOTICE, pRecord, false);
+}
+
+void CGameFrame::OnRechargeNotice(const BYTE* pRecord, int) { Relay(m_pSubSystem, EVENT_RECHARGE_NOTICE, pRecord); }
+
+void CGameFrame::OnBroadcastEvent(const BYTE* pRecord, int)
+{
+    Relay(m_pSubSystem, EVENT_BROADCAST, pRecord);
+    auto* pApp = dynamic_cast<CGameApp*>(AfxGetApp());
+    Relay(pApp ? pApp->GetGameView() : nullptr, EVENT_BROADCAST, pRecord);
+}
