@@ -59,8 +59,10 @@ std::string WindowRect(HWND hwnd)
 std::string EventList(const std::vector<DWORD>& events)
 {
     std::string text = "; scene events:";
-    for (DWORD id : events)
-        text += " " + std::to_string(id);
+    for (DWORD id : events) {
+        text += ' ';
+        text += std::to_string(id);
+    }
     return text;
 }
 
