@@ -1,11 +1,14 @@
 // Drives the game server's table with a stream of requests: each takes a connection (1 to
-// 4), a request id from the framework's list (or any id), a reply-wanted flag and a body.
-// The room has two seated users and a watcher, one with a protection password.
+// 4), a request id from the framework's and the card table's lists (or any id), a reply-wanted
+// flag, a step of the clock (the round's waits, robots and time-outs) and a body. The room has
+// two seated users, three robots and a watcher, one user with a protection password.
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "cardtable/protocol/CardLayerIds.h"
+#include "cardtable/protocol/GameRecords.h"
 #include "framework/protocol/RequestIds.h"
 #include "standins/gameserver/TableServer.h"
 
@@ -40,6 +43,11 @@ RoomConfig MakeRoom()
     room.seats[1].nUserID = 12;
     room.seats[1].nChair = 1;
     room.seats[1].nSilver = 100;
+    for (int c = 2; c < ROOM_SEATS; ++c) {
+        room.seats[c].nUserID = 20000 + c;
+        room.seats[c].nChair = c;
+        room.seats[c].bRobot = true;
+    }
     RoomUser watcher;
     watcher.nUserID = 31;
     watcher.nChair = 0;
@@ -72,7 +80,13 @@ const uint32_t kIds[] = {REQ_CHECK_VERSION,
                          REQ_ALLOWANCE_CLAIM_EX,
                          REQ_START_GAME,
                          REQ_USER_DETAIL,
-                         REQ_WATCH_PERMISSION};
+                         REQ_WATCH_PERMISSION,
+                         REQ_THROW_CARDS,
+                         REQ_PASS_CARDS,
+                         REQ_GAME_RELAY,
+                         REQ_SEE_CARDS,
+                         GR_CHECK_CARDS,
+                         GR_READY_TIMEOUT};
 
 } // namespace
 
@@ -80,6 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const RoomConfig room = MakeRoom();
     GameServerSettings settings;
+    settings.bFast = true;
+    settings.bSeeded = true;
     settings.nMaxSilver = 100000;
     settings.nDailyLimit = 50000;
     CSafeBoxStore store("");
@@ -96,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (data[2] & 8)
             table.OnClosed(nConn);
         nNow += data[2] * 1000ull;
+        table.OnTick(nNow);
         const size_t nLength = data[3] * 2u < size - 4 ? data[3] * 2u : size - 4;
         NetMsgHeader header{};
         header.dwMsgId = 1;

@@ -16,7 +16,7 @@ public:
 
     // StartGame with its admission checks and the deal: 1, or a refusal code with the chair in chairOut.
     int32_t StartRound(const GameStartArgs& args, int32_t* chairOut);
-    // The mode, landlord, ally, special card, roles and multiplier; then the banker leads.
+    // The mode, landlord, ally, special card, roles and multiplier; then the landlord leads.
     // FALSE when no round was started or the setup is not sound.
     BOOL BeginThrowing(const CVkBrTable::RoundSetup& setup);
     // A throw request, checked and applied; the record becomes the throw notice.

@@ -21,10 +21,20 @@ size_t FileNameStart(const std::string& path)
     return start;
 }
 
+std::string& ProgramPathOverride()
+{
+    static std::string path;
+    return path;
+}
+
 } // namespace
+
+void SetRulesProgramPath(const std::string& path) { ProgramPathOverride() = path; }
 
 std::string GetRulesProgramPath()
 {
+    if (!ProgramPathOverride().empty())
+        return ProgramPathOverride();
     char module[MAX_PATH] = {};
     DWORD n = GetModuleFileNameA(nullptr, module, MAX_PATH);
     return std::string(module, n < MAX_PATH ? n : 0);

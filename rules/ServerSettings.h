@@ -7,8 +7,11 @@
 
 #include <string>
 
-// The program file, as GetModuleFileNameA reports it ('\\' or '/' folders).
+// The program file, as GetModuleFileNameA reports it ('\\' or '/' folders), or the one set here.
 std::string GetRulesProgramPath();
+// Names the program whose folder holds the settings files (empty: the running program again),
+// so a server keeps them in its own run folder.
+void SetRulesProgramPath(const std::string& path);
 
 // Folder of the program, up to and including its last '\\' or '/'; empty when there is none.
 std::string GetRulesProgramFolder();

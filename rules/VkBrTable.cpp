@@ -273,15 +273,17 @@ void CVkBrTable::ChooseBanker()
     memset(m_nThreesDealt, 0, sizeof(m_nThreesDealt));
     TableInfo* info = GetTableInfo();
     info->nDealtCount = 0;
-    m_nBankerChair = RandomBelow(m_nChairCount);
+    m_nBankerChair = m_bSeeded ? static_cast<int32_t>(m_dealRandom() % static_cast<uint32_t>(m_nChairCount))
+                               : RandomBelow(m_nChairCount);
 
     int32_t ids[VKBR_CARDS], keys[VKBR_CARDS];
     CGamePlayer* first = GetPlayerAt(0);
     int32_t seed = first != nullptr ? 10 * first->nSeedB + first->nSeedA : 0;
-    srand(GetTickCount() + static_cast<unsigned>(seed));
+    if (!m_bSeeded)
+        srand(GetTickCount() + static_cast<unsigned>(seed));
     for (int32_t i = 0; i < VKBR_CARDS; ++i) {
         ids[i] = i;
-        keys[i] = rand() % 216000;
+        keys[i] = m_bSeeded ? static_cast<int32_t>(m_dealRandom() % 216000) : rand() % 216000;
     }
     for (int32_t i = 0; i < VKBR_CARDS - 1; ++i) {
         for (int32_t j = i + 1; j < VKBR_CARDS; ++j) {
@@ -306,6 +308,12 @@ void CVkBrTable::ChooseBanker()
         GetHandCards(c, &m_DealtHands[static_cast<size_t>(c * m_nHandCapacity)]);
     SetCurrentChair(m_nBankerChair);
     m_dwDealTick = GetTickCount();
+}
+
+void CVkBrTable::SetDealSeed(uint32_t seed)
+{
+    m_bSeeded = true;
+    m_dealRandom.seed(seed);
 }
 
 int32_t CVkBrTable::DealCard(int32_t chair)

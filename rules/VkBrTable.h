@@ -5,6 +5,7 @@
 // the server settings file "VkBrSvr.ini" and the records for the clients.
 
 #include <memory>
+#include <random>
 
 #include "rules/CardGameTable.h"
 #include "rules/TableInfo.h"
@@ -112,6 +113,8 @@ public:
     int32_t GetChairByPlace(int32_t place);
     BOOL IsDeckComplete();
     void ReadRules();
+    // Replaces the clock in the shuffle and the banker draw: the same seed gives the same deals.
+    void SetDealSeed(uint32_t seed);
 
     int32_t GetSpecialCard() const { return m_nSpecialCard; }
     void SetSpecialCard(int32_t card) { m_nSpecialCard = IsValidCardID(card) ? card : -1; }
@@ -171,6 +174,8 @@ protected:
     int32_t m_nAutoThrowMax = 0;
     int32_t m_nAutoCount[VKBR_CHAIRS] = {};
     int32_t m_nAutoOrder[VKBR_CHAIRS] = {};
+    bool m_bSeeded = false;
+    std::mt19937 m_dealRandom;
 };
 
 // The program's one rules object, built on first use.

@@ -1,14 +1,24 @@
 #include "framework/app/GameApp.h"
 
 #include "engine/objects/WindowObject.h"
+#include "framework/scene/GameData.h"
 #include "framework/scene/GameFrame.h"
 #include "framework/scene/GameFrameWnd.h"
+#include "platform/display/DisplayWindows.h"
 #include "platform/win/Profile.h"
+
+namespace {
+
+// Screens this wide or narrower are small.
+constexpr int SMALL_SCREEN_WIDTH = 800;
+
+} // namespace
 
 CGameApp::CGameApp(LPCSTR lpszGameCodeName, int nGameID, int nMajorVersion, int nMinorVersion)
     : CWinApp(nullptr), m_nMajorVersion(nMajorVersion), m_nMinorVersion(nMinorVersion), m_nGameID(nGameID),
       m_strGameCodeName(lpszGameCodeName ? lpszGameCodeName : "")
 {
+    m_bSmallScreen = GetSystemMetrics(SM_CXSCREEN) <= SMALL_SCREEN_WIDTH;
     m_bMatch = GetPrivateProfileIntA("Test", "IsMatch", 0, GetGameIniPath().c_str()) != 0;
     m_strSkinIniPath = GetSkinIniPath();
     ReadCommonColors();
@@ -186,8 +196,11 @@ BOOL CGameApp::IsReplayMode() { return m_bReplayMode; }
 
 BOOL CGameApp::IsHallFlag40000() { return (GetHallFlags() & HALL_FLAG_40000) != 0; }
 
-// The game data's count of forced-exit requests joins this test with the game data object.
-BOOL CGameApp::CanQuitDirectly() { return !IsRoomConfigBit1(); }
+BOOL CGameApp::CanQuitDirectly()
+{
+    const CGameData* pData = GetGameData();
+    return !IsRoomConfigBit1() && (!pData || pData->GetForceQuitCount() < FORCE_QUIT_REQUESTS_MAX);
+}
 
 BOOL CGameApp::CanTransferSilver()
 {

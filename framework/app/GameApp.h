@@ -185,6 +185,9 @@ public:
     // Tells the communication thread the frame's window and the hall that the frame is ready.
     void AnnounceMainWindow(HWND hWnd);
     CGameFrameWnd* GetMainFrame() const { return m_pMainFrame; }
+    // The main window's handle: the thread's main window, else the frame window (an engine
+    // window, not a CWnd); NULL before either exists.
+    HWND GetMainWindowHandle() const;
     // Copies a watcher into the first free slot (dropped when all are used), counts it and
     // tells the scene.
     void AddWatcher(const PlayerRecord& record);
@@ -244,6 +247,10 @@ public:
                      LPCSTR lpszFirstButton, LPCSTR lpszSecondButton);
     // The connection's Close; nothing without a connection.
     void CloseConnection();
+    // The leave request; a refusal shows the server's text and gives FALSE. Otherwise the
+    // hall hears that the player left (by the announced window handle) and the communication thread
+    // stops: TRUE, the window may go.
+    BOOL LeaveTable();
 
     // Event 80000057 with the markup text to the system layer; nothing without one.
     void AddChatText(LPCSTR lpszMarkup) override;
@@ -368,6 +375,8 @@ public:
     std::string GetUserDataPath() const;
     std::string GetAdvertUrl() const;
     std::string GetPayUrl() const;
+    // The shop's host name (section "ADVERT", key "Shop"), empty when unset or not a plain host.
+    std::string GetShopHost() const;
     // The complaint service's scheme and host ([ADVERT] Advice), empty when not set.
     std::string GetAdviceUrl() const;
     COLORREF GetAdvHeaderColor() const { return m_crCommon[COLOR_ADV_HEADER]; }

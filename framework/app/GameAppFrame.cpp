@@ -13,6 +13,7 @@
 #include "framework/connection/GameConnection.h"
 #include "framework/scene/GameFrame.h"
 #include "framework/scene/GameFrameWnd.h"
+#include "framework/scene/SkinIcon.h"
 #include "net/HallHelpers.h"
 #include "net/Log.h"
 #include "net/MsgSocket.h"
@@ -20,6 +21,7 @@
 #include "platform/display/DisplayWindows.h"
 #include "platform/shell/Shell.h"
 #include "platform/sock/Winsock.h"
+#include "platform/win/MainWindow.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Thread.h"
 #include "platform/win/Window.h"
@@ -120,13 +122,23 @@ BOOL CGameApp::CreateMainFrame()
         return FALSE;
     pFrame->Init(CreateGameFrame(), nullptr);
     const HWND hWnd = pFrame->GetSafeHwnd();
+    // The thread's main window, as the shared helpers (the task-bar flash) know it.
+    SetAppMainWindow(hWnd);
     ShowWindow(hWnd, SW_SHOW);
     SetForegroundWindow(hWnd);
     UpdateWindow(hWnd);
+    SetSkinWindowIcon(hWnd, pFrame->GetRootObject(), "GameIcon");
     SetWindowPos(hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetWindowPos(hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     AnnounceMainWindow(hWnd);
     return TRUE;
+}
+
+HWND CGameApp::GetMainWindowHandle() const
+{
+    if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr)
+        return m_pMainWnd->m_hWnd;
+    return m_pMainFrame != nullptr ? m_pMainFrame->GetSafeHwnd() : nullptr;
 }
 
 void CGameApp::AnnounceMainWindow(HWND hWnd)
@@ -193,6 +205,21 @@ void CGameApp::QuitTableAndClose()
     if (CGameConnection* pConnection = GetConnection())
         pConnection->SendRequest201120(m_nUserID, m_nChairNO);
     CloseConnection();
+}
+
+BOOL CGameApp::LeaveTable()
+{
+    std::string strError;
+    // TRUE only when the server refuses the leave; every other outcome goes on leaving.
+    CGameConnection* pConnection = GetConnection();
+    if (pConnection && pConnection->LeaveGame(strError, m_nUserID, m_nChairNO)) {
+        ShowMessageBox(strError.c_str(), nullptr, nullptr, 5, 0, nullptr);
+        return FALSE;
+    }
+    // The hall knows the window by the handle it was announced with.
+    SendHallStatus(GetMainWindowForHall());
+    StopCommThread();
+    return TRUE;
 }
 
 void CGameApp::OnSilverTooLow(const SilverLimitRecord& record, int)

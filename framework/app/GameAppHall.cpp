@@ -114,10 +114,7 @@ BOOL CGameApp::IsFromHall(const COPYDATASTRUCT* pData)
 
 HWND CGameApp::GetMainWindowForHall()
 {
-    // The frame window is an engine window, not the thread's CWnd; either is offered.
-    HWND hWnd = m_pMainWnd != nullptr ? m_pMainWnd->m_hWnd : nullptr;
-    if (!hWnd && m_pMainFrame)
-        hWnd = m_pMainFrame->GetSafeHwnd();
+    const HWND hWnd = GetMainWindowHandle();
     return hWnd ? ExposeWindow(hWnd) : nullptr;
 }
 
@@ -185,8 +182,9 @@ BOOL CGameApp::SendRoomMove(int nTargetRoomID)
         return TRUE;
     const HWND hHall = GetHallWindow();
     // The hall restarts the client in the new room once it has the record.
-    if (IsWindow(hHall) && SendToHall(hHall, 0, HALL_CODE_ROOM_MOVE, coded, sizeof coded) != 0 && m_pMainWnd != nullptr)
-        m_pMainWnd->PostMessage(WM_CLOSE);
+    if (IsWindow(hHall) && SendToHall(hHall, 0, HALL_CODE_ROOM_MOVE, coded, sizeof coded) != 0 &&
+        GetMainWindowHandle() != nullptr)
+        PostMessageA(GetMainWindowHandle(), WM_CLOSE, 0, 0);
     return TRUE;
 }
 
@@ -241,7 +239,7 @@ void CGameApp::OpenWebPage(LPCSTR lpszUrl, BOOL bWithSign)
     std::snprintf(szWait, sizeof szWait, "正在打开%.32s...", lpszUrl != nullptr ? lpszUrl : "");
     ShowWaitTextFor(szWait, 15);
     auto* pRecord = new WebPageRecord{};
-    pRecord->dwMainWindow = m_pMainWnd != nullptr ? HandleToUlong(m_pMainWnd->m_hWnd) : 0;
+    pRecord->dwMainWindow = HandleToUlong(GetMainWindowHandle());
     std::snprintf(pRecord->szUrl, sizeof pRecord->szUrl, "%s", MakeSignedUrl(lpszUrl, bWithSign).c_str());
     if (AfxBeginThread(&WebPageThread, pRecord) == nullptr)
         delete pRecord;

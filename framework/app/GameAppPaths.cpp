@@ -79,6 +79,13 @@ std::string CGameApp::GetAdvertUrl() const
 
 std::string CGameApp::GetPayUrl() const { return Trimmed(ReadSetting("ADVERT", "Pay", GetGameIniPath())); }
 
+std::string CGameApp::GetShopHost() const
+{
+    // It names the hall's page as a bare host and goes into the shop's address.
+    const std::string host = Trimmed(ReadSetting("ADVERT", "Shop", GetGameIniPath()));
+    return InetIsPlainHost(host.c_str()) ? host : std::string();
+}
+
 std::string CGameApp::GetAdviceUrl() const { return Trimmed(ReadSetting("ADVERT", "Advice", GetGameIniPath())); }
 
 void CGameApp::ReadCommonColors()

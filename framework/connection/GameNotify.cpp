@@ -271,14 +271,14 @@ void CGameNotify::ShowServerMessage(HWND hOwner, WPARAM wParam)
 void CGameNotify::OnServerMessage(const BYTE* pBody, int nLen)
 {
     CGameApp* pApp = GetApp();
-    CWnd* pMain = pApp ? pApp->m_pMainWnd : nullptr;
-    if (!pMain || !pMain->m_hWnd)
+    const HWND hMain = pApp ? pApp->GetMainWindowHandle() : nullptr;
+    if (!hMain)
         return;
     // Shown once the dispatch has returned and the engine lock is free: a modal box inside
     // the dispatch would run a nested loop under the lock.
     const std::string text = BodyText(pBody, nLen, 0);
     char* pszCopy = new char[text.size() + 1];
     std::memcpy(pszCopy, text.c_str(), text.size() + 1);
-    if (!PostMessageA(pMain->m_hWnd, WM_SERVER_MESSAGE, reinterpret_cast<WPARAM>(pszCopy), 0))
+    if (!PostMessageA(hMain, WM_SERVER_MESSAGE, reinterpret_cast<WPARAM>(pszCopy), 0))
         delete[] pszCopy;
 }

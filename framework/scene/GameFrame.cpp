@@ -119,6 +119,11 @@ void CGameFrame::RefreshPlayerDetailInfo()
         pConnection->RequestUserDetail(m_nDetailUserId);
 }
 
+BOOL CGameFrame::IsPlayerDetailShownFor(int nUserID)
+{
+    return m_pPlayerDetailBoard && m_pPlayerDetailBoard->IsShown() && m_nDetailUserId == nUserID;
+}
+
 void CGameFrame::RelayEvent80000003()
 {
     if (m_pMainGame)

@@ -5,10 +5,11 @@
 // boards and the message boxes. The card table derives its scene from it and overrides its
 // slots; the application and the notification sink reach the scene only through them.
 // Records handed in are borrowed for the call; a body comes with its length, so that no
-// reader goes past its end. The board, box, quit and match operations are pure until the
-// scene is built on them; the hooks that are empty for the card table are here.
+// reader goes past its end. The match and detail-board operations are pure until the scene
+// is built on them; the hooks that are empty for the card table are here.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/ObjectEvent.h"
 #include "engine/objects/WindowObject.h"
@@ -41,6 +42,8 @@ public:
     void Layout() override;
     // Starts MainGame and SubSystem when present, then the application's enter-table step.
     void Startup() override;
+    // The scene's own events; every other id goes to the base handler.
+    DWORD OnEvent(const ObjectEvent& event) override;
 
     //---- Own operations, in slot order ----
 
@@ -74,12 +77,13 @@ public:
     virtual void ShowMatchStarted() = 0;
     virtual void OnSignUpSucceeded() = 0;
     virtual void OnGiveUpSucceeded() = 0;
-    virtual void RequestQuit() = 0;
-    virtual void QuitGame() = 0;
-    virtual void OpenShop(int nClothesID) = 0;
+    virtual void RequestQuit();
+    virtual void QuitGame();
+    // Nothing for a negative id or without a shop host.
+    virtual void OpenShop(int nClothesID);
     virtual void OnShowPlayerInfo(int nUserID);
-    virtual void RequestSignUp() = 0;
-    virtual void RequestGiveUp() = 0;
+    virtual void RequestSignUp();
+    virtual void RequestGiveUp();
     virtual void ShowPlayerDetailOf(int nUserID, int x, int y) = 0;
     virtual void HidePlayerDetail(int nUserID) = 0;
     virtual void MaximizeWindow();
@@ -87,19 +91,20 @@ public:
     virtual void DragWindow();
     virtual void BeginDrag(int x, int y);
     virtual void EndDrag();
-    virtual void OnSettingsButton() = 0;
+    virtual void OnSettingsButton();
     virtual void OnHelpButton();
-    virtual void OpenShopHome() = 0;
+    virtual void OpenShopHome();
     virtual int GetFitWidth();
     virtual int GetFitHeight();
     virtual void PlacePlayerDetailAt(int nUserID, int x, int y) = 0;
     virtual void PlacePlayerDetailBySideBar(int nUserID, BOOL bPinned) = 0;
-    virtual void ShowAutoPlay(BOOL bOn) = 0;
+    virtual void ShowAutoPlay(BOOL bOn);
+    // The boxes draw their text as plain characters, never as markup.
     virtual void ShowMessageBox(LPCSTR lpszText, const ObjectEvent* pFirst, const ObjectEvent* pSecond, int nSeconds,
-                                DWORD dwStyle, LPCSTR lpszFace) = 0;
-    virtual void ShowExitMessageBox(LPCSTR lpszText, int nSeconds, DWORD dwStyle, LPCSTR lpszFace) = 0;
+                                DWORD dwStyle, LPCSTR lpszFace);
+    virtual void ShowExitMessageBox(LPCSTR lpszText, int nSeconds, DWORD dwStyle, LPCSTR lpszFace);
     virtual void ShowLinkBox(LPCSTR lpszText, LPCSTR lpszLink, int nLinkMode, int nSeconds, DWORD dwStyle,
-                             LPCSTR lpszFace, LPCSTR lpszFirstButton, LPCSTR lpszSecondButton) = 0;
+                             LPCSTR lpszFace, LPCSTR lpszFirstButton, LPCSTR lpszSecondButton);
     virtual void ShowMatchResult(const BYTE* pRecord, int nLen) = 0;
     virtual void OnMatchEnd(const BYTE* pRecord, int nLen) = 0;
     virtual void HideMatchResult() = 0;
@@ -108,7 +113,7 @@ public:
     virtual void ShowPlayerDetailEx(const PlayerRecord& record) = 0;
     virtual void RefreshPlayerDetail() = 0;
     virtual void ShowMatchWelcome() = 0;
-    virtual void ShowNoticeBoard(LPCSTR lpszText, COLORREF crText, int nFontHeight) = 0;
+    virtual void ShowNoticeBoard(LPCSTR lpszText, COLORREF crText, int nFontHeight);
     virtual void ShowEliminationRound() = 0;
     virtual void OnMatchBegin(const BYTE* pBody, int nLen) = 0;
     virtual void ShowPromotionNotice(const BYTE* pBody, int nLen) = 0;
@@ -121,15 +126,41 @@ public:
     virtual void OnLookOnEnter(PlayerRecord* pRecord);
     // Empties the watcher's record once both children have seen it.
     virtual void OnLookOnLeave(PlayerRecord* pRecord);
-    virtual void ShowLeaveRequest(const BYTE* pBody, int nLen) = 0;
+    // The reason is read from byte 20, within its 64 bytes and the body.
+    virtual void ShowLeaveRequest(const BYTE* pBody, int nLen);
     virtual void OnTableChanged();
     virtual void OnSilverNotice(const BYTE* pRecord, int nLen);
     virtual void OnRechargeNotice(const BYTE* pRecord, int nLen);
     virtual void OnBroadcastEvent(const BYTE* pRecord, int nLen);
     virtual void RelayEvent80000003();
 
+    //---- Quit ----
+
+    // The boxes of a close while a game runs, for RequestQuit and the frame window's close:
+    // the waiting line within 30 s of the last exit request, the forced-exit box while one
+    // may be asked for, else the exit confirmation or, in a keep-playing room, that text.
+    void AskBeforeLeaving();
+    // Nothing while the box is shown.
+    void ShowForceQuitBoard();
+    void ShowSureQuitBoard();
+
+    //---- Pop-ups and helpers ----
+
+    // Slides a request box into the bottom-right corner above every earlier box.
+    void PopupBoard(GameObject* pBox);
+    // The resource name of a character's picture of a size kind (1: 32 x 32, 2: 48 x 48,
+    // else 135 x 270), registered from the hall's character folder when the skin lacks it;
+    // character 0's picture when the character has none, empty when that is missing too.
+    std::string LoadCharacterImage(int nCharacterID, int nKind);
+
     // The user whose detail board is shown, or -1.
     int GetDetailUserId() const { return m_nDetailUserId; }
+    // TRUE while the detail board is on screen with this user's details.
+    BOOL IsPlayerDetailShownFor(int nUserID);
+    // Set while the window is to cover the whole work area (its maximised size then).
+    BOOL IsWorkAreaSize() const { return m_bWorkAreaSize; }
+    // Null outside match rooms.
+    EventQueue* GetEventQueue() const { return m_pEventQueue; }
 
     //---- Side bar and window size ----
 
@@ -140,6 +171,9 @@ public:
     // m_bWorkAreaSize.
     BOOL IsFillingWorkArea();
     BOOL IsMaximized() const { return m_bMaximized; }
+
+    friend RECT* GetMainGameRect(RECT* pOut);
+    friend RECT* GetSubSystemRect(RECT* pOut);
 
 protected:
     EventQueue* m_pEventQueue = nullptr;
@@ -194,4 +228,26 @@ protected:
     int32_t m_bDetailPinned = 0;
     CForceQuitBox* m_pForceQuitBox = nullptr;
     int32_t m_bWorkAreaSize = 1;
+
+private:
+    // The one procedure of the message, exit and link boxes.
+    void OpenMessageBox(LPCSTR lpszText, const ObjectEvent* pFirst, const ObjectEvent* pSecond, int nSeconds,
+                        DWORD dwStyle, LPCSTR lpszFace, LPCSTR lpszFirstButton, LPCSTR lpszSecondButton,
+                        LPCSTR lpszLink, int nLinkMode);
+    // Sign-up and give-up: the request, and the button disabled for 5 s.
+    void SendMatchRequest(BOOL bSignUp, Button* pButton);
+    // The next value of the board depth counter, stored back.
+    int32_t NextBoardCount();
+    // Puts a box's frame (what its GetDepth reports) at the depth, its parts with it.
+    static void SetBoxDepth(GameObject* pBox, double dDepth);
+    // A button of a board's image, placed at (board left + nLeft, board top + 163) just above
+    // the board and glued to it.
+    Button* AddBoardButton(CanvasObject* pBoard, LPCSTR lpszImage, const ObjectEvent& click, int nLeft, DWORD dwFlags);
 };
+
+// The layout rectangle of "MainGame" (or of "SubSystem"), found through the main window; the
+// scene's own rectangle before the child exists, an empty one before the scene exists.
+RECT* GetMainGameRect(RECT* pOut);
+RECT* GetSubSystemRect(RECT* pOut);
+// CGameFrame::LoadCharacterImage of the scene; empty without one.
+std::string GetCharacterImage(int nCharacterID, int nKind);

@@ -7,14 +7,18 @@
 
 #include "engine/objects/WindowObject.h"
 #include "framework/app/GameApp.h"
+#include "framework/app/MarkupText.h"
+#include "framework/app/WebPageRecord.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/connection/GameNotify.h"
 #include "framework/protocol/HallRecords.h"
 #include "framework/protocol/PlayerRecords.h"
+#include "framework/scene/GameFrame.h"
 #include "framework/scene/NoticeDownload.h"
 #include "net/Log.h"
 #include "net/NetMsg.h"
 #include "platform/display/DisplayWindows.h"
+#include "platform/display/Input.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Thread.h"
 #include "platform/win/Window.h"
@@ -28,8 +32,6 @@ constexpr int PLAYER_LEFT_SECONDS = 3;
 constexpr DWORD STARTUP_FAILURE_PAUSE_MS = 2000;
 constexpr int LOST_BOX_SECONDS = 30;
 constexpr DWORD LOST_BOX_STYLE = 0x31;
-// The scene's answer to the leave-anyway box: its quit.
-constexpr DWORD EVENT_SCENE_QUIT = 80000090;
 // Byte 288 of the match block's room info: the notice period in seconds.
 constexpr size_t MATCH_NOTICE_SECONDS_AT = 288;
 
@@ -90,11 +92,12 @@ void CGameFrameWnd::OnConnectionLost()
     pApp->CloseConnection();
     char szText[512];
     if (pApp->IsGameRunning() && !pApp->IsLookOn())
+        // The hall's names are drawn as they are, never as colour tags.
         std::snprintf(szText, sizeof szText, "断线了！请尽快重入房间续玩。\r\n\r\n您的位置【%s_%s】。",
-                      pApp->GetRoomName().c_str(), pApp->GetWelcomeName().c_str());
+                      CanvasText(pApp->GetRoomName()).c_str(), CanvasText(pApp->GetWelcomeName()).c_str());
     else
         std::snprintf(szText, sizeof szText, "%s", "与服务器连接断开。");
-    if (pApp->m_pMainWnd || GetSafeHwnd())
+    if (pApp->GetMainWindowHandle())
         pApp->ShowInfoBox(szText, LOST_BOX_SECONDS, LOST_BOX_STYLE, "pqf大哭");
 }
 
@@ -114,6 +117,9 @@ LRESULT CGameFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_CREATE:
         return OnCreate(lParam);
+    case WM_GETMINMAXINFO:
+        OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
+        return CLumivaneWnd::WindowProc(message, wParam, lParam);
     case WM_COPYDATA:
         OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
         return CLumivaneWnd::WindowProc(message, wParam, lParam);
@@ -131,10 +137,13 @@ LRESULT CGameFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_FRAME_STARTUP_DONE:
         OnStartupDone();
         return 0;
-    case WM_FRAME_WEB_PAGE_OPENED:
-        delete[] reinterpret_cast<BYTE*>(wParam);
+    case WM_WEB_PAGE_OPENED:
+        delete reinterpret_cast<WebPageRecord*>(wParam);
         if (CGameApp* pApp = App())
             pApp->ShowWaitText("", FALSE);
+        return 0;
+    case WM_SERVER_MESSAGE:
+        CGameNotify::ShowServerMessage(GetSafeHwnd(), wParam);
         return 0;
     case WM_NET_MESSAGE:
         OnNetMessage(wParam, lParam);
@@ -157,6 +166,19 @@ LRESULT CGameFrameWnd::OnCreate(LPARAM lParam)
         return -1;
     m_nTimer1 = SetTimer(GetSafeHwnd(), FRAME_TIMER_HALL_WATCH, HALL_WATCH_MS, nullptr);
     return 0;
+}
+
+void CGameFrameWnd::OnGetMinMaxInfo(MINMAXINFO* pInfo)
+{
+    if (!pInfo)
+        return;
+    auto* pScene = dynamic_cast<CGameFrame*>(GetRootObject());
+    if (pScene && !pScene->IsWorkAreaSize()) {
+        pInfo->ptMaxSize = {pScene->GetFitWidth(), pScene->GetFitHeight()};
+        return;
+    }
+    if (RECT area{}; SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0))
+        pInfo->ptMaxSize = {area.right - area.left, area.bottom - area.top};
 }
 
 void CGameFrameWnd::OnCopyData(const COPYDATASTRUCT* pData)
@@ -205,6 +227,9 @@ void CGameFrameWnd::HandleHallRecord(DWORD dwCode, const BYTE* pRecord, int nLen
     case HALL_CODE_PLAYER_QUIT:
         OnPlayerQuit(pRecord, nLen);
         break;
+    case HALL_CODE_DETAIL:
+        OnShowPlayer(pRecord, nLen);
+        break;
     default:
         break;
     }
@@ -232,6 +257,22 @@ void CGameFrameWnd::OnLookOnEnter(const BYTE* pRecord, int nLen)
     PlayerRecord record;
     std::memcpy(&record, pRecord, sizeof record);
     App()->AddWatcher(record);
+}
+
+void CGameFrameWnd::OnShowPlayer(const BYTE* pRecord, int nLen)
+{
+    auto* pScene = dynamic_cast<CGameFrame*>(GetRootObject());
+    if (nLen < static_cast<int>(sizeof(PlayerRecord)) || !pScene)
+        return;
+    PlayerRecord record;
+    std::memcpy(&record, pRecord, sizeof record);
+    // A board that already shows this user stays where it is.
+    const BOOL bShown = pScene->IsPlayerDetailShownFor(record.nUserID);
+    pScene->ShowPlayerDetailEx(record);
+    POINT cursor{};
+    if (bShown || !GetCursorPos(&cursor) || !ScreenToClient(GetSafeHwnd(), &cursor))
+        return;
+    pScene->PlacePlayerDetailAt(record.nUserID, cursor.x, cursor.y);
 }
 
 void CGameFrameWnd::OnPlayerQuit(const BYTE* pRecord, int nLen)
@@ -265,8 +306,8 @@ void CGameFrameWnd::OnTimer(UINT_PTR nIDEvent)
         break;
     case FRAME_TIMER_CLOSE_AFTER_LEAVE:
         KillFrameTimer(m_nTimer3);
-        if (m_bCloseAfterLeave && pApp->m_pMainWnd == nullptr && GetSafeHwnd())
-            PostMessageA(GetSafeHwnd(), WM_CLOSE, 0, 0);
+        if (m_bCloseAfterLeave && pApp->GetMainWindowHandle())
+            PostMessageA(pApp->GetMainWindowHandle(), WM_CLOSE, 0, 0);
         break;
     case FRAME_TIMER_STATISTICS:
         if (CGameConnection* pConnection = pApp->GetConnection())
@@ -344,39 +385,20 @@ BOOL CGameFrameWnd::OnClose()
     CGameConnection* pConnection = pApp->GetConnection();
     if (pApp->IsOfflineTest() || !pConnection)
         return TRUE;
+    CGameFrame* pScene = pApp->GetFrameScene();
     if (pApp->IsMatch()) {
-        // Between the match's start and its ranking the window stays (the keep-playing
-        // board joins here with the quit Part).
-        if (pApp->IsRoomKind500() && !pApp->IsRoomKind600())
+        // Between the match's start and its ranking the window stays.
+        if (pApp->IsRoomKind500() && !pApp->IsRoomKind600()) {
+            if (pScene)
+                pScene->ShowSureQuitBoard();
             return FALSE;
+        }
     } else if (!pApp->IsLookOn() && pConnection->QueryPlaying()) {
-        AskBeforeLeaving();
+        if (pScene)
+            pScene->AskBeforeLeaving();
         return FALSE;
     }
-    std::string strError;
-    // TRUE only when the server refuses the leave; every other outcome goes on leaving.
-    if (pConnection->LeaveGame(strError, pApp->GetUserID(), pApp->GetChairNO())) {
-        pApp->ShowMessageBox(strError.c_str(), nullptr, nullptr, 5, 0, nullptr);
-        return FALSE;
-    }
-    pApp->SendHallStatus(GetSafeHwnd());
-    pApp->StopCommThread();
-    return TRUE;
-}
-
-void CGameFrameWnd::AskBeforeLeaving()
-{
-    CGameApp* pApp = App();
-    if (pApp->HasRoomOption4000()) {
-        pApp->ShowMessageBox(
-            "生命不息，战斗不止，请继续游戏。\r\n(如果游戏中有玩家长时间不活动，请您等待2分钟后再退出)", nullptr,
-            nullptr, 5, 0x31, "pqf打牌");
-        return;
-    }
-    WindowObject* pRoot = GetRootObject();
-    const ObjectEvent quit{pRoot ? pRoot->GetId() : 0, EVENT_SCENE_QUIT, 0, 0};
-    pApp->ShowMessageBox("游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？", &quit, nullptr, 5, 0x35,
-                         "pqf疑问");
+    return pApp->LeaveTable();
 }
 
 void CGameFrameWnd::OnDestroy()
@@ -385,10 +407,16 @@ void CGameFrameWnd::OnDestroy()
     KillFrameTimer(m_nTimer2);
     KillFrameTimer(m_nTimer3);
     KillFrameTimer(m_nTimer5);
-    // Server messages already queued for this window would be dropped with it: free their records.
+    // Messages already queued for this window would be dropped with it: free their records.
     MSG msg;
     while (PeekMessageA(&msg, GetSafeHwnd(), WM_NET_MESSAGE, WM_NET_MESSAGE, PM_REMOVE))
         FreeNetNotice(msg.wParam, msg.lParam);
+    while (PeekMessageA(&msg, GetSafeHwnd(), WM_FRAME_NOTICE_READY, WM_FRAME_NOTICE_READY, PM_REMOVE))
+        delete reinterpret_cast<NoticeJob*>(msg.wParam);
+    while (PeekMessageA(&msg, GetSafeHwnd(), WM_WEB_PAGE_OPENED, WM_WEB_PAGE_OPENED, PM_REMOVE))
+        delete reinterpret_cast<WebPageRecord*>(msg.wParam);
+    while (PeekMessageA(&msg, GetSafeHwnd(), WM_SERVER_MESSAGE, WM_SERVER_MESSAGE, PM_REMOVE))
+        delete[] reinterpret_cast<char*>(msg.wParam);
     // The main window gone ends the UI thread's loop.
     if (CGameApp* pApp = App(); pApp && pApp->GetMainFrame() == this)
         PostQuitMessage(0);

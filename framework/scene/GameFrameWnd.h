@@ -14,7 +14,6 @@ constexpr UINT WM_FRAME_CHAT_TEXT = 0x8000 + 1461;
 constexpr UINT WM_FRAME_NOTICE_READY = 0x8000 + 1559;
 // The notice file's text (param1, valid during the call) to the system layer.
 constexpr DWORD EVENT_NOTICE_TEXT = 80000072;
-constexpr UINT WM_FRAME_WEB_PAGE_OPENED = 0x8000 + 1560;
 
 constexpr UINT_PTR FRAME_TIMER_HALL_WATCH = 1;
 constexpr UINT_PTR FRAME_TIMER_NOTICE = 2;
@@ -59,19 +58,21 @@ protected:
 
 private:
     LRESULT OnCreate(LPARAM lParam);
+    // The maximised size: the scene's restored size unless it is to cover the work area.
+    void OnGetMinMaxInfo(MINMAXINFO* pInfo);
     void OnCopyData(const COPYDATASTRUCT* pData);
     void HandleHallRecord(DWORD dwCode, const BYTE* pRecord, int nLen);
     void OnGameStartup(const BYTE* pBlock, int nLen, LPCSTR lpszFailure);
     void OnLookOnEnter(const BYTE* pRecord, int nLen);
     void OnPlayerQuit(const BYTE* pRecord, int nLen);
+    // Hall record 7: the detail board of the player the hall describes, at the cursor.
+    void OnShowPlayer(const BYTE* pRecord, int nLen);
     void OnTimer(UINT_PTR nIDEvent);
     void OnStartupDone();
     void OnNetMessage(WPARAM wParam, LPARAM lParam);
     void DispatchNotify(DWORD dwMsgId, BYTE* pBody, DWORD nLength);
     // The leave path of WM_CLOSE; TRUE when the window goes.
     BOOL OnClose();
-    // The boxes of a close while a game runs: keep playing, or leave at a cost.
-    void AskBeforeLeaving();
     void OnDestroy();
     void OnNoticeReady(std::unique_ptr<NoticeJob> pJob);
     void KillFrameTimer(UINT_PTR& nId);

@@ -24,6 +24,10 @@ void DisplayDestroyWindow(HWND hwnd);
 // returns. A buffer of another size than the last one replaces the retained image.
 BOOL DisplayPresent(HWND hwnd, const void* bgra, int width, int height, int pitch, const RECT* rects, int count);
 
+// The window's icon on the desktop: a B,G,R,A image (rows top to bottom, `pitch` bytes apart,
+// alpha kept), copied before this returns. WM_SETICON's part of the display.
+BOOL DisplaySetWindowIcon(HWND hwnd, const void* bgra, int width, int height, int pitch);
+
 // Reads back what the window's client area shows now, as B,G,R,A rows top to bottom (alpha 255).
 BOOL DisplayCaptureWindow(HWND hwnd, std::vector<BYTE>& bgra, int& width, int& height);
 
@@ -38,7 +42,9 @@ constexpr int SW_MINIMIZE = 6;
 constexpr int SW_RESTORE = 9;
 
 // Returns whether the window was visible before. A change of visibility sends
-// WM_SHOWWINDOW (wParam TRUE when shown) to the window.
+// WM_SHOWWINDOW (wParam TRUE when shown) to the window. SW_SHOWMAXIMIZED places the window
+// where WM_GETMINMAXINFO (sent to it, the work area by default) says; so does the creation
+// of a top-level window with WS_MAXIMIZE.
 BOOL ShowWindow(HWND hwnd, int nCmdShow);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL IsIconic(HWND hwnd);

@@ -39,7 +39,8 @@ void CreateSdlWindow(HostedWindow& record, const std::string& title, int x, int 
     record.screenRect = {origin.x, origin.y, origin.x + cx, origin.y + cy};
 }
 
-void ApplyShow(HostedWindow& record, int nCmdShow)
+// maximized: where SW_SHOWMAXIMIZED puts the window (null: it is there already).
+void ApplyShow(HostedWindow& record, int nCmdShow, const RECT* maximized = nullptr)
 {
     if (!record.window)
         return;
@@ -54,7 +55,13 @@ void ApplyShow(HostedWindow& record, int nCmdShow)
         break;
     case SW_SHOWMAXIMIZED:
         SDL_ShowWindow(record.window);
-        SDL_MaximizeWindow(record.window);
+        if (maximized) {
+            SDL_SetWindowSize(record.window, maximized->right - maximized->left, maximized->bottom - maximized->top);
+            SDL_SetWindowPosition(record.window, maximized->left, maximized->top);
+            bool sizeChanged = false;
+            ReadWindowGeometry(record, sizeChanged);
+            PostSizeMessage(record, SIZE_MAXIMIZED);
+        }
         break;
     case SW_RESTORE:
         SDL_ShowWindow(record.window);
@@ -370,9 +377,11 @@ BOOL ShowWindow(HWND hwnd, int nCmdShow)
         else if (nCmdShow == SW_RESTORE || nCmdShow == SW_SHOWNORMAL || nCmdShow == SW_SHOWMAXIMIZED)
             record->iconic = false;
     }
-    PostDisplayRequest([hwnd, nCmdShow] {
+    RECT maximized{};
+    const bool place = nCmdShow == SW_SHOWMAXIMIZED && AskMaximizedRect(hwnd, &maximized);
+    PostDisplayRequest([hwnd, nCmdShow, place, maximized] {
         if (HostedWindow* record = FindOnDisplay(hwnd))
-            ApplyShow(*record, nCmdShow);
+            ApplyShow(*record, nCmdShow, place ? &maximized : nullptr);
     });
     const BOOL visible = nCmdShow != SW_HIDE ? TRUE : FALSE;
     if (visible != wasVisible)

@@ -20,3 +20,9 @@ POINT WindowOrigin(SDL_Window* window);
 void ReadWindowGeometry(HostedWindow& record, bool& sizeChanged);
 // Posts WM_SIZE of the record's client size (0 x 0 for SIZE_MINIMIZED) to its window.
 void PostSizeMessage(HostedWindow& record, WPARAM kind);
+
+// Shows the window's new title (GBK); any thread.
+void DisplaySetWindowTitle(HWND hwnd, LPCSTR title);
+// Where the window goes when maximised: the work area, as WM_GETMINMAXINFO (sent to the
+// window) leaves it; false without a work area. Not on the display thread.
+bool AskMaximizedRect(HWND hwnd, RECT* rect);

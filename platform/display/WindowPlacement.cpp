@@ -26,6 +26,23 @@ BOOL SystemParametersInfoA(UINT uiAction, UINT, PVOID pvParam, UINT)
     return ok;
 }
 
+bool AskMaximizedRect(HWND hwnd, RECT* rect)
+{
+    RECT area{};
+    if (!rect || !SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0))
+        return false;
+    MINMAXINFO info{};
+    info.ptMaxSize = {area.right - area.left, area.bottom - area.top};
+    info.ptMaxPosition = {area.left, area.top};
+    info.ptMinTrackSize = {1, 1};
+    info.ptMaxTrackSize = info.ptMaxSize;
+    SendMessageA(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    const LONG width = std::max<LONG>(info.ptMaxSize.x, 1);
+    const LONG height = std::max<LONG>(info.ptMaxSize.y, 1);
+    *rect = {info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + width, info.ptMaxPosition.y + height};
+    return true;
+}
+
 BOOL SetWindowPos(HWND hwnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags)
 {
     if (!FindOnDisplay(hwnd))

@@ -500,8 +500,13 @@ BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString)
     std::shared_ptr<WindowRecord> rec = FindWindowRecord(hWnd);
     if (!rec)
         return FALSE;
-    std::lock_guard lock(TheRegistry().mutex);
-    rec->title = lpString != nullptr ? lpString : "";
+    const std::string title = lpString != nullptr ? lpString : "";
+    {
+        std::lock_guard lock(TheRegistry().mutex);
+        rec->title = title;
+    }
+    if (WindowObserver* observer = g_observer.load())
+        observer->OnWindowTextChanged(hWnd, title.c_str());
     return TRUE;
 }
 

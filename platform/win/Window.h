@@ -42,6 +42,16 @@ struct CREATESTRUCTA {
 typedef CREATESTRUCTA CREATESTRUCT;
 typedef CREATESTRUCTA* LPCREATESTRUCTA;
 
+// WM_GETMINMAXINFO's record (lParam): the window may change the maximised size and position.
+struct MINMAXINFO {
+    POINT ptReserved;
+    POINT ptMaxSize;
+    POINT ptMaxPosition;
+    POINT ptMinTrackSize;
+    POINT ptMaxTrackSize;
+};
+static_assert(sizeof(MINMAXINFO) == 40);
+
 // Class styles (kept, not acted on).
 #define CS_VREDRAW 0x0001u
 #define CS_HREDRAW 0x0002u
@@ -155,7 +165,8 @@ int GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount);
 // title, a window that another process offers (platform/ipc). NULL when none.
 HWND FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName);
 
-// The window's title, kept as GBK bytes (no WM_SETTEXT/WM_GETTEXT round trip).
+// The window's title, kept as GBK bytes (no WM_SETTEXT/WM_GETTEXT round trip); a window on
+// screen shows the new title.
 BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString);
 int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount);
 

@@ -29,6 +29,7 @@ void LoadGameServerSettings(const std::string& path, GameServerSettings& s)
     s.nIdleKickSeconds = ReadInt("Server", "IdleKickSeconds", s.nIdleKickSeconds, path);
     s.nMinSilver = ReadInt("Server", "MinSilver", s.nMinSilver, path);
     s.nMaxSilver = ReadInt("Server", "MaxSilver", s.nMaxSilver, path);
+    s.bBuyThree = ReadInt("Server", "BuyThree", s.bBuyThree ? 1 : 0, path) != 0;
     s.nDailyLimit = ReadInt("SafeBox", "DailyLimit", s.nDailyLimit, path);
     s.nMonthlyLimit = ReadNumber("SafeBox", "MonthlyLimit", s.nMonthlyLimit, path);
     s.nKeepSilver = ReadInt("SafeBox", "KeepSilver", s.nKeepSilver, path);

@@ -1,10 +1,11 @@
 #pragma once
 // The game server's own settings: the [Server] and [SafeBox] sections of room.ini, and the
-// command line's --fast.
+// command line's --fast and --seed.
 //
 // [Server]  Major=1, Minor=0     the version that 201001 answers
 //           IdleKickSeconds=0    word 14 of the game data in rooms with configurations 0x40|0x80
 //           MinSilver=0, MaxSilver=0   the room's silver bounds (0: none)
+//           BuyThree=1           0: the rounds skip the buying of three
 // [SafeBox] DailyLimit=0         silver that may come into the game per day (0: none)
 //           MonthlyLimit=0       the same per month (0: none)
 //           KeepSilver=0         silver a player keeps in the game when saving (0: none)
@@ -21,7 +22,10 @@ struct GameServerSettings {
     int32_t nDailyLimit = 0;
     int64_t nMonthlyLimit = 0;
     int32_t nKeepSilver = 0;
+    bool bBuyThree = true;
     bool bFast = false;
+    bool bSeeded = false; // --seed: the deals repeat from nSeed
+    uint32_t nSeed = 0;
 
     // Wrong answers within this many seconds lock the take for LockSeconds().
     int WrongAnswerWindowSeconds() const { return 60; }

@@ -71,6 +71,7 @@ void CServerConnections::OnTick(uint64_t nNowMs)
         }
         const HeldReply held = m_held[i];
         m_held.erase(m_held.begin() + static_cast<long>(i));
+        Say("reply released id=%u conn=%u", held.nRequestId, held.nConn);
         SendReplyNow(held.nConn, held.header, held.nCode, held.body.data(), static_cast<uint32_t>(held.body.size()));
     }
 }
@@ -84,8 +85,8 @@ void CServerConnections::Reply(uint32_t nConn, const NetMsgHeader& request, uint
     if (delay != m_delays.end()) {
         const uint64_t nDue = GetTickCount64() + delay->second;
         m_delays.erase(delay);
-        m_held.push_back(
-            {nDue, nConn, request, nCode, std::string(static_cast<const char*>(pBody), pBody ? nLength : 0)});
+        m_held.push_back({nDue, nRequestId, nConn, request, nCode,
+                          std::string(static_cast<const char*>(pBody), pBody ? nLength : 0)});
         Say("reply held id=%u conn=%u", nRequestId, nConn);
         return;
     }
@@ -111,6 +112,8 @@ void CServerConnections::Notify(uint32_t nConn, uint32_t nId, const void* pBody,
     const auto it = m_connections.find(nConn);
     if (it == m_connections.end())
         return;
+    // A session the table keeps telling of a round is not idle, though a watcher sends nothing.
+    it->second.nLastMs = GetTickCount64();
     NetMsgHeader header{};
     header.dwSocket = static_cast<DWORD>(it->second.pSocket->GetSocketHandle());
     NetMsgRecord record{};

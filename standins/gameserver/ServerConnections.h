@@ -50,6 +50,7 @@ private:
     };
     struct HeldReply {
         uint64_t nDueMs;
+        uint32_t nRequestId;
         uint32_t nConn;
         NetMsgHeader header;
         uint32_t nCode;

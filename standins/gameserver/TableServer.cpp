@@ -18,6 +18,9 @@ namespace {
 constexpr uint32_t kGameDataSize = sizeof(VkBrGameResult);
 constexpr int kIdleKickWord = 14;
 constexpr uint32_t kIdleKickConfigs = 0x40 | 0x80;
+// Its words 5 to 12 are the chairs' status words; bit 0x2 a chair that pressed start.
+constexpr int kChairStatusWord = 5;
+constexpr uint8_t kReadyBit = 0x2;
 
 template <class T> bool Take(const uint8_t* pBody, uint32_t nLength, T& out) { return ReadReply(pBody, nLength, out); }
 
@@ -36,7 +39,8 @@ void CopyText(char* pTo, size_t nField, const char* pFrom, size_t nFrom, size_t 
 CTableServer::CTableServer(const RoomConfig& room, const GameServerSettings& settings, CSafeBoxStore& store,
                            IServerLink& link, Clock clock, Logger log)
     : m_room(room), m_settings(settings), m_store(store), m_link(link), m_clock(std::move(clock)),
-      m_log(std::move(log)), m_lock(5, settings.WrongAnswerWindowSeconds(), settings.LockSeconds())
+      m_log(std::move(log)), m_lock(5, settings.WrongAnswerWindowSeconds(), settings.LockSeconds()),
+      m_round(room, settings, *this, [this] { return m_clock(); })
 {
     ResetTableInfo(&m_tableInfo);
     for (const RoomUser& seat : m_room.seats)
@@ -79,6 +83,13 @@ void CTableServer::Handle(uint32_t nConn, const NetMsgHeader& header, uint32_t n
     if (!pSession)
         return Refuse(r, CODE_NOT_AUTHENTICATED, "no session");
     Session& s = *pSession;
+    if (CTableRound::IsRoundRequest(nId))
+        return m_round.Handle(PeerOf(nConn, s), nId, r.pBody, r.nLength, [this, &r](uint32_t nCode) {
+            if (nCode == REPLY_OK)
+                Reply(r, nCode);
+            else
+                Refuse(r, nCode, "refused by the round");
+        });
     // Every head-led body must name the session's own user and chair.
     RequestHead head{};
     const bool bHeadLed = nId == REQ_QUERY_PLAYING || nId == REQ_TABLE_INFO || nId == REQ_START_WITH_SILVER_CHECK ||
@@ -96,7 +107,7 @@ void CTableServer::Handle(uint32_t nConn, const NetMsgHeader& header, uint32_t n
     switch (nId) {
     case REQ_QUERY_PLAYING: {
         const ReplyValue options{static_cast<int32_t>(m_room.dwOptions)};
-        return Reply(r, m_bPlaying ? REPLY_GAME_RUNNING : REPLY_OK, &options, sizeof options);
+        return Reply(r, IsRunning() ? REPLY_GAME_RUNNING : REPLY_OK, &options, sizeof options);
     }
     case REQ_TABLE_INFO: {
         const TableInfo info = MaskedTableInfo(s);
@@ -116,7 +127,6 @@ void CTableServer::Handle(uint32_t nConn, const NetMsgHeader& header, uint32_t n
         return LeaveWithReason(r, s);
     case REQ_ANSWER_LEAVE:
         return AnswerLeave(r, s);
-    case REQ_START_GAME:
     case REQ_ELIMINATION_START:
     case REQ_NOTIFY_FAILURE:
     case REQ_RESPONSE_TIMES:
@@ -125,7 +135,6 @@ void CTableServer::Handle(uint32_t nConn, const NetMsgHeader& header, uint32_t n
     case REQ_NAMED_214104:
     case REQ_TASK_AWARD:
     case REQ_USER_DETAIL:
-    case REQ_WATCH_PERMISSION:
     case REQ_MATCH_BEGIN:
     case REQ_MATCH_SIGN_UP:
     case REQ_MATCH_GIVE_UP:
@@ -180,13 +189,16 @@ void CTableServer::Enter(const Request& r, const Session* pOld)
     Log("entered uid=%d conn=%u chair=%d watcher=%d", nUserID, r.nConn, s.nChair, bWatcher ? 1 : 0);
     if (r.nId == REQ_MATCH_LOGIN) {
         Reply(r, REPLY_MATCH_ENTERED);
-    } else if (m_bPlaying) {
+    } else if (IsRunning()) {
         const TableInfo info = MaskedTableInfo(s);
         Reply(r, REPLY_ENTER_PLAYING, &info, sizeof info);
     } else {
         std::vector<uint8_t> data(kGameDataSize, 0);
         if ((m_room.dwConfigs & kIdleKickConfigs) == kIdleKickConfigs)
             std::memcpy(data.data() + 4 * kIdleKickWord, &m_settings.nIdleKickSeconds, 4);
+        for (int32_t c = 0; c < ROOM_SEATS; ++c)
+            if (m_round.IsReady(c))
+                data[4 * (kChairStatusWord + c)] |= kReadyBit;
         Reply(r, REPLY_ENTER_IDLE, data.data(), kGameDataSize);
     }
     if (!bNew || bWatcher)
@@ -204,6 +216,7 @@ void CTableServer::Leave(uint32_t nConn, bool bConsent, const char* pszWhy)
     const Session s = it->second;
     m_sessions.erase(it);
     m_leaveAsks.erase(s.pUser->nUserID);
+    m_round.OnDropped(PeerOf(nConn, s));
     Log("left uid=%d conn=%u chair=%d watcher=%d why=%s", s.pUser->nUserID, nConn, s.nChair, s.bWatcher ? 1 : 0,
         pszWhy);
     if (s.bWatcher) {
@@ -249,8 +262,9 @@ void CTableServer::Chat(const Request& r, Session& s)
     ChatBody line{};
     FillHead(line.head, s);
     CopyText(line.szText, sizeof line.szText, body.szText, sizeof body.szText, CHAT_TEXT_MAX);
-    // Table chat of seated players takes the card table's own road once the round runs;
-    // until then every line goes out as 201210.
+    // A seated player's line is the card table's table message (his bubble and the chat line).
+    if (!s.bWatcher)
+        return m_round.Chat(PeerOf(r.nConn, s), line.szText);
     NotifyTable(NOTIFY_CHAT, &line, sizeof line, 0);
 }
 
@@ -358,9 +372,13 @@ void CTableServer::SendScores()
     NotifyTable(NOTIFY_USER_SCORES, body.data(), static_cast<uint32_t>(body.size()), 0);
 }
 
-TableInfo CTableServer::MaskedTableInfo(const Session& s) const
+TableInfo CTableServer::MaskedTableInfo(const Session& s)
 {
     TableInfo info = m_tableInfo;
+    if (m_round.IsRunning()) {
+        m_round.FillTableInfo(PeerOf(0, s), info);
+        return info;
+    }
     for (CardRecord& card : info.CardRecords)
         if (s.bWatcher || card.nChairNO != s.nChair) {
             card.nCardID = -1;
@@ -427,6 +445,25 @@ bool CTableServer::PushToChair(int32_t nChair, uint32_t nId, const std::string& 
             bAny = true;
         }
     return bAny;
+}
+
+std::vector<RoundPeer> CTableServer::Peers() const
+{
+    std::vector<RoundPeer> peers;
+    for (const auto& [nConn, s] : m_sessions)
+        peers.push_back(PeerOf(nConn, s));
+    return peers;
+}
+
+RoundPeer CTableServer::PeerOf(uint32_t nConn, const Session& s) const
+{
+    return RoundPeer{nConn, s.pUser->nUserID, s.nChair, s.bWatcher};
+}
+
+void CTableServer::Say(const std::string& line)
+{
+    if (m_log)
+        m_log(line);
 }
 
 void CTableServer::Reply(const Request& r, uint32_t nCode, const void* pBody, uint32_t nLength)

@@ -9,16 +9,19 @@
 #include "rules/TableInfo.h"
 #include "standins/gameserver/GameServerSettings.h"
 #include "standins/gameserver/ProtectionCheck.h"
+#include "standins/gameserver/RoundLink.h"
 #include "standins/gameserver/SafeBoxStore.h"
 #include "standins/gameserver/ServerLink.h"
+#include "standins/gameserver/TableRound.h"
 #include "standins/room/RoomIni.h"
 
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
-class CTableServer {
+class CTableServer : private IRoundLink {
 public:
     using Clock = std::function<uint64_t()>; // milliseconds
     using Logger = std::function<void(const std::string&)>;
@@ -30,6 +33,8 @@ public:
     void Handle(uint32_t nConn, const NetMsgHeader& header, uint32_t nId, const uint8_t* pBody, uint32_t nLength);
     // The connection is gone: its session, if any, leaves the table.
     void OnClosed(uint32_t nConn);
+    // The table's clock: the round's waits, robots and time-outs.
+    void OnTick(uint64_t nNowMs) { m_round.OnTick(nNowMs); }
 
     //---- Test controls ----
     void SetPlaying(bool bPlaying);
@@ -65,7 +70,7 @@ private:
     void LeaveGame(const Request& r);
     void SilverCheck(const Request& r, Session& s);
     void SendScores();
-    TableInfo MaskedTableInfo(const Session& s) const;
+    TableInfo MaskedTableInfo(const Session& s);
     PlayerInfo MakePlayerInfo(const Session& s) const;
     void FillHead(RequestHead& head, const Session& s) const;
 
@@ -80,10 +85,16 @@ private:
     bool Commit(SafeBoxAccount& account, const SafeBoxAccount& before);
     void NotifySilver(const Session& s, int32_t nKind, int32_t nAmount, int32_t nBefore);
 
+    //---- The round's view of the sessions ----
+    std::vector<RoundPeer> Peers() const override;
+    void Say(const std::string& line) override;
+    RoundPeer PeerOf(uint32_t nConn, const Session& s) const;
+    bool IsRunning() const { return m_bPlaying || m_round.IsRunning(); }
+
     //---- Sending ----
     void Reply(const Request& r, uint32_t nCode, const void* pBody = nullptr, uint32_t nLength = 0);
     void Refuse(const Request& r, uint32_t nCode, const char* pszWhy);
-    void Notify(uint32_t nConn, uint32_t nId, const void* pBody, uint32_t nLength);
+    void Notify(uint32_t nConn, uint32_t nId, const void* pBody, uint32_t nLength) override;
     // To every session of the table but nExcept (0: none); players only when bPlayersOnly.
     void NotifyTable(uint32_t nId, const void* pBody, uint32_t nLength, uint32_t nExcept, bool bPlayersOnly = false);
     void Log(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
@@ -103,4 +114,5 @@ private:
     bool m_bPlaying = false;
     uint32_t m_nRefuseLeave = 0;
     int32_t m_nRefuseSeconds = 0;
+    CTableRound m_round; // last: it asks the sessions from its construction on
 };

@@ -1,13 +1,16 @@
 // The stand-in game server. Usage:
-//   gameserver [--port N (0: any)] [--hall FOLDER] [--keys FILE] [--fast]
+//   gameserver [--port N (0: any)] [--hall FOLDER] [--keys FILE] [--fast] [--seed N] [--series N]
 // It listens on 127.0.0.1 (port: the room's game id by default), reads room.ini and keeps
 // the safe boxes in safebox.dat in the hall folder (by default the folder of this program),
+// writes the rules' settings file VkBrSvr.ini there (--fast: short waits; --series N: the
+// first N bouts are a series), deals from the seed N with --seed,
 // takes the packet keys from the client's key file (by default ../bin/netkeys.dat from here),
 // and takes test controls on standard input (standins/gameserver/TestControls.h). Every
 // event goes to standard output, one line each.
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -19,6 +22,7 @@
 #include "platform/win/Path.h"
 #include "platform/win/Thread.h"
 #include "platform/win/Timer.h"
+#include "rules/ServerSettings.h"
 #include "standins/gameserver/GameServerSettings.h"
 #include "standins/gameserver/ServerConnections.h"
 #include "standins/gameserver/TableServer.h"
@@ -31,18 +35,23 @@ namespace {
 
 constexpr UINT WM_ACCEPTED = WM_APP + 1; // wParam: the socket; lParam: the peer's address
 constexpr UINT WM_CONTROL = WM_APP + 2;  // lParam: a heap std::string
-constexpr UINT kTickMs = 100;
+constexpr UINT kTickMs = 50;
+constexpr int kFastWaitSeconds = 2; // the clients' clocks show the same short waits
 
 struct Options {
     int nPort = -1; // 0: any free port
     std::string strHall;
     std::string strKeys;
     bool bFast = false;
+    bool bSeeded = false;
+    uint32_t nSeed = 0;
+    int nSeries = 0;
 };
 
 int Usage(const std::string& why)
 {
-    return UsageError("gameserver", "gameserver [--port N] [--hall FOLDER] [--keys FILE] [--fast]", why);
+    return UsageError("gameserver",
+                      "gameserver [--port N] [--hall FOLDER] [--keys FILE] [--fast] [--seed N] [--series N]", why);
 }
 
 int ParseOptions(int argc, char** argv, Options& options)
@@ -58,6 +67,15 @@ int ParseOptions(int argc, char** argv, Options& options)
             if (*end || port < 0 || port > 65535)
                 return Usage("--port wants 0 to 65535");
             options.nPort = static_cast<int>(port);
+        } else if ((arg == "--seed" || arg == "--series") && hasValue) {
+            char* end = nullptr;
+            const long long n = std::strtoll(argv[++i], &end, 10);
+            if (*end || n < 0 || n > (arg == "--seed" ? 0xFFFFFFFFll : 1000))
+                return Usage(arg + (arg == "--seed" ? " wants 0 to 4294967295" : " wants 0 to 1000"));
+            if (arg == "--seed")
+                options.bSeeded = true, options.nSeed = static_cast<uint32_t>(n);
+            else
+                options.nSeries = static_cast<int>(n);
         } else if ((arg == "--hall" || arg == "--keys") && hasValue) {
             std::string gbk;
             if (!Utf8ToGbk(argv[++i], gbk))
@@ -124,6 +142,22 @@ SOCKET Listen(int nPort)
 
 int Fail(const std::string& why) { return StartFailed("gameserver", why); }
 
+// The rules' settings of this run, written anew at every start so no run inherits another's.
+bool WriteRulesSettings(const std::string& hall, int nRoomID, const Options& options)
+{
+    SetRulesProgramPath(hall + "gameserver");
+    std::string path;
+    if (!GbkToUtf8(GetGameSettingsPath(), path))
+        return false;
+    std::ofstream ini(path, std::ios::trunc);
+    if (options.bFast)
+        for (const char* section : {"throwwait", "callwait", "minganwait"})
+            ini << "[" << section << "]\n" << nRoomID << "=" << kFastWaitSeconds << "\n";
+    if (options.nSeries)
+        ini << "[leastbout]\n" << nRoomID << "=" << options.nSeries << "\n";
+    return static_cast<bool>(ini.flush());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -138,7 +172,11 @@ int main(int argc, char** argv)
         return Fail(error);
     GameServerSettings settings;
     settings.bFast = options.bFast;
+    settings.bSeeded = options.bSeeded;
+    settings.nSeed = options.nSeed;
     LoadGameServerSettings(hall + "room.ini", settings);
+    if (!WriteRulesSettings(hall, room.nRoomID, options))
+        return Fail("cannot write " + GetGameSettingsPath());
     // The client's key file: the program folder of vkbr beside the hall folder.
     const std::string keys =
         options.strKeys.empty() ? GetProgramFolder() + "../bin/" + PACKET_KEY_FILE : options.strKeys;
@@ -200,6 +238,7 @@ int main(int argc, char** argv)
         }
         case WM_TIMER:
             connections.OnTick(GetTickCount64());
+            table.OnTick(GetTickCount64());
             break;
         default:
             break;

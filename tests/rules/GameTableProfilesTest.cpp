@@ -125,6 +125,12 @@ TEST(ServerSettings, PathsFollowTheProgramName)
     SetModuleFileNameOverride("\x81\x5C"
                               "abcde");
     EXPECT_EQ(GetRulesProgramFolder(), "");
+    // A server names its own run folder; the module path no longer counts.
+    SetRulesProgramPath("/srv/run1/gameserver");
+    EXPECT_EQ(GetGameSettingsPath(), "/srv/run1/VkBrSvr.ini");
+    EXPECT_EQ(GetKickTimeSettingsPath(), "/srv/run1/gamesvr.ini");
+    SetRulesProgramPath("");
+    EXPECT_EQ(GetRulesProgramFolder(), "");
     SetModuleFileNameOverride(nullptr);
     EXPECT_FALSE(GetRulesProgramPath().empty()); // the running program
 }

@@ -107,6 +107,53 @@ TEST_F(DealtTable, DealGivesTheBanker44AndTheOthers43)
     EXPECT_EQ(table.DealCard(0), -1); // all 216 are out
 }
 
+// The deal of every chair, in deal order.
+std::vector<int32_t> Deal(CVkBrTable& table)
+{
+    std::vector<int32_t> ids;
+    for (const CardRecord& r : table.GetTableInfo()->CardRecords)
+        ids.push_back(r.nCardID * 8 + r.nChairNO);
+    return ids;
+}
+
+TEST(VkBrTable, ADealSeedRepeatsTheDealsAndTheBankers)
+{
+    auto dealRounds = [](uint32_t seed) {
+        TestVkBrTable table;
+        CRoundDriver driver{table};
+        for (int32_t c = 0; c < 5; ++c) {
+            auto* p = new CGamePlayer;
+            p->nUserID = 600 + c;
+            p->nChairNO = c;
+            table.AddPlayer(p);
+        }
+        table.SetDealSeed(seed);
+        std::vector<std::vector<int32_t>> rounds;
+        for (int round = 0; round < 3; ++round) {
+            int32_t chair = -1;
+            EXPECT_EQ(driver.StartRound(OpenStartArgs(), &chair), 1);
+            EXPECT_TRUE(table.IsDeckComplete());
+            rounds.push_back(Deal(table));
+            rounds.back().push_back(table.GetBankerChair());
+            table.Reset(FALSE);
+        }
+        return rounds;
+    };
+    const auto first = dealRounds(7);
+    EXPECT_EQ(dealRounds(7), first);
+    EXPECT_NE(first[0], first[1]); // each round deals anew
+    EXPECT_NE(dealRounds(8)[0], first[0]);
+}
+
+TEST_F(DealtTable, TheLandlordLeadsTheFirstTrick)
+{
+    const int32_t landlord = (table.GetBankerChair() + 2) % 5;
+    CVkBrTable::RoundSetup setup{MODE_ALONE_DARK, landlord, landlord, -1, {4, 4, 4, 4, 4}, 1};
+    setup.nRole[landlord] = ROLE_LANDLORD;
+    ASSERT_TRUE(driver.BeginThrowing(setup));
+    EXPECT_EQ(table.GetCurrentChair(), landlord);
+}
+
 TEST_F(DealtTable, StartDataCarriesTheOwnHandOnly)
 {
     int32_t banker = table.GetBankerChair();

@@ -43,10 +43,8 @@ public:
 
 class ServerRun {
 public:
-    explicit ServerRun(const ServerFolder& folder)
-        : m_child({QRW_GAMESERVER, "--port", "0", "--hall", folder.root.string(), "--keys",
-                   (folder.root / "keys.dat").string(), "--fast"},
-                  {})
+    explicit ServerRun(const ServerFolder& folder, const std::vector<std::string>& extra = {})
+        : m_child(Arguments(folder, extra), {})
     {
         const std::string line = Wait("gameserver listening port=");
         const size_t at = line.find("port=");
@@ -56,6 +54,8 @@ public:
 
     // A test control line.
     void Control(const std::string& line) { m_child.Write(line); }
+    // Ends the server at once, as a crash would.
+    void Kill() { m_child.Kill(); }
 
     // The first line not taken yet that holds the text (GBK), taken now; empty when none
     // comes within the bound.
@@ -75,6 +75,20 @@ public:
     unsigned short nPort = 0;
 
 private:
+    static std::vector<std::string> Arguments(const ServerFolder& folder, const std::vector<std::string>& extra)
+    {
+        std::vector<std::string> args{QRW_GAMESERVER,
+                                      "--port",
+                                      "0",
+                                      "--hall",
+                                      folder.root.string(),
+                                      "--keys",
+                                      (folder.root / "keys.dat").string(),
+                                      "--fast"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+
     qrwtest::ChildRun m_child;
 };
 

@@ -75,6 +75,14 @@ TEST(ButtonTest, StatesFramesAndClicks)
              b->Enable(TRUE);
          },
          1, 0},
+        // The engine's enable event delivered from outside (a delayed re-enable) enables it.
+        {"enable event clicks again",
+         [](WidgetScene& s, Button* b) {
+             b->Enable(FALSE);
+             b->OnEvent(ObjectEvent{b->GetId(), EVENT_CONTROL_ENABLED, 0, 0});
+             s.Click(50, 50);
+         },
+         1, 1},
         {"enabled away from the mouse",
          [](WidgetScene& s, Button* b) {
              b->Enable(FALSE);

@@ -16,6 +16,7 @@
 #include "platform/win/Gbk.h"
 #include "platform/win/Path.h"
 #include "platform/win/Registry.h"
+#include "tests/support/TempFolder.h"
 
 class TestGameApp : public CGameApp {
 public:
@@ -33,8 +34,9 @@ protected:
         for (char& c : m_name)
             if (c == '/')
                 c = '_';
-        m_dir = std::filesystem::temp_directory_path() / m_name;
-        std::filesystem::remove_all(m_dir);
+        // A folder of this run's own: the same test may run in another build at the same time.
+        m_temp = std::make_unique<qrwtest::TempFolder>(m_name);
+        m_dir = m_temp->Path();
         std::filesystem::create_directories(m_dir / "system");
         setenv("VKBR_SYSTEM_DIR", (m_dir / "system").c_str(), 1);
         SetRegistryFile((m_dir / "registry.ini").string());
@@ -45,7 +47,7 @@ protected:
     {
         m_app.reset();
         std::filesystem::remove(GameIniFile());
-        std::filesystem::remove_all(m_dir);
+        m_temp.reset();
         SetRegistryFile("");
         SetCommandLineA(nullptr);
     }
@@ -84,6 +86,7 @@ protected:
     }
 
     std::string m_name;
+    std::unique_ptr<qrwtest::TempFolder> m_temp;
     std::filesystem::path m_dir;
     std::unique_ptr<TestGameApp> m_app;
 };

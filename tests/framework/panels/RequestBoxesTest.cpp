@@ -128,3 +128,45 @@ TEST(RequestBoxesTest, ForceQuitBoxHandsOverTheReasonOnlyWithTheFirstAnswer)
                   }));
     }
 }
+
+namespace {
+
+// The leave box with its text canvas in reach.
+class ProbeLeaveBox : public CLeaveRequestBox {
+public:
+    CanvasObject* TextCanvas() const { return m_pTextCanvas; }
+};
+
+// Pixels of rows [top, bottom) of the canvas drawn in a strong red.
+int RedPixels(CanvasObject* canvas, int top, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < canvas->GetCanvasWidth(); ++x) {
+            const COLORREF color = canvas->GetPixelColor(x, y);
+            count += canvas->GetPixelAlpha(x, y) != 0 && GetRValue(color) >= 200 && GetGValue(color) < 80 &&
+                     GetBValue(color) < 80;
+        }
+    return count;
+}
+
+} // namespace
+
+// A reason that the asker typed with a colour tag in it is drawn as typed: black, the tag's
+// '<' shown as a character; the asker's name is red by the box's own tag.
+TEST(RequestBoxesTest, TypedTagsInTheReasonDrawNoColour)
+{
+    EXPECT_EQ(0, RunEngineUi([&] {
+                  EngineWindowHarness harness;
+                  Answers* answers = AddAnswers(harness);
+                  const ObjectEvent agree{answers->GetId(), FIRST_ANSWER, 0, 0};
+                  const ObjectEvent refuse{answers->GetId(), SECOND_ANSWER, 0, 0};
+                  auto* box = AddBox<ProbeLeaveBox>(harness);
+                  box->Show("name", "<c=255>reason reason", nullptr, &agree, &refuse, 0);
+                  CanvasObject* canvas = box->TextCanvas();
+                  ASSERT_NE(nullptr, canvas);
+                  const int font = box->GetFontSize();
+                  EXPECT_GT(RedPixels(canvas, 0, font), 0);
+                  EXPECT_EQ(0, RedPixels(canvas, 2 * font, canvas->GetCanvasHeight()));
+              }));
+}

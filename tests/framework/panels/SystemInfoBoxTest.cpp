@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/modules/object/ObjectModule.h"
+#include "engine/objects/Button.h"
 #include "framework/panels/SystemInfoBox.h"
 #include "tests/engine/window/EngineWindowHarness.h"
 
@@ -94,6 +96,60 @@ TEST(SystemInfoBoxTest, ButtonsAnswerOnceAndStopTheCountdown)
                       harness.Advance(10000);
                       EXPECT_EQ(std::vector<DWORD>{c.answer}, scene.answers->ids) << c.what;
                       EXPECT_EQ(nullptr, harness.Objects()->FindObject(boxId)) << c.what;
+                  }));
+    }
+}
+
+TEST(SystemInfoBoxTest, CloseButtonAnswersOkAloneElseCancel)
+{
+    const struct {
+        DWORD style;
+        DWORD answer;
+    } cases[] = {{0x30, FIRST_ANSWER}, {0x35, SECOND_ANSWER}, {0x1, SECOND_ANSWER}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(0, RunEngineUi([&] {
+                      EngineWindowHarness harness;
+                      const BoxScene scene = MakeBox(harness, 0, c.style);
+                      // The dialog's parts hang on its frame.
+                      Button* close = nullptr;
+                      GameObject* frame = scene.box->GetTarget();
+                      ASSERT_NE(nullptr, frame) << c.style;
+                      for (const ChildLink& link : frame->GetChildLinks()) {
+                          auto* button = dynamic_cast<Button*>(link.pChild);
+                          if (button && button != scene.box->GetOkButton() && button != scene.box->GetCancelButton())
+                              close = button;
+                      }
+                      ASSERT_NE(nullptr, close) << c.style;
+                      close->SendClickEvent();
+                      harness.Advance(100);
+                      EXPECT_EQ(std::vector<DWORD>{c.answer}, scene.answers->ids) << c.style;
+                  }));
+    }
+}
+
+TEST(SystemInfoBoxTest, TextAreaKeepsFourLinesAndGrowsForMore)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        bool grows;
+    } cases[] = {
+        {"one line", "text", false},
+        {"three lines", "1\r\n2\r\n3", false},
+        {"eight lines", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(0, RunEngineUi([&] {
+                      EngineWindowHarness harness;
+                      auto* box = new CSystemInfoBox;
+                      harness.Objects()->AddObject(box, harness.Root());
+                      box->Create(c.text.c_str(), nullptr, nullptr, 0, 0x30, nullptr, nullptr, nullptr);
+                      const int font = box->GetFontSize();
+                      EXPECT_EQ(17 * font, box->GetTextWidth()) << c.what;
+                      if (c.grows)
+                          EXPECT_GT(box->GetTextHeight(), 4 * font) << c.what;
+                      else
+                          EXPECT_EQ(4 * font, box->GetTextHeight()) << c.what;
                   }));
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The game frame scene with the default skin, as the card table will build it: the skin's
-// frame pack loaded first, two plain children that record the events they hear, and the title
-// bar's and window buttons' events routed to the window operations. The scene's board, box
-// and match operations do nothing here.
+// frame pack loaded first, two plain children that record the events they hear, and the
+// events of the scene noted before its own switch answers them. The scene's match and detail
+// operations do nothing here.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/modules/input/InputState.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "framework/panels/SplitterBar.h"
@@ -60,30 +59,11 @@ public:
         SetSubSystem(pSubSystem = new RecordingChild);
         SetMainGame(pMainGame = new RecordingChild);
     }
-    // The title bar's and window buttons' part of the scene's event switch.
+    // Every event is noted; the scene's own switch answers it.
     DWORD OnEvent(const ObjectEvent& event) override
     {
         events.push_back(event.dwEventId);
-        switch (event.dwEventId) {
-        case 80000094:
-            MaximizeWindow();
-            return 1;
-        case 80000095:
-            MinimizeWindow();
-            return 1;
-        case 80000096:
-            DragWindow();
-            return 1;
-        case 80000097:
-            if (const auto* pInput = ParamPtr<InputState>(event.param2))
-                BeginDrag(pInput->x, pInput->y);
-            return 1;
-        case 80000098:
-            EndDrag();
-            return 1;
-        default:
-            return CGameFrame::OnEvent(event);
-        }
+        return CGameFrame::OnEvent(event);
     }
 
     RECT MainGameRect() { return RectOf(m_pMainGame); }

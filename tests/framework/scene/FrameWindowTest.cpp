@@ -1,15 +1,29 @@
 #include "tests/framework/app/AppFixture.h"
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "framework/app/WebPageRecord.h"
 #include "framework/connection/GameConnection.h"
+#include "framework/protocol/HallRecords.h"
 #include "framework/scene/GameFrameWnd.h"
+#include "framework/scene/GameGlobals.h"
+#include "framework/scene/NoticeDownload.h"
 #include "net/NetMsg.h"
 #include "platform/display/DisplayWindows.h"
 #include "platform/win/Clock.h"
+#include "platform/win/CommandLine.h"
+#include "platform/win/Profile.h"
 #include "platform/win/Thread.h"
 #include "platform/win/Window.h"
 #include "tests/engine/window/EngineWindowHarness.h"
+#include "tests/framework/app/StartupBlockBuilder.h"
+#include "tests/framework/scene/RecordingScene.h"
 
 namespace {
 
@@ -163,4 +177,339 @@ TEST_F(FrameWindowTest, OnlyTheSocketsOwnCloseNoticeEndsTheConnection)
                       Pump();
                   }));
     }
+}
+
+namespace {
+
+// The recording scene whose work-area flag a test sets.
+class FitScene : public RecordingScene {
+public:
+    void SetWorkAreaSize(BOOL bSet) { m_bWorkAreaSize = bSet; }
+};
+
+class SceneApp : public TestGameApp {
+public:
+    using TestGameApp::TestGameApp;
+    WindowObject* CreateGameFrame() override { return scene = new FitScene; }
+    CGameConnection* GetConnection() override { return &connection; }
+    FitScene* scene = nullptr;
+    CGameConnection connection{nullptr, 0, 0, 0};
+};
+
+// The display has done what was asked of it before (its requests run in order).
+void SyncWithDisplay() { GetSystemMetrics(SM_CXSCREEN); }
+
+} // namespace
+
+TEST_F(FrameWindowTest, MaximisedSizeIsTheScenesRestoredSizeUnlessItCoversTheWorkArea)
+{
+    const struct {
+        const char* what;
+        BOOL workAreaSize;
+        bool fitted; // 800 x 600 (the scene's fit size), else the work area's size
+    } cases[] = {
+        {"to cover the work area", TRUE, false},
+        {"restored", FALSE, true},
+    };
+    const std::string name = m_name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(0, RunEngineUi([&] {
+                      SceneApp app(name.c_str(), 22378, 1, 2);
+                      app.SetReplayMode(TRUE);
+                      ASSERT_TRUE(app.CreateMainFrame());
+                      const HWND hwnd = app.GetMainFrame()->GetSafeHwnd();
+                      RECT area{};
+                      ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
+                      app.scene->SetWorkAreaSize(c.workAreaSize);
+                      ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+                      SyncWithDisplay();
+                      Pump();
+                      RECT rect{};
+                      ASSERT_TRUE(GetWindowRect(hwnd, &rect));
+                      EXPECT_EQ(area.left, rect.left) << c.what;
+                      EXPECT_EQ(area.top, rect.top) << c.what;
+                      EXPECT_EQ(c.fitted ? 800 : area.right - area.left, rect.right - rect.left) << c.what;
+                      EXPECT_EQ(c.fitted ? 600 : area.bottom - area.top, rect.bottom - rect.top) << c.what;
+                      DestroyWindow(hwnd);
+                      Pump();
+                  }));
+    }
+}
+
+TEST_F(FrameWindowTest, ClosesThreeSecondsAfterAPlayerLeft)
+{
+    const std::string name = m_name;
+    EXPECT_EQ(0, RunEngineUi([&] {
+                  SceneApp app(name.c_str(), 22378, 1, 2);
+                  app.SetReplayMode(TRUE);
+                  ASSERT_TRUE(app.CreateMainFrame());
+                  CGameFrameWnd* frame = app.GetMainFrame();
+                  const HWND hwnd = frame->GetSafeHwnd();
+                  frame->OnPlayerLeft(HallPlayerQuitRecord{0, 0, 0, 1});
+                  EXPECT_NE(0u, frame->GetTimerId(FRAME_TIMER_CLOSE_AFTER_LEAVE));
+                  Advance(2990);
+                  EXPECT_TRUE(IsWindow(hwnd));
+                  // The main window gone ends the loop.
+                  EXPECT_TRUE(Advance(20));
+                  EXPECT_FALSE(IsWindow(hwnd));
+              }));
+}
+
+// Records that other threads posted to the window are freed when it goes before reading
+// them, and the ones it reads are freed as they were made (ASan checks both).
+TEST_F(FrameWindowTest, PostedRecordsAreFreedReadOrNot)
+{
+    const std::string name = m_name;
+    for (const bool read : {true, false}) {
+        EXPECT_EQ(0, RunEngineUi([&] {
+                      SceneApp app(name.c_str(), 22378, 1, 2);
+                      app.SetReplayMode(TRUE);
+                      ASSERT_TRUE(app.CreateMainFrame());
+                      const HWND hwnd = app.GetMainFrame()->GetSafeHwnd();
+                      PostMessageA(hwnd, WM_WEB_PAGE_OPENED, reinterpret_cast<WPARAM>(new WebPageRecord{}), 0);
+                      PostMessageA(hwnd, WM_FRAME_NOTICE_READY, reinterpret_cast<WPARAM>(new NoticeJob{}), 0);
+                      if (read)
+                          Pump();
+                      DestroyWindow(hwnd);
+                      Pump();
+                  }));
+    }
+}
+
+namespace {
+
+LRESULT CALLBACK HallProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+// A window of this process that plays the hall: its handle is on the command line and its
+// record key in the hall folder, so the frame takes the records sent in its name.
+class HallWindow {
+public:
+    HallWindow(const std::filesystem::path& root)
+    {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = HallProc;
+        wc.lpszClassName = "FwTestHall";
+        WNDCLASSA existing;
+        if (!GetClassInfoA(nullptr, wc.lpszClassName, &existing))
+            RegisterClassA(&wc);
+        hWnd = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        const std::filesystem::path hall = root / "hall";
+        std::filesystem::create_directories(hall);
+        WritePrivateProfileStringA("SYSTEM", "ExePath", (hall / "lobby").c_str(),
+                                   (root / "system" / "wzhd.ini").c_str());
+        const uint8_t key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+        std::ofstream(hall / "hallkey.dat", std::ios::binary).write(reinterpret_cast<const char*>(key), sizeof key);
+        std::filesystem::permissions(hall / "hallkey.dat",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+    ~HallWindow() { DestroyWindow(hWnd); }
+    // The command line of a client of this hall at table 4, chair 2.
+    std::string CommandLine() const
+    {
+        return "7|127.0.0.1|33|" + std::to_string(static_cast<int>(reinterpret_cast<uintptr_t>(hWnd))) + "|0|555|4|2|0";
+    }
+    HWND hWnd = nullptr;
+};
+
+} // namespace
+
+// Each hall record is read only when it is whole: a record shorter than its kind, or not
+// made of whole cipher blocks, changes nothing.
+TEST_F(FrameWindowTest, HallRecordsAreTakenOnlyWhole)
+{
+    PlayerRecord player{};
+    player.nUserID = 77;
+    const struct {
+        const char* what;
+        DWORD code;
+        DWORD size;
+        std::vector<std::string> calls; // of the scene
+        bool closeTimer;                // the close after a player left
+    } cases[] = {
+        {"watcher", HALL_CODE_WATCHER, sizeof(PlayerRecord), {"OnLookOnEnter:77"}, false},
+        {"short watcher", HALL_CODE_WATCHER, sizeof(PlayerRecord) - 16, {}, false},
+        {"watcher of partial blocks", HALL_CODE_WATCHER, sizeof(PlayerRecord) + 8, {}, false},
+        {"details", HALL_CODE_DETAIL, sizeof(PlayerRecord), {"ShowPlayerDetailEx", "PlacePlayerDetailAt"}, false},
+        {"short details", HALL_CODE_DETAIL, sizeof(PlayerRecord) - 16, {}, false},
+        {"player quit", HALL_CODE_PLAYER_QUIT, sizeof(HallPlayerQuitRecord), {}, true},
+        {"player quit of partial blocks", HALL_CODE_PLAYER_QUIT, sizeof(HallPlayerQuitRecord) - 4, {}, false},
+    };
+    const std::string name = m_name;
+    const std::filesystem::path root = m_dir;
+    // The frame offers its window to the hall in a runtime folder of this test's own.
+    std::filesystem::create_directories(root / "run");
+    std::filesystem::permissions(root / "run", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            0, RunEngineUi([&] {
+                HallWindow hall(root);
+                SetCommandLineA(hall.CommandLine().c_str());
+                SceneApp app(name.c_str(), 22378, 1, 2);
+                ASSERT_TRUE(app.ParseHallCommandLine());
+                ASSERT_TRUE(app.LoadHallKey());
+                ASSERT_TRUE(app.CreateMainFrame());
+                const HWND hwnd = app.GetMainFrame()->GetSafeHwnd();
+                std::vector<BYTE> plain(std::max<size_t>(c.size, sizeof(PlayerRecord)) + 16, 0);
+                if (c.code == HALL_CODE_PLAYER_QUIT) {
+                    const HallPlayerQuitRecord quit{static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hall.hWnd)), 555,
+                                                    app.GetTableNO(), 1};
+                    std::memcpy(plain.data(), &quit, sizeof quit);
+                } else {
+                    std::memcpy(plain.data(), &player, sizeof player);
+                }
+                std::vector<BYTE> coded(plain.size());
+                const int blocks = static_cast<int>((c.size + 15) / 16 * 16);
+                ASSERT_TRUE(app.EncipherHallRecord(blocks, plain.data(), coded.data())) << c.what;
+                const size_t before = app.scene->calls.size();
+                COPYDATASTRUCT data{c.code, c.size, coded.data()};
+                SendMessageA(hwnd, WM_COPYDATA, reinterpret_cast<WPARAM>(hall.hWnd), reinterpret_cast<LPARAM>(&data));
+                const std::vector<std::string> calls(app.scene->calls.begin() + static_cast<long>(before),
+                                                     app.scene->calls.end());
+                EXPECT_EQ(c.calls, calls) << c.what;
+                EXPECT_EQ(c.closeTimer, app.GetMainFrame()->GetTimerId(FRAME_TIMER_CLOSE_AFTER_LEAVE) != 0) << c.what;
+                DestroyWindow(hwnd);
+                Pump();
+            }));
+    }
+}
+
+TEST_F(FrameWindowTest, LostConnectionBoxNamesTheSeatOfARunningGame)
+{
+    const struct {
+        const char* what;
+        bool running;
+        std::string box;
+    } cases[] = {
+        // The hall's names are drawn as they are: their '<' never starts a tag.
+        {"game running", true,
+         "ShowExitMessageBox:断线了！请尽快重入房间续玩。\r\n\r\n您的位置【＜c=255>房_欢迎】。|30|49|pqf大哭"},
+        {"no game", false, "ShowExitMessageBox:与服务器连接断开。|30|49|pqf大哭"},
+    };
+    const std::string name = m_name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            0, RunEngineUi([&] {
+                SceneApp app(name.c_str(), 22378, 1, 2);
+                app.SetReplayMode(TRUE);
+                ASSERT_TRUE(app.CreateMainFrame());
+                StartupBlockBuilder block;
+                SetFieldText(block.room.szRoomName, "<c=255>房");
+                SetFieldText(block.room.szWelcomeName, "欢迎");
+                const std::vector<BYTE> bytes = block.Build();
+                app.ImportStartupBlock(bytes.data(), static_cast<int>(bytes.size()));
+                if (c.running)
+                    app.SetGameRunning();
+                auto* header =
+                    new NetMsgHeader{0, NET_NOTICE_BROKEN, 0, app.connection.GetSocketId(), {NET_END_NOTICE_MARK, 0}};
+                auto* record = new NetMsgRecord{};
+                record->dwHead[1] = NET_NOTICE_BROKEN;
+                const HWND hwnd = app.GetMainFrame()->GetSafeHwnd();
+                PostMessageA(hwnd, WM_NET_MESSAGE, reinterpret_cast<WPARAM>(header), reinterpret_cast<LPARAM>(record));
+                Pump();
+                ASSERT_FALSE(app.scene->calls.empty()) << c.what;
+                EXPECT_EQ(c.box, app.scene->calls.back()) << c.what;
+                EXPECT_EQ(c.running ? TRUE : FALSE, app.IsLostInGame()) << c.what;
+                DestroyWindow(hwnd);
+                Pump();
+            }));
+    }
+}
+
+TEST_F(FrameWindowTest, FreeFunctionsReachTheRunningApplicationsSceneAndQueue)
+{
+    EXPECT_EQ(nullptr, GetGameFrame());
+    EXPECT_EQ(nullptr, GetGameFrameEventQueue());
+    const std::string name = m_name;
+    for (const bool match : {false, true}) {
+        EXPECT_EQ(0, RunEngineUi([&] {
+                      // The settings file of the program folder that this run has.
+                      WriteFile(GameIniFile(), match ? "[Test]\r\nIsMatch=1\r\n" : "[Test]\r\nIsMatch=0\r\n");
+                      SceneApp app(name.c_str(), 22378, 1, 2);
+                      app.SetReplayMode(TRUE);
+                      ASSERT_TRUE(app.CreateMainFrame());
+                      EXPECT_EQ(app.scene, GetGameFrame()) << match;
+                      EXPECT_EQ(nullptr, GetGameData()) << match;
+                      EXPECT_EQ(match, GetGameFrameEventQueue() != nullptr) << match;
+                      DestroyWindow(app.GetMainFrame()->GetSafeHwnd());
+                      Pump();
+                      std::filesystem::remove(GameIniFile());
+                  }));
+    }
+}
+
+namespace {
+
+std::vector<std::string> g_startups;
+
+// A child of the scene that notes its start-up.
+class StartupChild : public WindowObject {
+public:
+    explicit StartupChild(const char* pszWhat) : m_pszWhat(pszWhat) {}
+    void Startup() override { g_startups.emplace_back(m_pszWhat); }
+
+private:
+    const char* m_pszWhat;
+};
+
+// The recording scene with the framework's own core properties and two children, in an
+// application that notes its enter step.
+class ChildrenApp : public SceneApp {
+public:
+    using SceneApp::SceneApp;
+    WindowObject* CreateGameFrame() override { return scene = new Scene; }
+    BOOL EnterTable() override
+    {
+        g_startups.emplace_back("EnterTable");
+        return TRUE;
+    }
+    class Scene : public FitScene {
+    public:
+        void SetDefaultProperties() override
+        {
+            FitScene::SetDefaultProperties();
+            CGameFrame::SetDefaultProperties();
+        }
+        void CreateChildren() override
+        {
+            CGameFrame::SetSubSystem(new StartupChild("SubSystem"));
+            CGameFrame::SetMainGame(new StartupChild("MainGame"));
+        }
+    };
+};
+
+} // namespace
+
+TEST_F(FrameWindowTest, SceneIsMadeInOrderWithItsPropertiesAndStartsItsChildrenThenEnters)
+{
+    const std::string name = m_name;
+    g_startups.clear();
+    EXPECT_EQ(0, RunEngineUi([&] {
+                  ChildrenApp app(name.c_str(), 22378, 1, 2);
+                  app.SetReplayMode(TRUE);
+                  ASSERT_TRUE(app.CreateMainFrame());
+                  FitScene* scene = app.scene;
+                  EXPECT_EQ("GameFrame", std::string(scene->GetName()));
+                  ASSERT_GE(scene->calls.size(), 3u);
+                  EXPECT_EQ((std::vector<std::string>{"SetDefaultProperties", "CreateFrame", "CreateTable"}),
+                            std::vector<std::string>(scene->calls.begin(), scene->calls.begin() + 3));
+                  const struct {
+                      int32_t id;
+                      int32_t value;
+                  } properties[] = {{50007, 28}, {50008, 22}, {50009, 26},       {50010, 70},
+                                    {50011, 0},  {50012, 1},  {50013, 0x147800}, {50014, 0xe6641e}};
+                  for (const auto& p : properties)
+                      EXPECT_EQ(p.value, scene->GetIntProperty(p.id)) << p.id;
+                  EXPECT_NE(nullptr, scene->FindObjectByName("MainGame"));
+                  EXPECT_NE(nullptr, scene->FindObjectByName("SubSystem"));
+                  PostMessageA(app.GetMainFrame()->GetSafeHwnd(), WM_FRAME_STARTUP_DONE, 0, 0);
+                  Pump();
+                  EXPECT_EQ((std::vector<std::string>{"MainGame", "SubSystem", "EnterTable"}), g_startups);
+                  DestroyWindow(app.GetMainFrame()->GetSafeHwnd());
+                  Pump();
+              }));
 }

@@ -1,10 +1,12 @@
 // The frame window where a user sees it: started by the framework's start-up function on
-// a private Xvfb screen and read back with xwd.
+// a private Xvfb screen and read back with xwd; its title and icon as the X server has them
+// (xwininfo, xprop).
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -13,20 +15,24 @@
 #include "framework/app/RunGameApp.h"
 #include "framework/scene/GameFrameWnd.h"
 #include "platform/display/DisplayWindows.h"
+#include "platform/win/Gbk.h"
 #include "platform/win/Thread.h"
 #include "platform/win/Window.h"
 #include "tests/framework/app/AppFixture.h"
+#include "tests/framework/scene/RecordingScene.h"
 #include "tests/support/XServerShot.h"
 
 namespace {
 
 constexpr COLORREF SCENE_COLOR = 0x204080; // red 0x80, green 0x40, blue 0x20
 
-// A scene that paints the whole view in one colour.
+// A scene that paints the whole view in one colour, with the default skin's frame pack
+// (the window icon "GameIcon" is in it).
 class PaintedRoot : public WindowObject {
 public:
     void Create() override
     {
+        LoadResourcePack(QRW_BIN_DIR "/skins/frame.pqr");
         m_pCanvas = CreateCanvas(640, 480, 0xFF00FF);
         if (!m_pCanvas)
             return;
@@ -45,8 +51,46 @@ struct ShotRun {
     std::string xwd, display, file, name;
     std::string failure;
     RECT rect{};
+    std::string xwininfo, xprop;
+    std::string icon; // the icon's size as the X server has it, "24 x 24"
 };
 ShotRun* g_run = nullptr;
+
+// What the command prints, with UTF-8 names.
+std::string Output(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(("LC_ALL=C.UTF-8 " + command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+// The X window that shows the title, or empty (its id as xwininfo writes it).
+std::string XWindowTitled(const std::string& utf8Title)
+{
+    const std::string tree = Output(g_run->xwininfo + " -display " + g_run->display + " -root -tree");
+    const size_t at = tree.find("\"" + utf8Title + "\"");
+    if (at == std::string::npos)
+        return {};
+    const size_t line = tree.rfind('\n', at);
+    const size_t start = tree.find("0x", line == std::string::npos ? 0 : line);
+    return start < at ? tree.substr(start, tree.find(' ', start) - start) : std::string();
+}
+
+// The size of the window's _NET_WM_ICON as xprop draws it ("24 x 24"), or empty.
+std::string XIconSize(const std::string& window)
+{
+    const std::string icon = Output(g_run->xprop + " -display " + g_run->display + " -id " + window + " _NET_WM_ICON");
+    const size_t at = icon.find("Icon (");
+    if (at == std::string::npos)
+        return {};
+    const size_t end = icon.find(')', at);
+    return end == std::string::npos ? std::string() : icon.substr(at + 6, end - at - 6);
+}
 
 // An offline application: its main window and scene, then a look at the screen until the
 // frame shows there, then the window closes and the loop ends.
@@ -73,6 +117,18 @@ public:
             if (!matched)
                 MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
         }
+        // A new title reaches the X window; the icon is the skin's, set by the main window's making.
+        SetWindowTextA(hwnd, "新的标题");
+        std::string window;
+        for (int attempt = 0; matched && attempt < 100 && window.empty(); ++attempt) {
+            window = XWindowTitled(GbkToUtf8Lossy("新的标题"));
+            if (window.empty())
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        }
+        if (matched && window.empty())
+            g_run->failure = "no X window has the new title";
+        if (!window.empty())
+            g_run->icon = XIconSize(window);
         if (!matched) {
             std::optional<XScreenshot> shot = XScreenshot::Take(g_run->xwd, g_run->display, g_run->file);
             g_run->failure = "the frame window with its scene did not cover the X screen";
@@ -95,9 +151,10 @@ class FrameWindowXvfb : public AppFixture {};
 TEST_F(FrameWindowXvfb, FrameCoversTheWorkArea)
 {
     const std::string xvfb = FindOnPath("Xvfb");
-    ShotRun run{FindOnPath("xwd"), "", "", m_name, "", {}};
-    if (xvfb.empty() || run.xwd.empty())
-        GTEST_SKIP() << "Xvfb or xwd is not installed (Debian packages xvfb, x11-apps)";
+    ShotRun run{FindOnPath("xwd"), "", "", m_name, "", {}, FindOnPath("xwininfo"), FindOnPath("xprop"), ""};
+    if (xvfb.empty() || run.xwd.empty() || run.xwininfo.empty() || run.xprop.empty())
+        GTEST_SKIP() << "Xvfb, xwd, xwininfo or xprop is not installed (Debian packages xvfb, x11-apps, "
+                        "x11-utils)";
     XServer server;
     ASSERT_TRUE(server.Start(xvfb, 640, 480)) << "Xvfb did not start";
     EnvironmentValue display("DISPLAY", server.Display());
@@ -115,8 +172,66 @@ TEST_F(FrameWindowXvfb, FrameCoversTheWorkArea)
     EXPECT_EQ(0, run.rect.top);
     EXPECT_EQ(640, run.rect.right);
     EXPECT_EQ(480, run.rect.bottom);
+    EXPECT_EQ("24 x 24", run.icon);
     unlink(run.file.c_str());
     rmdir(folder);
 }
 
 } // namespace
+
+namespace {
+
+BOOL g_bSmallScreen = FALSE;
+int g_nSideBarWidths[2] = {};
+
+// A scene whose side-bar widths a test reads.
+class SideBarScene : public RecordingScene {
+public:
+    int NormalWidth() const { return m_nSideBarNormalWidth; }
+    int CurrentWidth() const { return m_nSideBarWidth; }
+};
+
+// An application that only notes what its construction, and its scene's, made of the screen.
+class ScreenApp : public TestGameApp {
+public:
+    ScreenApp() : TestGameApp("fwtest_screen", 22378, 1, 2) {}
+    BOOL InitInstance() override
+    {
+        g_bSmallScreen = IsSmallScreen();
+        const SideBarScene scene;
+        g_nSideBarWidths[0] = scene.NormalWidth();
+        g_nSideBarWidths[1] = scene.CurrentWidth();
+        return FALSE;
+    }
+};
+
+CGameApp* MakeScreenApp() { return new ScreenApp; }
+
+} // namespace
+
+// The screen's width decides the small-screen flag and, the work area being the whole
+// screen here, the side bar's width of a new scene.
+TEST_F(FrameWindowXvfb, ScreenWidthDecidesTheSmallScreenAndTheSideBar)
+{
+    const std::string xvfb = FindOnPath("Xvfb");
+    if (xvfb.empty())
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    const struct {
+        int width;
+        BOOL small;
+        int sideBar;
+    } cases[] = {{800, TRUE, 250}, {801, FALSE, 250}, {1024, FALSE, 250}, {1152, FALSE, 256}, {1280, FALSE, 282}};
+    for (const auto& c : cases) {
+        XServer server;
+        ASSERT_TRUE(server.Start(xvfb, c.width, 600)) << "Xvfb did not start";
+        EnvironmentValue display("DISPLAY", server.Display());
+        EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
+        X11LeaksIgnored ignoreX11Leaks;
+        g_bSmallScreen = !c.small;
+        g_nSideBarWidths[0] = g_nSideBarWidths[1] = 0;
+        RunGameApp(&MakeScreenApp);
+        EXPECT_EQ(c.small, g_bSmallScreen) << c.width;
+        EXPECT_EQ(c.sideBar, g_nSideBarWidths[0]) << c.width;
+        EXPECT_EQ(c.sideBar, g_nSideBarWidths[1]) << c.width;
+    }
+}

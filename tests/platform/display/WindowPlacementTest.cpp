@@ -66,3 +66,64 @@ TEST(WindowPlacementTest, MovesAndSizesReachTheWindow)
     }
     EXPECT_FALSE(MoveWindow(nullptr, 0, 0, 10, 10, TRUE));
 }
+
+namespace {
+
+// Whether the window below answers WM_GETMINMAXINFO with a place of its own.
+thread_local bool t_ownMaximized = false;
+
+LRESULT CALLBACK MaximizedProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_GETMINMAXINFO && t_ownMaximized) {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMaxSize = {300, 200};
+        info->ptMaxPosition = {15, 25};
+        return 0;
+    }
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+
+} // namespace
+
+TEST(WindowPlacementTest, MaximisedWindowsGoWhereTheirMinMaxInfoSays)
+{
+    const struct {
+        const char* what;
+        bool made; // made with WS_MAXIMIZE, else shown with SW_SHOWMAXIMIZED
+        bool own;  // the window answers WM_GETMINMAXINFO, else the work area
+    } cases[] = {
+        {"made maximised, own place", true, true},
+        {"made maximised, the work area", true, false},
+        {"shown maximised, own place", false, true},
+        {"shown maximised, the work area", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(0, RunWithDisplay([&] {
+                      static const bool registered = [] {
+                          WNDCLASSA wc{};
+                          wc.lpfnWndProc = MaximizedProc;
+                          wc.lpszClassName = "MaximizedTestWindow";
+                          return RegisterClassA(&wc) != 0;
+                      }();
+                      ASSERT_TRUE(registered);
+                      t_ownMaximized = c.own;
+                      const DWORD style = WS_POPUP | WS_VISIBLE | (c.made ? WS_MAXIMIZE : 0);
+                      HWND hwnd = CreateWindowExA(0, "MaximizedTestWindow", "max", style, 10, 20, 100, 50, nullptr,
+                                                  nullptr, nullptr, nullptr);
+                      ASSERT_NE(nullptr, hwnd) << c.what;
+                      if (!c.made)
+                          ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+                      SyncDisplay();
+                      RECT area{};
+                      ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
+                      const RECT expected = c.own ? RECT{15, 25, 315, 225} : area;
+                      RECT rect{};
+                      ASSERT_TRUE(GetWindowRect(hwnd, &rect));
+                      EXPECT_EQ(expected.left, rect.left) << c.what;
+                      EXPECT_EQ(expected.top, rect.top) << c.what;
+                      EXPECT_EQ(expected.right, rect.right) << c.what;
+                      EXPECT_EQ(expected.bottom, rect.bottom) << c.what;
+                      DestroyWindow(hwnd);
+                  }));
+    }
+}

@@ -51,6 +51,12 @@ struct RecordingObserver : WindowObserver {
     std::vector<std::pair<char, HWND>> events;
     void OnWindowCreated(HWND h, const CREATESTRUCTA&) override { events.emplace_back('c', h); }
     void OnWindowDestroyed(HWND h) override { events.emplace_back('d', h); }
+    void OnWindowTextChanged(HWND h, LPCSTR text) override
+    {
+        events.emplace_back('t', h);
+        titles.emplace_back(text);
+    }
+    std::vector<std::string> titles;
 };
 
 } // namespace
@@ -82,12 +88,18 @@ TEST(Window, LifecycleMessagesInOrder)
     char title[8];
     EXPECT_EQ(GetWindowTextA(hwnd, title, sizeof title), 4);
     EXPECT_STREQ(title, "main");
+    // A new title reaches the observer (the screen) with the title already readable.
+    EXPECT_TRUE(SetWindowTextA(hwnd, "next"));
+    EXPECT_EQ(GetWindowTextA(hwnd, title, sizeof title), 4);
+    EXPECT_STREQ(title, "next");
     SendMessageA(hwnd, WM_CLOSE, 0, 0); // DefWindowProc destroys
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(g_log, (std::vector<std::string>{"nccreate", "create main", "close", "destroy", "ncdestroy"}));
-    ASSERT_EQ(observer.events.size(), 2u);
+    ASSERT_EQ(observer.events.size(), 3u);
     EXPECT_EQ(observer.events[0], std::make_pair('c', hwnd));
-    EXPECT_EQ(observer.events[1], std::make_pair('d', hwnd));
+    EXPECT_EQ(observer.events[1], std::make_pair('t', hwnd));
+    EXPECT_EQ(observer.events[2], std::make_pair('d', hwnd));
+    EXPECT_EQ(observer.titles, std::vector<std::string>{"next"});
     EXPECT_FALSE(DestroyWindow(hwnd));
     SetWindowObserver(nullptr);
 }

@@ -2,21 +2,36 @@
 // lobby (room.ini's seat names it), run by the framework's start-up function. It connects
 // to the stand-in game server, shows its frame window, takes the start-up block, enters the
 // table, says one chat line and closes its window, all with the framework's own code (with
-// $GAMECLIENT_STAY set it stays at the table instead). It
-// prints one line per event, each starting with "gameclient uid=<id>". The packet keys are
-// the file in $GAMECLIENT_KEYS (the server's test table).
+// $GAMECLIENT_STAY set it stays at the table instead; with $GAMECLIENT_DETAIL=<uid> it
+// then asks the hall for that user's details). With $GAMECLIENT_SCRIPT it runs the
+// framework's own scene and, once at the table, the script's steps (separated by ';'):
+//   quit          the scene's close request (the close button's road)
+//   close         WM_CLOSE to the main window (the window's own close)
+//   reason:TEXT   types TEXT into the forced-exit box and presses its OK
+//   ok            answers the last message box as its OK button would
+// It prints one line per event, each starting with "gameclient uid=<id>": the boxes and
+// detail boards the scene shows and the chat lines among them. The packet keys are the file
+// in $GAMECLIENT_KEYS (the server's test table).
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 
+#include "engine/richtext/RichEditBox.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/RunGameApp.h"
 #include "framework/connection/GameConnection.h"
+#include "framework/connection/GameNotify.h"
+#include "framework/panels/RequestBoxes.h"
+#include "framework/protocol/HallRecords.h"
+#include "framework/scene/GameData.h"
 #include "framework/scene/GameFrameWnd.h"
 #include "net/PacketKeys.h"
 #include "platform/win/Gbk.h"
 #include "platform/win/Window.h"
+#include "tests/framework/scene/PlainScene.h"
 #include "tests/framework/scene/RecordingScene.h"
 
 namespace {
@@ -35,6 +50,49 @@ void Say(const char* format, ...)
     std::fflush(stdout);
 }
 
+// The recording scene that also says which boxes and boards it was asked for.
+class CRecordingClientScene : public RecordingScene {
+public:
+    void ShowExitMessageBox(LPCSTR text, int seconds, DWORD style, LPCSTR face) override
+    {
+        Say("info box seconds=%d style=%#x face=%s text=%s", seconds, static_cast<unsigned>(style), face ? face : "",
+            text ? text : "");
+    }
+    void ShowPlayerDetailEx(const PlayerRecord& record) override
+    {
+        Say("detail board of=%d silver=%d", record.nUserID, record.nSilver);
+    }
+    void PlacePlayerDetailAt(int nUserID, int, int) override { Say("detail placed of=%d", nUserID); }
+};
+
+// A text on one line of the output.
+std::string OneLine(LPCSTR lpszText)
+{
+    std::string text = lpszText ? lpszText : "";
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return text;
+}
+
+// The framework's scene; its message boxes are told, and the last one's first answer kept.
+class CClientScene : public PlainScene {
+public:
+    void ShowMessageBox(LPCSTR lpszText, const ObjectEvent* pFirst, const ObjectEvent* pSecond, int nSeconds,
+                        DWORD dwStyle, LPCSTR lpszFace) override
+    {
+        Say("box text=%s style=0x%x face=%s", OneLine(lpszText).c_str(), static_cast<unsigned>(dwStyle),
+            lpszFace ? lpszFace : "");
+        m_lastFirst = pFirst ? *pFirst : ObjectEvent{};
+        PlainScene::ShowMessageBox(lpszText, pFirst, pSecond, nSeconds, dwStyle, lpszFace);
+    }
+    CForceQuitBox* ForceQuitBox() const { return m_pForceQuitBox; }
+    const ObjectEvent& LastFirstAnswer() const { return m_lastFirst; }
+
+private:
+    ObjectEvent m_lastFirst{};
+};
+
 class CClientConnection : public CGameConnection {
 public:
     CClientConnection() : CGameConnection(nullptr, 0, 0, 0) {}
@@ -46,7 +104,19 @@ public:
     CClientApp() : CGameApp("vkbr", 22378, 3, 1) { m_connection.SetHost(this); }
     int GetChairCount() override { return 5; }
     CGameConnection* GetConnection() override { return &m_connection; }
-    WindowObject* CreateGameFrame() override { return new RecordingScene; }
+    CGameNotify* GetNotify() override { return &m_notify; }
+    WindowObject* CreateGameFrame() override
+    {
+        if (!std::getenv("GAMECLIENT_SCRIPT"))
+            return new CRecordingClientScene;
+        return m_pScene = new CClientScene;
+    }
+    CGameData* GetGameData() override { return &m_data; }
+    void AddChatText(LPCSTR lpszMarkup) override
+    {
+        Say("chat line %s", OneLine(lpszMarkup).c_str());
+        CGameApp::AddChatText(lpszMarkup);
+    }
 
     BOOL InitInstance() override
     {
@@ -69,6 +139,14 @@ public:
     {
         const BOOL bOk = CGameApp::EnterGame();
         Say("entered ok=%d table=%d chair=%d", bOk, GetTableNO(), GetChairNO());
+        if (const char* pszDetail = std::getenv("GAMECLIENT_DETAIL"); bOk && pszDetail)
+            Say("detail asked=%d",
+                PostMessageA(GetHallWindow(), HALL_MSG_PLAYER_DETAIL, reinterpret_cast<WPARAM>(GetMainWindowForHall()),
+                             std::atoi(pszDetail)));
+        if (bOk && m_pScene) {
+            RunScript(std::getenv("GAMECLIENT_SCRIPT"));
+            return bOk;
+        }
         if (!bOk || std::getenv("GAMECLIENT_STAY"))
             return bOk;
         Say("chat sent=%d", m_connection.SendChat("大家好"));
@@ -77,7 +155,38 @@ public:
     }
 
 private:
+    void RunScript(const std::string& script)
+    {
+        std::istringstream steps(script);
+        std::string step;
+        while (std::getline(steps, step, ';')) {
+            Say("step %s", step.c_str());
+            if (step == "quit") {
+                m_pScene->RequestQuit();
+            } else if (step == "close") {
+                SendMessageA(GetMainFrame()->GetSafeHwnd(), WM_CLOSE, 0, 0);
+            } else if (step.rfind("reason:", 0) == 0) {
+                CForceQuitBox* pBox = m_pScene->ForceQuitBox();
+                if (!pBox || !pBox->GetReasonBox()) {
+                    Say("no forced-exit box");
+                    continue;
+                }
+                pBox->GetReasonBox()->AddText(step.substr(7).c_str());
+                m_pScene->SendEvent(ObjectEvent{pBox->GetId(), EVENT_INFO_BOX_OK, 0, 0});
+                Say("forced-exit requests=%d", m_data.GetForceQuitCount());
+            } else if (step == "ok") {
+                m_pScene->SendEvent(m_pScene->LastFirstAnswer());
+            }
+            if (m_pScene->ForceQuitBox())
+                Say("forced-exit box shown");
+        }
+        Say("script done");
+    }
+
     CClientConnection m_connection;
+    CGameNotify m_notify;
+    CClientScene* m_pScene = nullptr;
+    CGameData m_data;
 };
 
 CGameApp* MakeApp() { return new CClientApp; }

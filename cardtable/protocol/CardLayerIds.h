@@ -1,0 +1,36 @@
+#pragma once
+// Ids of the card layer's requests and notifications, of the framework's notifications the card
+// table handles itself, and of the card layer's relayed notices (the inner ids of 229500/229510).
+
+#include <cstdint>
+
+//---- Requests ----
+constexpr uint32_t REQ_THROW_CARDS = 221080;
+constexpr uint32_t REQ_PASS_CARDS = 223000;
+constexpr uint32_t REQ_GAME_RELAY = 229510; // a RelayHead, then the inner body
+constexpr uint32_t REQ_SEE_CARDS = 229550;
+constexpr uint32_t REQ_SEE_CARDS_ANSWER = 229560;
+
+//---- Notifications ----
+constexpr uint32_t NOTIFY_PLAYER_STARTED = 201160; // word 3: the chair
+constexpr uint32_t NOTIFY_PLAYER_LEFT_GAME = 211000;
+constexpr uint32_t NOTIFY_GAME_START = 211040;     // a GameStartRecord
+constexpr uint32_t NOTIFY_GAME_DATA = 211080;      // a VkBrGameResult
+constexpr uint32_t NOTIFY_TABLE_INFO = 211160;     // a TableInfo
+constexpr uint32_t NOTIFY_PLAYER_STATUS = 211200;  // a PlayerStatusNotice
+constexpr uint32_t NOTIFY_PLAYER_OFFLINE = 211240; // word 0: the user id
+constexpr uint32_t NOTIFY_THROWING_STARTED = 221168;
+constexpr uint32_t NOTIFY_CARDS_THROWN = 221170;  // a CardsThrow, at most 320 bytes
+constexpr uint32_t NOTIFY_PLAYER_PASSED = 223100; // a CardsPass
+constexpr uint32_t NOTIFY_RELAYED = 229500;       // a RelayHead, then the inner body
+constexpr uint32_t NOTIFY_SEE_CARDS_ASKED = 229550;
+constexpr uint32_t NOTIFY_SEE_CARDS_ANSWERED = 229570; // a SeeCardsAnswer
+constexpr uint32_t NOTIFY_WATCHED_CARDS = 229580;      // a WatchedCardsNotice
+
+//---- Relayed card-layer notices ----
+constexpr uint32_t CARD_NOTE_BACK = 19840324;        // {chair}: the player is back at the table
+constexpr uint32_t CARD_NOTE_TABLE_SHOWN = 19840325; // request: the client shows the table anew
+constexpr uint32_t CARD_NOTE_27 = 19840327;          // request, not used by the stand-in
+constexpr uint32_t CARD_NOTE_TRUSTEE = 19840329;     // {chair}: the server plays the chair
+constexpr uint32_t CARD_NOTE_TRUSTEE_OFF = 19840330; // {chair}: the chair's player acts again
+constexpr uint32_t CARD_NOTE_31 = 19840331;          // request, not used by the stand-in

@@ -1,0 +1,85 @@
+#include "standins/gameserver/RoundDeals.h"
+
+#include "rules/CardFunc.h"
+
+namespace {
+
+constexpr int32_t kThreeRank = 2; // the face "3"
+
+bool IsThree(int32_t card) { return GetCardRank(card, 0) == kThreeRank; }
+
+// The chairs from firstChair on in play order (c, then c - 1 mod 5, ...).
+void PlayOrder(int32_t firstChair, int32_t* out)
+{
+    int32_t c = IsValidChair(firstChair) ? firstChair : 0;
+    for (int32_t i = 0; i < VKBR_CHAIRS; ++i, c = (c + VKBR_CHAIRS - 1) % VKBR_CHAIRS)
+        out[i] = c;
+}
+
+} // namespace
+
+int32_t CardSortKey(int32_t card) { return GetCardOrder(card, 1, 0) * 1000 + card; }
+
+int32_t HolderOf(CVkBrTable& table, int32_t card)
+{
+    const CardRecord* record = table.GetCardRecord(card);
+    return record && record->nState == CS_IN_HAND ? record->nChairNO : -1;
+}
+
+BuyThreeRecord ChooseBuyThree(CVkBrTable& table, int32_t firstChair)
+{
+    BuyThreeRecord buy{0, -1, -1, -1, -1};
+    int32_t order[VKBR_CHAIRS], threes[VKBR_CHAIRS] = {};
+    PlayOrder(firstChair, order);
+    int32_t hands[VKBR_CHAIRS][UNITE_CARD_MAX];
+    int32_t counts[VKBR_CHAIRS];
+    for (int32_t c = 0; c < VKBR_CHAIRS; ++c) {
+        counts[c] = table.GetHandCards(c, hands[c]);
+        for (int32_t i = 0; i < counts[c]; ++i)
+            threes[c] += IsThree(hands[c][i]) ? 1 : 0;
+    }
+    int32_t buyer = order[0], seller = order[0];
+    for (int32_t c : order) {
+        if (threes[c] < threes[buyer])
+            buyer = c;
+        if (threes[c] > threes[seller])
+            seller = c;
+    }
+    if (threes[buyer] == threes[seller])
+        return buy;
+    int32_t three = -1, back = -1;
+    for (int32_t i = 0; i < counts[seller]; ++i)
+        if (IsThree(hands[seller][i]) && (three == -1 || hands[seller][i] < three))
+            three = hands[seller][i];
+    for (int32_t i = 0; i < counts[buyer]; ++i) {
+        const int32_t card = hands[buyer][i];
+        if (!IsThree(card) && (back == -1 || CardSortKey(card) < CardSortKey(back)))
+            back = card;
+    }
+    if (!table.GiveCard(seller, buyer, three))
+        return buy;
+    if (back != -1)
+        table.GiveCard(buyer, seller, back);
+    buy = BuyThreeRecord{1, buyer, seller, three, back};
+    return buy;
+}
+
+TributeRecord ChooseTribute(CVkBrTable& table, int32_t giver, int32_t receiver)
+{
+    TributeRecord tribute{};
+    FillMinusOne(tribute.nReceiver, TRIBUTE_CARDS_MAX);
+    FillMinusOne(tribute.nCards, TRIBUTE_CARDS_MAX);
+    int32_t hand[UNITE_CARD_MAX];
+    const int32_t n =
+        IsValidChair(giver) && IsValidChair(receiver) && giver != receiver ? table.GetHandCards(giver, hand) : 0;
+    int32_t best = -1;
+    for (int32_t i = 0; i < n; ++i)
+        if (best == -1 || CardSortKey(hand[i]) > CardSortKey(best))
+            best = hand[i];
+    if (best == -1 || !table.GiveCard(giver, receiver, best))
+        return tribute;
+    tribute.bUsed = 1;
+    tribute.nReceiver[0] = receiver;
+    tribute.nCards[0] = best;
+    return tribute;
+}

@@ -1,0 +1,330 @@
+#include "standins/gameserver/TableRound.h"
+
+#include "cardtable/protocol/CardLayerIds.h"
+#include "framework/protocol/RequestBodies.h"
+#include "framework/protocol/RequestIds.h"
+#include "standins/gameserver/RoundDeals.h"
+#include "standins/gameserver/ServerCodes.h"
+
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr uint64_t kBuyAskMs = 6000; // the buy-three requests of the clients, at most
+constexpr uint64_t kShownMs = 15000; // the moves shown by every client, at most
+constexpr uint64_t kCheckMs = 5000;  // the hand checks before the first throw, at most
+constexpr int32_t kTributeGiver = 5; // the previous round's last place gives
+constexpr int32_t kTributeTaker = 1; // to its first
+
+} // namespace
+
+CTableRound::CTableRound(const RoomConfig& room, const GameServerSettings& settings, IRoundLink& link, Clock clock)
+    : m_room(room), m_settings(settings), m_link(link), m_clock(std::move(clock)), m_table(room.nRoomID, room.nTableNO)
+{
+    for (int32_t c = 0; c < VKBR_CHAIRS; ++c) {
+        const RoomUser& seat = room.seats[c];
+        if (!seat.nUserID)
+            continue;
+        auto pPlayer = std::make_unique<CGamePlayer>();
+        pPlayer->nUserID = seat.nUserID;
+        pPlayer->nChairNO = c;
+        pPlayer->dwFlags = seat.bRobot ? PLAYER_FLAG_ROBOT : 0;
+        pPlayer->nScore = seat.nScore;
+        pPlayer->nDeposit = seat.nSilver;
+        pPlayer->nLevel = seat.nLevel;
+        if (m_table.AddPlayer(pPlayer.get()) >= 0)
+            pPlayer.release();
+        if (seat.bRobot)
+            m_bReady[c] = true;
+    }
+    if (settings.bSeeded)
+        m_table.SetDealSeed(settings.nSeed);
+}
+
+bool CTableRound::IsRoundRequest(uint32_t nId)
+{
+    switch (nId) {
+    case REQ_START_GAME:
+    case REQ_THROW_CARDS:
+    case REQ_PASS_CARDS:
+    case REQ_GAME_RELAY:
+    case REQ_SEE_CARDS:
+    case REQ_SEE_CARDS_ANSWER:
+    case GR_CHECK_CARDS:
+    case GR_READY_TIMEOUT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CTableRound::Handle(const RoundPeer& from, uint32_t nId, const uint8_t* pBody, uint32_t nLength,
+                         const Answer& answer)
+{
+    m_nNowMs = m_clock();
+    switch (nId) {
+    case REQ_START_GAME:
+        if (from.bWatcher)
+            return answer(CODE_NOT_AUTHENTICATED);
+        answer(REPLY_OK);
+        Ready(from);
+        break;
+    case REQ_THROW_CARDS:
+        OnThrowRequest(from, pBody, nLength, answer);
+        break;
+    case REQ_PASS_CARDS:
+        OnPassRequest(from, pBody, nLength, answer);
+        break;
+    case REQ_GAME_RELAY:
+        Relay(from, pBody, nLength, answer);
+        break;
+    case REQ_SEE_CARDS:
+        SeeCardsAsked(from, answer);
+        break;
+    case REQ_SEE_CARDS_ANSWER:
+        SeeCardsAnswered(from, pBody, nLength, answer);
+        break;
+    case GR_CHECK_CARDS:
+        if (from.bWatcher || nLength < sizeof(RequestHead))
+            return answer(from.bWatcher ? CODE_NOT_AUTHENTICATED : CODE_BAD_REQUEST);
+        answer(REPLY_OK);
+        CheckCards(from);
+        break;
+    default: // the ready clock of a client ran out: the next round waits all the same
+        Log("ready time-out chair=%d", from.nChair);
+        answer(REPLY_OK);
+        break;
+    }
+    Step();
+}
+
+void CTableRound::OnTick(uint64_t nNowMs)
+{
+    m_nNowMs = nNowMs;
+    Step();
+}
+
+void CTableRound::Step()
+{
+    const uint64_t nIn = m_nNowMs - m_nPhaseMs;
+    switch (m_phase) {
+    case PH_IDLE:
+        for (bool bReady : m_bReady)
+            if (!bReady)
+                return;
+        return StartRound();
+    case PH_BUY_ASK:
+        if (AllClientsAcked() || nIn >= kBuyAskMs) {
+            BuyThreeNotice notice{};
+            notice.records[0] = ChooseBuyThree(m_table, m_table.GetBankerChair());
+            const BuyThreeRecord& b = notice.records[0];
+            Log("buy three used=%d buyer=%d seller=%d card=%d back=%d", b.bUsed, b.nBuyerChair, b.nSellerChair,
+                b.nSellerCard, b.nBuyerCard);
+            EnterPhase(PH_BUY_SHOW, TS_PLAYING | TS_WAITING_SELL_THREE);
+            NotifyAll(GR_BUY_THREE, &notice, sizeof notice);
+        }
+        return;
+    case PH_BUY_SHOW:
+        if (AllClientsAcked() || nIn >= kShownMs)
+            AfterBuyThree();
+        return;
+    case PH_TRIBUTE:
+        if (AllClientsAcked() || nIn >= kShownMs)
+            AskToCall(HolderOf(m_table, VKBR_CARDS - 1), m_nNowMs);
+        return;
+    case PH_CALL:
+        return StepCall();
+    case PH_OPEN:
+        return StepOpen();
+    case PH_CHECK:
+        if (AllClientsAcked() || nIn >= kCheckMs) {
+            EnterPhase(PH_THROW, TS_PLAYING | TS_WAITING_THROW);
+            m_table.SetCurrentChairTimed(m_nLandlord, m_table.GetThrowWait() + 3);
+            m_nTurnMs = m_nNowMs;
+            Log("throwing starts landlord=%d", m_nLandlord);
+        }
+        return;
+    case PH_THROW:
+        return StepThrow();
+    }
+}
+
+//---- Ready and the start ----
+
+void CTableRound::Ready(const RoundPeer& from)
+{
+    if (IsRunning()) {
+        Log("ready ignored chair=%d: a round runs", from.nChair);
+        return;
+    }
+    if (m_bReady[from.nChair]) {
+        Log("ready again chair=%d", from.nChair);
+        return;
+    }
+    MarkReady(from.nChair);
+}
+
+void CTableRound::MarkReady(int32_t chair)
+{
+    m_bReady[chair] = true;
+    RequestHead head{m_room.seats[chair].nUserID, m_room.nRoomID, m_room.nTableNO, chair};
+    Log("ready chair=%d", chair);
+    NotifyAll(NOTIFY_PLAYER_STARTED, &head, sizeof head);
+}
+
+void CTableRound::StartRound()
+{
+    GameStartArgs args;
+    args.nLeastScore = INT_MIN;
+    args.nMostScore = INT_MAX;
+    args.nMostPlayerBouts = INT_MAX;
+    args.nMostTableBouts = INT_MAX;
+    int32_t chair = -1;
+    const int32_t nCode = m_driver.StartRound(args, &chair);
+    for (bool& bReady : m_bReady)
+        bReady = false;
+    if (nCode != 1) {
+        Log("round not started code=%d chair=%d", nCode, chair);
+        return;
+    }
+    m_nYields = 0;
+    m_nLandlord = m_nAlly = m_nCalledCard = -1;
+    for (int32_t c = 0; c < VKBR_CHAIRS; ++c)
+        m_bAway[c] = false;
+    m_seeAsks.clear();
+    EnterPhase(PH_BUY_ASK, TS_PLAYING | TS_WAITING_SELL_THREE);
+    Log("round starts banker=%d", m_table.GetBankerChair());
+    for (const RoundPeer& peer : m_link.Peers()) {
+        GameStartRecord start{};
+        m_table.FillStartData(&start, sizeof start, peer.nChair, 0);
+        if (peer.bWatcher)
+            FillMinusOne(start.nDealtCards, UNITE_CARD_MAX);
+        m_link.Notify(peer.nConn, NOTIFY_GAME_START, &start, sizeof start);
+    }
+    if (!m_settings.bBuyThree)
+        AfterBuyThree();
+}
+
+void CTableRound::EnterPhase(Phase phase, DWORD dwStatus)
+{
+    m_phase = phase;
+    m_nPhaseMs = m_nNowMs;
+    m_acks.clear();
+    m_table.SetStatus(dwStatus);
+}
+
+void CTableRound::AfterBuyThree()
+{
+    if (!m_bTribute)
+        return AskToCall(HolderOf(m_table, VKBR_CARDS - 1), m_nNowMs);
+    int32_t giver = -1, taker = -1;
+    for (int32_t c = 0; c < VKBR_CHAIRS; ++c) {
+        giver = m_nPrevPlace[c] == kTributeGiver ? c : giver;
+        taker = m_nPrevPlace[c] == kTributeTaker ? c : taker;
+    }
+    TributeNotice notice{};
+    for (TributeRecord& record : notice.records) {
+        FillMinusOne(record.nReceiver, TRIBUTE_CARDS_MAX);
+        FillMinusOne(record.nCards, TRIBUTE_CARDS_MAX);
+    }
+    if (giver != -1)
+        notice.records[giver] = ChooseTribute(m_table, giver, taker);
+    Log("tribute giver=%d taker=%d card=%d", giver, taker, giver != -1 ? notice.records[giver].nCards[0] : -1);
+    EnterPhase(PH_TRIBUTE, TS_PLAYING | TS_WAITING_TRIBUTE2);
+    NotifyAll(GR_TRIBUTE, &notice, sizeof notice);
+}
+
+bool CTableRound::AllClientsAcked() const
+{
+    for (const RoundPeer& peer : m_link.Peers())
+        if (!peer.bWatcher && !m_acks.count(peer.nConn))
+            return false;
+    return true;
+}
+
+void CTableRound::Ack(const RoundPeer& from, Phase phase)
+{
+    if (m_phase == phase)
+        m_acks.insert(from.nConn);
+    else
+        Log("late acknowledgement chair=%d", from.nChair);
+}
+
+//---- The end ----
+
+void CTableRound::EndRound()
+{
+    auto result = std::make_unique<VkBrGameResult>();
+    NoticeHeader header{};
+    PlayerResult records[VKBR_CHAIRS] = {};
+    if (!m_driver.FinishRound(result.get(), nullptr, &header, records)) {
+        Log("round not finished");
+        return;
+    }
+    for (int32_t c = 0; c < VKBR_CHAIRS; ++c)
+        m_nPrevPlace[c] = result->nPlace[c];
+    m_bTribute = true;
+    Log("round over places=%d,%d,%d,%d,%d scores=%d,%d,%d,%d,%d end=%d", result->nPlace[0], result->nPlace[1],
+        result->nPlace[2], result->nPlace[3], result->nPlace[4], result->Base.nScoreDiffs[0],
+        result->Base.nScoreDiffs[1], result->Base.nScoreDiffs[2], result->Base.nScoreDiffs[3],
+        result->Base.nScoreDiffs[4], result->nEndFlag);
+    SendResult(*result);
+}
+
+void CTableRound::EndAllYielded()
+{
+    auto result = std::make_unique<VkBrGameResult>();
+    for (int32_t c = 0; c < VKBR_CHAIRS; ++c) {
+        FillMinusOne(result->nChairCards[c], UNITE_CARD_MAX);
+        result->nChairCardCount[c] = m_table.GetHandCards(c, result->nChairCards[c]);
+        FillMinusOne(result->nDealtHands[c], UNITE_CARD_MAX);
+    }
+    result->Base.nChairCount = VKBR_CHAIRS;
+    result->nNextStepWait = 5;
+    result->nEndKind = 3;
+    result->nEndFlag = 1;
+    m_table.Reset(FALSE);
+    m_bTribute = false;
+    Log("round over all yielded");
+    SendResult(*result);
+}
+
+void CTableRound::SendResult(VkBrGameResult& result)
+{
+    m_phase = PH_IDLE;
+    NotifyAll(NOTIFY_GAME_DATA, &result, sizeof result);
+    for (int32_t c = 0; c < VKBR_CHAIRS; ++c)
+        if (m_room.seats[c].nUserID && m_room.seats[c].bRobot)
+            MarkReady(c);
+}
+
+void CTableRound::FillTableInfo(const RoundPeer& peer, TableInfo& info)
+{
+    if (IsRunning()) {
+        m_table.FillTableInfo(&info, sizeof info, peer.nChair, peer.bWatcher ? 1 : 0);
+        return;
+    }
+    ResetTableInfo(&info);
+}
+
+//---- Sending ----
+
+void CTableRound::NotifyAll(uint32_t nId, const void* pBody, uint32_t nLength, uint32_t nExceptConn)
+{
+    for (const RoundPeer& peer : m_link.Peers())
+        if (peer.nConn != nExceptConn)
+            m_link.Notify(peer.nConn, nId, pBody, nLength);
+}
+
+void CTableRound::Log(const char* pszFormat, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, pszFormat);
+    std::vsnprintf(text, sizeof text, pszFormat, args);
+    va_end(args);
+    m_link.Say(text);
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The rounds played at the table: ready marks, the deal, buying three, the tribute, calling an
+// ally or yielding, open or dark play, the hand check, throws and passes, time-outs and the
+// end with its result. Human chairs are played by their clients, robot chairs (and absent or
+// timed-out players) by the server with the rules' robot. Every rule is the rules library's;
+// this class only orders the steps, keeps the waits and tells the clients.
+
+#include "cardtable/protocol/GameRecords.h"
+#include "rules/RoundDriver.h"
+#include "standins/gameserver/GameServerSettings.h"
+#include "standins/gameserver/RoundLink.h"
+#include "standins/room/RoomIni.h"
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+
+class CTableRound {
+public:
+    using Answer = std::function<void(uint32_t nCode)>; // the reply to the request, sent at once
+    using Clock = std::function<uint64_t()>;            // milliseconds
+
+    CTableRound(const RoomConfig& room, const GameServerSettings& settings, IRoundLink& link, Clock clock);
+
+    // The round's requests (IsRoundRequest); answer is called once, before anything the
+    // request makes the server send.
+    static bool IsRoundRequest(uint32_t nId);
+    void Handle(const RoundPeer& from, uint32_t nId, const uint8_t* pBody, uint32_t nLength, const Answer& answer);
+    void OnTick(uint64_t nNowMs);
+    // A seated player's connection went away; the server plays the chair for the round.
+    void OnDropped(const RoundPeer& peer);
+    // A seated player's chat line, sent as the card table's table message.
+    void Chat(const RoundPeer& from, const char* pszText);
+
+    bool IsRunning() const { return m_phase != PH_IDLE; }
+    bool IsReady(int32_t chair) const { return chair >= 0 && chair < VKBR_CHAIRS && m_bReady[chair]; }
+    // The table info as the peer may see it (a watcher sees no hand).
+    void FillTableInfo(const RoundPeer& peer, TableInfo& info);
+
+private:
+    enum Phase { PH_IDLE, PH_BUY_ASK, PH_BUY_SHOW, PH_TRIBUTE, PH_CALL, PH_OPEN, PH_CHECK, PH_THROW };
+
+    //---- Start, phases and end (TableRound.cpp) ----
+    void Step();
+    void Ready(const RoundPeer& from);
+    void MarkReady(int32_t chair);
+    void StartRound();
+    void EnterPhase(Phase phase, DWORD dwStatus);
+    void AfterBuyThree();
+    void EndRound();
+    void EndAllYielded();
+    void SendResult(VkBrGameResult& result);
+    bool AllClientsAcked() const;
+    void Ack(const RoundPeer& from, Phase phase);
+
+    //---- Calling and open or dark (RoundCalling.cpp) ----
+    void AskToCall(int32_t chair, uint64_t nAtMs);
+    void StepCall();
+    void OnCallRequest(const RoundPeer& from, const CallRecord& call, const Answer& answer);
+    void Yield(int32_t chair);
+    bool Call(int32_t chair, const int32_t* pShown, int32_t nShown);
+    void RobotCall(int32_t chair);
+    void StepOpen();
+    void OnOpenRequest(const RoundPeer& from, const OpenPlayRecord& open, const Answer& answer);
+    void ApplyOpenChoice(int32_t nChoice);
+
+    //---- Throwing (RoundThrowing.cpp) ----
+    void StepThrow();
+    void OnThrowRequest(const RoundPeer& from, const uint8_t* pBody, uint32_t nLength, const Answer& answer);
+    void OnPassRequest(const RoundPeer& from, const uint8_t* pBody, uint32_t nLength, const Answer& answer);
+    // Applied and told to the table; a client's request is answered first.
+    bool ApplyThrow(CardsThrow& t, const Answer* pAnswer);
+    bool ApplyPass(CardsPass& pass, const Answer* pAnswer);
+    void PlayForChair(int32_t chair);
+    void CheckCards(const RoundPeer& from);
+
+    //---- Seats: who plays a chair, trustee marks, watching (RoundSeats.cpp) ----
+    bool HasClient(int32_t chair) const;
+    bool ServerPlays(int32_t chair) const;
+    void SetAway(int32_t chair, bool bAway);
+    void ClientActs(int32_t chair);
+    // A card-layer notice {chair} relayed in 229500 to every client but the chair's own.
+    void SendRelayed(uint32_t nInnerId, int32_t chair);
+    void Voice(const RoundPeer& from, const uint8_t* pBody, uint32_t nLength, const Answer& answer);
+    void SeeCardsAsked(const RoundPeer& from, const Answer& answer);
+    void SeeCardsAnswered(const RoundPeer& from, const uint8_t* pBody, uint32_t nLength, const Answer& answer);
+    void Relay(const RoundPeer& from, const uint8_t* pBody, uint32_t nLength, const Answer& answer);
+
+    //---- Sending ----
+    void NotifyAll(uint32_t nId, const void* pBody, uint32_t nLength, uint32_t nExceptConn = 0);
+    void NotifyChair(int32_t chair, uint32_t nId, const void* pBody, uint32_t nLength);
+    void Log(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
+    uint64_t RobotDelay() const { return m_settings.bFast ? 100 : 800; }
+
+    const RoomConfig& m_room;
+    const GameServerSettings& m_settings;
+    IRoundLink& m_link;
+    Clock m_clock;
+    CVkBrTable m_table;
+    CRoundDriver m_driver{m_table};
+    uint64_t m_nNowMs = 0;
+    Phase m_phase = PH_IDLE;
+    uint64_t m_nPhaseMs = 0;   // when the phase began
+    std::set<uint32_t> m_acks; // connections that acknowledged the current step
+    bool m_bReady[VKBR_CHAIRS] = {};
+    bool m_bAway[VKBR_CHAIRS] = {}; // the server plays the chair until its client acts again
+    int32_t m_nPrevPlace[VKBR_CHAIRS] = {};
+    bool m_bTribute = false;
+    // Calling and the choice.
+    int32_t m_nAsked = -1;   // the chair asked to call, then the chooser of open or dark
+    uint64_t m_nAskAtMs = 0; // when its notice goes out (0: sent)
+    uint64_t m_nAskedMs = 0; // when it went out
+    int32_t m_nYields = 0;
+    int32_t m_nLandlord = -1;
+    int32_t m_nAlly = -1;
+    int32_t m_nCalledCard = -1;
+    bool m_bPrompted = false;    // the open-or-dark prompt has appeared
+    int32_t m_nChoice = 0;       // a client's choice held until it may go out
+    uint64_t m_nTurnMs = 0;      // when the current turn began
+    std::set<int32_t> m_seeAsks; // watchers asking to see cards
+};

@@ -1,0 +1,365 @@
+#include "tests/standins/RoundTestKit.h"
+
+#include "framework/protocol/RequestIds.h"
+#include "standins/gameserver/ServerCodes.h"
+
+#include <regex>
+
+namespace {
+
+using namespace roundtest;
+
+constexpr int kHumanChair = 3;
+
+// The first seed from which the server's deal and buy leave chair 3 with card 215, something
+// to call with and a bought 3: the human is asked first, calls, leads and holds a 3.
+uint32_t SeedWhereTheHumanCalls()
+{
+    for (uint32_t seed = 1; seed < 2000; ++seed) {
+        const Predicted p = Predict(seed);
+        const std::vector<int32_t>& hand = p.hands[kHumanChair];
+        if (p.buy.bUsed && p.buy.nBuyerChair == kHumanChair && std::count(hand.begin(), hand.end(), kCard215) &&
+            CallableCopies(hand).size() == 3)
+            return seed;
+    }
+    ADD_FAILURE() << "no seed found";
+    return 1;
+}
+
+class WholeRounds : public RoundTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(WholeRounds, OneHumanAndFourRobotsPlayFromReadyToTheResult)
+{
+    Start(Room({kHumanChair}), GetParam());
+    Seat& human = Join(kHuman, kHumanChair);
+    Seat& watcher = Join(kWatcher, kHumanChair, true);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        EXPECT_EQ(Ready(human), REPLY_OK);
+        PlayRound({&human, &watcher});
+        ASSERT_TRUE(human.result && watcher.result);
+        std::vector<int32_t> places(human.result->nPlace, human.result->nPlace + VKBR_CHAIRS);
+        std::sort(places.begin(), places.end());
+        EXPECT_EQ(places, (std::vector<int32_t>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(std::memcmp(human.result.get(), watcher.result.get(), sizeof(VkBrGameResult)), 0);
+        EXPECT_EQ(human.result->nEndFlag, 1) << "leastbout 0: the settlement box";
+        const bool bTribute = std::count(human.seen.begin(), human.seen.end(), GR_TRIBUTE) > 0;
+        EXPECT_EQ(bTribute, round == 2) << "the tribute comes from the second round on";
+    }
+    // The robots are ready again after the round.
+    for (int32_t chair : {0, 1, 2, 4})
+        EXPECT_EQ(As<RequestHead>(Until(human, NOTIFY_PLAYER_STARTED)).nChairNo, chair);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeRounds, ::testing::Values(3u, 11u));
+
+TEST_F(RoundTest, RefusedCallsThrowsAndStrangersChangeNothing)
+{
+    const uint32_t seed = SeedWhereTheHumanCalls();
+    const Predicted predicted = Predict(seed);
+    Start(Room({kHumanChair}), seed);
+    Seat& human = Join(kHuman, kHumanChair);
+    Seat& watcher = Join(kWatcher, kHumanChair, true);
+
+    // Before the round: a throw, bodies too short, a watcher's start and a stranger's relay.
+    CardUnite single{UT_SINGLE, 0, 0, 1, {}};
+    FillMinusOne(single.nCardIDs, UNITE_CARD_MAX);
+    single.nCardIDs[0] = 0;
+    EXPECT_EQ(Throw(human, single), CODE_BAD_REQUEST);
+    EXPECT_EQ(Send(human, REQ_THROW_CARDS, "0123456789", 10), CODE_BAD_REQUEST);
+    EXPECT_EQ(Send(human, REQ_PASS_CARDS, "0123456789", 10), CODE_BAD_REQUEST);
+    EXPECT_EQ(Send(human, REQ_GAME_RELAY, "0123", 4), CODE_BAD_REQUEST);
+    EXPECT_EQ(Ready(watcher), CODE_NOT_AUTHENTICATED);
+    EXPECT_EQ(Relay(human, GR_BUY_THREE, nullptr, 0, kWatcher), CODE_NOT_AUTHENTICATED);
+
+    bool bBadCalls = false, bOutOfTurn = false, bStrangerCards = false, bBeaten = false, bLoneThree = false;
+    human.script.onNotice = [&](const sockettest::Notice& n) {
+        if (n.dwId == GR_CALL_PASS && As<CallRecord>(n.body).nType == CALL_ASK && !bBadCalls) {
+            ASSERT_EQ(As<CallRecord>(n.body).nChair, kHumanChair) << "the holder of card 215 is asked first";
+            bBadCalls = true;
+            EXPECT_EQ(Relay(watcher, GR_CALL_PASS, n.body.data(), n.body.size()), CODE_NOT_AUTHENTICATED);
+            // Cards of another chair, then only two copies: refused, and the chair is asked again.
+            CallRecord call{};
+            call.nChair = kHumanChair;
+            call.nType = CALL_ALLY;
+            FillMinusOne(call.nShown, CALL_SHOWN_MAX);
+            const std::vector<int32_t> others = CallableCopies(predicted.hands[(kHumanChair + 1) % 5]);
+            std::vector<int32_t> own = CallableCopies(human.Hand());
+            ASSERT_FALSE(others.empty());
+            std::copy(others.begin(), others.begin() + 3, call.nShown);
+            call.nShownCount = 3;
+            EXPECT_EQ(Relay(human, GR_CALL_PASS, &call, sizeof call), CODE_BAD_REQUEST);
+            EXPECT_EQ(As<CallRecord>(Until(human, GR_CALL_PASS)).nType, CALL_ASK);
+            FillMinusOne(call.nShown, CALL_SHOWN_MAX);
+            std::copy(own.begin(), own.begin() + 2, call.nShown);
+            call.nShownCount = 2;
+            EXPECT_EQ(Relay(human, GR_CALL_PASS, &call, sizeof call), CODE_BAD_REQUEST);
+            EXPECT_EQ(As<CallRecord>(Until(human, GR_CALL_PASS)).nType, CALL_ASK);
+        }
+        if (n.dwId == NOTIFY_CARDS_THROWN && human.nExpectNext != kHumanChair && !bOutOfTurn &&
+            human.Hand().size() > 1) {
+            bOutOfTurn = true;
+            human.SyncRules();
+            EXPECT_EQ(Throw(human, UniteOf(human, {human.Hand().front()})), CODE_BAD_REQUEST);
+            EXPECT_EQ(Pass(human), CODE_BAD_REQUEST);
+        }
+    };
+    human.script.onTurn = [&]() {
+        const std::vector<int32_t> hand = human.Hand();
+        if (!bStrangerCards) {
+            bStrangerCards = true;
+            EXPECT_EQ(Throw(human, UniteOf(human, {predicted.hands[0].front()})), CODE_BAD_REQUEST);
+            return false; // 221168 offers the turn again
+        }
+        const bool bLeads = human.info.nLastThrowChair == -1;
+        const auto three = std::find_if(hand.begin(), hand.end(), [](int32_t id) { return GetCardRank(id, 0) == 2; });
+        const bool bAllThrees =
+            std::all_of(hand.begin(), hand.end(), [](int32_t id) { return GetCardRank(id, 0) == 2; });
+        if (bLeads && !bLoneThree && three != hand.end() && !bAllThrees && *three != human.nCalled) {
+            bLoneThree = true;
+            EXPECT_EQ(Throw(human, UniteOf(human, {*three})), CODE_BAD_REQUEST) << "a 3 alone before the end";
+            return false;
+        }
+        if (!bLeads && !bBeaten) {
+            for (int32_t id : hand) {
+                const CardUnite unite = UniteOf(human, {id});
+                if (id != human.nCalled && !human.rules.CompareCards(&human.info.LastUnite, &unite)) {
+                    bBeaten = true;
+                    EXPECT_EQ(Throw(human, unite), CODE_BAD_REQUEST) << "a throw that does not beat the last";
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    EXPECT_EQ(Ready(human), REPLY_OK);
+    PlayRound({&human, &watcher});
+    EXPECT_TRUE(bBadCalls && bOutOfTurn && bStrangerCards && bBeaten && bLoneThree)
+        << bBadCalls << bOutOfTurn << bStrangerCards << bBeaten << bLoneThree;
+    EXPECT_GE(std::count(human.seen.begin(), human.seen.end(), NOTIFY_THROWING_STARTED), 5)
+        << "every refused throw or pass offers the turn again";
+    EXPECT_EQ(human.nLandlord, kHumanChair);
+}
+
+TEST_F(RoundTest, AllFiveYieldAndTheRoundEndsWithoutScores)
+{
+    Start(Room({0, 1, 2, 3, 4}), 5);
+    std::vector<Seat*> seats;
+    for (int c = 0; c < 5; ++c) {
+        seats.push_back(&Join(70008 + c, c));
+        seats.back()->script.bCall = false;
+    }
+    Seat& watcher = Join(kWatcher, 0, true);
+    for (Seat* s : seats)
+        EXPECT_EQ(Ready(*s), REPLY_OK);
+    seats.push_back(&watcher);
+    PlayRound(seats);
+    for (Seat* s : seats) {
+        ASSERT_TRUE(s->result);
+        EXPECT_EQ(s->result->nEndKind, 3);
+        EXPECT_EQ(s->result->nEndFlag, 1);
+        for (int32_t d : s->result->Base.nScoreDiffs)
+            EXPECT_EQ(d, 0);
+        EXPECT_EQ(std::count(s->seen.begin(), s->seen.end(), GR_CALL_PASS), 10) << "five asks and five yields";
+        EXPECT_EQ(std::count(s->seen.begin(), s->seen.end(), GR_OPEN_PLAY), 0);
+    }
+}
+
+TEST_F(RoundTest, TimeOutsActForAnAbsentChairUntilItComesBack)
+{
+    Start(Room({kHumanChair}), SeedWhereTheHumanCalls());
+    Seat& human = Join(kHuman, kHumanChair);
+    Seat& watcher = Join(kWatcher, kHumanChair, true);
+    // The human does not call: his clock runs out, the server yields for him and tells the
+    // others; when his client shows the table again the mark goes.
+    human.script.bSilent = true;
+    bool bYielded = false;
+    human.script.onNotice = [&](const sockettest::Notice& n) {
+        if (n.dwId != GR_CALL_PASS || As<CallRecord>(n.body).nType != CALL_YIELD || bYielded)
+            return;
+        bYielded = true;
+        EXPECT_EQ(As<CallRecord>(n.body).nOtherChair, kHumanChair);
+        EXPECT_TRUE(human.conn.QueryPlaying()) << "201130 answers 210030 while the round runs";
+        EXPECT_EQ(Relay(human, CARD_NOTE_TABLE_SHOWN, nullptr, 0), REPLY_OK);
+        human.script.bSilent = false;
+    };
+    std::vector<std::pair<int32_t, int32_t>> relayed; // inner id, chair
+    watcher.script.onNotice = [&](const sockettest::Notice& n) {
+        if (n.dwId != NOTIFY_RELAYED)
+            return;
+        ASSERT_EQ(n.body.size(), sizeof(RelayHead) + 4);
+        int32_t chair = -1;
+        std::memcpy(&chair, n.body.data() + sizeof(RelayHead), 4);
+        relayed.emplace_back(As<RelayHead>(n.body).nInnerID, chair);
+    };
+    EXPECT_EQ(Ready(human), REPLY_OK);
+    PlayRound({&human, &watcher});
+    EXPECT_TRUE(bYielded);
+    ASSERT_GE(relayed.size(), 3u);
+    using Mark = std::pair<int32_t, int32_t>;
+    const std::vector<Mark> marks{
+        {CARD_NOTE_TRUSTEE, kHumanChair}, {CARD_NOTE_BACK, kHumanChair}, {CARD_NOTE_TRUSTEE_OFF, kHumanChair}};
+    const std::vector<Mark> first(relayed.begin(), relayed.begin() + 3);
+    EXPECT_EQ(first, marks);
+    EXPECT_TRUE(human.result);
+}
+
+class RobotRounds : public RoundTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(RobotRounds, FiveRobotsPlayASeriesRoundAfterRoundThroughTheServer)
+{
+    m_folder.WriteRoom(Room({}));
+    m_server = std::make_unique<gstest::ServerRun>(
+        m_folder, std::vector<std::string>{"--seed", std::to_string(GetParam()), "--series", "2"});
+    ASSERT_NE(m_server->nPort, 0) << m_server->All();
+    const std::regex scores("scores=(-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+)");
+    for (int round = 0; round < 2; ++round) {
+        const std::string line = m_server->Wait("round over ", 120000);
+        ASSERT_NE(line, "") << m_server->All();
+        std::smatch m;
+        if (std::regex_search(line, m, scores)) {
+            int sum = 0;
+            for (int i = 1; i <= 5; ++i)
+                sum += std::stoi(m[i]);
+            EXPECT_EQ(sum, 0) << line;
+            // The first bout of the series shows the result box and goes on; the last ends it.
+            EXPECT_NE(line.find(round == 0 ? "end=0" : "end=1"), std::string::npos) << line;
+        } else {
+            EXPECT_NE(line.find("all yielded"), std::string::npos) << line;
+        }
+    }
+    EXPECT_FALSE(m_server->Saw("refused")) << m_server->All();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RobotRounds, ::testing::Values(1u, 2u, 7u));
+
+} // namespace
+
+namespace {
+
+TEST_F(RoundTest, WatchersSeeCardsOnlyWhenAllowedAndHearVoicesAndChat)
+{
+    Start(Room({kHumanChair}), 3);
+    Seat& human = Join(kHuman, kHumanChair);
+    Seat& watcher = Join(kWatcher, kHumanChair, true);
+    EXPECT_EQ(Ready(human), REPLY_OK);
+    Until(human, NOTIFY_GAME_START);
+    Until(watcher, NOTIFY_GAME_START);
+    // Resync: the player sees his own hand only, the watcher no card at all.
+    for (Seat* s : {&human, &watcher}) {
+        const TableInfo info = TableInfoOf(*s);
+        EXPECT_EQ(info.Start.dwStatus & TS_WAITING_SELL_THREE, TS_WAITING_SELL_THREE);
+        int32_t shown = 0;
+        for (const CardRecord& r : info.CardRecords)
+            if (r.nState == CS_IN_HAND && r.nCardID != -1) {
+                EXPECT_EQ(r.nChairNO, kHumanChair);
+                EXPECT_FALSE(s->bWatcher) << "a watcher's copy shows card " << r.nCardID;
+                ++shown;
+            }
+        EXPECT_EQ(shown, s->bWatcher ? 0 : human.counts[kHumanChair]);
+    }
+
+    // A see-cards request reaches the player; his refusal goes to everyone else, his consent
+    // also shows the hand to that watcher alone.
+    const HeadBody ask{{kWatcher, kRoom, kTable, kHumanChair}, {}};
+    EXPECT_EQ(Send(human, REQ_SEE_CARDS, &ask, sizeof ask), CODE_NOT_AUTHENTICATED) << "a player asks nobody";
+    for (int32_t bAllow : {0, 1}) {
+        EXPECT_EQ(Send(watcher, REQ_SEE_CARDS, &ask, sizeof ask), REPLY_OK);
+        EXPECT_EQ(As<RequestHead>(Until(human, NOTIFY_SEE_CARDS_ASKED)).nUserId, kWatcher);
+        const SeeCardsAnswerBody answer{kHuman, kRoom, kTable, kHumanChair, kWatcher, bAllow, {}};
+        EXPECT_EQ(Send(watcher, REQ_SEE_CARDS_ANSWER, &answer, sizeof answer), CODE_NOT_AUTHENTICATED);
+        EXPECT_EQ(Send(human, REQ_SEE_CARDS_ANSWER, &answer, sizeof answer), REPLY_OK);
+        const SeeCardsAnswer told = As<SeeCardsAnswer>(Until(watcher, NOTIFY_SEE_CARDS_ANSWERED));
+        EXPECT_EQ(told.nChairNO, kHumanChair);
+        EXPECT_EQ(told.bAllow, bAllow);
+        if (bAllow) {
+            const WatchedCardsNotice cards = As<WatchedCardsNotice>(Until(watcher, NOTIFY_WATCHED_CARDS));
+            EXPECT_EQ(std::set<int32_t>(cards.nCards, cards.nCards + cards.nCount), human.hand);
+        }
+        EXPECT_EQ(Send(human, REQ_SEE_CARDS_ANSWER, &answer, sizeof answer), CODE_BAD_REQUEST) << "asked once";
+    }
+
+    // Voice phrases and chat lines reach everyone, the speaker included.
+    const VoiceRecord voice{0, 5};
+    EXPECT_EQ(Relay(human, GR_VOICE_PHRASE, &voice, sizeof voice), REPLY_OK);
+    const VoiceRecord bad{kHumanChair, VOICE_PHRASES};
+    EXPECT_EQ(Relay(human, GR_VOICE_PHRASE, &bad, sizeof bad), CODE_BAD_REQUEST);
+    ASSERT_TRUE(human.conn.SendChat("大家好"));
+    for (Seat* s : {&human, &watcher}) {
+        const VoiceRecord heard = As<VoiceRecord>(Until(*s, GR_VOICE_PHRASE));
+        EXPECT_EQ(heard.nChair, kHumanChair) << "the session's chair, not the body's";
+        EXPECT_EQ(heard.nPhrase, 5);
+        const PlayerStatusNotice line = As<PlayerStatusNotice>(Until(*s, NOTIFY_PLAYER_STATUS));
+        EXPECT_EQ(line.nKind, PLAYER_STATUS_CHAT);
+        EXPECT_EQ(line.nUserID, kHuman);
+        EXPECT_STREQ(line.szText, "大家好\r\n");
+    }
+}
+
+TEST_F(RoundTest, ADroppedPlayerIsPlayedByTheServerAndComesBackToTheRunningRound)
+{
+    Start(Room({kHumanChair}), 11);
+    Seat& watcher = Join(kWatcher, kHumanChair, true);
+    Seat& first = Join(kHuman, kHumanChair);
+    EXPECT_EQ(Ready(first), REPLY_OK);
+    Until(first, NOTIFY_GAME_START);
+    first.conn.Close();
+    EXPECT_EQ(As<int32_t>(Until(watcher, NOTIFY_PLAYER_OFFLINE)), kHuman);
+    // Back in the running round: the enter reply is the table info, masked for his chair.
+    Seat& back = Join(kHuman, kHumanChair);
+    EXPECT_NE(m_server->WaitAll({"reply id=200110", "chair=3 code=210220 size=8936"}), "");
+    const TableInfo info = TableInfoOf(back);
+    for (const CardRecord& r : info.CardRecords) {
+        if (r.nState == CS_IN_HAND && r.nCardID != -1) {
+            EXPECT_EQ(r.nChairNO, kHumanChair);
+        }
+    }
+    EXPECT_EQ(Ready(back), REPLY_OK) << "answered, and nothing else";
+    const size_t nFrom = watcher.seen.size();
+    PlayRound(watcher);
+    ASSERT_TRUE(watcher.result);
+    const std::vector<uint32_t> later(watcher.seen.begin() + static_cast<long>(nFrom), watcher.seen.end());
+    EXPECT_EQ(std::count(later.begin(), later.end(), NOTIFY_PLAYER_LEFT_GAME), 0) << "never 211000 mid-round";
+    EXPECT_EQ(std::count(later.begin(), later.end(), NOTIFY_PLAYER_STARTED), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RoundTest, ReadyMarksAreToldOnceAndShowInTheEnterReply)
+{
+    Start(Room({kHumanChair, 1}), 3);
+    Seat& human = Join(kHuman, kHumanChair);
+    Seat& watcher = Join(kWatcher, kHumanChair, true);
+    EXPECT_EQ(Ready(human), REPLY_OK);
+    EXPECT_EQ(As<RequestHead>(Until(watcher, NOTIFY_PLAYER_STARTED)).nChairNo, kHumanChair);
+    EXPECT_EQ(Ready(human), REPLY_OK) << "a repeated start is answered";
+    ASSERT_TRUE(human.conn.SendChat("x"));
+    EXPECT_EQ(Next(watcher).dwId, NOTIFY_PLAYER_STATUS) << "and not told again";
+    // The robots and chair 3 are ready, chair 1 is not: no round yet, and the enter reply says so.
+    Seat& other = Join(70009, 1);
+    EXPECT_NE(m_server->WaitAll({"reply id=200110", "chair=1 code=210200"}), "");
+    for (int32_t c = 0; c < VKBR_CHAIRS; ++c) {
+        int32_t status = 0;
+        std::memcpy(&status, other.host.gameData + 4 * (5 + c), 4);
+        EXPECT_EQ(status & 0x2, c == 1 ? 0 : 0x2) << "chair " << c;
+    }
+    EXPECT_FALSE(other.conn.QueryPlaying());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RoundTest, ARoomWithoutBuyingThreeGoesFromTheDealToTheCall)
+{
+    Start(Room({kHumanChair}, "BuyThree=0\n"), 3);
+    Seat& human = Join(kHuman, kHumanChair);
+    EXPECT_EQ(Ready(human), REPLY_OK);
+    EXPECT_EQ(As<CallRecord>(Until(human, GR_CALL_PASS)).nType, CALL_ASK);
+    EXPECT_EQ(std::count(human.seen.begin(), human.seen.end(), GR_BUY_THREE), 0);
+    EXPECT_EQ(std::count(human.seen.begin(), human.seen.end(), NOTIFY_GAME_START), 1);
+}
+
+} // namespace
