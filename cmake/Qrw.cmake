@@ -24,6 +24,11 @@ function(qrw_target_flags target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wnon-virtual-dtor)
   if(NOT QRW_FUZZ)
     target_compile_options(${target} PRIVATE -fexec-charset=GBK)
+    # GCC 12 at -O3 reports std::string's own operator+ as overlapping copies (GCC bug
+    # 105329); the report names libstdc++'s char_traits, never our code.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
   else()
     # Widgets declare the engine's Create slots with their own arguments, as their
     # interfaces are laid out; clang's -Wall counts that hiding as a fault, GCC's does not.

@@ -140,6 +140,9 @@ public:
     void EnableLinks(bool on);
     void SetTextColor(COLORREF color);
     void SetFontSize(int32_t size);
+    // The largest size a size key may ask for.
+    void SetMaxFontSize(int32_t size) { m_nMaxFontSize = size; }
+    int32_t GetMaxFontSize() const { return m_nMaxFontSize; }
     void SetLineSpacing(int32_t pixels);
     void SetTextOffset(int32_t x, int32_t y);
     void UpdateViewRect();
@@ -242,6 +245,8 @@ protected:
     };
     SavedStyle SaveStyle() const;
     void RestoreStyle(const SavedStyle& style);
+    // The face name of the text that follows, cut at a character boundary to the field.
+    void SetFaceName(const std::string& face);
     // The entry of the face table for the current face name (null for an empty name); a
     // full table gives its first entry.
     const char* CurrentFace();
@@ -343,4 +348,8 @@ protected:
     bool m_bVBarShown = false;
     bool m_bHBarShown = false;
     GameObject* m_pExtra = nullptr;
+    // While a '<' tag is read: its '<' in the markup, and where the scan goes on when the
+    // tag is taken (past its '>'; a reader that uses the text after the tag moves it on).
+    const char* m_pTagStart = nullptr;
+    const char* m_pScanResume = nullptr;
 };

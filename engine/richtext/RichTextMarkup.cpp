@@ -4,6 +4,7 @@
 #include "engine/objects/ObjectFlags.h"
 #include "engine/richtext/HyperLink.h"
 #include "engine/richtext/InlineObject.h"
+#include "engine/richtext/MarkupValues.h"
 #include "engine/richtext/RichTextBox.h"
 #include "engine/util/AttributeValue.h"
 
@@ -16,54 +17,8 @@ constexpr int32_t OBJECT_TAG_BYTES = 5;
 constexpr DWORD LINK_STYLE = ELEMENT_UNDERLINE | ELEMENT_LINK;
 constexpr COLORREF LINK_COLOR = 0xFF0000;
 
-struct LetterColor {
-    char letter;
-    COLORREF color;
-};
-constexpr LetterColor LETTER_COLORS[] = {{'w', 0xFFFFFF}, {'b', 0xFF0000}, {'k', 0x000000},
-                                         {'r', 0x0000FF}, {'g', 0x00FF00}, {'y', 0x00FFFF}};
-
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// atoi of the bytes at `text`, saturated instead of overflowing.
-int64_t ReadNumber(const char* text)
-{
-    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
-        ++text;
-    const bool negative = *text == '-';
-    if (*text == '-' || *text == '+')
-        ++text;
-    int64_t value = 0;
-    for (; IsDigit(*text); ++text)
-        value = std::min<int64_t>(value * 10 + (*text - '0'), int64_t{1} << 40);
-    return negative ? -value : value;
-}
-
-int HexDigit(char c)
-{
-    if (IsDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
-}
-
-// The value of a key: the bytes after it up to the first ';' (or the end of the body).
-std::string ValueAfter(const std::string& body, size_t keyEnd)
-{
-    const size_t stop = body.find(';', keyEnd);
-    return body.substr(keyEnd, stop == std::string::npos ? std::string::npos : stop - keyEnd);
-}
-
-// Where the value of `key` starts, or npos when the body lacks the key.
-size_t FindKey(const std::string& body, const char* key)
-{
-    const size_t at = body.find(key);
-    return at == std::string::npos ? at : at + std::strlen(key);
-}
 
 std::string PieceOr(const std::vector<AttributeValue>& values, size_t index, const char* fallback)
 {
@@ -112,6 +67,20 @@ const char* RichTextBox::CurrentFace()
     }
     // A full table: the text keeps the first face rather than growing the table.
     return m_faces[0];
+}
+
+void RichTextBox::SetFaceName(const std::string& face)
+{
+    // Cut to the field at a character boundary.
+    size_t length = 0;
+    while (length < face.size()) {
+        const size_t step = static_cast<BYTE>(face[length]) > 0x80 ? 2 : 1;
+        if (length + step > static_cast<size_t>(RICH_FACE_BYTES - 1) || length + step > face.size())
+            break;
+        length += step;
+    }
+    std::memcpy(m_szFace, face.data(), length);
+    m_szFace[length] = '\0';
 }
 
 //---- Scanner ----
@@ -168,10 +137,13 @@ void RichTextBox::AppendMarkup(const char* text)
                 p += 2;
             } else {
                 const std::string body(p + 1, close);
+                m_pTagStart = p;
+                m_pScanResume = close + 1;
                 if (ReadStyleTag(body) || ReadObjectTag(body))
-                    p = close + 1;
+                    p = m_pScanResume;
                 else
                     p += addOne(p);
+                m_pTagStart = m_pScanResume = nullptr;
             }
             continue;
         }
@@ -201,62 +173,44 @@ DWORD RichTextBox::ReadStyleTag(const std::string& body)
             m_dwStyleFlags |= key.flag;
             acted = 1;
         }
-    if (size_t at = FindKey(body, "c="); at != std::string::npos) {
-        m_crText = static_cast<COLORREF>(ReadNumber(body.c_str() + at));
+    if (size_t at = FindMarkupKey(body, "c="); at != std::string::npos) {
+        m_crText = static_cast<COLORREF>(ReadMarkupNumber(body.c_str() + at));
         acted = 1;
     }
-    if (size_t at = FindKey(body, "color="); at != std::string::npos) {
-        int digits[6] = {};
-        for (size_t i = 0; i < 6 && at + i < body.size(); ++i)
-            digits[i] = HexDigit(body[at + i]);
-        m_crText = static_cast<COLORREF>((digits[0] * 16 + digits[1]) | (digits[2] * 16 + digits[3]) << 8 |
-                                         (digits[4] * 16 + digits[5]) << 16);
+    if (size_t at = FindMarkupKey(body, "color="); at != std::string::npos) {
+        m_crText = ReadMarkupHexColor(body, at);
         acted = 1;
     }
     if (size_t at = body.find('#'); at != std::string::npos && at + 1 < body.size()) {
-        const char letter = static_cast<char>(body[at + 1] | 0x20);
-        for (const LetterColor& entry : LETTER_COLORS)
-            if (IsAsciiLetter(body[at + 1]) && entry.letter == letter) {
-                m_crText = entry.color;
-                acted = 1;
-            }
+        if (MarkupLetterColor(body[at + 1], &m_crText))
+            acted = 1;
     }
-    if (size_t at = FindKey(body, "size="); at != std::string::npos) {
+    if (size_t at = FindMarkupKey(body, "size="); at != std::string::npos) {
         // Sizes below 1 keep the current size; large ones stop at the box's largest.
-        const int64_t size = ReadNumber(body.c_str() + at);
+        const int64_t size = ReadMarkupNumber(body.c_str() + at);
         if (size >= 1)
             m_nFontSize = static_cast<int32_t>(std::min<int64_t>(size, m_nMaxFontSize));
         acted = 1;
     }
-    if (size_t at = FindKey(body, "face="); at != std::string::npos) {
-        const std::string face = ValueAfter(body, at);
-        // Cut to the field at a character boundary.
-        size_t length = 0;
-        while (length < face.size()) {
-            const size_t step = static_cast<BYTE>(face[length]) > 0x80 ? 2 : 1;
-            if (length + step > static_cast<size_t>(RICH_FACE_BYTES - 1) || length + step > face.size())
-                break;
-            length += step;
-        }
-        std::memcpy(m_szFace, face.data(), length);
-        m_szFace[length] = '\0';
+    if (size_t at = FindMarkupKey(body, "face="); at != std::string::npos) {
+        SetFaceName(MarkupValueAfter(body, at));
         acted = 1;
     }
-    if (size_t at = FindKey(body, "url="); at != std::string::npos) {
-        const std::string value = ValueAfter(body, at);
+    if (size_t at = FindMarkupKey(body, "url="); at != std::string::npos) {
+        const std::string value = MarkupValueAfter(body, at);
         AddLinkText(value, value, "");
         acted = 1;
     }
-    if (size_t at = FindKey(body, "url_text="); at != std::string::npos) {
+    if (size_t at = FindMarkupKey(body, "url_text="); at != std::string::npos) {
         std::vector<AttributeValue> values;
-        if (ParseAttributeValues(ValueAfter(body, at).c_str(), values) >= 2) {
+        if (ParseAttributeValues(MarkupValueAfter(body, at).c_str(), values) >= 2) {
             AddLinkText(values[0].GetString(), values[1].GetString(), PieceOr(values, 2, "").c_str());
             acted = 1;
         }
     }
-    if (size_t at = FindKey(body, "url_load="); at != std::string::npos && (m_dwStyle & RICH_URL_LOAD)) {
+    if (size_t at = FindMarkupKey(body, "url_load="); at != std::string::npos && (m_dwStyle & RICH_URL_LOAD)) {
         std::vector<AttributeValue> values;
-        if (ParseAttributeValues(ValueAfter(body, at).c_str(), values) >= 2) {
+        if (ParseAttributeValues(MarkupValueAfter(body, at).c_str(), values) >= 2) {
             const std::string fourth = PieceOr(values, 3, "");
             acted = LoadUrl(values[1].GetString().c_str(), values[0].GetString().c_str(),
                             values.size() > 2 ? values[2].GetBool() : 0, values.size() > 3 ? fourth.c_str() : nullptr);
@@ -313,14 +267,14 @@ DWORD RichTextBox::ReadObjectTag(const std::string& body)
     size_t at = std::string::npos;
     int key = 0;
     for (; key < 3; ++key)
-        if ((at = FindKey(body, KEYS[key])) != std::string::npos)
+        if ((at = FindMarkupKey(body, KEYS[key])) != std::string::npos)
             break;
     if (key == 3)
         return 0;
     if (key == 2 && !(m_dwStyle & RICH_LINKS))
         return 0;
     std::vector<AttributeValue> values;
-    ParseAttributeValues(ValueAfter(body, at).c_str(), values);
+    ParseAttributeValues(MarkupValueAfter(body, at).c_str(), values);
     if (values.empty() || (key == 2 && values.size() < 2))
         return 0;
     int32_t width, height;

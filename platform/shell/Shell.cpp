@@ -124,6 +124,14 @@ void ShellSetOpenableFolders(const std::vector<std::string>& gbkFolders)
     g_folders = std::move(folders);
 }
 
+bool ShellFolderLiesIn(const std::string& gbkPath, const std::string& gbkFolder)
+{
+    const std::string path = Canonical(gbkPath);
+    struct stat info {};
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           IsInside(path, Canonical(gbkFolder));
+}
+
 void ShellSetOpener(const char* program)
 {
     std::lock_guard<std::mutex> guard(g_lock);

@@ -28,6 +28,10 @@ HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpP
 // The folders (GBK paths) inside which a local folder may be opened; replaces the list.
 void ShellSetOpenableFolders(const std::vector<std::string>& gbkFolders);
 
+// Whether the GBK path names an existing folder whose canonical path is the canonical
+// folder of gbkFolder or lies inside it ("..", links and case resolved first).
+bool ShellFolderLiesIn(const std::string& gbkPath, const std::string& gbkFolder);
+
 // The program run instead of xdg-open (a POSIX path or a name looked up in PATH); null
 // restores xdg-open. For tests.
 void ShellSetOpener(const char* program);

@@ -150,3 +150,14 @@ BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES)
         return FALSE;
     return mkdir(posix.c_str(), 0777) == 0;
 }
+
+BOOL DeleteFileA(LPCSTR lpFileName)
+{
+    std::string posix;
+    if (!lpFileName || !*lpFileName || !MapPath(lpFileName, posix))
+        return FALSE;
+    struct stat info {};
+    if (lstat(posix.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return FALSE;
+    return unlink(posix.c_str()) == 0;
+}

@@ -35,3 +35,7 @@ std::string GetProgramFolder();
 // made. The security attributes are not used.
 BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
 inline BOOL CreateDirectory(LPCSTR p, LPSECURITY_ATTRIBUTES sa) { return CreateDirectoryA(p, sa); }
+
+// Removes a file (not a folder); FALSE when it cannot be removed.
+BOOL DeleteFileA(LPCSTR lpFileName);
+inline BOOL DeleteFile(LPCSTR p) { return DeleteFileA(p); }
