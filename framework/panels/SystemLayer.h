@@ -13,6 +13,7 @@
 #include "framework/protocol/PlayerRecords.h"
 
 class CanvasObject;
+class CChatBox;
 class CGameApp;
 class CInputBar;
 
@@ -147,12 +148,11 @@ protected:
     void AddChatText(const std::string& line);
     void AddToChatBox(const std::string& line);
     void AddToChatView(const std::string& line);
+    CChatBox* FindChatBox();
     BOOL HasChatBox();
     // Another player's text as the chat may show it.
     static std::string PeerText(const std::string& text);
     void LayoutChatBox();
-    // The client's window as a JPEG file; FALSE (and no file left) when it fails.
-    BOOL WriteScreenshot(LPCSTR lpszPath, int nQuality);
     void WriteWelcomeLine();
 
 private:

@@ -7,17 +7,16 @@
 
 #include "engine/objects/Button.h"
 #include "engine/objects/ToolTip.h"
-#include "engine/util/EngineFiles.h"
 #include "framework/app/FormatText.h"
 #include "framework/app/GameApp.h"
 #include "framework/panels/InputBar.h"
-#include "framework/panels/ScreenshotName.h"
 #include "framework/panels/SystemLayer.h"
+#include "framework/scene/GameFrameWnd.h"
+#include "framework/web/Screenshot.h"
 
 namespace {
 
 constexpr int TIP_WIDTH = 120;
-constexpr int JPEG_QUALITY = 75;
 constexpr int QUICK_SILVER_ITEM_WIDTH = 100;
 constexpr int QUICK_SILVER_ITEM_HEIGHT = 20;
 constexpr int HALL_OPEN_PAGE = 1;
@@ -134,14 +133,10 @@ void CSystemLayer::SaveScreenshot()
     if (!pApp)
         return;
     const std::time_t now = std::time(nullptr);
-    const std::tm local = *std::localtime(&now);
-    const std::string folder = pApp->GetModuleDir() + "temp\\";
-    BuildDirectory(folder, TRUE);
-    const std::string path =
-        FreeScreenshotPath(folder, ScreenshotBaseName(pApp->GetGameCodeName(), pApp->GetUserID(), local));
-    if (!path.empty() && WriteScreenshot(path.c_str(), JPEG_QUALITY))
-        AddChatText(
-            FormatText(" <z=lx系统通知><c=255> 游戏截图已保存到<url_text=%s,临时目录><c=255>\r\n", folder.c_str()));
-    else
-        AddChatText(" <z=lx系统通知><c=255> 游戏截图保存失败\r\n");
+    // UI thread only: the C library's one buffer is not shared.
+    const std::tm* pLocal = std::localtime(&now);
+    const std::tm local = pLocal ? *pLocal : std::tm{};
+    CGameFrameWnd* pFrame = pApp->GetMainFrame();
+    AddChatText(
+        TakeScreenshot(pFrame ? pFrame->GetSafeHwnd() : nullptr, pApp->GetGameCodeName(), pApp->GetUserID(), local));
 }

@@ -1,19 +1,19 @@
-// The side column's hand-offs to the chat box (the three roads of a line, the notice, the
-// face picker, the view's clearing and layout), to the peer-text sanitiser and to the
-// screenshot writer.
-//
-// The chat box, its view, the sanitiser and the writer are built on their own branch; until
-// they land, the column has no chat box (every road below finds none and writes nothing),
-// another player's text is escaped whole, so that none of it reads as markup, and a
-// screenshot fails.
+// The side column's hand-offs to the chat box: the three roads of a line, the notice, the
+// face picker and the view's clearing and layout, and the sanitiser of other players' text.
 
 #include "framework/app/GameApp.h"
-#include "framework/app/MarkupText.h"
+#include "framework/app/PeerText.h"
+#include "framework/panels/ChatBox.h"
+#include "framework/panels/ChatView.h"
 #include "framework/panels/SystemLayer.h"
 
-std::string CSystemLayer::PeerText(const std::string& text) { return EscapeMarkup(text); }
+std::string CSystemLayer::PeerText(const std::string& text) { return SanitizePeerText(text); }
 
-BOOL CSystemLayer::HasChatBox() { return FindBar(CHAT_BOX_NAME) != nullptr; }
+CChatBox* CSystemLayer::FindChatBox() { return dynamic_cast<CChatBox*>(FindBar(CHAT_BOX_NAME)); }
+
+BOOL CSystemLayer::HasChatBox() { return FindChatBox() != nullptr; }
+
+void CSystemLayer::CreateChatBox() { AddToScene(new CChatBox); }
 
 void CSystemLayer::AddChatText(const std::string& line)
 {
@@ -21,18 +21,39 @@ void CSystemLayer::AddChatText(const std::string& line)
         pApp->AddChatText(line.c_str());
 }
 
-void CSystemLayer::AddToChatBox(const std::string&) {}
+void CSystemLayer::AddToChatBox(const std::string& line)
+{
+    if (CChatBox* pBox = FindChatBox())
+        pBox->AddText(line.c_str());
+}
 
-void CSystemLayer::AddToChatView(const std::string&) {}
+void CSystemLayer::AddToChatView(const std::string& line)
+{
+    CChatBox* pBox = FindChatBox();
+    if (CChatView* pView = pBox ? pBox->GetView() : nullptr)
+        pView->AddText(line.c_str());
+}
 
-void CSystemLayer::LayoutChatBox() {}
+void CSystemLayer::LayoutChatBox()
+{
+    if (CChatBox* pBox = FindChatBox())
+        pBox->LayoutContent();
+}
 
-void CSystemLayer::ClearChat() {}
+void CSystemLayer::ClearChat()
+{
+    if (CChatBox* pBox = FindChatBox())
+        pBox->ClearChat();
+}
 
-void CSystemLayer::ShowFacePicker() {}
+void CSystemLayer::ShowFacePicker()
+{
+    if (CChatBox* pBox = FindChatBox())
+        pBox->ToggleFacePicker();
+}
 
-void CSystemLayer::ShowNotice(LPCSTR) {}
-
-void CSystemLayer::CreateChatBox() {}
-
-BOOL CSystemLayer::WriteScreenshot(LPCSTR, int) { return FALSE; }
+void CSystemLayer::ShowNotice(LPCSTR lpszText)
+{
+    if (CChatBox* pBox = FindChatBox())
+        pBox->ShowNotice(lpszText);
+}

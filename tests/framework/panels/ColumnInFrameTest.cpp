@@ -1,7 +1,9 @@
 // The side column as the game frame scene places it: the layer fills the scene's SubSystem
-// rectangle down to its input bar, and the scene's relays reach its lines.
+// rectangle with its chat box above the input bar, and the scene's relays reach its lines.
 
 #include "framework/app/FieldText.h"
+#include "framework/panels/ChatBox.h"
+#include "framework/panels/ChatView.h"
 #include "framework/panels/InputBar.h"
 #include "framework/panels/SystemLayer.h"
 #include "framework/protocol/TableNotices.h"
@@ -12,27 +14,15 @@ namespace {
 
 constexpr const char* kLine = "22378|127.0.0.1|7|4660|3|1001|12|2|0";
 
-// The framework's side column, keeping the lines it is asked to write.
-class KeepingLayer : public CSystemLayer {
-public:
-    DWORD OnEvent(const ObjectEvent& event) override
-    {
-        if (event.dwEventId == EVENT_CHAT_TEXT && event.param1)
-            lines.emplace_back(ParamPtr<const char>(event.param1));
-        return CSystemLayer::OnEvent(event);
-    }
-    std::vector<std::string> lines;
-};
-
 // The skinned scene with the framework's own side column.
 class ColumnFrame : public SkinnedFrame {
 public:
     void CreateChildren() override
     {
-        SetSubSystem(pLayer = new KeepingLayer);
+        SetSubSystem(pLayer = new CSystemLayer);
         SetMainGame(pMainGame = new RecordingChild);
     }
-    KeepingLayer* pLayer = nullptr;
+    CSystemLayer* pLayer = nullptr;
 };
 
 class ColumnApp : public TestGameApp {
@@ -61,15 +51,19 @@ TEST_F(ColumnInFrameTest, TheColumnFillsItsRectangleAndHearsTheScene)
                   ASSERT_TRUE(app.CreateMainFrame());
                   ASSERT_NE(nullptr, app.scene);
                   Pump();
-                  KeepingLayer* layer = app.scene->pLayer;
+                  CSystemLayer* layer = app.scene->pLayer;
                   ASSERT_EQ(layer, app.GetSubSystem());
                   RECT rc{};
                   layer->GetRect(&rc);
                   ASSERT_GT(rc.right - rc.left, 0);
+                  auto* box = dynamic_cast<CChatBox*>(layer->FindObjectByName(CHAT_BOX_NAME));
                   auto* bar = dynamic_cast<CInputBar*>(layer->FindObjectByName(INPUT_BAR_NAME));
+                  ASSERT_NE(nullptr, box);
                   ASSERT_NE(nullptr, bar);
                   EXPECT_DOUBLE_EQ(rc.bottom, bar->GetBottom());
-                  EXPECT_DOUBLE_EQ(rc.right - rc.left + 1, bar->GetWidth());
+                  EXPECT_DOUBLE_EQ(rc.bottom - layer->GetInputBarHeight(), box->GetBottom());
+                  EXPECT_DOUBLE_EQ(rc.right - rc.left, box->GetWidth());
+                  EXPECT_TRUE(box->IsShown());
 
                   // A safe-box transfer reaches the column through the scene with its record.
                   ChairValueNotice notice{};
@@ -78,9 +72,12 @@ TEST_F(ColumnInFrameTest, TheColumnFillsItsRectangleAndHearsTheScene)
                   notice.nAmount = 30;
                   notice.nValue = 130;
                   app.scene->OnSilverNotice(reinterpret_cast<const BYTE*>(&notice), sizeof notice);
-                  EXPECT_EQ(std::vector<std::string>{" <z=lx系统通知> <c=255>甲<>从保险箱中取出<c=255>30<>两银子, "
-                                                     "现有<c=255>130<>两银子 \r\n"},
-                            layer->lines);
+                  const std::string text = box->GetView()->GetElementCount() > 0 ? [&] {
+                      box->GetView()->SelectAll();
+                      return box->GetView()->GetSelectionText();
+                  }()
+                                                                                  : std::string();
+                  EXPECT_NE(std::string::npos, text.find("甲从保险箱中取出30两银子, 现有130两银子")) << text;
                   DestroyWindow(app.GetMainFrame()->GetSafeHwnd());
                   Pump();
               }));

@@ -10,7 +10,11 @@
 
 #include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/resource/ResourceModule.h"
+#include "engine/richtext/InlineObject.h"
+#include "framework/app/FieldText.h"
 #include "framework/connection/GameConnection.h"
+#include "framework/panels/ChatBox.h"
+#include "framework/panels/ChatView.h"
 #include "framework/panels/InputBar.h"
 #include "framework/panels/SystemLayer.h"
 #include "framework/scene/GameFrameWnd.h"
@@ -44,18 +48,48 @@ public:
     BOOL bTransfer = FALSE;
 };
 
-// Keeps the markup of every line that reaches it through the application (event 80000057).
-class LineLayer : public CSystemLayer {
+// A chat box that keeps the markup of every line it is given, and shows it.
+class RecordingChatBox : public CChatBox {
 public:
-    DWORD OnEvent(const ObjectEvent& event) override
+    void AddText(const char* pszMarkup) override
     {
-        if (event.dwEventId == EVENT_CHAT_TEXT && event.param1)
-            lines.emplace_back(ParamPtr<const char>(event.param1));
-        return CSystemLayer::OnEvent(event);
+        lines.emplace_back(pszMarkup);
+        CChatBox::AddText(pszMarkup);
     }
     std::vector<std::string> lines;
+};
+
+// The layer with a recording chat box.
+class LineLayer : public CSystemLayer {
+public:
+    void CreateChatBox() override
+    {
+        box = new RecordingChatBox;
+        AddToScene(box);
+    }
+    RecordingChatBox* box = nullptr;
     using CSystemLayer::FindInputBar;
 };
+
+// An event with a record and its length, straight to the layer's handler.
+inline void Send(CSystemLayer* layer, DWORD dwEvent, const std::vector<BYTE>& record)
+{
+    layer->OnEvent(ObjectEvent{0, dwEvent, ParamOf(record.data()), static_cast<EngineParam>(record.size())});
+}
+
+// The characters and object descriptions the chat view shows, in order.
+inline std::string ViewText(ObjectModule* objects, CChatView* view)
+{
+    std::string text;
+    for (RichElement* e = view->GetHead(); e; e = e->next) {
+        if (!e->IsObject()) {
+            text += e->text;
+        } else if (auto* object = dynamic_cast<InlineObject*>(objects->FindObject(e->dwObjectId))) {
+            text += object->GetDescription();
+        }
+    }
+    return text;
+}
 
 constexpr int OWN_USER = 1001;
 constexpr int MEMBER_USER = 1000;
@@ -73,11 +107,14 @@ struct SideColumn {
 
 // Seats the players: 1000 a member on chair 0, 1002 named "<丙>" on chair 1, the own user
 // on chair 2, and the privileged watcher 1003.
-inline void SeatPlayers(SideColumnApp& app, DWORD dwOwnFlags = 0)
+inline void SeatPlayers(SideColumnApp& app, DWORD dwOwnFlags = 0, DWORD dwRoomConfigs = 0)
 {
     EXPECT_TRUE(app.ParseHallCommandLine());
     StartupBlockBuilder b;
     b.room.dwOptions = ROOM_OPTION_SILVER;
+    b.room.dwConfigs = dwRoomConfigs;
+    SetFieldText(b.room.szRoomName, "新手>房");
+    SetFieldText(b.room.szWelcomeName, "欢迎<名>");
     b.table.nTableNO = OWN_TABLE;
     b.players = {MakePlayer(MEMBER_USER, 0, "甲"), MakePlayer(ODD_NAME_USER, 1, "<丙>"), MakePlayer(OWN_USER, 2, "乙")};
     b.players[0].dwFlags = PLAYER_FLAG_MEMBER;
@@ -103,6 +140,10 @@ inline SideColumn MakeSideColumn(SideColumnApp& app)
     auto* resources = dynamic_cast<ResourceModule*>(core->FindModule(MODULE_ID_RESOURCE));
     EXPECT_EQ(6, LoadDefaultSkin(*resources));
     scene.objects = dynamic_cast<ObjectModule*>(core->FindModule(MODULE_ID_OBJECT));
+    // The colours of the game frame scene and the card table.
+    root->SetIntProperty(50013, 0x147800);
+    root->SetIntProperty(50014, 0xe6641e);
+    root->SetIntProperty(50015, 0x333333);
     scene.layer = new LineLayer;
     scene.layer->SetName("SubSystem");
     scene.objects->AddObject(scene.layer, root);

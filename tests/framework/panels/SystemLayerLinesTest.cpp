@@ -23,11 +23,6 @@ std::vector<BYTE> Record(int nSize, std::initializer_list<std::pair<int, int32_t
     return record;
 }
 
-void Send(CSystemLayer* layer, DWORD dwEvent, const std::vector<BYTE>& record)
-{
-    layer->OnEvent(ObjectEvent{0, dwEvent, ParamOf(record.data()), static_cast<EngineParam>(record.size())});
-}
-
 class SystemLayerLinesTest : public AppFixture {};
 
 } // namespace
@@ -221,6 +216,20 @@ TEST_F(SystemLayerLinesTest, EveryKindOfLineWritesItsMarkup)
                      Send(layer, EVENT_SIDE_TASK_AWARD, Record(36, {{32, 1}}, {{8, "未完成"}}));
                  },
                  {}},
+                // The amulet: members with points above 0, chairs of the game only.
+                {"amulet",
+                 [&] {
+                     Send(
+                         layer, EVENT_SIDE_AMULET,
+                         Record(68,
+                                {{0, 1}, {4, 1000}, {8, 1002}, {12, OWN_USER}, {28, 1000}, {36, 7}, {40, 9}, {60, 5}}));
+                 },
+                 {" <m=lx蓝钻><c=15098910>甲<>发动<c=15098910>会员积分护身符<>技能，补回<c=255>7<>分\r\n"}},
+                {"amulet not valid",
+                 [&] {
+                     Send(layer, EVENT_SIDE_AMULET, Record(68, {{0, 2}, {4, 1000}, {36, 7}}));
+                 },
+                 {}},
                 // A player leaving frees the seat.
                 {"player leaves",
                  [&] {
@@ -229,9 +238,9 @@ TEST_F(SystemLayerLinesTest, EveryKindOfLineWritesItsMarkup)
                  {" <c=255>#<丙#>离开第13桌 \r\n"}},
             };
             for (const auto& c : cases) {
-                scene.layer->lines.clear();
+                scene.layer->box->lines.clear();
                 c.act();
-                EXPECT_EQ(c.lines, scene.layer->lines) << c.what;
+                EXPECT_EQ(c.lines, scene.layer->box->lines) << c.what;
             }
             EXPECT_EQ(0, odd->nUserID);
             EXPECT_EQ("", FieldText(odd->szUserName));
