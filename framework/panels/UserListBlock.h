@@ -63,7 +63,7 @@ public:
     // The bar's array; it outlives the block.
     virtual void SetColumns(const std::vector<UserListColumn>* pColumns);
     virtual int AddRow(const UserRow& row);
-    virtual void RedrawAll();
+    void RedrawAll() override;
     virtual void DrawRow(int nIndex);
     // The row index under a scene point, or -1 outside the visible part; it may lie past the
     // last row.
