@@ -59,9 +59,9 @@ UINT WebPageThread(LPVOID pParam)
     HCURSOR hPrevious = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     ShellExecuteA(nullptr, "open", pRecord->szUrl, nullptr, nullptr, SW_SHOWNORMAL);
     HWND hMain = static_cast<HWND>(UlongToHandle(pRecord->dwMainWindow));
-    // The main window frees the record; when it cannot have it, it is freed here.
-    if (hMain == nullptr || !PostMessageA(hMain, WM_WEB_PAGE_OPENED, reinterpret_cast<WPARAM>(pRecord), 0))
-        delete pRecord;
+    delete pRecord;
+    if (hMain != nullptr)
+        PostMessageA(hMain, WM_WEB_PAGE_OPENED, 0, 0);
     SetCursor(hPrevious);
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A web page opened by its worker thread: posted back to the main window as
-// WM_APP+1560 (wParam the record), which frees it with delete.
+// A web page for its worker thread, which frees it once the page is opened and then tells the
+// main window with WM_APP+1560 (the record never travels back: a message posted while the
+// window goes would be lost with it).
 
 #include <cstdint>
 

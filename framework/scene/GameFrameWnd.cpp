@@ -138,7 +138,6 @@ LRESULT CGameFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnStartupDone();
         return 0;
     case WM_WEB_PAGE_OPENED:
-        delete reinterpret_cast<WebPageRecord*>(wParam);
         if (CGameApp* pApp = App())
             pApp->ShowWaitText("", FALSE);
         return 0;
@@ -413,8 +412,6 @@ void CGameFrameWnd::OnDestroy()
         FreeNetNotice(msg.wParam, msg.lParam);
     while (PeekMessageA(&msg, GetSafeHwnd(), WM_FRAME_NOTICE_READY, WM_FRAME_NOTICE_READY, PM_REMOVE))
         delete reinterpret_cast<NoticeJob*>(msg.wParam);
-    while (PeekMessageA(&msg, GetSafeHwnd(), WM_WEB_PAGE_OPENED, WM_WEB_PAGE_OPENED, PM_REMOVE))
-        delete reinterpret_cast<WebPageRecord*>(msg.wParam);
     while (PeekMessageA(&msg, GetSafeHwnd(), WM_SERVER_MESSAGE, WM_SERVER_MESSAGE, PM_REMOVE))
         delete[] reinterpret_cast<char*>(msg.wParam);
     // The main window gone ends the UI thread's loop.

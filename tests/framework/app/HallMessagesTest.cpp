@@ -408,7 +408,7 @@ TEST_F(HallMessagesTest, SignFromTheHallIsEscapedInTheQuery)
     EXPECT_EQ(url, "http://w.x.y/p?uid=555&sign=a%2Bb%2Fc%3D%26d");
 }
 
-TEST_F(HallMessagesTest, WebPageRecordComesBackToTheMainWindow)
+TEST_F(HallMessagesTest, TheOpenedPageIsToldToTheMainWindow)
 {
     TestGameApp& app = StartApp("0");
     ShellSetOpener("/bin/true");
@@ -424,10 +424,7 @@ TEST_F(HallMessagesTest, WebPageRecordComesBackToTheMainWindow)
             got = m.message == WM_WEB_PAGE_OPENED && m.hwnd == main.m_hWnd;
     }
     ASSERT_TRUE(got);
-    auto* record = reinterpret_cast<WebPageRecord*>(m.wParam);
-    EXPECT_EQ(record->dwMainWindow, HandleToUlong(main.m_hWnd));
-    EXPECT_STREQ(record->szUrl, "http://w.x.y/news");
-    delete record; // as the main window does
+    EXPECT_EQ(m.wParam, 0u);
     EXPECT_TRUE(ShellWaitIdle(kBoundMs));
     ShellSetOpener(nullptr);
     app.m_pMainWnd = nullptr;

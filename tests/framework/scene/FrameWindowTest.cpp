@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/app/WebPageRecord.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/protocol/HallRecords.h"
 #include "framework/scene/GameFrameWnd.h"
@@ -266,7 +265,6 @@ TEST_F(FrameWindowTest, PostedRecordsAreFreedReadOrNot)
                       app.SetReplayMode(TRUE);
                       ASSERT_TRUE(app.CreateMainFrame());
                       const HWND hwnd = app.GetMainFrame()->GetSafeHwnd();
-                      PostMessageA(hwnd, WM_WEB_PAGE_OPENED, reinterpret_cast<WPARAM>(new WebPageRecord{}), 0);
                       PostMessageA(hwnd, WM_FRAME_NOTICE_READY, reinterpret_cast<WPARAM>(new NoticeJob{}), 0);
                       if (read)
                           Pump();
