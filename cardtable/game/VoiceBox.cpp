@@ -64,6 +64,16 @@ int CVoiceBox::GetItemCount() const
     return nCount;
 }
 
+MenuItem* CVoiceBox::GetItem(int32_t index)
+{
+    if (index < 0)
+        return nullptr;
+    MenuItem* pItem = m_pFirst;
+    for (int i = 0; pItem && i < index; ++i)
+        pItem = pItem->GetNext();
+    return pItem;
+}
+
 void CVoiceBox::Layout()
 {
     if (!m_pFirst) {

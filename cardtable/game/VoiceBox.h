@@ -15,6 +15,8 @@ public:
     MenuItem* AddItem(const char* text, const ObjectEvent* event, COLORREF color, DWORD extra) override;
     // Frames the canvas for the items and stacks them; hides a box without items.
     void Layout() override;
+    // The box's own items; null at or past the count.
+    MenuItem* GetItem(int32_t index) override;
 
     int GetItemCount() const;
 
