@@ -6,8 +6,8 @@
 #include "cardtable/cardgame/CardGameApp.h"
 #include "cardtable/cardgame/CardTableView.h"
 #include "cardtable/protocol/CardLayerIds.h"
-#include "framework/scene/GameData.h"
 #include "framework/connection/NotifyBody.h"
+#include "framework/scene/GameData.h"
 
 namespace {
 

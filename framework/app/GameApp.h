@@ -377,6 +377,8 @@ public:
     std::string GetPayUrl() const;
     // The shop's host name (section "ADVERT", key "Shop"), empty when unset or not a plain host.
     std::string GetShopHost() const;
+    // The complaint service's scheme and host ([ADVERT] Advice), empty when not set.
+    std::string GetAdviceUrl() const;
     COLORREF GetAdvHeaderColor() const { return m_crCommon[COLOR_ADV_HEADER]; }
     COLORREF GetAdvTextColor() const { return m_crCommon[COLOR_ADV_TEXT]; }
     COLORREF GetAdvBkColor() const { return m_crCommon[COLOR_ADV_BK]; }

@@ -5,6 +5,7 @@
 #include "engine/richtext/InlineObject.h"
 #include "framework/app/ChatStyleTag.h"
 #include "framework/app/GameApp.h"
+#include "framework/panels/ThreeSlices.h"
 #include "framework/web/Screenshot.h"
 #include "framework/web/UrlFilter.h"
 #include "net/Log.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr double VBAR_SHIFT = 5.0;
-constexpr int32_t MIDDLE_SLICE = 2;
 constexpr size_t FACE_NAME_BYTES = 4;
 constexpr COLORREF RESET_COLOR = 0;
 constexpr int32_t RESET_SIZE = 12;
@@ -40,28 +40,7 @@ void CChatView::Resize(int32_t width, int32_t height)
 
 void CChatView::DrawBackImage(ImageRef ref, int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    if (!m_pBack || !ref.record || width <= 0 || height <= 0)
-        return;
-    const int32_t frameWidth = ref.width;
-    // A width of 0 would mean the whole canvas to DrawImage: a frame too narrow to halve is
-    // stretched whole.
-    if (width <= frameWidth || frameWidth / 2 == 0) {
-        m_pBack->DrawImage(&ref, x, y, width, height, 0.0, 1.0);
-        return;
-    }
-    const int32_t half = frameWidth / 2;
-    const ImageRef whole = ref;
-    ImageRef part = whole;
-    part.width = half;
-    m_pBack->DrawImage(&part, x, y, half, height, 0.0, 1.0);
-    part = whole;
-    part.x = whole.x + half;
-    part.width = std::min(MIDDLE_SLICE, frameWidth - half);
-    m_pBack->DrawImage(&part, x + half, y, width - 2 * half, height, 0.0, 1.0);
-    part = whole;
-    part.x = whole.x + frameWidth - half;
-    part.width = half;
-    m_pBack->DrawImage(&part, x + width - half, y, half, height, 0.0, 1.0);
+    DrawThreeSlices(m_pBack, ref, x, y, width, height);
 }
 
 DWORD CChatView::ReadStyleTag(const std::string& body)

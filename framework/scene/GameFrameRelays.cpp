@@ -22,18 +22,20 @@ constexpr DWORD EVENT_SILVER_NOTICE = 80000021;
 constexpr DWORD EVENT_BROADCAST = 80000062;
 constexpr DWORD EVENT_RECHARGE_NOTICE = 80000104;
 
-// Delivered straight to the child's handler; a missing child hears nothing.
-void Relay(GameObject* pChild, DWORD dwEventId, const void* pData = nullptr)
+// Delivered straight to the child's handler, a record with its length; a missing child hears
+// nothing.
+void Relay(GameObject* pChild, DWORD dwEventId, const void* pData = nullptr, int nLen = 0)
 {
     if (pChild)
-        pChild->OnEvent(ObjectEvent{0, dwEventId, ParamOf(pData), 0});
+        pChild->OnEvent(ObjectEvent{0, dwEventId, ParamOf(pData), static_cast<EngineParam>(nLen)});
 }
 
 // MainGame first, then SubSystem; then, where the seats changed, the side column's user list.
-void RelayToBoth(GameObject* pMainGame, GameObject* pSubSystem, DWORD dwEventId, const void* pData, bool bRefreshUsers)
+void RelayToBoth(GameObject* pMainGame, GameObject* pSubSystem, DWORD dwEventId, const void* pData, bool bRefreshUsers,
+                 int nLen = 0)
 {
-    Relay(pMainGame, dwEventId, pData);
-    Relay(pSubSystem, dwEventId, pData);
+    Relay(pMainGame, dwEventId, pData, nLen);
+    Relay(pSubSystem, dwEventId, pData, nLen);
     if (bRefreshUsers)
         Relay(pSubSystem, EVENT_REFRESH_USERS);
 }
@@ -78,16 +80,19 @@ void CGameFrame::OnLookOnLeave(PlayerRecord* pRecord)
 
 void CGameFrame::OnTableChanged() { RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_TABLE_CHANGED, nullptr, true); }
 
-void CGameFrame::OnSilverNotice(const BYTE* pRecord, int)
+void CGameFrame::OnSilverNotice(const BYTE* pRecord, int nLen)
 {
-    RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_SILVER_NOTICE, pRecord, false);
+    RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_SILVER_NOTICE, pRecord, false, nLen);
 }
 
-void CGameFrame::OnRechargeNotice(const BYTE* pRecord, int) { Relay(m_pSubSystem, EVENT_RECHARGE_NOTICE, pRecord); }
-
-void CGameFrame::OnBroadcastEvent(const BYTE* pRecord, int)
+void CGameFrame::OnRechargeNotice(const BYTE* pRecord, int nLen)
 {
-    Relay(m_pSubSystem, EVENT_BROADCAST, pRecord);
+    Relay(m_pSubSystem, EVENT_RECHARGE_NOTICE, pRecord, nLen);
+}
+
+void CGameFrame::OnBroadcastEvent(const BYTE* pRecord, int nLen)
+{
+    Relay(m_pSubSystem, EVENT_BROADCAST, pRecord, nLen);
     auto* pApp = dynamic_cast<CGameApp*>(AfxGetApp());
-    Relay(pApp ? pApp->GetGameView() : nullptr, EVENT_BROADCAST, pRecord);
+    Relay(pApp ? pApp->GetGameView() : nullptr, EVENT_BROADCAST, pRecord, nLen);
 }

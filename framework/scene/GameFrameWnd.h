@@ -49,6 +49,9 @@ public:
     // The style and rectangle that Create uses: the fixed style over the work area.
     static void PreCreateWindow(DWORD& style, RECT& rect);
     UINT_PTR GetTimerId(UINT_PTR nTimer) const;
+    // The notice file on a worker thread (timer 2, and the side column's start-up); its job
+    // comes back to OnNoticeReady.
+    void DownloadNotice();
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -71,8 +74,6 @@ private:
     // The leave path of WM_CLOSE; TRUE when the window goes.
     BOOL OnClose();
     void OnDestroy();
-    // Timer 2: the notice file on a worker thread; its job comes back to OnNoticeReady.
-    void DownloadNotice();
     void OnNoticeReady(std::unique_ptr<NoticeJob> pJob);
     void KillFrameTimer(UINT_PTR& nId);
 

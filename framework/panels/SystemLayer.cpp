@@ -1,0 +1,297 @@
+// The side column's bars, their stacking and its event switch.
+
+#include "framework/panels/SystemLayer.h"
+
+#include <algorithm>
+
+#include "engine/objects/CanvasObject.h"
+#include "framework/app/GameApp.h"
+#include "framework/connection/GameConnection.h"
+#include "framework/panels/InputBar.h"
+#include "framework/panels/OperateBar.h"
+#include "framework/scene/GameFrameWnd.h"
+#include "platform/afx/WinApp.h"
+
+namespace {
+
+constexpr int BACKGROUND_SIZE = 100;
+constexpr COLORREF KEY_COLOR = 0xFF00FF;
+constexpr int32_t PROPERTY_ADVERT_TABS = 50007;
+constexpr int32_t PROPERTY_ADVERT_HEADER = 50008;
+constexpr int32_t PROPERTY_ADVERT_ROW = 50009;
+constexpr int32_t PROPERTY_HORZ_SCROLL = 50011;
+constexpr int ADVERT_MIN_ROWS = 4;
+
+LPCSTR ParamText(EngineParam param) { return ParamPtr<const char>(param); }
+const BYTE* ParamBody(EngineParam param) { return ParamPtr<const BYTE>(param); }
+int ParamLength(EngineParam param) { return static_cast<int>(param); }
+
+} // namespace
+
+CGameApp* CSystemLayer::App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
+
+GameObject* CSystemLayer::FindBar(LPCSTR lpszName) { return FindObjectByName(lpszName); }
+
+CInputBar* CSystemLayer::FindInputBar() { return dynamic_cast<CInputBar*>(FindBar(INPUT_BAR_NAME)); }
+
+int CSystemLayer::ImageHeight(LPCSTR lpszName)
+{
+    const ImageRef image = GetImageRef(lpszName, 0);
+    return image.record ? image.height : 0;
+}
+
+BOOL CSystemLayer::IsRandomTablePlayer()
+{
+    CGameApp* pApp = App();
+    return pApp && pApp->IsRoomConfigBit3() && !pApp->IsLookOn();
+}
+
+void CSystemLayer::Create()
+{
+    CGameApp* pApp = App();
+    if (pApp && !pApp->IsMatch()) {
+        m_pBackground = CreateCanvas(BACKGROUND_SIZE, BACKGROUND_SIZE, KEY_COLOR);
+        CreateAdvertBar();
+        CreateUserListBar();
+    } else {
+        CreateMatchListBar();
+    }
+    CreateChatBox();
+    CreateSystemBar();
+}
+
+DWORD CSystemLayer::OnEvent(const ObjectEvent& event)
+{
+    const EngineParam data = event.param1;
+    const int nLen = ParamLength(event.param2);
+    switch (event.dwEventId) {
+    case EVENT_SYSTEM_CLEAR_CHAT:
+        ClearChat();
+        break;
+    case EVENT_SYSTEM_FACES:
+        ShowFacePicker();
+        break;
+    case EVENT_SYSTEM_SCREENSHOT:
+        SaveScreenshot();
+        break;
+    case EVENT_SYSTEM_COMPLAINT:
+        OpenComplaintPage();
+        break;
+    case EVENT_SYSTEM_QUICK_SILVER:
+        OpenQuickSilver();
+        break;
+    case EVENT_SYSTEM_USER_DETAIL:
+        if (CGameApp* pApp = App())
+            if (CGameConnection* pConnection = pApp->GetConnection())
+                pConnection->RequestUserDetail(static_cast<int32_t>(data));
+        break;
+    case EVENT_SIDE_PLAYER_ENTER:
+        OnPlayerEnter(ParamPtr<PlayerRecord>(data));
+        break;
+    case EVENT_SIDE_LOOKON_ENTER:
+        OnLookOnEnter(ParamPtr<PlayerRecord>(data));
+        break;
+    case EVENT_SIDE_PLAYER_LEAVE:
+        OnPlayerLeave(ParamPtr<PlayerRecord>(data));
+        break;
+    case EVENT_SIDE_LOOKON_LEAVE:
+        OnLookOnLeave(ParamPtr<PlayerRecord>(data));
+        break;
+    case EVENT_SIDE_RANDOM_TABLE:
+        OnRandomTable();
+        break;
+    case EVENT_SIDE_TABLE_CHANGED:
+        OnTableChanged();
+        break;
+    case EVENT_SIDE_SILVER:
+        OnSilverNotice(ParamBody(data), nLen);
+        break;
+    case EVENT_SIDE_MATCH_ENTERED:
+        OnMatchEntered(data);
+        break;
+    case EVENT_CHAT_TEXT:
+        if (ParamText(data))
+            AddToChatBox(ParamText(data));
+        break;
+    case EVENT_SIDE_CHAT_RECEIVED:
+        OnChatReceived(ParamBody(data), nLen);
+        break;
+    case EVENT_SIDE_TABLE_MESSAGE:
+        OnTableMessage(ParamBody(data), nLen);
+        break;
+    case EVENT_SIDE_ADVERT_PAGE:
+        // The advert bar comes with its own issue; the text is ours to free either way.
+        delete[] ParamPtr<char>(data);
+        break;
+    case EVENT_SIDE_AMULET:
+        OnAmuletSkill(ParamBody(data), nLen);
+        break;
+    case EVENT_SIDE_BROADCAST:
+        HandleBroadcastEvent(data);
+        break;
+    case EVENT_SIDE_LOTTERY_STATE:
+        OnLotteryState(ParamBody(data), nLen);
+        break;
+    case EVENT_SIDE_LOTTERY_COUNT:
+        OnLotteryCount(ParamBody(data), nLen);
+        break;
+    case EVENT_SIDE_LOTTERY_RESULT:
+        OnLotteryResult(ParamBody(data), nLen);
+        break;
+    case EVENT_SIDE_LOTTERY_BROADCAST:
+        OnLotteryBroadcast(ParamBody(data), nLen);
+        break;
+    case EVENT_SIDE_SERVER_NOTICE:
+        OnServerNotice(ParamBody(data), nLen);
+        break;
+    case EVENT_SIDE_TASK_AWARD:
+        OnTaskAwardFailed(ParamBody(data), nLen);
+        break;
+    case EVENT_SIDE_NOTICE:
+        if (ParamText(data))
+            ShowNotice(ParamText(data));
+        break;
+    case EVENT_SIDE_FACE_PICKED:
+    case EVENT_SIDE_FACE_TO_INPUT:
+        if (ParamText(data))
+            OnFacePicked(ParamText(data), 0, event.dwEventId == EVENT_SIDE_FACE_TO_INPUT);
+        break;
+    case EVENT_SIDE_SEND_BUTTON:
+        if (CInputBar* pBar = FindInputBar())
+            pBar->SubmitInput();
+        break;
+    case EVENT_SIDE_LINE_SUBMITTED: {
+        char* pszLine = ParamPtr<char>(data);
+        if (pszLine)
+            SendChat(pszLine);
+        delete[] pszLine;
+        break;
+    }
+    case EVENT_SIDE_QUICK_CHAT:
+        if (CInputBar* pBar = FindInputBar())
+            pBar->ToggleQuickPhraseMenu();
+        break;
+    case EVENT_SIDE_PHRASE_PICKED:
+        if (ParamText(data))
+            SendChat(ParamText(data));
+        // The menu is the input bar's own; the event's pointer to it is not needed.
+        if (CInputBar* pBar = FindInputBar())
+            pBar->HidePhraseMenu();
+        break;
+    case EVENT_SIDE_CLEAR_VIEW:
+        ClearChat();
+        break;
+    case EVENT_SIDE_RECHARGE:
+        OnRechargeNotice(ParamBody(data), nLen);
+        break;
+    default:
+        // The user list, match list and advert bar events wait for their bars.
+        break;
+    }
+    return 1;
+}
+
+void CSystemLayer::Layout()
+{
+    RECT rc{};
+    GetRect(&rc);
+    const int nLeft = rc.left, nTop = rc.top, nBottom = rc.bottom;
+    const int nWidth = rc.right - rc.left;
+    const int nOperate = GetOperateBarHeight();
+    const int nInput = GetInputBarHeight();
+
+    if (auto* pOperate = dynamic_cast<COperateBar*>(FindBar(OPERATE_BAR_NAME))) {
+        pOperate->SetSize(nWidth, nOperate);
+        pOperate->MoveTo(nLeft + nWidth / 2, nTop + nOperate / 2.0);
+        pOperate->Refresh();
+        pOperate->LayoutItems();
+    }
+
+    if (GameObject* pChat = FindBar(CHAT_BOX_NAME)) {
+        const int nChat = GetChatBoxHeight();
+        if (nChat <= 0) {
+            pChat->Hide();
+            pChat->Refresh();
+        } else {
+            pChat->SetSize(nWidth, nChat);
+            pChat->MoveTo(nLeft + (nWidth + 1) / 2, nBottom - nInput - nChat / 2.0);
+            pChat->Show();
+            pChat->Refresh();
+            LayoutChatBox();
+        }
+    }
+
+    if (CInputBar* pInput = FindInputBar()) {
+        pInput->SetSize(nWidth + 1, nInput);
+        pInput->MoveTo(nLeft + nWidth / 2, nBottom - nInput / 2.0);
+        pInput->Refresh();
+        pInput->Layout();
+    }
+}
+
+void CSystemLayer::Startup()
+{
+    if (!HasChatBox())
+        return;
+    WriteWelcomeLine();
+    CGameApp* pApp = App();
+    if (CGameFrameWnd* pFrame = pApp ? pApp->GetMainFrame() : nullptr)
+        pFrame->DownloadNotice();
+}
+
+void CSystemLayer::ReservedHook() {}
+
+// The match list bar comes with its own issue.
+void CSystemLayer::ResumeMatchClock() {}
+
+void CSystemLayer::OnMatchEntered(EngineParam) {}
+
+void CSystemLayer::HandleBroadcastEvent(EngineParam) {}
+
+// The advert bar, the user list and the match list come with their own issues; until then
+// the column has none of them and the layout leaves no room for them.
+void CSystemLayer::CreateAdvertBar() {}
+
+void CSystemLayer::CreateUserListBar() {}
+
+void CSystemLayer::CreateMatchListBar() {}
+
+void CSystemLayer::CreateOperateBar() { AddToScene(new COperateBar); }
+
+int CSystemLayer::GetAdvertBarHeight()
+{
+    CGameApp* pApp = App();
+    if (!FindBar("AdvertBar") || !pApp)
+        return 0;
+    const int nRows = std::max(pApp->GetChairCount(), ADVERT_MIN_ROWS);
+    return GetIntProperty(PROPERTY_ADVERT_TABS) + GetIntProperty(PROPERTY_ADVERT_HEADER) +
+           GetIntProperty(PROPERTY_HORZ_SCROLL) + 1 + nRows * GetIntProperty(PROPERTY_ADVERT_ROW);
+}
+
+int CSystemLayer::GetOperateBarHeight() { return FindBar(OPERATE_BAR_NAME) ? ImageHeight("SystemOperateBar") : 0; }
+
+int CSystemLayer::GetMatchListBarHeight() { return FindBar("MatchListBar") ? ImageHeight("SystemMatchListBar") : 0; }
+
+int CSystemLayer::GetUserListRowHeight() { return ImageHeight("UserListBlock"); }
+
+int CSystemLayer::GetUserListBarHeight()
+{
+    CGameApp* pApp = App();
+    if (!FindBar("UserListBar") || !pApp)
+        return 0;
+    const int nRows = IsRandomTablePlayer() ? 2 : pApp->GetChairCount() + 1;
+    return ImageHeight("SystemUserListBar") + GetIntProperty(PROPERTY_HORZ_SCROLL) + nRows * GetUserListRowHeight();
+}
+
+int CSystemLayer::GetInputBarHeight() { return ImageHeight("SystemInputBar"); }
+
+int CSystemLayer::GetChatBoxHeight()
+{
+    RECT rc{};
+    GetRect(&rc);
+    const int nHeight = rc.bottom - rc.top;
+    CGameApp* pApp = App();
+    if (pApp && pApp->IsMatch())
+        return nHeight - GetOperateBarHeight() - GetMatchListBarHeight() - GetInputBarHeight();
+    return nHeight - GetAdvertBarHeight() - GetOperateBarHeight() - GetUserListBarHeight() - GetInputBarHeight() - 1;
+}

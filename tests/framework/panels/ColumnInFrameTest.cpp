@@ -1,0 +1,84 @@
+// The side column as the game frame scene places it: the layer fills the scene's SubSystem
+// rectangle with its chat box above the input bar, and the scene's relays reach its lines.
+
+#include "framework/app/FieldText.h"
+#include "framework/panels/ChatBox.h"
+#include "framework/panels/ChatView.h"
+#include "framework/panels/InputBar.h"
+#include "framework/panels/SystemLayer.h"
+#include "framework/protocol/TableNotices.h"
+#include "tests/framework/app/StartupBlockBuilder.h"
+#include "tests/framework/scene/FrameSceneKit.h"
+
+namespace {
+
+constexpr const char* kLine = "22378|127.0.0.1|7|4660|3|1001|12|2|0";
+
+// The skinned scene with the framework's own side column.
+class ColumnFrame : public SkinnedFrame {
+public:
+    void CreateChildren() override
+    {
+        SetSubSystem(pLayer = new CSystemLayer);
+        SetMainGame(pMainGame = new RecordingChild);
+    }
+    CSystemLayer* pLayer = nullptr;
+};
+
+class ColumnApp : public TestGameApp {
+public:
+    using TestGameApp::TestGameApp;
+    WindowObject* CreateGameFrame() override { return scene = new ColumnFrame; }
+    ColumnFrame* scene = nullptr;
+};
+
+class ColumnInFrameTest : public AppFixture {};
+
+} // namespace
+
+TEST_F(ColumnInFrameTest, TheColumnFillsItsRectangleAndHearsTheScene)
+{
+    const std::string name = m_name;
+    EXPECT_EQ(0, RunEngineUi([&] {
+                  ColumnApp app(name.c_str(), 22378, 1, 2);
+                  SetCommandLineA(kLine);
+                  EXPECT_TRUE(app.ParseHallCommandLine());
+                  StartupBlockBuilder b;
+                  b.table.nTableNO = 12;
+                  b.players = {MakePlayer(1000, 0, "甲"), MakePlayer(1001, 2, "乙")};
+                  const auto block = b.Build();
+                  EXPECT_TRUE(app.ImportStartupBlock(block.data(), static_cast<int>(block.size())));
+                  ASSERT_TRUE(app.CreateMainFrame());
+                  ASSERT_NE(nullptr, app.scene);
+                  Pump();
+                  CSystemLayer* layer = app.scene->pLayer;
+                  ASSERT_EQ(layer, app.GetSubSystem());
+                  RECT rc{};
+                  layer->GetRect(&rc);
+                  ASSERT_GT(rc.right - rc.left, 0);
+                  auto* box = dynamic_cast<CChatBox*>(layer->FindObjectByName(CHAT_BOX_NAME));
+                  auto* bar = dynamic_cast<CInputBar*>(layer->FindObjectByName(INPUT_BAR_NAME));
+                  ASSERT_NE(nullptr, box);
+                  ASSERT_NE(nullptr, bar);
+                  EXPECT_DOUBLE_EQ(rc.bottom, bar->GetBottom());
+                  EXPECT_DOUBLE_EQ(rc.bottom - layer->GetInputBarHeight(), box->GetBottom());
+                  EXPECT_DOUBLE_EQ(rc.right - rc.left, box->GetWidth());
+                  EXPECT_TRUE(box->IsShown());
+
+                  // A safe-box transfer reaches the column through the scene with its record.
+                  ChairValueNotice notice{};
+                  notice.nUserID = 1000;
+                  notice.nFlag = SILVER_NOTICE_TAKEN;
+                  notice.nAmount = 30;
+                  notice.nValue = 130;
+                  app.scene->OnSilverNotice(reinterpret_cast<const BYTE*>(&notice), sizeof notice);
+                  const std::string text = box->GetView()->GetElementCount() > 0 ? [&] {
+                      box->GetView()->SelectAll();
+                      return box->GetView()->GetSelectionText();
+                  }()
+                                                                                  : std::string();
+                  EXPECT_NE(std::string::npos, text.find("甲从保险箱中取出30两银子, 现有130两银子")) << text;
+                  DestroyWindow(app.GetMainFrame()->GetSafeHwnd());
+                  Pump();
+              }));
+}
