@@ -1,6 +1,7 @@
 #include "cardtable/game/VkBrGameFrame.h"
 
 #include "cardtable/game/VkBrGameView.h"
+#include "cardtable/game/VkBrSystemLayer.h"
 #include "engine/util/EngineFiles.h"
 
 namespace {
@@ -35,6 +36,7 @@ void CVkBrGameFrame::CreateTable()
 
 void CVkBrGameFrame::CreateChildren()
 {
+    SetSubSystem(new CVkBrSystemLayer);
     m_nSideBarNormalWidth = GetSideBarWidth();
     SetSideBarWidth(GetSideBarWidth());
     SetMainGame(new CVkBrGameView);
