@@ -1,5 +1,6 @@
 #include "cardtable/game/VkBrApp.h"
 
+#include "cardtable/game/VkBrGameFrame.h"
 #include "framework/scene/GameFrameWnd.h"
 #include "platform/win/Window.h"
 
@@ -21,6 +22,8 @@ TableInfo* CVkBrApp::GetTableInfo(DWORD* pnSize)
     *pnSize = sizeof(TableInfo);
     return m_data.GetTableInfo();
 }
+
+WindowObject* CVkBrApp::CreateGameFrame() { return new CVkBrGameFrame; }
 
 BOOL CVkBrApp::InitInstance()
 {

@@ -27,6 +27,8 @@ public:
     BYTE* GetGameDataBuffer(DWORD* pnSize) override;
     TableInfo* GetTableInfo(DWORD* pnSize) override;
     CGameData* GetGameData() override { return &m_data; }
+    // The game's frame scene.
+    WindowObject* CreateGameFrame() override;
     BOOL CanRecordReplay() override { return FALSE; }
 
     BOOL IsRejectKanPaiAsk() override { return nRejectKanPaiAsk; }

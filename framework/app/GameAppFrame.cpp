@@ -46,7 +46,8 @@ BOOL CGameApp::InitInstance()
     // Links in chat and notices may open only the program's and the hall's folders.
     ShellSetOpenableFolders({GetModuleFolder(), GetHallDir()});
     // The hall's records are read with its key: without it nothing from the hall is taken.
-    if (!ParseHallCommandLine() || !LoadHallKey())
+    // A replay has no hall, so it needs no key.
+    if (!ParseHallCommandLine() || (!IsReplayMode() && !LoadHallKey()))
         return FALSE;
     RegisterSocketWndClass();
     WSADATA data;

@@ -182,6 +182,17 @@ public:
     friend RECT* GetSubSystemRect(RECT* pOut);
 
 protected:
+    //---- Table background, for the table's slot ----
+
+    // Tiles "TablePatten" over the drawing area from (0, 0).
+    void TileTable();
+    // MainGame's rectangle; empty without it.
+    RECT TableRect();
+    // The four corner images at their own sizes in the rectangle's corners.
+    void DrawTableCorners(const RECT& rect);
+    // The five parts of the window frame, in their order.
+    void CreateFrameParts();
+
     EventQueue* m_pEventQueue = nullptr;
     int32_t m_bMaximized = 1;
     int32_t m_nFitLeft = 100;

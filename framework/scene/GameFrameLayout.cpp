@@ -251,34 +251,59 @@ void CGameFrame::CreateFrameBottom()
 
 void CGameFrame::CreateTable()
 {
-    const int nWidth = GetScreenWidth();
-    const int nHeight = GetScreenHeight();
-    const ImageRef pattern = GetImageRef("TablePatten", 0);
-    if (nWidth > 0 && nHeight > 0 && pattern.width > 0 && pattern.height > 0)
-        for (int x = 0; x < nWidth; x += pattern.width)
-            for (int y = 0; y < nHeight; y += pattern.height)
-                DrawImageToBackground(pattern, x, y, pattern.width, pattern.height, 0);
+    TileTable();
     if (m_pMainGame) {
-        RECT rect{};
-        m_pMainGame->GetRect(&rect);
-        const int l = rect.left;
-        const int t = rect.top;
+        const RECT rect = TableRect();
         const int w = rect.right - rect.left;
         const int h = rect.bottom - rect.top;
         const int s = std::min(w, h);
         const ImageRef halo = GetImageRef("TableHalo", 0);
         if (halo.record && s > 0)
-            DrawImageToBackground(halo, l + w / 2 - s / 2, t + h / 2 - s / 2, s, s, 0);
-        const ImageRef lt = GetImageRef("TableCornerLT", 0);
-        const ImageRef rt = GetImageRef("TableCornerRT", 0);
-        const ImageRef lb = GetImageRef("TableCornerLB", 0);
-        const ImageRef rb = GetImageRef("TableCornerRB", 0);
-        for (const auto& [image, x, y] :
-             {std::tuple{&lt, l, t}, std::tuple{&rt, l + w - rt.width, t}, std::tuple{&lb, l, t + h - lb.height},
-              std::tuple{&rb, l + w - rb.width, t + h - rb.height}})
-            if (image->record)
-                DrawImageToBackground(*image, x, y, image->width, image->height, 0);
+            DrawImageToBackground(halo, rect.left + w / 2 - s / 2, rect.top + h / 2 - s / 2, s, s, 0);
+        DrawTableCorners(rect);
     }
+    CreateFrameParts();
+}
+
+void CGameFrame::TileTable()
+{
+    const int nWidth = GetScreenWidth();
+    const int nHeight = GetScreenHeight();
+    const ImageRef pattern = GetImageRef("TablePatten", 0);
+    // The loops step by the image's size: without a whole image there is nothing to tile.
+    if (nWidth > 0 && nHeight > 0 && pattern.width > 0 && pattern.height > 0)
+        for (int x = 0; x < nWidth; x += pattern.width)
+            for (int y = 0; y < nHeight; y += pattern.height)
+                DrawImageToBackground(pattern, x, y, pattern.width, pattern.height, 0);
+}
+
+RECT CGameFrame::TableRect()
+{
+    RECT rect{};
+    if (m_pMainGame)
+        m_pMainGame->GetRect(&rect);
+    return rect;
+}
+
+void CGameFrame::DrawTableCorners(const RECT& rect)
+{
+    const int l = rect.left;
+    const int t = rect.top;
+    const int w = rect.right - rect.left;
+    const int h = rect.bottom - rect.top;
+    const ImageRef lt = GetImageRef("TableCornerLT", 0);
+    const ImageRef rt = GetImageRef("TableCornerRT", 0);
+    const ImageRef lb = GetImageRef("TableCornerLB", 0);
+    const ImageRef rb = GetImageRef("TableCornerRB", 0);
+    for (const auto& [image, x, y] :
+         {std::tuple{&lt, l, t}, std::tuple{&rt, l + w - rt.width, t}, std::tuple{&lb, l, t + h - lb.height},
+          std::tuple{&rb, l + w - rb.width, t + h - rb.height}})
+        if (image->record)
+            DrawImageToBackground(*image, x, y, image->width, image->height, 0);
+}
+
+void CGameFrame::CreateFrameParts()
+{
     CreateFrameTop();
     CreateFrameLeft();
     CreateFrameRight();

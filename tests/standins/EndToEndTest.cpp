@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/standins/EndToEndSession.h"
 #include "tests/standins/GameServerRun.h"
 #include "tests/standins/LobbyRun.h"
 #include "tests/support/TempFolder.h"
@@ -20,6 +21,7 @@ namespace {
 
 using gstest::ServerFolder;
 using gstest::ServerRun;
+using e2etest::Session;
 using lobbytest::Field;
 using lobbytest::LobbyFolders;
 using lobbytest::LobbyRun;
@@ -30,70 +32,6 @@ constexpr int SCREEN_HEIGHT = 480;
 constexpr int WAIT_DIALOG_WIDTH = 311;
 constexpr int WAIT_DIALOG_HEIGHT = 68;
 constexpr int WAIT_BAR_ROW = 55;
-
-// The room of a session: its option and configuration words, and whether the client only
-// watches chair 0 (then a robot plays it).
-struct RoomKind {
-    const char* options = "0x4";
-    const char* configs = "0";
-    bool watcher = false;
-};
-
-// User 11 plays chair 0 of table 3 (or watches it as user 31); robots fill the other chairs.
-std::string Room(const std::string& server, const RoomKind& kind)
-{
-    std::string room = std::string("[Room]\nID=1001\nTitle=五人牌\nName=新手房\nOptions=") + kind.options +
-                       "\nConfigs=" + kind.configs + "\nTable=3\n[Server]\n" + server;
-    const std::string program = std::string("Program=") + QRW_GAMECLIENT + "\n";
-    if (kind.watcher)
-        room += "[Seat0]\nUserID=20\nName=机器人\nRobot=1\n[Watcher0]\nUserID=31\nName=看客\nChair=0\n" + program;
-    else
-        room += "[Seat0]\nUserID=11\nName=甲\nSilver=5000\n" + program;
-    for (int c = 1; c < 5; ++c)
-        room += "[Seat" + std::to_string(c) + "]\nUserID=" + std::to_string(20 + c) + "\nName=机器人\nRobot=1\n";
-    return room;
-}
-
-// How a session runs besides the server's version.
-struct SessionOptions {
-    bool bStay = false;                     // the client stays at the table
-    std::vector<std::string> env = {};      // more "NAME=value" texts for the lobby and its client
-    std::vector<std::string> controls = {}; // the server's test controls before the lobby starts
-    std::string script = {};                // the client's close steps, if any ($GAMECLIENT_SCRIPT)
-    RoomKind kind = {};                     // the room's words and whether the client watches
-};
-
-// The server with its version, then the lobby that points its client at it.
-class Session {
-public:
-    explicit Session(const std::string& version, const SessionOptions& options = {})
-    {
-        m_serverFolder.WriteRoom(Room(version, options.kind));
-        server = std::make_unique<ServerRun>(m_serverFolder);
-        for (const std::string& control : options.controls) {
-            server->Control(control);
-            m_bControlsTaken = m_bControlsTaken && !server->Wait("control ok: " + control).empty();
-        }
-        m_lobbyFolders.WriteRoom(Room(version + "Port=" + std::to_string(server->nPort) + "\n", options.kind));
-        std::vector<std::string> env{"GAMECLIENT_KEYS=" + (m_serverFolder.root / "keys.dat").string(),
-                                     options.bStay ? "GAMECLIENT_STAY=1" : "GAMECLIENT_LEAVE=1"};
-        env.insert(env.end(), options.env.begin(), options.env.end());
-        if (!options.script.empty())
-            env.push_back("GAMECLIENT_SCRIPT=" + options.script);
-        lobby = std::make_unique<LobbyRun>(m_lobbyFolders, std::vector<std::string>{"--no-browser"}, env);
-    }
-    std::string Everything() const { return "lobby:\n" + lobby->All() + "server:\n" + server->All(); }
-    bool ControlsTaken() const { return m_bControlsTaken; }
-
-private:
-    ServerFolder m_serverFolder;
-    LobbyFolders m_lobbyFolders;
-    bool m_bControlsTaken = true;
-
-public:
-    std::unique_ptr<ServerRun> server;
-    std::unique_ptr<LobbyRun> lobby;
-};
 
 TEST(EndToEndTest, TheClientConnectsEntersChatsAndLeaves)
 {

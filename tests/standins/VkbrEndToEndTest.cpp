@@ -1,0 +1,75 @@
+// The vkbr client in real processes: the stand-in lobby starts it from a program folder of its
+// own (the server's packet keys as its key file, the build's skins) against the stand-in game
+// server under a headless X display; it connects, enters its seat and shows its frame with the
+// table background.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tests/standins/EndToEndSession.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/XServerShot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2etest::Session;
+
+constexpr int SCREEN_WIDTH = 1024;
+constexpr int SCREEN_HEIGHT = 768;
+
+// vkbr and its folder beside it: key file and skins. Every server folder holds the same test
+// key table, so the keys are taken from a folder of their own.
+fs::path MakeProgramFolder(const qrwtest::TempFolder& folder)
+{
+    const fs::path program = fs::path(folder.File("program"));
+    fs::create_directories(program);
+    fs::copy_file(QRW_VKBR, program / "vkbr");
+    const gstest::ServerFolder keys;
+    fs::copy_file(keys.root / "keys.dat", program / "netkeys.dat");
+    fs::create_directory_symlink(fs::path(QRW_VKBR).parent_path() / "skins", program / "skins");
+    return program / "vkbr";
+}
+
+bool Baize(const std::array<int, 3>& rgb) { return rgb[1] > rgb[0] + 20 && rgb[1] > rgb[2] + 20; }
+
+TEST(VkbrEndToEndTest, ConnectsEntersAndShowsTheTable)
+{
+    const std::string xvfb = FindOnPath("Xvfb");
+    const std::string xwd = FindOnPath("xwd");
+    if (xvfb.empty() || xwd.empty())
+        GTEST_SKIP() << "Xvfb or xwd is not installed (Debian packages xvfb, x11-apps)";
+    XServer x;
+    ASSERT_TRUE(x.Start(xvfb, SCREEN_WIDTH, SCREEN_HEIGHT)) << "Xvfb did not start";
+    qrwtest::TempFolder folder("e2e-vkbr");
+    const std::string shotFile = folder.File("screen.xwd");
+    // SDL's X11 backend leaves allocations of the libraries it unloads: no leak check on X.
+    Session s("Major=1\nMinor=0\n",
+              {.bStay = true,
+               .env = {"DISPLAY=" + x.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0",
+                       "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")},
+               .client = MakeProgramFolder(folder).string()});
+    ASSERT_NE(s.lobby->Wait("launch uid=11"), "") << s.Everything();
+    EXPECT_NE(s.server->WaitAll({"reply id=201001", "code="}), "") << s.Everything();
+    EXPECT_NE(s.server->WaitAll({"entered uid=11", "chair=0 watcher=0"}), "") << s.Everything();
+    EXPECT_NE(s.lobby->Wait("ready uid=11 frame="), "") << s.Everything();
+
+    // The table's baize fills the left of the window, below the title bar.
+    bool shown = false;
+    bool ended = false;
+    while (!shown && !ended) {
+        const std::optional<XScreenshot> shot = XScreenshot::Take(xwd, x.Display(), shotFile);
+        ASSERT_TRUE(shot) << "xwd gave no readable screenshot";
+        shown = Baize(shot->Rgb(60, 120)) && Baize(shot->Rgb(60, SCREEN_HEIGHT - 120));
+        if (!shown)
+            ended = !s.lobby->Wait("exit uid=11", 100).empty();
+    }
+    EXPECT_TRUE(shown) << "no table background on screen\n" << s.Everything();
+    EXPECT_FALSE(s.lobby->Saw("exit uid=11")) << s.Everything();
+}
+
+} // namespace
