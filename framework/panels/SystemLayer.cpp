@@ -9,6 +9,7 @@
 #include "framework/connection/GameConnection.h"
 #include "framework/panels/InputBar.h"
 #include "framework/panels/OperateBar.h"
+#include "framework/panels/UserListBar.h"
 #include "framework/scene/GameFrameWnd.h"
 #include "platform/afx/WinApp.h"
 
@@ -33,6 +34,8 @@ CGameApp* CSystemLayer::App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
 GameObject* CSystemLayer::FindBar(LPCSTR lpszName) { return FindObjectByName(lpszName); }
 
 CInputBar* CSystemLayer::FindInputBar() { return dynamic_cast<CInputBar*>(FindBar(INPUT_BAR_NAME)); }
+
+CUserListBar* CSystemLayer::FindUserListBar() { return dynamic_cast<CUserListBar*>(FindBar(USER_LIST_BAR_NAME)); }
 
 int CSystemLayer::ImageHeight(LPCSTR lpszName)
 {
@@ -95,10 +98,15 @@ DWORD CSystemLayer::OnEvent(const ObjectEvent& event)
         OnPlayerLeave(ParamPtr<PlayerRecord>(data));
         break;
     case EVENT_SIDE_LOOKON_LEAVE:
+        ForgetAllowedWatcher(ParamPtr<PlayerRecord>(data));
         OnLookOnLeave(ParamPtr<PlayerRecord>(data));
         break;
     case EVENT_SIDE_RANDOM_TABLE:
         OnRandomTable();
+        break;
+    case EVENT_SIDE_USERS_CHANGED:
+        if (CUserListBar* pBar = FindUserListBar())
+            pBar->RefreshUsers();
         break;
     case EVENT_SIDE_TABLE_CHANGED:
         OnTableChanged();
@@ -185,7 +193,7 @@ DWORD CSystemLayer::OnEvent(const ObjectEvent& event)
         OnRechargeNotice(ParamBody(data), nLen);
         break;
     default:
-        // The user list, match list and advert bar events wait for their bars.
+        // The match list and advert bar events wait for their bars.
         break;
     }
     return 1;
@@ -205,6 +213,15 @@ void CSystemLayer::Layout()
         pOperate->MoveTo(nLeft + nWidth / 2, nTop + nOperate / 2.0);
         pOperate->Refresh();
         pOperate->LayoutItems();
+    }
+
+    if (CUserListBar* pList = FindUserListBar()) {
+        const int nList = GetUserListBarHeight();
+        pList->SetSize(nWidth - 2, nList);
+        pList->MoveTo(nLeft + nWidth / 2, nTop + nOperate + GetAdvertBarHeight() + nList / 2.0);
+        pList->Show();
+        pList->Refresh();
+        pList->Layout();
     }
 
     if (GameObject* pChat = FindBar(CHAT_BOX_NAME)) {
@@ -231,6 +248,8 @@ void CSystemLayer::Layout()
 
 void CSystemLayer::Startup()
 {
+    if (CUserListBar* pBar = FindUserListBar())
+        pBar->RefreshUsers();
     if (!HasChatBox())
         return;
     WriteWelcomeLine();
@@ -248,11 +267,9 @@ void CSystemLayer::OnMatchEntered(EngineParam) {}
 
 void CSystemLayer::HandleBroadcastEvent(EngineParam) {}
 
-// The advert bar, the user list and the match list come with their own issues; until then
-// the column has none of them and the layout leaves no room for them.
+// The advert bar and the match list come with their own issues; until then the column has
+// neither and the layout leaves no room for them.
 void CSystemLayer::CreateAdvertBar() {}
-
-void CSystemLayer::CreateUserListBar() {}
 
 void CSystemLayer::CreateMatchListBar() {}
 
@@ -277,7 +294,7 @@ int CSystemLayer::GetUserListRowHeight() { return ImageHeight("UserListBlock"); 
 int CSystemLayer::GetUserListBarHeight()
 {
     CGameApp* pApp = App();
-    if (!FindBar("UserListBar") || !pApp)
+    if (!FindUserListBar() || !pApp)
         return 0;
     const int nRows = IsRandomTablePlayer() ? 2 : pApp->GetChairCount() + 1;
     return ImageHeight("SystemUserListBar") + GetIntProperty(PROPERTY_HORZ_SCROLL) + nRows * GetUserListRowHeight();

@@ -16,6 +16,7 @@ class CanvasObject;
 class CChatBox;
 class CGameApp;
 class CInputBar;
+class CUserListBar;
 
 // Events of the system bar's buttons.
 constexpr DWORD EVENT_SYSTEM_CLEAR_CHAT = 19840395;
@@ -140,6 +141,9 @@ protected:
     // The bar of that name among the scene's objects, or null.
     GameObject* FindBar(LPCSTR lpszName);
     CInputBar* FindInputBar();
+    CUserListBar* FindUserListBar();
+    // A leaving watcher loses the right to see the own cards.
+    void ForgetAllowedWatcher(const PlayerRecord* pRecord);
     // The height of frame 0 of a skin image; 0 when it is missing.
     int ImageHeight(LPCSTR lpszName);
     // A user who is not watching in a random-table room.

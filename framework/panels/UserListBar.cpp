@@ -44,7 +44,7 @@ void PlaceTopRight(GameObject* pObject, double dRight, double dTop)
 
 } // namespace
 
-void CUserListBar::Create() { SetName("UserListBar"); }
+void CUserListBar::Create() { SetName(USER_LIST_BAR_NAME); }
 
 int CUserListBar::AddColumnRecord(const UserListColumn& column)
 {

@@ -12,6 +12,8 @@
 #include "engine/objects/ScrollPosition.h"
 #include "framework/panels/UserListRecords.h"
 
+constexpr const char* USER_LIST_BAR_NAME = "UserListBar";
+
 class CSkinScrollBar;
 class CUserListBlock;
 class CanvasObject;

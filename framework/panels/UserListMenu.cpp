@@ -1,13 +1,14 @@
 // The row menu of the user list and what its items do.
 
-#include <cstdio>
 #include <cstring>
 
 #include "engine/objects/CanvasObject.h"
+#include "framework/app/FormatText.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/connection/GameNotify.h"
+#include "framework/panels/InputBar.h"
 #include "framework/panels/SkinMenuItem.h"
 #include "framework/panels/SkinPopupMenu.h"
 #include "framework/panels/UserListBlock.h"
@@ -41,13 +42,6 @@ const struct {
 
 constexpr const char* ALLOW_WATCH = "允许旁观看牌";
 constexpr const char* FORBID_WATCH = "禁止旁观看牌";
-
-std::string Format(const char* pszFormat, auto... args)
-{
-    char sz[256];
-    std::snprintf(sz, sizeof sz, pszFormat, args...);
-    return sz;
-}
 
 } // namespace
 
@@ -116,8 +110,8 @@ void CUserListBlock::ShowMenu(BOOL bShow, int x, int y)
         pItem->SetIcon(icon);
         pItem->SetText(CanvasText(GetRowName(nRow)).c_str());
     }
-    const std::string lines[] = {Format("银子：%d两", GetRowSilver(nRow)), Format("积分：%d分", GetRowScore(nRow)),
-                                 Format("级别：%s", CanvasText(GetRowLevelName(nRow)).c_str())};
+    const std::string lines[] = {FormatText("银子：%d两", GetRowSilver(nRow)), FormatText("积分：%d分", GetRowScore(nRow)),
+                                 FormatText("级别：%s", CanvasText(GetRowLevelName(nRow)).c_str())};
     for (int i = 0; i < 3; ++i)
         if (CSkinMenuItem* pItem = m_pMenu->GetItem(USER_MENU_SILVER + i))
             pItem->SetText(lines[i].c_str());
@@ -145,6 +139,9 @@ void CUserListBlock::OnPick(const ObjectEvent& event)
         return;
     SelectRow(nRow);
     HideMenu();
+    // A name is the player's own text: it goes into the input as plain characters.
+    if (auto* pInput = dynamic_cast<CInputBar*>(FindObjectByName(INPUT_BAR_NAME)))
+        pInput->AppendInputText((EscapeMarkup(GetRowName(nRow)) + "，").c_str());
 }
 
 void CUserListBlock::OnOpenMenu(const ObjectEvent& event)
@@ -227,7 +224,7 @@ void CUserListBlock::ToggleWatchPermission()
     else
         m_AllowedWatchers.erase(nUserID);
     const std::string line =
-        Format(" <c=%d>%s%s%s看牌 \r\n", WATCH_LINE_COLOUR, EscapeMarkup(pApp->GetUserName(pApp->GetUserID())).c_str(),
+        FormatText(" <c=%d>%s%s%s看牌 \r\n", WATCH_LINE_COLOUR, EscapeMarkup(pApp->GetUserName(pApp->GetUserID())).c_str(),
                bAllow ? "允许" : "禁止", EscapeMarkup(pApp->GetUserName(nUserID)).c_str());
     pApp->AddChatText(line.c_str());
 }
