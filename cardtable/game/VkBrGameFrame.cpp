@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* const kSkinPacks[] = {"skins\\frame.pqr",         "skins\\common.pqr",       "skins\\rule.pqr",
+const char* const kSkinPacks[] = {"skins\\frame.pqr",        "skins\\common.pqr",      "skins\\rule.pqr",
                                   "skins\\聊天框资源包.pqr", "skins\\pqface_ruru.pqr", "skins\\pqfaces_ruru.pqr"};
 
 } // namespace

@@ -16,7 +16,7 @@ struct ColumnDef {
     const char* lpszTitle;
 };
 
-constexpr ColumnDef kSilverColumns[] = {{0, 138, "用户名"}, {2, 60, "银子"},  {1, 60, "积分"},
+constexpr ColumnDef kSilverColumns[] = {{0, 138, "用户名"},  {2, 60, "银子"}, {1, 60, "积分"},
                                         {4, 80, "财富等级"}, {3, 80, "级别"}, {5, 80, "旁观对象"}};
 constexpr ColumnDef kOtherColumns[] = {
     {0, 138, "用户名"}, {1, 60, "积分"}, {3, 80, "级别"}, {2, 60, "银子"}, {5, 80, "旁观对象"}};

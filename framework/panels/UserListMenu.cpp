@@ -110,7 +110,8 @@ void CUserListBlock::ShowMenu(BOOL bShow, int x, int y)
         pItem->SetIcon(icon);
         pItem->SetText(CanvasText(GetRowName(nRow)).c_str());
     }
-    const std::string lines[] = {FormatText("银子：%d两", GetRowSilver(nRow)), FormatText("积分：%d分", GetRowScore(nRow)),
+    const std::string lines[] = {FormatText("银子：%d两", GetRowSilver(nRow)),
+                                 FormatText("积分：%d分", GetRowScore(nRow)),
                                  FormatText("级别：%s", CanvasText(GetRowLevelName(nRow)).c_str())};
     for (int i = 0; i < 3; ++i)
         if (CSkinMenuItem* pItem = m_pMenu->GetItem(USER_MENU_SILVER + i))
@@ -223,8 +224,8 @@ void CUserListBlock::ToggleWatchPermission()
         m_AllowedWatchers.insert(nUserID);
     else
         m_AllowedWatchers.erase(nUserID);
-    const std::string line =
-        FormatText(" <c=%d>%s%s%s看牌 \r\n", WATCH_LINE_COLOUR, EscapeMarkup(pApp->GetUserName(pApp->GetUserID())).c_str(),
-               bAllow ? "允许" : "禁止", EscapeMarkup(pApp->GetUserName(nUserID)).c_str());
+    const std::string line = FormatText(" <c=%d>%s%s%s看牌 \r\n", WATCH_LINE_COLOUR,
+                                        EscapeMarkup(pApp->GetUserName(pApp->GetUserID())).c_str(),
+                                        bAllow ? "允许" : "禁止", EscapeMarkup(pApp->GetUserName(nUserID)).c_str());
     pApp->AddChatText(line.c_str());
 }

@@ -19,9 +19,9 @@
 
 namespace {
 
+using e2etest::Session;
 using gstest::ServerFolder;
 using gstest::ServerRun;
-using e2etest::Session;
 using lobbytest::Field;
 using lobbytest::LobbyFolders;
 using lobbytest::LobbyRun;

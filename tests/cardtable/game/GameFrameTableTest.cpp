@@ -87,8 +87,11 @@ TEST(VkBrGameFrameTable, PatternTilesByItsSizeAndStopsWithoutAWholeImage)
         int w, h;
         std::vector<std::pair<int, int>> at;
     } const cases[] = {
-        {"tiles", true, 300, 200, {{0, 0}, {0, 200}, {0, 400}, {300, 0}, {300, 200}, {300, 400}, {600, 0}, {600, 200},
-                                   {600, 400}}},
+        {"tiles",
+         true,
+         300,
+         200,
+         {{0, 0}, {0, 200}, {0, 400}, {300, 0}, {300, 200}, {300, 400}, {600, 0}, {600, 200}, {600, 400}}},
         {"larger than the area", true, 900, 600, {{0, 0}}},
         {"missing", false, 0, 0, {}},
         {"zero width", true, 0, 50, {}},
@@ -115,8 +118,11 @@ TEST(VkBrGameFrameTable, HaloAtItsOwnSizeAtThreeSeventhsAndCornersInTheTable)
     TableProbe scene;
     scene.width = 1000;
     scene.height = 800;
-    scene.images = {{"TableHalo", {200, 200}},    {"TableCornerLT", {30, 40}}, {"TableCornerRT", {31, 41}},
-                    {"TableCornerLB", {32, 42}}, {"TableCornerRB", {33, 43}}};
+    scene.images = {{"TableHalo", {200, 200}},
+                    {"TableCornerLT", {30, 40}},
+                    {"TableCornerRT", {31, 41}},
+                    {"TableCornerLB", {32, 42}},
+                    {"TableCornerRB", {33, 43}}};
     scene.SetMainGame(&table);
     scene.CreateTable();
     const std::vector<Draw> expected = {

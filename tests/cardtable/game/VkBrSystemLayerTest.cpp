@@ -33,8 +33,8 @@ TEST(VkBrSystemLayerTest, TheInputBarGetsTheNineQuickPhrasesInOrder)
                   CInputBar* input = layer->FindInputBar();
                   ASSERT_NE(input, nullptr);
                   const std::deque<std::string> expected = {
-                      "快点吧，我等到花儿也谢了!",       "我是菜鸟，大侠手下留情!",     "晕，打错牌啦!",
-                      "不要走，再战三百回合!",           "呜呜呜~~~你们都欺负我!",      "这牌打的也太给力了吧!",
+                      "快点吧，我等到花儿也谢了!",      "我是菜鸟，大侠手下留情!",    "晕，打错牌啦!",
+                      "不要走，再战三百回合!",          "呜呜呜~~~你们都欺负我!",     "这牌打的也太给力了吧!",
                       "神马都是浮云，打好牌才是关键。", "真不好意思，我要离开一会。", "下次再玩，我要走了。",
                   };
                   EXPECT_EQ(input->GetPhrases(), expected);
