@@ -404,6 +404,8 @@ protected:
     CGameFrameWnd* m_pMainFrame = nullptr;
 
 private:
+    // The box asking for a safe-box transfer, its answer to the input bar; none without one.
+    void OfferSafeBoxTransfer(LPCSTR lpszText, int nLimit);
     // Event {0, id, 0, 0} to the object of that name among the system layer's objects.
     void NotifySubSystemChild(LPCSTR lpszName, DWORD dwEventId);
     // Reads the seven common colours of the skin settings file.

@@ -223,20 +223,24 @@ BOOL CGameApp::LeaveTable()
     return TRUE;
 }
 
+void CGameApp::OfferSafeBoxTransfer(LPCSTR lpszText, int nLimit)
+{
+    WindowObject* pFrame = GetGameFrame();
+    GameObject* pInputBar = pFrame ? pFrame->FindObjectByName("InputBar") : nullptr;
+    if (!pInputBar)
+        return;
+    const ObjectEvent answer{pInputBar->GetId(), EVENT_SAFE_BOX_TRANSFER, static_cast<EngineParam>(nLimit), 0};
+    ShowMessageBox(lpszText, &answer, nullptr, SILVER_BOX_SECONDS, STYLE_TWO_ANSWERS, "pqf财神");
+}
+
 void CGameApp::OnSilverTooLow(const SilverLimitRecord& record, int)
 {
     if (CanTransferSilver()) {
-        WindowObject* pFrame = GetGameFrame();
-        GameObject* pInputBar = pFrame ? pFrame->FindObjectByName("InputBar") : nullptr;
-        if (!pInputBar)
-            return;
         char szText[256];
         std::snprintf(szText, sizeof szText,
                       "本房间最少需携带银子%d两\r\n您只携带了%d两\r\n仍少了%d两,是否从保险箱划银？", record.nLimit,
                       record.nSilver, record.nLimit - record.nSilver);
-        const ObjectEvent answer{pInputBar->GetId(), EVENT_SAFE_BOX_TRANSFER, static_cast<EngineParam>(record.nLimit),
-                                 0};
-        ShowMessageBox(szText, &answer, nullptr, SILVER_BOX_SECONDS, STYLE_TWO_ANSWERS, "pqf财神");
+        OfferSafeBoxTransfer(szText, record.nLimit);
         return;
     }
     ShowInfoBox("对不起，您的银子不够啦！", SILVER_BOX_SECONDS, STYLE_ONE_ANSWER, "pqf没钱");
@@ -245,17 +249,11 @@ void CGameApp::OnSilverTooLow(const SilverLimitRecord& record, int)
 void CGameApp::OnSilverTooHigh(const SilverLimitRecord& record, int)
 {
     if (CanTransferSilver()) {
-        WindowObject* pFrame = GetGameFrame();
-        GameObject* pInputBar = pFrame ? pFrame->FindObjectByName("InputBar") : nullptr;
-        if (!pInputBar)
-            return;
         char szText[256];
         std::snprintf(szText, sizeof szText,
                       "本房间最多可携带银子%d两\r\n您携带了%d两\r\n仍超了%d两,是否将银子存入保险箱？", record.nLimit,
                       record.nSilver, record.nSilver - record.nLimit);
-        const ObjectEvent answer{pInputBar->GetId(), EVENT_SAFE_BOX_TRANSFER, static_cast<EngineParam>(record.nLimit),
-                                 0};
-        ShowMessageBox(szText, &answer, nullptr, SILVER_BOX_SECONDS, STYLE_TWO_ANSWERS, "pqf财神");
+        OfferSafeBoxTransfer(szText, record.nLimit);
         return;
     }
     ShowInfoBox("客官，您的银子也太多了，快去存起来吧！", SILVER_BOX_SECONDS, STYLE_ONE_ANSWER, "pqf财神");
