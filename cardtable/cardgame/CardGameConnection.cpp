@@ -58,12 +58,13 @@ DWORD CCardGameConnection::ThrowLength(const CardsThrow& record)
     return static_cast<DWORD>(offsetof(CardsThrow, Unite.nCardIDs) + 4 * nCards);
 }
 
-DWORD CCardGameConnection::SendCardRequest(std::string& strError, DWORD dwRequestId, void* pBody, DWORD nLength)
+DWORD CCardGameConnection::SendCardRequest(std::string& strError, DWORD dwRequestId, void* pBody, DWORD nLength,
+                                           int nWait)
 {
     strError.clear();
     DWORD dwCode = 0;
     BYTE* pReply = nullptr;
-    BOOL bDone = ProcessRequest(strError, dwRequestId, &nLength, pBody, &dwCode, &pReply, 1);
+    BOOL bDone = ProcessRequest(strError, dwRequestId, &nLength, pBody, &dwCode, &pReply, nWait);
     FreeReply(pReply);
     return bDone ? dwCode : CARD_REQUEST_FAILED;
 }
@@ -71,13 +72,13 @@ DWORD CCardGameConnection::SendCardRequest(std::string& strError, DWORD dwReques
 DWORD CCardGameConnection::RequestThrow(std::string& strError, const CardsThrow& record)
 {
     CardsThrow body = record;
-    return SendCardRequest(strError, REQ_THROW_CARDS, &body, ThrowLength(record));
+    return SendCardRequest(strError, REQ_THROW_CARDS, &body, ThrowLength(record), 1);
 }
 
 DWORD CCardGameConnection::RequestPass(std::string& strError, const CardsPass& record)
 {
     CardsPass body = record;
-    return SendCardRequest(strError, REQ_PASS_CARDS, &body, sizeof(body));
+    return SendCardRequest(strError, REQ_PASS_CARDS, &body, sizeof(body), 1);
 }
 
 BOOL CCardGameConnection::RequestSeeCards()
@@ -90,55 +91,26 @@ BOOL CCardGameConnection::RequestSeeCards()
     body.nRoomID = pApp->GetRoomID();
     body.nTableNO = pApp->GetTableNO();
     body.nChairNO = pApp->GetChairNO();
-    std::string strError;
-    DWORD nLength = sizeof(body);
-    DWORD dwCode = 0;
-    BYTE* pReply = nullptr;
-    BOOL bDone = ProcessRequest(strError, REQ_SEE_CARDS, &nLength, &body, &dwCode, &pReply, 0);
-    FreeReply(pReply);
-    return bDone;
+    return Send(REQ_SEE_CARDS, &body, sizeof(body));
 }
 
 BOOL CCardGameConnection::ReportNotifyFailure(DWORD dwNotifyId, const void* pBody, DWORD nLength,
                                               const LastNotifyRecord& last)
 {
-    CConnectionHost* pApp = GetApp();
-    if (!pApp)
-        return FALSE;
-    NotifyFailureBody body{};
-    body.nUserId = pApp->GetUserID();
-    body.nRoomId = pApp->GetRoomID();
-    body.nTableNo = pApp->GetTableNO();
-    body.nTableNo2 = pApp->GetTableNO();
-    body.bLookOn = pApp->IsLookOn();
-    body.dwNotifyId = dwNotifyId;
+    uint32_t dwInnerId = 0;
     if (dwNotifyId == NOTIFY_RELAYED && pBody && nLength >= sizeof(RelayHead)) {
         RelayHead head{};
         std::memcpy(&head, pBody, sizeof(head));
-        body.dwZero = static_cast<uint32_t>(head.nInnerID);
+        dwInnerId = static_cast<uint32_t>(head.nInnerID);
     }
-    body.dwLength = nLength;
-    body.dwTick = GetTickCount();
-    body.last = last;
-    std::string strError;
-    DWORD nBodyLength = sizeof(body);
-    DWORD dwCode = 0;
-    BYTE* pReply = nullptr;
-    BOOL bDone = ProcessRequest(strError, REQ_NOTIFY_FAILURE, &nBodyLength, &body, &dwCode, &pReply, 0);
-    FreeReply(pReply);
-    return bDone;
+    return SendNotifyFailure(dwNotifyId, nLength, last, dwInnerId);
 }
 
 DWORD CCardGameConnection::SendGameRequest(DWORD dwInnerId, DWORD nInnerLength, const void* pInnerBody, int nReport)
 {
     std::vector<BYTE> body = MakeRelayBody(GetApp(), dwInnerId, nInnerLength, pInnerBody);
     std::string strError;
-    DWORD nLength = static_cast<DWORD>(body.size());
-    DWORD dwCode = 0;
-    BYTE* pReply = nullptr;
-    BOOL bDone = ProcessRequest(strError, REQ_GAME_RELAY, &nLength, body.data(), &dwCode, &pReply, nReport);
-    FreeReply(pReply);
-    return bDone ? dwCode : CARD_REQUEST_FAILED;
+    return SendCardRequest(strError, REQ_GAME_RELAY, body.data(), static_cast<DWORD>(body.size()), nReport);
 }
 
 DWORD CCardGameConnection::SendGameRequestWait(DWORD dwInnerId, BYTE** ppReply, DWORD* pnLength, const void* pInnerBody,

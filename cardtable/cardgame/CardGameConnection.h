@@ -44,5 +44,6 @@ public:
     static DWORD ThrowLength(const CardsThrow& record);
 
 private:
-    DWORD SendCardRequest(std::string& strError, DWORD dwRequestId, void* pBody, DWORD nLength);
+    // The server's code, or 10100 when ProcessRequest said FALSE.
+    DWORD SendCardRequest(std::string& strError, DWORD dwRequestId, void* pBody, DWORD nLength, int nWait);
 };

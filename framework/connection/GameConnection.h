@@ -123,6 +123,11 @@ public:
     DWORD GetReplyTimeLongest() const { return m_dwReplyTimeLongest; }
 
 protected:
+    // Sends without waiting for the reply.
+    BOOL Send(DWORD dwRequestId, void* pBody, DWORD nLength);
+    // The report of a failed notification; dwInnerId names a relayed notice's inner id (0: none).
+    BOOL SendNotifyFailure(DWORD dwNotifyId, DWORD nLength, const LastNotifyRecord& last, uint32_t dwInnerId);
+
     LastServerBlock m_lastServer{};
     int nNeedProxy = 0;
     int nProxyPort = 0;
@@ -152,7 +157,6 @@ private:
     // The reply code goes to *pdwReplyCode when it is given (left as it was by a failed send).
     BOOL Request(std::string& strError, DWORD dwRequestId, void* pBody, DWORD nLength, int nWait, Reply& reply,
                  DWORD* pdwReplyCode = nullptr);
-    BOOL Send(DWORD dwRequestId, void* pBody, DWORD nLength);
     // The head of the request: user, room, table and chair of the application.
     RequestHead MakeHead();
     // A head-only request (32 bytes) that waits for its reply.

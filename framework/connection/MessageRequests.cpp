@@ -60,6 +60,12 @@ BOOL CGameConnection::SendRequest201221()
 
 BOOL CGameConnection::ReportNotifyFailure(DWORD dwNotifyId, const void*, DWORD nLength, const LastNotifyRecord& last)
 {
+    return SendNotifyFailure(dwNotifyId, nLength, last, 0);
+}
+
+BOOL CGameConnection::SendNotifyFailure(DWORD dwNotifyId, DWORD nLength, const LastNotifyRecord& last,
+                                        uint32_t dwInnerId)
+{
     CConnectionHost* pApp = GetApp();
     if (!pApp)
         return FALSE;
@@ -70,6 +76,7 @@ BOOL CGameConnection::ReportNotifyFailure(DWORD dwNotifyId, const void*, DWORD n
     body.nTableNo2 = pApp->GetTableNO();
     body.bLookOn = pApp->IsLookOn();
     body.dwNotifyId = dwNotifyId;
+    body.dwZero = dwInnerId;
     body.dwLength = nLength;
     body.dwTick = GetTickCount();
     body.last = last;
