@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/objects/UIObject.h"
-#include "framework/app/GameApp.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/connection/GameNotify.h"
-#include "platform/win/CommandLine.h"
+#include "fuzz/FuzzApp.h"
+#include "fuzz/FuzzCheck.h"
 #include "tests/framework/scene/RecordingScene.h"
 
 namespace {
@@ -21,12 +21,6 @@ const uint32_t kIds[] = {201200, 201210, 201212, 201213, 210530, 211000, 211010,
                          211199, 211200, 211201, 211202, 211203, 211204, 211205, 211206, 211210, 211220, 211230, 211241,
                          211242, 211243, 211400, 211410, 211430, 211440, 211510, 211600, 211601, 211700, 211800, 211900,
                          211910, 211920, 211930, 211931, 214100, 214101, 214102, 214103, 214110, 60031};
-
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
 
 // Reads the body an event carries, to the length in its second word.
 class Reader : public UIObject {
@@ -56,10 +50,8 @@ public:
     BOOL ReportNotifyFailure(DWORD, const void*, DWORD, const LastNotifyRecord&) override { return TRUE; }
 };
 
-class FuzzApp : public CGameApp {
+class NotifyApp : public FuzzApp {
 public:
-    FuzzApp() : CGameApp("fuzzapp", 22378, 1, 0) {}
-    int GetChairCount() override { return 5; }
     WindowObject* GetGameFrame() override { return &scene; }
     GameObject* GetGameView() override { return &view; }
     GameObject* GetSubSystem() override { return &subSystem; }
@@ -73,24 +65,13 @@ public:
     CGameNotify notify;
 };
 
-FuzzApp& App()
-{
-    static FuzzApp* app = [] {
-        SetCommandLineA("22378|127.0.0.1|7|0|0|1001|12|2|0");
-        auto* made = new FuzzApp;
-        made->ParseHallCommandLine();
-        return made;
-    }();
-    return *app;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    FuzzApp& app = App();
+    NotifyApp& app = HallApp<NotifyApp>();
     uint32_t id = kIds[data[0] % std::size(kIds)];
     size_t skip = 1;
     // One input in eight names its own id.

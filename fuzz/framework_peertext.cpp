@@ -8,6 +8,7 @@
 #include "engine/richtext/RichTextElement.h"
 #include "framework/app/PeerText.h"
 #include "framework/panels/ChatView.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,12 +37,6 @@ ChatScene& Scene()
 {
     static ChatScene* scene = new ChatScene();
     return *scene;
-}
-
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
 }
 
 } // namespace

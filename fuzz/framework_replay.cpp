@@ -6,35 +6,19 @@
 #include <cstdlib>
 #include <vector>
 
-#include "framework/app/GameApp.h"
 #include "framework/replay/MatchReplayRecorder.h"
 #include "framework/replay/ReplayRecorder.h"
-#include "platform/win/CommandLine.h"
+#include "fuzz/FuzzApp.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace {
 
-class FuzzApp : public CGameApp {
+class ReplayApp : public FuzzApp {
 public:
-    FuzzApp() : CGameApp("vkbr", 22378, 1, 0) {}
-    int GetChairCount() override { return 5; }
+    ReplayApp() : FuzzApp("vkbr") {}
 };
 
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
-FuzzApp& App()
-{
-    static FuzzApp* app = [] {
-        SetCommandLineA("22378|127.0.0.1|7|0|0|1001|12|2|0");
-        auto* made = new FuzzApp;
-        made->ParseHallCommandLine();
-        return made;
-    }();
-    return *app;
-}
+ReplayApp& App() { return HallApp<ReplayApp>(); }
 
 void Walk(CLayoutRecorder& recorder, const std::vector<BYTE>& data)
 {

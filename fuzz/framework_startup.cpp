@@ -6,33 +6,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "framework/app/GameApp.h"
-#include "platform/win/CommandLine.h"
+#include "fuzz/FuzzApp.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace {
-
-class FuzzApp : public CGameApp {
-public:
-    FuzzApp() : CGameApp("fuzzapp", 22378, 1, 0) {}
-    int GetChairCount() override { return 5; }
-};
-
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
-FuzzApp& App()
-{
-    static FuzzApp* app = [] {
-        SetCommandLineA("22378|127.0.0.1|7|0|0|1001|12|2|0");
-        auto* made = new FuzzApp;
-        made->ParseHallCommandLine();
-        return made;
-    }();
-    return *app;
-}
 
 void ReadBack(FuzzApp& app)
 {
@@ -55,7 +32,7 @@ void ReadBack(FuzzApp& app)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzApp& app = App();
+    FuzzApp& app = HallApp<FuzzApp>();
     const std::vector<BYTE> block(data, data + size);
     const int n = static_cast<int>(size);
     app.ImportStartupBlock(block.data(), n);

@@ -3,6 +3,7 @@
 // moves that keep the round going. Whatever is accepted, the deck stays whole
 // and the turn never rests on an empty hand.
 
+#include "fuzz/FuzzCheck.h"
 #include "rules/RoundDriver.h"
 #include "rules/RoundRobot.h"
 
@@ -20,12 +21,6 @@ int32_t CardsInPlay(CVkBrTable& table)
     for (const CardRecord& r : table.GetTableInfo()->CardRecords)
         n += r.nState == CS_IN_HAND || r.nState == CS_THROWN || r.nState == CS_THROWN_OLD ? 1 : 0;
     return n;
-}
-
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/app/FieldText.h"
+#include "framework/app/PlayerFields.h"
 #include "framework/scene/GameFrame.h"
 
 namespace {
@@ -48,51 +49,21 @@ bool ApplyValueNotice(CGameApp& app, const Notice& notice, bool bMatch, PlayerRe
 void CGameApp::MakePlayerInfo(PlayerInfo& info, const PlayerRecord& record)
 {
     info = PlayerInfo{};
-    info.nUserID = record.nUserID;
-    info.dwFlags = record.dwFlags;
-    info.nStatus = record.nStatus;
+    CopySharedPlayerFields(info, record);
     info.nTableNO = record.nTableNO;
-    info.nChairNO = record.nChairNO;
     info.nInfoWord20 = record.nInfoWord68;
     info.nInfoWord24 = record.nInfoWord72;
     info.nNetSpeed = record.nNetSpeed;
-    info.nCharacterID = record.nCharacterID;
-    std::memcpy(info.szUserName, record.szUserName, sizeof info.szUserName);
-    std::memcpy(info.szNickName, record.szNickName, sizeof info.szNickName);
-    info.nSilver = record.nSilver;
-    info.nLevel = record.nLevel;
-    info.nScore = record.nScore;
-    info.nBreakOff = record.nBreakOff;
-    info.nWins = record.nWins;
-    info.nLosses = record.nLosses;
-    info.nDraws = record.nDraws;
-    info.nBouts = record.nBouts;
-    info.nOnlineSeconds = record.nOnlineSeconds;
 }
 
 void CGameApp::ApplyPlayerInfo(PlayerRecord& record, const PlayerInfo& info)
 {
-    record.nUserID = info.nUserID;
-    record.dwFlags = info.dwFlags;
-    record.nStatus = info.nStatus;
+    CopySharedPlayerFields(record, info);
     record.nTableNO = info.nTableNO;
-    record.nChairNO = info.nChairNO;
     record.nInfoWord68 = info.nInfoWord20;
     record.nInfoWord72 = info.nInfoWord24;
     record.nNetSpeed = info.nNetSpeed;
-    record.nCharacterID = info.nCharacterID;
-    std::memcpy(record.szUserName, info.szUserName, sizeof record.szUserName);
-    std::memcpy(record.szNickName, info.szNickName, sizeof record.szNickName);
-    record.nSilver = info.nSilver;
-    record.nLevel = info.nLevel;
     SetFieldText(record.szLevelName, GetHallString(info.nLevel));
-    record.nScore = info.nScore;
-    record.nBreakOff = info.nBreakOff;
-    record.nWins = info.nWins;
-    record.nLosses = info.nLosses;
-    record.nDraws = info.nDraws;
-    record.nBouts = info.nBouts;
-    record.nOnlineSeconds = info.nOnlineSeconds;
     record.nExperience = info.nOnlineSeconds / 60;
 }
 
@@ -279,25 +250,10 @@ void CGameApp::SetReplayTableHeader(const TableHeader& header)
 void CGameApp::ApplyReplayPlayer(PlayerRecord& record, const ReplayChairRecord& chair)
 {
     record = PlayerRecord{};
-    record.nUserID = chair.nUserID;
-    record.dwFlags = chair.dwFlags;
-    record.nStatus = chair.nStatus;
-    record.nChairNO = chair.nChairNO;
+    CopySharedPlayerFields(record, chair);
     record.nInfoWord68 = chair.nInfoWord68;
     record.nInfoWord72 = chair.nInfoWord72;
-    record.nCharacterID = chair.nCharacterID;
-    std::memcpy(record.szUserName, chair.szUserName, sizeof record.szUserName);
-    std::memcpy(record.szNickName, chair.szNickName, sizeof record.szNickName);
-    record.nSilver = chair.nSilver;
-    record.nLevel = chair.nLevel;
     std::memcpy(record.szLevelName, chair.szLevelName, sizeof record.szLevelName);
-    record.nScore = chair.nScore;
-    record.nBreakOff = chair.nBreakOff;
-    record.nWins = chair.nWins;
-    record.nLosses = chair.nLosses;
-    record.nDraws = chair.nDraws;
-    record.nBouts = chair.nBouts;
-    record.nOnlineSeconds = chair.nOnlineSeconds;
 }
 
 void CGameApp::OnPlayerResult(const LeaveRecord& notice)

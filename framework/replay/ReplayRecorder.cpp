@@ -5,6 +5,7 @@
 #include "engine/objects/Button.h"
 #include "framework/app/FieldText.h"
 #include "framework/app/GameApp.h"
+#include "framework/app/PlayerFields.h"
 #include "framework/scene/GameData.h"
 #include "framework/scene/GameFrame.h"
 
@@ -62,25 +63,10 @@ void CReplayRecorder::WriteChair(int nChair)
     CGameApp* pApp = App();
     ReplayChairRecord chair{};
     if (const PlayerRecord* pPlayer = pApp ? pApp->GetPlayer(nChair) : nullptr) {
-        chair.nUserID = pPlayer->nUserID;
-        chair.dwFlags = pPlayer->dwFlags;
-        chair.nStatus = pPlayer->nStatus;
-        chair.nChairNO = pPlayer->nChairNO;
+        CopySharedPlayerFields(chair, *pPlayer);
         chair.nInfoWord68 = pPlayer->nInfoWord68;
         chair.nInfoWord72 = pPlayer->nInfoWord72;
-        chair.nCharacterID = pPlayer->nCharacterID;
-        std::memcpy(chair.szUserName, pPlayer->szUserName, sizeof chair.szUserName);
-        std::memcpy(chair.szNickName, pPlayer->szNickName, sizeof chair.szNickName);
-        chair.nSilver = pPlayer->nSilver;
-        chair.nLevel = pPlayer->nLevel;
         std::memcpy(chair.szLevelName, pPlayer->szLevelName, sizeof chair.szLevelName);
-        chair.nScore = pPlayer->nScore;
-        chair.nBreakOff = pPlayer->nBreakOff;
-        chair.nWins = pPlayer->nWins;
-        chair.nLosses = pPlayer->nLosses;
-        chair.nDraws = pPlayer->nDraws;
-        chair.nBouts = pPlayer->nBouts;
-        chair.nOnlineSeconds = pPlayer->nOnlineSeconds;
     }
     if (CanAppend(sizeof chair))
         Append(&chair, sizeof chair);
