@@ -106,11 +106,31 @@ constexpr int CHAT_TOP = 262;
 constexpr int CHAT_RIGHT = 1000;
 constexpr int CHAT_BOTTOM = 405;
 
+// Whether the lowest line of text in the chat view has red pixels (COLORREF 255) in it.
+bool LastChatLineHasRed(const XScreenshot& shot)
+{
+    const auto ink = [](const std::array<int, 3>& rgb) { return rgb[0] + rgb[1] + rgb[2] < 600; };
+    const auto isRed = [](const std::array<int, 3>& rgb) { return rgb[0] > 160 && rgb[1] < 90 && rgb[2] < 90; };
+    const auto row = [&](int y, auto test) {
+        for (int x = CHAT_LEFT; x < CHAT_RIGHT; ++x)
+            if (test(shot.Rgb(x, y)))
+                return true;
+        return false;
+    };
+    int y = CHAT_BOTTOM;
+    while (y > CHAT_TOP && !row(y, ink))
+        --y;
+    for (; y > CHAT_TOP && row(y, ink); --y)
+        if (row(y, isRed))
+            return true;
+    return false;
+}
+
 // Chat between two people at one table: 甲 (chair 0) types a line into his input bar and
 // presses Enter on his X screen, and 乙 (chair 1) sees it in his chat box on his own screen,
 // read back by selecting the chat and copying it. The markup in his line is never shown as
-// tags: the sanitiser lets its colour through and drops its size and links, so the words
-// arrive as plain text.
+// tags: the sanitiser lets its colour through (the line shows red) and drops its size and
+// links, so the words arrive as plain text.
 TEST(VkbrEndToEndTest, ChatSentByOnePlayerAppearsInTheOthersChatBox)
 {
     const std::string xvfb = FindOnPath("Xvfb");
@@ -168,6 +188,20 @@ TEST(VkbrEndToEndTest, ChatSentByOnePlayerAppearsInTheOthersChatBox)
     EXPECT_NE(copied.find(expected), std::string::npos) << copied << "\n" << s.Everything();
     EXPECT_EQ(copied.find('<'), std::string::npos) << copied;
     EXPECT_EQ(copied.find("url"), std::string::npos) << copied;
+
+    // With the selection gone (the focus in the input line), the line's colour tag shows: the
+    // last line of the chat holds red text.
+    ASSERT_TRUE(XDo(xdotool, xb.Display(),
+                    "mousemove " + std::to_string(INPUT_X) + " " + std::to_string(INPUT_Y) + " click 1"));
+    bool red = false;
+    for (int attempt = 0; attempt < 100 && !red; ++attempt) {
+        const std::optional<XScreenshot> shot = XScreenshot::Take(xwd, xb.Display(), shotFile);
+        ASSERT_TRUE(shot) << "xwd gave no readable screenshot";
+        red = LastChatLineHasRed(*shot);
+        if (!red && !s.lobby->Wait("exit uid=", 100).empty())
+            break;
+    }
+    EXPECT_TRUE(red) << "the chat line is not red on " << xb.Display();
     EXPECT_FALSE(s.lobby->Saw("exit uid=")) << s.Everything();
 }
 
