@@ -182,7 +182,7 @@ void ScrollBar::SetScroll(double position, double page, double range, double lin
     else
         ResizeCanvas(m_pThumb, length, m_pThumb->GetHeight());
     Repaint();
-    const double centre = ScrollThumbCentre(track, e0, e1, length, position, page, range);
+    const double centre = CanMove() ? ScrollThumbCentre(track, e0, e1, length, position, page, range) : e0 + length / 2;
     if (m_dwVertical)
         m_pThumb->MoveTo(m_pTrack->GetX(), centre);
     else
@@ -200,10 +200,12 @@ void ScrollBar::SetScroll(double position, double page, double range, double lin
     }
 }
 
-void ScrollBar::NotifyChanged()
+void ScrollBar::NotifyChanged() { SendScrollChanged(0); }
+
+void ScrollBar::SendScrollChanged(EngineParam detail)
 {
     ScrollPosition copy = m_scroll;
-    SendEvent(ObjectEvent{m_dwNotifyId, EVENT_SCROLL_CHANGED, ParamOf(&copy), 0});
+    SendEvent(ObjectEvent{m_dwNotifyId, EVENT_SCROLL_CHANGED, ParamOf(&copy), detail});
 }
 
 void ScrollBar::Repaint()
@@ -285,8 +287,10 @@ void ScrollBar::DragThumb(const ObjectEvent& event)
     const double delta = m_dwVertical ? state->dy : state->dx;
     if (at < StartOf(m_pTrack) || at > EndOf(m_pTrack))
         return;
-    const double position = ScrollDragPosition(StartOf(m_pThumb), delta, StartOf(m_pTrack), LengthOf(m_pTrack),
-                                               LengthOf(m_pThumb), m_scroll.page, m_scroll.range);
+    const double position = CanMove()
+                                ? ScrollDragPosition(StartOf(m_pThumb), delta, StartOf(m_pTrack), LengthOf(m_pTrack),
+                                                     LengthOf(m_pThumb), m_scroll.page, m_scroll.range)
+                                : 0.0;
     SetScroll(position, m_scroll.page, m_scroll.range, -1.0);
     NotifyChanged();
 }
@@ -298,9 +302,16 @@ void ScrollBar::PressTrack(const ObjectEvent& event)
         return;
     const double at = m_dwVertical ? state->y : state->x;
     const double position =
-        ScrollPressPosition(at, StartOf(m_pTrack), LengthOf(m_pTrack), m_scroll.page, m_scroll.range);
+        m_scroll.range - m_scroll.page > 0.0
+            ? ScrollPressPosition(at, StartOf(m_pTrack), LengthOf(m_pTrack), m_scroll.page, m_scroll.range)
+            : 0.0;
     SetScroll(position, m_scroll.page, m_scroll.range, -1.0);
     NotifyChanged();
+}
+
+bool ScrollBar::CanMove()
+{
+    return m_scroll.range - m_scroll.page > 0.0 && m_pTrack && m_pThumb && LengthOf(m_pTrack) > LengthOf(m_pThumb);
 }
 
 double ScrollBar::LengthOf(GameObject* object) { return m_dwVertical ? object->GetHeight() : object->GetWidth(); }

@@ -19,7 +19,9 @@ constexpr DWORD EVENT_SCROLL_DOWN = 19840366;
 // thumb canvas whose length and place show a page within a range, an optional icon on the
 // thumb and optional arrow buttons at the track's ends. Dragging the thumb or pressing the
 // track changes the position and tells the owner at once; the arrow buttons only send their
-// events, and the owner answers with SetScroll.
+// events, and the owner answers with SetScroll. Where the thumb has nowhere to move (a page
+// as large as the range, a track no longer than the thumb) it sits at the track's start and
+// every drag or press gives position 0. The framework's skinned bar derives from it.
 class ScrollBar : public Control {
 public:
     ScrollBar() = default;
@@ -54,13 +56,23 @@ public:
     //---- Plain members ----
 
     const ScrollPosition& GetScrollPosition() const { return m_scroll; }
+    DWORD IsVertical() const { return m_dwVertical; }
+    double GetLineStep() const { return m_dLineStep; }
     CanvasObject* GetThumb() const { return m_pThumb; }
     CanvasObject* GetTrack() const { return m_pTrack; }
     Button* GetFirstButton() const { return m_pFirstButton; }
     Button* GetSecondButton() const { return m_pSecondButton; }
     PictureObject* GetThumbIcon() const { return m_pThumbIcon; }
 
+protected:
+    // For a derived bar's own step rule.
+    void StoreLineStep(double step) { m_dLineStep = step; }
+    // 19840362 to the notify target with a copy of the position; `detail` is its second word.
+    void SendScrollChanged(EngineParam detail);
+
 private:
+    // Whether the thumb can move along the track at all.
+    bool CanMove();
     // Makes and stores an arrow button sending `eventId`, and places it.
     void MakeArrowButton(const ImageRef& image, DWORD eventId);
     void SetThumbState(int32_t state);

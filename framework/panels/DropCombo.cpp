@@ -1,7 +1,7 @@
 #include "framework/panels/DropCombo.h"
 
 #include <algorithm>
-#include <memory>
+#include <string>
 
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
@@ -11,55 +11,23 @@
 
 namespace {
 
-constexpr const char* BACK_IMAGE = "InputBoxBkg";
 constexpr const char* BUTTON_IMAGE = "btnQuickChat";
-constexpr COLORREF KEY_COLOR = 0xFF00FF;
-constexpr COLORREF EDIT_BACK = 0xDCF0E6;
 constexpr COLORREF LIST_KEY = 0x2E7412;
 constexpr COLORREF ENTRY_COLOUR = 0xA40755;
-constexpr DWORD LINK_FIELD_PART = 0x1980A2;
 constexpr int LIST_ITEM_HEIGHT = 20;
 constexpr int LIST_FONT = 12;
 constexpr double LIST_DEPTH = 95000.0;
 constexpr int EDIT_BUTTON_ROOM = 20;
-constexpr int EDIT_INSET = 4;
 constexpr DWORD BUTTON_PICTURE_FLAGS = 4;
 
 } // namespace
 
 void CDropCombo::Create()
 {
-    const ImageRef back = GetImageRef(BACK_IMAGE, 0);
+    if (!CreateField(GetImageRef(FIELD_IMAGE, 0), EDIT_BUTTON_ROOM))
+        return;
+    auto* pBack = dynamic_cast<CanvasObject*>(GetTarget());
     const ImageRef button = GetImageRef(BUTTON_IMAGE, 0);
-    const int nWidth = back.record ? back.width : 0;
-    const int nHeight = back.record ? back.height : 0;
-    CanvasObject* pBack = CreateCanvas(nWidth, nHeight, KEY_COLOR);
-    m_pFace = CreateCanvas(nWidth, nHeight, KEY_COLOR);
-    if (!pBack || !m_pFace)
-        return;
-    pBack->Show();
-    pBack->Refresh();
-    SetTarget(pBack, LINK_PART);
-    m_pFace->DrawImage(&back, 0, 0, -1, -1, 0.0, 1.0);
-    m_pFace->SetDepth(GetDepth() + 0.1);
-    m_pFace->Refresh();
-    pBack->AddChild(m_pFace, LINK_FIELD_PART);
-
-    m_pEdit = new CEditBox;
-    AddToScene(m_pEdit);
-    if (!m_pEdit->IsRegistered()) {
-        delete m_pEdit;
-        m_pEdit = nullptr;
-        return;
-    }
-    m_pEdit->Create(std::max(nWidth - EDIT_BUTTON_ROOM, 1), std::max(nHeight - EDIT_INSET, 1), EDIT_BOX_STYLE);
-    m_pEdit->SetBackColor(EDIT_BACK);
-    m_pEdit->SetTextColor(0);
-    m_pEdit->SetDepth(GetDepth() + 0.2);
-    m_pEdit->TakeFocus();
-    m_pEdit->Refresh();
-    pBack->AddChild(m_pEdit, LINK_FIELD_PART);
-
     m_pButton = new Button;
     AddToScene(m_pButton);
     if (!m_pButton->IsRegistered()) {
@@ -74,16 +42,18 @@ void CDropCombo::Create()
     m_pButton->SetFireOnPress();
     m_pButton->SetDepth(GetDepth() + 0.2);
     m_pButton->Refresh();
-    pBack->AddChild(m_pButton, LINK_FIELD_PART);
+    pBack->AddChild(m_pButton, FIELD_PART_LINKS);
     Layout();
 }
 
 void CDropCombo::Layout()
 {
     auto* pBack = dynamic_cast<CanvasObject*>(GetTarget());
-    if (!pBack || !m_pFace)
+    CanvasObject* pFace = GetFace();
+    CEditBox* pEdit = GetEditBox();
+    if (!pBack || !pFace)
         return;
-    const ImageRef back = GetImageRef(BACK_IMAGE, 0);
+    const ImageRef back = GetImageRef(FIELD_IMAGE, 0);
     const ImageRef button = GetImageRef(BUTTON_IMAGE, 0);
     const int bw = button.record ? button.width : 0;
     const int bgw = back.record ? back.width : 0;
@@ -93,36 +63,35 @@ void CDropCombo::Layout()
     const int W = m_nWidth;
     pBack->ResizeBuffer(W, bgh);
     pBack->Resize(W, bgh);
-    m_pFace->ResizeBuffer(W, bgh);
-    m_pFace->Resize(W, bgh);
-    m_pFace->Clear();
+    pFace->ResizeBuffer(W, bgh);
+    pFace->Resize(W, bgh);
+    pFace->Clear();
     if (W > bgw) {
         // Both ends at their own size, a 2-pixel column of the middle stretched between them.
         const int half = bgw / 2;
-        DrawFramePart(m_pFace, back, FramePiece{0, 0, half, bgh}, FramePiece{0, 0, half, bgh});
-        DrawFramePart(m_pFace, back, FramePiece{half, 0, 2, bgh}, FramePiece{half, 0, W - 2 * half, bgh});
-        DrawFramePart(m_pFace, back, FramePiece{bgw - half, 0, half, bgh}, FramePiece{W - half, 0, half, bgh});
+        DrawFramePart(pFace, back, FramePiece{0, 0, half, bgh}, FramePiece{0, 0, half, bgh});
+        DrawFramePart(pFace, back, FramePiece{half, 0, 2, bgh}, FramePiece{half, 0, W - 2 * half, bgh});
+        DrawFramePart(pFace, back, FramePiece{bgw - half, 0, half, bgh}, FramePiece{W - half, 0, half, bgh});
     } else {
         // The image's two ends joined in the middle.
         const int half = (W + 1) / 2;
-        DrawFramePart(m_pFace, back, FramePiece{0, 0, half, bgh}, FramePiece{0, 0, half, bgh});
-        DrawFramePart(m_pFace, back, FramePiece{bgw - (W - half), 0, W - half, bgh},
-                      FramePiece{half, 0, W - half, bgh});
+        DrawFramePart(pFace, back, FramePiece{0, 0, half, bgh}, FramePiece{0, 0, half, bgh});
+        DrawFramePart(pFace, back, FramePiece{bgw - (W - half), 0, W - half, bgh}, FramePiece{half, 0, W - half, bgh});
     }
     const double dTop = GetTop();
-    m_pFace->MoveTo(GetLeft() + W / 2.0, dTop + bgh / 2.0);
-    m_pFace->Show();
-    m_pFace->Refresh();
-    if (m_pEdit) {
-        const int nEditHeight = static_cast<int>(m_pEdit->GetHeight());
-        m_pEdit->GameObject::Resize(W - bw, nEditHeight);
-        m_pEdit->Resize(W - bw, nEditHeight);
-        m_pEdit->MoveTo(m_pFace->GetX() - bw / 2.0 + 3, dTop + bgh / 2.0);
-        m_pEdit->Show();
-        m_pEdit->Refresh();
+    pFace->MoveTo(GetLeft() + W / 2.0, dTop + bgh / 2.0);
+    pFace->Show();
+    pFace->Refresh();
+    if (pEdit) {
+        const int nEditHeight = static_cast<int>(pEdit->GetHeight());
+        pEdit->GameObject::Resize(W - bw, nEditHeight);
+        pEdit->Resize(W - bw, nEditHeight);
+        pEdit->MoveTo(pFace->GetX() - bw / 2.0 + 3, dTop + bgh / 2.0);
+        pEdit->Show();
+        pEdit->Refresh();
     }
     if (m_pButton) {
-        m_pButton->MoveTo(m_pFace->GetRight() - bw / 2.0 + 1, m_pEdit ? m_pEdit->GetY() : dTop + bgh / 2.0);
+        m_pButton->MoveTo(pFace->GetRight() - bw / 2.0 + 1, pEdit ? pEdit->GetY() : dTop + bgh / 2.0);
         m_pButton->Show();
         m_pButton->Refresh();
     }
@@ -134,19 +103,9 @@ void CDropCombo::SetWidth(int nWidth)
     Layout();
 }
 
-void CDropCombo::SetText(const char* lpszText)
-{
-    if (!m_pEdit)
-        return;
-    m_pEdit->AddText(lpszText);
-    m_pEdit->TakeFocus();
-}
+void CDropCombo::SetText(const char* lpszText) { AppendEdit(lpszText); }
 
-void CDropCombo::Clear()
-{
-    if (m_pEdit)
-        m_pEdit->Clear();
-}
+void CDropCombo::Clear() { ClearEdit(); }
 
 void CDropCombo::AddItem(const char* lpszText)
 {
@@ -189,25 +148,9 @@ void CDropCombo::ToggleList()
     m_pList->Refresh();
 }
 
-void CDropCombo::SetFocus()
-{
-    if (m_pEdit)
-        m_pEdit->TakeFocus();
-}
+void CDropCombo::SetFocus() { FocusEdit(); }
 
-std::string CDropCombo::GetText()
-{
-    if (!m_pEdit)
-        return std::string();
-    const std::unique_ptr<char[]> text(m_pEdit->GetPlainText());
-    return std::string(text.get());
-}
-
-void CDropCombo::SetMaxLength(int nLength)
-{
-    if (m_pEdit)
-        m_pEdit->SetMaxLength(nLength);
-}
+std::string CDropCombo::GetText() { return EditText(); }
 
 DWORD CDropCombo::OnEvent(const ObjectEvent& event)
 {
@@ -226,5 +169,5 @@ DWORD CDropCombo::OnEvent(const ObjectEvent& event)
         m_pList->Hide();
         m_pList->Refresh();
     }
-    return Control::OnEvent(event);
+    return CFramedField::OnEvent(event);
 }

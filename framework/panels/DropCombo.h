@@ -1,25 +1,23 @@
 #pragma once
 // CDropCombo: the amount field of the silver-transfer dialogs. A digits-only CEditBox on the
-// "InputBoxBkg" face, a drop button ("btnQuickChat", fires on press) and a drop-down list of
-// the amounts used recently (at most six, oldest first). Picking an entry replaces the
-// field's text with it. The back canvas is the target; the engine owns every part.
+// "InputBoxBkg" face (CFramedField), a drop button ("btnQuickChat", fires on press) and a
+// drop-down list of the amounts used recently (at most six, oldest first). Picking an entry
+// replaces the field's text with it. The engine owns every part.
 
 #include <cstdint>
 #include <deque>
 #include <string>
 
-#include "engine/objects/Control.h"
+#include "framework/panels/FramedField.h"
 
 class Button;
 class CDropList;
-class CEditBox;
-class CanvasObject;
 
 constexpr DWORD EVENT_DROP_TOGGLE = 80000031;
 constexpr DWORD EVENT_DROP_PICKED = 80000032; // param1: the entry's text, param2: the list
 constexpr int DROP_ENTRIES_MAX = 6;
 
-class CDropCombo : public Control {
+class CDropCombo : public CFramedField {
 public:
     CDropCombo() = default;
     ~CDropCombo() override = default;
@@ -44,20 +42,14 @@ public:
     // The field's text without markup; empty before Create.
     virtual std::string GetText();
 
-    void SetMaxLength(int nLength);
-
-    CEditBox* GetEditBox() const { return m_pEdit; }
     Button* GetDropButton() const { return m_pButton; }
     CDropList* GetDropList() const { return m_pList; }
-    CanvasObject* GetFace() const { return m_pFace; }
     const std::deque<std::string>& GetEntries() const { return m_Entries; }
 
 private:
     int m_nWidth = 0;
-    CEditBox* m_pEdit = nullptr;
     Button* m_pButton = nullptr;
     CDropList* m_pList = nullptr;
-    CanvasObject* m_pFace = nullptr;
     // A deque: the items' events point at these texts, which must not move.
     std::deque<std::string> m_Entries;
 };

@@ -1,17 +1,13 @@
 #pragma once
 // CInputBox: a framed input field. The skin image "InputBoxBkg" drawn as a nine-slice frame
-// of any size on a face canvas, with one CEditBox inside. The back canvas is the target; the
-// face and the edit box are its children. The engine owns all three.
+// of any size on the field's face, with its one CEditBox inside (CFramedField).
 
 #include <cstdint>
 #include <string>
 
-#include "engine/objects/Control.h"
+#include "framework/panels/FramedField.h"
 
-class CEditBox;
-class CanvasObject;
-
-class CInputBox : public Control {
+class CInputBox : public CFramedField {
 public:
     CInputBox() = default;
     ~CInputBox() override = default;
@@ -35,12 +31,8 @@ public:
     // Every pixel of left <= x < right, top <= y < bottom of the face; nothing for the key colour.
     virtual void FillRect(int nLeft, int nTop, int nRight, int nBottom, COLORREF crFill);
 
-    void SetMaxLength(int nLength);
     void SetEditFlags(DWORD dwFlags);
     DWORD GetEditFlags() const;
-
-    CEditBox* GetEditBox() const { return m_pEdit; }
-    CanvasObject* GetFace() const { return m_pFace; }
 
 private:
     // The interior in the edit box's background colour, inside a 2-pixel rim of the frame.
@@ -48,6 +40,4 @@ private:
 
     int m_nWidth = 0;
     int m_nHeight = 0;
-    CEditBox* m_pEdit = nullptr;
-    CanvasObject* m_pFace = nullptr;
 };

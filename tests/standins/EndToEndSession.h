@@ -3,6 +3,7 @@
 // lobby that starts the seat's client program against it.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,17 @@ struct RoomKind {
     bool watcher = false;
 };
 
-// User 11 plays chair 0 of table 3 (or watches it as user 31); robots fill the other chairs.
-inline std::string Room(const std::string& server, const RoomKind& kind, const std::string& client)
+// A second person at the table, user 12 in chair 1: the program the lobby starts for him and
+// its X display (empty: the lobby's own).
+struct SecondPlayer {
+    std::string client;
+    std::string display = {};
+};
+
+// User 11 plays chair 0 of table 3 (or watches it as user 31), user 12 chair 1 when there is a
+// second player; robots fill the other chairs.
+inline std::string Room(const std::string& server, const RoomKind& kind, const std::string& client,
+                        const std::optional<SecondPlayer>& second = std::nullopt)
 {
     std::string room = std::string("[Room]\nID=1001\nTitle=五人牌\nName=新手房\nOptions=") + kind.options +
                        "\nConfigs=" + kind.configs + "\nTable=3\n[Server]\n" + server;
@@ -34,19 +44,23 @@ inline std::string Room(const std::string& server, const RoomKind& kind, const s
         room += "[Seat0]\nUserID=20\nName=机器人\nRobot=1\n[Watcher0]\nUserID=31\nName=看客\nChair=0\n" + program;
     else
         room += "[Seat0]\nUserID=11\nName=甲\nSilver=5000\n" + program;
-    for (int c = 1; c < 5; ++c)
+    if (second)
+        room += "[Seat1]\nUserID=12\nName=乙\nSilver=5000\nProgram=" + second->client + "\n" +
+                (second->display.empty() ? "" : "Display=" + second->display + "\n");
+    for (int c = second ? 2 : 1; c < 5; ++c)
         room += "[Seat" + std::to_string(c) + "]\nUserID=" + std::to_string(20 + c) + "\nName=机器人\nRobot=1\n";
     return room;
 }
 
 // How a session runs besides the server's version.
 struct SessionOptions {
-    bool bStay = false;                     // the client stays at the table
-    std::vector<std::string> env = {};      // more "NAME=value" texts for the lobby and its client
-    std::vector<std::string> controls = {}; // the server's test controls before the lobby starts
-    std::string script = {};                // the client's close steps, if any ($GAMECLIENT_SCRIPT)
-    RoomKind kind = {};                     // the room's words and whether the client watches
-    std::string client = QRW_GAMECLIENT;    // the program the lobby starts for the seat
+    bool bStay = false;                      // the client stays at the table
+    std::vector<std::string> env = {};       // more "NAME=value" texts for the lobby and its client
+    std::vector<std::string> controls = {};  // the server's test controls before the lobby starts
+    std::string script = {};                 // the client's close steps, if any ($GAMECLIENT_SCRIPT)
+    RoomKind kind = {};                      // the room's words and whether the client watches
+    std::string client = QRW_GAMECLIENT;     // the program the lobby starts for the seat
+    std::optional<SecondPlayer> second = {}; // a second person in chair 1
 };
 
 // The server with its version, then the lobby that points its client at it.
@@ -54,14 +68,14 @@ class Session {
 public:
     explicit Session(const std::string& version, const SessionOptions& options = {})
     {
-        m_serverFolder.WriteRoom(Room(version, options.kind, options.client));
+        m_serverFolder.WriteRoom(Room(version, options.kind, options.client, options.second));
         server = std::make_unique<ServerRun>(m_serverFolder);
         for (const std::string& control : options.controls) {
             server->Control(control);
             m_bControlsTaken = m_bControlsTaken && !server->Wait("control ok: " + control).empty();
         }
-        m_lobbyFolders.WriteRoom(
-            Room(version + "Port=" + std::to_string(server->nPort) + "\n", options.kind, options.client));
+        m_lobbyFolders.WriteRoom(Room(version + "Port=" + std::to_string(server->nPort) + "\n", options.kind,
+                                      options.client, options.second));
         std::vector<std::string> env{"GAMECLIENT_KEYS=" + (m_serverFolder.root / "keys.dat").string(),
                                      options.bStay ? "GAMECLIENT_STAY=1" : "GAMECLIENT_LEAVE=1"};
         env.insert(env.end(), options.env.begin(), options.env.end());

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "platform/win/Gbk.h"
 #include "tests/standins/EndToEndSession.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XServerShot.h"
@@ -24,9 +27,9 @@ constexpr int SCREEN_HEIGHT = 768;
 
 // vkbr and its folder beside it: key file and skins. Every server folder holds the same test
 // key table, so the keys are taken from a folder of their own.
-fs::path MakeProgramFolder(const qrwtest::TempFolder& folder)
+fs::path MakeProgramFolder(const qrwtest::TempFolder& folder, const std::string& name = "program")
 {
-    const fs::path program = fs::path(folder.File("program"));
+    const fs::path program = fs::path(folder.File(name));
     fs::create_directories(program);
     fs::copy_file(QRW_VKBR, program / "vkbr");
     const gstest::ServerFolder keys;
@@ -70,6 +73,136 @@ TEST(VkbrEndToEndTest, ConnectsEntersAndShowsTheTable)
     }
     EXPECT_TRUE(shown) << "no table background on screen\n" << s.Everything();
     EXPECT_FALSE(s.lobby->Saw("exit uid=11")) << s.Everything();
+}
+
+// One xdotool command on the display; false when it did not run.
+bool XDo(const std::string& xdotool, const std::string& display, const std::string& args)
+{
+    return std::system(("DISPLAY=" + display + " " + xdotool + " " + args).c_str()) == 0;
+}
+
+// The clipboard of the display as xclip reads it (UTF-8); empty when nobody holds one. The
+// owner answers from its own event loop, so the read is bounded.
+std::string Clipboard(const std::string& xclip, const std::string& display)
+{
+    const std::string command = "DISPLAY=" + display + " timeout 5 " + xclip + " -o -selection clipboard 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return "";
+    std::string text;
+    char buffer[512];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, n);
+    pclose(pipe);
+    return text;
+}
+
+// Where the side column's parts lie in a maximised 1024 x 768 window: the chat input line,
+// and the chat view's text from its top left to the bottom of its visible lines.
+constexpr int INPUT_X = 850;
+constexpr int INPUT_Y = 745;
+constexpr int CHAT_LEFT = 778;
+constexpr int CHAT_TOP = 262;
+constexpr int CHAT_RIGHT = 1000;
+constexpr int CHAT_BOTTOM = 405;
+
+// Whether the lowest line of text in the chat view has red pixels (COLORREF 255) in it.
+bool LastChatLineHasRed(const XScreenshot& shot)
+{
+    const auto ink = [](const std::array<int, 3>& rgb) { return rgb[0] + rgb[1] + rgb[2] < 600; };
+    const auto isRed = [](const std::array<int, 3>& rgb) { return rgb[0] > 160 && rgb[1] < 90 && rgb[2] < 90; };
+    const auto row = [&](int y, auto test) {
+        for (int x = CHAT_LEFT; x < CHAT_RIGHT; ++x)
+            if (test(shot.Rgb(x, y)))
+                return true;
+        return false;
+    };
+    int y = CHAT_BOTTOM;
+    while (y > CHAT_TOP && !row(y, ink))
+        --y;
+    for (; y > CHAT_TOP && row(y, ink); --y)
+        if (row(y, isRed))
+            return true;
+    return false;
+}
+
+// Chat between two people at one table: 甲 (chair 0) types a line into his input bar and
+// presses Enter on his X screen, and 乙 (chair 1) sees it in his chat box on his own screen,
+// read back by selecting the chat and copying it. The markup in his line is never shown as
+// tags: the sanitiser lets its colour through (the line shows red) and drops its size and
+// links, so the words arrive as plain text.
+TEST(VkbrEndToEndTest, ChatSentByOnePlayerAppearsInTheOthersChatBox)
+{
+    const std::string xvfb = FindOnPath("Xvfb");
+    const std::string xwd = FindOnPath("xwd");
+    const std::string xdotool = FindOnPath("xdotool");
+    const std::string xclip = FindOnPath("xclip");
+    if (xvfb.empty() || xwd.empty() || xdotool.empty() || xclip.empty())
+        GTEST_SKIP() << "Xvfb, xwd, xdotool or xclip is not installed (Debian packages xvfb, x11-apps, xdotool, xclip)";
+    XServer xa;
+    XServer xb;
+    ASSERT_TRUE(xa.Start(xvfb, SCREEN_WIDTH, SCREEN_HEIGHT)) << "Xvfb did not start";
+    ASSERT_TRUE(xb.Start(xvfb, SCREEN_WIDTH, SCREEN_HEIGHT)) << "Xvfb did not start";
+    qrwtest::TempFolder folder("e2e-chat");
+    const std::string shotFile = folder.File("screen.xwd");
+    // Two clients of one user share the registry, as on one desktop.
+    Session s("Major=1\nMinor=0\n",
+              {.bStay = true,
+               .env = {"DISPLAY=" + xa.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0",
+                       "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")},
+               .client = MakeProgramFolder(folder, "a").string(),
+               .second = e2etest::SecondPlayer{MakeProgramFolder(folder, "b").string(), xb.Display()}});
+    ASSERT_NE(s.server->WaitAll({"entered uid=11", "chair=0 watcher=0"}), "") << s.Everything();
+    ASSERT_NE(s.server->WaitAll({"entered uid=12", "chair=1 watcher=0"}), "") << s.Everything();
+    // Both tables on screen.
+    for (const XServer* x : {&xa, &xb}) {
+        bool shown = false;
+        while (!shown && !s.lobby->Saw("exit uid=")) {
+            const std::optional<XScreenshot> shot = XScreenshot::Take(xwd, x->Display(), shotFile);
+            ASSERT_TRUE(shot) << "xwd gave no readable screenshot";
+            shown = Baize(shot->Rgb(60, 120)) && Baize(shot->Rgb(60, SCREEN_HEIGHT - 120));
+            if (!shown)
+                s.lobby->Wait("exit uid=", 100);
+        }
+        ASSERT_TRUE(shown) << "no table on " << x->Display() << "\n" << s.Everything();
+    }
+
+    const std::string line = "hi <c=255>red <s=900>big <e=l>link<> <url=www.example.com>go";
+    ASSERT_TRUE(XDo(xdotool, xa.Display(),
+                    "mousemove " + std::to_string(INPUT_X) + " " + std::to_string(INPUT_Y) +
+                        " click 1 type --delay 10 '" + line + "'"));
+    ASSERT_TRUE(XDo(xdotool, xa.Display(), "key Return"));
+    ASSERT_NE(s.server->Wait("request id=201211"), "") << s.Everything();
+
+    const std::string drag = "mousemove " + std::to_string(CHAT_LEFT) + " " + std::to_string(CHAT_TOP) +
+                             " mousedown 1 mousemove " + std::to_string(CHAT_RIGHT) + " " +
+                             std::to_string(CHAT_BOTTOM) + " mouseup 1 key ctrl+c";
+    const std::string expected = GbkToUtf8Lossy("甲说: hi red big link go");
+    std::string copied;
+    for (int attempt = 0; attempt < 100 && copied.find(expected) == std::string::npos; ++attempt) {
+        ASSERT_TRUE(XDo(xdotool, xb.Display(), drag));
+        copied = Clipboard(xclip, xb.Display());
+        if (copied.find(expected) == std::string::npos && !s.lobby->Wait("exit uid=", 100).empty())
+            break;
+    }
+    EXPECT_NE(copied.find(expected), std::string::npos) << copied << "\n" << s.Everything();
+    EXPECT_EQ(copied.find('<'), std::string::npos) << copied;
+    EXPECT_EQ(copied.find("url"), std::string::npos) << copied;
+
+    // With the selection gone (the focus in the input line), the line's colour tag shows: the
+    // last line of the chat holds red text.
+    ASSERT_TRUE(XDo(xdotool, xb.Display(),
+                    "mousemove " + std::to_string(INPUT_X) + " " + std::to_string(INPUT_Y) + " click 1"));
+    bool red = false;
+    for (int attempt = 0; attempt < 100 && !red; ++attempt) {
+        const std::optional<XScreenshot> shot = XScreenshot::Take(xwd, xb.Display(), shotFile);
+        ASSERT_TRUE(shot) << "xwd gave no readable screenshot";
+        red = LastChatLineHasRed(*shot);
+        if (!red && !s.lobby->Wait("exit uid=", 100).empty())
+            break;
+    }
+    EXPECT_TRUE(red) << "the chat line is not red on " << xb.Display();
+    EXPECT_FALSE(s.lobby->Saw("exit uid=")) << s.Everything();
 }
 
 } // namespace

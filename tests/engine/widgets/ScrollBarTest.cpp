@@ -173,6 +173,38 @@ TEST(ScrollBarTest, DraggingAThumbAsLongAsTheTrackReportsZero)
               }));
 }
 
+// Nowhere to move: a page above the range (whose formula would give a negative position) or a
+// track shorter than the minimum thumb. The thumb sits at the track's start, and drags and
+// presses report 0.
+TEST(ScrollBarTest, WithNowhereToMoveTheThumbStaysAtTheStartAndReportsZero)
+{
+    struct Case {
+        const char* name;
+        int32_t track;
+        double page;
+        LONG from, to;
+    } cases[] = {
+        {"page above the range", 120, 2000, 60, 90},
+        {"a track shorter than the thumb", 10, 5, 74, 78},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(0, RunEngineUi([&] {
+                      SCOPED_TRACE(c.name);
+                      WidgetScene s;
+                      Bar b(s, c.track);
+                      b.bar->SetScroll(3, c.page, 1000, -1.0);
+                      EXPECT_DOUBLE_EQ(b.Thumb()->GetTop(), b.bar->GetTrack()->GetTop());
+                      s.Frames(20);
+                      s.Drag(100, c.from, 100, c.to, 2);
+                      s.Click(100, c.to);
+                      ASSERT_FALSE(b.owner->positions.empty());
+                      for (const ScrollPosition& p : b.owner->positions)
+                          EXPECT_DOUBLE_EQ(p.position, 0);
+                      EXPECT_DOUBLE_EQ(b.Thumb()->GetTop(), b.bar->GetTrack()->GetTop());
+                  }));
+    }
+}
+
 TEST(ScrollBarTest, ArrowButtonsOnlyTellTheOwner)
 {
     EXPECT_EQ(0, RunEngineUi([] {
