@@ -11,8 +11,7 @@ public:
     int GetChairCount() override { return 5; }
 };
 
-template <class App>
-App& HallApp()
+template <class App> App& HallApp()
 {
     static App* app = [] {
         SetCommandLineA("22378|127.0.0.1|7|0|0|1001|12|2|0");

@@ -245,8 +245,9 @@ void CLumivaneWnd::OnPaint()
     const int32_t height = painter->GetHeight();
     if (rects.empty() || width <= 0 || height <= 0)
         return;
-    DisplayPresent(m_hWnd, painter->GetBitmapBits(), width, height, width * 4, rects.data(),
-                   static_cast<int>(rects.size()));
+    if (DisplayPresent(m_hWnd, painter->GetBitmapBits(), width, height, width * 4, rects.data(),
+                       static_cast<int>(rects.size())))
+        OnPresented();
 }
 
 void CLumivaneWnd::OnSize(UINT type, int cx, int cy)

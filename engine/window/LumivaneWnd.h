@@ -65,6 +65,8 @@ protected:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // The default processing of a message.
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
+    // After each picture that reached the screen.
+    virtual void OnPresented() {}
 
 private:
     static LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

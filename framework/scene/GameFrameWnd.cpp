@@ -167,6 +167,18 @@ LRESULT CGameFrameWnd::OnCreate(LPARAM lParam)
     return 0;
 }
 
+void CGameFrameWnd::OnPresented()
+{
+    if (m_bTableShown)
+        return;
+    CGameApp* pApp = App();
+    GameObject* pView = pApp ? pApp->GetGameView() : nullptr;
+    if (!pView || !pView->IsShown() || pView->GetWidth() <= 0 || pView->GetHeight() <= 0)
+        return;
+    m_bTableShown = true;
+    LogPrintf("table shown");
+}
+
 void CGameFrameWnd::OnGetMinMaxInfo(MINMAXINFO* pInfo)
 {
     if (!pInfo)

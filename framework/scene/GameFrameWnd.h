@@ -55,6 +55,8 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The daily log notes the first picture that shows the laid-out table (the start-up benchmark waits for it).
+    void OnPresented() override;
 
 private:
     LRESULT OnCreate(LPARAM lParam);
@@ -83,4 +85,5 @@ private:
     UINT_PTR m_nTimer5 = 0;
     DWORD m_dwLastMessageTick = 0;
     BOOL m_bCloseAfterLeave = TRUE;
+    bool m_bTableShown = false;
 };

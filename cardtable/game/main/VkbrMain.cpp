@@ -1,6 +1,8 @@
 // The vkbr program: the game's application on the framework's start-up. The packet keys are
 // the key file of the program folder.
 
+#include <cstdio>
+
 #include "cardtable/game/VkBrApp.h"
 #include "framework/app/RunGameApp.h"
 #include "net/PacketKeys.h"
@@ -13,7 +15,10 @@ CGameApp* MakeApp() { return new CVkBrApp; }
 
 int main()
 {
-    if (!LoadPacketKeyTable())
+    if (!LoadPacketKeyTable()) {
+        std::fprintf(stderr, "vkbr: no packet-key table: %s is missing or unreadable in the program folder\n",
+                     PACKET_KEY_FILE);
         return 3;
+    }
     return RunGameApp(&MakeApp);
 }

@@ -1,0 +1,194 @@
+// The client's start-up beside its anchor, in one run on one private X server:
+// - BM_BareWindowStartup: exec of an SDL program to its first picture on screen;
+// - BM_ClientStartup: exec of vkbr with a replay (no server, no hall) to the first picture
+//   that shows the laid-out table (the "table shown" line of its daily log), and its resident
+//   memory then (rss_MB), with the full default skin.
+
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/util/ZlibBuffer.h"
+#include "framework/replay/ReplayRecords.h"
+#include "net/PacketKeys.h"
+#include "tests/support/ChildRun.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/XServerShot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kBoundMs = 20000;
+
+double Now()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// One X server for the whole run, ended with it; empty when Xvfb is missing or does not start.
+const std::string& Display()
+{
+    static XServer x;
+    static const std::string display = [] {
+        const std::string xvfb = FindOnPath("Xvfb");
+        return !xvfb.empty() && x.Start(xvfb, kWidth, kHeight) ? x.Display() : std::string();
+    }();
+    return display;
+}
+
+qrwtest::ChildRun::Options Environment(const qrwtest::TempFolder& folder, bool bInput)
+{
+    qrwtest::ChildRun::Options options;
+    options.environment = {"DISPLAY=" + Display(),
+                           "SDL_VIDEODRIVER=x11",
+                           "SDL_AUDIODRIVER=dummy",
+                           "XDG_RUNTIME_DIR=" + folder.File("run"),
+                           "VKBR_SYSTEM_DIR=" + folder.File("system"),
+                           "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")};
+    options.bInput = bInput;
+    return options;
+}
+
+// A replay of five chairs and no events: the client shows its table and waits.
+std::string ReplayFile()
+{
+    ReplayTableRecord table{};
+    table.nRoomID = 1001;
+    table.nTableNO = 1;
+    table.nChairCount = 5;
+    std::string body(reinterpret_cast<const char*>(&table), sizeof table);
+    for (int c = 0; c < 5; ++c) {
+        ReplayChairRecord chair{};
+        chair.nUserID = 10001 + c;
+        chair.nChairNO = c;
+        chair.nSilver = 5000;
+        std::snprintf(chair.szUserName, sizeof chair.szUserName, "player%d", c);
+        body.append(reinterpret_cast<const char*>(&chair), sizeof chair);
+    }
+    ReplayHeader header{};
+    std::memcpy(header.szMagic, REPLAY_MAGIC, REPLAY_MAGIC_SIZE);
+    std::strcpy(header.szCodeName, "vkbr");
+    header.nHallGameID = 22378;
+    header.nMajorVersion = 1;
+    header.nMarkOffset = REPLAY_NO_MARK;
+    header.nBodyLength = static_cast<int32_t>(body.size());
+    header.nUserID = 10001;
+    header.nStartDate = header.nEndDate = 20261218;
+    DWORD n = 0;
+    const auto packed = CompressBuffer(&n, body.data(), static_cast<DWORD>(body.size()));
+    return std::string(reinterpret_cast<const char*>(&header), sizeof header) +
+           std::string(reinterpret_cast<const char*>(packed.get()), n);
+}
+
+// A program folder of its own: the client beside the build's skins.
+fs::path ProgramFolder(const qrwtest::TempFolder& folder)
+{
+    const fs::path program = folder.File("program");
+    fs::create_directories(program);
+    fs::copy_file(QRW_VKBR, program / "vkbr");
+    fs::create_directory_symlink(fs::path(QRW_VKBR).parent_path() / "skins", program / "skins");
+    fs::copy_file(fs::path(QRW_VKBR).parent_path() / PACKET_KEY_FILE, program / PACKET_KEY_FILE);
+    for (const char* dir : {"run", "system"})
+        fs::create_directories(folder.File(dir));
+    fs::permissions(folder.File("run"), fs::perms::owner_all, fs::perm_options::replace);
+    std::ofstream(folder.File("game.lxrep"), std::ios::binary) << ReplayFile();
+    return program;
+}
+
+// The daily logs of the program folder.
+std::string DailyLogs(const fs::path& program)
+{
+    std::string text;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(program, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Game", 0) != 0 || name == "GameRun.log")
+            continue;
+        std::ifstream in(entry.path());
+        text.append(std::istreambuf_iterator<char>(in), {});
+    }
+    return text;
+}
+
+double ResidentMegabytes(int pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    while (in >> key) {
+        if (key == "VmRSS:") {
+            double kb = 0;
+            in >> kb;
+            return kb / 1024.0;
+        }
+        in.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+void BM_BareWindowStartup(benchmark::State& state)
+{
+    if (Display().empty()) {
+        state.SkipWithError("Xvfb is not installed or did not start");
+        return;
+    }
+    qrwtest::TempFolder folder("bench-bare");
+    for (auto _ : state) {
+        const double start = Now();
+        qrwtest::ChildRun bare({QRW_BARE_WINDOW, std::to_string(kWidth), std::to_string(kHeight)},
+                               Environment(folder, true));
+        if (bare.WaitAll({"presented"}, kBoundMs).empty()) {
+            state.SkipWithError("the bare window showed nothing");
+            break;
+        }
+        state.SetIterationTime(Now() - start);
+    }
+}
+BENCHMARK(BM_BareWindowStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ClientStartup(benchmark::State& state)
+{
+    if (Display().empty()) {
+        state.SkipWithError("Xvfb is not installed or did not start");
+        return;
+    }
+    double rss = 0;
+    for (auto _ : state) {
+        qrwtest::TempFolder folder("bench-client");
+        const fs::path program = ProgramFolder(folder);
+        const double start = Now();
+        qrwtest::ChildRun client({(program / "vkbr").string(), folder.File("game.lxrep")},
+                                 Environment(folder, false));
+        bool shown = false;
+        while (!shown && Now() - start < kBoundMs / 1000.0) {
+            shown = DailyLogs(program).find("table shown") != std::string::npos;
+            if (!shown)
+                usleep(1000);
+        }
+        if (!shown) {
+            std::fprintf(stderr, "client output:\n%s\ndaily log:\n%s\n", client.All().c_str(), DailyLogs(program).c_str());
+            state.SkipWithError("the client's log never said \"table shown\"");
+            break;
+        }
+        state.SetIterationTime(Now() - start);
+        rss = ResidentMegabytes(client.Pid());
+        client.Kill();
+    }
+    state.counters["rss_MB"] = rss;
+}
+BENCHMARK(BM_ClientStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
