@@ -170,8 +170,7 @@ void BM_ClientStartup(benchmark::State& state)
         qrwtest::TempFolder folder("bench-client");
         const fs::path program = ProgramFolder(folder);
         const double start = Now();
-        qrwtest::ChildRun client({(program / "vkbr").string(), folder.File("game.lxrep")},
-                                 Environment(folder, false));
+        qrwtest::ChildRun client({(program / "vkbr").string(), folder.File("game.lxrep")}, Environment(folder, false));
         bool shown = false;
         while (!shown && Now() - start < kBoundMs / 1000.0) {
             shown = DailyLogs(program).find("table shown") != std::string::npos;
@@ -179,7 +178,8 @@ void BM_ClientStartup(benchmark::State& state)
                 usleep(1000);
         }
         if (!shown) {
-            std::fprintf(stderr, "client output:\n%s\ndaily log:\n%s\n", client.All().c_str(), DailyLogs(program).c_str());
+            std::fprintf(stderr, "client output:\n%s\ndaily log:\n%s\n", client.All().c_str(),
+                         DailyLogs(program).c_str());
             state.SkipWithError("the client's log never said \"table shown\"");
             break;
         }

@@ -26,10 +26,15 @@ IpcState& State()
     return *state;
 }
 
+// Bounded: a message still queued for a thread that is ending is never handled.
+constexpr DWORD kExitAnswerWaitMs = 500;
+
 void RemoveNamesAtExit()
 {
-    if (IpcServer* server = State().server)
+    if (IpcServer* server = State().server) {
+        server->FlushAnswers(kExitAnswerWaitMs);
         server->RemoveNames();
+    }
 }
 
 } // namespace

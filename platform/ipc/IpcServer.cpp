@@ -148,12 +148,34 @@ void IpcServer::AcceptLoop()
     }
 }
 
+void IpcServer::FlushAnswers(DWORD ms)
+{
+    std::unique_lock lock(m_mutex);
+    m_answerWritten.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_nAnswersOwed == 0; });
+}
+
+void IpcServer::AnswerWritten()
+{
+    std::lock_guard lock(m_mutex);
+    --m_nAnswersOwed;
+    m_answerWritten.notify_all();
+}
+
 void IpcServer::Serve(int fd)
 {
     const DWORD peer = PeerProcessId(fd);
     if (peer == 0)
         return; // another user's process
     for (;;) {
+        // A copy-data message owes its sender an answer from the moment it is handed on.
+        struct Owed {
+            IpcServer* server = nullptr;
+            ~Owed()
+            {
+                if (server)
+                    server->AnswerWritten();
+            }
+        } owed;
         ipcwire::Request request;
         if (!RecvAll(fd, &request, sizeof request, kForever) || request.length > ipcwire::kMaxPayload)
             return;
@@ -179,7 +201,9 @@ void IpcServer::Serve(int fd)
                 {
                     std::lock_guard lock(m_mutex);
                     m_senders[&data] = peer;
+                    ++m_nAnswersOwed;
                 }
+                owed.server = this;
                 // Waits for the handler however long it runs: it reads the payload.
                 // The sender stops waiting at its time-out and drops a late answer.
                 DWORD_PTR result = 0;

@@ -3,6 +3,7 @@
 // thread per connection reads its requests in order and hands them to the
 // windows' own threads.
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -23,6 +24,9 @@ public:
     DWORD SenderOf(const COPYDATASTRUCT* data);
     // At exit: every name of this process goes.
     void RemoveNames();
+    // At exit: waits, at most ms, until every copy-data message handed to a window has had its
+    // answer written, so that a process ending right after a handler does not lose the answer.
+    void FlushAnswers(DWORD ms);
 
 private:
     struct Offer {
@@ -34,6 +38,7 @@ private:
     IpcServer(std::string folder, std::string socketName, int listenFd);
     void AcceptLoop();
     void Serve(int fd);
+    void AnswerWritten();
 
     const std::string m_folder;
     const std::string m_socketName;
@@ -43,6 +48,8 @@ private:
     std::map<HWND, uint32_t> m_handles;
     std::map<const COPYDATASTRUCT*, DWORD> m_senders;
     uint32_t m_counter = 0;
+    int m_nAnswersOwed = 0;
+    std::condition_variable m_answerWritten;
 };
 
 } // namespace ipcimpl
