@@ -18,8 +18,8 @@ CVkBrApp* App() { return dynamic_cast<CVkBrApp*>(AfxGetApp()); }
 constexpr int32_t TOP_CARD = 215;
 
 constexpr DWORD NO_MATTE = 0xFF00FF;
-constexpr DWORD MATTE_MARKED = 0x50FF0000; // red, pixels under alpha 0x50 left out
-constexpr DWORD MATTE_GREY = 0x00FF0000;   // red
+constexpr DWORD MATTE_MARKED = 0x50FF0000;   // red, pixels under alpha 0x50 left out
+constexpr DWORD MATTE_GREY = 0x00FF0000;     // red
 constexpr DWORD MATTE_TOP_CARD = 0x000000FF; // blue
 
 // The badge shows at most this count.
@@ -109,10 +109,7 @@ ImageRef CVkBrCard::FaceImage()
     return GetImageRef(CardImageName(CARD_FACE, size).c_str(), GetCardValue(m_nCardID));
 }
 
-void CVkBrCard::ShowImage(const ImageRef& ref)
-{
-    m_pPicture->SetImage(&ref, TRUE);
-}
+void CVkBrCard::ShowImage(const ImageRef& ref) { m_pPicture->SetImage(&ref, TRUE); }
 
 void CVkBrCard::Redraw()
 {
@@ -209,9 +206,9 @@ void CVkBrCard::PlaceBadge()
 {
     if (!m_pBadge)
         return;
-    const bool bShown = m_nCardID != -1 && m_nBadgeCount <= BADGE_MAX &&
-                        ((m_nState == CARD_STATE_THROWN && m_nBadgeCount > 4) ||
-                         (m_nState == CARD_STATE_HAND && m_nBadgeCount > 0));
+    const bool bShown =
+        m_nCardID != -1 && m_nBadgeCount <= BADGE_MAX &&
+        ((m_nState == CARD_STATE_THROWN && m_nBadgeCount > 4) || (m_nState == CARD_STATE_HAND && m_nBadgeCount > 0));
     if (!bShown) {
         m_pBadge->SetValue(0);
         m_pBadge->Hide();

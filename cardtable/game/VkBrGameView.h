@@ -87,6 +87,10 @@ public:
     PictureObject* GetSlogan() const { return m_pSlogan; }
     PictureObject* GetGiveWayNotice() const { return m_pGiveWayNotice; }
     Button* GetChoiceButton(int nIndex) const;
+    Button* GetVoiceButton() const { return m_pVoiceButton; }
+    Button* GetRulesButton() const { return m_pRulesButton; }
+    Button* GetGiveWayButton() const { return m_pGiveWayButton; }
+    PictureObject* GetWaitingPicture() const { return m_pWaitingPicture; }
     Button* GetSeatIcon(int nSeat, int nIcon) const;
     CCardSprite* GetExtraCard(int nIndex) const;
 
