@@ -54,7 +54,6 @@ void CCardTableView::SortOwnHand(int nMode)
     CGameApp* pApp = GetApp();
     if (!pApp)
         return;
-    const int nOwnChair = pApp->GetChairNO();
     const int32_t nCalled = CalledCard(pApp);
     const bool bByCount = nMode == 5 || nMode == 6;
     int32_t nRankCounts[RANK_COUNTERS] = {};
@@ -62,7 +61,7 @@ void CCardTableView::SortOwnHand(int nMode)
         GetOwnRankCounts(nRankCounts, RANK_COUNTERS);
     std::vector<Keyed> list;
     for (CCardSprite* pSprite : m_pCards) {
-        if (!pSprite || pSprite->m_nChair != nOwnChair || pSprite->m_nState != CARD_IN_HAND)
+        if (!IsOwnHandCard(pSprite))
             continue;
         const int32_t c = pSprite->m_nCardID;
         int32_t key = 0;
@@ -89,7 +88,7 @@ void CCardTableView::SortChairCards(int nChair)
 {
     std::vector<Keyed> list;
     for (CCardSprite* pSprite : m_pCards) {
-        if (!pSprite || pSprite->m_nChair != nChair || pSprite->m_nState != CARD_IN_HAND)
+        if (!pSprite || pSprite->m_nChair != nChair || pSprite->m_nState != CARD_STATE_HAND)
             continue;
         const int32_t c = pSprite->m_nCardID;
         list.push_back({c < 0 ? 0 : GetCardOrder(c, SORT_LEVEL, 0), pSprite});

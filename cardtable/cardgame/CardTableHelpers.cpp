@@ -22,10 +22,8 @@ DWORD CCardTableView::SendGameRequest(DWORD dwId, DWORD nLength, const void* pBo
 
 void CCardTableView::UnselectAll()
 {
-    CGameApp* pApp = GetApp();
-    const int nOwnChair = pApp ? pApp->GetChairNO() : -1;
     for (CCardSprite* pSprite : m_pCards) {
-        if (!pSprite || pSprite->m_nChair != nOwnChair || pSprite->m_nState != CARD_IN_HAND || !pSprite->m_bSelected)
+        if (!IsOwnHandCard(pSprite) || !pSprite->m_bSelected)
             continue;
         pSprite->m_bFlying = FALSE;
         pSprite->m_bSelected = FALSE;

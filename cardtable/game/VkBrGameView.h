@@ -73,6 +73,8 @@ public:
     void PlaceCornerButtons(int nLeft, int nTop, int nWidth, int nHeight);
     // The shown extra sprites and all table sprites take the current card size.
     void RedrawExtraCards();
+    // The turn clock's centre beside a deciding chair.
+    POINT GetClockPosition(int nChair);
     void ShowGiveWayNotice();
     void PlaceGiveWayNotice();
     void LayoutTurnButtons();
@@ -89,6 +91,10 @@ public:
     PictureObject* GetSlogan() const { return m_pSlogan; }
     PictureObject* GetGiveWayNotice() const { return m_pGiveWayNotice; }
     Button* GetChoiceButton(int nIndex) const;
+    Button* GetVoiceButton() const { return m_pVoiceButton; }
+    Button* GetRulesButton() const { return m_pRulesButton; }
+    Button* GetGiveWayButton() const { return m_pGiveWayButton; }
+    PictureObject* GetWaitingPicture() const { return m_pWaitingPicture; }
     Button* GetSeatIcon(int nSeat, int nIcon) const;
     CCardSprite* GetExtraCard(int nIndex) const;
 

@@ -35,15 +35,9 @@ int32_t CalledCard(CVkBrGameView& view)
     return pTable ? pTable->Start.nSpecialCard : -1;
 }
 
-int OwnChair(CVkBrGameView& view)
-{
-    CGameApp* pApp = view.GetApp();
-    return pApp ? pApp->GetChairNO() : -1;
-}
-
 bool InHandOf(const CCardSprite* pSprite, int nChair)
 {
-    return pSprite && pSprite->m_nChair == nChair && pSprite->m_nState == CARD_IN_HAND;
+    return pSprite && pSprite->m_nChair == nChair && pSprite->m_nState == CARD_STATE_HAND;
 }
 
 } // namespace
@@ -54,16 +48,15 @@ void CVkBrGameView::SortOwnHand(int nMode)
     // The leftmost card of every rank shows how many cards of that rank the hand holds;
     // the called card is not counted. Thrown cards keep their own badges.
     const int32_t nCalled = CalledCard(*this);
-    const int nOwn = OwnChair(*this);
     int32_t nCounts[RANK_MAX + 1] = {};
     CVkBrCard* pHolders[RANK_MAX + 1] = {};
     for (CCardSprite* pSprite : m_pCards) {
         auto* pCard = dynamic_cast<CVkBrCard*>(pSprite);
-        if (!pCard || pCard->m_nState == CARD_THROWN)
+        if (!pCard || pCard->m_nState == CARD_STATE_THROWN)
             continue;
         pCard->m_nBadgeCount = 0;
         pCard->Redraw();
-        if (!InHandOf(pCard, nOwn) || pCard->m_nCardID == -1 || pCard->m_nCardID == nCalled)
+        if (!IsOwnHandCard(pCard) || pCard->m_nCardID == -1 || pCard->m_nCardID == nCalled)
             continue;
         const int32_t r = GetCardRank(pCard->m_nCardID, 0);
         if (r < 1 || r > RANK_MAX)
@@ -81,16 +74,15 @@ void CVkBrGameView::SortOwnHand(int nMode)
 
 void CVkBrGameView::OnDragSelect()
 {
-    const int nOwn = OwnChair(*this);
     int nSelected = 0;
     int nUnselected = 0;
     for (CCardSprite* pSprite : m_pCards)
-        if (InHandOf(pSprite, nOwn) && pSprite->m_bDragMark)
+        if (IsOwnHandCard(pSprite) && pSprite->m_bDragMark)
             ++(pSprite->m_bSelected ? nSelected : nUnselected);
     // A drag over selected cards only takes them back; any other drag selects them all.
     const bool bUnselect = nSelected > 0 && nUnselected == 0;
     for (CCardSprite* pSprite : m_pCards) {
-        if (!InHandOf(pSprite, nOwn) || !pSprite->m_bDragMark)
+        if (!IsOwnHandCard(pSprite) || !pSprite->m_bDragMark)
             continue;
         if (bUnselect)
             pSprite->Unselect();
@@ -125,10 +117,9 @@ int CVkBrGameView::SelectCardsOfOrder(int nOrder)
     const int32_t nCalled = CalledCard(*this);
     const TableInfo* pTable = GetTableInfo();
     const int32_t nLevel = pTable ? pTable->nLevelRank : 1;
-    const int nOwn = OwnChair(*this);
     int nSelected = 0;
     for (CCardSprite* pSprite : m_pCards) {
-        if (!InHandOf(pSprite, nOwn) || pSprite->m_nCardID < 0)
+        if (!IsOwnHandCard(pSprite) || pSprite->m_nCardID < 0)
             continue;
         const bool bCalled = pSprite->m_nCardID == nCalled;
         const bool bMatch =
@@ -145,7 +136,7 @@ int CVkBrGameView::SelectCardsOfOrder(int nOrder)
 void CVkBrGameView::UpdateHandCount(int nChair)
 {
     const bool bOwnSeat = GetSeatOfChair(nChair) == 0;
-    const int nCount = CountCards(nChair, CARD_IN_HAND);
+    const int nCount = CountCards(nChair, CARD_STATE_HAND);
     int nPosition = 0;
     for (CCardSprite* pSprite : m_pCards) {
         if (!InHandOf(pSprite, nChair))
