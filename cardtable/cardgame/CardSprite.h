@@ -11,11 +11,11 @@
 
 class PictureObject;
 
-// Card states.
-constexpr int32_t CARD_STATE_PILE = 0;
-constexpr int32_t CARD_STATE_HAND = 1;
-constexpr int32_t CARD_STATE_THROWN = 2;
-constexpr int32_t CARD_STATE_CLEARED = 3;
+// Card states; 3 and any other value are drawn hidden.
+constexpr int CARD_STATE_PILE = 0;
+constexpr int CARD_STATE_HAND = 1;
+constexpr int CARD_STATE_THROWN = 2;
+constexpr int CARD_STATE_CLEARED = 3;
 
 // What the face picture reports to the "MainGame" view, the sprite as first data word.
 constexpr DWORD CARD_EVENT_LDOWN = 80000116;

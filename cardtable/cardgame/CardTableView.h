@@ -4,6 +4,7 @@
 // pictures. Every engine object it points to belongs to the engine's object module: the
 // view makes them and adds them to the scene, and never deletes them.
 
+#include "cardtable/cardgame/CardSprite.h"
 #include "cardtable/protocol/GameRecords.h"
 #include "framework/protocol/PlayerRecords.h"
 #include "framework/scene/GameView.h"
@@ -12,7 +13,6 @@
 
 class Button;
 class CCardPlayerBoard;
-class CCardSprite;
 class CGameApp;
 class NumberText;
 class PictureObject;

@@ -5,6 +5,7 @@
 
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrCardImages.h"
+#include "cardtable/game/VkBrGameView.h"
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/NumberText.h"
 #include "engine/objects/ObjectFlags.h"
@@ -40,10 +41,8 @@ const InputBinding kInputBindings[] = {
 int32_t CalledCard()
 {
     CVkBrApp* pApp = App();
-    if (!pApp)
-        return -1;
-    DWORD nSize = 0;
-    const TableInfo* pTable = pApp->GetTableInfo(&nSize);
+    auto* pView = pApp ? dynamic_cast<CVkBrGameView*>(pApp->GetGameView()) : nullptr;
+    const TableInfo* pTable = pView ? pView->GetTableInfo() : nullptr;
     return pTable ? pTable->Start.nSpecialCard : -1;
 }
 

@@ -38,6 +38,8 @@ public:
     void SelectSmallestGroup() override;
     void PlaceCardCount(int nChair, int nCount) override;
     void SetCardSizeProperties(int nWidth, int nHeight) override;
+    // The card layer's order, then the rank badges.
+    void SortOwnHand(int nMode) override;
 
     //---- Own operations, in slot order ----
 
@@ -81,6 +83,8 @@ public:
     void CentreRulesPanel();
     // Numbers a chair's hand and shows its count.
     void UpdateHandCount(int nChair);
+    // Selects the own cards of that order value (23: the called card); how many.
+    int SelectCardsOfOrder(int nOrder);
 
     CVkBrPlayerBoard* GetVkBrBoard(int nSeat) const;
     CGameSetBoard* GetSettingsBoard() const { return m_pSettingsBoard; }

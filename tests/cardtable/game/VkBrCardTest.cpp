@@ -204,9 +204,8 @@ TEST_F(CardTest, ImagesSizesAndMattesByStateSeatAndMode)
         {0, -1, 4, 215, true, false, "牌正面82x110", 53, 1.0, NONE, 82, 110, 0},
         {0, -1, 4, -1, true, false, "牌背面82x110", 0, 1.0, NONE, 82, 110, 0},
     };
-    WithTable([&](TableApp& app, CVkBrGameView& view) {
-        DWORD nSize = 0;
-        app.GetTableInfo(&nSize)->Start.nSpecialCard = CALLED;
+    WithTable([&](TableApp&, CVkBrGameView& view) {
+        view.GetTableInfo()->Start.nSpecialCard = CALLED;
         CVkBrCard* card = MakeCard(view);
         for (const Case& c : cases) {
             card->Reset();
@@ -238,7 +237,7 @@ TEST_F(CardTest, ImagesSizesAndMattesByStateSeatAndMode)
             EXPECT_FALSE(card->IsShown()) << state;
         }
         // Without a called card no card without id counts as the called card.
-        app.GetTableInfo(&nSize)->Start.nSpecialCard = -1;
+        view.GetTableInfo()->Start.nSpecialCard = -1;
         card->Reset();
         card->Redraw();
         EXPECT_FALSE(card->m_bCalledCard);
