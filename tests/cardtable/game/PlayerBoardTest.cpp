@@ -63,8 +63,8 @@ TEST_F(PlayerBoardTest, BoardsAndFiguresStandByTheirSeats)
         int seat;
         double x, y, angle, fx, fy;
     } kSeats[] = {
-        {0, L + 500, T + 670, 0, L + 500, T + 505},  {1, L + 29, T + 355, 270, L + 126.5, T + 355},
-        {2, L + 334, T + 31, 0, L + 334, T + 196},   {3, L + 666, T + 31, 0, L + 666, T + 196},
+        {0, L + 500, T + 670, 0, L + 500, T + 505},    {1, L + 29, T + 355, 270, L + 126.5, T + 355},
+        {2, L + 334, T + 31, 0, L + 334, T + 196},     {3, L + 666, T + 31, 0, L + 666, T + 196},
         {4, L + 970, T + 355, 90, L + 872.5, T + 355},
     };
     WithTable([&](TableApp& app, CVkBrGameView& view) {
@@ -97,8 +97,8 @@ TEST_F(PlayerBoardTest, TipBesideEverySeatWithAndWithoutTheFigure)
 {
     const struct {
         int seat;
-        double x, y;       // figure hidden
-        double fx, fy;     // figure shown
+        double x, y;   // figure hidden
+        double fx, fy; // figure shown
     } kTips[] = {
         {0, L + 500, T + 490, L + 627, T + 505}, {1, L + 210, T + 350, L + 207, T + 350},
         {2, L + 334, T + 210, L + 207, T + 130}, {3, L + 666, T + 210, L + 793, T + 130},
@@ -146,9 +146,9 @@ TEST_F(PlayerBoardTest, TurnClockPointOfEverySeat)
             BOOL watching;
             LONG x, y;
         } kPoints[] = {
-            {0, TRUE, FALSE, L + 420, T + 480},  {0, FALSE, FALSE, L + 300, T + 480},
-            {0, FALSE, TRUE, L + 500, T + 480},  {1, FALSE, FALSE, L + 200, T + 355},
-            {2, TRUE, FALSE, L + 334, T + 200},  {3, FALSE, FALSE, L + 666, T + 200},
+            {0, TRUE, FALSE, L + 420, T + 480}, {0, FALSE, FALSE, L + 300, T + 480},
+            {0, FALSE, TRUE, L + 500, T + 480}, {1, FALSE, FALSE, L + 200, T + 355},
+            {2, TRUE, FALSE, L + 334, T + 200}, {3, FALSE, FALSE, L + 666, T + 200},
             {4, TRUE, FALSE, L + 800, T + 355},
         };
         for (const auto& p : kPoints) {
