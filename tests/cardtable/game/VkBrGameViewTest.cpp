@@ -62,14 +62,14 @@ TEST_F(VkBrGameViewTest, CreationMakesHiddenButtonsSeatIconsCardsAndPictures)
             Button* pButton;
             DWORD dwEvent;
         } kButtons[] = {
-            {view.GetStartButton(), 80000004},      {view.GetThrowButton(), 80000126},
-            {view.GetPassButton(), 80000127},       {view.GetHintButton(), 80000128},
-            {view.GetGiveWayButton(), 80000189},    {view.GetSortButton(0), 80000137},
-            {view.GetSortButton(1), 80000139},      {view.GetAutoPlayButton(), 80000141},
+            {view.GetStartButton(), 80000004},       {view.GetThrowButton(), 80000126},
+            {view.GetPassButton(), 80000127},        {view.GetHintButton(), 80000128},
+            {view.GetGiveWayButton(), 80000189},     {view.GetSortButton(0), 80000137},
+            {view.GetSortButton(1), 80000139},       {view.GetAutoPlayButton(), 80000141},
             {view.GetCheckResultButton(), 80000131}, {view.GetAskCardsButton(), 80000129},
-            {view.GetChoiceButton(0), 80000156},    {view.GetChoiceButton(1), 80000157},
-            {view.GetChoiceButton(2), 80000158},    {view.GetChoiceButton(3), 80000159},
-            {view.GetChoiceButton(4), 80000160},    {view.GetChoiceButton(5), 80000161},
+            {view.GetChoiceButton(0), 80000156},     {view.GetChoiceButton(1), 80000157},
+            {view.GetChoiceButton(2), 80000158},     {view.GetChoiceButton(3), 80000159},
+            {view.GetChoiceButton(4), 80000160},     {view.GetChoiceButton(5), 80000161},
             {view.GetVoiceButton(), 80000162},
         };
         for (const auto& b : kButtons) {
@@ -224,9 +224,9 @@ TEST_F(VkBrGameViewTest, LayoutOfAnIdleTableAndItsOffset)
                 Button* pButton;
                 int x, y;
             } kCorners[] = {
-                {view.GetVoiceButton(), 777, 555},        {view.GetSortButton(1), 783, 583},
-                {view.GetSortButton(0), 755, 583},        {view.GetAutoPlayButton(), 727, 583},
-                {view.GetCheckResultButton(), 107, 582},  {view.GetAskCardsButton(), 43, 580},
+                {view.GetVoiceButton(), 777, 555},       {view.GetSortButton(1), 783, 583},
+                {view.GetSortButton(0), 755, 583},       {view.GetAutoPlayButton(), 727, 583},
+                {view.GetCheckResultButton(), 107, 582}, {view.GetAskCardsButton(), 43, 580},
                 {view.GetRulesButton(), 760, 40},
             };
             for (const auto& k : kCorners)
