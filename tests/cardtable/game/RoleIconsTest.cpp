@@ -107,7 +107,7 @@ TEST_F(RoleIconsTest, PlaceMarksByPlaceAndSeat)
     struct Case {
         int seat, x, y;
     } const places[] = {
-        {0, L + W / 2 - 20, T + H - 100}, {1, L + 75, T + H / 2}, {2, L + W / 2 - W / 6 - 20, T + 100},
+        {0, L + W / 2 - 20, T + H - 100},     {1, L + 75, T + H / 2},     {2, L + W / 2 - W / 6 - 20, T + 100},
         {3, L + W / 2 + W / 6 - 20, T + 100}, {4, L + W - 75, T + H / 2},
     };
     const char* const images[] = {"头科", "二科", "三科", "二落", "大落"};
