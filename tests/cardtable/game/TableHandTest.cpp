@@ -337,4 +337,30 @@ TEST_F(TableHandTest, IdleTableResetWaitsForTheEndOfTheGame)
     });
 }
 
+TEST_F(TableHandTest, OwnThrowRisesOverAHandOfMoreThan37Cards)
+{
+    WithTable([&](TableApp& app, CVkBrGameView& view) {
+        app.nChair = 0;
+        view.SetRect(ModeRect(3)); // 1024 x 700 at (5, 25): cards 82 x 110, margin 15
+        for (int nHand : {37, 38, 64}) {
+            NewTable(view, -1);
+            std::vector<int> ids;
+            for (int i = 0; i < nHand; ++i)
+                ids.push_back(i);
+            Deal(view, 0, 0, ids);
+            CVkBrCard* thrown = Card(view, 100);
+            thrown->m_nChair = 0;
+            thrown->m_nSeat = 0;
+            thrown->m_nState = CARD_STATE_THROWN;
+            thrown->m_nCardID = 150;
+            thrown->m_nPosition = 0;
+            thrown->m_nGroupCount = 1;
+            thrown->Redraw();
+            const int e = nHand > 37 ? 110 / 3 + 10 : 0;
+            EXPECT_DOUBLE_EQ(thrown->GetY(), 25 + 700 - 55 - 110 - e - 15 - 40) << nHand;
+            EXPECT_DOUBLE_EQ(thrown->GetX(), 5 + 512) << nHand;
+        }
+    });
+}
+
 } // namespace
