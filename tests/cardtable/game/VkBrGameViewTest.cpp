@@ -192,6 +192,14 @@ TEST_F(VkBrGameViewTest, TableChangesRebindTheBoards)
         for (int nSeat = 0; nSeat < 5; ++nSeat)
             EXPECT_EQ(view.GetVkBrBoard(nSeat)->GetChair(), nSeat) << nSeat;
 
+        // A reset of the table state binds every chair again, empty ones too.
+        view.OnTableChanged();
+        view.GetTableInfo()->Start.dwStatus = TS_WAITING_THROW;
+        view.OnCardsReset();
+        EXPECT_EQ(view.GetTableInfo()->Start.dwStatus, 0u);
+        for (int nSeat = 0; nSeat < 5; ++nSeat)
+            EXPECT_EQ(view.GetVkBrBoard(nSeat)->GetChair(), nSeat) << nSeat;
+
         // One player sits down; a record naming a chair outside the table changes nothing.
         view.OnTableChanged();
         PlayerRecord record = *app.GetPlayer(0);
