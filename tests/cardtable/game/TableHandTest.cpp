@@ -10,8 +10,10 @@
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
 #include "cardtable/game/VkBrCard.h"
+#include "cardtable/protocol/GameRecords.h"
 #include "engine/core/GeometryBlock.h"
 #include "engine/objects/NumberText.h"
+#include "framework/protocol/RequestIds.h"
 #include "rules/TableInfo.h"
 #include "tests/cardtable/game/TableTestKit.h"
 
@@ -360,6 +362,16 @@ TEST_F(TableHandTest, OwnThrowRisesOverAHandOfMoreThan37Cards)
             EXPECT_DOUBLE_EQ(thrown->GetY(), 25 + 700 - 55 - 110 - e - 15 - 40) << nHand;
             EXPECT_DOUBLE_EQ(thrown->GetX(), 5 + 512) << nHand;
         }
+    });
+}
+
+TEST_F(TableHandTest, GameRequestsGoThroughTheApplicationsConnection)
+{
+    WithTable([&](TableApp&, CVkBrGameView& view) {
+        // No server here: the relay fails in the framework and its code comes back.
+        EXPECT_EQ(view.SendGameRequest(GR_VOICE_PHRASE, 0, nullptr, 0), REPLY_DISCONNECTED);
+        const int32_t body[3] = {1, 2, 3};
+        EXPECT_EQ(view.SendGameRequest(GR_OPEN_PLAY, sizeof body, body, 0), REPLY_DISCONNECTED);
     });
 }
 
