@@ -5,6 +5,7 @@
 
 #include "cardtable/cardgame/CardSprite.h"
 #include "cardtable/game/GameSetBoard.h"
+#include "cardtable/game/MainGameTable.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
@@ -12,7 +13,6 @@
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/NumberText.h"
 #include "engine/objects/PictureObject.h"
-#include "framework/scene/GameFrame.h"
 #include "rules/GameTable.h"
 
 namespace {
@@ -186,10 +186,9 @@ void CVkBrGameView::PlaceGiveWayNotice()
 {
     if (!m_pGiveWayNotice)
         return;
-    RECT rc{};
-    GetMainGameRect(&rc);
+    const MainGameTable table = MainGameTable::Read();
     const int c = GetIntProperty(PROP_CARD_HEIGHT);
     const int b = GetIntProperty(PROP_BOARD_HEIGHT);
     const int e = IsOwnHandLarge() ? c / 3 : 0;
-    MoveAndRefresh(m_pGiveWayNotice, rc.left + (rc.right - rc.left) / 2 - 5, rc.bottom - e - b - c);
+    MoveAndRefresh(m_pGiveWayNotice, table.L + table.W / 2 - 5, table.T + table.H - e - b - c);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cardtable/game/MainGameTable.h"
 #include "cardtable/game/VkBrApp.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
@@ -202,13 +203,12 @@ namespace {
 
 SeatFrame ReadSeatFrame(UIObject* pBoard)
 {
-    RECT rc{};
-    GetMainGameRect(&rc);
+    const MainGameTable table = MainGameTable::Read();
     SeatFrame f{};
-    f.L = rc.left;
-    f.T = rc.top;
-    f.W = rc.right - rc.left;
-    f.H = rc.bottom - rc.top;
+    f.L = table.L;
+    f.T = table.T;
+    f.W = table.W;
+    f.H = table.H;
     f.bh = pBoard->GetImageRef("PlayerBoardSmall", 0).height;
     f.c = pBoard->GetIntProperty(PROP_CARD_HEIGHT);
     f.b = pBoard->GetIntProperty(PROP_BOARD_HEIGHT);
