@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cardtable/game/CardSizeProperties.h"
 #include "cardtable/game/MainGameTable.h"
 #include "cardtable/game/VkBrApp.h"
 #include "engine/objects/CanvasObject.h"
@@ -28,9 +29,6 @@ constexpr int BUBBLE_TEXT_WIDTH = 155;
 constexpr int BUBBLE_TEXT_HEIGHT = 75;
 constexpr COLORREF PLATE_TEXT = 0xFFFFFF;
 constexpr COLORREF NAME_COLOR = 0x22D6F4;
-// Core properties the view sets from the skin: the own hand's card height and the board's.
-constexpr int32_t PROP_CARD_HEIGHT = 50019;
-constexpr int32_t PROP_BOARD_HEIGHT = 50016;
 // The tip beside a shown figure, and the turn clock, stand this far from the seat.
 constexpr int FIGURE_TIP_DX = 127;
 constexpr int FIGURE_TIP_DY = 135;
@@ -210,7 +208,7 @@ SeatFrame ReadSeatFrame(UIObject* pBoard)
     f.W = table.W;
     f.H = table.H;
     f.bh = pBoard->GetImageRef("PlayerBoardSmall", 0).height;
-    f.c = pBoard->GetIntProperty(PROP_CARD_HEIGHT);
+    f.c = pBoard->GetIntProperty(PROP_LARGE_HEIGHT);
     f.b = pBoard->GetIntProperty(PROP_BOARD_HEIGHT);
     CVkBrApp* pApp = VkBrApp();
     f.k = pApp && pApp->IsOwnHandLarge() ? f.c / 3 : 0;
