@@ -97,7 +97,7 @@ void CVkBrGameView::PlaceTurnClock(int, int, int, int)
     if (!m_pClock)
         return;
     POINT pt{-1000, -1000};
-    CVkBrApp* pApp = dynamic_cast<CVkBrApp*>(GetApp());
+    CVkBrApp* pApp = CVkBrApp::Current();
     if (const TableInfo* pInfo = GetTableInfo()) {
         const DWORD dwStatus = pInfo->Start.dwStatus;
         const int nChair = pInfo->Start.nCurrentChair;

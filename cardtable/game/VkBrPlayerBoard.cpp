@@ -33,8 +33,6 @@ constexpr COLORREF NAME_COLOR = 0x22D6F4;
 constexpr int FIGURE_TIP_DX = 127;
 constexpr int FIGURE_TIP_DY = 135;
 
-CVkBrApp* VkBrApp() { return dynamic_cast<CVkBrApp*>(AfxGetApp()); }
-
 // The main-game rectangle and the sizes every placing reads anew.
 struct SeatFrame {
     int L, T, W, H;
@@ -105,7 +103,7 @@ void CVkBrPlayerBoard::CreateBoard(int nSeat)
 
 void CVkBrPlayerBoard::SetPlayer(int nChair)
 {
-    CVkBrApp* pApp = VkBrApp();
+    CVkBrApp* pApp = CVkBrApp::Current();
     if (nChair == -1 || !pApp)
         return;
     m_nChair = nChair;
@@ -173,7 +171,7 @@ void CVkBrPlayerBoard::ResetRound()
 
 void CVkBrPlayerBoard::DrawNameBoard()
 {
-    CVkBrApp* pApp = VkBrApp();
+    CVkBrApp* pApp = CVkBrApp::Current();
     if (m_nChair < 0 || !m_pNamePlate || !pApp)
         return;
     m_pNamePlate->Clear();
@@ -210,7 +208,7 @@ SeatFrame ReadSeatFrame(UIObject* pBoard)
     f.bh = pBoard->GetImageRef("PlayerBoardSmall", 0).height;
     f.c = pBoard->GetIntProperty(PROP_LARGE_HEIGHT);
     f.b = pBoard->GetIntProperty(PROP_BOARD_HEIGHT);
-    CVkBrApp* pApp = VkBrApp();
+    CVkBrApp* pApp = CVkBrApp::Current();
     f.k = pApp && pApp->IsOwnHandLarge() ? f.c / 3 : 0;
     return f;
 }
@@ -316,7 +314,7 @@ POINT* CVkBrPlayerBoard::GetClockPosition(POINT* pOut, BOOL bLeading)
     const SeatFrame f = ReadSeatFrame(this);
     const int nMid = f.L + f.W / 2;
     const int nNear = f.c + f.b;
-    CVkBrApp* pApp = VkBrApp();
+    CVkBrApp* pApp = CVkBrApp::Current();
     switch (m_nSeat) {
     case 0:
         if (pApp && pApp->IsLookOn())
@@ -356,7 +354,7 @@ void CVkBrPlayerBoard::ShowRankBadge()
 {
     if (!m_pStatus)
         return;
-    CVkBrApp* pApp = VkBrApp();
+    CVkBrApp* pApp = CVkBrApp::Current();
     const int nDuan = pApp ? pApp->GetChairDuan(m_nChair) : -1;
     m_pStatus->SetAlpha(1.0);
     if (nDuan >= 0) {
@@ -414,7 +412,7 @@ void CVkBrPlayerBoard::MoveCardCount(int x, int y)
 
 void CVkBrPlayerBoard::ShowCharacter()
 {
-    CVkBrApp* pApp = VkBrApp();
+    CVkBrApp* pApp = CVkBrApp::Current();
     if (!pApp || !pApp->GetGameFrame() || !m_pFigure)
         return;
     const PlayerRecord* pPlayer = pApp->GetPlayer(m_nChair);
