@@ -225,7 +225,11 @@ DWORD CAdvertBar::OnEvent(const ObjectEvent& event)
         OnScoreTabTimer();
         break;
     case EVENT_SCORE_TABLE_PRESS:
+        // The returns end for good, the one already on its way too.
         m_nReturnsLeft = 0;
+        if (m_nReturnAction != 0)
+            StopAction(m_nReturnAction);
+        m_nReturnAction = 0;
         break;
     case EVENT_SCORES_CHANGED:
         OnScoresChanged();
@@ -265,9 +269,8 @@ void CAdvertBar::Layout()
     for (Button* pTab : {m_pAdvertTab, m_pSecondTab}) {
         if (!pTab)
             continue;
-        const double dLeft = pTab == m_pAdvertTab || !m_pAdvertTab
-                                 ? L
-                                 : WholePart(WholePart(L) + m_pAdvertTab->GetWidth() + 1);
+        const double dLeft =
+            pTab == m_pAdvertTab || !m_pAdvertTab ? L : WholePart(WholePart(L) + m_pAdvertTab->GetWidth() + 1);
         pTab->MoveTo(dLeft + pTab->GetWidth() / 2, dTop - pTab->GetHeight() / 2 + (TH % 2 != 0 ? 1 : 0));
         pTab->Refresh();
     }
@@ -446,29 +449,31 @@ void CAdvertBar::ShowScoreTab()
     m_nCurrentTab = 1;
     if (m_nReturnsLeft > 0) {
         --m_nReturnsLeft;
-        const ObjectEvent back{GetId(), EVENT_SCORE_TAB_TIMER, 0, 0};
-        Wait(static_cast<DWORD>(std::clamp(m_nReturnDelay, 0, INT_MAX / 1000)) * 1000, &back);
+        ArmReturn();
     }
+}
+
+void CAdvertBar::ArmReturn()
+{
+    const ObjectEvent back{GetId(), EVENT_SCORE_TAB_TIMER, 0, 0};
+    m_nReturnAction = Wait(static_cast<DWORD>(std::clamp(m_nReturnDelay, 0, INT_MAX / 1000)) * 1000, &back);
 }
 
 void CAdvertBar::OnScoreTabTimer()
 {
+    m_nReturnAction = 0;
     if (m_nCurrentTab != 1)
         return;
     InputState state{};
     GetInputState(&state);
     if (HitTest(state.x, state.y)) {
-        const ObjectEvent back{GetId(), EVENT_SCORE_TAB_TIMER, 0, 0};
-        Wait(static_cast<DWORD>(std::clamp(m_nReturnDelay, 0, INT_MAX / 1000)) * 1000, &back);
+        ArmReturn();
         return;
     }
     ShowAdvertTab();
 }
 
-int CAdvertBar::IsAdvertPageVisible()
-{
-    return m_pAdvertTab && m_pAdvertTab->IsShown() && m_nCurrentTab == 0 ? 1 : 0;
-}
+int CAdvertBar::IsAdvertPageVisible() { return m_pAdvertTab && m_pAdvertTab->IsShown() && m_nCurrentTab == 0 ? 1 : 0; }
 
 void CAdvertBar::HideAdvertPage() { SetPageShown(false); }
 

@@ -115,6 +115,8 @@ private:
     void CreateScoreCanvas();
     // The scroll bar to position p with the bar's width as its page, and the canvas moved.
     void ScrollTo(double dPosition);
+    // The delayed return to the adverts after the return delay.
+    void ArmReturn();
     // The pointer's place over the page, in page pixels.
     bool PagePoint(int* px, int* py);
     void OnPagePointer(DWORD dwEventId);
@@ -134,4 +136,6 @@ private:
     bool m_bPageShown = false;
     CanvasObject* m_pPageCanvas = nullptr;
     std::unique_ptr<IUrlOpener> m_pOpener;
+    // The return on its way, 0 when none.
+    uint64_t m_nReturnAction = 0;
 };
