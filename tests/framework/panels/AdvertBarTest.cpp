@@ -99,9 +99,8 @@ protected:
     }
     void WriteIni(const Settings& s, const std::string& strAdvertUrl)
     {
-        WriteFile(GameIniFile(), "[GAMESET]\nAdvertACSencond=" + std::to_string(s.nDelay) +
-                                     "\nAdvertACMaxCount=" + std::to_string(s.nReturns) + "\n[ADVERT]\nWWW3=" +
-                                     strAdvertUrl + "\n");
+        WriteFile(GameIniFile(), "[GAMESET]\nAdvertACSencond=" + std::to_string(s.nDelay) + "\nAdvertACMaxCount=" +
+                                     std::to_string(s.nReturns) + "\n[ADVERT]\nWWW3=" + strAdvertUrl + "\n");
     }
     void AllowHosts(const std::vector<std::string>& hosts)
     {

@@ -162,6 +162,26 @@ TEST_F(HtmlViewTest, ClickLinkByTextMatchesGbkBytesExactly)
     EXPECT_EQ(m_view.seen.size(), 2u);
 }
 
+TEST_F(HtmlViewTest, LinksLeaveNoDotStepsInTheirAddress)
+{
+    Write("folder/up.html",
+          "<html><body><a href=\"../second.html\">up</a> <a href=\"./x/../index.html?a=../b\">here</a>"
+          " <a href=\"../../../third.html\">top</a></body></html>");
+    const struct {
+        const char* text;
+        const char* address;
+    } cases[] = {
+        {"up", "/second.html"},
+        {"here", "/folder/index.html?a=../b"},
+        {"top", "/third.html"},
+    };
+    for (const auto& c : cases) {
+        m_view.Navigate2(m_server->Url("/folder/up.html").c_str());
+        EXPECT_EQ(m_view.ClickLinkByText(c.text), 1) << c.text;
+        EXPECT_EQ(m_view.GetLocationURL(), m_server->Url(c.address)) << c.text;
+    }
+}
+
 TEST_F(HtmlViewTest, ReloadFetchesThePageAgainAndErrorsShowAPage)
 {
     m_view.Navigate2(m_server->Url("/second.html").c_str());
