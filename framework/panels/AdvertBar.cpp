@@ -539,5 +539,11 @@ void CAdvertBar::OnPagePointer(DWORD dwEventId)
         m_Browser.OnLButtonDown(x, y);
     else
         m_Browser.OnLButtonUp(x, y);
+    // The hand over a link, as a browser shows it.
+    const bool bHand = bInside && dwEventId != EVENT_MOUSE_LEAVE && m_Browser.GetCursorName() == "pointer";
+    if (bHand != m_bHandCursor) {
+        m_bHandCursor = bHand;
+        ShowWidgetHandCursor(*this, bHand);
+    }
     DrawAdvertPage();
 }

@@ -134,6 +134,7 @@ private:
     // The browser window: made only with a main window; hidden at the start.
     bool m_bBrowser = false;
     bool m_bPageShown = false;
+    bool m_bHandCursor = false;
     CanvasObject* m_pPageCanvas = nullptr;
     std::unique_ptr<IUrlOpener> m_pOpener;
     // The return on its way, 0 when none.

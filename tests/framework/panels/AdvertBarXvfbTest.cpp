@@ -174,8 +174,8 @@ TEST_F(AdvertBarXvfb, TheAdvertPageShowsInTheWindowAndItsLinksOpenThere)
     WriteFile(m_dir / "system" / "wzhd.ini", "[SYSTEM]\nExePath=" + GbkPath(hall / "lobby.exe") + "\n");
     WriteWhitelistKey((hall / "Share" / "advert").string(), kKey);
     WriteWhitelistHosts((hall / "Share" / "advert" / "domain.dat").string(), kKey, {host});
-    WriteFile(GameIniFile(), "[GAMESET]\nAdvertACSencond=1\n[ADVERT]\nOfflineShop=" +
-                                 web.Url("/advert/window/22378/pq.htm") + "\n");
+    WriteFile(GameIniFile(),
+              "[GAMESET]\nAdvertACSencond=1\n[ADVERT]\nOfflineShop=" + web.Url("/advert/window/22378/pq.htm") + "\n");
 
     XServer server;
     // Wider than 800 pixels: narrower screens fold the side column away.
