@@ -377,6 +377,9 @@ public:
     std::string GetPayUrl() const;
     // The shop's host name (section "ADVERT", key "Shop"), empty when unset or not a plain host.
     std::string GetShopHost() const;
+    // The shop page the advert bar shows in offline test mode (section "ADVERT", key
+    // "OfflineShop"), empty when unset.
+    std::string GetOfflineShopUrl() const;
     // The complaint service's scheme and host ([ADVERT] Advice), empty when not set.
     std::string GetAdviceUrl() const;
     COLORREF GetAdvHeaderColor() const { return m_crCommon[COLOR_ADV_HEADER]; }

@@ -86,6 +86,11 @@ std::string CGameApp::GetShopHost() const
     return InetIsPlainHost(host.c_str()) ? host : std::string();
 }
 
+std::string CGameApp::GetOfflineShopUrl() const
+{
+    return Trimmed(ReadSetting("ADVERT", "OfflineShop", GetGameIniPath()));
+}
+
 std::string CGameApp::GetAdviceUrl() const { return Trimmed(ReadSetting("ADVERT", "Advice", GetGameIniPath())); }
 
 void CGameApp::ReadCommonColors()

@@ -7,6 +7,7 @@
 #include "engine/objects/CanvasObject.h"
 #include "framework/app/GameApp.h"
 #include "framework/connection/GameConnection.h"
+#include "framework/panels/AdvertBar.h"
 #include "framework/panels/InputBar.h"
 #include "framework/panels/OperateBar.h"
 #include "framework/panels/UserListBar.h"
@@ -34,6 +35,8 @@ CGameApp* CSystemLayer::App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
 GameObject* CSystemLayer::FindBar(LPCSTR lpszName) { return FindObjectByName(lpszName); }
 
 CInputBar* CSystemLayer::FindInputBar() { return dynamic_cast<CInputBar*>(FindBar(INPUT_BAR_NAME)); }
+
+CAdvertBar* CSystemLayer::FindAdvertBar() { return dynamic_cast<CAdvertBar*>(FindBar(ADVERT_BAR_NAME)); }
 
 CUserListBar* CSystemLayer::FindUserListBar() { return dynamic_cast<CUserListBar*>(FindBar(USER_LIST_BAR_NAME)); }
 
@@ -127,10 +130,14 @@ DWORD CSystemLayer::OnEvent(const ObjectEvent& event)
     case EVENT_SIDE_TABLE_MESSAGE:
         OnTableMessage(ParamBody(data), nLen);
         break;
-    case EVENT_SIDE_ADVERT_PAGE:
-        // The advert bar comes with its own issue; the text is ours to free either way.
-        delete[] ParamPtr<char>(data);
+    case EVENT_SIDE_ADVERT_PAGE: {
+        // The text is ours to free, with or without an advert bar.
+        char* pszAddress = ParamPtr<char>(data);
+        if (CAdvertBar* pBar = FindAdvertBar(); pBar && pszAddress)
+            pBar->Navigate(pszAddress);
+        delete[] pszAddress;
         break;
+    }
     case EVENT_SIDE_AMULET:
         OnAmuletSkill(ParamBody(data), nLen);
         break;
@@ -193,7 +200,7 @@ DWORD CSystemLayer::OnEvent(const ObjectEvent& event)
         OnRechargeNotice(ParamBody(data), nLen);
         break;
     default:
-        // The match list and advert bar events wait for their bars.
+        // The match list's events wait for its bar.
         break;
     }
     return 1;
@@ -213,6 +220,14 @@ void CSystemLayer::Layout()
         pOperate->MoveTo(nLeft + nWidth / 2, nTop + nOperate / 2.0);
         pOperate->Refresh();
         pOperate->LayoutItems();
+    }
+
+    if (CAdvertBar* pAdvert = FindAdvertBar()) {
+        const int nAdvert = GetAdvertBarHeight();
+        pAdvert->SetSize(nWidth - 2, nAdvert);
+        pAdvert->MoveTo(nLeft + nWidth / 2, nTop + nAdvert / 2.0);
+        pAdvert->Refresh();
+        pAdvert->Layout();
     }
 
     if (CUserListBar* pList = FindUserListBar()) {
@@ -250,6 +265,8 @@ void CSystemLayer::Startup()
 {
     if (CUserListBar* pBar = FindUserListBar())
         pBar->RefreshUsers();
+    if (CAdvertBar* pAdvert = FindAdvertBar())
+        pAdvert->DrawScoreHistory();
     if (!HasChatBox())
         return;
     WriteWelcomeLine();
@@ -267,10 +284,9 @@ void CSystemLayer::OnMatchEntered(EngineParam) {}
 
 void CSystemLayer::HandleBroadcastEvent(EngineParam) {}
 
-// The advert bar and the match list come with their own issues; until then the column has
-// neither and the layout leaves no room for them.
-void CSystemLayer::CreateAdvertBar() {}
+void CSystemLayer::CreateAdvertBar() { AddToScene(new CAdvertBar); }
 
+// The match list comes with its own issue; until then the layout leaves no room for it.
 void CSystemLayer::CreateMatchListBar() {}
 
 void CSystemLayer::CreateOperateBar() { AddToScene(new COperateBar); }
@@ -278,7 +294,7 @@ void CSystemLayer::CreateOperateBar() { AddToScene(new COperateBar); }
 int CSystemLayer::GetAdvertBarHeight()
 {
     CGameApp* pApp = App();
-    if (!FindBar("AdvertBar") || !pApp)
+    if (!FindAdvertBar() || !pApp)
         return 0;
     const int nRows = std::max(pApp->GetChairCount(), ADVERT_MIN_ROWS);
     return GetIntProperty(PROPERTY_ADVERT_TABS) + GetIntProperty(PROPERTY_ADVERT_HEADER) +

@@ -12,6 +12,7 @@
 #include "engine/objects/WindowObject.h"
 #include "framework/protocol/PlayerRecords.h"
 
+class CAdvertBar;
 class CanvasObject;
 class CChatBox;
 class CGameApp;
@@ -140,10 +141,13 @@ protected:
     static CGameApp* App();
     // The bar of that name among the scene's objects, or null.
     GameObject* FindBar(LPCSTR lpszName);
+    CAdvertBar* FindAdvertBar();
     CInputBar* FindInputBar();
     CUserListBar* FindUserListBar();
     // A leaving watcher loses the right to see the own cards.
     void ForgetAllowedWatcher(const PlayerRecord* pRecord);
+    // A new table or a player gone: the score history starts again.
+    void ClearScoresOfAdvertBar();
     // The height of frame 0 of a skin image; 0 when it is missing.
     int ImageHeight(LPCSTR lpszName);
     // A user who is not watching in a random-table room.

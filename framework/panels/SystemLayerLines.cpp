@@ -10,6 +10,7 @@
 #include "framework/connection/GameConnection.h"
 #include "framework/connection/NotifyBody.h"
 #include "framework/connection/TextField.h"
+#include "framework/panels/AdvertBar.h"
 #include "framework/panels/InputBar.h"
 #include "framework/panels/SystemLayer.h"
 #include "framework/protocol/RequestBodies.h"
@@ -176,6 +177,8 @@ void CSystemLayer::OnPlayerEnter(PlayerRecord* pRecord)
         AddChatText(FormatText(" <c=%d>%s进入 \r\n", SEAT_COLOR, name.c_str()));
     else
         AddChatText(FormatText(" <c=%d>%s进入第%d桌 \r\n", SEAT_COLOR, name.c_str(), pRecord->nTableNO + 1));
+    if (CAdvertBar* pAdvert = FindAdvertBar())
+        pAdvert->OnScoresChanged();
 }
 
 void CSystemLayer::OnPlayerLeave(PlayerRecord* pRecord)
@@ -190,6 +193,7 @@ void CSystemLayer::OnPlayerLeave(PlayerRecord* pRecord)
         AddChatText(FormatText(" <c=%d>%s离开第%d桌 \r\n", SEAT_COLOR, name.c_str(), pRecord->nTableNO + 1));
     // The seat is free again.
     *pRecord = PlayerRecord{};
+    ClearScoresOfAdvertBar();
 }
 
 void CSystemLayer::OnLookOnEnter(PlayerRecord* pRecord)
@@ -217,12 +221,24 @@ void CSystemLayer::OnRandomTable()
         AddChatText(" <c=255>随机分桌成功，游戏开始\r\n");
     else
         AddChatText(FormatText(" <c=255>您已经被随机分配到第%d桌\r\n", pApp->GetTableNO() + 1));
+    ClearScoresOfAdvertBar();
 }
 
 void CSystemLayer::OnTableChanged()
 {
     if (CGameApp* pApp = App())
         AddChatText(FormatText(" <c=255>您已经被换到第%d桌\r\n", pApp->GetTableNO() + 1));
+    ClearScoresOfAdvertBar();
+}
+
+void CSystemLayer::ClearScoresOfAdvertBar()
+{
+    CGameApp* pApp = App();
+    CAdvertBar* pAdvert = FindAdvertBar();
+    if (!pApp || !pAdvert)
+        return;
+    pApp->ClearScoreHistory();
+    pAdvert->OnScoresChanged();
 }
 
 void CSystemLayer::OnSilverNotice(const BYTE* pRecord, int nLen)

@@ -12,6 +12,7 @@
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/PictureObject.h"
 #include "framework/app/GameApp.h"
+#include "framework/panels/AdvertBar.h"
 #include "framework/panels/SplitterBar.h"
 #include "framework/scene/GameFrame.h"
 #include "platform/display/DisplayWindows.h"
@@ -332,6 +333,10 @@ void CGameFrame::Layout()
     const int nHeight = GetScreenHeight();
     if (nWidth <= 0 || nHeight <= 0)
         return;
+    // The page stays off screen while the column moves under it.
+    auto* pAdvert = dynamic_cast<CAdvertBar*>(FindObjectByName(ADVERT_BAR_NAME));
+    if (pAdvert && pAdvert->IsAdvertPageVisible())
+        pAdvert->HideAdvertPage();
     const bool bExpanded = m_pSplitterBar && m_pSplitterBar->IsExpanded();
     const int nSideLeft = bExpanded ? nWidth - m_nSideBarWidth - CHILD_EDGE : nWidth;
     const int nSplitter = static_cast<int>(Width(m_pSplitterBar));
@@ -368,4 +373,6 @@ void CGameFrame::Layout()
         centre(m_pBtnGiveUp, l + m_pBtnGiveUp->GetWidth() / 2, t + h - m_pBtnGiveUp->GetHeight() / 2);
     centre(m_pBtnSignUp, cx, t + 2 * h / 3);
     centre(m_pAutoPlayAnimation, cx, t + h / 2);
+    if (pAdvert && pAdvert->IsAdvertPageVisible())
+        pAdvert->ShowAdvertPage();
 }

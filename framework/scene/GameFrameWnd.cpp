@@ -11,6 +11,7 @@
 #include "framework/app/WebPageRecord.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/connection/GameNotify.h"
+#include "framework/panels/AdvertBar.h"
 #include "framework/protocol/HallRecords.h"
 #include "framework/protocol/PlayerRecords.h"
 #include "framework/scene/GameFrame.h"
@@ -349,8 +350,15 @@ void CGameFrameWnd::OnNoticeReady(std::unique_ptr<NoticeJob> pJob)
 
 void CGameFrameWnd::OnStartupDone()
 {
-    if (WindowObject* pRoot = GetRootObject())
-        pRoot->Startup();
+    WindowObject* pRoot = GetRootObject();
+    if (!pRoot)
+        return;
+    pRoot->Startup();
+    CGameApp* pApp = App();
+    GameObject* pSubSystem = pApp ? pApp->GetSubSystem() : nullptr;
+    auto* pAdvert = pSubSystem ? dynamic_cast<CAdvertBar*>(pRoot->FindObjectByName(ADVERT_BAR_NAME)) : nullptr;
+    if (pAdvert)
+        pAdvert->LoadAdvertPage();
 }
 
 void CGameFrameWnd::OnNetMessage(WPARAM wParam, LPARAM lParam)

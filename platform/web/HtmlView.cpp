@@ -94,6 +94,8 @@ CHtmlView::~CHtmlView()
 
 void CHtmlView::OnBeforeNavigate2(LPCSTR, DWORD, LPCSTR, std::vector<BYTE>&, LPCSTR, BOOL*) {}
 
+void CHtmlView::OnDocumentComplete(LPCSTR) {}
+
 void CHtmlView::Navigate2(LPCSTR lpszURL, DWORD dwFlags, LPCSTR lpszTargetFrameName)
 {
     Go(Utf8Of(lpszURL != nullptr ? lpszURL : ""), dwFlags, lpszTargetFrameName, true);
@@ -149,6 +151,7 @@ void CHtmlView::Show(const std::string& utf8Html, const std::string& utf8Url)
     m_pContainer->SetBaseUrl(utf8Url);
     m_pDocument = litehtml::document::createFromUTF8(utf8Html.c_str(), m_pContainer.get(), m_pContext.get());
     Layout();
+    OnDocumentComplete(m_strLocation.c_str());
 }
 
 void CHtmlView::SetViewSize(int nWidth, int nHeight)

@@ -66,6 +66,8 @@ protected:
     // Before each navigation; *pbCancel = TRUE stops it. Post data is never sent.
     virtual void OnBeforeNavigate2(LPCSTR lpszURL, DWORD nFlags, LPCSTR lpszTargetFrameName,
                                    std::vector<BYTE>& baPostedData, LPCSTR lpszHeaders, BOOL* pbCancel);
+    // After a page (or the error page) is laid out and ready to draw.
+    virtual void OnDocumentComplete(LPCSTR lpszURL);
 
 private:
     void Go(const std::string& utf8Url, DWORD dwFlags, LPCSTR lpszFrame, bool bHook);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <vector>
 
 #include "platform/web/PageFetch.h"
 #include "platform/web/PageImage.h"
@@ -79,11 +81,49 @@ void PageContainer::SetTarget(HDC hdc, uint32_t* pixels, int width, int height)
     m_canvas.Attach(pixels, width, height);
 }
 
+namespace {
+
+// "." and ".." steps of a path taken out, as a browser does before it fetches or shows it.
+std::string RemoveDotSegments(const std::string& path)
+{
+    std::vector<std::string> kept;
+    size_t start = path.empty() || path[0] != '/' ? 0 : 1;
+    const bool bAbsolute = start == 1;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string step = path.substr(start, end - start);
+        const bool bLast = end == path.size();
+        if (step == "..") {
+            if (!kept.empty())
+                kept.pop_back();
+            if (bLast)
+                kept.emplace_back();
+        } else if (step == ".") {
+            if (bLast)
+                kept.emplace_back();
+        } else {
+            kept.push_back(step);
+        }
+        start = end + 1;
+    }
+    std::string result = bAbsolute ? "/" : "";
+    for (size_t i = 0; i < kept.size(); ++i)
+        result += (i > 0 ? "/" : "") + kept[i];
+    return result;
+}
+
+} // namespace
+
 std::string PageContainer::Resolve(const std::string& url) const
 {
     if (m_baseUrl.empty())
         return url;
-    return litehtml::resolve(litehtml::url(m_baseUrl), litehtml::url(url)).string();
+    const litehtml::url resolved = litehtml::resolve(litehtml::url(m_baseUrl), litehtml::url(url));
+    if (resolved.path().find('.') == std::string::npos)
+        return resolved.string();
+    return litehtml::url(resolved.scheme(), resolved.authority(), RemoveDotSegments(resolved.path()), resolved.query(),
+                         resolved.fragment())
+        .string();
 }
 
 litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t* faceName, int size, int weight,

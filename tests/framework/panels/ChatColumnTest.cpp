@@ -162,10 +162,12 @@ TEST_F(ChatColumnTest, TheChatBoxFillsTheColumnAboveTheInputBar)
         RecordingChatBox* box = scene.layer->box;
         const int input = scene.layer->GetInputBarHeight();
         ASSERT_GT(input, 0);
-        // The advert bar is absent and takes no room: the box runs from the user list down.
+        // The box runs from under the advert bar and the user list down.
+        const int advert = scene.layer->GetAdvertBarHeight();
         const int list = scene.layer->GetUserListBarHeight();
         ASSERT_GT(list, 0);
-        EXPECT_EQ(600 - list - input - 1, scene.layer->GetChatBoxHeight());
+        ASSERT_GT(advert, 0);
+        EXPECT_EQ(600 - advert - list - input - 1, scene.layer->GetChatBoxHeight());
         EXPECT_DOUBLE_EQ(600 - input, box->GetBottom());
         EXPECT_DOUBLE_EQ(282, box->GetWidth());
         EXPECT_DOUBLE_EQ(600, bar->GetBottom());

@@ -2,6 +2,7 @@
 // rectangle with its chat box above the input bar, and the scene's relays reach its lines.
 
 #include "framework/app/FieldText.h"
+#include "framework/panels/AdvertBar.h"
 #include "framework/panels/ChatBox.h"
 #include "framework/panels/ChatView.h"
 #include "framework/panels/InputBar.h"
@@ -14,15 +15,38 @@ namespace {
 
 constexpr const char* kLine = "22378|127.0.0.1|7|4660|3|1001|12|2|0";
 
+// An advert bar that notes when its page is hidden, shown and loaded.
+class NotingAdvertBar : public CAdvertBar {
+public:
+    void HideAdvertPage() override
+    {
+        notes.push_back("hide");
+        CAdvertBar::HideAdvertPage();
+    }
+    void ShowAdvertPage() override
+    {
+        notes.push_back("show");
+        CAdvertBar::ShowAdvertPage();
+    }
+    void LoadAdvertPage() override { notes.push_back("load"); }
+    std::vector<std::string> notes;
+};
+
+class NotingLayer : public CSystemLayer {
+public:
+    void CreateAdvertBar() override { AddToScene(pAdvert = new NotingAdvertBar); }
+    NotingAdvertBar* pAdvert = nullptr;
+};
+
 // The skinned scene with the framework's own side column.
 class ColumnFrame : public SkinnedFrame {
 public:
     void CreateChildren() override
     {
-        SetSubSystem(pLayer = new CSystemLayer);
+        SetSubSystem(pLayer = new NotingLayer);
         SetMainGame(pMainGame = new RecordingChild);
     }
-    CSystemLayer* pLayer = nullptr;
+    NotingLayer* pLayer = nullptr;
 };
 
 class ColumnApp : public TestGameApp {
@@ -78,6 +102,46 @@ TEST_F(ColumnInFrameTest, TheColumnFillsItsRectangleAndHearsTheScene)
                   }()
                                                                                   : std::string();
                   EXPECT_NE(std::string::npos, text.find("甲从保险箱中取出30两银子, 现有130两银子")) << text;
+                  DestroyWindow(app.GetMainFrame()->GetSafeHwnd());
+                  Pump();
+              }));
+}
+
+TEST_F(ColumnInFrameTest, TheAdvertPageStaysHiddenWhileTheSceneLaysOutAndLoadsAfterStartUp)
+{
+    const std::string name = m_name;
+    EXPECT_EQ(0, RunEngineUi([&] {
+                  ColumnApp app(name.c_str(), 22378, 1, 2);
+                  SetCommandLineA(kLine);
+                  EXPECT_TRUE(app.ParseHallCommandLine());
+                  StartupBlockBuilder b;
+                  b.table.nTableNO = 12;
+                  b.players = {MakePlayer(1000, 0, "甲"), MakePlayer(1001, 2, "乙")};
+                  const auto block = b.Build();
+                  EXPECT_TRUE(app.ImportStartupBlock(block.data(), static_cast<int>(block.size())));
+                  app.SetReplayMode(TRUE);
+                  ASSERT_TRUE(app.CreateMainFrame());
+                  Pump();
+                  NotingAdvertBar* bar = app.scene->pLayer->pAdvert;
+                  ASSERT_NE(nullptr, bar);
+                  ASSERT_NE(nullptr, bar->GetPageCanvas());
+
+                  // The score tab: the page is not on screen and the layout leaves it alone.
+                  bar->notes.clear();
+                  app.scene->Layout();
+                  EXPECT_EQ(std::vector<std::string>{}, bar->notes);
+                  // The advert tab: hidden for the layout, shown again after it.
+                  bar->ShowAdvertTab();
+                  bar->notes.clear();
+                  app.scene->Layout();
+                  EXPECT_EQ((std::vector<std::string>{"hide", "show"}), bar->notes);
+                  EXPECT_TRUE(bar->GetPageCanvas()->IsShown());
+
+                  // Start-up done: the scene starts, then the bar loads its page.
+                  bar->notes.clear();
+                  PostMessageA(app.GetMainFrame()->GetSafeHwnd(), WM_FRAME_STARTUP_DONE, 0, 0);
+                  Pump();
+                  EXPECT_EQ(std::vector<std::string>{"load"}, bar->notes);
                   DestroyWindow(app.GetMainFrame()->GetSafeHwnd());
                   Pump();
               }));

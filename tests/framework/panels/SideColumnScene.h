@@ -127,7 +127,8 @@ inline void SeatPlayers(SideColumnApp& app, DWORD dwOwnFlags = 0, DWORD dwRoomCo
     EXPECT_TRUE(app.ImportStartupBlock(block.data(), static_cast<int>(block.size())));
 }
 
-// The window, the default skin and the layer over the window's 282 x 600 client area.
+// The window, the default skin and the layer over the window's 282 x 600 client area, with
+// the scene's properties.
 inline SideColumn MakeSideColumn(SideColumnApp& app)
 {
     SideColumn scene;
@@ -140,7 +141,14 @@ inline SideColumn MakeSideColumn(SideColumnApp& app)
     auto* resources = dynamic_cast<ResourceModule*>(core->FindModule(MODULE_ID_RESOURCE));
     EXPECT_EQ(6, LoadDefaultSkin(*resources));
     scene.objects = dynamic_cast<ObjectModule*>(core->FindModule(MODULE_ID_OBJECT));
-    // The colours of the game frame scene and the card table.
+    // The sizes and colours of the game frame scene and the card table.
+    root->SetIntProperty(50007, 28);
+    root->SetIntProperty(50009, 26);
+    root->SetIntProperty(50010, 70);
+    root->SetIntProperty(50008, 22);
+    const char* pszHorzBack = root->GetStringProperty(27);
+    const ImageRef horzBack = root->GetImageRef(pszHorzBack ? pszHorzBack : "", 0);
+    root->SetIntProperty(50011, horzBack.record ? horzBack.height : 0);
     root->SetIntProperty(50013, 0x147800);
     root->SetIntProperty(50014, 0xe6641e);
     root->SetIntProperty(50015, 0x333333);

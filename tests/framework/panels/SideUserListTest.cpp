@@ -98,32 +98,34 @@ TEST_F(SideUserListTest, TheListTakesTheRoomsColumnsAndSitsAboveTheChatBox)
             EXPECT_EQ(c.widths, widths);
             EXPECT_STREQ("用户名", bar->GetColumns().front().lpszTitle);
 
-            // No operate or advert bar: the list starts at the column's top, one pixel in.
+            // No operate bar: the list starts under the advert bar, one pixel in.
+            const int advert = scene.layer->GetAdvertBarHeight();
             const int list = scene.layer->GetUserListBarHeight();
             const int input = scene.layer->GetInputBarHeight();
             ASSERT_GT(list, 0);
+            ASSERT_GT(advert, 0);
             EXPECT_TRUE(bar->IsShown());
-            EXPECT_DOUBLE_EQ(0, bar->GetTop());
+            EXPECT_DOUBLE_EQ(advert, bar->GetTop());
             EXPECT_DOUBLE_EQ(list, bar->GetHeight());
             EXPECT_DOUBLE_EQ(1, bar->GetLeft());
             EXPECT_DOUBLE_EQ(280, bar->GetWidth());
             // Its own layout followed: the header spans the list and the scroll bars close it.
             ASSERT_NE(nullptr, bar->GetHeader());
             EXPECT_DOUBLE_EQ(1, bar->GetHeader()->GetLeft());
-            EXPECT_DOUBLE_EQ(list, bar->GetHorizontalBar()->GetBottom());
+            EXPECT_DOUBLE_EQ(advert + list, bar->GetHorizontalBar()->GetBottom());
             EXPECT_DOUBLE_EQ(281, bar->GetVerticalBar()->GetRight());
 
             // The chat box takes the rest down to the input bar.
             RecordingChatBox* box = scene.layer->box;
-            EXPECT_EQ(600 - list - input - 1, scene.layer->GetChatBoxHeight());
+            EXPECT_EQ(600 - advert - list - input - 1, scene.layer->GetChatBoxHeight());
             EXPECT_DOUBLE_EQ(600 - input, box->GetBottom());
-            EXPECT_DOUBLE_EQ(list + 1, box->GetTop());
+            EXPECT_DOUBLE_EQ(advert + list + 1, box->GetTop());
 
             // A taller column keeps the list's place and gives the box the difference.
             scene.layer->SetRect(RECT{0, 0, 282, 700});
-            EXPECT_DOUBLE_EQ(0, bar->GetTop());
+            EXPECT_DOUBLE_EQ(advert, bar->GetTop());
             EXPECT_DOUBLE_EQ(700 - input, box->GetBottom());
-            EXPECT_DOUBLE_EQ(list + 1, box->GetTop());
+            EXPECT_DOUBLE_EQ(advert + list + 1, box->GetTop());
         });
     }
 }

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,9 +13,8 @@
 #include "framework/protocol/HallRecords.h"
 #include "framework/web/AdvertHtmlCtrl.h"
 #include "framework/web/UrlFilter.h"
-#include "net/PacketCipher.h"
-#include "net/PacketFlags.h"
 #include "platform/win/Thread.h"
+#include "tests/framework/web/WhitelistFile.h"
 #include "tests/support/WebServer.h"
 
 namespace {
@@ -70,19 +67,8 @@ protected:
     }
     void WriteList(const std::vector<std::string>& hosts)
     {
-        const std::string keyPath = m_dir + "/" + std::string(WHITELIST_KEY_FILE);
-        std::ofstream(keyPath, std::ios::binary).write(reinterpret_cast<const char*>(kKey), 16);
-        chmod(keyPath.c_str(), 0600);
-        std::ofstream out(m_dir + "/domain.dat", std::ios::binary);
-        for (const std::string& host : hosts) {
-            uint8_t plain[WHITELIST_RECORD_SIZE] = {};
-            std::memcpy(plain, host.data(), std::min(host.size(), sizeof plain));
-            uint8_t coded[WHITELIST_RECORD_SIZE + 16];
-            uint32_t n = sizeof coded;
-            ASSERT_TRUE(
-                CPacketCipher::Crypt(kKey, 128, plain, sizeof plain, coded, &n, PACKET_CIPHER_AES | PACKET_ENCODE));
-            out.write(reinterpret_cast<const char*>(coded), WHITELIST_RECORD_SIZE);
-        }
+        WriteWhitelistKey(m_dir, kKey);
+        WriteWhitelistHosts(m_dir + "/domain.dat", kKey, hosts);
     }
     // Runs what was posted to this thread's windows.
     void Pump()

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,8 +10,7 @@
 #include <vector>
 
 #include "framework/web/UrlFilter.h"
-#include "net/PacketCipher.h"
-#include "net/PacketFlags.h"
+#include "tests/framework/web/WhitelistFile.h"
 
 namespace {
 
@@ -30,25 +27,10 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
 
-    void WriteKey(const uint8_t* key, size_t size = 16)
-    {
-        std::ofstream(m_dir + "/domainkey.dat", std::ios::binary).write(reinterpret_cast<const char*>(key), size);
-        chmod((m_dir + "/domainkey.dat").c_str(), 0600);
-    }
-    // Each host zero-filled to 64 bytes and enciphered block by block; extra bytes appended as they are.
+    void WriteKey(const uint8_t* key, size_t size = 16) { WriteWhitelistKey(m_dir, key, size); }
     void WriteList(const std::vector<std::string>& hosts, const std::string& tail = "")
     {
-        std::ofstream out(m_list, std::ios::binary);
-        for (const std::string& host : hosts) {
-            uint8_t plain[WHITELIST_RECORD_SIZE] = {};
-            std::memcpy(plain, host.data(), std::min(host.size(), sizeof plain));
-            uint8_t coded[WHITELIST_RECORD_SIZE + 16];
-            uint32_t n = sizeof coded;
-            ASSERT_TRUE(
-                CPacketCipher::Crypt(kKey, 128, plain, sizeof plain, coded, &n, PACKET_CIPHER_AES | PACKET_ENCODE));
-            out.write(reinterpret_cast<const char*>(coded), WHITELIST_RECORD_SIZE);
-        }
-        out << tail;
+        WriteWhitelistHosts(m_list, kKey, hosts, tail);
     }
 
     std::string m_dir;

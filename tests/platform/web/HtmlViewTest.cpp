@@ -13,13 +13,16 @@
 
 namespace {
 
-// Records every navigation and cancels those whose address holds the given text.
+// Records every navigation and every page shown, and cancels the navigations whose address
+// holds the given text.
 class RecordingView : public CHtmlView {
 public:
     std::vector<std::string> seen;
+    std::vector<std::string> shown;
     std::string cancelWith;
 
 protected:
+    void OnDocumentComplete(LPCSTR lpszURL) override { shown.push_back(lpszURL); }
     void OnBeforeNavigate2(LPCSTR lpszURL, DWORD, LPCSTR, std::vector<BYTE>&, LPCSTR, BOOL* pbCancel) override
     {
         seen.push_back(lpszURL);
@@ -116,12 +119,14 @@ TEST_F(HtmlViewTest, LinkClickGoesThroughTheHookWhichMayCancel)
     EXPECT_EQ(m_view.seen[1], m_server->Url("/second.html"));
     EXPECT_EQ(m_view.GetLocationURL(), m_server->Url("/index.html")) << "cancelled: the page stays";
     EXPECT_EQ(Pixel(5, 5), 0xFF0000u);
+    EXPECT_EQ(m_view.shown, std::vector<std::string>{m_server->Url("/index.html")});
 
     m_view.cancelWith.clear();
     m_view.OnLButtonDown(10, linkY + 2);
     m_view.OnLButtonUp(10, linkY + 2);
     EXPECT_EQ(m_view.GetLocationURL(), m_server->Url("/second.html"));
     EXPECT_EQ(Pixel(5, 5), 0x0000FFu);
+    EXPECT_EQ(m_view.shown.back(), m_server->Url("/second.html")) << "the new page is told";
 }
 
 TEST_F(HtmlViewTest, RedirectHopsGoThroughTheHook)
@@ -157,6 +162,26 @@ TEST_F(HtmlViewTest, ClickLinkByTextMatchesGbkBytesExactly)
     EXPECT_EQ(m_view.seen.size(), 2u);
 }
 
+TEST_F(HtmlViewTest, LinksLeaveNoDotStepsInTheirAddress)
+{
+    Write("folder/up.html",
+          "<html><body><a href=\"../second.html\">up</a> <a href=\"./x/../index.html?a=../b\">here</a>"
+          " <a href=\"../../../third.html\">top</a></body></html>");
+    const struct {
+        const char* text;
+        const char* address;
+    } cases[] = {
+        {"up", "/second.html"},
+        {"here", "/folder/index.html?a=../b"},
+        {"top", "/third.html"},
+    };
+    for (const auto& c : cases) {
+        m_view.Navigate2(m_server->Url("/folder/up.html").c_str());
+        EXPECT_EQ(m_view.ClickLinkByText(c.text), 1) << c.text;
+        EXPECT_EQ(m_view.GetLocationURL(), m_server->Url(c.address)) << c.text;
+    }
+}
+
 TEST_F(HtmlViewTest, ReloadFetchesThePageAgainAndErrorsShowAPage)
 {
     m_view.Navigate2(m_server->Url("/second.html").c_str());
@@ -165,6 +190,7 @@ TEST_F(HtmlViewTest, ReloadFetchesThePageAgainAndErrorsShowAPage)
     m_view.Refresh2(REFRESH_COMPLETELY);
     EXPECT_EQ(Pixel(5, 5), 0x00FF00u);
     EXPECT_EQ(m_view.seen.size(), 1u) << "a reload is no navigation";
+    EXPECT_EQ(m_view.shown.size(), 2u) << "but shows the page anew";
 
     m_view.Navigate2(m_server->Url("/missing.html").c_str());
     EXPECT_EQ(m_view.GetLocationURL(), m_server->Url("/missing.html"));
