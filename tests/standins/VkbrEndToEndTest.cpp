@@ -97,14 +97,15 @@ std::string Clipboard(const std::string& xclip, const std::string& display)
     return text;
 }
 
-// Where the side column's parts lie in a maximised 1024 x 768 window: the chat input line,
+// Where the side column's parts lie in a maximised 1024 x 768 window (below the advert bar
+// and the user list): the chat input line,
 // and the chat view's text from its top left to the bottom of its visible lines.
 constexpr int INPUT_X = 850;
 constexpr int INPUT_Y = 745;
 constexpr int CHAT_LEFT = 778;
-constexpr int CHAT_TOP = 262;
+constexpr int CHAT_TOP = 466;
 constexpr int CHAT_RIGHT = 1000;
-constexpr int CHAT_BOTTOM = 405;
+constexpr int CHAT_BOTTOM = 600;
 
 // Whether the lowest line of text in the chat view has red pixels (COLORREF 255) in it.
 bool LastChatLineHasRed(const XScreenshot& shot)
