@@ -25,8 +25,8 @@ struct DepositDlgKind {
     const char* pszKey; // in section "DEPOSIT"
     DWORD dwOk;
     DWORD dwCancel;
-    double dBoxX;       // the amount box's centre on the canvas: x,
-    int nBoxYDivisor;   // and y = canvas width / divisor - offset
+    double dBoxX;     // the amount box's centre on the canvas: x,
+    int nBoxYDivisor; // and y = canvas width / divisor - offset
     int nBoxYOffset;
 };
 

@@ -91,8 +91,7 @@ void CInputBar::LoadQuickSilverPresets()
     const std::string path = pApp->GetUserDataPath();
     char szText[PRESET_TEXT_SIZE] = {};
     for (int i = 0; i < QUICK_SILVER_PRESET_COUNT; ++i) {
-        GetPrivateProfileStringA("FIXDEPOSIT", FormatText("Fix%d", i).c_str(), "", szText, sizeof szText,
-                                 path.c_str());
+        GetPrivateProfileStringA("FIXDEPOSIT", FormatText("Fix%d", i).c_str(), "", szText, sizeof szText, path.c_str());
         m_nPresets[i] = std::atoi(szText);
     }
     // The last key decides: without it every preset is the default.

@@ -139,10 +139,13 @@ void CNumKeyPadDlg::CreateKeys()
     GetClientRect(&client);
     const double dLeft = GetLeft() + client.left, dTop = GetTop() + client.top;
     for (int i = 0; i < KEY_PAD_KEYS; ++i) {
-        const DWORD dwEvent = i < KEY_BACK ? EVENT_KEY_PAD_DIGIT : i == KEY_BACK ? EVENT_KEY_PAD_BACK : EVENT_KEY_PAD_SUBMIT;
+        const DWORD dwEvent = i < KEY_BACK    ? EVENT_KEY_PAD_DIGIT
+                              : i == KEY_BACK ? EVENT_KEY_PAD_BACK
+                                              : EVENT_KEY_PAD_SUBMIT;
         const double x = dLeft + KEY_PITCH_X * (i % KEY_COLUMNS) + KEY_FIRST_X;
         const double y = dTop + KEY_PITCH_Y * (i / KEY_COLUMNS) + KEY_FIRST_Y;
-        Button* pKey = safebox::MakeButton(*this, this, "系统通知框_按钮", dwEvent, i < KEY_BACK ? i : 0, nullptr, x, y);
+        Button* pKey =
+            safebox::MakeButton(*this, this, "系统通知框_按钮", dwEvent, i < KEY_BACK ? i : 0, nullptr, x, y);
         if (!pKey)
             continue;
         pKey->Resize(KEY_WIDTH, KEY_HEIGHT);

@@ -106,8 +106,8 @@ void CSafeBoxDlg::CreateClient()
     // The advert and the note are parts of their own, made here once and redrawn in place.
     const ImageRef advert = GetImageRef("保险箱广告", 0);
     const int nAdvertHeight = Height(advert);
-    m_pAdvert = CreateCanvas(Width(advert) > 0 ? Width(advert) : 1, nAdvertHeight > 0 ? nAdvertHeight : 1,
-                             safebox::KEY_COLOR);
+    m_pAdvert =
+        CreateCanvas(Width(advert) > 0 ? Width(advert) : 1, nAdvertHeight > 0 ? nAdvertHeight : 1, safebox::KEY_COLOR);
     if (m_pAdvert) {
         m_pAdvert->MoveTo(m_pClient->GetX(), m_pClient->GetTop() + 1 + m_pAdvert->GetHeight() / 2);
         m_pAdvert->EnableInput(TRUE);

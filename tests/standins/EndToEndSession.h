@@ -22,6 +22,8 @@ struct RoomKind {
     const char* options = "0x4";
     const char* configs = "0";
     bool watcher = false;
+    const char* protect = "";  // the player's protection password
+    const char* sections = ""; // more sections of room.ini, at its end
 };
 
 // User 11 plays chair 0 of table 3 (or watches it as user 31); robots fill the other chairs.
@@ -33,10 +35,10 @@ inline std::string Room(const std::string& server, const RoomKind& kind, const s
     if (kind.watcher)
         room += "[Seat0]\nUserID=20\nName=机器人\nRobot=1\n[Watcher0]\nUserID=31\nName=看客\nChair=0\n" + program;
     else
-        room += "[Seat0]\nUserID=11\nName=甲\nSilver=5000\n" + program;
+        room += "[Seat0]\nUserID=11\nName=甲\nSilver=5000\nProtect=" + std::string(kind.protect) + "\n" + program;
     for (int c = 1; c < 5; ++c)
         room += "[Seat" + std::to_string(c) + "]\nUserID=" + std::to_string(20 + c) + "\nName=机器人\nRobot=1\n";
-    return room;
+    return room + kind.sections;
 }
 
 // How a session runs besides the server's version.

@@ -81,14 +81,14 @@ TEST(ProtectionAnswer, GroupsOfFourPlusTheMix)
         int32_t mix;
         int32_t answer;
     } cases[] = {
-        {"12345678", 0, 1234 + 5678},                              // 8 digits, two groups
-        {"123456789", 0, 1234 + 5678 + 9},                         // 9: the last group one digit
-        {"1234567890123456", 0, 1234 + 5678 + 9012 + 3456},        // 16: four full groups
-        {"12345678", 87654321, 1234 + 5678 + 8765 + 4321},         // the mix's two halves
-        {"56781234", 87654321, 1234 + 5678 + 8765 + 4321},         // the collision the sum allows
-        {"00010002", 0, 1 + 2},                                    // leading zeros count for nothing
-        {"12345678", -20001, 1234 + 5678 - 2 - 1},                 // truncation toward zero
-        {"99999999999999999", 0, 9999 * 4},                        // nothing past 16 digits
+        {"12345678", 0, 1234 + 5678},                       // 8 digits, two groups
+        {"123456789", 0, 1234 + 5678 + 9},                  // 9: the last group one digit
+        {"1234567890123456", 0, 1234 + 5678 + 9012 + 3456}, // 16: four full groups
+        {"12345678", 87654321, 1234 + 5678 + 8765 + 4321},  // the mix's two halves
+        {"56781234", 87654321, 1234 + 5678 + 8765 + 4321},  // the collision the sum allows
+        {"00010002", 0, 1 + 2},                             // leading zeros count for nothing
+        {"12345678", -20001, 1234 + 5678 - 2 - 1},          // truncation toward zero
+        {"99999999999999999", 0, 9999 * 4},                 // nothing past 16 digits
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.digits);
@@ -193,7 +193,8 @@ TEST_F(SafeBoxTest, PresetsComeFromTheUserDataFileAndTheDialogWritesAllSix)
     } cases[] = {
         {"no file: the defaults", nullptr, {100, 200, 500, 1000, 10000, 30000}},
         {"all six", "[FIXDEPOSIT]\nFix0=1\nFix1=2\nFix2=3\nFix3=4\nFix4=5\nFix5=6\n", {1, 2, 3, 4, 5, 6}},
-        {"the last one empty: the defaults", "[FIXDEPOSIT]\nFix0=1\nFix1=2\nFix5=\n",
+        {"the last one empty: the defaults",
+         "[FIXDEPOSIT]\nFix0=1\nFix1=2\nFix5=\n",
          {100, 200, 500, 1000, 10000, 30000}},
         {"only the last: the others 0", "[FIXDEPOSIT]\nFix5=60\n", {0, 0, 0, 0, 0, 60}},
         {"text that is no number: 0", "[FIXDEPOSIT]\nFix0=abc\nFix5=9\n", {0, 0, 0, 0, 0, 9}},
@@ -280,8 +281,7 @@ TEST_F(SafeBoxTest, RecentAmountsLiveInTheDepositSection)
         {"a known amount writes nothing", "100|500|", {500}, {100, 500}, "100|500|"},
         {"twice the same: once", "", {500, 500}, {500}, "500|"},
         {"the seventh drops the oldest", "1|2|3|4|5|6|", {7}, {2, 3, 4, 5, 6, 7}, "2|3|4|5|6|7|"},
-        {"more than six keep their length", "1|2|3|4|5|6|7|8|", {9}, {2, 3, 4, 5, 6, 7, 8, 9},
-         "2|3|4|5|6|7|8|9|"},
+        {"more than six keep their length", "1|2|3|4|5|6|7|8|", {9}, {2, 3, 4, 5, 6, 7, 8, 9}, "2|3|4|5|6|7|8|9|"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
