@@ -105,7 +105,7 @@ void CDepositDlg::CreateButtons()
     RECT client{};
     GetClientRect(&client);
     const double y = GetTop() + client.top + (client.bottom - client.top) * 7 / 8.0 - 2;
-    safebox::MakeOkCancel(*this, m_pCanvas, y, m_kind.dwOk, m_kind.dwCancel);
+    m_pOkButton = safebox::MakeOkCancel(*this, m_pCanvas, y, m_kind.dwOk, m_kind.dwCancel);
     safebox::MakeCloseButton(*this, m_kind.dwCancel);
 }
 

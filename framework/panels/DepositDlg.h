@@ -13,6 +13,7 @@
 
 #include "engine/objects/DialogObject.h"
 
+class Button;
 class CDropCombo;
 
 constexpr int DEPOSIT_RECENT_MAX = 6;
@@ -58,6 +59,7 @@ public:
 
     const std::vector<int32_t>& GetRecentAmounts() const { return m_recent; }
     CDropCombo* GetAmountBox() const { return m_pAmountBox; }
+    Button* GetOkButton() const { return m_pOkButton; }
     int32_t GetAmount() const { return m_nAmount; }
 
 protected:
@@ -76,6 +78,7 @@ protected:
 private:
     const DepositDlgKind& m_kind;
     CanvasObject* m_pCanvas = nullptr;
+    Button* m_pOkButton = nullptr;
 };
 
 class CSaveDepositDlg : public CDepositDlg {

@@ -180,7 +180,7 @@ void CSafeBoxDlg::CreateButtons()
     const int y0 = ah + fh + 60;
     const double y = GetTop() + client.top + y0 + (m_nClientHeight - y0) / 2;
     const double dRowLeft = GetLeft() + (client.left + client.right) / 2.0 - (2 * bw + sw + 2 * BUTTON_GAP) / 2.0;
-    Button* pTake = safebox::MakeButton(*this, m_pClient, "保险箱按钮", EVENT_SAFE_BOX_TAKE, 0, "划拨到游戏",
+    m_pTakeButton = safebox::MakeButton(*this, m_pClient, "保险箱按钮", EVENT_SAFE_BOX_TAKE, 0, "划拨到游戏",
                                         dRowLeft + bw / 2.0, y);
     Button* pSave = safebox::MakeButton(*this, m_pClient, "保险箱按钮", EVENT_SAFE_BOX_SAVE, 0, "存入保险箱",
                                         dRowLeft + bw + BUTTON_GAP + bw / 2.0, y);
@@ -189,7 +189,7 @@ void CSafeBoxDlg::CreateButtons()
     safebox::MakeCloseButton(*this, EVENT_SAFE_BOX_CLOSE);
     CGameApp* pApp = safebox::App();
     if (!pApp || !pApp->CanTransferSilver()) {
-        for (Button* pButton : {pTake, pSave})
+        for (Button* pButton : {m_pTakeButton, pSave})
             if (pButton)
                 pButton->Enable(FALSE);
     }

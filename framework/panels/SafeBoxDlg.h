@@ -9,6 +9,7 @@
 
 #include "engine/objects/DialogObject.h"
 
+class Button;
 class CSaveDepositDlg;
 class CTakeDepositDlg;
 
@@ -49,6 +50,7 @@ public:
 
     CSaveDepositDlg* GetSaveDialog() const { return m_pSaveDlg; }
     CTakeDepositDlg* GetTakeDialog() const { return m_pTakeDlg; }
+    Button* GetTakeButton() const { return m_pTakeButton; }
 
 private:
     int m_nBalance = 0;
@@ -59,4 +61,5 @@ private:
     CanvasObject* m_pClient = nullptr;
     CanvasObject* m_pAdvert = nullptr;
     CanvasObject* m_pNote = nullptr;
+    Button* m_pTakeButton = nullptr;
 };

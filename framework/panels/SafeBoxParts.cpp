@@ -104,13 +104,14 @@ Button* MakeCloseButton(DialogObject& dialog, DWORD dwEvent)
     return pClose;
 }
 
-void MakeOkCancel(DialogObject& dialog, CanvasObject* pCanvas, double y, DWORD dwOk, DWORD dwCancel)
+Button* MakeOkCancel(DialogObject& dialog, CanvasObject* pCanvas, double y, DWORD dwOk, DWORD dwCancel)
 {
     const ImageRef image = dialog.GetImageRef("系统通知框_按钮", 0);
     const double dHalf = (image.record ? image.width : 0) / 2.0;
     const double dCentre = pCanvas->GetX();
-    MakeButton(dialog, pCanvas, "系统通知框_按钮", dwOk, 0, "确定", dCentre - OK_CANCEL_GAP - dHalf, y);
+    Button* pOk = MakeButton(dialog, pCanvas, "系统通知框_按钮", dwOk, 0, "确定", dCentre - OK_CANCEL_GAP - dHalf, y);
     MakeButton(dialog, pCanvas, "系统通知框_按钮", dwCancel, 0, "取消", dCentre + OK_CANCEL_GAP + dHalf, y);
+    return pOk;
 }
 
 void ShowBox(const std::string& text, const ObjectEvent* pFirst)

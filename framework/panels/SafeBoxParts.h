@@ -39,8 +39,8 @@ Button* MakeButton(DialogObject& dialog, GameObject* pParent, const char* pszIma
                    const char* pszCaption, double x, double y);
 // The close button "系统信息框_关闭" at the dialog's top-right corner.
 Button* MakeCloseButton(DialogObject& dialog, DWORD dwEvent);
-// "确定" and "取消" of "系统通知框_按钮", 24 pixels either side of the canvas centre.
-void MakeOkCancel(DialogObject& dialog, CanvasObject* pCanvas, double y, DWORD dwOk, DWORD dwCancel);
+// "确定" and "取消" of "系统通知框_按钮", 24 pixels either side of the canvas centre; "确定".
+Button* MakeOkCancel(DialogObject& dialog, CanvasObject* pCanvas, double y, DWORD dwOk, DWORD dwCancel);
 
 // A message box of the safe box: count-down 10, face "pqf打牌", one answer (the first event
 // may be null) or two.

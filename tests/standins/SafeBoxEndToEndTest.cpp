@@ -28,12 +28,12 @@ std::string Client(const std::string& text) { return "gameclient uid=11 " + text
 // refusals, and a protection query refused with another code that stops the take.
 TEST(SafeBoxEndToEndTest, WithoutAPasswordSilverMovesBothWays)
 {
-    const std::string script = "silver:6000;"                                 // the query refused: no take
-                               "silver:4000;wait-silver:4000;"                // 1000 saved
-                               "safebox;save:500;ok;wait-silver:3500;ok;"     // the dialog saves 500
-                               "safebox;take:300;wait-silver:3800;ok;"        // no password: taken with 0
-                               "safebox;save:1000;ok;amount;"                 // 60092: 800 may go
-                               "silver:100000;"                               // more than the box holds
+    const std::string script = "silver:6000;"                             // the query refused: no take
+                               "silver:4000;wait-silver:4000;"            // 1000 saved
+                               "safebox;save:500;ok;wait-silver:3500;ok;" // the dialog saves 500
+                               "safebox;take:300;wait-silver:3800;ok;"    // no password: taken with 0
+                               "safebox;save:1000;ok;amount;"             // 60092: 800 may go
+                               "silver:100000;"                           // more than the box holds
                                "safebox";
     Session s(kServer, {.env = {"GAMECLIENT_SIDE_COLUMN=1"},
                         .controls = {"refuse-protection 1030"},
@@ -95,7 +95,8 @@ TEST(SafeBoxEndToEndTest, WithAPasswordTheKeypadsAnswerDecides)
     script += "silver:4800;pad:12345678";
     Session s(kServer,
               {.env = {"GAMECLIENT_SIDE_COLUMN=1"},
-               .script = script, .kind = RoomKind{.options = kOptions, .configs = kTransfer, .protect = "12345678", .sections = kKeep}});
+               .script = script,
+               .kind = RoomKind{.options = kOptions, .configs = kTransfer, .protect = "12345678", .sections = kKeep}});
     ASSERT_NE(s.server->nPort, 0) << s.Everything();
     ASSERT_NE(s.lobby->Wait(Client("entered ok=1")), "") << s.Everything();
     ASSERT_FALSE(s.lobby->Saw(Client("no input bar"))) << s.Everything();

@@ -215,10 +215,26 @@ TEST_F(SafeBoxTest, PresetsComeFromTheUserDataFileAndTheDialogWritesAllSix)
 
     std::filesystem::remove(UserData());
     Run(300, [&](SideColumnApp& app, SideColumn& scene, CInputBar* bar) {
-        scene.layer->OnEvent(ObjectEvent{0, EVENT_SYSTEM_QUICK_SILVER, 0, 0});
+        // The system bar's button latches while the panel is open; a second press closes it.
+        auto* button = dynamic_cast<Button*>(scene.objects->FindObjectByName("系统栏划银按钮"));
+        ASSERT_NE(nullptr, button);
         CSkinPopupMenu* panel = bar->GetQuickSilverPanel();
         ASSERT_NE(nullptr, panel);
+        scene.layer->OnEvent(ObjectEvent{0, EVENT_SYSTEM_QUICK_SILVER, 0, 0});
         EXPECT_TRUE(panel->IsShown());
+        EXPECT_TRUE(button->IsChecked());
+        // Its right edge 50 left of the column's, its bottom on the input bar (centres are whole).
+        RECT column{};
+        scene.layer->GetRect(&column);
+        EXPECT_NEAR(column.right - 50, panel->GetRight(), 0.5);
+        EXPECT_NEAR(bar->GetTop(), panel->GetBottom(), 0.5);
+        scene.layer->OnEvent(ObjectEvent{0, EVENT_SYSTEM_QUICK_SILVER, 0, 0});
+        EXPECT_FALSE(panel->IsShown());
+        EXPECT_FALSE(button->IsChecked());
+        // The focus going elsewhere releases the button.
+        scene.layer->OnEvent(ObjectEvent{0, EVENT_SYSTEM_QUICK_SILVER, 0, 0});
+        bar->OnEvent(ObjectEvent{0, EVENT_BAR_PANEL_BLUR, 0, 0});
+        EXPECT_FALSE(button->IsChecked());
         EXPECT_EQ("100 两", panel->GetItem(0)->GetText());
         EXPECT_EQ("保 险 箱", panel->GetItem(7)->GetText());
         panel->GetItem(6)->OnClick();
