@@ -204,7 +204,9 @@ void CInputBar::ApplyQuickSilver(int nTarget)
     const int nSilver = safebox::OwnSilver();
     if (nTarget == nSilver) {
         safebox::ShowBox("当前银子等于设定值。");
-    } else if (nTarget < nSilver) {
+        return;
+    }
+    if (nTarget < nSilver) {
         int32_t nAmount = nSilver - nTarget;
         safebox::ShowWait("正在存银子，请您稍候......", TRUE);
         std::string strError;

@@ -280,6 +280,13 @@ TEST_F(SafeBoxTest, ThePresetItemsAreDisabledWhereSilverDoesNotMove)
                 EXPECT_EQ(i >= 6, panel->GetItem(i)->IsInputEnabled() != FALSE);
                 EXPECT_EQ(i < 6, panel->GetItem(i)->IsBold() != FALSE);
             }
+            // The safe box opens, but its transfer buttons are disabled; "关闭" still closes.
+            bar->OpenSafeBox();
+            CSafeBoxDlg* box = bar->GetSafeBoxDialog();
+            ASSERT_NE(nullptr, box);
+            EXPECT_FALSE(box->GetTakeButton()->IsInputEnabled());
+            box->OnEvent(ObjectEvent{0, EVENT_SAFE_BOX_CLOSE, 0, 0});
+            EXPECT_FALSE(box->IsShown());
         },
         FALSE);
 }

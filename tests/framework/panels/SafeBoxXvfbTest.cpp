@@ -89,7 +89,8 @@ private:
     }
     static std::string At(GameObject* object)
     {
-        return std::to_string(static_cast<int>(object->GetX())) + " " + std::to_string(static_cast<int>(object->GetY()));
+        return std::to_string(static_cast<int>(object->GetX())) + " " +
+               std::to_string(static_cast<int>(object->GetY()));
     }
     // The screen shows something else than before at the point.
     bool Drawn(int x, int y, const std::array<int, 3>& before)
@@ -126,7 +127,8 @@ private:
             !WaitUntil(
                 [&] {
                     const auto& sent = m_connection.silver;
-                    return std::any_of(sent.begin(), sent.end(), [](const std::string& r) { return r.rfind("take", 0) == 0; });
+                    return std::any_of(sent.begin(), sent.end(),
+                                       [](const std::string& r) { return r.rfind("take", 0) == 0; });
                 },
                 "the take"))
             return;
