@@ -195,36 +195,30 @@ void CSafeBoxDlg::CreateButtons()
     }
 }
 
-void CSafeBoxDlg::OpenSaveDialog()
-{
-    if (!m_pSaveDlg) {
-        m_pSaveDlg = new CSaveDepositDlg;
-        AddToScene(m_pSaveDlg);
-        CGameApp* pApp = safebox::App();
-        m_pSaveDlg->Create(pApp ? pApp->GetTitle() : "");
-        m_pSaveDlg->SetDepth(SAVE_DEPTH);
-        m_pSaveDlg->SetDraggable(TRUE);
-    }
-    safebox::CentreOnView(m_pSaveDlg);
-    m_pSaveDlg->Show();
-    m_pSaveDlg->FocusAmount();
-    m_pSaveDlg->Refresh();
-}
+void CSafeBoxDlg::OpenSaveDialog() { OpenTransferDialog(m_pSaveDlg, SAVE_DEPTH); }
 
-void CSafeBoxDlg::OpenTakeDialog()
+void CSafeBoxDlg::OpenTakeDialog() { OpenTransferDialog(m_pTakeDlg, TAKE_DEPTH); }
+
+template <class Dialog> void CSafeBoxDlg::OpenTransferDialog(Dialog*& pDialog, double dDepth)
 {
-    if (!m_pTakeDlg) {
-        m_pTakeDlg = new CTakeDepositDlg;
-        AddToScene(m_pTakeDlg);
+    if (!pDialog) {
+        auto* pMade = new Dialog;
+        AddToScene(pMade);
+        if (!pMade->IsRegistered()) {
+            delete pMade;
+            return;
+        }
+        pDialog = pMade;
         CGameApp* pApp = safebox::App();
-        m_pTakeDlg->Create(pApp ? pApp->GetTitle() : "");
-        m_pTakeDlg->SetDepth(TAKE_DEPTH);
-        m_pTakeDlg->SetDraggable(TRUE);
+        pDialog->Create(pApp ? pApp->GetTitle() : "");
+        pDialog->SetDepth(dDepth);
+        pDialog->SetDraggable(TRUE);
     }
-    safebox::CentreOnView(m_pTakeDlg);
-    m_pTakeDlg->Show();
-    m_pTakeDlg->FocusAmount();
-    m_pTakeDlg->Refresh();
+    // It opens on top of this dialog, which stays open behind it.
+    safebox::CentreOnView(pDialog);
+    pDialog->Show();
+    pDialog->FocusAmount();
+    pDialog->Refresh();
 }
 
 void CSafeBoxDlg::RefreshBalance()

@@ -53,6 +53,9 @@ public:
     Button* GetTakeButton() const { return m_pTakeButton; }
 
 private:
+    // Made, placed and registered on first use; then centred, shown and given the focus.
+    template <class Dialog> void OpenTransferDialog(Dialog*& pDialog, double dDepth);
+
     int m_nBalance = 0;
     int m_nClientWidth = 0;
     int m_nClientHeight = 0;

@@ -355,3 +355,41 @@ TEST_F(SafeBoxTest, TheSafeBoxDialogRedrawsWithoutNewObjects)
         EXPECT_FALSE(box->IsShown());
     });
 }
+
+TEST_F(SafeBoxTest, TheTakeDialogSendsTheKeypadsAnswerOnlyWhenThereIsAPassword)
+{
+    Run(300, [&](SideColumnApp& app, SideColumn&, CInputBar* bar) {
+        bar->OpenSafeBox();
+        CSafeBoxDlg* box = bar->GetSafeBoxDialog();
+        ASSERT_NE(nullptr, box);
+        auto take = [&](int amount) {
+            box->OnEvent(ObjectEvent{0, EVENT_SAFE_BOX_TAKE, 0, 0});
+            CTakeDepositDlg* dialog = box->GetTakeDialog();
+            dialog->GetAmountBox()->Clear();
+            dialog->GetAmountBox()->SetText(std::to_string(amount).c_str());
+            dialog->OnEvent(ObjectEvent{0, 80000010, 0, 0});
+            return dialog;
+        };
+        // With a password the keypad opens in the take dialog's mode; its answer goes out.
+        app.connection.dwProtectionCode = 10;
+        app.connection.nMix = 4321;
+        CTakeDepositDlg* dialog = take(100);
+        EXPECT_FALSE(dialog->IsShown());
+        CNumKeyPadDlg* pad = bar->GetKeyPad();
+        ASSERT_NE(nullptr, pad);
+        Type(pad, "12345678");
+        pad->OnEvent(ObjectEvent{0, EVENT_KEY_PAD_SUBMIT, 0, 0});
+        const std::string answer = std::to_string(ComputeProtectionAnswer("12345678", 4321));
+        // Without one the take carries 0, never the keypad's earlier answer.
+        app.connection.dwProtectionCode = 60000;
+        take(200);
+        // Any other refusal: its text, the dialog stays open and nothing is taken.
+        app.connection.dwProtectionCode = 1030;
+        take(300);
+        EXPECT_TRUE(dialog->IsShown());
+        EXPECT_EQ((std::vector<std::string>{"query", "protection", "take:100:" + answer, "query", "protection",
+                                            "take:200:0", "query", "protection"}),
+                  app.connection.silver);
+        EXPECT_EQ((std::vector<int32_t>{100, 200}), dialog->GetRecentAmounts());
+    });
+}
