@@ -87,7 +87,8 @@ TEST(SafeBoxEndToEndTest, WithoutAPasswordSilverMovesBothWays)
 // button sends nothing.
 TEST(SafeBoxEndToEndTest, WithAPasswordTheKeypadsAnswerDecides)
 {
-    std::string script = "silver:4000;wait-silver:4000;"
+    std::string script = "panel;preset:4;pad:12345678;" // 10000: more than the empty box holds
+                         "silver:4000;wait-silver:4000;"
                          "silver:4500;pad:12345678;wait-silver:4500;"
                          "safebox;take:100;pad:1234567;padclose;";
     for (int i = 0; i < 5; ++i)
@@ -100,6 +101,13 @@ TEST(SafeBoxEndToEndTest, WithAPasswordTheKeypadsAnswerDecides)
     ASSERT_NE(s.server->nPort, 0) << s.Everything();
     ASSERT_NE(s.lobby->Wait(Client("entered ok=1")), "") << s.Everything();
     ASSERT_FALSE(s.lobby->Saw(Client("no input bar"))) << s.Everything();
+
+    // The quick-silver panel's preset item asks for the password too.
+    EXPECT_NE(s.lobby->Wait(Client("panel shown=1")), "") << s.Everything();
+    EXPECT_NE(s.lobby->Wait(Client("preset 10000 两")), "") << s.Everything();
+    EXPECT_NE(s.lobby->Wait(Client("keypad shown=1")), "") << s.Everything();
+    EXPECT_NE(s.server->WaitAll({"reply id=200041", "code=60005"}), "") << s.Everything();
+    EXPECT_NE(s.lobby->Wait(Client("box text=您的保险箱里的银子不够。")), "") << s.Everything();
 
     EXPECT_NE(s.lobby->Wait(Client("silver=4000")), "") << s.Everything();
     // The keypad asks; its answer takes the 500 and it keeps nothing of it.

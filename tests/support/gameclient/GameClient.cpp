@@ -10,6 +10,8 @@
 //   reason:TEXT   types TEXT into the forced-exit box and presses its OK
 //   ok            answers the last message box as its OK button would
 //   silver:N      asks the input bar to bring the game silver to N (the quick-silver road)
+//   panel         presses the system bar's safe-box button, which opens the quick-silver panel
+//   preset:I      clicks the panel's item I
 //   safebox       opens the safe box from the quick-silver panel's item and tells its balance
 //   save:N, take:N  types N into the safe box's transfer dialog and presses its "确定"
 //   pad:DIGITS    presses the keypad's keys that show the digits, then its "确定"
@@ -37,6 +39,8 @@
 #include "framework/panels/NumKeyPadDlg.h"
 #include "framework/panels/RequestBoxes.h"
 #include "framework/panels/SafeBoxDlg.h"
+#include "framework/panels/SkinMenuItem.h"
+#include "framework/panels/SkinPopupMenu.h"
 #include "framework/panels/SystemLayer.h"
 #include "framework/protocol/HallRecords.h"
 #include "framework/scene/GameFrameWnd.h"
@@ -222,6 +226,16 @@ private:
         CNumKeyPadDlg* pPad = pBar->GetKeyPad();
         if (step.rfind("silver:", 0) == 0) {
             pBar->OnEvent(ObjectEvent{0, EVENT_BAR_SILVER_TARGET, static_cast<EngineParam>(Number(step)), 0});
+            Say("keypad shown=%d", pBar->GetKeyPad() && pBar->GetKeyPad()->IsShown() ? 1 : 0);
+        } else if (step == "panel") {
+            if (GameObject* pLayer = GetSubSystem())
+                pLayer->OnEvent(ObjectEvent{0, EVENT_SYSTEM_QUICK_SILVER, 0, 0});
+            Say("panel shown=%d", pBar->GetQuickSilverPanel() && pBar->GetQuickSilverPanel()->IsShown() ? 1 : 0);
+        } else if (step.rfind("preset:", 0) == 0 && pBar->GetQuickSilverPanel()) {
+            if (CSkinMenuItem* pItem = pBar->GetQuickSilverPanel()->GetItem(Number(step))) {
+                Say("preset %s", pItem->GetText().c_str());
+                pItem->OnClick();
+            }
             Say("keypad shown=%d", pBar->GetKeyPad() && pBar->GetKeyPad()->IsShown() ? 1 : 0);
         } else if (step == "safebox") {
             pBar->OnEvent(ObjectEvent{0, EVENT_BAR_OPEN_SAFE_BOX, 0, 0});
