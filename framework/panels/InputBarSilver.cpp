@@ -338,8 +338,7 @@ void CInputBar::OpenQuickSilverSettings()
             delete pDialog;
             return;
         }
-        m_pPresetDlg = pDialog;
-        pDialog->Create();
+        m_pPresetDlg = pDialog; // registering made it
         pDialog->SetDepth(PRESET_DIALOG_DEPTH);
         pDialog->SetDraggable(TRUE);
     }

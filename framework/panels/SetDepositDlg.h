@@ -19,12 +19,13 @@ public:
     CSetDepositDlg() = default;
     ~CSetDepositDlg() override = default;
 
+    // Runs when the dialog is registered.
+    void Create() override;
     DWORD OnEvent(const ObjectEvent& event) override;
     void DrawTitle() override;
 
     //---- Own operations, in slot order ----
 
-    virtual void Create();
     virtual void CreateClient();
     virtual void DrawClient();
     virtual void CreateInputs();

@@ -237,10 +237,15 @@ TEST_F(SafeBoxTest, PresetsComeFromTheUserDataFileAndTheDialogWritesAllSix)
         EXPECT_FALSE(button->IsChecked());
         EXPECT_EQ("100 两", panel->GetItem(0)->GetText());
         EXPECT_EQ("保 险 箱", panel->GetItem(7)->GetText());
+        const size_t before = scene.objects->GetObjectCount();
         panel->GetItem(6)->OnClick();
         EXPECT_FALSE(panel->IsShown());
         CSetDepositDlg* dialog = bar->GetPresetDialog();
         ASSERT_NE(nullptr, dialog);
+        // Registering builds the dialog; the bar builds it no second time.
+        const size_t opened = scene.objects->GetObjectCount();
+        scene.layer->AddToScene(new CSetDepositDlg);
+        EXPECT_EQ(opened - before, scene.objects->GetObjectCount() - opened);
         EXPECT_EQ("500", dialog->GetInput(2)->GetText());
         // "取消" writes nothing.
         dialog->GetInput(2)->Clear();
@@ -248,7 +253,9 @@ TEST_F(SafeBoxTest, PresetsComeFromTheUserDataFileAndTheDialogWritesAllSix)
         dialog->OnEvent(ObjectEvent{0, EVENT_SET_DEPOSIT_CANCEL, 0, 0});
         EXPECT_FALSE(std::filesystem::exists(UserData()));
         // "确定" writes all six, an emptied field as 0; the panel shows them when opened again.
+        const size_t objects = scene.objects->GetObjectCount();
         bar->OpenQuickSilverSettings();
+        EXPECT_EQ(objects, scene.objects->GetObjectCount()) << "the dialog is made once";
         EXPECT_EQ("500", dialog->GetInput(2)->GetText());
         dialog->GetInput(0)->Clear();
         dialog->GetInput(2)->Clear();
