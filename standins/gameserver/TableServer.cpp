@@ -436,6 +436,12 @@ void CTableServer::RefuseNextLeave(uint32_t nCode, int32_t nSeconds)
     Log("next leave refused code=%u seconds=%d", nCode, nSeconds);
 }
 
+void CTableServer::RefuseNextProtectionQuery(uint32_t nCode)
+{
+    m_nRefuseProtection = nCode;
+    Log("next protection query refused code=%u", nCode);
+}
+
 bool CTableServer::PushToChair(int32_t nChair, uint32_t nId, const std::string& body)
 {
     bool bAny = false;

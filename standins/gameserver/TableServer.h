@@ -40,6 +40,8 @@ public:
     void SetPlaying(bool bPlaying);
     // The next 201125 of a session is refused with the code (210085 carries the seconds).
     void RefuseNextLeave(uint32_t nCode, int32_t nSeconds);
+    // The next 200043 of a session is refused with the code, as a failing server would.
+    void RefuseNextProtectionQuery(uint32_t nCode);
     // false when no session sits on (or, for a watcher, watches) the chair.
     bool PushToChair(int32_t nChair, uint32_t nId, const std::string& body);
 
@@ -114,5 +116,6 @@ private:
     bool m_bPlaying = false;
     uint32_t m_nRefuseLeave = 0;
     int32_t m_nRefuseSeconds = 0;
+    uint32_t m_nRefuseProtection = 0;
     CTableRound m_round; // last: it asks the sessions from its construction on
 };

@@ -23,6 +23,8 @@ struct RoomKind {
     const char* options = "0x4";
     const char* configs = "0";
     bool watcher = false;
+    const char* protect = "";  // the player's protection password
+    const char* sections = ""; // more sections of room.ini, at its end
 };
 
 // A second person at the table, user 12 in chair 1: the program the lobby starts for him and
@@ -43,13 +45,13 @@ inline std::string Room(const std::string& server, const RoomKind& kind, const s
     if (kind.watcher)
         room += "[Seat0]\nUserID=20\nName=机器人\nRobot=1\n[Watcher0]\nUserID=31\nName=看客\nChair=0\n" + program;
     else
-        room += "[Seat0]\nUserID=11\nName=甲\nSilver=5000\n" + program;
+        room += "[Seat0]\nUserID=11\nName=甲\nSilver=5000\nProtect=" + std::string(kind.protect) + "\n" + program;
     if (second)
         room += "[Seat1]\nUserID=12\nName=乙\nSilver=5000\nProgram=" + second->client + "\n" +
                 (second->display.empty() ? "" : "Display=" + second->display + "\n");
     for (int c = second ? 2 : 1; c < 5; ++c)
         room += "[Seat" + std::to_string(c) + "]\nUserID=" + std::to_string(20 + c) + "\nName=机器人\nRobot=1\n";
-    return room;
+    return room + kind.sections;
 }
 
 // How a session runs besides the server's version.

@@ -397,6 +397,27 @@ TEST_F(GameServerTest, WrongAnswersLockTheTakeForAWhile)
     EXPECT_EQ(error, "由于您连续的保护密码计算结果错误,系统禁止您在这段时间内取银子。");
 }
 
+TEST_F(GameServerTest, ARefusedProtectionQueryIsAnsweredOnceWithItsCode)
+{
+    Start();
+    Client& player = Enter(kPlayer, 3);
+    for (const char* pszBad : {"refuse-protection 10", "refuse-protection 0", "refuse-protection x"}) {
+        m_server->Control(pszBad);
+        EXPECT_NE(m_server->Wait(std::string("not a control: ") + pszBad), "") << m_server->All();
+    }
+    m_server->Control("refuse-protection 1030");
+    ASSERT_NE(m_server->Wait("control ok: refuse-protection 1030"), "") << m_server->All();
+    std::string error;
+    ProtectionRecord protection{};
+    DWORD dwCode = 0;
+    EXPECT_FALSE(player.conn.QueryProtection(error, &protection, &dwCode));
+    EXPECT_EQ(dwCode, 1030u);
+    EXPECT_NE(error, "");
+    // Only the next one: the one after it issues a mix again.
+    EXPECT_TRUE(player.conn.QueryProtection(error, &protection, &dwCode)) << error;
+    EXPECT_EQ(dwCode, 10u);
+}
+
 TEST_F(GameServerTest, ShortBodiesAndForeignChairsAreRefusedAndTheConnectionGoesOn)
 {
     Start();
