@@ -12,7 +12,7 @@
 struct CheckedCard {
     int nCardID; // -1 hidden
     int nChair;
-    int nState; // 1 in a hand
+    int nState;      // 1 in a hand
     int nChange = 0; // CARD_CHECK_*, set by the repair
 };
 

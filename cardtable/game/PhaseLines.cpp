@@ -60,6 +60,7 @@ std::vector<std::string> TributeLines(const TributeNotice& notice, TributeKind k
 std::string OpenPlayLine(const std::string& name)
 {
     char line[512];
-    std::snprintf(line, sizeof line, "【系统】玩家<c=%d>%s<c=0>选择了明打！\r\n", kNameColor, EscapeMarkup(name).c_str());
+    std::snprintf(line, sizeof line, "【系统】玩家<c=%d>%s<c=0>选择了明打！\r\n", kNameColor,
+                  EscapeMarkup(name).c_str());
     return line;
 }

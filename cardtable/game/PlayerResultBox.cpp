@@ -3,9 +3,9 @@
 #include "cardtable/game/BoxEvents.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
-#include "engine/objects/UIObject.h"
 #include "engine/objects/NumberText.h"
 #include "engine/objects/ObjectFlags.h"
+#include "engine/objects/UIObject.h"
 
 namespace {
 

@@ -84,8 +84,7 @@ CanvasObject* CreateSettlementCanvas(UIObject* pView, int nPlayMode)
     return pBox;
 }
 
-Button* AttachSettlementButton(UIObject* pView, CanvasObject* pBox, const char* pszImage, DWORD dwEvent, int dx,
-                               int dy)
+Button* AttachSettlementButton(UIObject* pView, CanvasObject* pBox, const char* pszImage, DWORD dwEvent, int dx, int dy)
 {
     auto* pButton = new Button;
     pView->AddToScene(pButton);

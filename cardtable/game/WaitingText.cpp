@@ -15,7 +15,7 @@ struct WaitingStep {
 
 // In the order they are tested: the sell-three step wins over the call of an ally.
 constexpr WaitingStep kWaitingSteps[] = {
-    {0x20000, "等待玩家3卖3"},  {0x200000, "等待地主叫盟友"}, {0x400000, "等待老财选择明打暗打"},
+    {0x20000, "等待玩家3卖3"}, {0x200000, "等待地主叫盟友"}, {0x400000, "等待老财选择明打暗打"},
     {0x40000, "等待玩家进贡"}, {0x100000, "等待玩家进贡"},
 };
 

@@ -47,7 +47,10 @@ public:
         drawn.push_back({"text", 0, x, y, text});
         colors.push_back(m_crColor);
     }
-    void DrawTextCentered(int32_t x, int32_t y, const char* text) override { drawn.push_back({"centred", 0, x, y, text}); }
+    void DrawTextCentered(int32_t x, int32_t y, const char* text) override
+    {
+        drawn.push_back({"centred", 0, x, y, text});
+    }
     void SetColor(COLORREF color, double opacity) override
     {
         m_crColor = color;

@@ -90,7 +90,7 @@ TEST(CardCheckTest, CountsThatStillDifferLeaveTheHands)
 TEST(CardCheckTest, ChairsAndCardsOutsideTheTableAreNotTaken)
 {
     Deal deal;
-    deal.notice.cards[10].nChairNO = 7;  // chair 0's record names no chair
+    deal.notice.cards[10].nChairNO = 7;     // chair 0's record names no chair
     deal.notice.cards[11] = {999, 0, kOwn}; // an own record outside the deck
     deal.cards[10].nChair = -3;
     const CardCheckReport report = RepairOwnHand(deal.notice, kOwn, kPrev, deal.cards);

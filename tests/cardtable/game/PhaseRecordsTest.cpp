@@ -27,7 +27,8 @@ TEST(PhaseRecordsTest, YieldedCardsAreCardTopThenTheListWithinItsBounds)
         {0, {17}, {215, 17}},
         {0, {-1}, {215}},
         {2, {5, -1, 9}, {215, 5, 9}},
-        {15, std::vector<int>(16, 3), [] {
+        {15, std::vector<int>(16, 3),
+         [] {
              std::vector<int> v{215};
              v.insert(v.end(), 16, 3);
              return v;

@@ -2,9 +2,9 @@
 // the rows' icons, places, marks and changes, the stamps, the sound by the own result, the
 // first game's canvas size, and the result box's countdown and continue events.
 
+#include "cardtable/game/SettlementBox.h"
 #include "cardtable/game/BoxEvents.h"
 #include "cardtable/game/PlayerResultBox.h"
-#include "cardtable/game/SettlementBox.h"
 #include "engine/objects/EngineEvents.h"
 #include "tests/cardtable/game/BoxScene.h"
 
@@ -96,7 +96,8 @@ TEST_F(SettlementBoxTest, RowsFollowTheLandlordAndHisAlly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nLandlord);
-        RecordingCanvas* pBox = DrawSettlementOf({c.nLandlord, c.nAlly, c.nPlayMode, {}, {}, {}, {}, {}}, Facts(0, false));
+        RecordingCanvas* pBox =
+            DrawSettlementOf({c.nLandlord, c.nAlly, c.nPlayMode, {}, {}, {}, {}, {}}, Facts(0, false));
         ASSERT_NE(nullptr, pBox);
         const std::vector<DrawnItem> names = Only(pBox->drawn, "text");
         EXPECT_EQ(c.names, Texts(names));
@@ -116,8 +117,8 @@ TEST_F(SettlementBoxTest, RowsFollowTheLandlordAndHisAlly)
 
 TEST_F(SettlementBoxTest, RowsShowPlacesMarksAndChanges)
 {
-    const Game g{2, 4, 2, {1, 2, 1, 2, 1}, {-5, 0, 12, 7, -30}, {100, 200, 300, 400, 500}, {3, 0, 1, 6, 2},
-                 {0, 1, 0, 0, 0}};
+    const Game g{
+        2, 4, 2, {1, 2, 1, 2, 1}, {-5, 0, 12, 7, -30}, {100, 200, 300, 400, 500}, {3, 0, 1, 6, 2}, {0, 1, 0, 0, 0}};
     RecordingCanvas* pBox = DrawSettlementOf(g, Facts(1, false));
     // Rows: 2, 4, 0, 1, 3.
     EXPECT_EQ((std::vector<DrawnItem>{{"digits", 0, 320, 78, "+12"},
@@ -127,8 +128,8 @@ TEST_F(SettlementBoxTest, RowsShowPlacesMarksAndChanges)
                                       {"digits", 0, 325, 230, "+7"}}),
               Only(pBox->drawn, "digits"));
     // Place 6 is outside the table: no place word.
-    EXPECT_EQ((std::vector<DrawnItem>{{"word名次", 0, 200, 69, ""}, {"word名次", 1, 200, 107, ""},
-                                      {"word名次", 2, 200, 145, ""}}),
+    EXPECT_EQ((std::vector<DrawnItem>{
+                  {"word名次", 0, 200, 69, ""}, {"word名次", 1, 200, 107, ""}, {"word名次", 2, 200, 145, ""}}),
               Only(pBox->drawn, "word名次"));
     EXPECT_EQ((std::vector<DrawnItem>{{"word_闷", 0, 270, 186, ""}}), Only(pBox->drawn, "word_闷"));
     // The own row (chair 1, the fourth) in its own colour.
@@ -150,10 +151,31 @@ TEST_F(SettlementBoxTest, StampsAndSoundFollowTheResults)
         bool bOpen;
         std::string sound;
     } cases[] = {
-        {2, 4, 1, {2, 2, 1, 2, 1}, 2, {{"图标_胜败", 0, 422, 88, ""}, {"图标_胜败", 1, 422, 184, ""}}, true, "Snd_clap"},
-        {2, 4, 2, {1, 1, 2, 1, 2}, 2, {{"图标_胜败", 1, 422, 88, ""}, {"图标_胜败", 0, 422, 184, ""}}, false, "Snd_lose"},
+        {2,
+         4,
+         1,
+         {2, 2, 1, 2, 1},
+         2,
+         {{"图标_胜败", 0, 422, 88, ""}, {"图标_胜败", 1, 422, 184, ""}},
+         true,
+         "Snd_clap"},
+        {2,
+         4,
+         2,
+         {1, 1, 2, 1, 2},
+         2,
+         {{"图标_胜败", 1, 422, 88, ""}, {"图标_胜败", 0, 422, 184, ""}},
+         false,
+         "Snd_lose"},
         {3, 3, 3, {0, 0, 0, 0, 0}, 4, {{"平局", 0, 422, 72, ""}, {"平局", 0, 422, 164, ""}}, true, "Snd_GameWin"},
-        {3, 3, 4, {2, 2, 2, 1, 2}, 3, {{"图标_胜败", 0, 422, 72, ""}, {"图标_胜败", 1, 422, 164, ""}}, false, "Snd_clap"},
+        {3,
+         3,
+         4,
+         {2, 2, 2, 1, 2},
+         3,
+         {{"图标_胜败", 0, 422, 72, ""}, {"图标_胜败", 1, 422, 164, ""}},
+         false,
+         "Snd_clap"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nPlayMode);

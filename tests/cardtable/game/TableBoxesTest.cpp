@@ -112,7 +112,8 @@ TEST_F(GameInfoBoxTest, TheMatchBoxWithoutSeatStaysUnshownAndAReplayShowsItAtOnc
     unseated.ShowMatchInfo(Table(50, 0, 0, 1), kView, {false, false, "积分", ""});
     ASSERT_NE(nullptr, unseated.GetCanvas());
     EXPECT_FALSE(unseated.GetCanvas()->IsShown());
-    EXPECT_EQ((std::vector<std::string>{"比赛信息框"}), Whats(static_cast<RecordingCanvas*>(unseated.GetCanvas())->drawn));
+    EXPECT_EQ((std::vector<std::string>{"比赛信息框"}),
+              Whats(static_cast<RecordingCanvas*>(unseated.GetCanvas())->drawn));
 
     CGameInfoBox replay(view);
     replay.ShowMatchInfo(Table(50, 0, 0, 1), kView, {true, true, "积分", ""});
@@ -128,9 +129,14 @@ TEST_F(WaitingTextTest, TheFirstWaitingBitNamesThePicture)
         DWORD dwStatus;
         const char* image;
     } cases[] = {
-        {0x20001, "等待玩家3卖3"},         {0x220001, "等待玩家3卖3"},       {0x200001, "等待地主叫盟友"},
-        {0x400001, "等待老财选择明打暗打"}, {0x40001, "等待玩家进贡"},        {0x100001, "等待玩家进贡"},
-        {0x101, nullptr},                  {0x0, nullptr},
+        {0x20001, "等待玩家3卖3"},
+        {0x220001, "等待玩家3卖3"},
+        {0x200001, "等待地主叫盟友"},
+        {0x400001, "等待老财选择明打暗打"},
+        {0x40001, "等待玩家进贡"},
+        {0x100001, "等待玩家进贡"},
+        {0x101, nullptr},
+        {0x0, nullptr},
     };
     for (const Case& c : cases) {
         const char* image = WaitingImageOfStatus(c.dwStatus);
@@ -197,7 +203,8 @@ TEST_F(RulesPanelTest, PagesTurnWithinOneToSix)
     EXPECT_EQ(4, rules.GetPage());
     EXPECT_TRUE(rules.GetNextArrow()->IsInputEnabled());
     const ImageRef page = view->GetImageRef("Rule4", 0);
-    EXPECT_EQ((DrawnItem{"text", 0, page.width / 2 - 18, page.height - 26, "4 / 6"}), Only(pPage->drawn, "text").back());
+    EXPECT_EQ((DrawnItem{"text", 0, page.width / 2 - 18, page.height - 26, "4 / 6"}),
+              Only(pPage->drawn, "text").back());
 }
 
 TEST_F(RulesPanelTest, ClosingKeepsThePageAndReopeningCentresAgain)
