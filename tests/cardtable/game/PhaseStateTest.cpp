@@ -69,10 +69,8 @@ TEST(PhaseStateTest, OpenAndDarkPlaySetModeRolesAndMultiplier)
         int nMode, nMultiple;
         int roles[VKBR_CHAIRS];
     } cases[] = {
-        {2, 4, PLAY_OPEN, 1, 2, {3, 3, 1, 3, 2}},
-        {2, 4, PLAY_DARK, 2, 1, {4, 4, 1, 4, 4}},
-        {3, 3, PLAY_OPEN, 3, 2, {3, 3, 3, 1, 3}},
-        {3, 3, PLAY_DARK, 4, 1, {4, 4, 4, 1, 4}},
+        {2, 4, PLAY_OPEN, 1, 2, {3, 3, 1, 3, 2}}, {2, 4, PLAY_DARK, 2, 1, {4, 4, 1, 4, 4}},
+        {3, 3, PLAY_OPEN, 3, 2, {3, 3, 3, 1, 3}}, {3, 3, PLAY_DARK, 4, 1, {4, 4, 4, 1, 4}},
         {2, 4, 0, 2, 1, {4, 4, 1, 4, 4}}, // any choice but 1 is dark play
     };
     for (const Case& c : cases) {
@@ -118,7 +116,7 @@ TEST(PhaseStateTest, GiveWayOnlyAgainstTheOtherSide)
         int nLast, nOwn, bYielded;
         bool expected;
     } cases[] = {
-        {-1, 0, 0, false}, {1, 0, 0, true}, {2, 0, 0, false}, {3, 0, 0, true},
+        {-1, 0, 0, false}, {1, 0, 0, true},  {2, 0, 0, false}, {3, 0, 0, true},
         {1, 3, 0, false},  {1, 0, 1, false}, {5, 0, 0, false}, {1, 7, 0, false},
     };
     const int roles[VKBR_CHAIRS] = {1, 3, 2, 4, 4};
