@@ -4,6 +4,7 @@
 // pictures. Every engine object it points to belongs to the engine's object module: the
 // view makes them and adds them to the scene, and never deletes them.
 
+#include "cardtable/cardgame/GameInfoBox.h"
 #include "cardtable/protocol/GameRecords.h"
 #include "framework/protocol/PlayerRecords.h"
 #include "framework/scene/GameView.h"
@@ -241,4 +242,12 @@ protected:
     PictureObject* m_pArrangeWait = nullptr;
     int32_t m_nAutoTickLimit = 2;
     int32_t m_nAutoTickCount = 0;
+
+    //---- The game info box ----
+public:
+    // The table state the boxes show; null in the card layer.
+    virtual TableInfo* GetShownTable();
+
+protected:
+    CGameInfoBox m_GameInfoBox{this};
 };

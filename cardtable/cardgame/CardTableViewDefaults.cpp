@@ -66,8 +66,6 @@ void CCardTableView::ShowActionButtons(BOOL) {}
 void CCardTableView::CheckOwnTurn() {}
 void CCardTableView::HidePlayButtons() {}
 void CCardTableView::PlayAutomaticTurn() {}
-void CCardTableView::ShowGameInfoBox() {}
-void CCardTableView::ShowMatchInfoBox() {}
 void CCardTableView::OnAutoThrowTick() {}
 void CCardTableView::ClearThrow(int) {}
 void CCardTableView::UpdateThrowButton() {}

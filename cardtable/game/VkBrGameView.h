@@ -6,6 +6,9 @@
 #include <string>
 
 #include "cardtable/cardgame/CardTableView.h"
+#include "cardtable/game/PlayerResultBox.h"
+#include "cardtable/game/RulesPanel.h"
+#include "cardtable/game/SettlementBox.h"
 
 class CGameData;
 class CGameSetBoard;
@@ -108,4 +111,27 @@ protected:
     CCardSprite* m_pExtraCards[VKBR_EXTRA_CARDS] = {};
     Button* m_pRulesButton = nullptr;
     int32_t m_nRulesPage = 1;
+
+    //---- Result boxes, waiting text and rules pages ----
+public:
+    TableInfo* GetShownTable() override;
+    // Draws the players' result box and starts its countdown; neither places nor shows it.
+    virtual void ShowPlayerResultBox();
+    virtual void HidePlayerResultBox();
+    void ShowWaitingText();
+    void HideWaitingText();
+    // The rules button, the arrows, the close sign and the drag of the panel.
+    void ToggleRulesPanel();
+    void ShowPreviousRulePage();
+    void ShowNextRulePage();
+    void CloseRulesPanel();
+    void DragRulesPanel(double dx, double dy);
+
+protected:
+    // The names, own chair and room kind the result boxes show.
+    SettlementFacts GetSettlementFacts();
+
+    CSettlementBox m_SettlementBox{this};
+    CPlayerResultBox m_PlayerResult{this};
+    CRulesPanel m_RulesPanel{this};
 };

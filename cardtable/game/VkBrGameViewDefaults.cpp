@@ -4,7 +4,6 @@
 #include "cardtable/game/VkBrGameView.h"
 
 void CVkBrGameView::ShowRoundSummary() {}
-void CVkBrGameView::ShowResultBox() {}
 
 void CVkBrGameView::OnBuyThree(const BuyThreeNotice&) {}
 void CVkBrGameView::OnCallPass(const CallRecord&) {}
@@ -16,6 +15,4 @@ void CVkBrGameView::OnCheckCards(const CardCheckNotice&) {}
 void CVkBrGameView::ShowChatBubble(const PlayerStatusNotice&) {}
 
 void CVkBrGameView::LayoutTurnButtons() {}
-void CVkBrGameView::CentreWaitingText() {}
 void CVkBrGameView::PlaceGuessMarks() {}
-void CVkBrGameView::CentreRulesPanel() {}

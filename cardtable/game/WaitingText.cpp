@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr double kWaitingDepth = 52000.0;
 constexpr DWORD kThrowAwaited = 0x100;
 
 struct WaitingStep {
@@ -37,42 +36,28 @@ void CentreInView(GameObject* pObject, const RECT& view)
     pObject->Refresh();
 }
 
-void CWaitingText::Create()
+void ShowWaitingPicture(UIObject* pView, PictureObject* pPicture, DWORD dwStatus, const RECT& view)
 {
-    if (m_pPicture)
-        return;
-    m_pPicture = m_pView->CreatePicture(m_pView->GetImageRef("等待地主叫盟友", 0));
-    if (!m_pPicture)
-        return;
-    m_pPicture->SetDepth(kWaitingDepth);
-    m_pPicture->Hide();
-    m_pPicture->Refresh();
-}
-
-void CWaitingText::Show(DWORD dwStatus, const RECT& view)
-{
-    Hide();
-    if (!m_pPicture)
+    HideWaitingPicture(pView, pPicture);
+    if (!pPicture)
         return;
     if (const char* pszImage = WaitingImageOfStatus(dwStatus)) {
-        const ImageRef ref = m_pView->GetImageRef(pszImage, 0);
-        m_pPicture->SetImage(&ref, TRUE);
+        const ImageRef ref = pView->GetImageRef(pszImage, 0);
+        pPicture->SetImage(&ref, TRUE);
     }
     if (dwStatus & kThrowAwaited)
         return;
-    m_pView->AnimateFrames(m_pPicture, 0, -1, 0, 0, nullptr);
-    Centre(view);
-    m_pPicture->Show();
-    m_pPicture->Refresh();
+    pView->AnimateFrames(pPicture, 0, -1, 0, 0, nullptr);
+    CentreInView(pPicture, view);
+    pPicture->Show();
+    pPicture->Refresh();
 }
 
-void CWaitingText::Centre(const RECT& view) { CentreInView(m_pPicture, view); }
-
-void CWaitingText::Hide()
+void HideWaitingPicture(UIObject* pView, PictureObject* pPicture)
 {
-    if (!m_pPicture)
+    if (!pPicture)
         return;
-    m_pView->StopObjectActions(m_pPicture->GetId());
-    m_pPicture->Hide();
-    m_pPicture->Refresh();
+    pView->StopObjectActions(pPicture->GetId());
+    pPicture->Hide();
+    pPicture->Refresh();
 }

@@ -146,27 +146,26 @@ TEST_F(WaitingTextTest, TheFirstWaitingBitNamesThePicture)
 
 TEST_F(WaitingTextTest, ShownCentredUnlessAThrowIsAwaited)
 {
-    CWaitingText waiting(view);
-    waiting.Create();
-    PictureObject* pPicture = waiting.GetPicture();
-    ASSERT_NE(nullptr, pPicture);
-    EXPECT_FALSE(pPicture->IsShown());
-    EXPECT_EQ(52000.0, pPicture->GetDepth());
+    PictureObject* pPicture = view->CreatePicture(view->GetImageRef("等待地主叫盟友", 0));
+    pPicture->Hide();
+    ShowWaitingPicture(view, nullptr, 0x20001, kView); // no picture: nothing
 
-    waiting.Show(0x20001, kView);
+    ShowWaitingPicture(view, pPicture, 0x20001, kView);
     EXPECT_TRUE(pPicture->IsShown());
     EXPECT_EQ(500, static_cast<int>(pPicture->GetX()));
     EXPECT_EQ(350, static_cast<int>(pPicture->GetY()));
     const ImageRef sell = view->GetImageRef("等待玩家3卖3", 0);
     EXPECT_EQ(sell.width, static_cast<int>(pPicture->GetWidth()));
 
-    waiting.Show(0x200101, kView);
+    ShowWaitingPicture(view, pPicture, 0x200101, kView);
     EXPECT_FALSE(pPicture->IsShown());
-    waiting.Show(0x400001, RECT{100, 50, 601, 451});
+    const ImageRef call = view->GetImageRef("等待地主叫盟友", 0);
+    EXPECT_EQ(call.width, static_cast<int>(pPicture->GetWidth()));
+    ShowWaitingPicture(view, pPicture, 0x400001, RECT{100, 50, 601, 451});
     EXPECT_TRUE(pPicture->IsShown());
     EXPECT_EQ(350, static_cast<int>(pPicture->GetX()));
     EXPECT_EQ(250, static_cast<int>(pPicture->GetY()));
-    waiting.Hide();
+    HideWaitingPicture(view, pPicture);
     EXPECT_FALSE(pPicture->IsShown());
 }
 
