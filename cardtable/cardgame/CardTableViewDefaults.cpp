@@ -26,7 +26,6 @@ void CCardTableView::ApplySoundSetting() {}
 void CCardTableView::OnCheckResultClicked() {}
 void CCardTableView::AskToSeeCards() {}
 void CCardTableView::ReplySeeCardsRequest(int, int) {}
-void CCardTableView::ChangeTable() {}
 void CCardTableView::SortByCount() {}
 void CCardTableView::SortBySize() {}
 
@@ -35,7 +34,6 @@ void CCardTableView::ShowGameHeader() {}
 void CCardTableView::OnPlayerOffline(int) {}
 void CCardTableView::OnSeeCardsReply(const SeeCardsAnswer&) {}
 void CCardTableView::ShowSeeCardsRequest(int, const BYTE*, int) {}
-void CCardTableView::RouteCardNotify(const RelayHead&, const BYTE*, int) {}
 void CCardTableView::OnPlayerNotify(int, const BYTE*, int) {}
 void CCardTableView::OnWatchNotify(int, const BYTE*, int) {}
 void CCardTableView::OnCardsThrown(const CardsThrow&) {}

@@ -112,8 +112,12 @@ protected:
     Button* m_pRulesButton = nullptr;
     int32_t m_nRulesPage = 1;
 
-    //---- Result boxes, waiting text and rules pages ----
+    //---- Seats between games, result boxes, waiting text and rules pages ----
 public:
+    void OnTableInfo() override;
+    void OnPlayerLeft(const PlayerRecord& record) override;
+    void OnRoundEnd() override;
+    void ChangeTable() override;
     TableInfo* GetShownTable() override;
     // Draws the players' result box and starts its countdown; neither places nor shows it.
     virtual void ShowPlayerResultBox();
