@@ -74,6 +74,8 @@ public:
     void PlaceCornerButtons(int nLeft, int nTop, int nWidth, int nHeight);
     // The shown extra sprites and all table sprites take the current card size.
     void RedrawExtraCards();
+    // The turn clock's centre beside a deciding chair.
+    POINT GetClockPosition(int nChair);
     void ShowGiveWayNotice();
     void PlaceGiveWayNotice();
     void LayoutTurnButtons();

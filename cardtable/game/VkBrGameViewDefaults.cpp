@@ -14,5 +14,7 @@ void CVkBrGameView::OnVoicePhrase(const VoiceRecord&) {}
 void CVkBrGameView::OnCheckCards(const CardCheckNotice&) {}
 void CVkBrGameView::ShowChatBubble(const PlayerStatusNotice&) {}
 
+POINT CVkBrGameView::GetClockPosition(int) { return {-1000, -1000}; }
+
 void CVkBrGameView::LayoutTurnButtons() {}
 void CVkBrGameView::PlaceGuessMarks() {}
