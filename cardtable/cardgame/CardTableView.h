@@ -4,6 +4,7 @@
 // pictures. Every engine object it points to belongs to the engine's object module: the
 // view makes them and adds them to the scene, and never deletes them.
 
+#include "cardtable/cardgame/CardSprite.h"
 #include "cardtable/cardgame/GameInfoBox.h"
 #include "cardtable/protocol/GameRecords.h"
 #include "framework/protocol/PlayerRecords.h"
@@ -13,7 +14,6 @@
 
 class Button;
 class CCardPlayerBoard;
-class CCardSprite;
 class CGameApp;
 class NumberText;
 class PictureObject;
@@ -22,11 +22,6 @@ class PictureObject;
 constexpr int CARD_SPRITE_COUNT = VKBR_CARDS;
 // Board slots, indexed by seat; those beyond the board count stay null.
 constexpr int BOARD_SLOTS = 8;
-// Card sprite states.
-constexpr int CARD_IN_PILE = 0;
-constexpr int CARD_IN_HAND = 1;
-constexpr int CARD_THROWN = 2;
-constexpr int CARD_CLEARED = 3;
 
 class CCardTableView : public CGameView {
 public:

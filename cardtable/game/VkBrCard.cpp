@@ -5,6 +5,7 @@
 
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrCardImages.h"
+#include "cardtable/game/VkBrGameView.h"
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/NumberText.h"
 #include "engine/objects/ObjectFlags.h"
@@ -18,8 +19,8 @@ CVkBrApp* App() { return dynamic_cast<CVkBrApp*>(AfxGetApp()); }
 constexpr int32_t TOP_CARD = 215;
 
 constexpr DWORD NO_MATTE = 0xFF00FF;
-constexpr DWORD MATTE_MARKED = 0x50FF0000; // red, pixels under alpha 0x50 left out
-constexpr DWORD MATTE_GREY = 0x00FF0000;   // red
+constexpr DWORD MATTE_MARKED = 0x50FF0000;   // red, pixels under alpha 0x50 left out
+constexpr DWORD MATTE_GREY = 0x00FF0000;     // red
 constexpr DWORD MATTE_TOP_CARD = 0x000000FF; // blue
 
 // The badge shows at most this count.
@@ -40,10 +41,8 @@ const InputBinding kInputBindings[] = {
 int32_t CalledCard()
 {
     CVkBrApp* pApp = App();
-    if (!pApp)
-        return -1;
-    DWORD nSize = 0;
-    const TableInfo* pTable = pApp->GetTableInfo(&nSize);
+    auto* pView = pApp ? dynamic_cast<CVkBrGameView*>(pApp->GetGameView()) : nullptr;
+    const TableInfo* pTable = pView ? pView->GetTableInfo() : nullptr;
     return pTable ? pTable->Start.nSpecialCard : -1;
 }
 
@@ -77,7 +76,7 @@ void CVkBrCard::Reset()
     m_nSeat = -1;
     m_nPosition = -1;
     m_nCardID = -1;
-    m_nState = CARD_STATE_PILE;
+    m_nState = CARD_IN_PILE;
     m_nGroupCount = 0;
     m_bFlying = FALSE;
     m_bSelected = FALSE;
@@ -109,10 +108,7 @@ ImageRef CVkBrCard::FaceImage()
     return GetImageRef(CardImageName(CARD_FACE, size).c_str(), GetCardValue(m_nCardID));
 }
 
-void CVkBrCard::ShowImage(const ImageRef& ref)
-{
-    m_pPicture->SetImage(&ref, TRUE);
-}
+void CVkBrCard::ShowImage(const ImageRef& ref) { m_pPicture->SetImage(&ref, TRUE); }
 
 void CVkBrCard::Redraw()
 {
@@ -131,7 +127,7 @@ void CVkBrCard::Redraw()
     };
     POINT pt{m_nCenterX, m_nCenterY};
     switch (m_nState) {
-    case CARD_STATE_PILE: {
+    case CARD_IN_PILE: {
         const CardSize size = SideCardSize(m_nSizeMode);
         ShowImage(bShowsFace ? GetImageRef(CardImageName(CARD_FACE, size).c_str(), GetCardValue(m_nCardID))
                              : GetImageRef(CardImageName(CARD_BACK, size).c_str(), 0));
@@ -140,7 +136,7 @@ void CVkBrCard::Redraw()
         SetCardDepth(-m_nPosition);
         break;
     }
-    case CARD_STATE_HAND:
+    case CARD_IN_HAND:
         if (m_nSeat == 0) {
             if (bShowsFace) {
                 ShowImage(FaceImage());
@@ -180,7 +176,7 @@ void CVkBrCard::Redraw()
         MoveTo(pt.x, pt.y);
         SetCardDepth((100 - m_nPosition) * 10);
         break;
-    case CARD_STATE_THROWN:
+    case CARD_THROWN:
         ShowImage(FaceImage());
         if (m_bTopCard)
             matte(0.7, MATTE_TOP_CARD);
@@ -209,9 +205,9 @@ void CVkBrCard::PlaceBadge()
 {
     if (!m_pBadge)
         return;
-    const bool bShown = m_nCardID != -1 && m_nBadgeCount <= BADGE_MAX &&
-                        ((m_nState == CARD_STATE_THROWN && m_nBadgeCount > 4) ||
-                         (m_nState == CARD_STATE_HAND && m_nBadgeCount > 0));
+    const bool bShown =
+        m_nCardID != -1 && m_nBadgeCount <= BADGE_MAX &&
+        ((m_nState == CARD_THROWN && m_nBadgeCount > 4) || (m_nState == CARD_IN_HAND && m_nBadgeCount > 0));
     if (!bShown) {
         m_pBadge->SetValue(0);
         m_pBadge->Hide();
@@ -237,7 +233,7 @@ DWORD CVkBrCard::OnEvent(const ObjectEvent& event)
             m_nCardID = -1;
             m_bFaceUp = FALSE;
         }
-        m_nState = CARD_STATE_HAND;
+        m_nState = CARD_IN_HAND;
         m_bFlying = FALSE;
         Redraw();
         return 1;

@@ -176,7 +176,7 @@ void CVkBrCard::GetThrowPosition(POINT* pt)
     switch (m_nSeat) {
     case 0: {
         CVkBrApp* pApp = App();
-        const int32_t e = pApp && false ? fh / 3 + 10 : 0;
+        const int32_t e = pApp && pApp->IsOwnHandLarge() ? fh / 3 + 10 : 0;
         pt->x = t.L + t.W / 2 + centred;
         pt->y = t.T + t.H - fh / 2 - fh - e - m - 40;
         return;

@@ -62,9 +62,8 @@ TEST_F(CardTest, SizeModeByWidthAndRatio)
     struct Case {
         int w, h, mode;
     } const cases[] = {
-        {800, 300, 2},  {800, 600, 2},  {801, 433, 3}, {801, 432, 2},  {1024, 700, 3}, {1200, 649, 3},
-        {1200, 648, 2}, {1201, 620, 4}, {1201, 619, 3}, {1201, 600, 3}, {1201, 505, 3}, {1201, 504, 2},
-        {2000, 1500, 4}, {1500, 0, 2},
+        {800, 300, 2},  {800, 600, 2},  {801, 433, 3},  {801, 432, 2},  {1024, 700, 3}, {1200, 649, 3},  {1200, 648, 2},
+        {1201, 620, 4}, {1201, 619, 3}, {1201, 600, 3}, {1201, 505, 3}, {1201, 504, 2}, {2000, 1500, 4}, {1500, 0, 2},
     };
     WithTable([&](TableApp&, CVkBrGameView& view) {
         CVkBrCard* card = MakeCard(view);
@@ -77,7 +76,8 @@ TEST_F(CardTest, SizeModeByWidthAndRatio)
         // The card sizes come from the backs of the mode; the picture shows the hand's back.
         struct Sizes {
             int mode, fw, fh, bw, bh, hand, back, open;
-        } const sizes[] = {{2, 50, 68, 50, 68, 17, 13, 4}, {3, 82, 110, 71, 96, 21, 16, 4}, {4, 98, 132, 82, 110, 24, 20, 6}};
+        } const sizes[] = {
+            {2, 50, 68, 50, 68, 17, 13, 4}, {3, 82, 110, 71, 96, 21, 16, 4}, {4, 98, 132, 82, 110, 24, 20, 6}};
         for (const Sizes& s : sizes) {
             SetMode(view, card, s.mode);
             EXPECT_EQ(card->m_nHandWidth, s.fw) << s.mode;
@@ -114,23 +114,23 @@ TEST_F(CardTest, PlacesAndDepthsForEverySeatAndSizeMode)
             card->m_nGroupCount = c.n;
             switch (c.kind) {
             case OWN:
-                card->m_nState = CARD_STATE_HAND;
+                card->m_nState = CARD_IN_HAND;
                 card->m_nCardID = 5;
                 card->m_bFaceUp = TRUE;
                 card->m_bSelected = c.flag;
                 break;
             case CLOSED:
-                card->m_nState = CARD_STATE_HAND;
+                card->m_nState = CARD_IN_HAND;
                 card->m_bSelected = c.flag;
                 break;
             case OPEN:
-                card->m_nState = CARD_STATE_HAND;
+                card->m_nState = CARD_IN_HAND;
                 card->m_bOpenHand = TRUE;
                 card->m_bFaceUp = c.flag;
                 card->m_nCardID = c.flag ? 5 : -1;
                 break;
             case THROWN:
-                card->m_nState = CARD_STATE_THROWN;
+                card->m_nState = CARD_THROWN;
                 card->m_nCardID = 5;
                 card->m_bOpenHand = c.flag;
                 break;
@@ -138,8 +138,8 @@ TEST_F(CardTest, PlacesAndDepthsForEverySeatAndSizeMode)
                 break;
             }
             card->Redraw();
-            const std::string what = "kind " + std::to_string(c.kind) + " mode " + std::to_string(c.mode) +
-                                     " seat " + std::to_string(c.seat) + " card " + std::to_string(c.i) + " of " +
+            const std::string what = "kind " + std::to_string(c.kind) + " mode " + std::to_string(c.mode) + " seat " +
+                                     std::to_string(c.seat) + " card " + std::to_string(c.i) + " of " +
                                      std::to_string(c.n) + " flag " + std::to_string(c.flag);
             EXPECT_DOUBLE_EQ(card->GetX(), c.x) << what;
             EXPECT_DOUBLE_EQ(card->GetY(), c.y) << what;
@@ -204,9 +204,8 @@ TEST_F(CardTest, ImagesSizesAndMattesByStateSeatAndMode)
         {0, -1, 4, 215, true, false, "牌正面82x110", 53, 1.0, NONE, 82, 110, 0},
         {0, -1, 4, -1, true, false, "牌背面82x110", 0, 1.0, NONE, 82, 110, 0},
     };
-    WithTable([&](TableApp& app, CVkBrGameView& view) {
-        DWORD nSize = 0;
-        app.GetTableInfo(&nSize)->Start.nSpecialCard = CALLED;
+    WithTable([&](TableApp&, CVkBrGameView& view) {
+        view.GetTableInfo()->Start.nSpecialCard = CALLED;
         CVkBrCard* card = MakeCard(view);
         for (const Case& c : cases) {
             card->Reset();
@@ -238,7 +237,7 @@ TEST_F(CardTest, ImagesSizesAndMattesByStateSeatAndMode)
             EXPECT_FALSE(card->IsShown()) << state;
         }
         // Without a called card no card without id counts as the called card.
-        app.GetTableInfo(&nSize)->Start.nSpecialCard = -1;
+        view.GetTableInfo()->Start.nSpecialCard = -1;
         card->Reset();
         card->Redraw();
         EXPECT_FALSE(card->m_bCalledCard);
@@ -254,15 +253,15 @@ TEST_F(CardTest, MarksOfTheOwnHandInTheirOrder)
         double alpha;
         DWORD tint;
     } const cases[] = {
-        {5, false, false, false, 1.0, NONE}, {5, true, false, false, 0.7, RED50}, {5, false, true, false, 0.9, RED50},
-        {5, true, true, false, 0.7, RED50},  {5, false, false, true, 0.7, RED},   {5, true, true, true, 0.7, RED},
+        {5, false, false, false, 1.0, NONE},  {5, true, false, false, 0.7, RED50}, {5, false, true, false, 0.9, RED50},
+        {5, true, true, false, 0.7, RED50},   {5, false, false, true, 0.7, RED},   {5, true, true, true, 0.7, RED},
         {215, true, false, false, 0.7, BLUE}, {215, false, true, true, 0.7, BLUE},
     };
     WithTable([&](TableApp&, CVkBrGameView& view) {
         CVkBrCard* card = MakeCard(view);
         SetMode(view, card, 3);
         for (const Case& c : cases) {
-            card->m_nState = CARD_STATE_HAND;
+            card->m_nState = CARD_IN_HAND;
             card->m_nSeat = 0;
             card->m_nCardID = c.card;
             card->m_bFaceUp = TRUE;
@@ -292,8 +291,8 @@ TEST_F(CardTest, BadgeInTheHandFromOneAndOnTheTableFromFive)
         int state, card, count;
         bool shown;
     } const cases[] = {
-        {1, 5, 0, false}, {1, 5, 1, true},   {1, 5, 36, true},  {1, 5, 37, false}, {1, -1, 3, false},
-        {2, 5, 4, false}, {2, 5, 5, true},   {2, 5, 36, true},  {2, 5, 37, false}, {0, 5, 8, false},
+        {1, 5, 0, false}, {1, 5, 1, true}, {1, 5, 36, true}, {1, 5, 37, false}, {1, -1, 3, false},
+        {2, 5, 4, false}, {2, 5, 5, true}, {2, 5, 36, true}, {2, 5, 37, false}, {0, 5, 8, false},
     };
     WithTable([&](TableApp&, CVkBrGameView& view) {
         CVkBrCard* card = MakeCard(view);
@@ -309,7 +308,8 @@ TEST_F(CardTest, BadgeInTheHandFromOneAndOnTheTableFromFive)
             card->m_bFaceUp = TRUE;
             card->m_nBadgeCount = c.count;
             card->Redraw();
-            const std::string what = std::to_string(c.state) + "/" + std::to_string(c.card) + "/" + std::to_string(c.count);
+            const std::string what =
+                std::to_string(c.state) + "/" + std::to_string(c.card) + "/" + std::to_string(c.count);
             EXPECT_EQ(badge->IsShown() != 0, c.shown) << what;
             EXPECT_EQ(badge->GetValue(), c.shown ? c.count : 0) << what;
             if (!c.shown)
@@ -323,10 +323,10 @@ TEST_F(CardTest, BadgeInTheHandFromOneAndOnTheTableFromFive)
             EXPECT_LT(badge->GetDepth(), picture->GetDepth() + 0.001) << what;
         }
         // A cleared throw keeps its badge as it was.
-        card->m_nState = CARD_STATE_THROWN;
+        card->m_nState = CARD_THROWN;
         card->m_nBadgeCount = 5;
         card->Redraw();
-        card->m_nState = CARD_STATE_CLEARED;
+        card->m_nState = CARD_CLEARED;
         card->Redraw();
         EXPECT_EQ(badge->GetValue(), 5);
     });
@@ -334,7 +334,7 @@ TEST_F(CardTest, BadgeInTheHandFromOneAndOnTheTableFromFive)
 
 TEST_F(CardTest, InputBindingsGoToTheView)
 {
-    const DWORD inputs[] = {EVENT_LBUTTON_DOWN, EVENT_LBUTTON_UP, EVENT_RBUTTON_DOWN,
+    const DWORD inputs[] = {EVENT_LBUTTON_DOWN, EVENT_LBUTTON_UP,  EVENT_RBUTTON_DOWN,
                             EVENT_LDRAG,        EVENT_MOUSE_ENTER, EVENT_MOUSE_LEAVE};
     const DWORD events[] = {80000116, 80000117, 80000118, 80000119, 80000121, 80000122};
     WithTable([&](TableApp&, CVkBrGameView& view) {
@@ -392,7 +392,7 @@ TEST_F(CardTest, FlightsEndInTheHandOrAtTheThrow)
             card->m_nGroupCount = 1;
             card->m_bFlying = TRUE;
             EXPECT_EQ(card->OnEvent(ObjectEvent{card->GetId(), CARD_EVENT_DEALT, 0, 0}), 1u);
-            EXPECT_EQ(card->m_nState, CARD_STATE_HAND);
+            EXPECT_EQ(card->m_nState, CARD_IN_HAND);
             EXPECT_FALSE(card->m_bFlying);
             EXPECT_EQ(card->m_bFaceUp != 0, c.faceUp) << c.chair << c.lookOn;
             EXPECT_EQ(card->m_nCardID, c.faceUp ? 40 : -1) << c.chair << c.lookOn;
@@ -401,7 +401,7 @@ TEST_F(CardTest, FlightsEndInTheHandOrAtTheThrow)
         // A flying thrown card is drawn where it is; the landing moves it to its place.
         app.bLookOn = FALSE;
         card->Reset();
-        card->m_nState = CARD_STATE_THROWN;
+        card->m_nState = CARD_THROWN;
         card->m_nCardID = 7;
         card->m_nSeat = 0;
         card->m_nPosition = 0;
@@ -432,9 +432,9 @@ TEST_F(CardTest, DragSelectionAndResetFields)
         EXPECT_FALSE(card->m_bSelected);
         EXPECT_EQ(card->m_nCardID, -1);
         EXPECT_EQ(card->m_nPosition, -1);
-        EXPECT_EQ(card->m_nState, CARD_STATE_PILE);
+        EXPECT_EQ(card->m_nState, CARD_IN_PILE);
         SetMode(view, card, 2);
-        card->m_nState = CARD_STATE_HAND;
+        card->m_nState = CARD_IN_HAND;
         card->m_nSeat = 0;
         card->m_nCardID = 5;
         card->m_bFaceUp = TRUE;
