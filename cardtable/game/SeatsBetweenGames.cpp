@@ -17,7 +17,8 @@ StartButtonPlace PlaceStartButtonBetweenGames(const RECT& view, int nBoardHeight
     const LONG nHalfSlogan = nSloganHeight / 2;
     if (bFigure) {
         const LONG y1 = view.top + h - nBoardHeight - kAboveBoard;
-        return {{w / 2 + kButtonBesideFigure, y1}, {view.left + w / 2 + kSloganBesideFigure, y1 + view.top + nHalfSlogan}};
+        return {{w / 2 + kButtonBesideFigure, y1},
+                {view.left + w / 2 + kSloganBesideFigure, y1 + view.top + nHalfSlogan}};
     }
     return {{w / 2, 3 * h / 4}, {view.left + w / 2, 3 * h / 4 + view.top + nHalfSlogan}};
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cardtable/cardgame/CardTableView.h"
+#include "cardtable/game/PhaseLines.h"
 #include "cardtable/game/PlayerResultBox.h"
 #include "cardtable/game/RulesPanel.h"
 #include "cardtable/game/SettlementBox.h"
@@ -133,9 +134,26 @@ public:
     void CloseRulesPanel();
     void DragRulesPanel(double dx, double dy);
 
+    //---- The game's phases ----
+
+    // Every card on the table back into its hand; the own hand unselected and redrawn.
+    void ReturnCardsToHand();
+    // The end of the tributes' moves (event 80000186 or 80000187): the hands laid out
+    // again and, for a seated player, the acknowledgement of that id.
+    void SendTributeAck(DWORD dwId);
+    // Asks the server for the true deal, for a seated player.
+    void RequestCardCheck();
+
 protected:
     // The names, own chair and room kind the result boxes show.
     SettlementFacts GetSettlementFacts();
+    ChairNames GetChairNames();
+    void AddChatLines(const std::vector<std::string>& lines);
+    // The card takes the id face up on the table as card k of n, then glides to the hand
+    // of nToChair at the speed; it lands there with event 80000179.
+    void GlideCard(CCardSprite* pCard, int nCardID, int nToChair, int k, int n, double speed);
+    // The tributes of either kind.
+    void ShowTributeMoves(const TributeNotice& notice, TributeKind kind);
 
     CSettlementBox m_SettlementBox{this};
     CPlayerResultBox m_PlayerResult{this};

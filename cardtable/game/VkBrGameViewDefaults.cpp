@@ -8,10 +8,7 @@ void CVkBrGameView::ShowRoundSummary() {}
 void CVkBrGameView::OnBuyThree(const BuyThreeNotice&) {}
 void CVkBrGameView::OnCallPass(const CallRecord&) {}
 void CVkBrGameView::OnOpenPlay(const OpenPlayRecord&) {}
-void CVkBrGameView::OnTributeNotice(const TributeNotice&) {}
-void CVkBrGameView::OnTribute(const TributeNotice&) {}
 void CVkBrGameView::OnVoicePhrase(const VoiceRecord&) {}
-void CVkBrGameView::OnCheckCards(const CardCheckNotice&) {}
 void CVkBrGameView::ShowChatBubble(const PlayerStatusNotice&) {}
 
 POINT CVkBrGameView::GetClockPosition(int) { return {-1000, -1000}; }
