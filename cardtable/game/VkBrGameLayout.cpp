@@ -3,6 +3,7 @@
 
 #include <iterator>
 
+#include "cardtable/cardgame/CardSprite.h"
 #include "cardtable/game/GameSetBoard.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameView.h"
@@ -151,7 +152,21 @@ void CVkBrGameView::PlaceCornerButtons(int left, int top, int W, int H)
         MoveAndRefresh(corner.pButton, corner.x, corner.y);
 }
 
-void CVkBrGameView::RedrawExtraCards() {}
+void CVkBrGameView::RedrawExtraCards()
+{
+    for (CCardSprite* pCard : m_pExtraCards) {
+        if (pCard && pCard->IsShown()) {
+            pCard->UpdateSizeMode();
+            pCard->Redraw();
+        }
+    }
+    for (CCardSprite* pCard : m_pCards) {
+        if (pCard) {
+            pCard->UpdateSizeMode();
+            pCard->Redraw();
+        }
+    }
+}
 
 void CVkBrGameView::ShowGiveWayNotice()
 {

@@ -42,6 +42,8 @@ public:
     void SelectSmallestGroup() override;
     void PlaceCardCount(int nChair, int nCount) override;
     void SetCardSizeProperties(int nWidth, int nHeight) override;
+    // The card layer's order, then the rank badges.
+    void SortOwnHand(int nMode) override;
 
     //---- Own operations, in slot order ----
 
@@ -85,12 +87,18 @@ public:
     void CentreRulesPanel();
     // Numbers a chair's hand and shows its count.
     void UpdateHandCount(int nChair);
+    // Selects the own cards of that order value (23: the called card); how many.
+    int SelectCardsOfOrder(int nOrder);
 
     CVkBrPlayerBoard* GetVkBrBoard(int nSeat) const;
     CGameSetBoard* GetSettingsBoard() const { return m_pSettingsBoard; }
     PictureObject* GetSlogan() const { return m_pSlogan; }
     PictureObject* GetGiveWayNotice() const { return m_pGiveWayNotice; }
     Button* GetChoiceButton(int nIndex) const;
+    Button* GetVoiceButton() const { return m_pVoiceButton; }
+    Button* GetRulesButton() const { return m_pRulesButton; }
+    Button* GetGiveWayButton() const { return m_pGiveWayButton; }
+    PictureObject* GetWaitingPicture() const { return m_pWaitingPicture; }
     Button* GetSeatIcon(int nSeat, int nIcon) const;
     CCardSprite* GetExtraCard(int nIndex) const;
 
