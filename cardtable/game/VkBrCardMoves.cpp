@@ -12,7 +12,7 @@ void CVkBrGameView::GlideCard(CCardSprite* pCard, int nCardID, int nToChair, int
 {
     pCard->m_nCardID = nCardID;
     pCard->m_bFaceUp = TRUE;
-    pCard->m_nState = CARD_THROWN;
+    pCard->m_nState = CARD_STATE_THROWN;
     pCard->m_nPosition = k;
     pCard->m_nGroupCount = n;
     if (auto* pVkBrCard = dynamic_cast<CVkBrCard*>(pCard))
@@ -39,9 +39,9 @@ void CVkBrGameView::ReturnCardsToHand()
     for (CCardSprite* pCard : m_pCards) {
         if (!pCard)
             continue;
-        if (pCard->m_nState == CARD_THROWN)
-            pCard->m_nState = CARD_IN_HAND;
-        if (pCard->m_nChair == nOwnChair && pCard->m_nState == CARD_IN_HAND) {
+        if (pCard->m_nState == CARD_STATE_THROWN)
+            pCard->m_nState = CARD_STATE_HAND;
+        if (pCard->m_nChair == nOwnChair && pCard->m_nState == CARD_STATE_HAND) {
             pCard->m_bSelected = FALSE;
             pCard->m_bFlying = FALSE;
             pCard->Redraw();

@@ -24,7 +24,7 @@ void CVkBrGameView::OnCheckCards(const CardCheckNotice& notice)
     std::vector<CheckedCard> cards;
     for (CCardSprite* pCard : m_pCards)
         cards.push_back(pCard ? CheckedCard{pCard->m_nCardID, pCard->m_nChair, pCard->m_nState}
-                              : CheckedCard{-1, -1, CARD_IN_PILE});
+                              : CheckedCard{-1, -1, CARD_STATE_PILE});
     const CardCheckReport report = RepairOwnHand(notice, nOwnChair, GetPrevChair(nOwnChair), cards);
     for (const std::string& line : report.log)
         LogPrintf("%s", line.c_str());
@@ -37,7 +37,7 @@ void CVkBrGameView::OnCheckCards(const CardCheckNotice& notice)
         pCard->m_nChair = cards[i].nChair;
         pCard->m_nSeat = GetSeatOfChair(cards[i].nChair);
         pCard->m_bFaceUp = bTaken ? TRUE : FALSE;
-        pCard->m_nState = CARD_IN_HAND;
+        pCard->m_nState = CARD_STATE_HAND;
         pCard->EnableInput(bTaken ? TRUE : FALSE);
         pCard->Redraw();
     }
