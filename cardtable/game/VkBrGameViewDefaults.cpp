@@ -3,7 +3,6 @@
 
 #include "cardtable/game/VkBrGameView.h"
 
-void CVkBrGameView::ShowRoundSummary() {}
 void CVkBrGameView::ShowResultBox() {}
 
 void CVkBrGameView::OnBuyThree(const BuyThreeNotice&) {}
@@ -15,7 +14,6 @@ void CVkBrGameView::OnVoicePhrase(const VoiceRecord&) {}
 void CVkBrGameView::OnCheckCards(const CardCheckNotice&) {}
 void CVkBrGameView::ShowChatBubble(const PlayerStatusNotice&) {}
 
-void CVkBrGameView::LayoutTurnButtons() {}
 void CVkBrGameView::CentreWaitingText() {}
 void CVkBrGameView::PlaceGuessMarks() {}
 void CVkBrGameView::CentreRulesPanel() {}
