@@ -3,15 +3,10 @@
 
 #include "cardtable/game/VkBrGameView.h"
 
-void CVkBrGameView::ShowRoundSummary() {}
-
 void CVkBrGameView::OnBuyThree(const BuyThreeNotice&) {}
 void CVkBrGameView::OnCallPass(const CallRecord&) {}
 void CVkBrGameView::OnOpenPlay(const OpenPlayRecord&) {}
 void CVkBrGameView::OnVoicePhrase(const VoiceRecord&) {}
 void CVkBrGameView::ShowChatBubble(const PlayerStatusNotice&) {}
 
-POINT CVkBrGameView::GetClockPosition(int) { return {-1000, -1000}; }
-
-void CVkBrGameView::LayoutTurnButtons() {}
 void CVkBrGameView::PlaceGuessMarks() {}

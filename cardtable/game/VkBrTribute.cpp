@@ -50,15 +50,3 @@ void CVkBrGameView::ShowTributeMoves(const TributeNotice& notice, TributeKind ki
     Wait(kShownMs, &shown);
     EndGroup();
 }
-
-void CVkBrGameView::SendTributeAck(DWORD dwId)
-{
-    for (int c = 0; c < VKBR_CHAIRS; ++c)
-        ArrangeChairCards(c);
-    SortOwnHand(m_nSortKind);
-    CGameApp* pApp = GetApp();
-    if (!pApp || pApp->IsLookOn())
-        return;
-    const TributeAck ack{pApp->GetChairNO()};
-    SendGameRequest(dwId, sizeof ack, &ack, 0);
-}

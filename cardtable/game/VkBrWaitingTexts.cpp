@@ -1,8 +1,11 @@
 // The game view's waiting picture and rules pages.
 
+#include "cardtable/game/BoxEvents.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/WaitingText.h"
+#include "engine/modules/input/InputState.h"
 #include "engine/objects/PictureObject.h"
+#include "engine/objects/WidgetSupport.h"
 #include "framework/scene/GameData.h"
 
 void CVkBrGameView::ShowWaitingText()
@@ -22,7 +25,7 @@ void CVkBrGameView::CentreWaitingText()
     CentreInView(m_pWaitingPicture, view);
 }
 
-void CVkBrGameView::ToggleRulesPanel()
+void CVkBrGameView::OpenRulesBoard()
 {
     RECT view{};
     GetRect(&view);
@@ -36,10 +39,23 @@ void CVkBrGameView::CentreRulesPanel()
     m_RulesPanel.Centre(view);
 }
 
-void CVkBrGameView::ShowPreviousRulePage() { m_RulesPanel.PreviousPage(); }
-
-void CVkBrGameView::ShowNextRulePage() { m_RulesPanel.NextPage(); }
-
-void CVkBrGameView::CloseRulesPanel() { m_RulesPanel.Close(); }
-
-void CVkBrGameView::DragRulesPanel(double dx, double dy) { m_RulesPanel.Drag(dx, dy); }
+void CVkBrGameView::OnRulesBoardEvent(const ObjectEvent& event)
+{
+    switch (event.dwEventId) {
+    case EVENT_RULES_PREVIOUS:
+        m_RulesPanel.PreviousPage();
+        break;
+    case EVENT_RULES_NEXT:
+        m_RulesPanel.NextPage();
+        break;
+    case EVENT_RULES_CLOSE:
+        m_RulesPanel.Close();
+        break;
+    case EVENT_RULES_DRAG:
+        if (const InputState* pState = EventInputState(*this, event))
+            m_RulesPanel.Drag(pState->dx, pState->dy);
+        break;
+    default:
+        break;
+    }
+}
