@@ -16,10 +16,6 @@ constexpr int kCallCopies = 3;
 
 bool IsCardOrNone(int nCard) { return nCard == -1 || IsCardID(nCard); }
 
-bool IsLandlordSide(int nRole) { return nRole == ROLE_LANDLORD || nRole == ROLE_ALLY; }
-
-bool IsFarmerSide(int nRole) { return nRole == ROLE_OTHER || nRole == ROLE_HIDDEN; }
-
 } // namespace
 
 bool IsCallRecordInBounds(const CallRecord& record)
@@ -83,16 +79,6 @@ void SeenRoles(const TableInfo& table, int nOwnChair, bool bOwnHoldsCalledCard, 
         if (bOwnHoldsCalledCard && c != nOwnChair && c != table.Start.nLandlordChair)
             roles[c] = ROLE_OTHER;
     }
-}
-
-bool IsLastThrowFromOpponent(const TableInfo& table, const int roles[VKBR_CHAIRS], int nOwnChair)
-{
-    const int nThrower = table.nLastThrowChair;
-    if (!IsChairNO(nThrower) || !IsChairNO(nOwnChair) || table.nYielded[nOwnChair] != 0)
-        return false;
-    const int r1 = roles[nOwnChair];
-    const int r2 = roles[nThrower];
-    return !((IsLandlordSide(r1) && IsLandlordSide(r2)) || (IsFarmerSide(r1) && IsFarmerSide(r2)));
 }
 
 std::vector<bool> CallableValues(const std::vector<int>& hand)

@@ -1,8 +1,7 @@
 #pragma once
 // What the game's phase notifications change in the table state, and the answers the view
-// reads off it: the ally call, open or dark play, the roles a player sees, the side test of
-// the give-way button and the cards that can make a call. A record that names a chair or a
-// card outside the table changes nothing.
+// reads off it: the ally call, open or dark play, the roles a player sees and the cards that
+// can make a call. A record that names a chair or a card outside the table changes nothing.
 
 #include <vector>
 
@@ -19,8 +18,6 @@ bool ApplyAllyCall(TableInfo& table, const CallRecord& record);
 bool ApplyOpenPlay(TableInfo& table, const OpenPlayRecord& record);
 // The roles this player sees: the ally knows every side.
 void SeenRoles(const TableInfo& table, int nOwnChair, bool bOwnHoldsCalledCard, int roles[VKBR_CHAIRS]);
-// The last throw came from the other side (and the own chair has not yielded since).
-bool IsLastThrowFromOpponent(const TableInfo& table, const int roles[VKBR_CHAIRS], int nOwnChair);
 // The card values (id mod 54) of the own hand held three times or more among the faces four
 // to ten: the cards that can call an ally.
 std::vector<bool> CallableValues(const std::vector<int>& hand);

@@ -2,7 +2,6 @@
 // the cards on the table going back into the hands.
 
 #include <algorithm>
-#include <cmath>
 
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
@@ -21,13 +20,13 @@ void CVkBrGameView::GlideCard(CCardSprite* pCard, int nCardID, int nToChair, int
     pCard->m_nChair = nToChair;
     pCard->m_nSeat = GetSeatOfChair(nToChair);
     pCard->m_bFlying = TRUE;
-    const LONG x = static_cast<LONG>(pCard->GetX());
-    const LONG y = static_cast<LONG>(pCard->GetY());
+    const int32_t x = static_cast<int32_t>(pCard->GetX());
+    const int32_t y = static_cast<int32_t>(pCard->GetY());
     POINT target{};
     pCard->GetHandPosition(&target);
     // The engine moves by whole pixels a step: a glide shorter than the speed moves at one
     // pixel a step instead of never arriving.
-    const double duration = std::max(1.0, std::hypot(target.x - x, target.y - y) / speed);
+    const double duration = std::max(1.0, GetFlightTime(x, y, target.x, target.y, speed));
     const ObjectEvent landed{pCard->GetId(), CARD_EVENT_DEALT, 0, 0};
     SlideTo(pCard, target.x, target.y, duration, 0.0, duration, &landed);
 }
@@ -60,9 +59,6 @@ ChairNames CVkBrGameView::GetChairNames()
 
 void CVkBrGameView::AddChatLines(const std::vector<std::string>& lines)
 {
-    CGameApp* pApp = GetApp();
-    if (!pApp)
-        return;
     for (const std::string& line : lines)
-        pApp->AddChatText(line.c_str());
+        AddChat(line);
 }

@@ -309,6 +309,25 @@ protected:
     void GlideCard(CCardSprite* pCard, int nCardID, int nToChair, int k, int n, double speed);
     // The tributes of either kind.
     void ShowTributeMoves(const TributeNotice& notice, TributeKind kind);
+    void ShowBuyThreeLines(const BuyThreeNotice& notice);
+    void ClearCallMarks();
+    // The find-ally and yield buttons for the chair asked to call, when it is the own one.
+    void ShowCallPrompt(int nChair);
+    // A yield's cards into the next caller's hand, then the call phase of that chair.
+    void FlyYieldedCards(const CallRecord& record);
+    // The cards that called the ally, in front of the landlord, then the open-or-dark prompt.
+    void ShowCalledCards(const CallRecord& record);
+    // The called card in front of the chair that chose open play.
+    void ShowOpenPlayCard(int nChair);
+    void HideCallButtons();
+
+    uint64_t m_autoYieldAction = 0;
+    uint64_t m_hideNoticeAction = 0;
+    uint64_t m_callTicker = 0;
+    int32_t m_nCallTicks = 0;
+    // The roles as this player sees them.
+    int32_t m_nSeenRoles[VKBR_CHAIRS] = {};
+    DWORD m_dwCallSound = 0;
 
     CSettlementBox m_SettlementBox{this};
     CPlayerResultBox m_PlayerResult{this};

@@ -3,10 +3,5 @@
 
 #include "cardtable/game/VkBrGameView.h"
 
-void CVkBrGameView::OnBuyThree(const BuyThreeNotice&) {}
-void CVkBrGameView::OnCallPass(const CallRecord&) {}
-void CVkBrGameView::OnOpenPlay(const OpenPlayRecord&) {}
 void CVkBrGameView::OnVoicePhrase(const VoiceRecord&) {}
 void CVkBrGameView::ShowChatBubble(const PlayerStatusNotice&) {}
-
-void CVkBrGameView::PlaceGuessMarks() {}

@@ -4,13 +4,4 @@
 
 #include "cardtable/game/VkBrGameView.h"
 
-void CVkBrGameView::StartCallTicker() {}
-void CVkBrGameView::StopCallTicker() {}
-void CVkBrGameView::OnCallTick() {}
-void CVkBrGameView::SendYield(int) {}
-void CVkBrGameView::SendFindAlly() {}
-void CVkBrGameView::MarkCallableCards() {}
-void CVkBrGameView::AskOpenPlay() {}
-void CVkBrGameView::UpdateRoleIcons() {}
-void CVkBrGameView::SendBuyThreeDone() {}
 void CVkBrGameView::CreateVoiceBox() {}

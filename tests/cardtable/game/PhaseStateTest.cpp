@@ -1,5 +1,5 @@
-// The table state after an ally call and open or dark play, the roles a player sees, the
-// give-way side test and the cards that can call; records outside the table change nothing.
+// The table state after an ally call and open or dark play, the roles a player sees and
+// the cards that can call; records outside the table change nothing.
 
 #include <gtest/gtest.h>
 
@@ -108,25 +108,6 @@ TEST(PhaseStateTest, TheAllySeesEverySideInDarkPlay)
     EXPECT_EQ((std::vector<int>{3, 3, 1, 3, 4}), std::vector<int>(roles, roles + VKBR_CHAIRS));
     SeenRoles(table, 0, false, roles);
     EXPECT_EQ((std::vector<int>{4, 4, 1, 4, 4}), std::vector<int>(roles, roles + VKBR_CHAIRS));
-}
-
-TEST(PhaseStateTest, GiveWayOnlyAgainstTheOtherSide)
-{
-    struct Case {
-        int nLast, nOwn, bYielded;
-        bool expected;
-    } cases[] = {
-        {-1, 0, 0, false}, {1, 0, 0, true},  {2, 0, 0, false}, {3, 0, 0, true},
-        {1, 3, 0, false},  {1, 0, 1, false}, {5, 0, 0, false}, {1, 7, 0, false},
-    };
-    const int roles[VKBR_CHAIRS] = {1, 3, 2, 4, 4};
-    for (const Case& c : cases) {
-        TableInfo table{};
-        table.nLastThrowChair = c.nLast;
-        if (c.nOwn >= 0 && c.nOwn < VKBR_CHAIRS)
-            table.nYielded[c.nOwn] = c.bYielded;
-        EXPECT_EQ(c.expected, IsLastThrowFromOpponent(table, roles, c.nOwn)) << c.nLast << " " << c.nOwn;
-    }
 }
 
 TEST(PhaseStateTest, ThreeEqualFacesFourToTenCanCall)
