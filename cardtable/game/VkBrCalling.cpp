@@ -161,9 +161,9 @@ void CVkBrGameView::FlyYieldedCards(const CallRecord& record)
         POINT target{};
         pCard->GetThrowPosition(&target);
         // A glide shorter than its speed would never arrive at a speed of 0.
-        const double duration = std::max(1.0, GetFlightTime(static_cast<int32_t>(pCard->GetX()),
-                                                             static_cast<int32_t>(pCard->GetY()), target.x, target.y,
-                                                             kYieldSpeed));
+        const double duration =
+            std::max(1.0, GetFlightTime(static_cast<int32_t>(pCard->GetX()), static_cast<int32_t>(pCard->GetY()),
+                                        target.x, target.y, kYieldSpeed));
         SlideTo(pCard, target.x, target.y, duration, 0.0, duration, nullptr);
     }
     NextGroup();
