@@ -299,9 +299,15 @@ public:
     // Every card on the table back into its hand; the own hand unselected and redrawn.
     void ReturnCardsToHand();
 
+    const CSettlementBox& GetSettlementBox() const { return m_SettlementBox; }
+    const CPlayerResultBox& GetPlayerResult() const { return m_PlayerResult; }
+    const int32_t* GetSeenRoles() const { return m_nSeenRoles; }
+
 protected:
     // The names, own chair and room kind the result boxes show.
     SettlementFacts GetSettlementFacts();
+    // A result box centred on the view, shown; nothing for null.
+    void ShowBoxCentred(GameObject* pBox);
     ChairNames GetChairNames();
     void AddChatLines(const std::vector<std::string>& lines);
     // The card takes the id face up on the table as card k of n, then glides to the hand

@@ -243,8 +243,10 @@ void CVkBrGameView::ShowRoundSummary()
     } else if (result.nEndFlag == 0 && bPlayer) {
         StartReadyClock(READY_AFTER_RESULT_MS);
         ShowPlayerResultBox();
+        ShowBoxCentred(m_pPlayerResultBox);
     } else {
         ShowResultBox();
+        ShowBoxCentred(m_pResultBox);
     }
     if (bPlayer && pApp->IsMatch() && !pApp->IsReplayMode())
         if (EventQueue* pQueue = GetGameFrameEventQueue()) {
