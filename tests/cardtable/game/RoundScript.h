@@ -19,7 +19,7 @@
 namespace roundtest {
 
 struct SentRequest {
-    DWORD dwId;      // the inner id of a relayed request
+    DWORD dwId; // the inner id of a relayed request
     bool bRelayed;
     std::string body; // the inner body of a relayed request
 };

@@ -32,7 +32,7 @@ constexpr DWORD EV_OPEN_PLAY_ALONE = 80000160;
 bool Has(const std::vector<int>& hand, int nCard) { return std::find(hand.begin(), hand.end(), nCard) != hand.end(); }
 
 class ScriptedRound : public RoundFixture {
-protected:
+public:
     static GameStartRecord Start()
     {
         GameStartRecord start{};
@@ -61,6 +61,7 @@ protected:
 
     static DWORD Status(RoundApp& app) { return app.GetGameData()->GetTableStatus(); }
 
+protected:
     // The requests sent since the mark.
     static std::vector<SentRequest> SentSince(RoundApp& app, size_t nMark)
     {
@@ -313,6 +314,145 @@ TEST_F(ScriptedRound, EveryPhaseShowsAndAnswersAsTheServerDrivesIt)
         EXPECT_FALSE(Sent(app, nMark, REQ_START_GAME));
         ASSERT_TRUE(RunUntil([&] { return Sent(app, nMark, REQ_START_GAME); }, 10500));
         EXPECT_EQ(view.GetPlayerResult().GetCountdown()->GetValue(), 0);
+    });
+}
+
+} // namespace
+
+namespace {
+
+struct CardState {
+    int nCardID, nChair, nState;
+    bool operator==(const CardState&) const = default;
+};
+
+std::vector<CardState> Cards(CVkBrGameView& view)
+{
+    std::vector<CardState> cards;
+    for (int i = 0; i < VKBR_CARDS; ++i) {
+        const CCardSprite* pCard = view.GetCardSprite(i);
+        cards.push_back({pCard->m_nCardID, pCard->m_nChair, pCard->m_nState});
+    }
+    return cards;
+}
+
+// The table state but its status word.
+std::string TableBytes(const TableInfo& table)
+{
+    TableInfo copy = table;
+    copy.Start.dwStatus = 0;
+    return Bytes(copy);
+}
+
+TributeNotice NoTribute()
+{
+    TributeNotice notice{};
+    for (TributeRecord& r : notice.records) {
+        std::fill(std::begin(r.nReceiver), std::end(r.nReceiver), -1);
+        std::fill(std::begin(r.nCards), std::end(r.nCards), -1);
+    }
+    return notice;
+}
+
+CallRecord Call(int nType, int nChair, int nOther, int nCountWord, int nCard)
+{
+    CallRecord record{};
+    record.nType = nType;
+    record.nChair = nChair;
+    record.nOtherChair = nOther;
+    record.nHandedLast = nCountWord;
+    std::fill(std::begin(record.nHanded), std::end(record.nHanded), 7);
+    record.nCalledCard = nCard;
+    std::fill(std::begin(record.nShown), std::end(record.nShown), -1);
+    return record;
+}
+
+TEST_F(ScriptedRound, RecordsOutsideTheTableChangeNothing)
+{
+    WithRound([](RoundApp& app, CVkBrGameView& view) {
+        app.nChair = kOwn;
+        Notify(app, NOTIFY_GAME_START, ScriptedRound::Start());
+        ASSERT_TRUE(RunUntil([&] { return !app.connection.sent.empty(); }, 6000));
+
+        BuyThreeNotice badBuy{};
+        badBuy.records[0] = {1, 5, 3, 200, 10};
+        badBuy.records[1] = {1, kOwn, -1, 200, 10};
+        TributeNotice badTribute = NoTribute();
+        badTribute.records[2].bUsed = 1;
+        badTribute.records[2].nReceiver[0] = 5;
+        badTribute.records[2].nCards[0] = 201;
+        badTribute.records[3].bUsed = 1;
+        badTribute.records[3].nReceiver[0] = -1;
+        badTribute.records[3].nCards[0] = 40;
+        badTribute.records[4].bUsed = 1;
+        badTribute.records[4].nReceiver[0] = kOwn;
+        badTribute.records[4].nCards[0] = 300;
+        CardCheckNotice badCheck{};
+        {
+            // The true deal, then one other chair's record naming chair 7.
+            int32_t ids[CARD_SPRITE_COUNT];
+            const int nOwnCards = view.GetOwnHandCards(ids);
+            std::vector<int> own(ids, ids + nOwnCards);
+            int n = 0;
+            for (int id : own)
+                badCheck.cards[n++] = {id, 0, kOwn};
+            int nNext = 0;
+            for (int i = 0; i < VKBR_CARDS; ++i) {
+                const int c = view.GetCardSprite(i)->m_nChair;
+                if (c == kOwn)
+                    continue;
+                while (std::find(own.begin(), own.end(), nNext) != own.end())
+                    ++nNext;
+                badCheck.cards[n++] = {nNext++, 0, c};
+            }
+        }
+        CardCheckNotice farChair = badCheck;
+        farChair.cards[VKBR_CARDS - 1].nChairNO = 7;
+        // Another chair's record turned into an own card outside the deck: never taken.
+        CardCheckNotice farCard = badCheck;
+        farCard.cards[VKBR_CARDS - 1] = {999, 0, kOwn};
+        struct Case {
+            const char* name;
+            DWORD dwId;
+            std::string body;
+        } cases[] = {
+            {"short buy three", GR_BUY_THREE, Bytes(badBuy).substr(0, 99)},
+            {"short call", GR_CALL_PASS, Bytes(Call(CALL_ASK, kOwn, 0, 0, 0)).substr(0, 123)},
+            {"short open play", GR_OPEN_PLAY, Bytes(OpenPlayRecord{PLAY_OPEN, kOwn, {}}).substr(0, 23)},
+            {"short tribute", GR_TRIBUTE, Bytes(badTribute).substr(0, 339)},
+            {"short hold tribute", GR_TRIBUTE_NOTICE, Bytes(badTribute).substr(0, 1)},
+            {"short card check", GR_CHECK_CARDS, Bytes(badCheck).substr(0, 2591)},
+            {"buy three chairs 5 and -1", GR_BUY_THREE, Bytes(badBuy)},
+            {"ask chair 5", GR_CALL_PASS, Bytes(Call(CALL_ASK, 5, 0, 0, 0))},
+            {"ask chair -1", GR_CALL_PASS, Bytes(Call(CALL_ASK, -1, 0, 0, 0))},
+            {"yield of 17 cards", GR_CALL_PASS, Bytes(Call(CALL_YIELD, 2, kOwn, 16, 0))},
+            {"yield of 64 cards", GR_CALL_PASS, Bytes(Call(CALL_YIELD, 2, kOwn, 63, 0))},
+            {"yield to chair 5", GR_CALL_PASS, Bytes(Call(CALL_YIELD, 5, kOwn, 0, 0))},
+            {"yield from chair -1", GR_CALL_PASS, Bytes(Call(CALL_YIELD, 2, -1, 0, 0))},
+            {"ally call by chair 5", GR_CALL_PASS, Bytes(Call(CALL_ALLY, 5, 1, 0, 111))},
+            {"ally chair -1", GR_CALL_PASS, Bytes(Call(CALL_ALLY, kOwn, -1, 0, 111))},
+            {"called card 216", GR_CALL_PASS, Bytes(Call(CALL_ALLY, kOwn, 2, 0, 216))},
+            {"pass of chair 7", GR_CALL_PASS, Bytes(Call(CALL_PASS, 7, 0, 0, 0))},
+            {"open play by chair 5", GR_OPEN_PLAY, Bytes(OpenPlayRecord{PLAY_OPEN, 5, {}})},
+            {"open play without a landlord", GR_OPEN_PLAY, Bytes(OpenPlayRecord{PLAY_OPEN, kOwn, {}})},
+            {"tribute to chairs 5 and -1, card 300", GR_TRIBUTE, Bytes(badTribute)},
+            {"hold tribute to chairs 5 and -1", GR_TRIBUTE_NOTICE, Bytes(badTribute)},
+            {"card check with chair 7", GR_CHECK_CARDS, Bytes(farChair)},
+            {"card check with an own card 999", GR_CHECK_CARDS, Bytes(farCard)},
+        };
+        TableInfo* pTable = view.GetTableInfo();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::vector<CardState> cards = Cards(view);
+            const std::string table = TableBytes(*pTable);
+            const size_t nChat = app.chat.size();
+            app.GetNotify()->DispatchNotify(c.dwId, reinterpret_cast<const BYTE*>(c.body.data()),
+                                            static_cast<int>(c.body.size()));
+            Run(3000);
+            EXPECT_EQ(Cards(view), cards);
+            EXPECT_EQ(TableBytes(*pTable), table);
+            EXPECT_EQ(app.chat.size(), nChat);
+        }
     });
 }
 
