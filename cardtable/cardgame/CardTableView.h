@@ -242,6 +242,8 @@ protected:
 public:
     // The card layer's ids to their operations; the rest to the framework's view.
     DWORD OnEvent(const ObjectEvent& event) override;
+    NumberText* GetClock() const { return m_pClock; }
+    BOOL IsAutoPlay() const { return m_bAutoPlay; }
 
 protected:
     BOOL IsWatching();

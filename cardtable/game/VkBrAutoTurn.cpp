@@ -5,18 +5,18 @@
 #include <cstdio>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
-#include "framework/app/GameApp.h"
-#include "framework/scene/GameData.h"
-#include "framework/scene/GameGlobals.h"
-#include "rules/VkBrTable.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/protocol/CardLayerIds.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/NumberText.h"
+#include "framework/app/GameApp.h"
+#include "framework/scene/GameData.h"
+#include "framework/scene/GameGlobals.h"
 #include "platform/win/DebugOutput.h"
 #include "rules/CardFunc.h"
 #include "rules/CardHelpers.h"
+#include "rules/VkBrTable.h"
 
 namespace {
 
@@ -57,7 +57,8 @@ void CVkBrGameView::OnHintClicked()
         return;
     int32_t selected[UNITE_CARD_MAX];
     const int nSelected = CollectSelectedCards(selected, UNITE_CARD_MAX);
-    const int nHint = static_cast<int>(std::count_if(std::begin(m_nLastHintCards), std::end(m_nLastHintCards), IsValidCardID));
+    const int nHint =
+        static_cast<int>(std::count_if(std::begin(m_nLastHintCards), std::end(m_nLastHintCards), IsValidCardID));
     if (nHint > 0) {
         int nMatched = 0;
         for (int i = 0; i < nSelected; ++i)

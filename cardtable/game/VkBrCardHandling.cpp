@@ -6,19 +6,19 @@
 #include <algorithm>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
-#include "framework/app/GameApp.h"
-#include "framework/scene/GameData.h"
-#include "framework/scene/GameGlobals.h"
-#include "rules/VkBrTable.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "engine/modules/input/InputState.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/WidgetSupport.h"
+#include "framework/app/GameApp.h"
+#include "framework/scene/GameData.h"
 #include "framework/scene/GameFrame.h"
+#include "framework/scene/GameGlobals.h"
 #include "rules/CardFunc.h"
 #include "rules/CardHelpers.h"
+#include "rules/VkBrTable.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 #include <cstdio>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
-#include "framework/app/GameApp.h"
-#include "framework/scene/GameData.h"
-#include "framework/scene/GameGlobals.h"
-#include "rules/VkBrTable.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/NumberText.h"
+#include "framework/app/GameApp.h"
+#include "framework/scene/GameData.h"
 #include "framework/scene/GameFrame.h"
+#include "framework/scene/GameGlobals.h"
+#include "rules/VkBrTable.h"
 
 namespace {
 
@@ -76,8 +76,7 @@ void CVkBrGameView::MoveClockToChair(int nChair, int nSeconds)
     if (nSeconds >= 0)
         m_pClock->SetValue(nSeconds);
     const DWORD dwStatus = GetTableInfo()->Start.dwStatus;
-    const BOOL bOwnChoice =
-        (dwStatus & STATUS_OPEN_CHOICE) && !IsWatching() && nChair == GetApp()->GetChairNO();
+    const BOOL bOwnChoice = (dwStatus & STATUS_OPEN_CHOICE) && !IsWatching() && nChair == GetApp()->GetChairNO();
     POINT pt{static_cast<LONG>(OFF_VIEW), static_cast<LONG>(OFF_VIEW)};
     if ((dwStatus & STATUS_ALLY_CALL) || bOwnChoice)
         pt = GetClockPosition(nChair);

@@ -2,9 +2,9 @@
 // button, the boards' highlight, the result boxes and the info box of the room.
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
+#include "cardtable/game/VkBrGameView.h"
 #include "framework/scene/GameData.h"
 #include "framework/scene/GameGlobals.h"
-#include "cardtable/game/VkBrGameView.h"
 
 #include "cardtable/game/VkBrPlayerBoard.h"
 #include "cardtable/game/VkBrRules.h"

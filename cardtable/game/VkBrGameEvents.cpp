@@ -2,9 +2,7 @@
 // sorting, trustee, result-box and sound operations.
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
-#include "framework/app/GameApp.h"
-#include "framework/scene/GameGlobals.h"
-#include "rules/VkBrTable.h"
+#include "cardtable/game/GameSetBoard.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
@@ -15,9 +13,11 @@
 #include "engine/objects/Button.h"
 #include "engine/objects/NumberText.h"
 #include "engine/objects/PictureObject.h"
-#include "cardtable/game/GameSetBoard.h"
 #include "engine/objects/WidgetSupport.h"
+#include "framework/app/GameApp.h"
 #include "framework/scene/GameData.h"
+#include "framework/scene/GameGlobals.h"
+#include "rules/VkBrTable.h"
 
 #include <memory>
 
@@ -116,8 +116,8 @@ BOOL CVkBrGameView::OnGameEvent(const ObjectEvent& event)
         return TRUE;
     case EV_READY_TIMEOUT:
         if (!m_bGameStarted)
-            if (auto* pApp = dynamic_cast<CVkBrApp*>(GetApp()))
-                pApp->GetVkBrConnection().RequestReadyTimeout();
+            if (auto* pConnection = dynamic_cast<CVkBrConnection*>(GetApp()->GetConnection()))
+                pConnection->RequestReadyTimeout();
         return TRUE;
     case EV_ARRANGE_ALL:
         for (int nChair = 0; nChair < VKBR_CHAIRS; ++nChair)

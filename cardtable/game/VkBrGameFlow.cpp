@@ -4,10 +4,6 @@
 #include <algorithm>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
-#include "framework/app/GameApp.h"
-#include "framework/scene/GameData.h"
-#include "framework/scene/GameGlobals.h"
-#include "rules/VkBrTable.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameData.h"
@@ -16,8 +12,12 @@
 #include "cardtable/protocol/CardLayerIds.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/NumberText.h"
+#include "framework/app/GameApp.h"
+#include "framework/scene/GameData.h"
 #include "framework/scene/GameFrame.h"
+#include "framework/scene/GameGlobals.h"
 #include "rules/CardHelpers.h"
+#include "rules/VkBrTable.h"
 
 namespace {
 

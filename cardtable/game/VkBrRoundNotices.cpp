@@ -5,9 +5,6 @@
 #include <string>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
-#include "framework/app/GameApp.h"
-#include "framework/scene/GameData.h"
-#include "rules/VkBrTable.h"
 #include "cardtable/game/ChineseNumerals.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameData.h"
@@ -17,10 +14,13 @@
 #include "engine/objects/EventQueue.h"
 #include "engine/objects/NumberText.h"
 #include "engine/objects/PictureObject.h"
+#include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
+#include "framework/scene/GameData.h"
 #include "framework/scene/GameGlobals.h"
 #include "net/hall/HallHelpers.h"
 #include "rules/CardHelpers.h"
+#include "rules/VkBrTable.h"
 
 namespace {
 
@@ -76,9 +76,11 @@ void CVkBrGameView::ShowGameHeader()
         if (pApp->IsMatch() && nRound > 0)
             AddChat(Format(" <c=%d><size=16>淘汰赛第%s轮\r\n", COLOUR_RED, NumberToChineseText(nRound).c_str()));
         else if (pApp->IsSilverRoom())
-            AddChat(Format("\r\n<size=12>【第%d局】基础银：<c=255>%d<>两\r\n", pData->GetBoutNO(), pData->GetBaseDeposit()));
+            AddChat(Format("\r\n<size=12>【第%d局】基础银：<c=255>%d<>两\r\n", pData->GetBoutNO(),
+                           pData->GetBaseDeposit()));
         else
-            AddChat(Format("\r\n<size=12>【第%d局】基础分：<c=255>%d<>分\r\n", pData->GetBoutNO(), pData->GetBaseScore()));
+            AddChat(
+                Format("\r\n<size=12>【第%d局】基础分：<c=255>%d<>分\r\n", pData->GetBoutNO(), pData->GetBaseScore()));
     }
     ResetCards();
     HideArrangeWait();
@@ -90,12 +92,14 @@ void CVkBrGameView::WarnTrusteeThrows(const CardsThrow& record)
     const int n = record.nAutoCount;
     const int nLimit = record.nAutoThrow;
     if (n > 0 && n < nLimit)
-        AddChat(Format("<size=16><c=%d>【警告】您已经托管出牌<><size=16><c=%d>%d<><size=16><c=%d>次，再托管出牌<><size=16><c="
-                       "%d>%d<><size=16><c=%d>次将独自承担输局扣分。<><>\r\n",
-                       COLOUR_RED, COLOUR_BLUE, n, COLOUR_RED, COLOUR_BLUE, nLimit - n, COLOUR_RED));
+        AddChat(Format(
+            "<size=16><c=%d>【警告】您已经托管出牌<><size=16><c=%d>%d<><size=16><c=%d>次，再托管出牌<><size=16><c="
+            "%d>%d<><size=16><c=%d>次将独自承担输局扣分。<><>\r\n",
+            COLOUR_RED, COLOUR_BLUE, n, COLOUR_RED, COLOUR_BLUE, nLimit - n, COLOUR_RED));
     else if (n >= nLimit && n != 0)
-        AddChat(Format("<size=16><c=%d>【警告】您已经托管出牌<><size=16><c=%d>%d<><size=16><c=%d>次，将独自承担输局扣分。<>\r\n",
-                       COLOUR_RED, COLOUR_BLUE, nLimit, COLOUR_RED));
+        AddChat(Format(
+            "<size=16><c=%d>【警告】您已经托管出牌<><size=16><c=%d>%d<><size=16><c=%d>次，将独自承担输局扣分。<>\r\n",
+            COLOUR_RED, COLOUR_BLUE, nLimit, COLOUR_RED));
 }
 
 void CVkBrGameView::OnCardsThrown(const CardsThrow& record)
@@ -220,8 +224,8 @@ void CVkBrGameView::ShowRoundSummary()
     AddChat("\r\n");
     HideAllAlerts();
     if (bUnshown) {
-        for (GameObject* pObject : {static_cast<GameObject*>(m_pChoiceButtons[1]), static_cast<GameObject*>(m_pChoiceButtons[0]),
-                                    static_cast<GameObject*>(m_pClock)})
+        for (GameObject* pObject : {static_cast<GameObject*>(m_pChoiceButtons[1]),
+                                    static_cast<GameObject*>(m_pChoiceButtons[0]), static_cast<GameObject*>(m_pClock)})
             if (pObject)
                 pObject->Hide();
         StopCallTicker();

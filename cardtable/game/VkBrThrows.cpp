@@ -5,14 +5,14 @@
 #include <cmath>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
-#include "framework/app/GameApp.h"
-#include "framework/scene/GameData.h"
-#include "framework/scene/GameGlobals.h"
-#include "rules/VkBrTable.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
+#include "framework/app/GameApp.h"
+#include "framework/scene/GameData.h"
+#include "framework/scene/GameGlobals.h"
 #include "rules/CardFunc.h"
+#include "rules/VkBrTable.h"
 
 namespace {
 
