@@ -12,10 +12,10 @@
 class PictureObject;
 
 // Card states; 3 and any other value are drawn hidden.
-constexpr int CARD_IN_PILE = 0;
-constexpr int CARD_IN_HAND = 1;
-constexpr int CARD_THROWN = 2;
-constexpr int CARD_CLEARED = 3;
+constexpr int CARD_STATE_PILE = 0;
+constexpr int CARD_STATE_HAND = 1;
+constexpr int CARD_STATE_THROWN = 2;
+constexpr int CARD_STATE_CLEARED = 3;
 
 // What the face picture reports to the "MainGame" view, the sprite as first data word.
 constexpr DWORD CARD_EVENT_LDOWN = 80000116;
@@ -71,7 +71,7 @@ public:
     int32_t m_nCenterX = -10000;
     int32_t m_nCenterY = -10000;
     int32_t m_nCardID = -1;
-    int32_t m_nState = CARD_IN_PILE;
+    int32_t m_nState = CARD_STATE_PILE;
     int32_t m_nChair = -1; // the owner chair
     int32_t m_nSeat = -1;  // the owner's screen seat
     BOOL m_bFlying = FALSE;

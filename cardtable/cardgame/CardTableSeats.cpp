@@ -2,9 +2,15 @@
 
 #include "cardtable/cardgame/CardTableView.h"
 
+#include "cardtable/cardgame/CardGameApp.h"
 #include "cardtable/cardgame/CardPlayerBoard.h"
+#include "cardtable/cardgame/CardSprite.h"
 #include "engine/objects/Button.h"
 #include "framework/app/GameApp.h"
+#include "rules/CardFunc.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -79,21 +85,110 @@ void CCardTableView::PlaceStartButton()
     m_pStartButton->Refresh();
 }
 
-CCardSprite* CCardTableView::FindCardSprite(int) { return nullptr; }
+CCardSprite* CCardTableView::FindCardSprite(int nCardID)
+{
+    for (CCardSprite* pCard : m_pCards) {
+        if (pCard && pCard->m_nCardID == nCardID)
+            return pCard;
+    }
+    return nullptr;
+}
 
-CCardSprite* CCardTableView::FindHandCard(int, int) { return nullptr; }
+CCardSprite* CCardTableView::FindHandCard(int nChair, int nCardID)
+{
+    CCardSprite* pFirst = nullptr;
+    for (CCardSprite* pCard : m_pCards) {
+        if (!pCard || pCard->m_nChair != nChair || pCard->m_nState != CARD_STATE_HAND)
+            continue;
+        if (pCard->m_nCardID == nCardID)
+            return pCard;
+        if (!pFirst)
+            pFirst = pCard;
+    }
+    return pFirst;
+}
 
-int CCardTableView::CountCards(int, int) { return 0; }
+int CCardTableView::CountCards(int nChair, int nState)
+{
+    int nCount = 0;
+    for (CCardSprite* pCard : m_pCards) {
+        if (pCard && (nChair == -1 || pCard->m_nChair == nChair) && pCard->m_nState == nState)
+            ++nCount;
+    }
+    return nCount;
+}
 
-int CCardTableView::GetOwnHandCards(int32_t*) { return 0; }
+bool CCardTableView::IsOwnHandCard(const CCardSprite* pCard)
+{
+    CGameApp* pApp = GetApp();
+    return pCard && pApp && pCard->m_nChair == pApp->GetChairNO() && pCard->m_nState == CARD_STATE_HAND;
+}
 
-int CCardTableView::GetSelectedCards(int32_t*) { return 0; }
+int CCardTableView::CollectOwnCards(int32_t* pIds, bool bSelectedOnly)
+{
+    int32_t nKeys[HAND_LIST_MAX];
+    int n = 0;
+    for (CCardSprite* pCard : m_pCards) {
+        if (n >= HAND_LIST_MAX)
+            break;
+        if (!IsOwnHandCard(pCard) || (bSelectedOnly && !pCard->m_bSelected))
+            continue;
+        pIds[n] = pCard->m_nCardID;
+        nKeys[n] = pCard->m_nPosition;
+        ++n;
+    }
+    SortByKeyDescending(pIds, nKeys, n);
+    return n;
+}
+
+int CCardTableView::GetOwnHandCards(int32_t* pIds) { return CollectOwnCards(pIds, false); }
+
+int CCardTableView::GetSelectedCards(int32_t* pIds) { return CollectOwnCards(pIds, true); }
 
 int CCardTableView::GetOwnRankCounts(int32_t* pCounters, int nSize)
 {
     for (int i = 0; i < nSize; ++i)
         pCounters[i] = 0;
-    return 0;
+    int nCounted = 0;
+    for (CCardSprite* pCard : m_pCards) {
+        if (!IsOwnHandCard(pCard))
+            continue;
+        const int nRank = GetCardRank(pCard->m_nCardID, 0);
+        if (nRank > 0 && nRank < nSize) {
+            ++pCounters[nRank];
+            ++nCounted;
+        }
+    }
+    return nCounted;
 }
 
-int CCardTableView::SortCardIds(int32_t*, int) { return 0; }
+int CCardTableView::SortCardIds(int32_t* pIds, int nCount)
+{
+    auto* pApp = dynamic_cast<CCardGameApp*>(GetApp());
+    const int nLevel = pApp ? pApp->GetLevelRank() : 1;
+    std::vector<int32_t> keys;
+    int m = 0;
+    for (int i = 0; i < nCount; ++i) {
+        if (pIds[i] == -1)
+            continue;
+        pIds[m++] = pIds[i];
+        keys.push_back(GetCardOrder(pIds[i], nLevel, 0) * 1000 + pIds[i]);
+    }
+    // The valid ids come first; the -1 entries follow them.
+    for (int i = m; i < nCount; ++i)
+        pIds[i] = -1;
+    SortByKeyDescending(pIds, keys.data(), m);
+    return m;
+}
+
+void CCardTableView::SortByKeyDescending(int32_t* pIds, int32_t* pKeys, int nCount)
+{
+    for (int i = 0; i + 1 < nCount; ++i) {
+        for (int j = i + 1; j < nCount; ++j) {
+            if (pKeys[i] < pKeys[j]) {
+                std::swap(pIds[i], pIds[j]);
+                std::swap(pKeys[i], pKeys[j]);
+            }
+        }
+    }
+}

@@ -20,6 +20,8 @@ struct InputState;
 
 // The cards of the four decks; the card walks go through this many sprites.
 constexpr int CARD_SPRITE_COUNT = VKBR_CARDS;
+// The longest card-id list the collecting queries fill.
+constexpr int HAND_LIST_MAX = 64;
 // Board slots, indexed by seat; those beyond the board count stay null.
 constexpr int BOARD_SLOTS = 8;
 
@@ -196,6 +198,19 @@ public:
     CCardPlayerBoard* GetBoardOfChair(int nChair);
     CCardSprite* GetCardSprite(int nIndex) const;
     int GetSortKind() const { return m_nSortKind; }
+    int GetBoardCount() const { return m_nBoardCount; }
+    Button* GetStartButton() const { return m_pStartButton; }
+    Button* GetThrowButton() const { return m_pThrowButton; }
+    Button* GetPassButton() const { return m_pPassButton; }
+    Button* GetHintButton() const { return m_pHintButton; }
+    Button* GetAutoPlayButton() const { return m_pAutoPlayButton; }
+    Button* GetCheckResultButton() const { return m_pCheckResultButton; }
+    Button* GetAskCardsButton() const { return m_pAskCardsButton; }
+    // 0 by size, 1 by count.
+    Button* GetSortButton(int nIndex) const { return nIndex == 0 || nIndex == 1 ? m_pSortButtons[nIndex] : nullptr; }
+    NumberText* GetClock() const { return m_pClock; }
+    PictureObject* GetBkgPattern() const { return m_pBkgPattern; }
+    PictureObject* GetPassHint() const { return m_pPassHint; }
     PictureObject* GetArrangeWait() const { return m_pArrangeWait; }
 
 protected:
@@ -204,6 +219,12 @@ protected:
     void ClearChairBoard(int nChair);
     // The view's layout rectangle split into its corner and size.
     void GetLayout(int* pLeft, int* pTop, int* pWidth, int* pHeight);
+    // The sprite is in the own chair's hand.
+    bool IsOwnHandCard(const CCardSprite* pCard);
+    // The own hand's ids (or only the selected ones) by hand position, highest first.
+    int CollectOwnCards(int32_t* pIds, bool bSelectedOnly);
+    // Exchange sort, highest key first; equal keys keep their order.
+    static void SortByKeyDescending(int32_t* pIds, int32_t* pKeys, int nCount);
 
     HCURSOR m_hHandCursor = nullptr;
     HCURSOR m_hArrowCursor = nullptr;

@@ -76,7 +76,7 @@ void CVkBrCard::Reset()
     m_nSeat = -1;
     m_nPosition = -1;
     m_nCardID = -1;
-    m_nState = CARD_IN_PILE;
+    m_nState = CARD_STATE_PILE;
     m_nGroupCount = 0;
     m_bFlying = FALSE;
     m_bSelected = FALSE;
@@ -127,7 +127,7 @@ void CVkBrCard::Redraw()
     };
     POINT pt{m_nCenterX, m_nCenterY};
     switch (m_nState) {
-    case CARD_IN_PILE: {
+    case CARD_STATE_PILE: {
         const CardSize size = SideCardSize(m_nSizeMode);
         ShowImage(bShowsFace ? GetImageRef(CardImageName(CARD_FACE, size).c_str(), GetCardValue(m_nCardID))
                              : GetImageRef(CardImageName(CARD_BACK, size).c_str(), 0));
@@ -136,7 +136,7 @@ void CVkBrCard::Redraw()
         SetCardDepth(-m_nPosition);
         break;
     }
-    case CARD_IN_HAND:
+    case CARD_STATE_HAND:
         if (m_nSeat == 0) {
             if (bShowsFace) {
                 ShowImage(FaceImage());
@@ -176,7 +176,7 @@ void CVkBrCard::Redraw()
         MoveTo(pt.x, pt.y);
         SetCardDepth((100 - m_nPosition) * 10);
         break;
-    case CARD_THROWN:
+    case CARD_STATE_THROWN:
         ShowImage(FaceImage());
         if (m_bTopCard)
             matte(0.7, MATTE_TOP_CARD);
@@ -207,7 +207,7 @@ void CVkBrCard::PlaceBadge()
         return;
     const bool bShown =
         m_nCardID != -1 && m_nBadgeCount <= BADGE_MAX &&
-        ((m_nState == CARD_THROWN && m_nBadgeCount > 4) || (m_nState == CARD_IN_HAND && m_nBadgeCount > 0));
+        ((m_nState == CARD_STATE_THROWN && m_nBadgeCount > 4) || (m_nState == CARD_STATE_HAND && m_nBadgeCount > 0));
     if (!bShown) {
         m_pBadge->SetValue(0);
         m_pBadge->Hide();
@@ -233,7 +233,7 @@ DWORD CVkBrCard::OnEvent(const ObjectEvent& event)
             m_nCardID = -1;
             m_bFaceUp = FALSE;
         }
-        m_nState = CARD_IN_HAND;
+        m_nState = CARD_STATE_HAND;
         m_bFlying = FALSE;
         Redraw();
         return 1;

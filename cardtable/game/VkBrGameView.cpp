@@ -4,6 +4,7 @@
 
 #include "cardtable/game/GameSetBoard.h"
 #include "cardtable/game/VkBrApp.h"
+#include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/PictureObject.h"
@@ -79,7 +80,20 @@ void CVkBrGameView::CreatePlayerBoards(int nCount)
     }
 }
 
-void CVkBrGameView::CreateCards() {}
+void CVkBrGameView::CreateCards()
+{
+    auto make = [this] {
+        auto* pCard = new CVkBrCard;
+        AddToScene(pCard);
+        pCard->Hide();
+        pCard->Refresh();
+        return pCard;
+    };
+    for (CCardSprite*& pCard : m_pCards)
+        pCard = make();
+    for (CCardSprite*& pCard : m_pExtraCards)
+        pCard = make();
+}
 
 void CVkBrGameView::CreateButtons()
 {

@@ -39,6 +39,8 @@ public:
     void SelectSmallestGroup() override;
     void PlaceCardCount(int nChair, int nCount) override;
     void SetCardSizeProperties(int nWidth, int nHeight) override;
+    // The card layer's order, then the rank badges.
+    void SortOwnHand(int nMode) override;
 
     //---- Own operations, in slot order ----
 
@@ -72,6 +74,8 @@ public:
     void PlaceCornerButtons(int nLeft, int nTop, int nWidth, int nHeight);
     // The shown extra sprites and all table sprites take the current card size.
     void RedrawExtraCards();
+    // The turn clock's centre beside a deciding chair.
+    POINT GetClockPosition(int nChair);
     void ShowGiveWayNotice();
     void PlaceGiveWayNotice();
     void LayoutTurnButtons();
@@ -80,12 +84,18 @@ public:
     void CentreRulesPanel();
     // Numbers a chair's hand and shows its count.
     void UpdateHandCount(int nChair);
+    // Selects the own cards of that order value (23: the called card); how many.
+    int SelectCardsOfOrder(int nOrder);
 
     CVkBrPlayerBoard* GetVkBrBoard(int nSeat) const;
     CGameSetBoard* GetSettingsBoard() const { return m_pSettingsBoard; }
     PictureObject* GetSlogan() const { return m_pSlogan; }
     PictureObject* GetGiveWayNotice() const { return m_pGiveWayNotice; }
     Button* GetChoiceButton(int nIndex) const;
+    Button* GetVoiceButton() const { return m_pVoiceButton; }
+    Button* GetRulesButton() const { return m_pRulesButton; }
+    Button* GetGiveWayButton() const { return m_pGiveWayButton; }
+    PictureObject* GetWaitingPicture() const { return m_pWaitingPicture; }
     Button* GetSeatIcon(int nSeat, int nIcon) const;
     CCardSprite* GetExtraCard(int nIndex) const;
 
@@ -165,7 +175,6 @@ public:
     void UpdateFindAllyButton(const int32_t* pList, int nSize, int nCount);
     void SmartSelectSameRank(int nCardID, int nPosition);
     BOOL SelectAllThrees();
-    int SelectCardsOfOrder(int nOrder);
     BOOL MatchUniteInCards(const int32_t* pCards, int nLength, int32_t* pResult, int nResultLength, CardUnite unite,
                            CardUnite* pResultUnite, DWORD dwFlags);
     void PlayThrowSound(const CardsThrow& record);
@@ -177,7 +186,6 @@ public:
     static double GetFlightTime(int32_t x1, int32_t y1, int32_t x2, int32_t y2, double dSpeed);
     // The clock beside a deciding chair; a chair outside the table puts it off the view.
     void MoveClockToChair(int nChair, int nSeconds);
-    POINT GetClockPosition(int nChair);
     void OnReadyTick();
     void DrawReadyClock();
     void RestoreCards();

@@ -55,8 +55,10 @@ public:
 protected:
     // The status picture back to the rank badge, or hidden without one.
     void ShowRankBadge();
-    // The picture shows frame 0 of the image (or the given frame) at the image's size.
-    static void SetPictureImage(PictureObject* pPicture, const char* pszImage, int nFrame);
+    // The pulsing auto-play or offline animation, or back to the rank badge.
+    void ShowStatus(BOOL bShow, const char* pszImage);
+    // The picture shows that frame of the image at the image's size.
+    void SetPictureImage(PictureObject* pPicture, const char* pszImage, int nFrame);
 
     int32_t m_nHighlight = 0;
     PictureObject* m_pPlaceMark = nullptr;

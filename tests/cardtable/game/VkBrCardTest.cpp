@@ -114,23 +114,23 @@ TEST_F(CardTest, PlacesAndDepthsForEverySeatAndSizeMode)
             card->m_nGroupCount = c.n;
             switch (c.kind) {
             case OWN:
-                card->m_nState = CARD_IN_HAND;
+                card->m_nState = CARD_STATE_HAND;
                 card->m_nCardID = 5;
                 card->m_bFaceUp = TRUE;
                 card->m_bSelected = c.flag;
                 break;
             case CLOSED:
-                card->m_nState = CARD_IN_HAND;
+                card->m_nState = CARD_STATE_HAND;
                 card->m_bSelected = c.flag;
                 break;
             case OPEN:
-                card->m_nState = CARD_IN_HAND;
+                card->m_nState = CARD_STATE_HAND;
                 card->m_bOpenHand = TRUE;
                 card->m_bFaceUp = c.flag;
                 card->m_nCardID = c.flag ? 5 : -1;
                 break;
             case THROWN:
-                card->m_nState = CARD_THROWN;
+                card->m_nState = CARD_STATE_THROWN;
                 card->m_nCardID = 5;
                 card->m_bOpenHand = c.flag;
                 break;
@@ -261,7 +261,7 @@ TEST_F(CardTest, MarksOfTheOwnHandInTheirOrder)
         CVkBrCard* card = MakeCard(view);
         SetMode(view, card, 3);
         for (const Case& c : cases) {
-            card->m_nState = CARD_IN_HAND;
+            card->m_nState = CARD_STATE_HAND;
             card->m_nSeat = 0;
             card->m_nCardID = c.card;
             card->m_bFaceUp = TRUE;
@@ -323,10 +323,10 @@ TEST_F(CardTest, BadgeInTheHandFromOneAndOnTheTableFromFive)
             EXPECT_LT(badge->GetDepth(), picture->GetDepth() + 0.001) << what;
         }
         // A cleared throw keeps its badge as it was.
-        card->m_nState = CARD_THROWN;
+        card->m_nState = CARD_STATE_THROWN;
         card->m_nBadgeCount = 5;
         card->Redraw();
-        card->m_nState = CARD_CLEARED;
+        card->m_nState = CARD_STATE_CLEARED;
         card->Redraw();
         EXPECT_EQ(badge->GetValue(), 5);
     });
@@ -392,7 +392,7 @@ TEST_F(CardTest, FlightsEndInTheHandOrAtTheThrow)
             card->m_nGroupCount = 1;
             card->m_bFlying = TRUE;
             EXPECT_EQ(card->OnEvent(ObjectEvent{card->GetId(), CARD_EVENT_DEALT, 0, 0}), 1u);
-            EXPECT_EQ(card->m_nState, CARD_IN_HAND);
+            EXPECT_EQ(card->m_nState, CARD_STATE_HAND);
             EXPECT_FALSE(card->m_bFlying);
             EXPECT_EQ(card->m_bFaceUp != 0, c.faceUp) << c.chair << c.lookOn;
             EXPECT_EQ(card->m_nCardID, c.faceUp ? 40 : -1) << c.chair << c.lookOn;
@@ -401,7 +401,7 @@ TEST_F(CardTest, FlightsEndInTheHandOrAtTheThrow)
         // A flying thrown card is drawn where it is; the landing moves it to its place.
         app.bLookOn = FALSE;
         card->Reset();
-        card->m_nState = CARD_THROWN;
+        card->m_nState = CARD_STATE_THROWN;
         card->m_nCardID = 7;
         card->m_nSeat = 0;
         card->m_nPosition = 0;
@@ -432,9 +432,9 @@ TEST_F(CardTest, DragSelectionAndResetFields)
         EXPECT_FALSE(card->m_bSelected);
         EXPECT_EQ(card->m_nCardID, -1);
         EXPECT_EQ(card->m_nPosition, -1);
-        EXPECT_EQ(card->m_nState, CARD_IN_PILE);
+        EXPECT_EQ(card->m_nState, CARD_STATE_PILE);
         SetMode(view, card, 2);
-        card->m_nState = CARD_IN_HAND;
+        card->m_nState = CARD_STATE_HAND;
         card->m_nSeat = 0;
         card->m_nCardID = 5;
         card->m_bFaceUp = TRUE;
