@@ -177,12 +177,6 @@ void CCardTableView::ReleaseTrusteeOnTable(const ObjectEvent& event)
         OnAutoPlayClicked();
 }
 
-BOOL CCardTableView::IsOwnHandCard(CCardSprite* pCard)
-{
-    CGameApp* pApp = GetApp();
-    return pCard && pApp && pCard->m_nState == CARD_IN_HAND && pCard->m_nChair == pApp->GetChairNO();
-}
-
 BOOL CCardTableView::IsWatching()
 {
     CGameApp* pApp = GetApp();
@@ -220,7 +214,7 @@ DWORD CCardTableView::OnCardEvent(const ObjectEvent& event)
         }
         return 1;
     case EV_CARD_ENTER:
-        if (!pCard || pCard->m_nSeat != 0 || pCard->m_nState != CARD_IN_HAND)
+        if (!pCard || pCard->m_nSeat != 0 || pCard->m_nState != CARD_STATE_HAND)
             return 0;
         SetCursorHandle(m_hHandCursor);
         if (!IsOwnHandCard(pCard) || pCard->m_bHoverMark)

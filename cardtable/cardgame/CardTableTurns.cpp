@@ -59,8 +59,8 @@ void CCardTableView::ClearThrow(int nChair)
 {
     for (int i = 0; i < GetCardTotal(); ++i) {
         CCardSprite* pCard = m_pCards[i];
-        if (pCard && pCard->m_nState == CARD_THROWN && (nChair == -1 || pCard->m_nChair == nChair)) {
-            pCard->m_nState = CARD_CLEARED;
+        if (pCard && pCard->m_nState == CARD_STATE_THROWN && (nChair == -1 || pCard->m_nChair == nChair)) {
+            pCard->m_nState = CARD_STATE_CLEARED;
             pCard->Redraw();
         }
     }

@@ -36,7 +36,6 @@ constexpr DWORD HOVER_MARK_DELAY_MS = 300;
 constexpr int TOP_CARD_ID = 215;
 constexpr int RANK_THREE = 2;
 constexpr int RANK_TWO = 1;
-constexpr int ORDER_CALLED_CARD = 23;
 constexpr int ORDER_LOW_LIMIT = 10;
 constexpr int ORDER_HIGH_LIMIT = 20;
 constexpr int ALERT_HAND_SIZE = 20;
@@ -176,7 +175,7 @@ CCardSprite* CVkBrGameView::FindHandCard(int nChair, int nCardID)
     CCardSprite* pAny = nullptr;
     for (int i = 0; i < GetCardTotal(); ++i) {
         CCardSprite* pCard = m_pCards[i];
-        if (!pCard || pCard->m_nChair != nChair || pCard->m_nState != CARD_IN_HAND)
+        if (!pCard || pCard->m_nChair != nChair || pCard->m_nState != CARD_STATE_HAND)
             continue;
         if (pCard->m_nCardID == nCardID)
             return pCard;
@@ -201,7 +200,7 @@ void CVkBrGameView::SetHandCards(int nChair, const int32_t* pList, int nLength)
     nLength = std::clamp(nLength, 0, UNITE_CARD_MAX);
     std::copy(pList, pList + nLength, pIds);
     const int n = SortCardIds(pIds, nLength);
-    if (n == 0 || n != CountCards(nChair, CARD_IN_HAND))
+    if (n == 0 || n != CountCards(nChair, CARD_STATE_HAND))
         return;
     const int nCalled = GetTableInfo()->Start.nSpecialCard;
     int k = 0;
@@ -209,7 +208,7 @@ void CVkBrGameView::SetHandCards(int nChair, const int32_t* pList, int nLength)
         auto* pCard = static_cast<CVkBrCard*>(m_pCards[i]);
         if (!pCard || pCard->m_nChair != nChair)
             continue;
-        if (pCard->m_nState == CARD_IN_HAND) {
+        if (pCard->m_nState == CARD_STATE_HAND) {
             pCard->ClearMarks();
             pCard->m_bFaceUp = TRUE;
             pCard->m_nGroupCount = n;
@@ -222,7 +221,7 @@ void CVkBrGameView::SetHandCards(int nChair, const int32_t* pList, int nLength)
             pCard->m_bOpenHand = TRUE;
             pCard->Redraw();
             ++k;
-        } else if (pCard->m_nState == CARD_THROWN) {
+        } else if (pCard->m_nState == CARD_STATE_THROWN) {
             pCard->m_bOpenHand = TRUE;
             pCard->Redraw();
         }
@@ -231,12 +230,12 @@ void CVkBrGameView::SetHandCards(int nChair, const int32_t* pList, int nLength)
 
 void CVkBrGameView::ArrangeChairCards(int nChair)
 {
-    const int n = CountCards(nChair, CARD_IN_HAND);
+    const int n = CountCards(nChair, CARD_STATE_HAND);
     const BOOL bOwn = nChair == GetApp()->GetChairNO();
     int k = 0;
     for (int i = 0; i < GetCardTotal(); ++i) {
         CCardSprite* pCard = m_pCards[i];
-        if (!pCard || pCard->m_nChair != nChair || pCard->m_nState != CARD_IN_HAND)
+        if (!pCard || pCard->m_nChair != nChair || pCard->m_nState != CARD_STATE_HAND)
             continue;
         if (!bOwn)
             pCard->m_nPosition = k++;
@@ -267,28 +266,6 @@ BOOL CVkBrGameView::SelectAllThrees()
             pCard->Redraw();
         }
     return TRUE;
-}
-
-int CVkBrGameView::SelectCardsOfOrder(int nOrder)
-{
-    const TableInfo* pInfo = GetTableInfo();
-    const int nCalled = pInfo->Start.nSpecialCard;
-    int nSelected = 0;
-    for (int i = 0; i < GetCardTotal(); ++i) {
-        CCardSprite* pCard = m_pCards[i];
-        if (!IsOwnHandCard(pCard))
-            continue;
-        const BOOL bCalled = pCard->m_nCardID == nCalled;
-        const BOOL bTake = nOrder == ORDER_CALLED_CARD
-                               ? bCalled
-                               : !bCalled && GetCardOrder(pCard->m_nCardID, pInfo->nLevelRank, 0) == nOrder;
-        if (!bTake)
-            continue;
-        pCard->m_bSelected = TRUE;
-        pCard->Redraw();
-        ++nSelected;
-    }
-    return nSelected;
 }
 
 BOOL CVkBrGameView::MatchUniteInCards(const int32_t* pCards, int, int32_t* pResult, int nResultLength, CardUnite unite,

@@ -177,7 +177,7 @@ void CVkBrGameView::RestoreCards()
             pCard->m_bCalledCard = TRUE;
         if (record.nCardID == TOP_CARD_ID)
             pCard->m_bTopCard = TRUE;
-        if (record.nState == CARD_THROWN) {
+        if (record.nState == CARD_STATE_THROWN) {
             pCard->m_nBadgeCount = record.nThrowIndex == 0 ? record.nThrowCount : 0;
             continue;
         }
@@ -186,7 +186,7 @@ void CVkBrGameView::RestoreCards()
         pCard->Redraw();
     }
     for (int i = 0; i < VKBR_CARDS; ++i)
-        if (m_pCards[i] && m_pCards[i]->m_nState == CARD_THROWN)
+        if (m_pCards[i] && m_pCards[i]->m_nState == CARD_STATE_THROWN)
             m_pCards[i]->Redraw();
     for (int nChair = 0; nChair < VKBR_CHAIRS; ++nChair)
         ArrangeChairCards(nChair);

@@ -130,7 +130,7 @@ BOOL CVkBrGameView::OnGameEvent(const ObjectEvent& event)
     case EV_EXTRA_CARDS_DONE:
         for (CCardSprite* pExtra : m_pExtraCards)
             if (pExtra) {
-                pExtra->m_nState = CARD_CLEARED;
+                pExtra->m_nState = CARD_STATE_CLEARED;
                 pExtra->Redraw();
                 pExtra->Hide();
                 pExtra->Refresh();

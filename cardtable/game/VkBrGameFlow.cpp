@@ -142,7 +142,7 @@ void CVkBrGameView::DealOneCard()
     if (CCardSprite* pCard = m_pCards[m_nDealIndex]) {
         pCard->m_nChair = m_nDealChair;
         pCard->m_nSeat = GetSeatOfChair(m_nDealChair);
-        pCard->m_nState = CARD_IN_HAND;
+        pCard->m_nState = CARD_STATE_HAND;
         pCard->m_nPosition = m_nDealCount;
         pCard->m_bFaceUp = FALSE;
         if (m_nDealChair == pApp->GetChairNO() && !pApp->IsLookOn() && m_nDealCount < UNITE_CARD_MAX) {
@@ -194,7 +194,7 @@ void CVkBrGameView::RestoreTable()
 {
     for (CCardSprite* pExtra : m_pExtraCards)
         if (pExtra) {
-            pExtra->m_nState = CARD_CLEARED;
+            pExtra->m_nState = CARD_STATE_CLEARED;
             pExtra->Redraw();
             pExtra->Hide();
         }
@@ -204,8 +204,8 @@ void CVkBrGameView::RestoreTable()
         CCardSprite* pCard = m_pCards[i];
         if (!pCard)
             continue;
-        if (pCard->m_nState == CARD_THROWN)
-            pCard->m_nState = CARD_IN_HAND;
+        if (pCard->m_nState == CARD_STATE_THROWN)
+            pCard->m_nState = CARD_STATE_HAND;
         if (IsOwnHandCard(pCard) && !bWatching) {
             ReleaseOwnCard(pCard);
             pCard->Redraw();

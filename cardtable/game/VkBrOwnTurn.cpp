@@ -157,7 +157,7 @@ void CVkBrGameView::CheckSelectedThrow(const int32_t* pList, int nSize, int nCou
     const int nThrees = static_cast<int>(std::count_if(
         pList, pList + nSize, [](int32_t id) { return IsValidCardID(id) && GetCardRank(id, 0) == RANK_THREE; }));
     // The "3"s go out only all together, as the whole remaining hand.
-    if (nThrees > 0 && nThrees != CountCards(GetApp()->GetChairNO(), CARD_IN_HAND))
+    if (nThrees > 0 && nThrees != CountCards(GetApp()->GetChairNO(), CARD_STATE_HAND))
         return;
     UniteDetails details{};
     if (!pRules->GetUniteDetails(pList, UNITE_CARD_MAX, &details, 1))

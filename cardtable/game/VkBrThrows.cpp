@@ -41,7 +41,7 @@ void CVkBrGameView::MarkThrownCards(const CardsThrow& record)
         pCard->m_nSeat = GetSeatOfChair(nChair);
         pCard->m_nGroupCount = nCount;
         pCard->m_nPosition = nCount - i - 1;
-        pCard->m_nState = CARD_THROWN;
+        pCard->m_nState = CARD_STATE_THROWN;
         pCard->m_bFlying = FALSE;
         pCard->m_nBadgeCount = pCard->m_nPosition == 0 ? nCount : 0;
         if (nCard == pInfo->Start.nSpecialCard)
@@ -101,7 +101,7 @@ void CVkBrGameView::ShowHandAlert(int nChair)
     CCardSprite* pEnd = nullptr;
     for (int i = 0; i < GetCardTotal() && !pEnd; ++i) {
         CCardSprite* pCard = m_pCards[i];
-        if (pCard && pCard->m_nChair == nChair && pCard->m_nState == CARD_IN_HAND && pCard->m_nPosition == 0)
+        if (pCard && pCard->m_nChair == nChair && pCard->m_nState == CARD_STATE_HAND && pCard->m_nPosition == 0)
             pEnd = pCard;
     }
     if (!pEnd)

@@ -7,7 +7,6 @@
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
 #include "cardtable/game/ChineseNumerals.h"
-#include "cardtable/game/VkBrRules.h"
 #include "cardtable/protocol/CardLayerIds.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
@@ -106,9 +105,11 @@ TEST_F(TableFlow, HeaderAndTrusteeWarningsInTheChat)
              "<size=16><c=255>【警告】您已经托管出牌<><size=16><c=16711680>2<><size=16><c=255>次，再托管出牌<><size=16>"
              "<c=16711680>3<><size=16><c=255>次将独自承担输局扣分。<><>\r\n"},
             {5, 5,
-             "<size=16><c=255>【警告】您已经托管出牌<><size=16><c=16711680>5<><size=16><c=255>次，将独自承担输局扣分。<>\r\n"},
+             "<size=16><c=255>【警告】您已经托管出牌<><size=16><c=16711680>5<><size=16><c=255>次，将独自承担输局扣分。<"
+             ">\r\n"},
             {7, 5,
-             "<size=16><c=255>【警告】您已经托管出牌<><size=16><c=16711680>5<><size=16><c=255>次，将独自承担输局扣分。<>\r\n"},
+             "<size=16><c=255>【警告】您已经托管出牌<><size=16><c=16711680>5<><size=16><c=255>次，将独自承担输局扣分。<"
+             ">\r\n"},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.n);
@@ -188,7 +189,8 @@ TEST_F(TableFlow, TheClockGoesToTheTurnChairsBoard)
             ASSERT_NE(board, nullptr);
             POINT expected{-1000, -1000};
             board->GetClockPosition(&expected, TRUE);
-            EXPECT_TRUE(ClockAt(view) == expected) << ClockAt(view).x << "," << ClockAt(view).y << " vs " << expected.x << "," << expected.y;
+            EXPECT_TRUE(ClockAt(view) == expected)
+                << ClockAt(view).x << "," << ClockAt(view).y << " vs " << expected.x << "," << expected.y;
             EXPECT_EQ(view.GetClock()->GetValue(), 20);
             EXPECT_EQ(info.chairTimes[nChair].nTurnSeconds, 20);
             EXPECT_EQ(info.Start.nCurrentChair, nChair);
@@ -236,7 +238,8 @@ TEST_F(TableFlow, TheClockGoesToTheTurnChairsBoard)
             pass.nChairNO = nBad;
             pass.nNextChair = 1;
             Notify(app, NOTIFY_PLAYER_PASSED, pass);
-            EXPECT_EQ(std::memcmp(&before.nLastThrowChair, &info.nLastThrowChair, sizeof(int32_t) + sizeof(CardUnite)), 0);
+            EXPECT_EQ(std::memcmp(&before.nLastThrowChair, &info.nLastThrowChair, sizeof(int32_t) + sizeof(CardUnite)),
+                      0);
         }
     });
 }
@@ -369,7 +372,7 @@ TEST_F(TableFlow, PassAndThrowRequestsByteForByte)
         const auto throws = app.connection.Of(REQ_THROW_CARDS);
         ASSERT_EQ(throws.size(), 1u);
         UniteDetails details{};
-        CVkBrTable& rules = GetVkBrRules();
+        CVkBrTable& rules = GetVkBrTable();
         ASSERT_TRUE(rules.GetUniteDetails(pair, 2, &details, 1));
         rules.PickStrongestUnite(&details);
         CardsThrow record{};

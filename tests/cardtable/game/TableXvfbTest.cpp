@@ -129,8 +129,8 @@ TEST_F(TableXvfb, IdleTableWithFiveBoardsAndAHand)
                   ASSERT_TRUE(after);
                   for (const auto& [what, pt] : points) {
                       const Rgb was = before->Rgb(pt.x, pt.y), now = after->Rgb(pt.x, pt.y);
-                      EXPECT_TRUE(Differs(was, now)) << what << " at " << pt.x << "," << pt.y << ": " << now[0] << ","
-                                                     << now[1] << "," << now[2];
+                      EXPECT_TRUE(Differs(was, now))
+                          << what << " at " << pt.x << "," << pt.y << ": " << now[0] << "," << now[1] << "," << now[2];
                   }
                   EXPECT_TRUE(drawn);
                   // The card's face is ivory.
