@@ -7,10 +7,12 @@
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
 #include "cardtable/game/ChineseNumerals.h"
+#include "cardtable/game/VkBrCard.h"
 #include "cardtable/protocol/CardLayerIds.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/NumberText.h"
+#include "rules/CardFunc.h"
 #include "rules/VkBrTable.h"
 #include "tests/cardtable/game/TableFlowKit.h"
 
@@ -477,5 +479,354 @@ TEST_F(TableFlow, ReadyClockCountsThirtySecondsThenTellsTheServer)
         EXPECT_FALSE(view.GetReadyClock()->IsShown());
         Advance(34000);
         EXPECT_EQ(app.connection.Of(GR_READY_TIMEOUT).size(), 1u);
+    });
+}
+
+namespace {
+
+GameStartRecord StartFrom(int nFirstChair)
+{
+    GameStartRecord start{};
+    start.nBoutNO = 1;
+    start.nFirstChair = nFirstChair;
+    start.nCurrentChair = nFirstChair;
+    start.dwStatus = 0x1;
+    start.nThrowWait = 20;
+    for (int i = 0; i < UNITE_CARD_MAX; ++i)
+        start.nDealtCards[i] = i < 44 ? 100 + i : -1;
+    return start;
+}
+
+// The own chair's hand of these ids, the other chairs' sprites back in the pile.
+void SetOwnHand(CVkBrGameView& view, int nChair, std::initializer_list<int32_t> ids)
+{
+    int i = 0;
+    for (int k = 0; k < CARD_SPRITE_COUNT; ++k) {
+        CCardSprite* card = view.GetCardSprite(k);
+        card->Reset();
+        if (k >= static_cast<int>(ids.size()))
+            continue;
+        card->m_nCardID = ids.begin()[i];
+        card->m_nChair = nChair;
+        card->m_nSeat = 0;
+        card->m_nState = CARD_STATE_HAND;
+        card->m_nPosition = i++;
+        card->m_bFaceUp = TRUE;
+        card->m_bSelected = FALSE;
+    }
+}
+
+void Select(CVkBrGameView& view, std::initializer_list<int32_t> ids)
+{
+    for (int k = 0; k < CARD_SPRITE_COUNT; ++k) {
+        CCardSprite* card = view.GetCardSprite(k);
+        card->m_bSelected = std::find(ids.begin(), ids.end(), card->m_nCardID) != ids.end();
+    }
+    view.UpdateThrowButton();
+}
+
+} // namespace
+
+TEST_F(TableFlow, TheDealFollowsThePlayOrderFromTheFirstChair)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        const GameStartRecord start = StartFrom(2);
+        Notify(app, NOTIFY_GAME_START, start);
+        // The first card goes to chair 2, then 1, 0, 4, 3, 2 ...
+        Advance(12 * 7 + 30);
+        const int firstOwners[5] = {2, 1, 0, 4, 3};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(view.GetCardSprite(i)->m_nChair, firstOwners[i]) << i;
+        EXPECT_TRUE(view.IsDealing());
+        Advance(12 * 216 + 100);
+        EXPECT_FALSE(view.IsDealing());
+        int counts[5] = {};
+        std::vector<int32_t> own;
+        for (int i = 0; i < CARD_SPRITE_COUNT; ++i) {
+            const CCardSprite* card = view.GetCardSprite(i);
+            ASSERT_EQ(card->m_nState, CARD_STATE_HAND) << i;
+            ASSERT_TRUE(card->m_nChair >= 0 && card->m_nChair < 5) << i;
+            ++counts[card->m_nChair];
+            if (card->m_nChair == app.GetChairNO()) {
+                EXPECT_TRUE(card->m_bFaceUp);
+                own.push_back(card->m_nCardID);
+            } else {
+                EXPECT_FALSE(card->m_bFaceUp) << i;
+                EXPECT_EQ(card->m_nCardID, -1) << i;
+            }
+        }
+        EXPECT_EQ(counts[2], 44);
+        for (int c : {0, 1, 3, 4})
+            EXPECT_EQ(counts[c], 43) << c;
+        // The own ids are the dealt list's, in deal order.
+        std::sort(own.begin(), own.end());
+        std::vector<int32_t> dealt(start.nDealtCards, start.nDealtCards + 43);
+        EXPECT_EQ(own, dealt);
+        // 600 ms after the last card the buy-three request goes out, once.
+        EXPECT_TRUE(app.connection.Of(GR_BUY_THREE).empty());
+        Advance(700);
+        EXPECT_EQ(app.connection.Of(GR_BUY_THREE).size(), 1u);
+    });
+}
+
+TEST_F(TableFlow, DealAllAtOnceEndsTheDealWithoutTheBuyThreeRequest)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        Notify(app, NOTIFY_GAME_START, StartFrom(0));
+        Advance(200);
+        EXPECT_TRUE(view.IsDealing());
+        view.DealAllAtOnce();
+        EXPECT_FALSE(view.IsDealing());
+        int nOwn = 0;
+        for (int i = 0; i < CARD_SPRITE_COUNT; ++i)
+            nOwn += view.GetCardSprite(i)->m_nChair == app.GetChairNO();
+        EXPECT_EQ(nOwn, 44);
+        Advance(3500);
+        EXPECT_TRUE(app.connection.Of(GR_BUY_THREE).empty());
+        // A late step changes nothing.
+        view.DealNextCard();
+        EXPECT_FALSE(view.IsDealing());
+    });
+}
+
+TEST_F(TableFlow, ThrowButtonByTheSelectionAndTheRuleOfTheThrees)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        TableInfo& info = Table(app);
+        const int nOwn = app.GetChairNO();
+        info.Start.dwStatus = STATUS_THROWING;
+        info.Start.nCurrentChair = nOwn;
+        info.nLastThrowChair = -1;
+        // Ids: value id % 54, rank 2 is the face "3" (values 1, 14, 27, 40).
+        const int32_t three1 = 1, three2 = 14, three3 = 27;
+        const int32_t five = 3, fiveB = 57;
+        SetOwnHand(view, nOwn, {three1, three2, five, fiveB, 10, 11, 12, 20, 30, 45});
+        view.CheckOwnTurn();
+        Button* button = view.GetThrowButton();
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->IsShown());
+        EXPECT_FALSE(button->IsInputEnabled());
+        const struct {
+            const char* what;
+            std::initializer_list<int32_t> ids;
+            bool bEnabled;
+        } cases[] = {
+            {"a pair of fives", {five, fiveB}, true},
+            {"a single", {10}, true},
+            {"two threes of a hand of ten", {three1, three2}, false},
+            {"nothing", {}, false},
+        };
+        for (const auto& c : cases) {
+            Select(view, c.ids);
+            EXPECT_EQ(button->IsInputEnabled() != 0, c.bEnabled) << c.what;
+        }
+        // A hand of two threes may go out whole.
+        SetOwnHand(view, nOwn, {three1, three2});
+        Select(view, {three1, three2});
+        EXPECT_TRUE(button->IsInputEnabled());
+
+        // Leading with threes only: they are selected and thrown without a click.
+        SetOwnHand(view, nOwn, {three1, three2, three3});
+        view.CheckOwnTurn();
+        const auto throws = app.connection.Of(REQ_THROW_CARDS);
+        ASSERT_EQ(throws.size(), 1u);
+        EXPECT_EQ(WordOf(throws[0], 12 + 3), 3) << "card count";
+        EXPECT_FALSE(button->IsShown());
+    });
+}
+
+namespace {
+
+std::vector<int32_t> SelectedIds(CVkBrGameView& view)
+{
+    std::vector<int32_t> ids;
+    for (int k = 0; k < CARD_SPRITE_COUNT; ++k)
+        if (CCardSprite* card = view.GetCardSprite(k); card->m_nState == CARD_STATE_HAND && card->m_bSelected)
+            ids.push_back(card->m_nCardID);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+std::vector<int32_t> ThrownIds(const std::string& body)
+{
+    std::vector<int32_t> ids;
+    for (int i = 0; i < WordOf(body, 15); ++i)
+        ids.push_back(WordOf(body, 16 + i));
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// The own turn of the throwing phase after a throw of `last` by `nThrower` (-1: the own
+// chair leads), the own chair a farmer.
+void OwnTurnAfter(FlowApp& app, CVkBrGameView& view, int nThrower, std::initializer_list<int32_t> last)
+{
+    TableInfo& info = Table(app);
+    const int nOwn = app.GetChairNO();
+    info.Start.dwStatus = STATUS_THROWING;
+    info.Start.nCurrentChair = nOwn;
+    info.Start.nSpecialCard = 215;
+    for (int c = 0; c < 5; ++c)
+        info.Start.nChairRole[c] = ROLE_OTHER;
+    info.Start.nChairRole[2] = ROLE_LANDLORD;
+    info.nLastThrowChair = nThrower;
+    info.LastUnite = CardUnite{};
+    std::fill(std::begin(info.LastUnite.nCardIDs), std::end(info.LastUnite.nCardIDs), -1);
+    if (last.size()) {
+        // The server's reading of the throw, as its notification carries it.
+        int32_t ids[UNITE_CARD_MAX];
+        std::fill(std::begin(ids), std::end(ids), -1);
+        std::copy(last.begin(), last.end(), ids);
+        UniteDetails details{};
+        GetVkBrTable().SetTableInfo(&info);
+        EXPECT_TRUE(GetVkBrTable().GetUniteDetails(ids, UNITE_CARD_MAX, &details, 1));
+        GetVkBrTable().PickStrongestUnite(&details);
+        info.LastUnite = details.uniteCards[0];
+    }
+    view.CheckOwnTurn();
+}
+
+} // namespace
+
+TEST_F(TableFlow, AutomaticTurnByItsRules)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        const int nOwn = app.GetChairNO();
+        // Leading with more than one throw in hand: the smallest group goes out.
+        SetOwnHand(view, nOwn, {5, 59, 10, 30});
+        OwnTurnAfter(app, view, -1, {});
+        view.PlayAutomaticTurn();
+        auto throws = app.connection.Of(REQ_THROW_CARDS);
+        ASSERT_EQ(throws.size(), 1u);
+        const std::vector<int32_t> lead = ThrownIds(throws[0]);
+        ASSERT_FALSE(lead.empty());
+        for (int32_t id : lead)
+            EXPECT_EQ(GetCardOrder(id, 1, 0), GetCardOrder(lead[0], 1, 0));
+        for (int32_t id : {5, 59, 10, 30})
+            EXPECT_GE(GetCardOrder(id, 1, 0), GetCardOrder(lead[0], 1, 0)) << id;
+        // The first automatic turn of a game switched trustee on.
+        EXPECT_TRUE(view.IsAutoPlay());
+        EXPECT_EQ(view.GetAutomaticTurns(), 1);
+        view.OnEvent(Event(view, 80000141));
+        EXPECT_FALSE(view.IsAutoPlay()) << "the trustee button ends it";
+
+        // A hand that is one throw goes out whole.
+        SetOwnHand(view, nOwn, {5, 59});
+        OwnTurnAfter(app, view, -1, {});
+        view.PlayAutomaticTurn();
+        throws = app.connection.Of(REQ_THROW_CARDS);
+        ASSERT_EQ(throws.size(), 2u);
+        EXPECT_EQ(ThrownIds(throws[1]), (std::vector<int32_t>{5, 59}));
+
+        // Following without trustee: a pass.
+        SetOwnHand(view, nOwn, {5, 10, 11, 12});
+        OwnTurnAfter(app, view, 2, {4});
+        view.PlayAutomaticTurn();
+        EXPECT_EQ(app.connection.Of(REQ_PASS_CARDS).size(), 1u);
+        EXPECT_TRUE(view.IsAutoPlay()) << "an automatic turn without trustee switches it on";
+
+        // In trustee, after the other side's throw: beaten with the hint; after the own
+        // side's: a pass.
+        OwnTurnAfter(app, view, 2, {4});
+        ASSERT_TRUE(view.IsAutoPlay());
+        view.PlayAutomaticTurn();
+        throws = app.connection.Of(REQ_THROW_CARDS);
+        ASSERT_EQ(throws.size(), 3u);
+        EXPECT_EQ(ThrownIds(throws[2]).size(), 1u);
+        OwnTurnAfter(app, view, 3, {4});
+        view.PlayAutomaticTurn();
+        EXPECT_EQ(app.connection.Of(REQ_PASS_CARDS).size(), 2u);
+        EXPECT_EQ(app.connection.Of(REQ_THROW_CARDS).size(), 3u);
+
+        // Nothing for another chair's turn or a watcher.
+        Table(app).Start.nCurrentChair = (nOwn + 1) % 5;
+        view.PlayAutomaticTurn();
+        app.bLookOn = TRUE;
+        OwnTurnAfter(app, view, 2, {4});
+        view.PlayAutomaticTurn();
+        EXPECT_EQ(app.connection.Of(REQ_PASS_CARDS).size() + app.connection.Of(REQ_THROW_CARDS).size(), 5u);
+    });
+}
+
+TEST_F(TableFlow, HintWalksTheBeatingCardsThenPasses)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        const int nOwn = app.GetChairNO();
+        SetOwnHand(view, nOwn, {9, 10, 11});
+        // No throw on the table: the hint does nothing.
+        OwnTurnAfter(app, view, -1, {});
+        view.OnEvent(Event(view, 80000128));
+        EXPECT_TRUE(SelectedIds(view).empty());
+
+        OwnTurnAfter(app, view, 2, {4});
+        std::vector<std::vector<int32_t>> offered;
+        for (int i = 0; i < 4; ++i) {
+            view.OnEvent(Event(view, 80000128));
+            offered.push_back(SelectedIds(view));
+            ASSERT_EQ(offered.back().size(), 1u) << i;
+            EXPECT_TRUE(view.GetThrowButton()->IsInputEnabled()) << i;
+        }
+        // Each press offers the next card; past the last the walk starts again.
+        EXPECT_NE(offered[0], offered[1]);
+        EXPECT_NE(offered[1], offered[2]);
+        EXPECT_EQ(offered[3], offered[0]);
+        EXPECT_TRUE(app.connection.Of(REQ_PASS_CARDS).empty());
+
+        // Another selection than the offered one brings the offer back.
+        Select(view, {9, 10});
+        view.OnEvent(Event(view, 80000128));
+        EXPECT_EQ(SelectedIds(view), offered[3]);
+
+        // Nothing beats the table: the hint passes.
+        SetOwnHand(view, nOwn, {2, 3});
+        OwnTurnAfter(app, view, 2, {53});
+        view.OnEvent(Event(view, 80000128));
+        EXPECT_EQ(app.connection.Of(REQ_PASS_CARDS).size(), 1u);
+    });
+}
+
+TEST_F(TableFlow, ThrowsShowOnTheTableWithTheirBadge)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        TableInfo& info = Table(app);
+        info.Start.dwStatus = STATUS_THROWING;
+        info.Start.nSpecialCard = 100;
+        info.Start.nLandlordChair = 2;
+        info.Start.nAllyChair = 4;
+        for (int c = 0; c < 5; ++c)
+            info.Start.nChairRole[c] = ROLE_HIDDEN;
+        // Chair 1's face-down hand of five.
+        for (int k = 0; k < 5; ++k) {
+            CCardSprite* card = view.GetCardSprite(k);
+            card->m_nChair = 1;
+            card->m_nSeat = view.GetSeatOfChair(1);
+            card->m_nState = CARD_STATE_HAND;
+            card->m_nPosition = k;
+        }
+        // A throw with a hole between its ids: the positions follow the entries.
+        CardsThrow record = ThrowOf(1, 0, {20, -1, 100});
+        Notify(app, NOTIFY_CARDS_THROWN, record);
+        int nThrown = 0;
+        for (int k = 0; k < 5; ++k) {
+            auto* card = static_cast<CVkBrCard*>(view.GetCardSprite(k));
+            if (card->m_nState != CARD_STATE_THROWN)
+                continue;
+            ++nThrown;
+            EXPECT_EQ(card->m_nGroupCount, 3);
+            EXPECT_EQ(card->m_nPosition, card->m_nCardID == 20 ? 2 : 0);
+            EXPECT_EQ(card->m_nBadgeCount, card->m_nPosition == 0 ? 3 : 0);
+            EXPECT_EQ(card->m_bCalledCard != 0, card->m_nCardID == 100);
+        }
+        EXPECT_EQ(nThrown, 2);
+        // The called card reveals every role at once.
+        const int32_t roles[5] = {ROLE_OTHER, ROLE_OTHER, ROLE_LANDLORD, ROLE_OTHER, ROLE_ALLY};
+        EXPECT_EQ(std::memcmp(info.Start.nChairRole, roles, sizeof roles), 0);
+        // The next own turn clears the own old throw only; a new lead clears them all.
+        CardsPass pass{};
+        pass.nChairNO = 0;
+        pass.nNextChair = 4;
+        pass.bNewTrick = 1;
+        Notify(app, NOTIFY_PLAYER_PASSED, pass);
+        for (int k = 0; k < 5; ++k)
+            EXPECT_NE(view.GetCardSprite(k)->m_nState, CARD_STATE_THROWN) << k;
     });
 }
