@@ -3,11 +3,12 @@
 
 #include "cardtable/game/VkBrPlayerBoard.h"
 
+#include "cardtable/game/MainGameTable.h"
+
 #include <iterator>
 
 #include "engine/objects/PictureObject.h"
 #include "framework/app/GameApp.h"
-#include "framework/scene/GameFrame.h"
 
 namespace {
 
@@ -30,17 +31,6 @@ const char* RoleIcon(int nRole)
 }
 
 const char* const kPlaceImages[] = {"头科", "二科", "三科", "二落", "大落"};
-
-struct Table {
-    int L, T, W, H;
-};
-
-Table MainGameTable()
-{
-    RECT rc;
-    GetMainGameRect(&rc);
-    return Table{rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top};
-}
 
 CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
 
@@ -82,7 +72,7 @@ void CVkBrPlayerBoard::PlaceRoleBadge()
 {
     if (!m_pRoleBadge)
         return;
-    const Table t = MainGameTable();
+    const MainGameTable t = MainGameTable::Read();
     const int b = GetIntProperty(PROP_BOARD_HEIGHT);
     const int c = GetIntProperty(PROP_HAND_CARD_HEIGHT);
     switch (m_nSeat) {
@@ -142,7 +132,7 @@ void CVkBrPlayerBoard::PlacePlace()
 {
     if (!m_pPlaceMark)
         return;
-    const Table t = MainGameTable();
+    const MainGameTable t = MainGameTable::Read();
     switch (m_nSeat) {
     case 0:
         m_pPlaceMark->MoveTo(t.L + t.W / 2 - 20, t.T + t.H - 100);
