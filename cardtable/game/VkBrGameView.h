@@ -235,6 +235,8 @@ protected:
     void WarnTrusteeThrows(const CardsThrow& record);
     void WriteSummaryLine(int nChair, int nScore);
     void StartReadyClock(DWORD dwDelay);
+    // A box of the round's end in the middle of the view.
+    void CentreAndShow(GameObject* pBox);
     void HideReadyClock();
     void HideResultBoxes();
     void ShowInfoBoxOfRoom();
