@@ -177,12 +177,6 @@ void CCardTableView::ReleaseTrusteeOnTable(const ObjectEvent& event)
         OnAutoPlayClicked();
 }
 
-BOOL CCardTableView::IsOwnHandCard(CCardSprite* pCard)
-{
-    CGameApp* pApp = GetApp();
-    return pCard && pApp && pCard->m_nState == CARD_STATE_HAND && pCard->m_nChair == pApp->GetChairNO();
-}
-
 BOOL CCardTableView::IsWatching()
 {
     CGameApp* pApp = GetApp();

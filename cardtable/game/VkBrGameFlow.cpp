@@ -99,7 +99,11 @@ void CVkBrGameView::ClearTable()
         PlaceCardCount(nChair, 0);
         pBoard->HideAlert();
     }
-    HideResultBoxes();
+    for (GameObject* pBox : {m_pResultBox, m_pPlayerResultBox, m_pInfoBox})
+        if (pBox) {
+            pBox->Hide();
+            pBox->Refresh();
+        }
     HidePlayButtons();
     ShowActionButtons(FALSE);
     if (auto* pFrame = dynamic_cast<CGameFrame*>(GetGameFrame()))

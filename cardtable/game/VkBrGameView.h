@@ -239,6 +239,8 @@ protected:
     void WarnTrusteeThrows(const CardsThrow& record);
     void WriteSummaryLine(int nChair, int nScore);
     void StartReadyClock(DWORD dwDelay);
+    // A box of the round's end in the middle of the view.
+    void CentreAndShow(GameObject* pBox);
     void HideReadyClock();
     void HideResultBoxes();
     void ShowInfoBoxOfRoom();
@@ -306,8 +308,6 @@ public:
 protected:
     // The names, own chair and room kind the result boxes show.
     SettlementFacts GetSettlementFacts();
-    // A result box centred on the view, shown; nothing for null.
-    void ShowBoxCentred(GameObject* pBox);
     ChairNames GetChairNames();
     void AddChatLines(const std::vector<std::string>& lines);
     // The card takes the id face up on the table as card k of n, then glides to the hand

@@ -153,13 +153,13 @@ void CVkBrGameView::CheckSelectedThrow(const int32_t* pList, int nSize, int nCou
 {
     m_nSelectedCount = nCount;
     Enable(m_pThrowButton, FALSE);
+    CVkBrTable* pRules = GetRules();
     const int nThrees = static_cast<int>(std::count_if(
         pList, pList + nSize, [](int32_t id) { return IsValidCardID(id) && GetCardRank(id, 0) == RANK_THREE; }));
     // The "3"s go out only all together, as the whole remaining hand.
     if (nThrees > 0 && nThrees != CountCards(GetApp()->GetChairNO(), CARD_STATE_HAND))
         return;
     UniteDetails details{};
-    CVkBrTable* pRules = GetRules();
     if (!pRules->GetUniteDetails(pList, UNITE_CARD_MAX, &details, 1))
         return;
     const TableInfo* pInfo = GetTableInfo();
@@ -168,8 +168,11 @@ void CVkBrGameView::CheckSelectedThrow(const int32_t* pList, int nSize, int nCou
         Enable(m_pThrowButton, TRUE);
         return;
     }
-    CardUnite last = pInfo->LastUnite;
-    Enable(m_pThrowButton, pRules->CompareCards(&last, &details.uniteCards[0]));
+    // The selection may be played when one of its readings beats the last throw.
+    const CardUnite last = pInfo->LastUnite;
+    const int nReadings = std::clamp(details.nUniteCount, 0, UNITE_DETAILS_MAX);
+    Enable(m_pThrowButton, std::any_of(details.uniteCards, details.uniteCards + nReadings,
+                                       [&](const CardUnite& next) { return pRules->CompareCards(&last, &next); }));
 }
 
 void CVkBrGameView::UpdateFindAllyButton(const int32_t*, int, int nCount)
@@ -177,12 +180,16 @@ void CVkBrGameView::UpdateFindAllyButton(const int32_t*, int, int nCount)
     Enable(m_pChoiceButtons[1], nCount == 3 || nCount == 4);
 }
 
-int CVkBrGameView::ThrowSelectedCards(const int32_t* pList, int)
+int CVkBrGameView::ThrowSelectedCards(const int32_t* pIds, int nCount)
 {
     StopAutoPass();
+    int32_t list[UNITE_CARD_MAX];
+    FillMinusOne(list, UNITE_CARD_MAX);
+    if (pIds)
+        std::copy(pIds, pIds + std::clamp(nCount, 0, UNITE_CARD_MAX), list);
     UniteDetails details{};
     CVkBrTable* pRules = GetRules();
-    if (!pRules->GetUniteDetails(pList, UNITE_CARD_MAX, &details, 1))
+    if (!pRules->GetUniteDetails(list, UNITE_CARD_MAX, &details, 1))
         return CARD_REQUEST_FAILED;
     const TableInfo* pInfo = GetTableInfo();
     if (pInfo->nLastThrowChair == -1) {

@@ -2,7 +2,6 @@
 
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameView.h"
-#include "cardtable/game/WaitingText.h"
 #include "engine/objects/CanvasObject.h"
 
 TableInfo* CVkBrGameView::GetShownTable() { return GetTableInfo(); }
@@ -41,14 +40,3 @@ void CVkBrGameView::ShowPlayerResultBox()
 }
 
 void CVkBrGameView::HidePlayerResultBox() { m_PlayerResult.Hide(); }
-
-void CVkBrGameView::ShowBoxCentred(GameObject* pBox)
-{
-    if (!pBox)
-        return;
-    RECT view{};
-    GetRect(&view);
-    CentreInView(pBox, view);
-    pBox->Show();
-    pBox->Refresh();
-}

@@ -243,10 +243,10 @@ void CVkBrGameView::ShowRoundSummary()
     } else if (result.nEndFlag == 0 && bPlayer) {
         StartReadyClock(READY_AFTER_RESULT_MS);
         ShowPlayerResultBox();
-        ShowBoxCentred(m_pPlayerResultBox);
+        CentreAndShow(m_pPlayerResultBox);
     } else {
         ShowResultBox();
-        ShowBoxCentred(m_pResultBox);
+        CentreAndShow(m_pResultBox);
     }
     if (bPlayer && pApp->IsMatch() && !pApp->IsReplayMode())
         if (EventQueue* pQueue = GetGameFrameEventQueue()) {
@@ -254,6 +254,17 @@ void CVkBrGameView::ShowRoundSummary()
             const ObjectEvent reset{GetId(), EV_IDLE_RESET, 0, 0};
             Wait(static_cast<DWORD>(1000 * result.nNextStepWait), &reset);
         }
+}
+
+void CVkBrGameView::CentreAndShow(GameObject* pBox)
+{
+    if (!pBox)
+        return;
+    RECT rect{};
+    GetRect(&rect);
+    pBox->MoveTo((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    pBox->Show();
+    pBox->Refresh();
 }
 
 void CVkBrGameView::StartReadyClock(DWORD dwDelay)
