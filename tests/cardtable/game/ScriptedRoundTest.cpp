@@ -11,7 +11,9 @@
 
 #include <unistd.h>
 
+#include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
+#include "cardtable/game/VkBrPlayerBoard.h"
 #include "cardtable/protocol/CardRequests.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
@@ -453,6 +455,68 @@ TEST_F(ScriptedRound, RecordsOutsideTheTableChangeNothing)
             EXPECT_EQ(TableBytes(*pTable), table);
             EXPECT_EQ(app.chat.size(), nChat);
         }
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScriptedRound, AHandThatCannotCallYieldsByItselfAndDarkPlayHidesTheSides)
+{
+    WithRound([](RoundApp& app, CVkBrGameView& view) {
+        app.nChair = kOwn;
+        GameStartRecord start = ScriptedRound::Start();
+        // 44 cards of 44 values: no face is held three times.
+        for (int i = 0; i < 44; ++i)
+            start.nDealtCards[i] = 10 + i;
+        Notify(app, NOTIFY_GAME_START, start);
+        ASSERT_TRUE(RunUntil([&] { return !app.connection.sent.empty(); }, 6000));
+
+        CallRecord ask{};
+        ask.nType = CALL_ASK;
+        ask.nChair = kOwn;
+        size_t nMark = app.connection.sent.size();
+        Notify(app, GR_CALL_PASS, ask);
+        int nGrey = 0;
+        for (int i = 0; i < VKBR_CARDS; ++i)
+            if (auto* pCard = dynamic_cast<CVkBrCard*>(view.GetCardSprite(i)); pCard->m_nChair == kOwn)
+                nGrey += pCard->m_bGreyMark ? 1 : 0;
+        EXPECT_EQ(nGrey, 44);
+        Run(4900);
+        EXPECT_EQ(app.connection.sent.size(), nMark);
+        ASSERT_TRUE(RunUntil([&] { return app.connection.sent.size() > nMark; }, 300));
+        CallRecord yieldRequest{};
+        yieldRequest.nChair = kOwn;
+        yieldRequest.nType = CALL_YIELD;
+        EXPECT_EQ(app.connection.sent.back().dwId, GR_CALL_PASS);
+        EXPECT_EQ(app.connection.sent.back().body, Bytes(yieldRequest));
+
+        // Chair 3 calls chair 4 with the card 120, which chair 1 does not hold; dark play.
+        CallRecord called{};
+        called.nType = CALL_ALLY;
+        called.nChair = 3;
+        called.nOtherChair = 4;
+        called.nCalledCard = 120;
+        called.nShown[0] = called.nShown[1] = called.nShown[2] = 120;
+        called.nShown[3] = -1;
+        Notify(app, GR_CALL_PASS, called);
+        Run(2100);
+        EXPECT_FALSE(view.GetChoiceButton(2)->IsShown());
+        const size_t nChat = app.chat.size();
+        Notify(app, GR_OPEN_PLAY, OpenPlayRecord{PLAY_DARK, 4, {}});
+        const TableInfo* pTable = view.GetTableInfo();
+        EXPECT_EQ(pTable->Start.nPlayMode, 2);
+        EXPECT_EQ(pTable->Start.nMultiple, 1);
+        EXPECT_EQ(app.chat.size(), nChat);
+        EXPECT_EQ((std::vector<int>(view.GetSeenRoles(), view.GetSeenRoles() + 5)), (std::vector<int>{4, 4, 4, 1, 4}));
+        // The first guess mark beside every undecided chair but the own one, none beside the landlord.
+        for (int nChair = 0; nChair < VKBR_CHAIRS; ++nChair) {
+            const int nSeat = view.GetSeatOfChair(nChair);
+            EXPECT_EQ(view.GetSeatIcon(nSeat, 0)->IsShown() != 0, nChair != kOwn && nChair != 3) << nChair;
+            EXPECT_FALSE(view.GetSeatIcon(nSeat, 1)->IsShown());
+        }
+        EXPECT_EQ(view.GetVkBrBoard(0)->GetRole(), ROLE_OTHER);
     });
 }
 
