@@ -39,6 +39,7 @@ enum : DWORD {
     EV_MATCH_NAME_PLATE = 80000052,
     EV_MATCH_STOP_CLOCK = 80000053,
     EV_SOUND_SETTING = 80000085,
+    EV_CHANGE_TABLE = 80000101,
     EV_DEAL_STEP = 80000107,
     EV_CLOCK_TICK = 80000108,
     EV_RESULT_DRAG = 80000109,
@@ -127,6 +128,9 @@ DWORD CCardTableView::OnEvent(const ObjectEvent& event)
         return 1;
     case EV_TABLE_CHANGED:
         OnTableChanged();
+        return 1;
+    case EV_CHANGE_TABLE:
+        ChangeTable();
         return 1;
     case EV_RANKS:
         ShowPlayerLevels();
