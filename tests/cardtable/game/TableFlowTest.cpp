@@ -12,6 +12,8 @@
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/NumberText.h"
+#include "engine/objects/PictureObject.h"
+#include "framework/scene/GameFrame.h"
 #include "rules/CardFunc.h"
 #include "rules/VkBrTable.h"
 #include "tests/cardtable/game/TableFlowKit.h"
@@ -828,5 +830,79 @@ TEST_F(TableFlow, ThrowsShowOnTheTableWithTheirBadge)
         Notify(app, NOTIFY_PLAYER_PASSED, pass);
         for (int k = 0; k < 5; ++k)
             EXPECT_NE(view.GetCardSprite(k)->m_nState, CARD_STATE_THROWN) << k;
+    });
+}
+
+TEST_F(TableFlow, ThrowingStartsAtTheCurrentChairAndOffersTheOwnTurn)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        const int nOwn = app.GetChairNO();
+        SetOwnHand(view, nOwn, {5, 59, 10});
+        TableInfo& info = Table(app);
+        info.Start.dwStatus = 0x400001;
+        info.Start.nCurrentChair = nOwn;
+        info.Start.nThrowWait = 20;
+        info.nLastThrowChair = -1;
+        Notify(app, NOTIFY_THROWING_STARTED, int32_t{0});
+        EXPECT_EQ(info.Start.dwStatus, 0x101u);
+        EXPECT_EQ(view.GetClock()->GetValue(), 20);
+        EXPECT_TRUE(view.GetBoardOfChair(nOwn)->IsActive());
+        // Leading: the throw button only, disabled until a selection may be played.
+        EXPECT_TRUE(view.GetThrowButton()->IsShown());
+        EXPECT_FALSE(view.GetThrowButton()->IsInputEnabled());
+        EXPECT_FALSE(view.GetPassButton()->IsShown());
+        EXPECT_FALSE(view.GetHintButton()->IsShown());
+
+        // Another chair's turn offers nothing; the passes show their tips on the boards.
+        view.HidePlayButtons();
+        CardsPass pass{};
+        pass.nChairNO = 3;
+        pass.nNextChair = 2;
+        Notify(app, NOTIFY_PLAYER_PASSED, pass);
+        EXPECT_FALSE(view.GetThrowButton()->IsShown());
+        ASSERT_NE(view.GetBoardOfChair(3)->GetTipPicture(), nullptr);
+        EXPECT_TRUE(view.GetBoardOfChair(3)->GetTipPicture()->IsShown());
+        // The tip leaves with the chair's next turn.
+        view.SetTurnChair(3, 20);
+        EXPECT_FALSE(view.GetBoardOfChair(3)->GetTipPicture()->IsShown());
+    });
+}
+
+TEST_F(TableFlow, APressOnTheBareTableEndsTrusteeAPressOnAButtonDoesNot)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        view.OnAutoPlayStarted(app.GetChairNO());
+        ASSERT_TRUE(view.IsAutoPlay());
+        // A press on a button (the sort button here) leaves trustee on.
+        view.ShowActionButtons(TRUE);
+        view.Layout();
+        Advance(50);
+        Button* sort = view.GetSortButton(0);
+        ASSERT_TRUE(sort->IsShown());
+        const int nKind = view.GetSortKind();
+        const LONG bx = static_cast<LONG>(sort->GetX());
+        const LONG by = static_cast<LONG>(sort->GetY());
+        PostMessageA(app.Hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(bx, by));
+        Advance(50);
+        PostMessageA(app.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bx, by));
+        PostMessageA(app.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(bx, by));
+        Advance(100);
+        EXPECT_NE(view.GetSortKind(), nKind) << "the press reached the button";
+        EXPECT_TRUE(view.IsAutoPlay());
+        RECT rect{};
+        GetMainGameRect(&rect);
+        const LONG x = (rect.left + rect.right) / 2;
+        const LONG y = rect.top + (rect.bottom - rect.top) / 3;
+        PostMessageA(app.Hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+        Advance(50);
+        PostMessageA(app.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        PostMessageA(app.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        Advance(100);
+        EXPECT_FALSE(view.IsAutoPlay());
+        // With trustee off the press is swallowed and changes nothing.
+        PostMessageA(app.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        PostMessageA(app.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        Advance(100);
+        EXPECT_FALSE(view.IsAutoPlay());
     });
 }
