@@ -13,6 +13,7 @@
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/NumberText.h"
 #include "engine/objects/PictureObject.h"
+#include "framework/protocol/TableNotices.h"
 #include "framework/scene/GameFrame.h"
 #include "rules/CardFunc.h"
 #include "rules/VkBrTable.h"
@@ -290,6 +291,12 @@ TEST_F(TableFlow, ResyncStartsTheClockWithTheTimeLeftAndAnIdleTableNone)
         EXPECT_EQ(Table(app).chairTimes[1].nTurnSeconds, 12);
         Advance(1200);
         EXPECT_EQ(view.GetClock()->GetValue(), 11);
+
+        // A current chair from outside the table: the clock stays off the view.
+        info.Start.nCurrentChair = 9;
+        Notify(app, NOTIFY_TABLE_INFO, info);
+        EXPECT_EQ(view.GetClock()->GetX(), -1000.0);
+        EXPECT_EQ(std::memcmp(info.chairTimes, Table(app).chairTimes, sizeof info.chairTimes), 0);
 
         // The same on an idle table: no clock, so nothing times out behind the player's back.
         info.Start.dwStatus = 0;
@@ -830,6 +837,12 @@ TEST_F(TableFlow, ThrowsShowOnTheTableWithTheirBadge)
         Notify(app, NOTIFY_PLAYER_PASSED, pass);
         for (int k = 0; k < 5; ++k)
             EXPECT_NE(view.GetCardSprite(k)->m_nState, CARD_STATE_THROWN) << k;
+        // A count beyond the 64 ids reads the 64 and no further.
+        CardsThrow huge = ThrowOf(1, 0, {21});
+        huge.Unite.nCardCount = 1000000;
+        Notify(app, NOTIFY_CARDS_THROWN, huge);
+        huge.Unite.nCardCount = -5;
+        Notify(app, NOTIFY_CARDS_THROWN, huge);
     });
 }
 
@@ -904,5 +917,52 @@ TEST_F(TableFlow, APressOnTheBareTableEndsTrusteeAPressOnAButtonDoesNot)
         PostMessageA(app.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
         Advance(100);
         EXPECT_FALSE(view.IsAutoPlay());
+    });
+}
+
+TEST_F(TableFlow, SummaryNamesAreEscapedAndFilledByTheirOwnBytes)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        const char* names[5] = {"Bob<c=1>", "eighteen-bytes-abc", "nineteen-bytes-abcd", "four", "Ann"};
+        std::string block(sizeof(TablePlayersHead) + 5 * sizeof(PlayerInfo), '\0');
+        TablePlayersHead head{};
+        head.nCount = 5;
+        for (int c = 0; c < 5; ++c)
+            head.nUserIDs[c] = 500 + c;
+        std::memcpy(block.data(), &head, sizeof head);
+        for (int c = 0; c < 5; ++c) {
+            PlayerInfo info{};
+            info.nUserID = 500 + c;
+            info.nChairNO = c;
+            std::strncpy(info.szUserName, names[c], sizeof info.szUserName - 1);
+            std::memcpy(block.data() + sizeof head + c * sizeof info, &info, sizeof info);
+        }
+        ASSERT_TRUE(app.ApplyTablePlayers(reinterpret_cast<const BYTE*>(block.data()), static_cast<int>(block.size())));
+        ASSERT_EQ(app.GetChairUserName(1), names[1]);
+
+        VkBrGameResult result{};
+        result.Base.nScoreDiffs[0] = 12;
+        Notify(app, NOTIFY_GAME_DATA, result);
+        const size_t blanks[5] = {11, 1, 0, 15, 16};
+        const char* shown[5] = {"Bob#<c=1#>", names[1], names[2], names[3], names[4]};
+        auto it = std::find(app.chat.begin(), app.chat.end(), " <c=0><size=14>===本局结束===\r\n");
+        ASSERT_NE(it, app.chat.end());
+        ++it;
+        for (int c = 0; c < 5; ++c) {
+            SCOPED_TRACE(c);
+            const std::string colour = c == app.GetChairNO() ? "255" : "2302755";
+            ASSERT_NE(it, app.chat.end());
+            EXPECT_EQ(*it++, " <c=" + colour + ">[" + shown[c] + "]");
+            for (size_t i = 0; i < blanks[c]; ++i)
+                EXPECT_EQ(*it++, " ");
+            EXPECT_EQ(*it++, "<c=" + colour + ">" + (c == 0 ? "+12" : "+0") + "分\r\n");
+        }
+        // An ordinary end for a player starts the ready clock 12 seconds later.
+        EXPECT_FALSE(view.IsGameStarted());
+        Advance(11000);
+        EXPECT_EQ(view.GetReadyClock(), nullptr);
+        Advance(1500);
+        ASSERT_NE(view.GetReadyClock(), nullptr);
+        EXPECT_TRUE(view.GetReadyClock()->IsShown());
     });
 }
