@@ -11,8 +11,6 @@
 
 namespace {
 
-CVkBrApp* App() { return dynamic_cast<CVkBrApp*>(AfxGetApp()); }
-
 // One value per size mode: 2 (and any other), 3, 4.
 int32_t ByMode(int32_t nMode, int32_t v2, int32_t v3, int32_t v4) { return nMode == 4 ? v4 : nMode == 3 ? v3 : v2; }
 
@@ -72,7 +70,7 @@ void CVkBrCard::GetHandPosition(POINT* pt)
     switch (m_nSeat) {
     case 0: {
         const int32_t y0 = t.T + t.H - ph / 2 - EDGE;
-        CVkBrApp* pApp = App();
+        CVkBrApp* pApp = CVkBrApp::Current();
         if (pApp && pApp->IsLookOn() && !m_bOpenHand) {
             pt->x = t.L + t.W / 2;
             pt->y = y0;
@@ -164,7 +162,7 @@ void CVkBrCard::GetThrowPosition(POINT* pt)
     pt->y = m_nCenterY;
     switch (m_nSeat) {
     case 0: {
-        CVkBrApp* pApp = App();
+        CVkBrApp* pApp = CVkBrApp::Current();
         const int32_t e = pApp && pApp->IsOwnHandLarge() ? fh / 3 + 10 : 0;
         pt->x = t.L + t.W / 2 + centred;
         pt->y = t.T + t.H - fh / 2 - fh - e - m - 40;
