@@ -4,6 +4,7 @@
 // throw and pass requests byte for byte.
 
 #include <algorithm>
+#include <cstdint>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
 #include "cardtable/game/ChineseNumerals.h"
@@ -595,6 +596,14 @@ TEST_F(TableFlow, DealAllAtOnceEndsTheDealWithoutTheBuyThreeRequest)
         // A late step changes nothing.
         view.DealNextCard();
         EXPECT_FALSE(view.IsDealing());
+
+        // A first chair from outside the table still gives every card a chair of the table.
+        for (int32_t nBad : {-5, 7, INT32_MAX}) {
+            Notify(app, NOTIFY_GAME_START, StartFrom(nBad));
+            view.DealAllAtOnce();
+            for (int i = 0; i < CARD_SPRITE_COUNT; ++i)
+                ASSERT_TRUE(view.GetCardSprite(i)->m_nChair >= 0 && view.GetCardSprite(i)->m_nChair < 5) << nBad;
+        }
     });
 }
 
