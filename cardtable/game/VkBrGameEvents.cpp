@@ -522,7 +522,7 @@ void CVkBrGameView::OnStartClicked()
 
 void CVkBrGameView::ApplySoundSetting()
 {
-    auto* pApp = dynamic_cast<CVkBrApp*>(GetApp());
+    auto* pApp = CVkBrApp::Current();
     MusicModule* pMusic = GetMusicModule();
     if (!pApp || !pMusic)
         return;

@@ -5,6 +5,7 @@
 
 #include "cardtable/cardgame/CardGameConnection.h"
 #include "cardtable/cardgame/CardPlayerBoard.h"
+#include "cardtable/game/CardSizeProperties.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr DWORD STATUS_THROWING = 0x100;
 constexpr DWORD STATUS_ALLY_CALL = 0x200000;
 constexpr int RANK_THREE = 2;
-constexpr int PROPERTY_BOARD_HEIGHT = 50016;
-constexpr int PROPERTY_CARD_HEIGHT = 50019;
 constexpr int TURN_BUTTON_GAP = 50;
 constexpr int PASS_MARK = 1;
 constexpr int YIELD_MARK = 2;
@@ -84,8 +83,8 @@ void CVkBrGameView::LayoutTurnButtons()
         return;
     int nLeft = 0, nTop = 0, nWidth = 0, nHeight = 0;
     GetLayout(&nLeft, &nTop, &nWidth, &nHeight);
-    const int a = GetIntProperty(PROPERTY_CARD_HEIGHT);
-    const int b = GetIntProperty(PROPERTY_BOARD_HEIGHT);
+    const int a = GetIntProperty(PROP_LARGE_HEIGHT);
+    const int b = GetIntProperty(PROP_BOARD_HEIGHT);
     const int e = IsOwnHandLarge() ? a / 3 : 0;
     const int cx = nLeft + nWidth / 2;
     const int y = nTop + nHeight - e - b - a - TURN_BUTTON_GAP;

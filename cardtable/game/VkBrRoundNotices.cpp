@@ -184,7 +184,7 @@ void CVkBrGameView::WriteSummaryLine(int nChair, int nScore)
 
 void CVkBrGameView::ShowRoundSummary()
 {
-    auto* pApp = dynamic_cast<CVkBrApp*>(GetApp());
+    auto* pApp = CVkBrApp::Current();
     if (!pApp)
         return;
     pApp->nSortType = m_nSortKind;

@@ -4,6 +4,7 @@
 // throw and pass requests byte for byte.
 
 #include <algorithm>
+#include <cstdint>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
 #include "cardtable/game/ChineseNumerals.h"
@@ -12,6 +13,9 @@
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/NumberText.h"
+#include "engine/objects/PictureObject.h"
+#include "framework/protocol/TableNotices.h"
+#include "framework/scene/GameFrame.h"
 #include "rules/CardFunc.h"
 #include "rules/VkBrTable.h"
 #include "tests/cardtable/game/TableFlowKit.h"
@@ -288,6 +292,12 @@ TEST_F(TableFlow, ResyncStartsTheClockWithTheTimeLeftAndAnIdleTableNone)
         EXPECT_EQ(Table(app).chairTimes[1].nTurnSeconds, 12);
         Advance(1200);
         EXPECT_EQ(view.GetClock()->GetValue(), 11);
+
+        // A current chair from outside the table: the clock stays off the view.
+        info.Start.nCurrentChair = 9;
+        Notify(app, NOTIFY_TABLE_INFO, info);
+        EXPECT_EQ(view.GetClock()->GetX(), -1000.0);
+        EXPECT_EQ(std::memcmp(info.chairTimes, Table(app).chairTimes, sizeof info.chairTimes), 0);
 
         // The same on an idle table: no clock, so nothing times out behind the player's back.
         info.Start.dwStatus = 0;
@@ -586,6 +596,14 @@ TEST_F(TableFlow, DealAllAtOnceEndsTheDealWithoutTheBuyThreeRequest)
         // A late step changes nothing.
         view.DealNextCard();
         EXPECT_FALSE(view.IsDealing());
+
+        // A first chair from outside the table still gives every card a chair of the table.
+        for (int32_t nBad : {-5, 7, INT32_MAX}) {
+            Notify(app, NOTIFY_GAME_START, StartFrom(nBad));
+            view.DealAllAtOnce();
+            for (int i = 0; i < CARD_SPRITE_COUNT; ++i)
+                ASSERT_TRUE(view.GetCardSprite(i)->m_nChair >= 0 && view.GetCardSprite(i)->m_nChair < 5) << nBad;
+        }
     });
 }
 
@@ -828,5 +846,132 @@ TEST_F(TableFlow, ThrowsShowOnTheTableWithTheirBadge)
         Notify(app, NOTIFY_PLAYER_PASSED, pass);
         for (int k = 0; k < 5; ++k)
             EXPECT_NE(view.GetCardSprite(k)->m_nState, CARD_STATE_THROWN) << k;
+        // A count beyond the 64 ids reads the 64 and no further.
+        CardsThrow huge = ThrowOf(1, 0, {21});
+        huge.Unite.nCardCount = 1000000;
+        Notify(app, NOTIFY_CARDS_THROWN, huge);
+        huge.Unite.nCardCount = -5;
+        Notify(app, NOTIFY_CARDS_THROWN, huge);
+    });
+}
+
+TEST_F(TableFlow, ThrowingStartsAtTheCurrentChairAndOffersTheOwnTurn)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        const int nOwn = app.GetChairNO();
+        SetOwnHand(view, nOwn, {5, 59, 10});
+        TableInfo& info = Table(app);
+        info.Start.dwStatus = 0x400001;
+        info.Start.nCurrentChair = nOwn;
+        info.Start.nThrowWait = 20;
+        info.nLastThrowChair = -1;
+        Notify(app, NOTIFY_THROWING_STARTED, int32_t{0});
+        EXPECT_EQ(info.Start.dwStatus, 0x101u);
+        EXPECT_EQ(view.GetClock()->GetValue(), 20);
+        EXPECT_TRUE(view.GetBoardOfChair(nOwn)->IsActive());
+        // Leading: the throw button only, disabled until a selection may be played.
+        EXPECT_TRUE(view.GetThrowButton()->IsShown());
+        EXPECT_FALSE(view.GetThrowButton()->IsInputEnabled());
+        EXPECT_FALSE(view.GetPassButton()->IsShown());
+        EXPECT_FALSE(view.GetHintButton()->IsShown());
+
+        // Another chair's turn offers nothing; the passes show their tips on the boards.
+        view.HidePlayButtons();
+        CardsPass pass{};
+        pass.nChairNO = 3;
+        pass.nNextChair = 2;
+        Notify(app, NOTIFY_PLAYER_PASSED, pass);
+        EXPECT_FALSE(view.GetThrowButton()->IsShown());
+        ASSERT_NE(view.GetBoardOfChair(3)->GetTipPicture(), nullptr);
+        EXPECT_TRUE(view.GetBoardOfChair(3)->GetTipPicture()->IsShown());
+        // The tip leaves with the chair's next turn.
+        view.SetTurnChair(3, 20);
+        EXPECT_FALSE(view.GetBoardOfChair(3)->GetTipPicture()->IsShown());
+    });
+}
+
+TEST_F(TableFlow, APressOnTheBareTableEndsTrusteeAPressOnAButtonDoesNot)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        view.OnAutoPlayStarted(app.GetChairNO());
+        ASSERT_TRUE(view.IsAutoPlay());
+        // A press on a button (the sort button here) leaves trustee on.
+        view.ShowActionButtons(TRUE);
+        view.Layout();
+        Advance(50);
+        Button* sort = view.GetSortButton(0);
+        ASSERT_TRUE(sort->IsShown());
+        const int nKind = view.GetSortKind();
+        const LONG bx = static_cast<LONG>(sort->GetX());
+        const LONG by = static_cast<LONG>(sort->GetY());
+        PostMessageA(app.Hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(bx, by));
+        Advance(50);
+        PostMessageA(app.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bx, by));
+        PostMessageA(app.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(bx, by));
+        Advance(100);
+        EXPECT_NE(view.GetSortKind(), nKind) << "the press reached the button";
+        EXPECT_TRUE(view.IsAutoPlay());
+        RECT rect{};
+        GetMainGameRect(&rect);
+        const LONG x = (rect.left + rect.right) / 2;
+        const LONG y = rect.top + (rect.bottom - rect.top) / 3;
+        PostMessageA(app.Hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+        Advance(50);
+        PostMessageA(app.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        PostMessageA(app.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        Advance(100);
+        EXPECT_FALSE(view.IsAutoPlay());
+        // With trustee off the press is swallowed and changes nothing.
+        PostMessageA(app.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        PostMessageA(app.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        Advance(100);
+        EXPECT_FALSE(view.IsAutoPlay());
+    });
+}
+
+TEST_F(TableFlow, SummaryNamesAreEscapedAndFilledByTheirOwnBytes)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        const char* names[5] = {"Bob<c=1>", "eighteen-bytes-abc", "nineteen-bytes-abcd", "four", "Ann"};
+        std::string block(sizeof(TablePlayersHead) + 5 * sizeof(PlayerInfo), '\0');
+        TablePlayersHead head{};
+        head.nCount = 5;
+        for (int c = 0; c < 5; ++c)
+            head.nUserIDs[c] = 500 + c;
+        std::memcpy(block.data(), &head, sizeof head);
+        for (int c = 0; c < 5; ++c) {
+            PlayerInfo info{};
+            info.nUserID = 500 + c;
+            info.nChairNO = c;
+            std::strncpy(info.szUserName, names[c], sizeof info.szUserName - 1);
+            std::memcpy(block.data() + sizeof head + c * sizeof info, &info, sizeof info);
+        }
+        ASSERT_TRUE(app.ApplyTablePlayers(reinterpret_cast<const BYTE*>(block.data()), static_cast<int>(block.size())));
+        ASSERT_EQ(app.GetChairUserName(1), names[1]);
+
+        VkBrGameResult result{};
+        result.Base.nScoreDiffs[0] = 12;
+        Notify(app, NOTIFY_GAME_DATA, result);
+        const size_t blanks[5] = {11, 1, 0, 15, 16};
+        const char* shown[5] = {"Bob#<c=1#>", names[1], names[2], names[3], names[4]};
+        auto it = std::find(app.chat.begin(), app.chat.end(), " <c=0><size=14>===本局结束===\r\n");
+        ASSERT_NE(it, app.chat.end());
+        ++it;
+        for (int c = 0; c < 5; ++c) {
+            SCOPED_TRACE(c);
+            const std::string colour = c == app.GetChairNO() ? "255" : "2302755";
+            ASSERT_NE(it, app.chat.end());
+            EXPECT_EQ(*it++, " <c=" + colour + ">[" + shown[c] + "]");
+            for (size_t i = 0; i < blanks[c]; ++i)
+                EXPECT_EQ(*it++, " ");
+            EXPECT_EQ(*it++, "<c=" + colour + ">" + (c == 0 ? "+12" : "+0") + "分\r\n");
+        }
+        // An ordinary end for a player starts the ready clock 12 seconds later.
+        EXPECT_FALSE(view.IsGameStarted());
+        Advance(11000);
+        EXPECT_EQ(view.GetReadyClock(), nullptr);
+        Advance(1500);
+        ASSERT_NE(view.GetReadyClock(), nullptr);
+        EXPECT_TRUE(view.GetReadyClock()->IsShown());
     });
 }
