@@ -441,6 +441,13 @@ TEST_F(TableFlow, AutomaticPassWhenTheTableCannotBeBeaten)
             // The next case starts from a clean action.
             Notify(app, NOTIFY_CARDS_THROWN, ThrowOf(2, 2, {5}));
         }
+        // An empty entry of the throw is no called card, even before one is named.
+        info.Start.nSpecialCard = -1;
+        const size_t nBeforeHole = app.connection.Of(REQ_PASS_CARDS).size();
+        Notify(app, NOTIFY_CARDS_THROWN, ThrowOf((nOwn + 1) % 5, nOwn, {big1, -1}));
+        Advance(1100);
+        EXPECT_EQ(app.connection.Of(REQ_PASS_CARDS).size(), nBeforeHole);
+        info.Start.nSpecialCard = 30;
         // A pass pressed before the second is over stops the automatic one.
         Notify(app, NOTIFY_CARDS_THROWN, ThrowOf((nOwn + 1) % 5, nOwn, {big1, big2}));
         view.OnEvent(Event(view, 80000127));
