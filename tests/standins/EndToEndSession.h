@@ -22,13 +22,17 @@ struct RoomKind {
     const char* options = "0x4";
     const char* configs = "0";
     bool watcher = false;
+    const char* match = nullptr; // a match room with these [Match] lines
 };
 
 // User 11 plays chair 0 of table 3 (or watches it as user 31); robots fill the other chairs.
 inline std::string Room(const std::string& server, const RoomKind& kind, const std::string& client)
 {
     std::string room = std::string("[Room]\nID=1001\nTitle=五人牌\nName=新手房\nOptions=") + kind.options +
-                       "\nConfigs=" + kind.configs + "\nTable=3\n[Server]\n" + server;
+                       "\nConfigs=" + kind.configs + "\nTable=3\n" + (kind.match ? "Match=1\n" : "") + "[Server]\n" +
+                       server;
+    if (kind.match)
+        room += std::string("[Match]\n") + kind.match;
     const std::string program = "Program=" + client + "\n";
     if (kind.watcher)
         room += "[Seat0]\nUserID=20\nName=机器人\nRobot=1\n[Watcher0]\nUserID=31\nName=看客\nChair=0\n" + program;

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,9 +24,10 @@ using e2etest::Session;
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
 
-// vkbr and its folder beside it: key file and skins. Every server folder holds the same test
-// key table, so the keys are taken from a folder of their own.
-fs::path MakeProgramFolder(const qrwtest::TempFolder& folder)
+// vkbr and its folder beside it: key file, skins and the game settings file (with `settings`
+// when given). Every server folder holds the same test key table, so the keys are taken from a
+// folder of their own.
+fs::path MakeProgramFolder(const qrwtest::TempFolder& folder, const std::string& settings = {})
 {
     const fs::path program = fs::path(folder.File("program"));
     fs::create_directories(program);
@@ -32,6 +35,8 @@ fs::path MakeProgramFolder(const qrwtest::TempFolder& folder)
     const gstest::ServerFolder keys;
     fs::copy_file(keys.root / "keys.dat", program / "netkeys.dat");
     fs::create_directory_symlink(fs::path(QRW_VKBR).parent_path() / "skins", program / "skins");
+    if (!settings.empty())
+        std::ofstream(program / "vkbr.ini") << settings;
     return program / "vkbr";
 }
 
@@ -73,3 +78,60 @@ TEST(VkbrEndToEndTest, ConnectsEntersAndShowsTheTable)
 }
 
 } // namespace
+
+namespace {
+
+bool Dark(const std::array<int, 3>& rgb) { return rgb[0] + rgb[1] + rgb[2] < 150; }
+bool Light(const std::array<int, 3>& rgb) { return rgb[0] + rgb[1] + rgb[2] > 600; }
+
+// Screenshots until the test holds; false when none shows it within `tries`.
+bool ShowsSoon(const std::string& xwd, const XServer& x, const std::string& file,
+               const std::function<bool(const XScreenshot&)>& test, int tries = 100)
+{
+    for (int i = 0; i < tries; ++i) {
+        const std::optional<XScreenshot> shot = XScreenshot::Take(xwd, x.Display(), file);
+        if (shot && test(*shot))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(VkbrEndToEndTest, AMatchPlaysFromTheLoginToTheResultAndTheClosingLink)
+{
+    const std::string xvfb = FindOnPath("Xvfb");
+    const std::string xwd = FindOnPath("xwd");
+    if (xvfb.empty() || xwd.empty())
+        GTEST_SKIP() << "Xvfb or xwd is not installed (Debian packages xvfb, x11-apps)";
+    XServer x;
+    ASSERT_TRUE(x.Start(xvfb, SCREEN_WIDTH, SCREEN_HEIGHT)) << "Xvfb did not start";
+    qrwtest::TempFolder folder("e2e-vkbr-match");
+    const std::string shotFile = folder.File("screen.xwd");
+    Session s("Major=1\nMinor=0\n",
+              {.bStay = true,
+               .env = {"DISPLAY=" + x.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0",
+                       "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")},
+               .kind = {.match = "SignedUp=1\nSeconds=2\nPlace=1\nAward=3\nAwardName=金杯\n"
+                                 "Over=比赛结束|http://127.0.0.1:1/result\n"},
+               .client = MakeProgramFolder(folder, "[Test]\nIsMatch=1\n").string()});
+    ASSERT_NE(s.lobby->Wait("ready uid=11 frame="), "") << s.Everything();
+    EXPECT_TRUE(s.lobby->Saw("message=match")) << s.Everything();
+    ASSERT_NE(s.server->WaitAll({"reply id=201220", "code=210500 size=328"}), "") << s.Everything();
+    EXPECT_TRUE(ShowsSoon(xwd, x, shotFile, [](const XScreenshot& shot) { return Baize(shot.Rgb(60, 120)); }))
+        << "no table on screen\n"
+        << s.Everything();
+    ASSERT_NE(s.server->Wait("match begins"), "") << s.Everything();
+    // The begin animation has played and faded: the client asks for its table.
+    ASSERT_NE(s.server->Wait("request id=201221"), "") << s.Everything();
+    ASSERT_NE(s.server->Wait("match over"), "") << s.Everything();
+    // The closing link closes the connection, and its box keeps the window.
+    ASSERT_NE(s.server->WaitAll({"left uid=11", "why=closed"}), "") << s.Everything();
+    EXPECT_TRUE(s.lobby->Wait("exit uid=11", 1000).empty()) << s.Everything();
+
+    // The result board's shade lies over the table, the link box's title in the middle.
+    EXPECT_TRUE(ShowsSoon(xwd, x, shotFile, [](const XScreenshot& shot) {
+        return Dark(shot.Rgb(60, 120)) && Dark(shot.Rgb(60, SCREEN_HEIGHT - 120)) &&
+               Light(shot.Rgb(SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2 - 68));
+    })) << s.Everything();
+}
