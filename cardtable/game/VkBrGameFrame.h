@@ -10,14 +10,4 @@ public:
     void LoadResources() override;
     void CreateTable() override;
     void CreateChildren() override;
-
-    // The match and player detail boards.
-    void ShowPlayerDetailOf(int nUserID, int x, int y) override;
-    void HidePlayerDetail(int nUserID) override;
-    void PlacePlayerDetailAt(int nUserID, int x, int y) override;
-    void PlacePlayerDetailBySideBar(int nUserID, BOOL bPinned) override;
-    void ShowPlayerDetail(const BYTE* pRecord, int nLen) override;
-    void ShowPlayerDetailEx(const PlayerRecord& record) override;
-    void RefreshPlayerDetail() override;
-    void ShowPinnedPlayerDetail(const BYTE* pRecord, int nLen) override;
 };

@@ -5,8 +5,7 @@
 // boards and the message boxes. The card table derives its scene from it and overrides its
 // slots; the application and the notification sink reach the scene only through them.
 // Records handed in are borrowed for the call; a body comes with its length, so that no
-// reader goes past its end. The detail-board operations are pure until the scene is built on
-// them; the hooks that are empty for the card table are here.
+// reader goes past its end. The hooks that are empty for the card table are here.
 
 #include <cstdint>
 #include <string>
@@ -85,8 +84,10 @@ public:
     virtual void OnShowPlayerInfo(int nUserID);
     virtual void RequestSignUp();
     virtual void RequestGiveUp();
-    virtual void ShowPlayerDetailOf(int nUserID, int x, int y) = 0;
-    virtual void HidePlayerDetail(int nUserID) = 0;
+    // In a match room the details are drawn from the seat record (the board is not moved);
+    // elsewhere the hall is asked.
+    virtual void ShowPlayerDetailOf(int nUserID, int x, int y);
+    virtual void HidePlayerDetail(int nUserID);
     virtual void MaximizeWindow();
     virtual void MinimizeWindow();
     virtual void DragWindow();
@@ -97,8 +98,9 @@ public:
     virtual void OpenShopHome();
     virtual int GetFitWidth();
     virtual int GetFitHeight();
-    virtual void PlacePlayerDetailAt(int nUserID, int x, int y) = 0;
-    virtual void PlacePlayerDetailBySideBar(int nUserID, BOOL bPinned) = 0;
+    // Both place a board that a drawing operation made; nothing before.
+    virtual void PlacePlayerDetailAt(int nUserID, int x, int y);
+    virtual void PlacePlayerDetailBySideBar(int nUserID, BOOL bPinned);
     virtual void ShowAutoPlay(BOOL bOn);
     // The boxes draw their text as plain characters, never as markup.
     virtual void ShowMessageBox(LPCSTR lpszText, const ObjectEvent* pFirst, const ObjectEvent* pSecond, int nSeconds,
@@ -110,15 +112,16 @@ public:
     virtual void OnMatchEnd(const BYTE* pRecord, int nLen);
     virtual void HideMatchResult();
     virtual void RefreshPlayerDetailInfo();
-    virtual void ShowPlayerDetail(const BYTE* pRecord, int nLen) = 0;
-    virtual void ShowPlayerDetailEx(const PlayerRecord& record) = 0;
-    virtual void RefreshPlayerDetail() = 0;
+    // The two layouts draw the board; neither shows nor moves it.
+    virtual void ShowPlayerDetail(const BYTE* pRecord, int nLen);
+    virtual void ShowPlayerDetailEx(const PlayerRecord& record);
+    virtual void RefreshPlayerDetail();
     virtual void ShowMatchWelcome();
     virtual void ShowNoticeBoard(LPCSTR lpszText, COLORREF crText, int nFontHeight);
     virtual void ShowEliminationRound();
     virtual void OnMatchBegin(const BYTE* pBody, int nLen);
     virtual void ShowPromotionNotice(const BYTE* pBody, int nLen);
-    virtual void ShowPinnedPlayerDetail(const BYTE* pRecord, int nLen) = 0;
+    virtual void ShowPinnedPlayerDetail(const BYTE* pRecord, int nLen);
     virtual void OnMatchRanking(const BYTE* pBody, int nLen);
     virtual void OnMatchResult(const BYTE* pBody, int nLen);
     virtual void OnRandomTable();
@@ -291,6 +294,12 @@ private:
     // The result board's close button and its award or exchange button, made once each.
     void ShowMatchResultButtons(BOOL bAward);
     void OpenAwardPage(LPCSTR lpszAct);
+    // The detail board with its close and buy buttons, made once; hidden.
+    void MakeDetailBoard(BOOL bMatchLayout);
+    // Keeps the user and character, makes the board when needed and draws its background.
+    void BeginDetailDrawing(int nUserID, int nCharacterID, BOOL bMatchLayout);
+    void DrawDetailPicture(int nCharacterID);
+    void ShowDetailBoardAt(double x, double y);
     // Puts a box's frame (what its GetDepth reports) at the depth, its parts with it.
     static void SetBoxDepth(GameObject* pBox, double dDepth);
     // A button of a board's image, placed at (board left + nLeft, board top + 163) just above
@@ -302,6 +311,12 @@ private:
 std::string MatchPrizeText(const BYTE* pRecord, int nLen);
 // The countdown text for the seconds left ("比赛倒计时:1天1小时1分0秒").
 std::string MatchCountdownText(int nSeconds);
+
+// A rate of the detail board ("%.2f%%"), or lpszWhenNone for a total of 0.
+std::string DetailRateText(int nPart, int nTotal, LPCSTR lpszWhenNone);
+// The match detail record of a seat.
+struct MatchDetailRecord;
+MatchDetailRecord MakeMatchDetail(const SeatRecord& seat);
 
 // The layout rectangle of "MainGame" (or of "SubSystem"), found through the main window; the
 // scene's own rectangle before the child exists, an empty one before the scene exists.

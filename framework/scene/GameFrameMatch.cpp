@@ -91,8 +91,8 @@ void CGameFrame::CreateMatchWidgets()
     if (!m_pTablesLeftText) {
         m_pTablesLeftText = CreateMatchText("还有桌游戏中前名晋级，", "word_resttable");
         if (m_pMatchStatus)
-            m_pTablesLeftText->MoveTo(m_pMatchStatus->GetX(), m_pMatchStatus->GetTop() -
-                                                                  m_pTablesLeftText->GetHeight() / 2 - TABLES_LEFT_GAP);
+            m_pTablesLeftText->MoveTo(m_pMatchStatus->GetX(),
+                                      m_pMatchStatus->GetTop() - m_pTablesLeftText->GetHeight() / 2 - TABLES_LEFT_GAP);
         m_pTablesLeftText->Refresh();
     }
     // Nothing of the match shows before the server's first answer.

@@ -121,8 +121,7 @@ void CGameFrame::ShowSignUpBoard(LPCSTR lpszImage, int nGap, BOOL bStopCountdown
     else if (pApp->GetMatchFeeKind() == MATCH_FEE_TONGBAO)
         std::snprintf(szFee, sizeof szFee, "报名费%d通宝\r\n", pApp->GetMatchFeeAmount());
     m_pSignUpFeeText->SetText(szFee);
-    m_pSignUpFeeText->MoveTo(m_pBtnSignUp->GetRight() + m_pSignUpFeeText->GetWidth() / 2 + nGap,
-                             m_pBtnSignUp->GetY());
+    m_pSignUpFeeText->MoveTo(m_pBtnSignUp->GetRight() + m_pSignUpFeeText->GetWidth() / 2 + nGap, m_pBtnSignUp->GetY());
     m_pSignUpFeeText->Show();
     m_pSignUpFeeText->Refresh();
 }
@@ -143,14 +142,12 @@ void CGameFrame::OnMatchEntered()
         pChild->OnEvent(ObjectEvent{0, EVENT_MATCH_SIGN_UP_COUNT, nSignUps, 0});
     }
     // The countdown's first tick has run: in the last minute the button stays away.
-    if (m_pBtnGiveUp && pApp && !pApp->IsRoomKind500() &&
-        pApp->GetMatchInfo().nSecondsToStart > GIVE_UP_LAST_SECONDS) {
+    if (m_pBtnGiveUp && pApp && !pApp->IsRoomKind500() && pApp->GetMatchInfo().nSecondsToStart > GIVE_UP_LAST_SECONDS) {
         RECT rcMain{};
         GetMainGameRect(&rcMain);
         m_pBtnGiveUp->Enable(TRUE);
         m_pBtnGiveUp->Show();
-        m_pBtnGiveUp->MoveTo(rcMain.left + m_pBtnGiveUp->GetWidth() / 2,
-                             rcMain.bottom - m_pBtnGiveUp->GetHeight() / 2);
+        m_pBtnGiveUp->MoveTo(rcMain.left + m_pBtnGiveUp->GetWidth() / 2, rcMain.bottom - m_pBtnGiveUp->GetHeight() / 2);
         m_pBtnGiveUp->Refresh();
     }
     if (m_pSubSystem)

@@ -1,6 +1,6 @@
 #pragma once
 // The framework's own game frame scene with the operations that it leaves to other layers
-// (frame skin, window operations, relays, detail boards) recorded instead, as
+// (frame skin, window operations, relays, choosing and hiding details) recorded instead, as
 // "Name" or "Name:arguments" lines. Its quit, boxes, pop-ups, requests, helpers and event
 // switch are the real ones.
 
@@ -35,12 +35,6 @@ public:
     void EndDrag() override { Note("EndDrag"); }
     int GetFitWidth() override { return 800; }
     int GetFitHeight() override { return 600; }
-    void PlacePlayerDetailAt(int, int, int) override {}
-    void PlacePlayerDetailBySideBar(int, BOOL) override {}
-    void ShowPlayerDetail(const BYTE*, int) override {}
-    void ShowPlayerDetailEx(const PlayerRecord&) override {}
-    void RefreshPlayerDetail() override {}
-    void ShowPinnedPlayerDetail(const BYTE*, int) override {}
     void OnRandomTable() override {}
     void OnPlayerEnter(PlayerRecord*) override {}
     void OnPlayerLeave(PlayerRecord*) override {}

@@ -222,9 +222,12 @@ TEST(MatchCountdownText, SplitsTheSecondsLeft)
         int seconds;
         const char* text;
     } cases[] = {
-        {90060, "比赛倒计时:1天1小时1分0秒"}, {86400, "比赛倒计时:1天0小时0分0秒"},
-        {3600, "比赛倒计时:1小时0分0秒"},     {60, "比赛倒计时:1分0秒"},
-        {59, "比赛倒计时:59秒"},              {0, "比赛倒计时:0秒"},
+        {90060, "比赛倒计时:1天1小时1分0秒"},
+        {86400, "比赛倒计时:1天0小时0分0秒"},
+        {3600, "比赛倒计时:1小时0分0秒"},
+        {60, "比赛倒计时:1分0秒"},
+        {59, "比赛倒计时:59秒"},
+        {0, "比赛倒计时:0秒"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.text, MatchCountdownText(c.seconds)) << c.seconds;
@@ -436,8 +439,7 @@ TEST_F(SceneMatchTest, RankingAndResultAreShownInTurnFromTheQueue)
         ASSERT_TRUE(AdvanceUntil([&] { return scene->ResultBoard() && scene->ResultBoard()->IsShown(); }, 2000));
         EXPECT_EQ(std::vector<std::string>{"Snd_GameWin"}, scene->sounds) << "the end animation came first";
         ASSERT_NE(nullptr, scene->Animation());
-        EXPECT_TRUE(scene->Animation()->GetSprite()->GetRecord() ==
-                    scene->GetImageRef("animation_MatchEnd", 0).record);
+        EXPECT_TRUE(scene->Animation()->GetSprite()->GetRecord() == scene->GetImageRef("animation_MatchEnd", 0).record);
         EXPECT_EQ(0u, scene->GetEventQueue()->GetCount());
         EXPECT_EQ((std::vector<std::string>{"80000053:0", "80000022:0", "80000052:0"}), main->heard);
         EXPECT_TRUE(scene->Shade()->IsShown());
