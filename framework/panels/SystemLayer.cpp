@@ -8,6 +8,7 @@
 #include "framework/app/GameApp.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/panels/InputBar.h"
+#include "framework/panels/MatchListBar.h"
 #include "framework/panels/OperateBar.h"
 #include "framework/panels/UserListBar.h"
 #include "framework/scene/GameFrameWnd.h"
@@ -192,8 +193,24 @@ DWORD CSystemLayer::OnEvent(const ObjectEvent& event)
     case EVENT_SIDE_RECHARGE:
         OnRechargeNotice(ParamBody(data), nLen);
         break;
+    case EVENT_SIDE_MATCH_LIST:
+        if (CMatchListBar* pBar = FindMatchListBar())
+            pBar->RefreshList();
+        break;
+    case EVENT_SIDE_MATCH_CLOCK_START:
+        if (CMatchListBar* pBar = FindMatchListBar())
+            pBar->StartMatchClock();
+        break;
+    case EVENT_SIDE_MATCH_CLOCK_STOP:
+        if (CMatchListBar* pBar = FindMatchListBar())
+            pBar->StopMatchClock();
+        break;
+    case EVENT_SIDE_SIGN_UP_COUNT:
+        if (CMatchListBar* pBar = FindMatchListBar())
+            pBar->ShowSignUpCount(static_cast<int>(data));
+        break;
     default:
-        // The match list and advert bar events wait for their bars.
+        // The advert bar's events wait for their bar.
         break;
     }
     return 1;
@@ -213,6 +230,16 @@ void CSystemLayer::Layout()
         pOperate->MoveTo(nLeft + nWidth / 2, nTop + nOperate / 2.0);
         pOperate->Refresh();
         pOperate->LayoutItems();
+    }
+
+    if (CMatchListBar* pMatch = FindMatchListBar()) {
+        const int nMatch = GetMatchListBarHeight();
+        // Its top edge just below the operate bar.
+        pMatch->MoveTo(nLeft + nWidth / 2, nTop + nOperate + pMatch->GetHeight() / 2);
+        pMatch->SetSize(nWidth, nMatch);
+        pMatch->Show();
+        pMatch->Refresh();
+        pMatch->LayoutContent();
     }
 
     if (CUserListBar* pList = FindUserListBar()) {
@@ -248,8 +275,13 @@ void CSystemLayer::Layout()
 
 void CSystemLayer::Startup()
 {
+    CMatchListBar* pMatch = FindMatchListBar();
+    if (pMatch)
+        pMatch->DrawOwnCharacter();
     if (CUserListBar* pBar = FindUserListBar())
         pBar->RefreshUsers();
+    if (pMatch)
+        pMatch->DrawMatchName();
     if (!HasChatBox())
         return;
     WriteWelcomeLine();
@@ -260,18 +292,23 @@ void CSystemLayer::Startup()
 
 void CSystemLayer::ReservedHook() {}
 
-// The match list bar comes with its own issue.
-void CSystemLayer::ResumeMatchClock() {}
+void CSystemLayer::ResumeMatchClock()
+{
+    if (CMatchListBar* pBar = FindMatchListBar())
+        pBar->ResumeMatchClock();
+}
 
 void CSystemLayer::OnMatchEntered(EngineParam) {}
 
 void CSystemLayer::HandleBroadcastEvent(EngineParam) {}
 
-// The advert bar and the match list come with their own issues; until then the column has
-// neither and the layout leaves no room for them.
+// The advert bar comes with its own issue; until then the column has none and the layout
+// leaves no room for it.
 void CSystemLayer::CreateAdvertBar() {}
 
-void CSystemLayer::CreateMatchListBar() {}
+void CSystemLayer::CreateMatchListBar() { AddToScene(new CMatchListBar(GetId())); }
+
+CMatchListBar* CSystemLayer::FindMatchListBar() { return dynamic_cast<CMatchListBar*>(FindBar("MatchListBar")); }
 
 void CSystemLayer::CreateOperateBar() { AddToScene(new COperateBar); }
 

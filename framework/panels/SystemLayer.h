@@ -16,6 +16,7 @@ class CanvasObject;
 class CChatBox;
 class CGameApp;
 class CInputBar;
+class CMatchListBar;
 class CUserListBar;
 
 // Events of the system bar's buttons.
@@ -141,6 +142,7 @@ protected:
     // The bar of that name among the scene's objects, or null.
     GameObject* FindBar(LPCSTR lpszName);
     CInputBar* FindInputBar();
+    CMatchListBar* FindMatchListBar();
     CUserListBar* FindUserListBar();
     // A leaving watcher loses the right to see the own cards.
     void ForgetAllowedWatcher(const PlayerRecord* pRecord);

@@ -87,8 +87,8 @@ TEST(DetailRateText, RatesAndTheirEmptyForms)
         const char* none;
         const char* text;
     } cases[] = {
-        {0, 0, "100%", "100%"},     {0, 0, "0.00%", "0.00%"},    {3, 4, "100%", "75.00%"},
-        {1, 3, "100%", "33.33%"},   {3, 3, "0.00%", "100.00%"}, {0, 5, "100%", "0.00%"},
+        {0, 0, "100%", "100%"},   {0, 0, "0.00%", "0.00%"},   {3, 4, "100%", "75.00%"},
+        {1, 3, "100%", "33.33%"}, {3, 3, "0.00%", "100.00%"}, {0, 5, "100%", "0.00%"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.text, DetailRateText(c.part, c.total, c.none)) << c.part << "/" << c.total;
@@ -215,7 +215,7 @@ TEST_F(SceneDetailTest, TheBoardOpensTowardsTheMiddleWithinTheTable)
         } cases[] = {
             {500, 400, 500 - w / 2, std::max(top, std::min(bottom, 400 - h / 2))}, // right half: to the left
             {100, 400, std::max(100 + w / 2, kMain.left + w / 2 + m), std::max(top, std::min(bottom, 400 - h / 2))},
-            {500, 30, 500 - w / 2, top},                                        // near the top: pushed down
+            {500, 30, 500 - w / 2, top}, // near the top: pushed down
             {500, 250, 500 - w / 2, std::max(top, std::min(bottom, 250 + h / 2))},
         };
         for (const auto& c : cases) {
