@@ -151,9 +151,15 @@ void CGameFrame::ShowMatchResult(const BYTE* pRecord, int nLen)
     const MatchResultRecord result = ResultOf(pRecord, nLen);
     CGameApp* pApp = App();
     if (pApp) {
-        MatchRankEntry& own = pApp->GetMatchRankEntries()[0];
-        own.nStatus = result.nMatchState;
-        own.nRankKey = result.nPlace;
+        // The own entry, found by the user id: without one the ranking stays as it is.
+        const int n = std::clamp(pApp->GetMatchRankHead().nEntryCount, 0, MATCH_RANK_MAX);
+        MatchRankEntry* pEntries = pApp->GetMatchRankEntries();
+        MatchRankEntry* pOwn = std::find_if(
+            pEntries, pEntries + n, [&](const MatchRankEntry& entry) { return entry.nUserID == pApp->GetUserID(); });
+        if (pOwn != pEntries + n) {
+            pOwn->nStatus = result.nMatchState;
+            pOwn->nRankKey = result.nPlace;
+        }
         if (SeatRecord* pSeat = pApp->FindSeatInfo(result.nUserID)) {
             pSeat->nBadge = result.nSeatBadge;
             pSeat->nRankPoints = result.nSeatRankPoints;

@@ -110,6 +110,14 @@ std::vector<BYTE> EnteredReply(int nSeconds, int nSignUps, int nNextBadge, int n
     return body;
 }
 
+MatchRankEntry Entry(int nUserID, int nRank)
+{
+    MatchRankEntry entry{};
+    entry.nUserID = nUserID;
+    entry.nRankKey = nRank;
+    return entry;
+}
+
 MatchResultRecord Result(int nPlace, int nAward, const char* pszAward, int nSilver, int nTickets, int nPoints)
 {
     MatchResultRecord result{};
@@ -431,6 +439,10 @@ TEST_F(SceneMatchTest, RankingAndResultAreShownInTurnFromTheQueue)
         const std::vector<BYTE> reply = EnteredReply(0, 1, 0, 0, 0);
         app.OnMatchEntered(reply.data(), static_cast<int>(reply.size()));
         main->heard.clear();
+        // The own entry is the second one.
+        app.GetMatchRankHead().nEntryCount = 2;
+        app.GetMatchRankEntries()[0] = Entry(12, 1);
+        app.GetMatchRankEntries()[1] = Entry(kOwnUser, 5);
         const BYTE ranking[40] = {};
         const MatchResultRecord result = Result(2, 0, "", 300, 0, 12);
         scene->OnMatchRanking(ranking, sizeof ranking);
@@ -445,8 +457,9 @@ TEST_F(SceneMatchTest, RankingAndResultAreShownInTurnFromTheQueue)
         EXPECT_TRUE(scene->Shade()->IsShown());
         EXPECT_EQ(0.7, scene->Shade()->GetAlpha());
         // The own ranking entry and seat took the result.
-        EXPECT_EQ(-2, app.GetMatchRankEntries()[0].nStatus);
-        EXPECT_EQ(2, app.GetMatchRankEntries()[0].nRankKey);
+        EXPECT_EQ(-2, app.GetMatchRankEntries()[1].nStatus);
+        EXPECT_EQ(2, app.GetMatchRankEntries()[1].nRankKey);
+        EXPECT_EQ(1, app.GetMatchRankEntries()[0].nRankKey) << "another player's entry stays";
         const SeatRecord* seat = app.FindSeatInfo(kOwnUser);
         ASSERT_NE(nullptr, seat);
         EXPECT_EQ(7, seat->nBadge);
@@ -460,6 +473,13 @@ TEST_F(SceneMatchTest, TheResultBoardKeepsOneSetOfButtons)
     WithMatch([](MatchApp& app, MatchScene* scene, HearingChild*, HearingChild*) {
         const MatchResultRecord award = Result(1, 8, "金杯", 500, 1, 10);
         const MatchResultRecord plain = Result(3, 0, "", 0, 0, 0);
+        // Without an own entry the ranking stays as it is.
+        app.GetMatchRankEntries()[0] = Entry(12, 9);
+        app.GetMatchRankHead().nEntryCount = 1;
+        scene->ShowMatchResult(Bytes(&award), sizeof award);
+        EXPECT_EQ(9, app.GetMatchRankEntries()[0].nRankKey);
+        scene->HideMatchResult();
+        app.GetMatchRankEntries()[0].nUserID = kOwnUser;
         scene->ShowMatchResult(Bytes(&award), sizeof award);
         CanvasObject* board = scene->ResultBoard();
         ASSERT_NE(nullptr, board);
