@@ -33,7 +33,7 @@ void CMatchListBlock::Build(DWORD dwViewId, int nWidth, int nHeight, const Match
     m_pCanvas->SetColor(0, 1.0);
     SetTarget(m_pCanvas, LINK_PART);
     const auto forward = [&](DWORD dwInput, DWORD dwEvent) {
-        m_pCanvas->AddEventBinding(dwInput, ObjectEvent{dwViewId, dwEvent, ParamOf(this), 0});
+        m_pCanvas->AddEventBinding(dwInput, ObjectEvent{dwViewId, dwEvent, static_cast<EngineParam>(GetId()), 0});
     };
     forward(EVENT_LBUTTON_DOWN, EVENT_MATCH_ROW_PICK);
     forward(EVENT_RBUTTON_DOWN, EVENT_MATCH_ROW_MENU);

@@ -113,8 +113,10 @@ void CMatchListView::RequestDetails(int nUserID)
 
 DWORD CMatchListView::OnEvent(const ObjectEvent& event)
 {
-    // The rows' events name the row itself; only rows of this view send them.
-    auto* pRow = reinterpret_cast<CMatchListBlock*>(event.param1);
+    // The rows' events name the row by its object id; a row gone since is no row.
+    auto* pRow = event.dwEventId >= EVENT_MATCH_ROW_PICK && event.dwEventId <= EVENT_MATCH_ROW_LEAVE
+                     ? dynamic_cast<CMatchListBlock*>(FindObject(static_cast<DWORD>(event.param1)))
+                     : nullptr;
     switch (event.dwEventId) {
     case EVENT_MATCH_ROW_PICK:
         SelectRow(pRow);

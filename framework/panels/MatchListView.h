@@ -9,7 +9,7 @@ class CanvasObject;
 class CMatchListBlock;
 class MenuItem;
 
-// The row and menu events (data: the row for the first four).
+// The row and menu events (data: the row's object id for the row events).
 constexpr DWORD EVENT_MATCH_ROW_PICK = 1052;
 constexpr DWORD EVENT_MATCH_ROW_MENU = 1053;
 constexpr DWORD EVENT_MATCH_MENU_COPY = 1054;

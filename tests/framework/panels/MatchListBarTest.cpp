@@ -185,12 +185,18 @@ TEST_F(MatchListBarTest, TheMatchColumnHasTheListInsteadOfTheUserList)
         // A row highlights under the pointer and a right press opens its menu.
         CMatchListView* view = bar->GetView();
         CMatchListBlock* row = Rows(bar)[1];
-        view->OnEvent(ObjectEvent{view->GetId(), EVENT_MATCH_ROW_ENTER, ParamOf(row), 0});
+        view->OnEvent(ObjectEvent{view->GetId(), EVENT_MATCH_ROW_ENTER, row->GetId(), 0});
         EXPECT_TRUE(row->IsHighlighted());
-        view->OnEvent(ObjectEvent{view->GetId(), EVENT_MATCH_ROW_MENU, ParamOf(row), 0});
+        view->OnEvent(ObjectEvent{view->GetId(), EVENT_MATCH_ROW_MENU, row->GetId(), 0});
         EXPECT_EQ(row, view->GetSelectedRow());
         EXPECT_TRUE(view->GetMenu()->IsShown());
         view->OnEvent(ObjectEvent{view->GetId(), EVENT_MATCH_MENU_DETAILS, 0, 0});
+        EXPECT_FALSE(view->GetMenu()->IsShown());
+        // After a refresh the old rows are gone: their events find no row.
+        const DWORD dwOld = row->GetId();
+        layer->OnEvent(ObjectEvent{0, EVENT_SIDE_MATCH_LIST, 0, 0});
+        EXPECT_EQ(nullptr, view->GetSelectedRow());
+        view->OnEvent(ObjectEvent{view->GetId(), EVENT_MATCH_ROW_MENU, dwOld, 0});
         EXPECT_FALSE(view->GetMenu()->IsShown());
     });
 }
