@@ -348,6 +348,8 @@ public:
     const GameResult& GetRoundResult() const { return m_RoundResult; }
     // The match state's room kind (MATCH_ROOM_KIND_*), set by the match notifications.
     void SetRoomKind(int nRoomKind) { m_MatchInfo.nRoomKind = nRoomKind; }
+    // The scene's countdown keeps the seconds to the match start here.
+    void SetSecondsToStart(int nSeconds) { m_MatchInfo.nSecondsToStart = nSeconds; }
     // The advert page address that the server gave last.
     std::string GetAdvertAddress() const { return m_szAdvertAddress; }
     void SetAdvertAddress(const std::string& strAddress);

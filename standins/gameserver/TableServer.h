@@ -8,6 +8,7 @@
 #include "framework/protocol/RequestBodies.h"
 #include "rules/TableInfo.h"
 #include "standins/gameserver/GameServerSettings.h"
+#include "standins/gameserver/MatchRoom.h"
 #include "standins/gameserver/ProtectionCheck.h"
 #include "standins/gameserver/RoundLink.h"
 #include "standins/gameserver/SafeBoxStore.h"
@@ -34,7 +35,11 @@ public:
     // The connection is gone: its session, if any, leaves the table.
     void OnClosed(uint32_t nConn);
     // The table's clock: the round's waits, robots and time-outs.
-    void OnTick(uint64_t nNowMs) { m_round.OnTick(nNowMs); }
+    void OnTick(uint64_t nNowMs)
+    {
+        m_round.OnTick(nNowMs);
+        m_match.OnTick(nNowMs);
+    }
 
     //---- Test controls ----
     void SetPlaying(bool bPlaying);
@@ -71,6 +76,7 @@ private:
     void AnswerLeave(const Request& r, Session& s);
     void LeaveGame(const Request& r);
     void SilverCheck(const Request& r, Session& s);
+    void MatchRequest(const Request& r);
     void SendScores();
     TableInfo MaskedTableInfo(const Session& s);
     PlayerInfo MakePlayerInfo(const Session& s) const;
@@ -117,5 +123,6 @@ private:
     uint32_t m_nRefuseLeave = 0;
     int32_t m_nRefuseSeconds = 0;
     uint32_t m_nRefuseProtection = 0;
+    CMatchRoom m_match;
     CTableRound m_round; // last: it asks the sessions from its construction on
 };

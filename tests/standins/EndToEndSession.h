@@ -23,8 +23,9 @@ struct RoomKind {
     const char* options = "0x4";
     const char* configs = "0";
     bool watcher = false;
-    const char* protect = "";  // the player's protection password
-    const char* sections = ""; // more sections of room.ini, at its end
+    const char* protect = "";    // the player's protection password
+    const char* sections = "";   // more sections of room.ini, at its end
+    const char* match = nullptr; // a match room with these [Match] lines
 };
 
 // A second person at the table, user 12 in chair 1: the program the lobby starts for him and
@@ -40,7 +41,10 @@ inline std::string Room(const std::string& server, const RoomKind& kind, const s
                         const std::optional<SecondPlayer>& second = std::nullopt)
 {
     std::string room = std::string("[Room]\nID=1001\nTitle=五人牌\nName=新手房\nOptions=") + kind.options +
-                       "\nConfigs=" + kind.configs + "\nTable=3\n[Server]\n" + server;
+                       "\nConfigs=" + kind.configs + "\nTable=3\n" + (kind.match ? "Match=1\n" : "") + "[Server]\n" +
+                       server;
+    if (kind.match)
+        room += std::string("[Match]\n") + kind.match;
     const std::string program = "Program=" + client + "\n";
     if (kind.watcher)
         room += "[Seat0]\nUserID=20\nName=机器人\nRobot=1\n[Watcher0]\nUserID=31\nName=看客\nChair=0\n" + program;
