@@ -10,6 +10,7 @@
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "engine/objects/Button.h"
 #include "framework/app/GameApp.h"
 #include "framework/scene/GameData.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr DWORD STATUS_THROWING = 0x100;
-constexpr DWORD STATUS_ALLY_CALL = 0x200000;
 constexpr int RANK_THREE = 2;
 constexpr int TURN_BUTTON_GAP = 50;
 constexpr int PASS_MARK = 1;
@@ -128,9 +127,9 @@ void CVkBrGameView::UpdateThrowButton()
     int32_t list[UNITE_CARD_MAX];
     const int nCount = CollectSelectedCards(list, UNITE_CARD_MAX);
     const DWORD dwStatus = GetTableInfo()->Start.dwStatus;
-    if (dwStatus & STATUS_THROWING)
+    if (dwStatus & TABLE_STATUS_WAIT_THROW)
         CheckSelectedThrow(list, UNITE_CARD_MAX, nCount);
-    else if (dwStatus & STATUS_ALLY_CALL)
+    else if (dwStatus & TABLE_STATUS_ALLY_CALL)
         UpdateFindAllyButton(list, UNITE_CARD_MAX, nCount);
 }
 

@@ -10,6 +10,7 @@
 #include "cardtable/game/VkBrGameData.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/EventQueue.h"
 #include "engine/objects/NumberText.h"
@@ -32,9 +33,6 @@ constexpr int END_KIND_UNSHOWN = 3;
 constexpr int READY_SECONDS = 30;
 constexpr DWORD READY_AFTER_UNSHOWN_MS = 2000;
 constexpr DWORD READY_AFTER_RESULT_MS = 12000;
-constexpr DWORD EV_READY_TICK = 80000175;
-constexpr DWORD EV_CONTINUE = 80000133;
-constexpr DWORD EV_IDLE_RESET = 80000110;
 constexpr int PASS_KIND_YIELD = 1;
 constexpr int PASS_MARK = 1;
 constexpr int YIELD_MARK = 2;
@@ -237,7 +235,7 @@ void CVkBrGameView::ShowRoundSummary()
                 m_pStartButton->Show();
         } else {
             StartReadyClock(READY_AFTER_UNSHOWN_MS);
-            const ObjectEvent cont{GetId(), EV_CONTINUE, 0, 0};
+            const ObjectEvent cont{GetId(), TABLE_EVENT_CONTINUE, 0, 0};
             Wait(0, &cont);
         }
     } else if (result.nEndFlag == 0 && bPlayer) {
@@ -251,7 +249,7 @@ void CVkBrGameView::ShowRoundSummary()
     if (bPlayer && pApp->IsMatch() && !pApp->IsReplayMode())
         if (EventQueue* pQueue = GetGameFrameEventQueue()) {
             pQueue->SetBusy();
-            const ObjectEvent reset{GetId(), EV_IDLE_RESET, 0, 0};
+            const ObjectEvent reset{GetId(), TABLE_EVENT_IDLE_RESET, 0, 0};
             Wait(static_cast<DWORD>(1000 * result.nNextStepWait), &reset);
         }
 }
@@ -271,6 +269,6 @@ void CVkBrGameView::StartReadyClock(DWORD dwDelay)
 {
     m_bGameStarted = FALSE;
     m_nReadySeconds = READY_SECONDS;
-    const ObjectEvent tick{GetId(), EV_READY_TICK, 0, 0};
+    const ObjectEvent tick{GetId(), VKBR_EVENT_READY_TICK, 0, 0};
     Wait(dwDelay, &tick);
 }

@@ -8,6 +8,7 @@
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "framework/app/GameApp.h"
 #include "framework/scene/GameData.h"
 #include "framework/scene/GameGlobals.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr DWORD EV_AUTO_PASS = 80000196;
 constexpr DWORD AUTO_PASS_DELAY_MS = 1000;
 constexpr int TOP_CARD_ID = 215;
 
@@ -88,7 +88,7 @@ void CVkBrGameView::ScheduleAutoPass(int nChair)
 {
     if (nChair != GetApp()->GetChairNO() || GetTableInfo()->nLastThrowChair == -1 || !IsTableUnbeatable())
         return;
-    const ObjectEvent pass{GetId(), EV_AUTO_PASS, 0, 0};
+    const ObjectEvent pass{GetId(), VKBR_EVENT_AUTO_PASS, 0, 0};
     m_autoPassAction = Wait(AUTO_PASS_DELAY_MS, &pass);
 }
 
