@@ -20,7 +20,6 @@
 
 namespace {
 
-// The card layer's control-event ids of the view.
 // The player record an event carries, or null when its length falls short of one.
 const PlayerRecord* EventPlayer(const ObjectEvent& event)
 {
@@ -28,9 +27,6 @@ const PlayerRecord* EventPlayer(const ObjectEvent& event)
         return nullptr;
     return reinterpret_cast<const PlayerRecord*>(event.param1);
 }
-
-// A mouse resting this long on a card after a drag selected it marks it.
-constexpr DWORD HOVER_MARK_DELAY_MS = 300;
 
 } // namespace
 
@@ -190,7 +186,7 @@ void CCardTableView::MarkHoveredCard(CCardSprite* pCard)
             pOther->Redraw();
         }
     }
-    if (Now() - pCard->m_dwSelectTime > HOVER_MARK_DELAY_MS)
+    if (Now() - pCard->m_dwSelectTime > TABLE_HOVER_MARK_MS)
         pCard->m_bHoverMark = TRUE;
     pCard->Redraw();
 }

@@ -48,3 +48,6 @@ constexpr DWORD TABLE_STATUS_WAIT_THROW = 0x100;
 constexpr DWORD TABLE_STATUS_THROW_PHASE = 0x101;
 constexpr DWORD TABLE_STATUS_ALLY_CALL = 0x200000;
 constexpr DWORD TABLE_STATUS_OPEN_CHOICE = 0x400000;
+
+// A mouse resting this long on a card after a drag selected it marks it.
+constexpr DWORD TABLE_HOVER_MARK_MS = 300;

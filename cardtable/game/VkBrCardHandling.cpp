@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr DWORD HOVER_MARK_DELAY_MS = 300;
-constexpr int TOP_CARD_ID = 215;
-constexpr int RANK_THREE = 2;
 constexpr int RANK_TWO = 1;
 constexpr int ORDER_LOW_LIMIT = 10;
 constexpr int ORDER_HIGH_LIMIT = 20;
@@ -206,7 +203,7 @@ void CVkBrGameView::SetHandCards(int nChair, const int32_t* pList, int nLength)
             pCard->m_nGroupCount = n;
             pCard->m_nPosition = k;
             pCard->m_nCardID = pIds[k];
-            if (pCard->m_nCardID == TOP_CARD_ID)
+            if (pCard->m_nCardID == VKBR_TOP_CARD)
                 pCard->m_bTopCard = TRUE;
             else if (pCard->m_nCardID == nCalled)
                 pCard->m_bCalledCard = TRUE;
@@ -250,7 +247,7 @@ void CVkBrGameView::ArrangeChairCards(int nChair)
 BOOL CVkBrGameView::SelectAllThrees()
 {
     for (int i = 0; i < GetCardTotal(); ++i)
-        if (IsOwnHandCard(m_pCards[i]) && GetCardRank(m_pCards[i]->m_nCardID, 0) != RANK_THREE)
+        if (IsOwnHandCard(m_pCards[i]) && GetCardRank(m_pCards[i]->m_nCardID, 0) != VKBR_RANK_THREE)
             return FALSE;
     for (int i = 0; i < GetCardTotal(); ++i)
         if (CCardSprite* pCard = m_pCards[i]; IsOwnHandCard(pCard)) {

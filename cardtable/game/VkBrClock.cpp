@@ -22,8 +22,6 @@
 namespace {
 
 constexpr DWORD CLOCK_TICK_MS = 1000;
-constexpr int TOP_CARD_ID = 215;
-constexpr double OFF_VIEW = -1000.0;
 constexpr int READY_CANVAS_WIDTH = 340;
 constexpr int READY_CANVAS_HEIGHT = 30;
 constexpr DWORD READY_CANVAS_KEY = 0xFF00FF;
@@ -35,7 +33,7 @@ BOOL CVkBrGameView::IsValidChair(int nChair) { return nChair >= 0 && nChair < VK
 
 POINT CVkBrGameView::GetClockPosition(int nChair)
 {
-    const POINT off{static_cast<LONG>(OFF_VIEW), static_cast<LONG>(OFF_VIEW)};
+    const POINT off{static_cast<LONG>(VKBR_CLOCK_OFF_VIEW), static_cast<LONG>(VKBR_CLOCK_OFF_VIEW)};
     if (!IsValidChair(nChair))
         return off;
     RECT rect{};
@@ -71,7 +69,7 @@ void CVkBrGameView::MoveClockToChair(int nChair, int nSeconds)
         m_pClock->SetValue(nSeconds);
     const DWORD dwStatus = GetTableInfo()->Start.dwStatus;
     const BOOL bOwnChoice = (dwStatus & TABLE_STATUS_OPEN_CHOICE) && !IsWatching() && nChair == GetApp()->GetChairNO();
-    POINT pt{static_cast<LONG>(OFF_VIEW), static_cast<LONG>(OFF_VIEW)};
+    POINT pt{static_cast<LONG>(VKBR_CLOCK_OFF_VIEW), static_cast<LONG>(VKBR_CLOCK_OFF_VIEW)};
     if ((dwStatus & TABLE_STATUS_ALLY_CALL) || bOwnChoice)
         pt = GetClockPosition(nChair);
     m_pClock->MoveTo(pt.x, pt.y);
@@ -169,7 +167,7 @@ void CVkBrGameView::RestoreCards()
             pCard->m_bFaceUp = TRUE;
         if (record.nCardID == pInfo->Start.nSpecialCard)
             pCard->m_bCalledCard = TRUE;
-        if (record.nCardID == TOP_CARD_ID)
+        if (record.nCardID == VKBR_TOP_CARD)
             pCard->m_bTopCard = TRUE;
         if (record.nState == CARD_STATE_THROWN) {
             pCard->m_nBadgeCount = record.nThrowIndex == 0 ? record.nThrowCount : 0;

@@ -24,8 +24,6 @@ namespace {
 
 constexpr DWORD DEAL_STEP_MS = 12;
 constexpr DWORD BUY_THREE_DELAY_MS = 600;
-constexpr int TOP_CARD_ID = 215;
-constexpr double OFF_VIEW = -1000.0;
 
 } // namespace
 
@@ -151,7 +149,7 @@ void CVkBrGameView::DealOneCard()
             pCard->m_bFaceUp = TRUE;
             pCard->m_nCardID = pInfo->Start.nDealtCards[m_nDealCount];
             ++m_nDealCount;
-            if (pCard->m_nCardID == TOP_CARD_ID)
+            if (pCard->m_nCardID == VKBR_TOP_CARD)
                 static_cast<CVkBrCard*>(pCard)->m_bTopCard = TRUE;
         }
         pCard->Redraw();
@@ -267,7 +265,7 @@ void CVkBrGameView::SetTurnChair(int nChair, int nSeconds)
         m_pClock->SetValue(nSeconds);
     const BOOL bThrowing = (pInfo->Start.dwStatus & TABLE_STATUS_WAIT_THROW) != 0;
     CCardPlayerBoard* pBoard = GetBoardOfChair(nChair);
-    POINT pt{static_cast<LONG>(OFF_VIEW), static_cast<LONG>(OFF_VIEW)};
+    POINT pt{static_cast<LONG>(VKBR_CLOCK_OFF_VIEW), static_cast<LONG>(VKBR_CLOCK_OFF_VIEW)};
     if (bThrowing && pBoard)
         pBoard->GetClockPosition(&pt, pInfo->nLastThrowChair == -1);
     m_pClock->MoveTo(pt.x, pt.y);

@@ -22,10 +22,7 @@
 
 namespace {
 
-constexpr int RANK_THREE = 2;
 constexpr int TURN_BUTTON_GAP = 50;
-constexpr int PASS_MARK = 1;
-constexpr int YIELD_MARK = 2;
 
 void SetShown(GameObject* pObject, BOOL bShow)
 {
@@ -153,7 +150,7 @@ void CVkBrGameView::CheckSelectedThrow(const int32_t* pList, int nSize, int nCou
     Enable(m_pThrowButton, FALSE);
     CVkBrTable* pRules = GetRules();
     const int nThrees = static_cast<int>(std::count_if(
-        pList, pList + nSize, [](int32_t id) { return IsValidCardID(id) && GetCardRank(id, 0) == RANK_THREE; }));
+        pList, pList + nSize, [](int32_t id) { return IsValidCardID(id) && GetCardRank(id, 0) == VKBR_RANK_THREE; }));
     // The "3"s go out only all together, as the whole remaining hand.
     if (nThrees > 0 && nThrees != CountCards(GetApp()->GetChairNO(), CARD_STATE_HAND))
         return;
@@ -233,9 +230,9 @@ void CVkBrGameView::ShowPassMark(int nChair, int nKind, int)
     CCardPlayerBoard* pBoard = GetBoardOfChair(nChair);
     if (!pBoard)
         return;
-    if (nKind == PASS_MARK)
+    if (nKind == VKBR_MARK_PASS)
         pBoard->ShowTip("提示文字_不出");
-    else if (nKind == YIELD_MARK)
+    else if (nKind == VKBR_MARK_YIELD)
         pBoard->ShowTip("提示文字_让牌");
 }
 

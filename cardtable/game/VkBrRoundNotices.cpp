@@ -34,8 +34,6 @@ constexpr int READY_SECONDS = 30;
 constexpr DWORD READY_AFTER_UNSHOWN_MS = 2000;
 constexpr DWORD READY_AFTER_RESULT_MS = 12000;
 constexpr int PASS_KIND_YIELD = 1;
-constexpr int PASS_MARK = 1;
-constexpr int YIELD_MARK = 2;
 
 template <typename... Args> std::string Format(const char* pszFormat, Args... args)
 {
@@ -151,10 +149,10 @@ void CVkBrGameView::OnPlayerPassed(const CardsPass& record)
     HidePlayButtons();
     if (record.bYield == PASS_KIND_YIELD) {
         pInfo->nYielded[nChair] = 1;
-        ShowPassMark(nChair, YIELD_MARK, 0);
+        ShowPassMark(nChair, VKBR_MARK_YIELD, 0);
         PlayYieldSound();
     } else {
-        ShowPassMark(nChair, PASS_MARK, 0);
+        ShowPassMark(nChair, VKBR_MARK_PASS, 0);
         PlayPassSound(0);
     }
     if (record.bNewTrick != 0) {

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr DWORD AUTO_PASS_DELAY_MS = 1000;
-constexpr int TOP_CARD_ID = 215;
 
 } // namespace
 
@@ -46,7 +45,7 @@ void CVkBrGameView::MarkThrownCards(const CardsThrow& record)
         pCard->m_nBadgeCount = pCard->m_nPosition == 0 ? nCount : 0;
         if (nCard == pInfo->Start.nSpecialCard)
             RevealAlly(pCard);
-        if (nCard == TOP_CARD_ID)
+        if (nCard == VKBR_TOP_CARD)
             pCard->m_bTopCard = TRUE;
         found[nFound++] = pCard;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The game view's own control events, 80000084 to 80000196: its buttons, boards, boxes and the
-// timed actions of the game's steps.
+// timed actions of the game's steps; and the few values its parts share.
 
 #include "cardtable/cardgame/TableViewEvents.h"
 
@@ -46,3 +46,13 @@ constexpr DWORD VKBR_EVENT_EXTRA_CARDS_DONE = 80000194;
 constexpr DWORD VKBR_EVENT_AUTO_YIELD = 80000195;
 constexpr DWORD VKBR_EVENT_AUTO_PASS = 80000196;
 constexpr DWORD VKBR_EVENT_LAST = 80000196;
+
+// Card 215: the top card, drawn with its own mark.
+constexpr int VKBR_TOP_CARD = 215;
+// Rank 2 is the face "3".
+constexpr int VKBR_RANK_THREE = 2;
+// The turn clock's place while it has no chair to stand by.
+constexpr double VKBR_CLOCK_OFF_VIEW = -1000.0;
+// The tips of CCardTableView::ShowPassMark.
+constexpr int VKBR_MARK_PASS = 1;
+constexpr int VKBR_MARK_YIELD = 2;
