@@ -5,7 +5,6 @@
 #include <string>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
-#include "cardtable/game/ChineseNumerals.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameData.h"
 #include "cardtable/game/VkBrGameView.h"
@@ -68,10 +67,9 @@ void CVkBrGameView::ShowGameHeader()
         }
     if (!pApp->IsReplayMode()) {
         CGameData* pData = GetGameData();
-        const int nRound = pApp->GetTableHeaderWord61();
-        if (pApp->IsMatch() && nRound > 0)
-            AddChat(Format(" <c=%d><size=16>淘汰赛第%s轮\r\n", COLOUR_RED, NumberToChineseText(nRound).c_str()));
-        else if (pApp->IsSilverRoom())
+        // The knockout round of a match has no field in the application yet: every game
+        // writes the line of its room's kind, as a match does at round 0.
+        if (pApp->IsSilverRoom())
             AddChat(Format("\r\n<size=12>【第%d局】基础银：<c=255>%d<>两\r\n", pData->GetBoutNO(),
                            pData->GetBaseDeposit()));
         else

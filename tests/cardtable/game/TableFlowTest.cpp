@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
-#include "cardtable/game/ChineseNumerals.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/protocol/CardLayerIds.h"
 #include "engine/objects/Button.h"
@@ -67,16 +66,6 @@ CardsThrow ThrowOf(int nChair, int nNext, std::initializer_list<int32_t> ids)
 }
 
 } // namespace
-
-TEST(ChineseNumerals, FixedTableFromZeroToTwenty)
-{
-    const struct {
-        int n;
-        const char* text;
-    } cases[] = {{0, "零"}, {1, "一"}, {10, "十"}, {11, "十一"}, {19, "十九"}, {20, "二十"}, {21, "N"}, {-1, "N"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(NumberToChineseText(c.n), c.text) << c.n;
-}
 
 TEST(FlightTime, StraightDistanceOverSpeed)
 {
