@@ -9,6 +9,7 @@
 #include "cardtable/cardgame/CardPlayerBoard.h"
 #include "cardtable/cardgame/CardSprite.h"
 #include "cardtable/cardgame/CardTableView.h"
+#include "cardtable/cardgame/TableViewEvents.h"
 #include "engine/modules/input/InputState.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/RectOps.h"
@@ -19,61 +20,6 @@
 
 namespace {
 
-// The card layer's control-event ids of the view.
-enum : DWORD {
-    EV_ROUND_RESET = 80000002,
-    EV_TABLE_ARRANGED = 80000003,
-    EV_START = 80000004,
-    EV_SEE_CARDS_REPLY = 80000007,
-    EV_TABLE_INFO = 80000011,
-    EV_ENTERED_RUNNING = 80000012,
-    EV_ENTERED_RUNNING2 = 80000013,
-    EV_PLAYER_ENTERED = 80000014,
-    EV_WATCHER_ENTERED = 80000015,
-    EV_PLAYER_LEFT = 80000016,
-    EV_WATCHER_LEFT = 80000017,
-    EV_RANDOM_TABLE = 80000018,
-    EV_TABLE_CHANGED = 80000020,
-    EV_RANKS = 80000022,
-    EV_OWN_SEAT = 80000030,
-    EV_MATCH_NAME_PLATE = 80000052,
-    EV_MATCH_STOP_CLOCK = 80000053,
-    EV_SOUND_SETTING = 80000085,
-    EV_CHANGE_TABLE = 80000101,
-    EV_DEAL_STEP = 80000107,
-    EV_CLOCK_TICK = 80000108,
-    EV_RESULT_DRAG = 80000109,
-    EV_IDLE_RESET = 80000110,
-    EV_PRESS_ANYWHERE = 80000111,
-    EV_CARD_FIRST = 80000116,
-    EV_CARD_LAST = 80000123,
-    EV_BUTTON_FIRST = 80000126,
-    EV_BUTTON_LAST = 80000147,
-};
-
-enum : DWORD {
-    EV_CARD_PRESS = 80000116,
-    EV_CARD_RELEASE = 80000117,
-    EV_CARD_RIGHT = 80000118,
-    EV_CARD_DRAG = 80000119,
-    EV_RIGHT_ANYWHERE = 80000120,
-    EV_CARD_ENTER = 80000121,
-    EV_CARD_LEAVE = 80000122,
-};
-
-enum : DWORD {
-    EV_THROW = 80000126,
-    EV_PASS = 80000127,
-    EV_HINT = 80000128,
-    EV_ASK_CARDS = 80000129,
-    EV_CHECK_RESULT = 80000131,
-    EV_CLOSE_RESULT = 80000132,
-    EV_CONTINUE = 80000133,
-    EV_SORT_SIZE = 80000137,
-    EV_SORT_COUNT = 80000139,
-    EV_TRUSTEE = 80000141,
-};
-
 // The player record an event carries, or null when its length falls short of one.
 const PlayerRecord* EventPlayer(const ObjectEvent& event)
 {
@@ -82,87 +28,84 @@ const PlayerRecord* EventPlayer(const ObjectEvent& event)
     return reinterpret_cast<const PlayerRecord*>(event.param1);
 }
 
-// A mouse resting this long on a card after a drag selected it marks it.
-constexpr DWORD HOVER_MARK_DELAY_MS = 300;
-
 } // namespace
 
 DWORD CCardTableView::OnEvent(const ObjectEvent& event)
 {
     const DWORD id = event.dwEventId;
-    if (id >= EV_CARD_FIRST && id <= EV_CARD_LAST)
+    if (id >= TABLE_EVENT_CARD_FIRST && id <= TABLE_EVENT_CARD_LAST)
         return OnCardEvent(event);
-    if (id >= EV_BUTTON_FIRST && id <= EV_BUTTON_LAST)
+    if (id >= TABLE_EVENT_BUTTON_FIRST && id <= TABLE_EVENT_BUTTON_LAST)
         return OnButtonEvent(event);
     switch (id) {
-    case EV_ROUND_RESET:
-    case EV_TABLE_ARRANGED:
+    case TABLE_EVENT_ROUND_RESET:
+    case TABLE_EVENT_TABLE_ARRANGED:
         OnCardsReset();
         return 1;
-    case EV_START:
+    case TABLE_EVENT_START:
         OnStartClicked();
         return 1;
-    case EV_SEE_CARDS_REPLY:
+    case TABLE_EVENT_SEE_CARDS_REPLY:
         ReplySeeCardsRequest(static_cast<int>(event.param1), static_cast<int>(event.param2));
         return 1;
-    case EV_TABLE_INFO:
+    case TABLE_EVENT_TABLE_INFO:
         OnTableInfo();
         return 1;
-    case EV_ENTERED_RUNNING:
-    case EV_ENTERED_RUNNING2:
+    case TABLE_EVENT_ENTERED_RUNNING:
+    case TABLE_EVENT_ENTERED_RUNNING2:
         RefreshBoards();
         return 1;
-    case EV_PLAYER_ENTERED:
+    case TABLE_EVENT_PLAYER_ENTERED:
         if (const PlayerRecord* pRecord = EventPlayer(event))
             OnPlayerEntered(*pRecord);
         return 1;
-    case EV_PLAYER_LEFT:
+    case TABLE_EVENT_PLAYER_LEFT:
         if (const PlayerRecord* pRecord = EventPlayer(event))
             OnPlayerLeft(*pRecord);
         return 1;
-    case EV_WATCHER_ENTERED:
-    case EV_WATCHER_LEFT:
+    case TABLE_EVENT_WATCHER_ENTERED:
+    case TABLE_EVENT_WATCHER_LEFT:
         return 1;
-    case EV_RANDOM_TABLE:
+    case TABLE_EVENT_RANDOM_TABLE:
         OnRandomTable();
         return 1;
-    case EV_TABLE_CHANGED:
+    case TABLE_EVENT_TABLE_CHANGED:
         OnTableChanged();
         return 1;
-    case EV_CHANGE_TABLE:
+    case TABLE_EVENT_CHANGE_TABLE:
         ChangeTable();
         return 1;
-    case EV_RANKS:
+    case TABLE_EVENT_RANKS:
         ShowPlayerLevels();
         return 1;
-    case EV_OWN_SEAT:
+    case TABLE_EVENT_OWN_SEAT:
         RebindOwnBoard();
         return 1;
-    case EV_MATCH_NAME_PLATE:
+    case TABLE_EVENT_MATCH_NAME_PLATE:
         RedrawOwnNamePlate();
         return 1;
-    case EV_MATCH_STOP_CLOCK:
+    case TABLE_EVENT_MATCH_STOP_CLOCK:
         StopClock();
         return 1;
-    case EV_SOUND_SETTING:
+    case TABLE_EVENT_SOUND_SETTING:
         ApplySoundSetting();
         return 1;
-    case EV_DEAL_STEP:
+    case TABLE_EVENT_DEAL_STEP:
         DealNextCard();
         return 1;
-    case EV_CLOCK_TICK:
+    case TABLE_EVENT_CLOCK_TICK:
         OnClockTick();
         return 1;
-    case EV_RESULT_DRAG:
+    case TABLE_EVENT_RESULT_DRAG:
         if (const InputState* pState = EventInputState(*this, event); pState && m_pResultBox) {
             m_pResultBox->MoveBy(static_cast<double>(pState->dx), static_cast<double>(pState->dy));
             m_pResultBox->Refresh();
         }
         return 1;
-    case EV_IDLE_RESET:
+    case TABLE_EVENT_IDLE_RESET:
         ResetIdleTable();
         return 1;
-    case EV_PRESS_ANYWHERE:
+    case TABLE_EVENT_PRESS_ANYWHERE:
         ReleaseTrusteeOnTable(event);
         return 1;
     default:
@@ -191,7 +134,7 @@ DWORD CCardTableView::OnCardEvent(const ObjectEvent& event)
 {
     auto* pCard = reinterpret_cast<CCardSprite*>(event.param1);
     switch (event.dwEventId) {
-    case EV_CARD_PRESS:
+    case CARD_EVENT_LDOWN:
         if (!IsOwnHandCard(pCard) || IsWatching())
             return 0;
         if (pCard->m_nSeat == 0) {
@@ -201,23 +144,23 @@ DWORD CCardTableView::OnCardEvent(const ObjectEvent& event)
             m_nDragAnchor = -1;
         }
         return 1;
-    case EV_CARD_RELEASE:
+    case CARD_EVENT_LUP:
         if (!IsOwnHandCard(pCard) || IsWatching())
             return 0;
         OnDragSelect();
         return 1;
-    case EV_CARD_RIGHT:
+    case CARD_EVENT_RDOWN:
         OnThrowClicked();
         return 1;
-    case EV_CARD_DRAG:
+    case CARD_EVENT_DRAG:
         return DragOverHand(pCard, EventInputState(*this, event), FALSE);
-    case EV_RIGHT_ANYWHERE:
+    case TABLE_EVENT_RIGHT_ANYWHERE:
         if (const InputState* pState = EventInputState(*this, event); pState && pState->dwHoverId == 0) {
             UnselectAll();
             UpdateThrowButton();
         }
         return 1;
-    case EV_CARD_ENTER:
+    case CARD_EVENT_ENTER:
         if (!pCard || pCard->m_nSeat != 0 || pCard->m_nState != CARD_STATE_HAND)
             return 0;
         SetCursorHandle(m_hHandCursor);
@@ -225,7 +168,7 @@ DWORD CCardTableView::OnCardEvent(const ObjectEvent& event)
             return 0;
         MarkHoveredCard(pCard);
         return 1;
-    case EV_CARD_LEAVE:
+    case CARD_EVENT_LEAVE:
         if (pCard) {
             SetCursorHandle(m_hArrowCursor);
             pCard->m_bHoverMark = FALSE;
@@ -246,7 +189,7 @@ void CCardTableView::MarkHoveredCard(CCardSprite* pCard)
             pOther->Redraw();
         }
     }
-    if (Now() - pCard->m_dwSelectTime > HOVER_MARK_DELAY_MS)
+    if (Now() - pCard->m_dwSelectTime > TABLE_HOVER_MARK_MS)
         pCard->m_bHoverMark = TRUE;
     pCard->Redraw();
 }
@@ -294,34 +237,34 @@ DWORD CCardTableView::DragOverHand(CCardSprite* pCard, const InputState* pState,
 DWORD CCardTableView::OnButtonEvent(const ObjectEvent& event)
 {
     switch (event.dwEventId) {
-    case EV_THROW:
+    case TABLE_EVENT_THROW:
         OnThrowClicked();
         break;
-    case EV_PASS:
+    case TABLE_EVENT_PASS:
         OnPassClicked();
         break;
-    case EV_HINT:
+    case TABLE_EVENT_HINT:
         OnHintClicked();
         break;
-    case EV_ASK_CARDS:
+    case TABLE_EVENT_ASK_CARDS:
         AskToSeeCards();
         break;
-    case EV_CHECK_RESULT:
+    case TABLE_EVENT_CHECK_RESULT:
         OnCheckResultClicked();
         break;
-    case EV_CLOSE_RESULT:
+    case TABLE_EVENT_CLOSE_RESULT:
         CloseResultBox();
         break;
-    case EV_CONTINUE:
+    case TABLE_EVENT_CONTINUE:
         OnContinueAfterResult();
         break;
-    case EV_SORT_SIZE:
+    case TABLE_EVENT_SORT_SIZE:
         SortBySize();
         break;
-    case EV_SORT_COUNT:
+    case TABLE_EVENT_SORT_COUNT:
         SortByCount();
         break;
-    case EV_TRUSTEE:
+    case TABLE_EVENT_TRUSTEE:
         OnAutoPlayClicked();
         break;
     default:

@@ -4,6 +4,7 @@
 #include "cardtable/cardgame/CardPlayerBoard.h"
 #include "cardtable/cardgame/CardSprite.h"
 #include "cardtable/cardgame/CardTableView.h"
+#include "cardtable/cardgame/TableViewEvents.h"
 #include "engine/objects/NumberText.h"
 #include "engine/objects/PictureObject.h"
 #include "framework/scene/GameData.h"

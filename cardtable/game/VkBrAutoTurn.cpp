@@ -7,6 +7,7 @@
 #include "cardtable/cardgame/CardPlayerBoard.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "cardtable/protocol/CardLayerIds.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/NumberText.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr int OVERTIME_CYCLE = 10;
 constexpr int OVERTIME_TOGGLE_TICK = 3;
-constexpr int OPEN_PLAY_DARK = 2;
 
 BOOL IsShownButton(GameObject* pButton) { return pButton && pButton->IsShown(); }
 
@@ -110,7 +110,7 @@ void CVkBrGameView::PlayAutomaticTurn()
         return;
     }
     if (IsShownButton(m_pChoiceButtons[3]) || IsShownButton(m_pChoiceButtons[5])) {
-        SendOpenPlay(OPEN_PLAY_DARK);
+        SendOpenPlay(PLAY_DARK);
         return;
     }
     if (!IsShownButton(m_pThrowButton))

@@ -9,6 +9,7 @@
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "engine/modules/input/InputState.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/WidgetSupport.h"
@@ -22,19 +23,6 @@
 
 namespace {
 
-enum : DWORD {
-    EV_CARD_PRESS = 80000116,
-    EV_CARD_RIGHT = 80000118,
-    EV_CARD_DRAG = 80000119,
-    EV_RIGHT_ANYWHERE = 80000120,
-    EV_CARD_ENTER = 80000121,
-};
-
-constexpr DWORD STATUS_THROWING = 0x100;
-constexpr DWORD STATUS_ALLY_CALL = 0x200000;
-constexpr DWORD HOVER_MARK_DELAY_MS = 300;
-constexpr int TOP_CARD_ID = 215;
-constexpr int RANK_THREE = 2;
 constexpr int RANK_TWO = 1;
 constexpr int ORDER_LOW_LIMIT = 10;
 constexpr int ORDER_HIGH_LIMIT = 20;
@@ -49,25 +37,25 @@ DWORD CVkBrGameView::OnCardEvent(const ObjectEvent& event)
     auto* pCard = reinterpret_cast<CCardSprite*>(event.param1);
     const DWORD dwStatus = GetTableInfo()->Start.dwStatus;
     switch (event.dwEventId) {
-    case EV_CARD_PRESS:
+    case CARD_EVENT_LDOWN:
         return OnCardPressed(pCard);
-    case EV_CARD_RIGHT:
-        if (dwStatus & STATUS_ALLY_CALL) {
+    case CARD_EVENT_RDOWN:
+        if (dwStatus & TABLE_STATUS_ALLY_CALL) {
             if (m_pChoiceButtons[1] && m_pChoiceButtons[1]->IsInputEnabled())
                 SendFindAlly();
-        } else if (dwStatus & STATUS_THROWING) {
+        } else if (dwStatus & TABLE_STATUS_WAIT_THROW) {
             if (m_bAutoPlay)
                 OnAutoPlayClicked();
             OnThrowClicked();
         }
         return 1;
-    case EV_CARD_DRAG:
+    case CARD_EVENT_DRAG:
         return DragOverHand(pCard, EventInputState(*this, event), TRUE);
-    case EV_RIGHT_ANYWHERE:
+    case TABLE_EVENT_RIGHT_ANYWHERE:
         CCardTableView::OnCardEvent(event);
         ClearHint();
         return 1;
-    case EV_CARD_ENTER:
+    case CARD_EVENT_ENTER:
         if (!IsOwnHandCard(pCard) || pCard->m_nSeat != 0 || pCard->m_bHoverMark)
             return 0;
         SetCursorHandle(m_hHandCursor);
@@ -86,7 +74,7 @@ DWORD CVkBrGameView::OnCardPressed(CCardSprite* pCard)
         return 0;
     auto* pPressed = static_cast<CVkBrCard*>(pCard);
     const BOOL bOwn = IsOwnHandCard(pCard) && !IsWatching();
-    if ((GetTableInfo()->Start.dwStatus & STATUS_ALLY_CALL) && !pPressed->m_bGreyMark && bOwn) {
+    if ((GetTableInfo()->Start.dwStatus & TABLE_STATUS_ALLY_CALL) && !pPressed->m_bGreyMark && bOwn) {
         const BOOL bSelect = !pPressed->m_bSelected;
         const int nSuit = GetCardSuit(pPressed->m_nCardID, 0);
         const int nNumber = GetCardNumber(pPressed->m_nCardID, 0);
@@ -215,7 +203,7 @@ void CVkBrGameView::SetHandCards(int nChair, const int32_t* pList, int nLength)
             pCard->m_nGroupCount = n;
             pCard->m_nPosition = k;
             pCard->m_nCardID = pIds[k];
-            if (pCard->m_nCardID == TOP_CARD_ID)
+            if (pCard->m_nCardID == VKBR_TOP_CARD)
                 pCard->m_bTopCard = TRUE;
             else if (pCard->m_nCardID == nCalled)
                 pCard->m_bCalledCard = TRUE;
@@ -259,7 +247,7 @@ void CVkBrGameView::ArrangeChairCards(int nChair)
 BOOL CVkBrGameView::SelectAllThrees()
 {
     for (int i = 0; i < GetCardTotal(); ++i)
-        if (IsOwnHandCard(m_pCards[i]) && GetCardRank(m_pCards[i]->m_nCardID, 0) != RANK_THREE)
+        if (IsOwnHandCard(m_pCards[i]) && GetCardRank(m_pCards[i]->m_nCardID, 0) != VKBR_RANK_THREE)
             return FALSE;
     for (int i = 0; i < GetCardTotal(); ++i)
         if (CCardSprite* pCard = m_pCards[i]; IsOwnHandCard(pCard)) {

@@ -9,6 +9,7 @@
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/NumberText.h"
@@ -20,15 +21,7 @@
 
 namespace {
 
-constexpr DWORD EV_CLOCK_TICK = 80000108;
-constexpr DWORD EV_READY_TICK = 80000175;
-constexpr DWORD EV_READY_TIMEOUT = 80000176;
 constexpr DWORD CLOCK_TICK_MS = 1000;
-constexpr DWORD STATUS_THROWING = 0x100;
-constexpr DWORD STATUS_ALLY_CALL = 0x200000;
-constexpr DWORD STATUS_OPEN_CHOICE = 0x400000;
-constexpr int TOP_CARD_ID = 215;
-constexpr double OFF_VIEW = -1000.0;
 constexpr int READY_CANVAS_WIDTH = 340;
 constexpr int READY_CANVAS_HEIGHT = 30;
 constexpr DWORD READY_CANVAS_KEY = 0xFF00FF;
@@ -40,7 +33,7 @@ BOOL CVkBrGameView::IsValidChair(int nChair) { return nChair >= 0 && nChair < VK
 
 POINT CVkBrGameView::GetClockPosition(int nChair)
 {
-    const POINT off{static_cast<LONG>(OFF_VIEW), static_cast<LONG>(OFF_VIEW)};
+    const POINT off{static_cast<LONG>(VKBR_CLOCK_OFF_VIEW), static_cast<LONG>(VKBR_CLOCK_OFF_VIEW)};
     if (!IsValidChair(nChair))
         return off;
     RECT rect{};
@@ -75,9 +68,9 @@ void CVkBrGameView::MoveClockToChair(int nChair, int nSeconds)
     if (nSeconds >= 0)
         m_pClock->SetValue(nSeconds);
     const DWORD dwStatus = GetTableInfo()->Start.dwStatus;
-    const BOOL bOwnChoice = (dwStatus & STATUS_OPEN_CHOICE) && !IsWatching() && nChair == GetApp()->GetChairNO();
-    POINT pt{static_cast<LONG>(OFF_VIEW), static_cast<LONG>(OFF_VIEW)};
-    if ((dwStatus & STATUS_ALLY_CALL) || bOwnChoice)
+    const BOOL bOwnChoice = (dwStatus & TABLE_STATUS_OPEN_CHOICE) && !IsWatching() && nChair == GetApp()->GetChairNO();
+    POINT pt{static_cast<LONG>(VKBR_CLOCK_OFF_VIEW), static_cast<LONG>(VKBR_CLOCK_OFF_VIEW)};
+    if ((dwStatus & TABLE_STATUS_ALLY_CALL) || bOwnChoice)
         pt = GetClockPosition(nChair);
     m_pClock->MoveTo(pt.x, pt.y);
     m_pClock->Refresh();
@@ -97,13 +90,13 @@ void CVkBrGameView::OnReadyTick()
     }
     if (m_nReadySeconds > 0) {
         DrawReadyClock();
-        const ObjectEvent tick{GetId(), EV_READY_TICK, 0, 0};
+        const ObjectEvent tick{GetId(), VKBR_EVENT_READY_TICK, 0, 0};
         Wait(CLOCK_TICK_MS, &tick);
         --m_nReadySeconds;
         return;
     }
     HideReadyClock();
-    const ObjectEvent timeout{GetId(), EV_READY_TIMEOUT, 0, 0};
+    const ObjectEvent timeout{GetId(), VKBR_EVENT_READY_TIMEOUT, 0, 0};
     Wait(0, &timeout);
 }
 
@@ -143,7 +136,7 @@ void CVkBrGameView::DrawReadyClock()
 void CVkBrGameView::StartClockTimer()
 {
     StopAction(m_clockTimer);
-    const ObjectEvent tick{GetId(), EV_CLOCK_TICK, 0, 0};
+    const ObjectEvent tick{GetId(), TABLE_EVENT_CLOCK_TICK, 0, 0};
     m_clockTimer = RepeatEvent(CLOCK_TICK_MS, -1, &tick);
     if (m_pClock) {
         m_pClock->Show();
@@ -157,7 +150,7 @@ void CVkBrGameView::StartClockTimer()
 void CVkBrGameView::RestoreCards()
 {
     const TableInfo* pInfo = GetTableInfo();
-    const BOOL bThrowing = (pInfo->Start.dwStatus & STATUS_THROWING) != 0;
+    const BOOL bThrowing = (pInfo->Start.dwStatus & TABLE_STATUS_WAIT_THROW) != 0;
     for (int i = 0; i < VKBR_CARDS; ++i) {
         auto* pCard = static_cast<CVkBrCard*>(m_pCards[i]);
         if (!pCard)
@@ -174,7 +167,7 @@ void CVkBrGameView::RestoreCards()
             pCard->m_bFaceUp = TRUE;
         if (record.nCardID == pInfo->Start.nSpecialCard)
             pCard->m_bCalledCard = TRUE;
-        if (record.nCardID == TOP_CARD_ID)
+        if (record.nCardID == VKBR_TOP_CARD)
             pCard->m_bTopCard = TRUE;
         if (record.nState == CARD_STATE_THROWN) {
             pCard->m_nBadgeCount = record.nThrowIndex == 0 ? record.nThrowCount : 0;
@@ -195,7 +188,7 @@ void CVkBrGameView::RestoreCards()
 void CVkBrGameView::RestoreBoards()
 {
     const TableInfo* pInfo = GetTableInfo();
-    const BOOL bThrowing = (pInfo->Start.dwStatus & STATUS_THROWING) != 0;
+    const BOOL bThrowing = (pInfo->Start.dwStatus & TABLE_STATUS_WAIT_THROW) != 0;
     for (int nChair = 0; nChair < VKBR_CHAIRS; ++nChair) {
         const int nSeat = GetSeatOfChair(nChair);
         auto* pBoard = dynamic_cast<CVkBrPlayerBoard*>(GetBoard(nSeat));
@@ -218,14 +211,14 @@ void CVkBrGameView::RestoreClock()
     const int nChair = pInfo->Start.nCurrentChair;
     const int nElapsed = pInfo->Start.nElapsed;
     // Only a step that times a decision has a clock; an idle table starts none.
-    if (!(dwStatus & (STATUS_THROWING | STATUS_ALLY_CALL | STATUS_OPEN_CHOICE)))
+    if (!(dwStatus & (TABLE_STATUS_WAIT_THROW | TABLE_STATUS_ALLY_CALL | TABLE_STATUS_OPEN_CHOICE)))
         return;
     StartClockTimer();
     StartCallTicker();
-    if (dwStatus & STATUS_THROWING) {
+    if (dwStatus & TABLE_STATUS_WAIT_THROW) {
         SetTurnChair(nChair, pInfo->Start.nThrowWait - nElapsed);
         ShowInfoBoxOfRoom();
-    } else if (dwStatus & STATUS_ALLY_CALL) {
+    } else if (dwStatus & TABLE_STATUS_ALLY_CALL) {
         MoveClockToChair(nChair, pInfo->Start.nCallWait - nElapsed);
     } else {
         MoveClockToChair(nChair, pInfo->Start.nMingAnWait - nElapsed);
@@ -237,12 +230,12 @@ void CVkBrGameView::RestoreButtons()
     const TableInfo* pInfo = GetTableInfo();
     const DWORD dwStatus = pInfo->Start.dwStatus;
     const BOOL bOwnDecides = pInfo->Start.nCurrentChair == GetApp()->GetChairNO() && !IsWatching();
-    if (dwStatus & STATUS_THROWING) {
+    if (dwStatus & TABLE_STATUS_WAIT_THROW) {
         ShowActionButtons(TRUE);
         if (IsWatching() && m_pAskCardsButton)
             m_pAskCardsButton->Show();
         CheckOwnTurn();
-    } else if ((dwStatus & STATUS_ALLY_CALL) && bOwnDecides) {
+    } else if ((dwStatus & TABLE_STATUS_ALLY_CALL) && bOwnDecides) {
         if (m_pChoiceButtons[1]) {
             m_pChoiceButtons[1]->Enable(FALSE);
             m_pChoiceButtons[1]->Show();
@@ -252,7 +245,7 @@ void CVkBrGameView::RestoreButtons()
         PlaceChoiceButtons();
         UpdateThrowButton();
         MarkCallableCards();
-    } else if ((dwStatus & STATUS_OPEN_CHOICE) && bOwnDecides) {
+    } else if ((dwStatus & TABLE_STATUS_OPEN_CHOICE) && bOwnDecides) {
         const BOOL bAlone = pInfo->Start.nLandlordChair == pInfo->Start.nAllyChair;
         for (int i = 0; i < 2; ++i)
             if (Button* pButton = m_pChoiceButtons[(bAlone ? 4 : 2) + i])

@@ -3,6 +3,7 @@
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
 #include "cardtable/game/VkBrGameView.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "framework/scene/GameData.h"
 #include "framework/scene/GameGlobals.h"
 

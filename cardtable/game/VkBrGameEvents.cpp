@@ -7,6 +7,7 @@
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "cardtable/protocol/CardLayerIds.h"
 #include "engine/modules/input/InputState.h"
 #include "engine/modules/music/MusicModule.h"
@@ -23,59 +24,6 @@
 
 namespace {
 
-enum : DWORD {
-    EV_GAME_FIRST = 80000084,
-    EV_SETTINGS = 80000084,
-    EV_PRESS_ANYWHERE = 80000111,
-    EV_BEGIN_THROWING = 80000154,
-    EV_RESTORE_TABLE = 80000155,
-    EV_YIELD = 80000156,
-    EV_FIND_ALLY = 80000157,
-    EV_OPEN_PLAY = 80000158,
-    EV_DARK_PLAY = 80000159,
-    EV_OPEN_PLAY_ALONE = 80000160,
-    EV_DARK_PLAY_ALONE = 80000161,
-    EV_VOICE_BUTTON = 80000162,
-    EV_VOICE_PICK = 80000163,
-    EV_RULES = 80000164,
-    EV_RULES_PREVIOUS = 80000165,
-    EV_RULES_NEXT = 80000166,
-    EV_RULES_CLOSE = 80000167,
-    EV_RULES_DRAG = 80000168,
-    EV_VOICE_UNLOCK = 80000169,
-    EV_RESULT_BOX_DRAG = 80000170,
-    EV_RESULT_BOX_DONE = 80000171,
-    EV_VOICE_DRAG = 80000172,
-    EV_VOICE_CLOSE = 80000173,
-    EV_CALL_TICK = 80000174,
-    EV_READY_TICK = 80000175,
-    EV_READY_TIMEOUT = 80000176,
-    EV_ASK_OPEN_PLAY = 80000177,
-    EV_GIVE_WAY_NOTICE_DONE = 80000180,
-    EV_ARRANGE_ALL = 80000182,
-    EV_BUY_THREE = 80000183,
-    EV_BUY_THREE_SHOWN = 80000184,
-    EV_TRIBUTE_NOTICE_SHOWN = 80000186,
-    EV_TRIBUTE_SHOWN = 80000187,
-    EV_CALL_PHASE = 80000188,
-    EV_GIVE_WAY = 80000189,
-    EV_GUESS_MARK = 80000190,
-    EV_GUESS_LANDLORD = 80000191,
-    EV_GUESS_FARMER = 80000192,
-    EV_GUESS_UNKNOWN = 80000193,
-    EV_EXTRA_CARDS_DONE = 80000194,
-    EV_AUTO_YIELD = 80000195,
-    EV_AUTO_PASS = 80000196,
-    EV_GAME_LAST = 80000196,
-};
-
-enum : DWORD {
-    EV_THROW = 80000126,
-    EV_PASS = 80000127,
-    EV_HINT = 80000128,
-    EV_START = 80000004,
-};
-
 constexpr DWORD VOICE_LOCK_MS = 1500;
 constexpr int VOICE_BOX_GAP = 8;
 constexpr int GIVE_WAY_WORD = 10;
@@ -91,7 +39,7 @@ constexpr int SORT_COUNT_B = 6;
 DWORD CVkBrGameView::OnEvent(const ObjectEvent& event)
 {
     const DWORD id = event.dwEventId;
-    if (id < EV_GAME_FIRST || id > EV_GAME_LAST || !OnGameEvent(event))
+    if (id < VKBR_EVENT_FIRST || id > VKBR_EVENT_LAST || !OnGameEvent(event))
         return CCardTableView::OnEvent(event);
     return 0;
 }
@@ -99,35 +47,35 @@ DWORD CVkBrGameView::OnEvent(const ObjectEvent& event)
 BOOL CVkBrGameView::OnGameEvent(const ObjectEvent& event)
 {
     switch (event.dwEventId) {
-    case EV_SETTINGS:
+    case VKBR_EVENT_SETTINGS:
         ToggleSettingsBoard();
         return TRUE;
-    case EV_PRESS_ANYWHERE:
+    case TABLE_EVENT_PRESS_ANYWHERE:
         ReleaseTrusteeOnTable(event);
         return TRUE;
-    case EV_BEGIN_THROWING:
+    case VKBR_EVENT_BEGIN_THROWING:
         BeginThrowPhase();
         return TRUE;
-    case EV_RESTORE_TABLE:
+    case VKBR_EVENT_RESTORE_TABLE:
         RestoreTable();
         return TRUE;
-    case EV_READY_TICK:
+    case VKBR_EVENT_READY_TICK:
         OnReadyTick();
         return TRUE;
-    case EV_READY_TIMEOUT:
+    case VKBR_EVENT_READY_TIMEOUT:
         if (!m_bGameStarted)
             if (auto* pConnection = dynamic_cast<CVkBrConnection*>(GetApp()->GetConnection()))
                 pConnection->RequestReadyTimeout();
         return TRUE;
-    case EV_ARRANGE_ALL:
+    case VKBR_EVENT_ARRANGE_ALL:
         for (int nChair = 0; nChair < VKBR_CHAIRS; ++nChair)
             ArrangeChairCards(nChair);
         SortOwnHand(m_nSortKind);
         return TRUE;
-    case EV_BUY_THREE:
+    case VKBR_EVENT_BUY_THREE:
         SendBuyThree();
         return TRUE;
-    case EV_EXTRA_CARDS_DONE:
+    case VKBR_EVENT_EXTRA_CARDS_DONE:
         for (CCardSprite* pExtra : m_pExtraCards)
             if (pExtra) {
                 pExtra->m_nState = CARD_STATE_CLEARED;
@@ -136,7 +84,7 @@ BOOL CVkBrGameView::OnGameEvent(const ObjectEvent& event)
                 pExtra->Refresh();
             }
         return TRUE;
-    case EV_AUTO_PASS:
+    case VKBR_EVENT_AUTO_PASS:
         OnPassClicked();
         return TRUE;
     default:
@@ -147,90 +95,90 @@ BOOL CVkBrGameView::OnGameEvent(const ObjectEvent& event)
 BOOL CVkBrGameView::OnPhaseEvent(const ObjectEvent& event)
 {
     switch (event.dwEventId) {
-    case EV_YIELD:
-    case EV_AUTO_YIELD:
+    case VKBR_EVENT_YIELD:
+    case VKBR_EVENT_AUTO_YIELD:
         SendYield(0);
         return TRUE;
-    case EV_FIND_ALLY:
+    case VKBR_EVENT_FIND_ALLY:
         SendFindAlly();
         return TRUE;
-    case EV_OPEN_PLAY:
-    case EV_OPEN_PLAY_ALONE:
+    case VKBR_EVENT_OPEN_PLAY:
+    case VKBR_EVENT_OPEN_PLAY_ALONE:
         SendOpenPlay(PLAY_OPEN);
         return TRUE;
-    case EV_DARK_PLAY:
-    case EV_DARK_PLAY_ALONE:
+    case VKBR_EVENT_DARK_PLAY:
+    case VKBR_EVENT_DARK_PLAY_ALONE:
         SendOpenPlay(PLAY_DARK);
         return TRUE;
-    case EV_VOICE_BUTTON:
+    case VKBR_EVENT_VOICE_BUTTON:
         ToggleVoiceBox();
         return TRUE;
-    case EV_VOICE_PICK:
+    case VKBR_EVENT_VOICE_PICK:
         SendVoicePhrase(static_cast<int>(event.param1));
         return TRUE;
-    case EV_RULES:
+    case VKBR_EVENT_RULES:
         OpenRulesBoard();
         return TRUE;
-    case EV_RULES_PREVIOUS:
-    case EV_RULES_NEXT:
-    case EV_RULES_CLOSE:
-    case EV_RULES_DRAG:
+    case VKBR_EVENT_RULES_PREVIOUS:
+    case VKBR_EVENT_RULES_NEXT:
+    case VKBR_EVENT_RULES_CLOSE:
+    case VKBR_EVENT_RULES_DRAG:
         OnRulesBoardEvent(event);
         return TRUE;
-    case EV_VOICE_UNLOCK:
+    case VKBR_EVENT_VOICE_UNLOCK:
         m_bVoiceLock = FALSE;
         return TRUE;
-    case EV_RESULT_BOX_DRAG:
+    case VKBR_EVENT_RESULT_BOX_DRAG:
         DragBy(m_pPlayerResultBox, event);
         return TRUE;
-    case EV_RESULT_BOX_DONE: {
+    case VKBR_EVENT_RESULT_BOX_DONE: {
         HidePlayerResultBox();
-        const ObjectEvent start{GetId(), EV_START, 0, 0};
+        const ObjectEvent start{GetId(), TABLE_EVENT_START, 0, 0};
         Wait(0, &start);
         return TRUE;
     }
-    case EV_VOICE_DRAG:
+    case VKBR_EVENT_VOICE_DRAG:
         DragBy(m_pVoiceBox, event);
         return TRUE;
-    case EV_VOICE_CLOSE:
+    case VKBR_EVENT_VOICE_CLOSE:
         if (m_pVoiceBox) {
             m_pVoiceBox->Hide();
             m_pVoiceBox->Refresh();
         }
         return TRUE;
-    case EV_CALL_TICK:
+    case VKBR_EVENT_CALL_TICK:
         OnCallTick();
         return TRUE;
-    case EV_ASK_OPEN_PLAY:
+    case VKBR_EVENT_ASK_OPEN_PLAY:
         AskOpenPlay();
         return TRUE;
-    case EV_GIVE_WAY_NOTICE_DONE:
+    case VKBR_EVENT_GIVE_WAY_NOTICE_DONE:
         if (m_pGiveWayNotice) {
             StopObjectActions(m_pGiveWayNotice->GetId());
             m_pGiveWayNotice->Hide();
             m_pGiveWayNotice->Refresh();
         }
         return TRUE;
-    case EV_BUY_THREE_SHOWN:
+    case VKBR_EVENT_BUY_THREE_SHOWN:
         SendBuyThreeDone();
         return TRUE;
-    case EV_TRIBUTE_NOTICE_SHOWN:
-    case EV_TRIBUTE_SHOWN:
-        OnTributeShown(event.dwEventId == EV_TRIBUTE_SHOWN ? GR_TRIBUTE : GR_TRIBUTE_NOTICE);
+    case VKBR_EVENT_TRIBUTE_NOTICE_SHOWN:
+    case VKBR_EVENT_TRIBUTE_SHOWN:
+        OnTributeShown(event.dwEventId == VKBR_EVENT_TRIBUTE_SHOWN ? GR_TRIBUTE : GR_TRIBUTE_NOTICE);
         return TRUE;
-    case EV_CALL_PHASE:
+    case VKBR_EVENT_CALL_PHASE:
         // The record is the handler's to free, whatever happens.
         BeginCallPhase(std::unique_ptr<CallRecord>(reinterpret_cast<CallRecord*>(event.param1)).get());
         return TRUE;
-    case EV_GIVE_WAY:
+    case VKBR_EVENT_GIVE_WAY:
         GiveWay();
         return TRUE;
-    case EV_GUESS_MARK:
+    case VKBR_EVENT_GUESS_MARK:
         ToggleGuessChoices(static_cast<int>(event.param1));
         return TRUE;
-    case EV_GUESS_LANDLORD:
-    case EV_GUESS_FARMER:
-    case EV_GUESS_UNKNOWN:
+    case VKBR_EVENT_GUESS_LANDLORD:
+    case VKBR_EVENT_GUESS_FARMER:
+    case VKBR_EVENT_GUESS_UNKNOWN:
         ChooseGuess(static_cast<int>(event.param1), event.dwEventId);
         return TRUE;
     default:
@@ -275,7 +223,7 @@ void CVkBrGameView::SendVoicePhrase(int nPhrase)
         record.nPhrase = nPhrase;
         SendGameRequest(GR_VOICE_PHRASE, sizeof record, &record, 0);
     }
-    const ObjectEvent unlock{GetId(), EV_VOICE_UNLOCK, 0, 0};
+    const ObjectEvent unlock{GetId(), VKBR_EVENT_VOICE_UNLOCK, 0, 0};
     Wait(VOICE_LOCK_MS, &unlock);
     m_bVoiceLock = TRUE;
 }
@@ -363,9 +311,9 @@ void CVkBrGameView::ChooseGuess(int nSeat, DWORD dwEventId)
 {
     if (!IsValidChair(nSeat))
         return;
-    const char* pszImage = dwEventId == EV_GUESS_LANDLORD ? "icon_老炮_F"
-                           : dwEventId == EV_GUESS_FARMER ? "icon_农民_F"
-                                                          : "icon_问号_F";
+    const char* pszImage = dwEventId == VKBR_EVENT_GUESS_LANDLORD ? "icon_老炮_F"
+                           : dwEventId == VKBR_EVENT_GUESS_FARMER ? "icon_农民_F"
+                                                                  : "icon_问号_F";
     if (auto* pMain = dynamic_cast<Button*>(m_pSeatIcons[nSeat][0])) {
         const ImageRef image = GetImageRef(pszImage, 0);
         pMain->SetImage(&image, FALSE);
@@ -405,7 +353,7 @@ void CVkBrGameView::ToggleSettingsBoard()
 DWORD CVkBrGameView::OnButtonEvent(const ObjectEvent& event)
 {
     const DWORD id = event.dwEventId;
-    if ((id == EV_THROW || id == EV_PASS || id == EV_HINT) && m_bAutoPlay)
+    if ((id == TABLE_EVENT_THROW || id == TABLE_EVENT_PASS || id == TABLE_EVENT_HINT) && m_bAutoPlay)
         OnAutoPlayClicked();
     return CCardTableView::OnButtonEvent(event);
 }

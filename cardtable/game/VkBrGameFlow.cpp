@@ -9,6 +9,7 @@
 #include "cardtable/game/VkBrGameData.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "cardtable/protocol/CardLayerIds.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/NumberText.h"
@@ -21,15 +22,8 @@
 
 namespace {
 
-constexpr DWORD EV_DEAL_STEP = 80000107;
-constexpr DWORD EV_BUY_THREE = 80000183;
-constexpr DWORD EV_BEGIN_THROWING = 80000154;
 constexpr DWORD DEAL_STEP_MS = 12;
 constexpr DWORD BUY_THREE_DELAY_MS = 600;
-constexpr DWORD STATUS_THROWING = 0x100;
-constexpr DWORD STATUS_PLAYING_THROWING = 0x101;
-constexpr int TOP_CARD_ID = 215;
-constexpr double OFF_VIEW = -1000.0;
 
 } // namespace
 
@@ -136,7 +130,7 @@ void CVkBrGameView::StartDealing()
     const int nFirst = GetTableInfo()->Start.nFirstChair;
     m_nDealChair = GetNextChair(IsValidChair(nFirst) ? nFirst : 0);
     m_bDealing = TRUE;
-    const ObjectEvent step{GetId(), EV_DEAL_STEP, 0, 0};
+    const ObjectEvent step{GetId(), TABLE_EVENT_DEAL_STEP, 0, 0};
     RepeatEvent(DEAL_STEP_MS, VKBR_CARDS, &step);
 }
 
@@ -155,7 +149,7 @@ void CVkBrGameView::DealOneCard()
             pCard->m_bFaceUp = TRUE;
             pCard->m_nCardID = pInfo->Start.nDealtCards[m_nDealCount];
             ++m_nDealCount;
-            if (pCard->m_nCardID == TOP_CARD_ID)
+            if (pCard->m_nCardID == VKBR_TOP_CARD)
                 static_cast<CVkBrCard*>(pCard)->m_bTopCard = TRUE;
         }
         pCard->Redraw();
@@ -177,7 +171,7 @@ void CVkBrGameView::DealNextCard()
     m_bDealing = FALSE;
     SortOwnHand(m_nSortKind);
     if (!IsWatching()) {
-        const ObjectEvent buy{GetId(), EV_BUY_THREE, 0, 0};
+        const ObjectEvent buy{GetId(), VKBR_EVENT_BUY_THREE, 0, 0};
         Wait(BUY_THREE_DELAY_MS, &buy);
     }
 }
@@ -231,7 +225,7 @@ void CVkBrGameView::RestoreTable()
             pBoard->HideCharacter();
     if (!bWatching)
         RequestCardCheck();
-    const ObjectEvent begin{GetId(), EV_BEGIN_THROWING, 0, 0};
+    const ObjectEvent begin{GetId(), VKBR_EVENT_BEGIN_THROWING, 0, 0};
     Wait(0, &begin);
 }
 
@@ -248,7 +242,7 @@ void CVkBrGameView::ReleaseOwnCard(CCardSprite* pCard)
 void CVkBrGameView::BeginThrowPhase()
 {
     CGameData* pData = GetGameData();
-    pData->SetTableStatus(STATUS_PLAYING_THROWING);
+    pData->SetTableStatus(TABLE_STATUS_THROW_PHASE);
     RestartSound("Snd_BeginThrow", &m_dwBeginSound);
     HideWaitingText();
     ShowInfoBoxOfRoom();
@@ -269,9 +263,9 @@ void CVkBrGameView::SetTurnChair(int nChair, int nSeconds)
         return;
     if (nSeconds >= 0)
         m_pClock->SetValue(nSeconds);
-    const BOOL bThrowing = (pInfo->Start.dwStatus & STATUS_THROWING) != 0;
+    const BOOL bThrowing = (pInfo->Start.dwStatus & TABLE_STATUS_WAIT_THROW) != 0;
     CCardPlayerBoard* pBoard = GetBoardOfChair(nChair);
-    POINT pt{static_cast<LONG>(OFF_VIEW), static_cast<LONG>(OFF_VIEW)};
+    POINT pt{static_cast<LONG>(VKBR_CLOCK_OFF_VIEW), static_cast<LONG>(VKBR_CLOCK_OFF_VIEW)};
     if (bThrowing && pBoard)
         pBoard->GetClockPosition(&pt, pInfo->nLastThrowChair == -1);
     m_pClock->MoveTo(pt.x, pt.y);

@@ -225,7 +225,6 @@ public:
     int GetAutomaticTurns() const { return m_nAutomaticTurns; }
     int GetReadySeconds() const { return m_nReadySeconds; }
     uint64_t GetAutoPassAction() const { return m_autoPassAction; }
-    const int32_t* GetHintCards() const { return m_nLastHintCards; }
     CanvasObject* GetReadyClock() const { return m_pReadyClock; }
 
 protected:

@@ -10,6 +10,7 @@
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "engine/objects/Button.h"
 #include "framework/app/GameApp.h"
 #include "framework/scene/GameData.h"
@@ -21,12 +22,7 @@
 
 namespace {
 
-constexpr DWORD STATUS_THROWING = 0x100;
-constexpr DWORD STATUS_ALLY_CALL = 0x200000;
-constexpr int RANK_THREE = 2;
 constexpr int TURN_BUTTON_GAP = 50;
-constexpr int PASS_MARK = 1;
-constexpr int YIELD_MARK = 2;
 
 void SetShown(GameObject* pObject, BOOL bShow)
 {
@@ -128,9 +124,9 @@ void CVkBrGameView::UpdateThrowButton()
     int32_t list[UNITE_CARD_MAX];
     const int nCount = CollectSelectedCards(list, UNITE_CARD_MAX);
     const DWORD dwStatus = GetTableInfo()->Start.dwStatus;
-    if (dwStatus & STATUS_THROWING)
+    if (dwStatus & TABLE_STATUS_WAIT_THROW)
         CheckSelectedThrow(list, UNITE_CARD_MAX, nCount);
-    else if (dwStatus & STATUS_ALLY_CALL)
+    else if (dwStatus & TABLE_STATUS_ALLY_CALL)
         UpdateFindAllyButton(list, UNITE_CARD_MAX, nCount);
 }
 
@@ -154,7 +150,7 @@ void CVkBrGameView::CheckSelectedThrow(const int32_t* pList, int nSize, int nCou
     Enable(m_pThrowButton, FALSE);
     CVkBrTable* pRules = GetRules();
     const int nThrees = static_cast<int>(std::count_if(
-        pList, pList + nSize, [](int32_t id) { return IsValidCardID(id) && GetCardRank(id, 0) == RANK_THREE; }));
+        pList, pList + nSize, [](int32_t id) { return IsValidCardID(id) && GetCardRank(id, 0) == VKBR_RANK_THREE; }));
     // The "3"s go out only all together, as the whole remaining hand.
     if (nThrees > 0 && nThrees != CountCards(GetApp()->GetChairNO(), CARD_STATE_HAND))
         return;
@@ -234,9 +230,9 @@ void CVkBrGameView::ShowPassMark(int nChair, int nKind, int)
     CCardPlayerBoard* pBoard = GetBoardOfChair(nChair);
     if (!pBoard)
         return;
-    if (nKind == PASS_MARK)
+    if (nKind == VKBR_MARK_PASS)
         pBoard->ShowTip("提示文字_不出");
-    else if (nKind == YIELD_MARK)
+    else if (nKind == VKBR_MARK_YIELD)
         pBoard->ShowTip("提示文字_让牌");
 }
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
-#include "cardtable/game/ChineseNumerals.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameData.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/EventQueue.h"
 #include "engine/objects/NumberText.h"
@@ -32,12 +32,7 @@ constexpr int END_KIND_UNSHOWN = 3;
 constexpr int READY_SECONDS = 30;
 constexpr DWORD READY_AFTER_UNSHOWN_MS = 2000;
 constexpr DWORD READY_AFTER_RESULT_MS = 12000;
-constexpr DWORD EV_READY_TICK = 80000175;
-constexpr DWORD EV_CONTINUE = 80000133;
-constexpr DWORD EV_IDLE_RESET = 80000110;
 constexpr int PASS_KIND_YIELD = 1;
-constexpr int PASS_MARK = 1;
-constexpr int YIELD_MARK = 2;
 
 template <typename... Args> std::string Format(const char* pszFormat, Args... args)
 {
@@ -72,10 +67,9 @@ void CVkBrGameView::ShowGameHeader()
         }
     if (!pApp->IsReplayMode()) {
         CGameData* pData = GetGameData();
-        const int nRound = pApp->GetTableHeaderWord61();
-        if (pApp->IsMatch() && nRound > 0)
-            AddChat(Format(" <c=%d><size=16>淘汰赛第%s轮\r\n", COLOUR_RED, NumberToChineseText(nRound).c_str()));
-        else if (pApp->IsSilverRoom())
+        // The knockout round of a match has no field in the application yet: every game
+        // writes the line of its room's kind, as a match does at round 0.
+        if (pApp->IsSilverRoom())
             AddChat(Format("\r\n<size=12>【第%d局】基础银：<c=255>%d<>两\r\n", pData->GetBoutNO(),
                            pData->GetBaseDeposit()));
         else
@@ -153,10 +147,10 @@ void CVkBrGameView::OnPlayerPassed(const CardsPass& record)
     HidePlayButtons();
     if (record.bYield == PASS_KIND_YIELD) {
         pInfo->nYielded[nChair] = 1;
-        ShowPassMark(nChair, YIELD_MARK, 0);
+        ShowPassMark(nChair, VKBR_MARK_YIELD, 0);
         PlayYieldSound();
     } else {
-        ShowPassMark(nChair, PASS_MARK, 0);
+        ShowPassMark(nChair, VKBR_MARK_PASS, 0);
         PlayPassSound(0);
     }
     if (record.bNewTrick != 0) {
@@ -237,7 +231,7 @@ void CVkBrGameView::ShowRoundSummary()
                 m_pStartButton->Show();
         } else {
             StartReadyClock(READY_AFTER_UNSHOWN_MS);
-            const ObjectEvent cont{GetId(), EV_CONTINUE, 0, 0};
+            const ObjectEvent cont{GetId(), TABLE_EVENT_CONTINUE, 0, 0};
             Wait(0, &cont);
         }
     } else if (result.nEndFlag == 0 && bPlayer) {
@@ -251,7 +245,7 @@ void CVkBrGameView::ShowRoundSummary()
     if (bPlayer && pApp->IsMatch() && !pApp->IsReplayMode())
         if (EventQueue* pQueue = GetGameFrameEventQueue()) {
             pQueue->SetBusy();
-            const ObjectEvent reset{GetId(), EV_IDLE_RESET, 0, 0};
+            const ObjectEvent reset{GetId(), TABLE_EVENT_IDLE_RESET, 0, 0};
             Wait(static_cast<DWORD>(1000 * result.nNextStepWait), &reset);
         }
 }
@@ -271,6 +265,6 @@ void CVkBrGameView::StartReadyClock(DWORD dwDelay)
 {
     m_bGameStarted = FALSE;
     m_nReadySeconds = READY_SECONDS;
-    const ObjectEvent tick{GetId(), EV_READY_TICK, 0, 0};
+    const ObjectEvent tick{GetId(), VKBR_EVENT_READY_TICK, 0, 0};
     Wait(dwDelay, &tick);
 }

@@ -8,6 +8,7 @@
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "framework/app/GameApp.h"
 #include "framework/scene/GameData.h"
 #include "framework/scene/GameGlobals.h"
@@ -16,9 +17,7 @@
 
 namespace {
 
-constexpr DWORD EV_AUTO_PASS = 80000196;
 constexpr DWORD AUTO_PASS_DELAY_MS = 1000;
-constexpr int TOP_CARD_ID = 215;
 
 } // namespace
 
@@ -46,7 +45,7 @@ void CVkBrGameView::MarkThrownCards(const CardsThrow& record)
         pCard->m_nBadgeCount = pCard->m_nPosition == 0 ? nCount : 0;
         if (nCard == pInfo->Start.nSpecialCard)
             RevealAlly(pCard);
-        if (nCard == TOP_CARD_ID)
+        if (nCard == VKBR_TOP_CARD)
             pCard->m_bTopCard = TRUE;
         found[nFound++] = pCard;
     }
@@ -88,7 +87,7 @@ void CVkBrGameView::ScheduleAutoPass(int nChair)
 {
     if (nChair != GetApp()->GetChairNO() || GetTableInfo()->nLastThrowChair == -1 || !IsTableUnbeatable())
         return;
-    const ObjectEvent pass{GetId(), EV_AUTO_PASS, 0, 0};
+    const ObjectEvent pass{GetId(), VKBR_EVENT_AUTO_PASS, 0, 0};
     m_autoPassAction = Wait(AUTO_PASS_DELAY_MS, &pass);
 }
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
-#include "cardtable/game/ChineseNumerals.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/protocol/CardLayerIds.h"
 #include "engine/objects/Button.h"
@@ -67,16 +66,6 @@ CardsThrow ThrowOf(int nChair, int nNext, std::initializer_list<int32_t> ids)
 }
 
 } // namespace
-
-TEST(ChineseNumerals, FixedTableFromZeroToTwenty)
-{
-    const struct {
-        int n;
-        const char* text;
-    } cases[] = {{0, "零"}, {1, "一"}, {10, "十"}, {11, "十一"}, {19, "十九"}, {20, "二十"}, {21, "N"}, {-1, "N"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(NumberToChineseText(c.n), c.text) << c.n;
-}
 
 TEST(FlightTime, StraightDistanceOverSpeed)
 {
@@ -1054,5 +1043,70 @@ TEST_F(TableFlow, VoicePhraseLockAndOpenPlayChoices)
             record.nChair = app.GetChairNO();
             EXPECT_EQ(choices[i], std::string(reinterpret_cast<const char*>(&record), sizeof record)) << i;
         }
+    });
+}
+
+TEST_F(TableFlow, DragOverTheOwnHandSelectsFromThePressedCardToTheEnd)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        const int nOwn = app.GetChairNO();
+        TableInfo& info = Table(app);
+        info.Start.dwStatus = STATUS_THROWING;
+        SetOwnHand(view, nOwn, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+        // The way into play gives the own cards their input back.
+        for (int k = 0; k < 10; ++k)
+            view.GetCardSprite(k)->EnableInput(TRUE);
+        view.ArrangeChairCards(nOwn);
+        Advance(50);
+        const auto cardAt = [&](int nPosition) -> CCardSprite* {
+            for (int k = 0; k < CARD_SPRITE_COUNT; ++k)
+                if (CCardSprite* c = view.GetCardSprite(k);
+                    c->m_nState == CARD_STATE_HAND && c->m_nPosition == nPosition)
+                    return c;
+            return nullptr;
+        };
+        const auto positions = [&]() {
+            std::vector<int> selected;
+            for (int k = 0; k < CARD_SPRITE_COUNT; ++k)
+                if (CCardSprite* c = view.GetCardSprite(k); c->m_nState == CARD_STATE_HAND && c->m_bSelected)
+                    selected.push_back(c->m_nPosition);
+            std::sort(selected.begin(), selected.end());
+            return selected;
+        };
+        CCardSprite* left = cardAt(0);
+        CCardSprite* right = cardAt(9);
+        ASSERT_TRUE(left && right && cardAt(2));
+        const bool bRising = left->GetX() < right->GetX();
+        HWND hwnd = app.Hwnd();
+        // Presses the card at position 2 on its visible strip, drags to `toX` in four moves and
+        // releases there.
+        const auto drag = [&](LONG toX) {
+            CCardSprite* pressed = cardAt(2);
+            const LONG x = static_cast<LONG>(bRising ? pressed->GetPicture()->GetLeft() + 3
+                                                     : pressed->GetPicture()->GetRight() - 3);
+            const LONG y = static_cast<LONG>(pressed->GetPicture()->GetY());
+            PostMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+            Advance(30);
+            PostMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+            Advance(30);
+            EXPECT_TRUE(pressed->m_bDragMark);
+            for (LONG step = 1; step <= 4; ++step) {
+                PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + (toX - x) * step / 4, y));
+                Advance(30);
+            }
+            PostMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(toX, y));
+            Advance(50);
+        };
+        const auto beyond = [&](CCardSprite* end, bool bLow) {
+            const bool bLeft = bLow == bRising;
+            return static_cast<LONG>(bLeft ? end->GetPicture()->GetLeft() - 40 : end->GetPicture()->GetRight() + 40);
+        };
+        // Beyond the end of position 0: positions 0 to 2.
+        drag(beyond(left, true));
+        EXPECT_EQ(positions(), (std::vector<int>{0, 1, 2}));
+        // Beyond the other end: from 2 to the highest position.
+        view.UnselectAll();
+        drag(beyond(right, false));
+        EXPECT_EQ(positions(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
     });
 }
