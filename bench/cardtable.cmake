@@ -1,5 +1,5 @@
+# The client's start-up and memory, beside a bare SDL window program (the anchor).
 if(TARGET vkbr)
-  # The client's start-up and memory, beside a bare SDL window program (the anchor).
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(QRW_BENCH_SDL REQUIRED IMPORTED_TARGET sdl2)
   add_executable(bench_bare_window ${CMAKE_CURRENT_SOURCE_DIR}/cardtable/bare_window/BareWindow.cpp)
@@ -14,11 +14,14 @@ if(TARGET vkbr)
                              QRW_BARE_WINDOW="$<TARGET_FILE:bench_bare_window>")
 endif()
 
-# The card table's frame: the game's main window on the headless display, run by the engine
-# window harness of the tests.
-if(TARGET cardtable AND TARGET GTest::gtest)
-  qrw_benchmark(bench_cardtable SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/cardtable/table_frame_bench.cpp
-    ${CMAKE_SOURCE_DIR}/tests/engine/window/EngineWindowHarness.cpp
-    DEPS cardtable framework engine qrwnet platform qrw_test_support GTest::gtest)
-  target_compile_definitions(bench_cardtable PRIVATE QRW_BIN_DIR="${QRW_BIN_DIR}")
+# A full table's frame beside the frame memcpy. Its own main: the table is made once on the
+# UI thread, where the benchmarks then run.
+if(TARGET cardtable)
+  add_executable(bench_table ${CMAKE_CURRENT_SOURCE_DIR}/cardtable/TableFrameBench.cpp)
+  qrw_target_flags(bench_table)
+  target_link_libraries(bench_table PRIVATE cardtable framework engine qrwnet platform qrw_test_support
+                        benchmark::benchmark)
+  target_compile_definitions(bench_table PRIVATE QRW_BIN_DIR="${QRW_BIN_DIR}")
+  set_target_properties(bench_table PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  add_dependencies(bench_table skin)
 endif()
