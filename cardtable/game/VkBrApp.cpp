@@ -1,6 +1,7 @@
 #include "cardtable/game/VkBrApp.h"
 
 #include "cardtable/game/VkBrGameFrame.h"
+#include "cardtable/game/VkBrGameView.h"
 #include "framework/scene/GameFrameWnd.h"
 #include "platform/win/Window.h"
 
@@ -21,6 +22,12 @@ TableInfo* CVkBrApp::GetTableInfo(DWORD* pnSize)
 {
     *pnSize = sizeof(TableInfo);
     return m_data.GetTableInfo();
+}
+
+BOOL CVkBrApp::IsOwnHandLarge()
+{
+    auto* pView = dynamic_cast<CVkBrGameView*>(GetGameView());
+    return pView ? pView->IsOwnHandLarge() : FALSE;
 }
 
 WindowObject* CVkBrApp::CreateGameFrame() { return new CVkBrGameFrame; }

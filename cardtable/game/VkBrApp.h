@@ -37,6 +37,10 @@ public:
     int GetMaxCardCount() override { return UNITE_CARD_MAX; }
     virtual BOOL IsRejectPassSound() { return nRejectPassSound; }
 
+    // More than 37 cards in the own hand, as the main game view counts them; FALSE without
+    // a view.
+    BOOL IsOwnHandLarge();
+
     BOOL IsSoundEffectOn() const { return nSoundEffect; }
     BOOL IsCardSelect() const { return nCardSelect; }
     CVkBrConnection& GetVkBrConnection() { return m_connection; }

@@ -1,0 +1,5 @@
+// The board's chat bubble.
+
+#include "cardtable/game/VkBrPlayerBoard.h"
+
+void CVkBrPlayerBoard::PlaceChatBubble() {}
