@@ -72,4 +72,9 @@ protected:
     int32_t m_nRole = -1;
     PictureObject* m_pRoleBadge = nullptr;
     PictureObject* m_pAlert = nullptr;
+
+    //---- The round's flow ----
+public:
+    // 1 draws the name plate highlighted at its next redraw.
+    void SetHighlight(int nHighlight) { m_nHighlight = nHighlight; }
 };

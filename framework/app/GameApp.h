@@ -298,6 +298,8 @@ public:
     // The notice host when it is a plain host name, else empty.
     std::string GetNoticeHost() const;
     std::string GetMatchName() const;
+    std::string GetMatchFormatName() const;
+    std::string GetMatchFormatDesc() const;
     std::string GetAwardUrl() const;
     int GetMatchFeeKind() const { return m_MatchTail.nFeeKind; }
     int GetMatchFeeAmount() const { return m_MatchTail.nFeeAmount; }

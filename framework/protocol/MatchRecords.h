@@ -14,11 +14,16 @@ struct MatchTail {
     int32_t nReserved8[16];
     char szMatchName[128];
     char szAwardUrl[256]; // base of the award addresses
-    int32_t nReserved456[256];
+    // The match format's name and description, shown in the table's match box; this
+    // system's choice of free bytes: the hall fills them.
+    char szFormatName[32];
+    char szFormatDesc[256];
+    int32_t nReserved744[184];
 };
 static_assert(sizeof(MatchTail) == 1480);
 static_assert(offsetof(MatchTail, szMatchName) == 72);
 static_assert(offsetof(MatchTail, szAwardUrl) == 200);
+static_assert(offsetof(MatchTail, szFormatName) == 456 && offsetof(MatchTail, szFormatDesc) == 488);
 
 constexpr int32_t MATCH_FEE_SILVER = 1;
 constexpr int32_t MATCH_FEE_TONGBAO = 2;

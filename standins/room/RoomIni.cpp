@@ -211,7 +211,8 @@ bool LoadRoomConfig(const std::string& gbkPath, const std::string& hallFolder, R
         !ini.Int(R, "Table", room.nTableNO, 1) || !ini.Int(R, "HallWord4", room.nHallWord4) ||
         !ini.Text("Server", "Host", room.strServerHost, 32, "127.0.0.1") ||
         !ini.Int("Server", "Port", room.nServerPort) || !ini.Text("Match", "Name", room.strMatchName, 128) ||
-        !ini.Text("Match", "AwardUrl", room.strAwardUrl, 256) || !ini.Int("Match", "FeeKind", room.nFeeKind) ||
+        !ini.Text("Match", "AwardUrl", room.strAwardUrl, 256) || !ini.Text("Match", "Format", room.strFormatName, 32) ||
+        !ini.Text("Match", "FormatDesc", room.strFormatDesc, 256) || !ini.Int("Match", "FeeKind", room.nFeeKind) ||
         !ini.Int("Match", "Fee", room.nFee) || !ReadRoomList(ini, room))
         return false;
     if (!NoBar(ini, R, "Title", room.strTitle) || !NoBar(ini, "Server", "Host", room.strServerHost))

@@ -105,6 +105,8 @@ struct RoomConfig {
 
     std::string strMatchName;
     std::string strAwardUrl;
+    std::string strFormatName;
+    std::string strFormatDesc;
     int nFeeKind = 0;
     int nFee = 0;
 
