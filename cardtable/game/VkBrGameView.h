@@ -332,4 +332,10 @@ protected:
     CSettlementBox m_SettlementBox{this};
     CPlayerResultBox m_PlayerResult{this};
     CRulesPanel m_RulesPanel{this};
+
+    //---- Voice phrases, chat bubbles and see-cards answers ----
+public:
+    // The answer line for everybody; a refused watcher's view of the hand turns face down.
+    void OnSeeCardsReply(const SeeCardsAnswer& answer) override;
+    GameObject* GetVoiceBox() const { return m_pVoiceBox; }
 };

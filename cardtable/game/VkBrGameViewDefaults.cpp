@@ -2,6 +2,3 @@
 // steps of the table fill; until then they do nothing.
 
 #include "cardtable/game/VkBrGameView.h"
-
-void CVkBrGameView::OnVoicePhrase(const VoiceRecord&) {}
-void CVkBrGameView::ShowChatBubble(const PlayerStatusNotice&) {}

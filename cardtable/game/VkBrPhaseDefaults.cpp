@@ -3,5 +3,3 @@
 // the round's end, as the flow of the table calls them: they do nothing until they come.
 
 #include "cardtable/game/VkBrGameView.h"
-
-void CVkBrGameView::CreateVoiceBox() {}
