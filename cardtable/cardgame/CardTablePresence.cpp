@@ -40,9 +40,9 @@ void CCardTableView::OnPlayerNotify(int nId, const BYTE* pBody, int nLen)
         if (!pBoard->IsOffline())
             return;
         const std::string name = EscapeMarkup(pApp->GetChairUserName(nChair));
-        pApp->AddChatText(FormatText(" <z=lx系统通知> <c=%d>%s重新回到了游戏!\r\n", GetIntProperty(PROP_BACK_COLOUR),
-                                     name.c_str())
-                              .c_str());
+        pApp->AddChatText(
+            FormatText(" <z=lx系统通知> <c=%d>%s重新回到了游戏!\r\n", GetIntProperty(PROP_BACK_COLOUR), name.c_str())
+                .c_str());
         pBoard->ShowOffline(0);
         if (!m_pClock)
             return;

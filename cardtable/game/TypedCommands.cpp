@@ -30,9 +30,9 @@ constexpr int SAMPLE_CHAT_RECORD = 128;
 constexpr int SAMPLE_CLOCK_SECONDS = 30;
 constexpr int32_t SAMPLE_PLACES[VKBR_CHAIRS] = {3, 1, 4, 2, 5};
 // The commands that act on the main game view; without one they are still consumed.
-constexpr const char* VIEW_COMMANDS[] = {"/pgl",      "/gamewin",   "/tempgamewin", "/test",      "/DealCard",
-                                         "/MoveClock", "/ShowSystem", "/ReMindPass",  "/AutoPlay", "/FreshCard",
-                                         "/GameWin"};
+constexpr const char* VIEW_COMMANDS[] = {"/pgl",      "/gamewin",   "/tempgamewin", "/test",
+                                         "/DealCard", "/MoveClock", "/ShowSystem",  "/ReMindPass",
+                                         "/AutoPlay", "/FreshCard", "/GameWin"};
 
 bool IsViewCommand(const std::string& line)
 {
@@ -46,10 +46,11 @@ int SampleDiff() { return std::rand() % 1000 - 500; }
 
 void AddTrusteeWarnings(CGameApp& app)
 {
-    app.AddChatText(FormatText("<size=16><c=%d>【警告】您已经托管出牌<><size=16><c=%d>%d<><size=16><c=%d>次，再托管出牌<>"
-                               "<size=16><c=%d>%d<><size=16><c=%d>次将独自承担扣分。<><>\r\n",
-                               COLOUR_RED, COLOUR_BLUE, 8, COLOUR_RED, COLOUR_BLUE, 5, COLOUR_RED)
-                        .c_str());
+    app.AddChatText(
+        FormatText("<size=16><c=%d>【警告】您已经托管出牌<><size=16><c=%d>%d<><size=16><c=%d>次，再托管出牌<>"
+                   "<size=16><c=%d>%d<><size=16><c=%d>次将独自承担扣分。<><>\r\n",
+                   COLOUR_RED, COLOUR_BLUE, 8, COLOUR_RED, COLOUR_BLUE, 5, COLOUR_RED)
+            .c_str());
     app.AddChatText(FormatText("<size=16><c=%d>【警告】您已经托管出牌超过<><size=16><c=%d>%d<><size=16><c=%d>次，"
                                "将独自承担输局扣分。<>\r\n",
                                COLOUR_RED, COLOUR_BLUE, 10, COLOUR_RED)
@@ -65,14 +66,13 @@ void AddSampleSummary(CGameApp& app)
     for (int nChair = 0; nChair < SAMPLE_CHAIRS; ++nChair) {
         const int nScore = 10000 - std::rand() % 20000;
         const COLORREF colour = nChair == app.GetChairNO() ? COLOUR_OWN : COLOUR_OTHER;
-        const std::string name =
-            FormatText("<c=%d>[%s]", colour, EscapeMarkup(app.GetChairUserName(nChair)).c_str());
+        const std::string name = FormatText("<c=%d>[%s]", colour, EscapeMarkup(app.GetChairUserName(nChair)).c_str());
         app.AddChatText(name.c_str());
         for (int n = static_cast<int>(name.size()); n < SAMPLE_NAME_COLUMN; ++n)
             app.AddChatText(" ");
-        const char* pszScore = nScore < 0                       ? "<c=%d>%d分\r\n"
+        const char* pszScore = nScore < 0                   ? "<c=%d>%d分\r\n"
                                : nChair == app.GetChairNO() ? "<c=%d>+%d分\r\n"
-                                                                : "<c=%d> %d分\r\n";
+                                                            : "<c=%d> %d分\r\n";
         app.AddChatText(FormatText(pszScore, colour, nScore).c_str());
     }
     app.AddChatText("\r\n");
