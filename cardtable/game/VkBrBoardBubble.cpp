@@ -63,6 +63,7 @@ DWORD CVkBrPlayerBoard::OnEvent(const ObjectEvent& event)
         m_pBubble->Refresh();
     }
     ClearChatFaces();
+    m_strChatText.clear();
     return 1;
 }
 
@@ -88,6 +89,7 @@ void CVkBrPlayerBoard::ShowChat(std::string text)
     m_pBubbleText->SetFont(BUBBLE_FONT, BUBBLE_WEIGHT, "宋体");
     // Other players' text: its '<' never opens a tag; its '#' codes stay faces.
     text = CanvasText(text);
+    m_strChatText = text;
     if (HasFaceCode(text.c_str()))
         DrawChatWithFaces(text);
     else
@@ -109,6 +111,7 @@ void CVkBrPlayerBoard::PlaceChatBubble()
     if (H < MIN_VIEW_HEIGHT) {
         m_pBubble->Hide();
         m_pBubble->Refresh();
+        m_strChatText.clear();
         return;
     }
     const int bh = GetImageRef("PlayerBoardSmall", 0).height;

@@ -89,6 +89,8 @@ public:
     // 1 when the text holds one of the emoticon codes.
     static int HasFaceCode(const char* pszText);
     void ClearChatFaces();
+    // The text the bubble shows, as drawn; empty while it is hidden.
+    const std::string& GetChatText() const { return m_strChatText; }
     CanvasObject* GetBubble() const { return m_pBubble; }
     CanvasObject* GetBubbleText() const { return m_pBubbleText; }
     const std::vector<PictureObject*>& GetBubbleFaces() const { return m_bubbleFaces; }
@@ -99,4 +101,6 @@ protected:
     static int NextChatToken(std::string& text, std::string& token);
     int DrawChatText(const std::string& token, int* pX, int* pY, int nWide, int nNarrow, int nLineFlag);
     int AddChatFace(const std::string& image, int* pX, int* pY);
+
+    std::string m_strChatText;
 };

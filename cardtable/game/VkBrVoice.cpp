@@ -79,12 +79,17 @@ void CVkBrGameView::OnVoicePhrase(const VoiceRecord& record)
     if (!pApp || record.nChair < 0 || record.nChair >= VKBR_CHAIRS || record.nPhrase < 0 ||
         record.nPhrase >= static_cast<int>(VOICE_PHRASE_COUNT))
         return;
-    const char* pszPhrase = kVoicePhrases[record.nPhrase];
-    const PlayerRecord* pSpeaker = pApp->GetPlayer(record.nChair);
-    const bool bFemale = pSpeaker && pSpeaker->nInfoWord68 != 0; // the sex word
-    PlaySound(FormatText(bFemale ? "women_zc_%s.ogg" : "man_zc_%s.ogg", pszPhrase).c_str(), 1, nullptr);
+    PlaySound(GetVoiceSound(pApp->GetPlayer(record.nChair), record.nPhrase).c_str(), 1, nullptr);
     if (auto* pBoard = dynamic_cast<CVkBrPlayerBoard*>(GetBoardOfChair(record.nChair)))
-        pBoard->ShowChat(pszPhrase);
+        pBoard->ShowChat(kVoicePhrases[record.nPhrase]);
+}
+
+std::string CVkBrGameView::GetVoiceSound(const PlayerRecord* pSpeaker, int nPhrase)
+{
+    if (nPhrase < 0 || nPhrase >= static_cast<int>(VOICE_PHRASE_COUNT))
+        return {};
+    const bool bFemale = pSpeaker && pSpeaker->nInfoWord68 != 0; // the sex word
+    return FormatText(bFemale ? "women_zc_%s.ogg" : "man_zc_%s.ogg", kVoicePhrases[nPhrase]);
 }
 
 void CVkBrGameView::ShowChatBubble(const PlayerStatusNotice& notice)

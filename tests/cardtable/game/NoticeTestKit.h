@@ -24,8 +24,8 @@
 namespace noticetest {
 
 struct SentRequest {
-    DWORD dwId;      // the inner id of a relay
-    bool bRelayed;   // it went inside the relay 229510
+    DWORD dwId;       // the inner id of a relay
+    bool bRelayed;    // it went inside the relay 229510
     std::string body; // the inner body of a relay
 };
 
@@ -63,6 +63,7 @@ public:
     int GetChairNO() const override { return nChair; }
     int GetUserID() const override { return nUserID; }
     BOOL IsRoomConfigBit3() const override { return bRoomBit3; }
+    BOOL IsMatch() override { return bMatch; }
     CGameConnection* GetConnection() override { return &connection; }
     void AddChatText(LPCSTR lpszMarkup) override { lines.emplace_back(lpszMarkup ? lpszMarkup : ""); }
     HWND Hwnd() { return GetMainFrame() ? GetMainFrame()->GetSafeHwnd() : nullptr; }
@@ -104,6 +105,7 @@ public:
     std::vector<std::string> lines;
     BOOL bLookOn = FALSE;
     BOOL bRoomBit3 = FALSE;
+    BOOL bMatch = FALSE;
     int nChair = 0;
     int nUserID = 1000;
 };

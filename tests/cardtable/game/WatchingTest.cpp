@@ -157,10 +157,10 @@ int FaceUpCards(CVkBrGameView& view, int nChair)
     int n = 0;
     for (int i = 0; i < CARD_SPRITE_COUNT; ++i) {
         const CCardSprite* pCard = view.GetCardSprite(i);
-        n += pCard->m_nChair == nChair && pCard->m_nState == CARD_STATE_HAND && pCard->m_bFaceUp &&
-                     pCard->m_nCardID >= 0
-                 ? 1
-                 : 0;
+        n +=
+            pCard->m_nChair == nChair && pCard->m_nState == CARD_STATE_HAND && pCard->m_bFaceUp && pCard->m_nCardID >= 0
+                ? 1
+                : 0;
     }
     return n;
 }
@@ -205,8 +205,10 @@ TEST_F(WatchingTest, WatchedHandsOutOfBoundsOrWithTheButtonHiddenChangeNothing)
         bool bButtonShown;
         int nRelayLength; // 0: sent as 229580
     } cases[] = {
-        {"count 65", 2, 65, true, 0},      {"count -1", 2, -1, true, 0},
-        {"chair 5", 5, 5, true, 0},        {"button hidden", 2, 5, false, 0},
+        {"count 65", 2, 65, true, 0},
+        {"count -1", 2, -1, true, 0},
+        {"chair 5", 5, 5, true, 0},
+        {"button hidden", 2, 5, false, 0},
         {"relay of 267 bytes", 2, 5, true, 267},
     };
     for (const auto& c : cases) {
