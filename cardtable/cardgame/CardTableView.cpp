@@ -1,5 +1,7 @@
 #include "cardtable/cardgame/CardTableView.h"
 
+#include <algorithm>
+
 #include "cardtable/cardgame/CardPlayerBoard.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/EngineEvents.h"

@@ -32,8 +32,6 @@ constexpr int OK_DX = 84;
 constexpr int CANCEL_DX = 176;
 constexpr double DEPTH_BOARD = 80000.0;
 
-CVkBrApp* VkBrApp() { return dynamic_cast<CVkBrApp*>(AfxGetApp()); }
-
 } // namespace
 
 void CGameSetBoard::Create()
@@ -44,7 +42,7 @@ void CGameSetBoard::Create()
     pPanel->Refresh();
     SetTarget(pPanel, LINK_PART);
 
-    CVkBrApp* pApp = VkBrApp();
+    CVkBrApp* pApp = CVkBrApp::Current();
     const ImageRef box = GetImageRef("复选框", 0);
     const double x = pPanel->GetX();
     const double y = pPanel->GetY();
@@ -122,7 +120,7 @@ DWORD CGameSetBoard::OnEvent(const ObjectEvent& event)
 
 void CGameSetBoard::Apply()
 {
-    if (CVkBrApp* pApp = VkBrApp()) {
+    if (CVkBrApp* pApp = CVkBrApp::Current()) {
         for (int i = 0; i < GAMESET_BOXES; ++i) {
             if (m_pBoxes[i])
                 pApp->*kRows[i].pOption = m_pBoxes[i]->IsChecked() ? 1 : 0;
@@ -139,7 +137,7 @@ CheckBox* CGameSetBoard::GetBox(int nIndex) const
 
 void CGameSetBoard::ResetBoxes()
 {
-    CVkBrApp* pApp = VkBrApp();
+    CVkBrApp* pApp = CVkBrApp::Current();
     if (!pApp)
         return;
     for (int i = 0; i < GAMESET_BOXES; ++i) {

@@ -39,6 +39,9 @@ public:
     int GetMaxCardCount() override { return UNITE_CARD_MAX; }
     virtual BOOL IsRejectPassSound() { return nRejectPassSound; }
 
+    // The running application as the game's, or null.
+    static CVkBrApp* Current() { return dynamic_cast<CVkBrApp*>(AfxGetApp()); }
+
     // More than 37 cards in the own hand, as the main game view counts them; FALSE without
     // a view.
     BOOL IsOwnHandLarge();

@@ -3,16 +3,16 @@
 
 #include "cardtable/game/VkBrPlayerBoard.h"
 
+#include "cardtable/game/CardSizeProperties.h"
+#include "cardtable/game/MainGameTable.h"
+#include "cardtable/game/VkBrApp.h"
+
 #include <iterator>
 
 #include "engine/objects/PictureObject.h"
-#include "framework/app/GameApp.h"
-#include "framework/scene/GameFrame.h"
 
 namespace {
 
-constexpr int32_t PROP_BOARD_HEIGHT = 50016;
-constexpr int32_t PROP_HAND_CARD_HEIGHT = 50019;
 constexpr double DEPTH_PLACE_MARK = 10000.0;
 
 const char* RoleIcon(int nRole)
@@ -30,19 +30,6 @@ const char* RoleIcon(int nRole)
 }
 
 const char* const kPlaceImages[] = {"头科", "二科", "三科", "二落", "大落"};
-
-struct Table {
-    int L, T, W, H;
-};
-
-Table MainGameTable()
-{
-    RECT rc;
-    GetMainGameRect(&rc);
-    return Table{rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top};
-}
-
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
 
 } // namespace
 
@@ -82,14 +69,14 @@ void CVkBrPlayerBoard::PlaceRoleBadge()
 {
     if (!m_pRoleBadge)
         return;
-    const Table t = MainGameTable();
+    const MainGameTable t = MainGameTable::Read();
     const int b = GetIntProperty(PROP_BOARD_HEIGHT);
-    const int c = GetIntProperty(PROP_HAND_CARD_HEIGHT);
+    const int c = GetIntProperty(PROP_LARGE_HEIGHT);
     switch (m_nSeat) {
     case 0: {
         POINT pt{};
         GetClockPosition(&pt, FALSE);
-        CGameApp* pApp = App();
+        CVkBrApp* pApp = CVkBrApp::Current();
         m_pRoleBadge->MoveTo(pt.x - (pApp && pApp->IsLookOn() ? 165 : 65), pt.y);
         break;
     }
@@ -142,7 +129,7 @@ void CVkBrPlayerBoard::PlacePlace()
 {
     if (!m_pPlaceMark)
         return;
-    const Table t = MainGameTable();
+    const MainGameTable t = MainGameTable::Read();
     switch (m_nSeat) {
     case 0:
         m_pPlaceMark->MoveTo(t.L + t.W / 2 - 20, t.T + t.H - 100);

@@ -13,8 +13,6 @@
 
 namespace {
 
-CVkBrApp* App() { return dynamic_cast<CVkBrApp*>(AfxGetApp()); }
-
 // The fourth deck's big joker.
 constexpr int32_t TOP_CARD = 215;
 
@@ -40,7 +38,7 @@ const InputBinding kInputBindings[] = {
 // The table's called card, -1 while there is none.
 int32_t CalledCard()
 {
-    CVkBrApp* pApp = App();
+    CVkBrApp* pApp = CVkBrApp::Current();
     auto* pView = pApp ? dynamic_cast<CVkBrGameView*>(pApp->GetGameView()) : nullptr;
     const TableInfo* pTable = pView ? pView->GetTableInfo() : nullptr;
     return pTable ? pTable->Start.nSpecialCard : -1;
@@ -226,7 +224,7 @@ DWORD CVkBrCard::OnEvent(const ObjectEvent& event)
 {
     switch (event.dwEventId) {
     case CARD_EVENT_DEALT: {
-        CVkBrApp* pApp = App();
+        CVkBrApp* pApp = CVkBrApp::Current();
         if (pApp && m_nChair == pApp->GetChairNO() && !pApp->IsLookOn()) {
             m_bFaceUp = TRUE;
         } else {

@@ -1,28 +1,15 @@
 // Where a card stands: its size mode by the "MainGame" rectangle, its centre in the pile, a
 // hand, a spread side hand or a throw, and the steps between neighbouring cards.
 
+#include "cardtable/game/MainGameTable.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrCardImages.h"
 #include "engine/objects/PictureObject.h"
-#include "framework/scene/GameFrame.h"
 
 #include <algorithm>
 
 namespace {
-
-struct Table {
-    int32_t L, T, W, H;
-};
-
-Table MainGameTable()
-{
-    RECT rc;
-    GetMainGameRect(&rc);
-    return Table{rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top};
-}
-
-CVkBrApp* App() { return dynamic_cast<CVkBrApp*>(AfxGetApp()); }
 
 // One value per size mode: 2 (and any other), 3, 4.
 int32_t ByMode(int32_t nMode, int32_t v2, int32_t v3, int32_t v4) { return nMode == 4 ? v4 : nMode == 3 ? v3 : v2; }
@@ -42,7 +29,7 @@ constexpr int32_t SELECTED_RISE = 10;
 
 void CVkBrCard::UpdateSizeMode()
 {
-    const Table t = MainGameTable();
+    const MainGameTable t = MainGameTable::Read();
     m_nSizeMode = VkBrSizeMode(t.W, t.H);
     const CardSize hand = HandCardSize(m_nSizeMode);
     const CardSize side = SideCardSize(m_nSizeMode);
@@ -64,7 +51,7 @@ int32_t CVkBrCard::GetOpenStep() { return ByMode(m_nSizeMode, 4, 4, 6); }
 
 void CVkBrCard::GetPilePosition(POINT* pt)
 {
-    const Table t = MainGameTable();
+    const MainGameTable t = MainGameTable::Read();
     const int32_t i = m_nPosition;
     const int32_t bw = m_nSideWidth;
     const int32_t bh = m_nSideHeight;
@@ -74,7 +61,7 @@ void CVkBrCard::GetPilePosition(POINT* pt)
 
 void CVkBrCard::GetHandPosition(POINT* pt)
 {
-    const Table t = MainGameTable();
+    const MainGameTable t = MainGameTable::Read();
     const int32_t ph = m_pPicture ? static_cast<int32_t>(m_pPicture->GetHeight()) : 0;
     const int32_t i = m_nPosition;
     const int32_t n = m_nGroupCount;
@@ -83,7 +70,7 @@ void CVkBrCard::GetHandPosition(POINT* pt)
     switch (m_nSeat) {
     case 0: {
         const int32_t y0 = t.T + t.H - ph / 2 - EDGE;
-        CVkBrApp* pApp = App();
+        CVkBrApp* pApp = CVkBrApp::Current();
         if (pApp && pApp->IsLookOn() && !m_bOpenHand) {
             pt->x = t.L + t.W / 2;
             pt->y = y0;
@@ -127,7 +114,7 @@ void CVkBrCard::GetHandPosition(POINT* pt)
 
 void CVkBrCard::GetOpenHandPosition(POINT* pt)
 {
-    const Table t = MainGameTable();
+    const MainGameTable t = MainGameTable::Read();
     const double h = m_pPicture ? m_pPicture->GetHeight() : 0.0;
     const int32_t step = m_bFaceUp ? GetBackStep() : GetOpenStep();
     const int32_t n = m_nGroupCount;
@@ -161,7 +148,7 @@ void CVkBrCard::GetOpenHandPosition(POINT* pt)
 
 void CVkBrCard::GetThrowPosition(POINT* pt)
 {
-    const Table t = MainGameTable();
+    const MainGameTable t = MainGameTable::Read();
     const int32_t i = m_nPosition;
     const int32_t n = m_nGroupCount;
     const int32_t s = GetHandStep();
@@ -175,7 +162,7 @@ void CVkBrCard::GetThrowPosition(POINT* pt)
     pt->y = m_nCenterY;
     switch (m_nSeat) {
     case 0: {
-        CVkBrApp* pApp = App();
+        CVkBrApp* pApp = CVkBrApp::Current();
         const int32_t e = pApp && pApp->IsOwnHandLarge() ? fh / 3 + 10 : 0;
         pt->x = t.L + t.W / 2 + centred;
         pt->y = t.T + t.H - fh / 2 - fh - e - m - 40;

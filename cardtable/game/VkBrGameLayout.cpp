@@ -4,7 +4,9 @@
 #include <iterator>
 
 #include "cardtable/cardgame/CardSprite.h"
+#include "cardtable/game/CardSizeProperties.h"
 #include "cardtable/game/GameSetBoard.h"
+#include "cardtable/game/MainGameTable.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
@@ -12,13 +14,10 @@
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/NumberText.h"
 #include "engine/objects/PictureObject.h"
-#include "framework/scene/GameFrame.h"
 #include "rules/GameTable.h"
 
 namespace {
 
-constexpr int32_t PROP_CARD_HEIGHT = 50019;
-constexpr int32_t PROP_BOARD_HEIGHT = 50016;
 constexpr int LARGE_HAND = 37;
 // The start button and the slogan beside a shown own character figure.
 constexpr int START_FIGURE_DX = 127;
@@ -69,7 +68,7 @@ void CVkBrGameView::Layout()
     LayoutTurnButtons();
     PlaceTurnClock(left, top, W, H);
     if (m_pPassHint && m_pPassButton) {
-        const int c = GetIntProperty(PROP_CARD_HEIGHT);
+        const int c = GetIntProperty(PROP_LARGE_HEIGHT);
         const int b = GetIntProperty(PROP_BOARD_HEIGHT);
         const double q = m_pPassButton->GetHeight();
         const int y0 = static_cast<int>(top + H - c - b - 30 - q / 2);
@@ -98,7 +97,7 @@ void CVkBrGameView::PlaceTurnClock(int, int, int, int)
     if (!m_pClock)
         return;
     POINT pt{-1000, -1000};
-    CVkBrApp* pApp = dynamic_cast<CVkBrApp*>(GetApp());
+    CVkBrApp* pApp = CVkBrApp::Current();
     if (const TableInfo* pInfo = GetTableInfo()) {
         const DWORD dwStatus = pInfo->Start.dwStatus;
         const int nChair = pInfo->Start.nCurrentChair;
@@ -125,7 +124,7 @@ void CVkBrGameView::PlaceChoiceButtons()
 {
     int left, top, W, H;
     GetLayout(&left, &top, &W, &H);
-    const int c = GetIntProperty(PROP_CARD_HEIGHT);
+    const int c = GetIntProperty(PROP_LARGE_HEIGHT);
     const int e = IsOwnHandLarge() ? c / 3 : 0;
     const int y = top + H - e - GetIntProperty(PROP_BOARD_HEIGHT) - c - 50;
     // The left button of each pair, then the right one.
@@ -186,10 +185,9 @@ void CVkBrGameView::PlaceGiveWayNotice()
 {
     if (!m_pGiveWayNotice)
         return;
-    RECT rc{};
-    GetMainGameRect(&rc);
-    const int c = GetIntProperty(PROP_CARD_HEIGHT);
+    const MainGameTable table = MainGameTable::Read();
+    const int c = GetIntProperty(PROP_LARGE_HEIGHT);
     const int b = GetIntProperty(PROP_BOARD_HEIGHT);
     const int e = IsOwnHandLarge() ? c / 3 : 0;
-    MoveAndRefresh(m_pGiveWayNotice, rc.left + (rc.right - rc.left) / 2 - 5, rc.bottom - e - b - c);
+    MoveAndRefresh(m_pGiveWayNotice, table.L + table.W / 2 - 5, table.T + table.H - e - b - c);
 }

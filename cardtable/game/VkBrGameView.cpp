@@ -31,8 +31,6 @@ constexpr TableButton kSeatIcons[VKBR_SEAT_ICONS] = {
     {"icon_问号_F", 80000193, nullptr, TRUE},
 };
 
-CVkBrApp* VkBrApp() { return dynamic_cast<CVkBrApp*>(AfxGetApp()); }
-
 } // namespace
 
 CVkBrGameView::CVkBrGameView()
@@ -43,7 +41,7 @@ CVkBrGameView::CVkBrGameView()
 
 CVkBrGameView::~CVkBrGameView()
 {
-    if (CVkBrApp* pApp = VkBrApp())
+    if (CVkBrApp* pApp = CVkBrApp::Current())
         pApp->nSortType = m_nSortKind;
 }
 
@@ -165,7 +163,7 @@ CGameData* CVkBrGameView::GetGameData()
 
 TableInfo* CVkBrGameView::GetTableInfo()
 {
-    CVkBrApp* pApp = VkBrApp();
+    CVkBrApp* pApp = CVkBrApp::Current();
     return pApp ? pApp->GetVkBrGameData().GetViewTableInfo() : nullptr;
 }
 

@@ -3,6 +3,7 @@
 
 #include "cardtable/game/VkBrGameView.h"
 
+#include "cardtable/game/CardSizeProperties.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrCardImages.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
@@ -18,16 +19,6 @@ constexpr int32_t ORDER_COUNTERS = 24;
 constexpr int32_t ORDER_LOWEST = 2;
 constexpr int32_t ORDER_CALLED = 23;
 constexpr int32_t RANK_MAX = 15;
-
-// Core properties of the card table's sizes and colours.
-constexpr int32_t PROP_COLOUR_1 = 50013;
-constexpr int32_t PROP_COLOUR_2 = 50014;
-constexpr int32_t PROP_COLOUR_3 = 50015;
-constexpr int32_t PROP_BOARD_HEIGHT = 50016;
-constexpr int32_t PROP_LARGE_WIDTH = 50018;
-constexpr int32_t PROP_LARGE_HEIGHT = 50019;
-constexpr int32_t PROP_SMALL_WIDTH = 50020;
-constexpr int32_t PROP_SMALL_HEIGHT = 50021;
 
 int32_t CalledCard(CVkBrGameView& view)
 {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cardtable/game/CardSizeProperties.h"
+#include "cardtable/game/MainGameTable.h"
 #include "cardtable/game/VkBrApp.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
@@ -27,14 +29,9 @@ constexpr int BUBBLE_TEXT_WIDTH = 155;
 constexpr int BUBBLE_TEXT_HEIGHT = 75;
 constexpr COLORREF PLATE_TEXT = 0xFFFFFF;
 constexpr COLORREF NAME_COLOR = 0x22D6F4;
-// Core properties the view sets from the skin: the own hand's card height and the board's.
-constexpr int32_t PROP_CARD_HEIGHT = 50019;
-constexpr int32_t PROP_BOARD_HEIGHT = 50016;
 // The tip beside a shown figure, and the turn clock, stand this far from the seat.
 constexpr int FIGURE_TIP_DX = 127;
 constexpr int FIGURE_TIP_DY = 135;
-
-CVkBrApp* VkBrApp() { return dynamic_cast<CVkBrApp*>(AfxGetApp()); }
 
 // The main-game rectangle and the sizes every placing reads anew.
 struct SeatFrame {
@@ -106,7 +103,7 @@ void CVkBrPlayerBoard::CreateBoard(int nSeat)
 
 void CVkBrPlayerBoard::SetPlayer(int nChair)
 {
-    CVkBrApp* pApp = VkBrApp();
+    CVkBrApp* pApp = CVkBrApp::Current();
     if (nChair == -1 || !pApp)
         return;
     m_nChair = nChair;
@@ -174,7 +171,7 @@ void CVkBrPlayerBoard::ResetRound()
 
 void CVkBrPlayerBoard::DrawNameBoard()
 {
-    CVkBrApp* pApp = VkBrApp();
+    CVkBrApp* pApp = CVkBrApp::Current();
     if (m_nChair < 0 || !m_pNamePlate || !pApp)
         return;
     m_pNamePlate->Clear();
@@ -202,17 +199,16 @@ namespace {
 
 SeatFrame ReadSeatFrame(UIObject* pBoard)
 {
-    RECT rc{};
-    GetMainGameRect(&rc);
+    const MainGameTable table = MainGameTable::Read();
     SeatFrame f{};
-    f.L = rc.left;
-    f.T = rc.top;
-    f.W = rc.right - rc.left;
-    f.H = rc.bottom - rc.top;
+    f.L = table.L;
+    f.T = table.T;
+    f.W = table.W;
+    f.H = table.H;
     f.bh = pBoard->GetImageRef("PlayerBoardSmall", 0).height;
-    f.c = pBoard->GetIntProperty(PROP_CARD_HEIGHT);
+    f.c = pBoard->GetIntProperty(PROP_LARGE_HEIGHT);
     f.b = pBoard->GetIntProperty(PROP_BOARD_HEIGHT);
-    CVkBrApp* pApp = VkBrApp();
+    CVkBrApp* pApp = CVkBrApp::Current();
     f.k = pApp && pApp->IsOwnHandLarge() ? f.c / 3 : 0;
     return f;
 }
@@ -318,7 +314,7 @@ POINT* CVkBrPlayerBoard::GetClockPosition(POINT* pOut, BOOL bLeading)
     const SeatFrame f = ReadSeatFrame(this);
     const int nMid = f.L + f.W / 2;
     const int nNear = f.c + f.b;
-    CVkBrApp* pApp = VkBrApp();
+    CVkBrApp* pApp = CVkBrApp::Current();
     switch (m_nSeat) {
     case 0:
         if (pApp && pApp->IsLookOn())
@@ -358,7 +354,7 @@ void CVkBrPlayerBoard::ShowRankBadge()
 {
     if (!m_pStatus)
         return;
-    CVkBrApp* pApp = VkBrApp();
+    CVkBrApp* pApp = CVkBrApp::Current();
     const int nDuan = pApp ? pApp->GetChairDuan(m_nChair) : -1;
     m_pStatus->SetAlpha(1.0);
     if (nDuan >= 0) {
@@ -416,7 +412,7 @@ void CVkBrPlayerBoard::MoveCardCount(int x, int y)
 
 void CVkBrPlayerBoard::ShowCharacter()
 {
-    CVkBrApp* pApp = VkBrApp();
+    CVkBrApp* pApp = CVkBrApp::Current();
     if (!pApp || !pApp->GetGameFrame() || !m_pFigure)
         return;
     const PlayerRecord* pPlayer = pApp->GetPlayer(m_nChair);

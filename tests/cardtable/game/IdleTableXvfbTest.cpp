@@ -122,8 +122,8 @@ TEST_F(IdleTableXvfbTest, FiveBoardsAndAHandOnARealXScreen)
             for (int side : {-1, 1}) {
                 const double dx = bTurned ? 22.0 * side : 0.0;
                 const double dy = bTurned ? 0.0 : 22.0 * side;
-                probes.push_back({"plate of seat " + std::to_string(nSeat), screen(pBoard->GetX() + dx, pBoard->GetY() + dy),
-                                  fill, 40});
+                probes.push_back({"plate of seat " + std::to_string(nSeat),
+                                  screen(pBoard->GetX() + dx, pBoard->GetY() + dy), fill, 40});
             }
         }
         CCardSprite* pTop = nullptr;
@@ -142,7 +142,9 @@ TEST_F(IdleTableXvfbTest, FiveBoardsAndAHandOnARealXScreen)
         for (int nChair = 1; nChair < 5; ++nChair) {
             ASSERT_NE(lastOfChair[nChair], nullptr) << nChair;
             probes.push_back({"back of chair " + std::to_string(nChair),
-                              screen(lastOfChair[nChair]->GetX(), lastOfChair[nChair]->GetY()), {}, -1});
+                              screen(lastOfChair[nChair]->GetX(), lastOfChair[nChair]->GetY()),
+                              {},
+                              -1});
         }
         auto matches = [&](const XScreenshot& shot, const Probe& p) {
             const Rgb c = shot.Rgb(p.at.x, p.at.y);
@@ -174,8 +176,8 @@ TEST_F(IdleTableXvfbTest, FiveBoardsAndAHandOnARealXScreen)
         for (const Probe& p : probes) {
             ASSERT_TRUE(p.at.x >= 0 && p.at.y >= 0 && p.at.x < shot->Width() && p.at.y < shot->Height()) << p.what;
             const Rgb c = shot->Rgb(p.at.x, p.at.y);
-            EXPECT_TRUE(matches(*shot, p)) << p.what << " at " << p.at.x << "," << p.at.y << ": " << c[0] << ","
-                                           << c[1] << "," << c[2];
+            EXPECT_TRUE(matches(*shot, p))
+                << p.what << " at " << p.at.x << "," << p.at.y << ": " << c[0] << "," << c[1] << "," << c[2];
         }
     });
 }

@@ -9,6 +9,7 @@
 
 #include "cardtable/cardgame/CardSprite.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
+#include "engine/modules/paint/PaintModule.h"
 #include "engine/modules/paint/Sprite.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/NumberText.h"
@@ -289,6 +290,63 @@ TEST_F(PlayerBoardTest, StatusCardCountAndRoleThroughARound)
         EXPECT_EQ(bare.GetBoardHeight(), 0);
         EXPECT_EQ(bare.GetChair(), -1);
         EXPECT_EQ(bare.GetSeat(), -1);
+    });
+}
+
+TEST_F(PlayerBoardTest, FigureOfACharacterStaysWhenTheNextHasNone)
+{
+    WithTable([&](TableApp& app, CVkBrGameView& view) {
+        app.nChair = 0;
+        SetUpTable(view);
+        // Character 5 wears the skin's pictures of character 1.
+        PaintModule* pPaint = view.GetPaintModule();
+        ASSERT_NE(pPaint, nullptr);
+        pPaint->AddImageCopy(view.GetImageRef("Character1Type1", 0), "Character5Type1");
+        pPaint->AddImageCopy(view.GetImageRef("Character1Type3", 0), "Character5Type3");
+        Seat(app, 3, "阿花");
+        app.GetPlayer(3)->nCharacterID = 5;
+        CVkBrPlayerBoard* pBoard = view.GetVkBrBoard(3);
+        pBoard->SetPlayer(3);
+        ASSERT_TRUE(pBoard->IsCharacterShown());
+        CanvasObject* pFigure = pBoard->GetFigure();
+        EXPECT_EQ(pFigure->GetCanvasWidth(), 135);
+        EXPECT_EQ(pFigure->GetCanvasHeight(), 270);
+        const COLORREF middle = pFigure->GetPixelColor(67, 135);
+        EXPECT_NE(middle, 0xFF00FFu) << "the figure is drawn";
+        EXPECT_TRUE(view.IsSeatCharacterShown(3));
+
+        // The next player of that chair has no character: the earlier figure stays as it was.
+        app.GetPlayer(3)->nCharacterID = 1;
+        pBoard->SetPlayer(3);
+        EXPECT_TRUE(pBoard->IsCharacterShown());
+        EXPECT_EQ(pFigure->GetPixelColor(67, 135), middle);
+        pBoard->ClearPlayer();
+        EXPECT_FALSE(pBoard->IsCharacterShown());
+        EXPECT_FALSE(view.IsSeatCharacterShown(3));
+    });
+}
+
+TEST_F(PlayerBoardTest, BoardsFollowTheWindowSize)
+{
+    const struct {
+        RECT rect;
+        POINT seats[5];
+    } kSizes[] = {
+        {{10, 20, 810, 620}, {{410, 590}, {39, 325}, {277, 51}, {543, 51}, {780, 325}}},
+        {{5, 25, 1029, 725}, {{517, 695}, {34, 380}, {347, 56}, {687, 56}, {999, 380}}},
+        {{3, 25, 1503, 825}, {{753, 795}, {32, 430}, {503, 56}, {1003, 56}, {1473, 430}}},
+    };
+    WithTable([&](TableApp& app, CVkBrGameView& view) {
+        app.nChair = 4;
+        for (const auto& size : kSizes) {
+            view.SetRect(size.rect);
+            for (int nSeat = 0; nSeat < 5; ++nSeat) {
+                CVkBrPlayerBoard* pBoard = view.GetVkBrBoard(nSeat);
+                EXPECT_EQ(pBoard->GetSeat(), nSeat);
+                EXPECT_EQ(At(pBoard), At(size.seats[nSeat].x, size.seats[nSeat].y))
+                    << size.rect.right << " seat " << nSeat;
+            }
+        }
     });
 }
 

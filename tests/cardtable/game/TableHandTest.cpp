@@ -10,8 +10,11 @@
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
 #include "cardtable/game/VkBrCard.h"
+#include "cardtable/protocol/GameRecords.h"
 #include "engine/core/GeometryBlock.h"
 #include "engine/objects/NumberText.h"
+#include "engine/objects/PictureObject.h"
+#include "framework/protocol/RequestIds.h"
 #include "rules/TableInfo.h"
 #include "tests/cardtable/game/TableTestKit.h"
 
@@ -359,6 +362,35 @@ TEST_F(TableHandTest, OwnThrowRisesOverAHandOfMoreThan37Cards)
             const int e = nHand > 37 ? 110 / 3 + 10 : 0;
             EXPECT_DOUBLE_EQ(thrown->GetY(), 25 + 700 - 55 - 110 - e - 15 - 40) << nHand;
             EXPECT_DOUBLE_EQ(thrown->GetX(), 5 + 512) << nHand;
+        }
+    });
+}
+
+TEST_F(TableHandTest, GameRequestsGoThroughTheApplicationsConnection)
+{
+    WithTable([&](TableApp&, CVkBrGameView& view) {
+        // No server here: the relay fails in the framework and its code comes back.
+        EXPECT_EQ(view.SendGameRequest(GR_VOICE_PHRASE, 0, nullptr, 0), REPLY_DISCONNECTED);
+        const int32_t body[3] = {1, 2, 3};
+        EXPECT_EQ(view.SendGameRequest(GR_OPEN_PLAY, sizeof body, body, 0), REPLY_DISCONNECTED);
+    });
+}
+
+TEST_F(TableHandTest, EveryCardTakesTheNewSizeModeAtTheLayout)
+{
+    WithTable([&](TableApp& app, CVkBrGameView& view) {
+        app.nChair = 0;
+        view.SetRect(ModeRect(2));
+        NewTable(view, -1);
+        Deal(view, 0, 0, {1, 2, 3});
+        Deal(view, 10, 2, {-1, -1});
+        for (int mode : {3, 4, 2}) {
+            view.SetRect(ModeRect(mode));
+            for (int i = 0; i < view.GetCardTotal(); ++i)
+                ASSERT_EQ(view.GetCardSprite(i)->m_nSizeMode, mode) << i;
+            // The hands are drawn again in the new sizes.
+            EXPECT_DOUBLE_EQ(Card(view, 0)->GetPicture()->GetHeight(), mode == 4 ? 132 : mode == 3 ? 110 : 68);
+            EXPECT_DOUBLE_EQ(Card(view, 10)->GetPicture()->GetHeight(), mode == 4 ? 110 : mode == 3 ? 96 : 68);
         }
     });
 }

@@ -9,6 +9,7 @@
 #include "cardtable/cardgame/CardSprite.h"
 #include "cardtable/game/GameSetBoard.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
+#include "engine/modules/input/InputModule.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/NumberText.h"
@@ -93,6 +94,18 @@ TEST_F(VkBrGameViewTest, CreationMakesHiddenButtonsSeatIconsCardsAndPictures)
             }
         for (const char* pszGone : {"btn_Sort1", "btn_Sort2", "btn_Sort3", "btn_SortBomb"})
             EXPECT_EQ(view.FindObjectByName(pszGone), nullptr) << pszGone;
+
+        // Every press on the table reaches the view first through the input listener.
+        GameObject* pHook = view.FindObject(view.GetInputModule()->GetInputListener());
+        ASSERT_NE(pHook, nullptr);
+        std::vector<std::pair<DWORD, DWORD>> hooks;
+        for (const EventBinding& binding : pHook->GetEventBindings()) {
+            EXPECT_EQ(binding.words.dwTargetId, view.GetId());
+            hooks.push_back({binding.dwEventId, binding.words.dwEventId});
+        }
+        const std::vector<std::pair<DWORD, DWORD>> expected = {
+            {19840332, 80000120}, {19840332, 80000111}, {19840328, 80000111}};
+        EXPECT_EQ(hooks, expected);
 
         EXPECT_NE(dynamic_cast<NumberText*>(view.FindObjectByName("DigitPen")), nullptr);
         EXPECT_NE(dynamic_cast<NumberText*>(view.FindObjectByName("DigitPen2")), nullptr);
@@ -189,6 +202,14 @@ TEST_F(VkBrGameViewTest, TableChangesRebindTheBoards)
         for (int nSeat = 0; nSeat < 5; ++nSeat)
             EXPECT_EQ(view.GetVkBrBoard(nSeat)->GetChair(), kAfterChange[nSeat]) << nSeat;
         view.OnRandomTable();
+        for (int nSeat = 0; nSeat < 5; ++nSeat)
+            EXPECT_EQ(view.GetVkBrBoard(nSeat)->GetChair(), nSeat) << nSeat;
+
+        // A reset of the table state binds every chair again, empty ones too.
+        view.OnTableChanged();
+        view.GetTableInfo()->Start.dwStatus = TS_WAITING_THROW;
+        view.OnCardsReset();
+        EXPECT_EQ(view.GetTableInfo()->Start.dwStatus, 0u);
         for (int nSeat = 0; nSeat < 5; ++nSeat)
             EXPECT_EQ(view.GetVkBrBoard(nSeat)->GetChair(), nSeat) << nSeat;
 
