@@ -39,6 +39,7 @@ enum : DWORD {
     EV_MATCH_NAME_PLATE = 80000052,
     EV_MATCH_STOP_CLOCK = 80000053,
     EV_SOUND_SETTING = 80000085,
+    EV_CHANGE_TABLE = 80000101,
     EV_DEAL_STEP = 80000107,
     EV_CLOCK_TICK = 80000108,
     EV_RESULT_DRAG = 80000109,
@@ -128,6 +129,9 @@ DWORD CCardTableView::OnEvent(const ObjectEvent& event)
     case EV_TABLE_CHANGED:
         OnTableChanged();
         return 1;
+    case EV_CHANGE_TABLE:
+        ChangeTable();
+        return 1;
     case EV_RANKS:
         ShowPlayerLevels();
         return 1;
@@ -175,12 +179,6 @@ void CCardTableView::ReleaseTrusteeOnTable(const ObjectEvent& event)
     GetMainGameRect(&rect);
     if (PointInRect(rect, pState->x, pState->y))
         OnAutoPlayClicked();
-}
-
-BOOL CCardTableView::IsOwnHandCard(CCardSprite* pCard)
-{
-    CGameApp* pApp = GetApp();
-    return pCard && pApp && pCard->m_nState == CARD_STATE_HAND && pCard->m_nChair == pApp->GetChairNO();
 }
 
 BOOL CCardTableView::IsWatching()

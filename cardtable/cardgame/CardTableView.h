@@ -264,11 +264,10 @@ protected:
 public:
     // The card layer's ids to their operations; the rest to the framework's view.
     DWORD OnEvent(const ObjectEvent& event) override;
+    BOOL IsAutoPlay() const { return m_bAutoPlay; }
 
 protected:
     BOOL IsWatching();
-    // A sprite of the own chair in a hand.
-    BOOL IsOwnHandCard(CCardSprite* pCard);
     // Shown and taking input.
     static BOOL IsButtonLive(Button* pButton);
     // A press on the bare table ends the trustee mode.

@@ -10,7 +10,6 @@
 #include "cardtable/game/PhaseState.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
-#include "cardtable/game/VkBrRules.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/NumberText.h"
 #include "framework/app/GameApp.h"
@@ -81,7 +80,7 @@ void CVkBrGameView::OnCallPass(const CallRecord& record)
         UnselectAll();
         HideCallButtons();
         ApplyAllyCall(*pTable, record);
-        GetVkBrRules().SetSpecialCard(record.nCalledCard);
+        GetRules()->SetSpecialCard(record.nCalledCard);
         UpdateRoleIcons();
         if (CCardSprite* pCalled = FindCardSprite(record.nCalledCard)) {
             if (auto* pCard = dynamic_cast<CVkBrCard*>(pCalled))
@@ -161,9 +160,9 @@ void CVkBrGameView::FlyYieldedCards(const CallRecord& record)
         POINT target{};
         pCard->GetThrowPosition(&target);
         // A glide shorter than its speed would never arrive at a speed of 0.
-        const double duration = std::max(1.0, GetFlightTime(static_cast<int32_t>(pCard->GetX()),
-                                                             static_cast<int32_t>(pCard->GetY()), target.x, target.y,
-                                                             kYieldSpeed));
+        const double duration =
+            std::max(1.0, GetFlightTime(static_cast<int32_t>(pCard->GetX()), static_cast<int32_t>(pCard->GetY()),
+                                        target.x, target.y, kYieldSpeed));
         SlideTo(pCard, target.x, target.y, duration, 0.0, duration, nullptr);
     }
     NextGroup();
@@ -308,6 +307,10 @@ void CVkBrGameView::OnCallTick()
     if (++m_nCallTicks < kCallTicksPerClockRestart)
         return;
     m_nCallTicks = 0;
+    // The ticker keeps a running clock in step; a stopped clock stays stopped, so no turn
+    // times out on a clock nobody sees.
+    if (m_clockTimer == 0)
+        return;
     StopAction(m_clockTimer);
     const ObjectEvent tick{GetId(), kClockTick, 0, 0};
     m_clockTimer = RepeatEvent(kTickMs, -1, &tick);

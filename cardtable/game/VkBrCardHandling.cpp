@@ -114,7 +114,7 @@ DWORD CVkBrGameView::OnCardPressed(CCardSprite* pCard)
     }
     m_nDragAnchor = pCard->m_nPosition;
     pCard->m_bDragMark = TRUE;
-    auto* pApp = dynamic_cast<CVkBrApp*>(GetApp());
+    auto* pApp = CVkBrApp::Current();
     if (!pCard->m_bSelected && pApp && pApp->IsCardSelect())
         SmartSelectSameRank(pCard->m_nCardID, pCard->m_nPosition);
     return 1;
@@ -305,14 +305,14 @@ void CVkBrGameView::PlayThrowSound(const CardsThrow& record)
 
 void CVkBrGameView::PlayYieldSound()
 {
-    auto* pApp = dynamic_cast<CVkBrApp*>(GetApp());
+    auto* pApp = CVkBrApp::Current();
     if (pApp && !pApp->IsRejectPassSound())
         PlaySound("Snd_Rang", 1, nullptr);
 }
 
 void CVkBrGameView::PlayPassSound(int)
 {
-    auto* pApp = dynamic_cast<CVkBrApp*>(GetApp());
+    auto* pApp = CVkBrApp::Current();
     if (pApp && !pApp->IsRejectPassSound())
         PlaySound("Snd_Pass", 1, nullptr);
 }

@@ -3,16 +3,18 @@
 #include <vector>
 
 #include "cardtable/game/CardCheck.h"
-#include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrCard.h"
+#include "cardtable/game/VkBrConnection.h"
 #include "cardtable/game/VkBrGameView.h"
+#include "framework/app/GameApp.h"
 #include "net/Log.h"
 
 void CVkBrGameView::RequestCardCheck()
 {
-    auto* pApp = dynamic_cast<CVkBrApp*>(GetApp());
-    if (pApp && !pApp->IsLookOn())
-        pApp->GetVkBrConnection().RequestCardCheck();
+    CGameApp* pApp = GetApp();
+    auto* pConnection = pApp ? dynamic_cast<CVkBrConnection*>(pApp->GetConnection()) : nullptr;
+    if (pConnection && !pApp->IsLookOn())
+        pConnection->RequestCardCheck();
 }
 
 void CVkBrGameView::OnCheckCards(const CardCheckNotice& notice)

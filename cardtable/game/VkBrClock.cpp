@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
+#include "cardtable/game/CardSizeProperties.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
@@ -26,8 +27,6 @@ constexpr DWORD CLOCK_TICK_MS = 1000;
 constexpr DWORD STATUS_THROWING = 0x100;
 constexpr DWORD STATUS_ALLY_CALL = 0x200000;
 constexpr DWORD STATUS_OPEN_CHOICE = 0x400000;
-constexpr int PROPERTY_BOARD_HEIGHT = 50016;
-constexpr int PROPERTY_CARD_HEIGHT = 50019;
 constexpr int TOP_CARD_ID = 215;
 constexpr double OFF_VIEW = -1000.0;
 constexpr int READY_CANVAS_WIDTH = 340;
@@ -49,8 +48,8 @@ POINT CVkBrGameView::GetClockPosition(int nChair)
     const int W = rect.right - rect.left;
     const int H = rect.bottom - rect.top;
     const int T = rect.top;
-    const int p19 = GetIntProperty(PROPERTY_CARD_HEIGHT);
-    const int p16 = GetIntProperty(PROPERTY_BOARD_HEIGHT);
+    const int p19 = GetIntProperty(PROP_LARGE_HEIGHT);
+    const int p16 = GetIntProperty(PROP_BOARD_HEIGHT);
     switch (GetSeatOfChair(nChair)) {
     case 0: {
         const int L = IsOwnHandLarge() ? p19 / 3 : 0;

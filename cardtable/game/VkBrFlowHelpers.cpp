@@ -7,13 +7,12 @@
 #include "framework/scene/GameGlobals.h"
 
 #include "cardtable/game/VkBrPlayerBoard.h"
-#include "cardtable/game/VkBrRules.h"
 #include "framework/app/GameApp.h"
 #include "rules/VkBrTable.h"
 
 CVkBrTable* CVkBrGameView::GetRules()
 {
-    CVkBrTable& rules = GetVkBrRules();
+    CVkBrTable& rules = GetVkBrTable();
     rules.SetTableInfo(GetTableInfo());
     return &rules;
 }

@@ -116,8 +116,8 @@ BOOL CVkBrGameView::OnGameEvent(const ObjectEvent& event)
         return TRUE;
     case EV_READY_TIMEOUT:
         if (!m_bGameStarted)
-            if (auto* pApp = dynamic_cast<CVkBrApp*>(GetApp()))
-                pApp->GetVkBrConnection().RequestReadyTimeout();
+            if (auto* pConnection = dynamic_cast<CVkBrConnection*>(GetApp()->GetConnection()))
+                pConnection->RequestReadyTimeout();
         return TRUE;
     case EV_ARRANGE_ALL:
         for (int nChair = 0; nChair < VKBR_CHAIRS; ++nChair)
@@ -522,7 +522,7 @@ void CVkBrGameView::OnStartClicked()
 
 void CVkBrGameView::ApplySoundSetting()
 {
-    auto* pApp = dynamic_cast<CVkBrApp*>(GetApp());
+    auto* pApp = CVkBrApp::Current();
     MusicModule* pMusic = GetMusicModule();
     if (!pApp || !pMusic)
         return;

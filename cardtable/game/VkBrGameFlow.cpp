@@ -99,7 +99,11 @@ void CVkBrGameView::ClearTable()
         PlaceCardCount(nChair, 0);
         pBoard->HideAlert();
     }
-    HideResultBoxes();
+    for (GameObject* pBox : {m_pResultBox, m_pPlayerResultBox, m_pInfoBox})
+        if (pBox) {
+            pBox->Hide();
+            pBox->Refresh();
+        }
     HidePlayButtons();
     ShowActionButtons(FALSE);
     if (auto* pFrame = dynamic_cast<CGameFrame*>(GetGameFrame()))
@@ -128,7 +132,9 @@ void CVkBrGameView::StartDealing()
     ShowInfoBoxOfRoom();
     m_nDealCount = 0;
     m_nDealIndex = 0;
-    m_nDealChair = GetNextChair(GetTableInfo()->Start.nFirstChair);
+    // A first chair from outside the table deals from chair 0, so that every card has a chair.
+    const int nFirst = GetTableInfo()->Start.nFirstChair;
+    m_nDealChair = GetNextChair(IsValidChair(nFirst) ? nFirst : 0);
     m_bDealing = TRUE;
     const ObjectEvent step{GetId(), EV_DEAL_STEP, 0, 0};
     RepeatEvent(DEAL_STEP_MS, VKBR_CARDS, &step);

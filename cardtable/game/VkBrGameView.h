@@ -239,6 +239,8 @@ protected:
     void WarnTrusteeThrows(const CardsThrow& record);
     void WriteSummaryLine(int nChair, int nScore);
     void StartReadyClock(DWORD dwDelay);
+    // A box of the round's end in the middle of the view.
+    void CentreAndShow(GameObject* pBox);
     void HideReadyClock();
     void HideResultBoxes();
     void ShowInfoBoxOfRoom();
@@ -298,6 +300,10 @@ public:
 
     // Every card on the table back into its hand; the own hand unselected and redrawn.
     void ReturnCardsToHand();
+
+    const CSettlementBox& GetSettlementBox() const { return m_SettlementBox; }
+    const CPlayerResultBox& GetPlayerResult() const { return m_PlayerResult; }
+    const int32_t* GetSeenRoles() const { return m_nSeenRoles; }
 
 protected:
     // The names, own chair and room kind the result boxes show.

@@ -133,8 +133,8 @@ void CVkBrGameView::UpdateRoleIcons()
     const int nCalled = pTable->Start.nSpecialCard;
     bool bOwnHoldsCalled = false;
     for (CCardSprite* pCard : m_pCards)
-        bOwnHoldsCalled = bOwnHoldsCalled || (pCard && pCard->m_nChair == nOwnChair && IsCardID(nCalled) &&
-                                              pCard->m_nCardID == nCalled);
+        bOwnHoldsCalled = bOwnHoldsCalled ||
+                          (pCard && pCard->m_nChair == nOwnChair && IsCardID(nCalled) && pCard->m_nCardID == nCalled);
     SeenRoles(*pTable, nOwnChair, bOwnHoldsCalled, m_nSeenRoles);
 
     auto showMarks = [this](int nSeat, int nShown) {

@@ -5,6 +5,7 @@
 
 #include "cardtable/cardgame/CardGameConnection.h"
 #include "cardtable/cardgame/CardPlayerBoard.h"
+#include "cardtable/game/CardSizeProperties.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr DWORD STATUS_THROWING = 0x100;
 constexpr DWORD STATUS_ALLY_CALL = 0x200000;
 constexpr int RANK_THREE = 2;
-constexpr int PROPERTY_BOARD_HEIGHT = 50016;
-constexpr int PROPERTY_CARD_HEIGHT = 50019;
 constexpr int TURN_BUTTON_GAP = 50;
 constexpr int PASS_MARK = 1;
 constexpr int YIELD_MARK = 2;
@@ -84,8 +83,8 @@ void CVkBrGameView::LayoutTurnButtons()
         return;
     int nLeft = 0, nTop = 0, nWidth = 0, nHeight = 0;
     GetLayout(&nLeft, &nTop, &nWidth, &nHeight);
-    const int a = GetIntProperty(PROPERTY_CARD_HEIGHT);
-    const int b = GetIntProperty(PROPERTY_BOARD_HEIGHT);
+    const int a = GetIntProperty(PROP_LARGE_HEIGHT);
+    const int b = GetIntProperty(PROP_BOARD_HEIGHT);
     const int e = IsOwnHandLarge() ? a / 3 : 0;
     const int cx = nLeft + nWidth / 2;
     const int y = nTop + nHeight - e - b - a - TURN_BUTTON_GAP;
@@ -153,13 +152,13 @@ void CVkBrGameView::CheckSelectedThrow(const int32_t* pList, int nSize, int nCou
 {
     m_nSelectedCount = nCount;
     Enable(m_pThrowButton, FALSE);
+    CVkBrTable* pRules = GetRules();
     const int nThrees = static_cast<int>(std::count_if(
         pList, pList + nSize, [](int32_t id) { return IsValidCardID(id) && GetCardRank(id, 0) == RANK_THREE; }));
     // The "3"s go out only all together, as the whole remaining hand.
     if (nThrees > 0 && nThrees != CountCards(GetApp()->GetChairNO(), CARD_STATE_HAND))
         return;
     UniteDetails details{};
-    CVkBrTable* pRules = GetRules();
     if (!pRules->GetUniteDetails(pList, UNITE_CARD_MAX, &details, 1))
         return;
     const TableInfo* pInfo = GetTableInfo();
@@ -168,8 +167,11 @@ void CVkBrGameView::CheckSelectedThrow(const int32_t* pList, int nSize, int nCou
         Enable(m_pThrowButton, TRUE);
         return;
     }
-    CardUnite last = pInfo->LastUnite;
-    Enable(m_pThrowButton, pRules->CompareCards(&last, &details.uniteCards[0]));
+    // The selection may be played when one of its readings beats the last throw.
+    const CardUnite last = pInfo->LastUnite;
+    const int nReadings = std::clamp(details.nUniteCount, 0, UNITE_DETAILS_MAX);
+    Enable(m_pThrowButton, std::any_of(details.uniteCards, details.uniteCards + nReadings,
+                                       [&](const CardUnite& next) { return pRules->CompareCards(&last, &next); }));
 }
 
 void CVkBrGameView::UpdateFindAllyButton(const int32_t*, int, int nCount)
@@ -177,12 +179,16 @@ void CVkBrGameView::UpdateFindAllyButton(const int32_t*, int, int nCount)
     Enable(m_pChoiceButtons[1], nCount == 3 || nCount == 4);
 }
 
-int CVkBrGameView::ThrowSelectedCards(const int32_t* pList, int)
+int CVkBrGameView::ThrowSelectedCards(const int32_t* pIds, int nCount)
 {
     StopAutoPass();
+    int32_t list[UNITE_CARD_MAX];
+    FillMinusOne(list, UNITE_CARD_MAX);
+    if (pIds)
+        std::copy(pIds, pIds + std::clamp(nCount, 0, UNITE_CARD_MAX), list);
     UniteDetails details{};
     CVkBrTable* pRules = GetRules();
-    if (!pRules->GetUniteDetails(pList, UNITE_CARD_MAX, &details, 1))
+    if (!pRules->GetUniteDetails(list, UNITE_CARD_MAX, &details, 1))
         return CARD_REQUEST_FAILED;
     const TableInfo* pInfo = GetTableInfo();
     if (pInfo->nLastThrowChair == -1) {

@@ -21,7 +21,7 @@ SettlementFacts CVkBrGameView::GetSettlementFacts()
 
 void CVkBrGameView::ShowResultBox()
 {
-    auto* pApp = dynamic_cast<CVkBrApp*>(GetApp());
+    CVkBrApp* pApp = CVkBrApp::Current();
     const TableInfo* pTable = GetTableInfo();
     if (!pApp || !pTable)
         return;
@@ -31,7 +31,7 @@ void CVkBrGameView::ShowResultBox()
 
 void CVkBrGameView::ShowPlayerResultBox()
 {
-    auto* pApp = dynamic_cast<CVkBrApp*>(GetApp());
+    CVkBrApp* pApp = CVkBrApp::Current();
     const TableInfo* pTable = GetTableInfo();
     if (!pApp || !pTable)
         return;

@@ -184,7 +184,7 @@ void CVkBrGameView::WriteSummaryLine(int nChair, int nScore)
 
 void CVkBrGameView::ShowRoundSummary()
 {
-    auto* pApp = dynamic_cast<CVkBrApp*>(GetApp());
+    auto* pApp = CVkBrApp::Current();
     if (!pApp)
         return;
     pApp->nSortType = m_nSortKind;
@@ -243,8 +243,10 @@ void CVkBrGameView::ShowRoundSummary()
     } else if (result.nEndFlag == 0 && bPlayer) {
         StartReadyClock(READY_AFTER_RESULT_MS);
         ShowPlayerResultBox();
+        CentreAndShow(m_pPlayerResultBox);
     } else {
         ShowResultBox();
+        CentreAndShow(m_pResultBox);
     }
     if (bPlayer && pApp->IsMatch() && !pApp->IsReplayMode())
         if (EventQueue* pQueue = GetGameFrameEventQueue()) {
@@ -252,6 +254,17 @@ void CVkBrGameView::ShowRoundSummary()
             const ObjectEvent reset{GetId(), EV_IDLE_RESET, 0, 0};
             Wait(static_cast<DWORD>(1000 * result.nNextStepWait), &reset);
         }
+}
+
+void CVkBrGameView::CentreAndShow(GameObject* pBox)
+{
+    if (!pBox)
+        return;
+    RECT rect{};
+    GetRect(&rect);
+    pBox->MoveTo((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    pBox->Show();
+    pBox->Refresh();
 }
 
 void CVkBrGameView::StartReadyClock(DWORD dwDelay)

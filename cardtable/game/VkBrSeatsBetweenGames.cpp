@@ -22,7 +22,7 @@ void CVkBrGameView::OnTableInfo()
 void CVkBrGameView::OnPlayerLeft(const PlayerRecord& record)
 {
     ClearChairBoard(record.nChairNO);
-    if (auto* pApp = dynamic_cast<CVkBrApp*>(GetApp()))
+    if (CVkBrApp* pApp = CVkBrApp::Current())
         pApp->GetVkBrGameData().ClearChairReady(record.nChairNO);
 }
 

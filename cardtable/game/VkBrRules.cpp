@@ -1,9 +1,0 @@
-#include "cardtable/game/VkBrRules.h"
-
-#include "rules/VkBrTable.h"
-
-CVkBrTable& GetVkBrRules()
-{
-    static CVkBrTable rules;
-    return rules;
-}
