@@ -51,11 +51,12 @@ TEST_F(TypedCommandsTest, EachCommandActsOnTheTable)
          }},
         {"/zlc", TRUE,
          [](NoticeApp& app, CVkBrGameView&) {
-             EXPECT_EQ(app.lines, (std::vector<std::string>{
-                                      "<size=16><c=255>【警告】您已经托管出牌<><size=16><c=16711680>8<><size=16><c=255>次，"
-                                      "再托管出牌<><size=16><c=16711680>5<><size=16><c=255>次将独自承担扣分。<><>\r\n",
-                                      "<size=16><c=255>【警告】您已经托管出牌超过<><size=16><c=16711680>10<><size=16>"
-                                      "<c=255>次，将独自承担输局扣分。<>\r\n"}));
+             EXPECT_EQ(app.lines,
+                       (std::vector<std::string>{
+                           "<size=16><c=255>【警告】您已经托管出牌<><size=16><c=16711680>8<><size=16><c=255>次，"
+                           "再托管出牌<><size=16><c=16711680>5<><size=16><c=255>次将独自承担扣分。<><>\r\n",
+                           "<size=16><c=255>【警告】您已经托管出牌超过<><size=16><c=16711680>10<><size=16>"
+                           "<c=255>次，将独自承担输局扣分。<>\r\n"}));
          }},
         {"/cardmaster", FALSE, [](NoticeApp& app, CVkBrGameView&) { EXPECT_TRUE(app.IsHallFlag40000()); }},
         {"/AutoPlay", TRUE,

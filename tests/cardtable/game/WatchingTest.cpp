@@ -230,3 +230,35 @@ TEST_F(WatchingTest, WatchedHandsOutOfBoundsOrWithTheButtonHiddenChangeNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WatchingTest, AnAnswerForAnotherWatcherOrNoChairLeavesTheCardsShown)
+{
+    const struct {
+        const char* what;
+        int nChair, nWatcher;
+        size_t nLines;
+    } cases[] = {
+        {"another watcher refused", 2, 5001, 1},
+        {"chair 5", 5, WATCHER_ID, 0},
+        {"chair -1", -1, WATCHER_ID, 0},
+    };
+    for (const auto& c : cases) {
+        WithTable([&](NoticeApp& app, CVkBrGameView& view) {
+            WatchChairTwo(app, view);
+            noticetest::GiveHiddenHand(view, 2, 5);
+            app.Dispatch(NOTIFY_WATCHED_CARDS, Bytes(Hand(2, 5)));
+            app.lines.clear();
+            SeeCardsAnswer answer{};
+            answer.nUserID = 1002;
+            answer.nChairNO = c.nChair;
+            answer.nWatcherID = c.nWatcher;
+            app.Dispatch(NOTIFY_SEE_CARDS_ANSWERED, Bytes(answer));
+            EXPECT_EQ(FaceUpCards(view, 2), 5) << c.what;
+            EXPECT_EQ(app.lines.size(), c.nLines) << c.what;
+        });
+    }
+}
+
+} // namespace
