@@ -85,7 +85,8 @@ DWORD CVkBrGameView::OnCardPressed(CCardSprite* pCard)
     if (!pCard)
         return 0;
     auto* pPressed = static_cast<CVkBrCard*>(pCard);
-    if ((GetTableInfo()->Start.dwStatus & STATUS_ALLY_CALL) && !pPressed->m_bGreyMark) {
+    const BOOL bOwn = IsOwnHandCard(pCard) && !IsWatching();
+    if ((GetTableInfo()->Start.dwStatus & STATUS_ALLY_CALL) && !pPressed->m_bGreyMark && bOwn) {
         const BOOL bSelect = !pPressed->m_bSelected;
         const int nSuit = GetCardSuit(pPressed->m_nCardID, 0);
         const int nNumber = GetCardNumber(pPressed->m_nCardID, 0);

@@ -74,7 +74,7 @@ BOOL CVkBrGameView::IsTableUnbeatable()
     int nBigJokers = 0;
     for (int i = 0; i < std::clamp(last.nCardCount, 0, UNITE_CARD_MAX); ++i) {
         const int nCard = last.nCardIDs[i];
-        if (nCard == pInfo->Start.nSpecialCard)
+        if (IsValidCardID(nCard) && nCard == pInfo->Start.nSpecialCard)
             return TRUE;
         if (GetCardOrder(nCard, 1, 0) == ORDER_BIG_JOKER)
             ++nBigJokers;

@@ -441,6 +441,13 @@ TEST_F(TableFlow, AutomaticPassWhenTheTableCannotBeBeaten)
             // The next case starts from a clean action.
             Notify(app, NOTIFY_CARDS_THROWN, ThrowOf(2, 2, {5}));
         }
+        // An empty entry of the throw is no called card, even before one is named.
+        info.Start.nSpecialCard = -1;
+        const size_t nBeforeHole = app.connection.Of(REQ_PASS_CARDS).size();
+        Notify(app, NOTIFY_CARDS_THROWN, ThrowOf((nOwn + 1) % 5, nOwn, {big1, -1}));
+        Advance(1100);
+        EXPECT_EQ(app.connection.Of(REQ_PASS_CARDS).size(), nBeforeHole);
+        info.Start.nSpecialCard = 30;
         // A pass pressed before the second is over stops the automatic one.
         Notify(app, NOTIFY_CARDS_THROWN, ThrowOf((nOwn + 1) % 5, nOwn, {big1, big2}));
         view.OnEvent(Event(view, 80000127));
@@ -973,5 +980,79 @@ TEST_F(TableFlow, SummaryNamesAreEscapedAndFilledByTheirOwnBytes)
         Advance(1500);
         ASSERT_NE(view.GetReadyClock(), nullptr);
         EXPECT_TRUE(view.GetReadyClock()->IsShown());
+    });
+}
+
+TEST_F(TableFlow, SortButtonsStartPressAndOneClockTick)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        // Sorting by size toggles 1 and 4 and comes back to 1 from a count sort; by count
+        // goes to 6, then toggles 6 and 5.
+        const struct {
+            DWORD dwEvent;
+            int nKind;
+        } steps[] = {{80000137, 4}, {80000137, 1}, {80000139, 6}, {80000139, 5}, {80000139, 6},
+                     {80000137, 1}, {80000137, 4}, {80000139, 6}, {80000139, 5}, {80000137, 1}};
+        for (const auto& s : steps) {
+            view.OnEvent(Event(view, s.dwEvent));
+            EXPECT_EQ(view.GetSortKind(), s.nKind) << s.dwEvent;
+        }
+
+        // A start press while the table plays only hides the button.
+        Table(app).Start.dwStatus = 0x101;
+        view.GetStartButton()->Show();
+        view.OnEvent(Event(view, 80000004));
+        EXPECT_FALSE(view.GetStartButton()->IsShown());
+        EXPECT_TRUE(app.connection.Of(201160).empty());
+        // Between games it asks the server to start.
+        Table(app).Start.dwStatus = 0;
+        view.OnEvent(Event(view, 80000004));
+        EXPECT_EQ(app.connection.Of(201160).size(), 1u);
+
+        // Starting the clock twice leaves one tick a second.
+        Table(app).Start.dwStatus = 0x101;
+        view.SetTurnChair(2, 30);
+        view.StartClockTimer();
+        view.StartClockTimer();
+        Advance(3300);
+        EXPECT_EQ(view.GetClock()->GetValue(), 27);
+    });
+}
+
+TEST_F(TableFlow, VoicePhraseLockAndOpenPlayChoices)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        ObjectEvent pick = Event(view, 80000163);
+        pick.param1 = 7;
+        view.OnEvent(pick);
+        view.OnEvent(pick); // locked: ignored
+        auto phrases = app.connection.Of(GR_VOICE_PHRASE);
+        ASSERT_EQ(phrases.size(), 1u);
+        EXPECT_EQ(phrases[0].size(), 8u);
+        EXPECT_EQ(WordOf(phrases[0], 0), app.GetChairNO());
+        EXPECT_EQ(WordOf(phrases[0], 1), 7);
+        Advance(1600);
+        // A watcher's pick sends nothing but locks the box as well.
+        app.bLookOn = TRUE;
+        view.OnEvent(pick);
+        app.bLookOn = FALSE;
+        view.OnEvent(pick);
+        EXPECT_EQ(app.connection.Of(GR_VOICE_PHRASE).size(), 1u);
+        Advance(1600);
+        view.OnEvent(pick);
+        EXPECT_EQ(app.connection.Of(GR_VOICE_PHRASE).size(), 2u);
+
+        // The open and dark buttons of both pairs send the 24-byte choice.
+        for (DWORD dwEvent : {80000158u, 80000159u, 80000160u, 80000161u})
+            view.OnEvent(Event(view, dwEvent));
+        const auto choices = app.connection.Of(GR_OPEN_PLAY);
+        ASSERT_EQ(choices.size(), 4u);
+        const int32_t expected[4] = {1, 2, 1, 2};
+        for (int i = 0; i < 4; ++i) {
+            OpenPlayRecord record{};
+            record.nChoice = expected[i];
+            record.nChair = app.GetChairNO();
+            EXPECT_EQ(choices[i], std::string(reinterpret_cast<const char*>(&record), sizeof record)) << i;
+        }
     });
 }
