@@ -35,7 +35,6 @@ constexpr int TEXT_LINE_STEP = 14;
 constexpr double FACE_RAISE = 14.0 - 24.0;
 // The faces follow the text canvas's moves, showing and hiding.
 constexpr DWORD LINK_FACE = 0x1900a2;
-constexpr double DEPTH_STEP = 0.0000001;
 
 bool IsFaceCode(const char* pszCode)
 {
@@ -239,7 +238,7 @@ int CVkBrPlayerBoard::AddChatFace(const std::string& image, int* pX, int* pY)
         return 0;
     PictureObject* pFace = CreatePicture(face);
     m_pBubbleText->AddChild(pFace, LINK_FACE);
-    pFace->SetDepth(m_pBubbleText->GetDepth() + DEPTH_STEP);
+    pFace->SetDepth(m_pBubbleText->GetDepthAbove());
     pFace->MoveTo(cx, cy);
     pFace->Refresh();
     AnimateFrames(pFace, 0, -1, 0, 0, nullptr);

@@ -22,7 +22,6 @@ constexpr COLORREF VOICE_KEY = 0xFF00FF;
 constexpr COLORREF VOICE_TEXT_COLOUR = 12002857;
 constexpr DWORD VOICE_BOX_FLAG = 0x100;
 constexpr double VOICE_BOX_DEPTH = 10000.0;
-constexpr double DEPTH_STEP = 0.0000001;
 // The close button follows the box's moves, showing and hiding.
 constexpr DWORD LINK_FOLLOW_BOX = 0x1bc0eb;
 constexpr DWORD EV_VOICE_BOX_DRAG = 19840331;
@@ -66,7 +65,7 @@ void CVkBrGameView::CreateVoiceBox()
     const ObjectEvent close{GetId(), EV_VOICE_CLOSE, 0, 0};
     pClose->Create(&image, &close, 0, 0);
     pClose->MoveTo(pBox->GetRight() - CLOSE_FROM_RIGHT, pBox->GetTop() + CLOSE_FROM_TOP);
-    pClose->SetDepth(pBox->GetDepth() + DEPTH_STEP);
+    pClose->SetDepth(pBox->GetDepthAbove());
     pClose->SetSound(1, "SndTouchButton");
     pClose->SetSound(2, "SndHitButton");
     pBox->AddChild(pClose, LINK_FOLLOW_BOX);
