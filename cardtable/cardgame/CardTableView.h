@@ -289,4 +289,11 @@ public:
 
 protected:
     CGameInfoBox m_GameInfoBox{this};
+
+    //---- Watching, presence and the typed commands ----
+public:
+    // The trustee flag alone, with no button, board or chat: 0 becomes 1, anything else 0.
+    void ToggleAutoPlayFlag() { m_bAutoPlay = m_bAutoPlay == 0 ? 1 : 0; }
+    int GetAutoPlayFlag() const { return m_bAutoPlay; }
+    void OnCharacterChanged(const void* pNotice) override;
 };

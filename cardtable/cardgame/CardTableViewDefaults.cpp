@@ -18,21 +18,13 @@ void CCardTableView::OnClockTick() {}
 void CCardTableView::OnAutoPlayClicked() {}
 void CCardTableView::SetAutoPlay(BOOL) {}
 void CCardTableView::ApplySoundSetting() {}
-void CCardTableView::AskToSeeCards() {}
-void CCardTableView::ReplySeeCardsRequest(int, int) {}
 void CCardTableView::SortByCount() {}
 void CCardTableView::SortBySize() {}
 
-void CCardTableView::OnPlayerStarted(int) {}
 void CCardTableView::ShowGameHeader() {}
-void CCardTableView::OnPlayerOffline(int) {}
 void CCardTableView::OnSeeCardsReply(const SeeCardsAnswer&) {}
-void CCardTableView::ShowSeeCardsRequest(int, const BYTE*, int) {}
-void CCardTableView::OnPlayerNotify(int, const BYTE*, int) {}
-void CCardTableView::OnWatchNotify(int, const BYTE*, int) {}
 void CCardTableView::OnCardsThrown(const CardsThrow&) {}
 void CCardTableView::OnPlayerPassed(const CardsPass&) {}
-void CCardTableView::OnShowWatchedCards(const WatchedCardsNotice&) {}
 void CCardTableView::OnAutoPlayStarted(int) {}
 void CCardTableView::OnAutoPlayEnded(int) {}
 
@@ -58,7 +50,6 @@ void CCardTableView::OnAutoThrowTick() {}
 void CCardTableView::UpdateThrowButton() {}
 void CCardTableView::SetHandCards(int, const int32_t*, int) {}
 int CCardTableView::ThrowSelectedCards(const int32_t*, int) { return 10100; }
-BOOL CCardTableView::HasVisibleWatchedCards() { return FALSE; }
 BOOL CCardTableView::IsPartnerChair(int) { return FALSE; }
 void CCardTableView::SetCardSizeProperties(int, int) {}
 void CCardTableView::SetTurnChair(int, int) {}

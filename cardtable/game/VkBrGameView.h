@@ -337,4 +337,12 @@ protected:
     CSettlementBox m_SettlementBox{this};
     CPlayerResultBox m_PlayerResult{this};
     CRulesPanel m_RulesPanel{this};
+
+    //---- Voice phrases, chat bubbles and see-cards answers ----
+public:
+    // The answer line for everybody; a refused watcher's view of the hand turns face down.
+    void OnSeeCardsReply(const SeeCardsAnswer& answer) override;
+    // The sound of the phrase in the speaker's voice (a man's without a record).
+    static std::string GetVoiceSound(const PlayerRecord* pSpeaker, int nPhrase);
+    GameObject* GetVoiceBox() const { return m_pVoiceBox; }
 };

@@ -290,6 +290,7 @@ public:
     int GetRoomConfigWord() const override { return m_RoomInfo.nConfigWord; }
     int GetRoomConfigWord3() const override { return m_RoomInfo.nConfigWord3; }
     DWORD GetHallFlags() const { return m_RoomInfo.dwHallFlags; }
+    void SetHallFlags(DWORD dwFlags) { m_RoomInfo.dwHallFlags = dwFlags; }
     // The word 536 bytes into the room and table records, which is the table block's byte 92.
     int GetRoomWord536() const { return m_TableBlock.nReserved16[(536 - sizeof(RoomInfo) - 16) / 4]; }
     int GetRoomNoticeWord() const { return m_RoomInfo.nNoticeWord; }
