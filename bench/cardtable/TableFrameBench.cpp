@@ -179,8 +179,7 @@ bool TableComplete(CVkBrGameView& view)
         GameObject* pBar = g_table.objects->FindObjectByName(pszBar);
         nBars += pBar && pBar->IsShown() ? 1 : 0;
     }
-    if (nCards == VKBR_CARDS && nBoards == VKBR_CHAIRS && side.right > side.left && nBars == 3 &&
-        nLines >= VKBR_CHAIRS)
+    if (nCards == VKBR_CARDS && nBoards == VKBR_CHAIRS && side.right > side.left && nBars == 3 && nLines >= VKBR_CHAIRS)
         return true;
     std::fprintf(stderr,
                  "table incomplete: %d of %d cards, %d of %d boards, side column %d wide with %d of 3 bars "
