@@ -156,13 +156,7 @@ void InputModule::OnLButtonUp(LONG x, LONG y, DWORD)
     POINT point{x, y};
     UpdatePosition(&point);
     m_state.dwFlags &= ~(INPUT_FLAG_LEFT_HELD | INPUT_FLAG_HOVER_SENT);
-    PostInputEvent(EVENT_LBUTTON_UP, m_dwListenerId);
-    PostInputEvent(EVENT_BUTTON_RELEASED, m_dwListenerId);
-    PostInputEvent(EVENT_LBUTTON_UP, m_state.dwHoverId);
-    if (IsPointOnObject(point.x, point.y, m_state.dwHoverId)) {
-        PostInputEvent(EVENT_LCLICK, m_state.dwHoverId);
-        PostInputEvent(EVENT_BUTTON_RELEASED, m_state.dwHoverId);
-    }
+    PostRelease(point, EVENT_LBUTTON_UP, EVENT_LCLICK);
     TrackHover(point.x, point.y);
 }
 
@@ -185,9 +179,7 @@ void InputModule::OnRButtonDown(LONG x, LONG y, DWORD)
         return;
     POINT point{x, y};
     UpdatePosition(&point);
-    m_state.dwFlags |= INPUT_FLAG_RIGHT_HELD;
-    m_state.dwFlags &= ~INPUT_FLAG_HOVER_SENT;
-    RaiseToListenerAnd(EVENT_RBUTTON_DOWN, m_state.dwHoverId);
+    PressButton(INPUT_FLAG_RIGHT_HELD, EVENT_RBUTTON_DOWN);
 }
 
 void InputModule::OnRButtonUp(LONG x, LONG y, DWORD)
@@ -197,13 +189,7 @@ void InputModule::OnRButtonUp(LONG x, LONG y, DWORD)
     POINT point{x, y};
     UpdatePosition(&point);
     m_state.dwFlags &= ~(INPUT_FLAG_RIGHT_HELD | INPUT_FLAG_HOVER_SENT);
-    PostInputEvent(EVENT_RBUTTON_UP, m_dwListenerId);
-    PostInputEvent(EVENT_BUTTON_RELEASED, m_dwListenerId);
-    PostInputEvent(EVENT_RBUTTON_UP, m_state.dwHoverId);
-    if (IsPointOnObject(point.x, point.y, m_state.dwHoverId)) {
-        PostInputEvent(EVENT_RCLICK, m_state.dwHoverId);
-        PostInputEvent(EVENT_BUTTON_RELEASED, m_state.dwHoverId);
-    }
+    PostRelease(point, EVENT_RBUTTON_UP, EVENT_RCLICK);
 }
 
 void InputModule::OnMButtonDown(LONG x, LONG y, DWORD)
@@ -212,9 +198,7 @@ void InputModule::OnMButtonDown(LONG x, LONG y, DWORD)
         return;
     POINT point{x, y};
     UpdatePosition(&point);
-    m_state.dwFlags |= INPUT_FLAG_MIDDLE_HELD;
-    m_state.dwFlags &= ~INPUT_FLAG_HOVER_SENT;
-    RaiseToListenerAnd(EVENT_MBUTTON, m_state.dwHoverId);
+    PressButton(INPUT_FLAG_MIDDLE_HELD, EVENT_MBUTTON);
 }
 
 void InputModule::OnMButtonUp(LONG x, LONG y, DWORD)
@@ -500,6 +484,24 @@ void InputModule::RaiseToListenerAnd(DWORD eventId, DWORD objectId)
 {
     PostInputEvent(eventId, m_dwListenerId);
     PostInputEvent(eventId, objectId);
+}
+
+void InputModule::PressButton(DWORD heldFlag, DWORD eventId)
+{
+    m_state.dwFlags |= heldFlag;
+    m_state.dwFlags &= ~INPUT_FLAG_HOVER_SENT;
+    RaiseToListenerAnd(eventId, m_state.dwHoverId);
+}
+
+void InputModule::PostRelease(const POINT& point, DWORD upEvent, DWORD clickEvent)
+{
+    PostInputEvent(upEvent, m_dwListenerId);
+    PostInputEvent(EVENT_BUTTON_RELEASED, m_dwListenerId);
+    PostInputEvent(upEvent, m_state.dwHoverId);
+    if (IsPointOnObject(point.x, point.y, m_state.dwHoverId)) {
+        PostInputEvent(clickEvent, m_state.dwHoverId);
+        PostInputEvent(EVENT_BUTTON_RELEASED, m_state.dwHoverId);
+    }
 }
 
 bool InputModule::TakeLive(std::vector<const void*>& live, const void* block)
