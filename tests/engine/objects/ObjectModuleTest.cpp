@@ -1,7 +1,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/modules/object/DirtyRectList.h"
-#include "engine/modules/object/RenderFrameRelease.h"
 #include "engine/modules/paint/RenderFrame.h"
+#include "engine/modules/paint/RenderFrameRelease.h"
 #include "engine/modules/paint/Sprite.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/PictureObject.h"
