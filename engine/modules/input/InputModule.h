@@ -135,6 +135,9 @@ private:
     GameObject* FindObject(DWORD id);
     // Raises the event to the listener and then to the object.
     void RaiseToListenerAnd(DWORD eventId, DWORD objectId);
+    // False while input is off. Else `point` is the mouse message's client point in view
+    // coordinates, now the module's position (UpdatePosition).
+    bool TakeMousePoint(LONG x, LONG y, POINT& point);
     // A right or middle press: its held flag on, a new hover due, the event raised to the
     // listener and the hovered object.
     void PressButton(DWORD heldFlag, DWORD eventId);
