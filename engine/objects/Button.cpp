@@ -32,8 +32,7 @@ void Button::Create(const ImageRef* image, const ObjectEvent* clickEvent, DWORD 
     m_pPicture->BringToTop();
     m_pPicture->AddFlags(pictureFlags);
     SetTarget(m_pPicture, LINK_PART);
-    for (DWORD id : {EVENT_MOUSE_ENTER, EVENT_MOUSE_LEAVE, EVENT_LBUTTON_DOWN, EVENT_LCLICK})
-        m_pPicture->BindEvent(id, GetId(), id, 0, 0);
+    BindButtonEvents(*m_pPicture, GetId());
     if (buttonFlags & BUTTON_ENTER_KEY) {
         // The focusable flag goes where the focus search reads a control's flags: on the
         // picture, which also receives the key binding through its link.
@@ -57,12 +56,10 @@ DWORD Button::OnEvent(const ObjectEvent& event)
     case EVENT_LBUTTON_DOWN:
         OnMouseDown();
         return 0;
-    case EVENT_LCLICK: {
-        const InputState* state = EventInputState(*this, event);
-        if (state && HitTest(state->x, state->y) && IsInputEnabled())
+    case EVENT_LCLICK:
+        if (IsClickOnControl(*this, event))
             OnClick();
         return 0;
-    }
     case EVENT_KEY_DOWN: {
         const InputState* state = EventInputState(*this, event);
         if (state && state->dwKeyDown == KEY_ENTER && IsInputEnabled())
@@ -71,10 +68,7 @@ DWORD Button::OnEvent(const ObjectEvent& event)
     }
     case EVENT_CONTROL_ENABLED:
         if (m_pPicture) {
-            InputState state{};
-            GetInputState(&state);
-            m_pPicture->SetFrame(state.dwHoverId != 0 && state.dwHoverId == m_pPicture->GetId() ? FRAME_HOVER
-                                                                                                : FRAME_NORMAL);
+            m_pPicture->SetFrame(IsHoverTarget(*this, *m_pPicture) ? FRAME_HOVER : FRAME_NORMAL);
             m_pPicture->EnableInput(TRUE);
             m_pPicture->Refresh();
         }

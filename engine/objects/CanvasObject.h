@@ -149,6 +149,9 @@ private:
     // DrawImage of a copy of ref with its source rows (or columns) replaced.
     void DrawSourceRows(const ImageRef& ref, int32_t sourceY, int32_t sourceHeight, int32_t y, int32_t height);
     void DrawSourceColumns(const ImageRef& ref, int32_t sourceX, int32_t sourceWidth, int32_t x, int32_t width);
+    // The image's two caps (half its frame plus the anchor on that axis) kept and its middle
+    // stretched over the object's height (vertical) or width.
+    void StretchAlong(const ImageRef& ref, bool vertical);
 
     Sprite m_sprite;
     BYTE* m_pPixels = nullptr; // malloc'd; owned through the record

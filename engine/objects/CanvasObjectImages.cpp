@@ -80,37 +80,32 @@ void CanvasObject::DrawSourceColumns(const ImageRef& ref, int32_t sourceX, int32
     DrawImage(&part, x, 0, width, 0, 0.0, 1.0);
 }
 
-void CanvasObject::StretchVertical(ImageRef ref)
-{
-    if (!ref.record)
-        return;
-    const int32_t h = static_cast<int32_t>(GetHeight());
-    const int32_t cap = (ref.height + 1) / 2 + ref.record->anchorY;
-    if (h > 2 * cap) {
-        DrawSourceRows(ref, 0, cap, 0, cap);
-        DrawSourceRows(ref, cap, ref.record->height - 2 * cap, cap, h - 2 * cap);
-        DrawSourceRows(ref, ref.height - cap, cap, h - cap, cap);
-    } else {
-        const int32_t t = (h + 1) / 2, b = h - t;
-        DrawSourceRows(ref, 0, t, 0, t);
-        DrawSourceRows(ref, ref.height - b, b, h - b, b);
-    }
-}
+void CanvasObject::StretchVertical(ImageRef ref) { StretchAlong(ref, true); }
 
-void CanvasObject::StretchHorizontal(ImageRef ref)
+void CanvasObject::StretchHorizontal(ImageRef ref) { StretchAlong(ref, false); }
+
+void CanvasObject::StretchAlong(const ImageRef& ref, bool vertical)
 {
     if (!ref.record)
         return;
-    const int32_t w = static_cast<int32_t>(GetWidth());
-    const int32_t cap = (ref.width + 1) / 2 + ref.record->anchorX;
-    if (w > 2 * cap) {
-        DrawSourceColumns(ref, 0, cap, 0, cap);
-        DrawSourceColumns(ref, cap, ref.record->width - 2 * cap, cap, w - 2 * cap);
-        DrawSourceColumns(ref, ref.width - cap, cap, w - cap, cap);
+    const int32_t whole = static_cast<int32_t>(vertical ? GetHeight() : GetWidth());
+    const int32_t refLength = vertical ? ref.height : ref.width;
+    const int32_t recordLength = vertical ? ref.record->height : ref.record->width;
+    const int32_t cap = (refLength + 1) / 2 + (vertical ? ref.record->anchorY : ref.record->anchorX);
+    auto draw = [&](int32_t source, int32_t sourceLength, int32_t at, int32_t length) {
+        if (vertical)
+            DrawSourceRows(ref, source, sourceLength, at, length);
+        else
+            DrawSourceColumns(ref, source, sourceLength, at, length);
+    };
+    if (whole > 2 * cap) {
+        draw(0, cap, 0, cap);
+        draw(cap, recordLength - 2 * cap, cap, whole - 2 * cap);
+        draw(refLength - cap, cap, whole - cap, cap);
     } else {
-        const int32_t t = (w + 1) / 2, b = w - t;
-        DrawSourceColumns(ref, 0, t, 0, t);
-        DrawSourceColumns(ref, ref.width - b, b, w - b, b);
+        const int32_t t = (whole + 1) / 2, b = whole - t;
+        draw(0, t, 0, t);
+        draw(refLength - b, b, whole - b, b);
     }
 }
 

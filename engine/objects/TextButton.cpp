@@ -1,6 +1,5 @@
 #include "engine/objects/TextButton.h"
 
-#include "engine/modules/input/InputState.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/WidgetSupport.h"
@@ -26,8 +25,7 @@ CanvasObject* TextButton::Create(const char* text, int32_t width, int32_t height
     m_pCanvas->EnableInput(TRUE);
     m_pCanvas->Refresh();
     SetTarget(m_pCanvas, LINK_PART);
-    for (DWORD id : {EVENT_MOUSE_ENTER, EVENT_MOUSE_LEAVE, EVENT_LBUTTON_DOWN, EVENT_LCLICK})
-        m_pCanvas->BindEvent(id, GetId(), id, 0, 0);
+    BindButtonEvents(*m_pCanvas, GetId());
     if (event)
         m_clickEvent = *event;
     Draw(TEXT_BUTTON_NORMAL);
@@ -46,18 +44,13 @@ DWORD TextButton::OnEvent(const ObjectEvent& event)
     case EVENT_LBUTTON_DOWN:
         OnMouseDown();
         return 0;
-    case EVENT_LCLICK: {
-        const InputState* state = EventInputState(*this, event);
-        if (state && HitTest(state->x, state->y) && IsInputEnabled())
+    case EVENT_LCLICK:
+        if (IsClickOnControl(*this, event))
             OnClick();
         return 0;
-    }
     case EVENT_CONTROL_ENABLED:
         if (m_pCanvas) {
-            InputState state{};
-            GetInputState(&state);
-            Draw(state.dwHoverId != 0 && state.dwHoverId == m_pCanvas->GetId() ? TEXT_BUTTON_HOVER
-                                                                               : TEXT_BUTTON_NORMAL);
+            Draw(IsHoverTarget(*this, *m_pCanvas) ? TEXT_BUTTON_HOVER : TEXT_BUTTON_NORMAL);
             m_pCanvas->EnableInput(TRUE);
             m_pCanvas->Refresh();
         }

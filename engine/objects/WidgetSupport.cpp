@@ -1,5 +1,6 @@
 #include "engine/objects/WidgetSupport.h"
 
+#include "engine/modules/input/InputState.h"
 #include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/UIObject.h"
@@ -9,6 +10,25 @@ const InputState* EventInputState(GameObject& object, const ObjectEvent& event)
 {
     ObjectModule* module = object.GetModule();
     return module ? module->FindInputState(event.param2) : nullptr;
+}
+
+void BindButtonEvents(GameObject& target, DWORD controlId)
+{
+    for (DWORD id : {EVENT_MOUSE_ENTER, EVENT_MOUSE_LEAVE, EVENT_LBUTTON_DOWN, EVENT_LCLICK})
+        target.BindEvent(id, controlId, id, 0, 0);
+}
+
+bool IsClickOnControl(GameObject& control, const ObjectEvent& event)
+{
+    const InputState* state = EventInputState(control, event);
+    return state && control.HitTest(state->x, state->y) && control.IsInputEnabled();
+}
+
+bool IsHoverTarget(UIObject& control, GameObject& target)
+{
+    InputState state{};
+    control.GetInputState(&state);
+    return state.dwHoverId != 0 && state.dwHoverId == target.GetId();
 }
 
 void ShowWidgetHandCursor(UIObject& object, bool hand)

@@ -12,6 +12,17 @@ struct InputState;
 // the word is no such copy.
 const InputState* EventInputState(GameObject& object, const ObjectEvent& event);
 
+// Binds the pointer events a button answers (enter, leave, press, click) on its drawn
+// target to the control, each under its own event id.
+void BindButtonEvents(GameObject& target, DWORD controlId);
+
+// Whether a bound click lands on the control (its hit test at the click's point) while the
+// control takes input.
+bool IsClickOnControl(GameObject& control, const ObjectEvent& event);
+
+// Whether the input module's hovered object, as the control reads it, is `target`.
+bool IsHoverTarget(UIObject& control, GameObject& target);
+
 // The hand cursor on (hand) or off: through the object named "object_cursor" when it
 // exists, else the system hand or arrow cursor.
 void ShowWidgetHandCursor(UIObject& object, bool hand);

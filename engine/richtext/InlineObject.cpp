@@ -10,7 +10,6 @@ constexpr DWORD FRAME_NORMAL = 0;
 constexpr DWORD FRAME_HOVER = 1;
 constexpr DWORD FRAME_PRESSED = 2;
 constexpr DWORD FRAME_DISABLED = 3;
-constexpr DWORD BUTTON_EVENTS[] = {EVENT_MOUSE_ENTER, EVENT_MOUSE_LEAVE, EVENT_LBUTTON_DOWN, EVENT_LCLICK};
 } // namespace
 
 PictureObject* InlineObject::MakePicture(const ImageRef& ref, int32_t width, int32_t height)
@@ -46,8 +45,7 @@ DWORD InlineObject::CreateButton(const char* name, DWORD targetId, int32_t width
 {
     m_dwTargetId = targetId;
     if (PictureObject* picture = MakePicture(GetImageRef(name, 0), width, height)) {
-        for (DWORD id : BUTTON_EVENTS)
-            picture->AddEventBinding(id, ObjectEvent{GetId(), id, 0, 0});
+        BindButtonEvents(*picture, GetId());
         SetTarget(picture, LINK_PART);
     }
     m_strDescription = "[按钮]";

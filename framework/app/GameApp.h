@@ -412,6 +412,8 @@ protected:
     CGameFrameWnd* m_pMainFrame = nullptr;
 
 private:
+    // A failed entry or login: its error shown for a moment, then the frame closed; FALSE.
+    BOOL FailEntry(const std::string& strError);
     // The box asking for a safe-box transfer, its answer to the input bar; none without one.
     void OfferSafeBoxTransfer(LPCSTR lpszText, int nLimit);
     // Event {0, id, 0, 0} to the object of that name among the system layer's objects.

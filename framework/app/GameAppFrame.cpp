@@ -162,13 +162,8 @@ BOOL CGameApp::EnterGame()
         return TRUE;
     CGameConnection* pConnection = GetConnection();
     std::string strError;
-    if (!pConnection || !pConnection->EnterGame(strError)) {
-        ShowWaitText(strError.c_str(), TRUE);
-        Sleep(ENTER_FAILURE_PAUSE_MS);
-        if (m_pMainFrame)
-            PostMessageA(m_pMainFrame->GetSafeHwnd(), WM_CLOSE, 0, 0);
-        return FALSE;
-    }
+    if (!pConnection || !pConnection->EnterGame(strError))
+        return FailEntry(strError);
     ShowWaitText("", FALSE);
     if (m_pMainFrame)
         m_pMainFrame->StartDefaultStatisticsTimer();
@@ -181,15 +176,19 @@ BOOL CGameApp::EnterMatch()
         return TRUE;
     CGameConnection* pConnection = GetConnection();
     std::string strError;
-    if (!pConnection || !pConnection->Login(strError)) {
-        ShowWaitText(strError.c_str(), TRUE);
-        Sleep(ENTER_FAILURE_PAUSE_MS);
-        if (m_pMainFrame)
-            PostMessageA(m_pMainFrame->GetSafeHwnd(), WM_CLOSE, 0, 0);
-        return FALSE;
-    }
+    if (!pConnection || !pConnection->Login(strError))
+        return FailEntry(strError);
     ShowWaitText("", FALSE);
     return TRUE;
+}
+
+BOOL CGameApp::FailEntry(const std::string& strError)
+{
+    ShowWaitText(strError.c_str(), TRUE);
+    Sleep(ENTER_FAILURE_PAUSE_MS);
+    if (m_pMainFrame)
+        PostMessageA(m_pMainFrame->GetSafeHwnd(), WM_CLOSE, 0, 0);
+    return FALSE;
 }
 
 void CGameApp::CloseWithNotice(LPCSTR lpszText)

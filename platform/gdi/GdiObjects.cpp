@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 namespace gdi {
 namespace {
@@ -88,6 +89,16 @@ HBITMAP StockBitmap()
 {
     static HBITMAP bitmap = AddStock(std::make_unique<HBITMAP__>(1, 1, true));
     return bitmap;
+}
+
+// Sets one of the DC's colours to the low 24 bits of `color`; the old one, CLR_INVALID for
+// an unknown DC.
+COLORREF ExchangeDcColor(HDC hdc, COLORREF HDC__::*field, COLORREF color)
+{
+    HDC__* dc = FindDc(hdc);
+    if (dc == nullptr)
+        return CLR_INVALID;
+    return std::exchange(dc->*field, color & 0xFFFFFF);
 }
 
 } // namespace
@@ -175,25 +186,9 @@ BOOL DeleteObject(HGDIOBJ obj)
     return FALSE;
 }
 
-COLORREF SetBkColor(HDC hdc, COLORREF color)
-{
-    HDC__* dc = gdi::FindDc(hdc);
-    if (dc == nullptr)
-        return CLR_INVALID;
-    COLORREF previous = dc->bkColor;
-    dc->bkColor = color & 0xFFFFFF;
-    return previous;
-}
+COLORREF SetBkColor(HDC hdc, COLORREF color) { return gdi::ExchangeDcColor(hdc, &HDC__::bkColor, color); }
 
-COLORREF SetTextColor(HDC hdc, COLORREF color)
-{
-    HDC__* dc = gdi::FindDc(hdc);
-    if (dc == nullptr)
-        return CLR_INVALID;
-    COLORREF previous = dc->textColor;
-    dc->textColor = color & 0xFFFFFF;
-    return previous;
-}
+COLORREF SetTextColor(HDC hdc, COLORREF color) { return gdi::ExchangeDcColor(hdc, &HDC__::textColor, color); }
 
 int SetBkMode(HDC hdc, int mode)
 {

@@ -166,6 +166,23 @@ bool SaveStore(const std::string& file, const IniDocument& doc)
     return ReplaceWholeFile(file, doc.Serialize(), 0600);
 }
 
+// Reads the store under its file lock, as another process (a player and a watcher) may change
+// it between our read and write; `change(doc)` edits it and says whether it changed anything,
+// which is then written back. The caller holds the store's lock.
+template <typename Change> LSTATUS ChangeStore(const Store& s, Change change)
+{
+    const std::string file = StoreFile(s);
+    if (file.empty())
+        return ERROR_PATH_NOT_FOUND;
+    const StoreLock storeLock(file);
+    if (!storeLock.Held())
+        return ERROR_ACCESS_DENIED;
+    IniDocument doc = IniDocument::Parse(ReadWholeFile(file));
+    if (change(doc) && !SaveStore(file, doc))
+        return ERROR_ACCESS_DENIED;
+    return ERROR_SUCCESS;
+}
+
 } // namespace
 
 void SetRegistryFile(const std::string& posixPath)
@@ -205,19 +222,14 @@ LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM,
     if (!KeyPath(s, hKey, base))
         return ERROR_INVALID_HANDLE;
     std::vector<std::string> levels = LevelPaths(base, lpSubKey);
-    const std::string file = StoreFile(s);
-    if (file.empty())
-        return ERROR_PATH_NOT_FOUND;
-    // Another process (a player and a watcher) may change the store between our read and write.
-    const StoreLock storeLock(file);
-    if (!storeLock.Held())
-        return ERROR_ACCESS_DENIED;
-    IniDocument doc = IniDocument::Parse(ReadWholeFile(file));
     bool created = false;
-    for (const std::string& level : levels)
-        created = doc.AddSection(level) || created;
-    if (created && !SaveStore(file, doc))
-        return ERROR_ACCESS_DENIED;
+    const LSTATUS status = ChangeStore(s, [&](IniDocument& doc) {
+        for (const std::string& level : levels)
+            created = doc.AddSection(level) || created;
+        return created;
+    });
+    if (status != ERROR_SUCCESS)
+        return status;
     if (lpdwDisposition != nullptr)
         *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     *phkResult = OpenHandle(s, levels.empty() ? base : levels.back());
@@ -233,16 +245,10 @@ LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const
     std::string path;
     if (!KeyPath(s, hKey, path))
         return ERROR_INVALID_HANDLE;
-    const std::string file = StoreFile(s);
-    if (file.empty())
-        return ERROR_PATH_NOT_FOUND;
-    const StoreLock storeLock(file);
-    if (!storeLock.Held())
-        return ERROR_ACCESS_DENIED;
-    IniDocument doc = IniDocument::Parse(ReadWholeFile(file));
-    if (!doc.SetValue(path, ValueName(lpValueName), EncodeData(dwType, lpData, cbData)))
-        return ERROR_SUCCESS; // already so
-    return SaveStore(file, doc) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    // An unchanged value (already so) is not written.
+    return ChangeStore(s, [&](IniDocument& doc) {
+        return doc.SetValue(path, ValueName(lpValueName), EncodeData(dwType, lpData, cbData));
+    });
 }
 
 LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)

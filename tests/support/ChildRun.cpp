@@ -1,5 +1,7 @@
 #include "tests/support/ChildRun.h"
 
+#include "platform/win/internal/Spawn.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,15 +14,6 @@ extern char** environ;
 namespace qrwtest {
 
 namespace {
-
-std::vector<char*> Pointers(std::vector<std::string>& texts)
-{
-    std::vector<char*> pointers;
-    for (std::string& text : texts)
-        pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -50,7 +43,7 @@ ChildRun::ChildRun(const std::vector<std::string>& args, const Options& options)
         return;
     std::vector<std::string> argv = args;
     std::vector<std::string> environment = Environment(options);
-    std::vector<char*> a = Pointers(argv), e = Pointers(environment);
+    std::vector<char*> a = winimpl::CStringPointers(argv), e = winimpl::CStringPointers(environment);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (options.bInput)

@@ -1,5 +1,7 @@
 #include "tests/support/XServerShot.h"
 
+#include "platform/win/internal/Spawn.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,10 +19,7 @@ namespace {
 // Starts argv[0] with the given file actions; -1 when it cannot start.
 pid_t StartProgram(std::vector<std::string> args, const posix_spawn_file_actions_t* actions)
 {
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = winimpl::CStringPointers(args);
     pid_t pid;
     return posix_spawn(&pid, argv[0], actions, nullptr, argv.data(), environ) == 0 ? pid : -1;
 }

@@ -98,19 +98,17 @@ void InputModule::Update()
 
 void InputModule::OnMouseMove(LONG x, LONG y, DWORD)
 {
-    if (!m_bEnabled)
+    POINT point;
+    if (!TakeMousePoint(x, y, point))
         return;
-    POINT point{x, y};
-    UpdatePosition(&point);
     HandleMove(point.x, point.y);
 }
 
 LRESULT InputModule::OnMouseWheel(LONG x, LONG y, DWORD delta, DWORD)
 {
-    if (!m_bEnabled)
+    POINT point;
+    if (!TakeMousePoint(x, y, point))
         return 0;
-    POINT point{x, y};
-    UpdatePosition(&point);
     const SHORT turn = static_cast<SHORT>(LOWORD(delta));
     if (turn > 0)
         RaiseToListenerAnd(EVENT_WHEEL_AWAY, m_state.dwFocusId);
@@ -125,10 +123,9 @@ void InputModule::OnLButtonDown(LONG x, LONG y, DWORD)
         RaiseToListenerAnd(EVENT_FIRST_PRESS, m_state.dwHoverId);
         m_bFirstPressSent = true;
     }
-    if (!m_bEnabled)
+    POINT point;
+    if (!TakeMousePoint(x, y, point))
         return;
-    POINT point{x, y};
-    UpdatePosition(&point);
     m_state.dwFlags |= INPUT_FLAG_LEFT_HELD;
     m_state.dwFlags &= ~INPUT_FLAG_HOVER_SENT;
 
@@ -151,27 +148,19 @@ void InputModule::OnLButtonDown(LONG x, LONG y, DWORD)
 
 void InputModule::OnLButtonUp(LONG x, LONG y, DWORD)
 {
-    if (!m_bEnabled)
+    POINT point;
+    if (!TakeMousePoint(x, y, point))
         return;
-    POINT point{x, y};
-    UpdatePosition(&point);
     m_state.dwFlags &= ~(INPUT_FLAG_LEFT_HELD | INPUT_FLAG_HOVER_SENT);
-    PostInputEvent(EVENT_LBUTTON_UP, m_dwListenerId);
-    PostInputEvent(EVENT_BUTTON_RELEASED, m_dwListenerId);
-    PostInputEvent(EVENT_LBUTTON_UP, m_state.dwHoverId);
-    if (IsPointOnObject(point.x, point.y, m_state.dwHoverId)) {
-        PostInputEvent(EVENT_LCLICK, m_state.dwHoverId);
-        PostInputEvent(EVENT_BUTTON_RELEASED, m_state.dwHoverId);
-    }
+    PostRelease(point, EVENT_LBUTTON_UP, EVENT_LCLICK);
     TrackHover(point.x, point.y);
 }
 
 void InputModule::OnLButtonDblClk(LONG x, LONG y, DWORD)
 {
-    if (!m_bEnabled)
+    POINT point;
+    if (!TakeMousePoint(x, y, point))
         return;
-    POINT point{x, y};
-    UpdatePosition(&point);
     m_state.dwFlags &= ~(INPUT_FLAG_LEFT_HELD | INPUT_FLAG_HOVER_SENT);
     for (DWORD id : {m_dwListenerId, m_state.dwHoverId}) {
         PostInputEvent(EVENT_LDOUBLE_CLICK, id);
@@ -181,48 +170,34 @@ void InputModule::OnLButtonDblClk(LONG x, LONG y, DWORD)
 
 void InputModule::OnRButtonDown(LONG x, LONG y, DWORD)
 {
-    if (!m_bEnabled)
+    POINT point;
+    if (!TakeMousePoint(x, y, point))
         return;
-    POINT point{x, y};
-    UpdatePosition(&point);
-    m_state.dwFlags |= INPUT_FLAG_RIGHT_HELD;
-    m_state.dwFlags &= ~INPUT_FLAG_HOVER_SENT;
-    RaiseToListenerAnd(EVENT_RBUTTON_DOWN, m_state.dwHoverId);
+    PressButton(INPUT_FLAG_RIGHT_HELD, EVENT_RBUTTON_DOWN);
 }
 
 void InputModule::OnRButtonUp(LONG x, LONG y, DWORD)
 {
-    if (!m_bEnabled)
+    POINT point;
+    if (!TakeMousePoint(x, y, point))
         return;
-    POINT point{x, y};
-    UpdatePosition(&point);
     m_state.dwFlags &= ~(INPUT_FLAG_RIGHT_HELD | INPUT_FLAG_HOVER_SENT);
-    PostInputEvent(EVENT_RBUTTON_UP, m_dwListenerId);
-    PostInputEvent(EVENT_BUTTON_RELEASED, m_dwListenerId);
-    PostInputEvent(EVENT_RBUTTON_UP, m_state.dwHoverId);
-    if (IsPointOnObject(point.x, point.y, m_state.dwHoverId)) {
-        PostInputEvent(EVENT_RCLICK, m_state.dwHoverId);
-        PostInputEvent(EVENT_BUTTON_RELEASED, m_state.dwHoverId);
-    }
+    PostRelease(point, EVENT_RBUTTON_UP, EVENT_RCLICK);
 }
 
 void InputModule::OnMButtonDown(LONG x, LONG y, DWORD)
 {
-    if (!m_bEnabled)
+    POINT point;
+    if (!TakeMousePoint(x, y, point))
         return;
-    POINT point{x, y};
-    UpdatePosition(&point);
-    m_state.dwFlags |= INPUT_FLAG_MIDDLE_HELD;
-    m_state.dwFlags &= ~INPUT_FLAG_HOVER_SENT;
-    RaiseToListenerAnd(EVENT_MBUTTON, m_state.dwHoverId);
+    PressButton(INPUT_FLAG_MIDDLE_HELD, EVENT_MBUTTON);
 }
 
 void InputModule::OnMButtonUp(LONG x, LONG y, DWORD)
 {
-    if (!m_bEnabled)
+    POINT point;
+    if (!TakeMousePoint(x, y, point))
         return;
-    POINT point{x, y};
-    UpdatePosition(&point);
     m_state.dwFlags &= ~(INPUT_FLAG_MIDDLE_HELD | INPUT_FLAG_HOVER_SENT);
     RaiseToListenerAnd(EVENT_MBUTTON, m_state.dwHoverId);
 }
@@ -500,6 +475,33 @@ void InputModule::RaiseToListenerAnd(DWORD eventId, DWORD objectId)
 {
     PostInputEvent(eventId, m_dwListenerId);
     PostInputEvent(eventId, objectId);
+}
+
+bool InputModule::TakeMousePoint(LONG x, LONG y, POINT& point)
+{
+    if (!m_bEnabled)
+        return false;
+    point = POINT{x, y};
+    UpdatePosition(&point);
+    return true;
+}
+
+void InputModule::PressButton(DWORD heldFlag, DWORD eventId)
+{
+    m_state.dwFlags |= heldFlag;
+    m_state.dwFlags &= ~INPUT_FLAG_HOVER_SENT;
+    RaiseToListenerAnd(eventId, m_state.dwHoverId);
+}
+
+void InputModule::PostRelease(const POINT& point, DWORD upEvent, DWORD clickEvent)
+{
+    PostInputEvent(upEvent, m_dwListenerId);
+    PostInputEvent(EVENT_BUTTON_RELEASED, m_dwListenerId);
+    PostInputEvent(upEvent, m_state.dwHoverId);
+    if (IsPointOnObject(point.x, point.y, m_state.dwHoverId)) {
+        PostInputEvent(clickEvent, m_state.dwHoverId);
+        PostInputEvent(EVENT_BUTTON_RELEASED, m_state.dwHoverId);
+    }
 }
 
 bool InputModule::TakeLive(std::vector<const void*>& live, const void* block)

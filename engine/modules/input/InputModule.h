@@ -135,6 +135,15 @@ private:
     GameObject* FindObject(DWORD id);
     // Raises the event to the listener and then to the object.
     void RaiseToListenerAnd(DWORD eventId, DWORD objectId);
+    // False while input is off. Else `point` is the mouse message's client point in view
+    // coordinates, now the module's position (UpdatePosition).
+    bool TakeMousePoint(LONG x, LONG y, POINT& point);
+    // A right or middle press: its held flag on, a new hover due, the event raised to the
+    // listener and the hovered object.
+    void PressButton(DWORD heldFlag, DWORD eventId);
+    // A left or right release: the up event and a release to the listener and the hovered
+    // object, and the click as well when the point is still on that object.
+    void PostRelease(const POINT& point, DWORD upEvent, DWORD clickEvent);
     // Shown, enabled and taking input.
     static bool IsLive(GameObject* object);
     // Calls the platform's show-cursor until the count is at least 0 (show) or below it.

@@ -2,9 +2,9 @@
 
 #include "engine/core/GameCore.h"
 #include "engine/core/Geometry.h"
-#include "engine/modules/object/RenderFrameRelease.h"
 #include "engine/modules/paint/PaintModule.h"
 #include "engine/modules/paint/RenderFrame.h"
+#include "engine/modules/paint/RenderFrameRelease.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/RectOps.h"
 #include "platform/display/DisplayWindows.h"

@@ -7,10 +7,10 @@
 #include "engine/core/GameCore.h"
 #include "engine/modules/paint/Rasterizer.h"
 #include "engine/modules/paint/RenderFrame.h"
+#include "engine/modules/paint/RenderFrameRelease.h"
 #include "engine/modules/paint/Sprite.h"
 #include "engine/modules/resource/ResourceModule.h"
 #include "engine/util/EngineLog.h"
-#include "engine/util/MemPool.h"
 
 GdiPaintModule::GdiPaintModule() = default;
 
@@ -126,14 +126,7 @@ void GdiPaintModule::RenderFrame(struct RenderFrame* frame)
     for (int32_t i = 0; i < count; ++i)
         m_invalidRects.push_back(frame->pDirtyRects[i]);
 
-    for (DrawRecord* record = frame->pFirst; record;) {
-        DrawRecord* next = record->pNext;
-        if (frame->pDrawPool)
-            frame->pDrawPool->Free(record);
-        record = next;
-    }
-    delete[] frame->pDirtyRects;
-    delete frame;
+    ReleaseRenderFrame(frame);
     m_scaled.EndFrame();
 }
 

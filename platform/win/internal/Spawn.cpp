@@ -14,9 +14,7 @@ extern char** environ;
 
 namespace winimpl {
 
-namespace {
-
-std::vector<char*> Pointers(std::vector<std::string>& texts)
+std::vector<char*> CStringPointers(std::vector<std::string>& texts)
 {
     std::vector<char*> pointers;
     for (std::string& text : texts)
@@ -24,8 +22,6 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
     pointers.push_back(nullptr);
     return pointers;
 }
-
-} // namespace
 
 bool ProgramArguments(LPCSTR gbkPath, const std::vector<std::string>& gbkArgs, std::vector<std::string>& args)
 {
@@ -48,8 +44,8 @@ int SpawnReaped(std::vector<std::string> args, const SpawnOptions& options, int*
     if (args.empty())
         return EINVAL;
     std::vector<std::string> env = options.pEnvironment ? *options.pEnvironment : std::vector<std::string>();
-    std::vector<char*> argv = Pointers(args);
-    std::vector<char*> envp = Pointers(env);
+    std::vector<char*> argv = CStringPointers(args);
+    std::vector<char*> envp = CStringPointers(env);
 
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0)

@@ -11,6 +11,10 @@
 
 namespace winimpl {
 
+// The texts' C strings and a closing null, as exec takes its arguments and environment; they
+// point into `texts`, which must outlive them.
+std::vector<char*> CStringPointers(std::vector<std::string>& texts);
+
 // The POSIX path of gbkPath (GBK, '\' or '/') followed by gbkArgs as UTF-8, the argument
 // vector of a program; false when the path is empty or a text is not valid GBK.
 bool ProgramArguments(LPCSTR gbkPath, const std::vector<std::string>& gbkArgs, std::vector<std::string>& args);

@@ -11,16 +11,7 @@ class GameObjectTest : public ObjectTestScene {};
 // A plain object whose sprite shows a hand-built image.
 class SpriteObject : public GameObject {
 public:
-    explicit SpriteObject(const ImageRecord* image)
-    {
-        ImageRef ref{};
-        ref.record = const_cast<ImageRecord*>(image);
-        ref.serial = image->serial;
-        ref.width = image->width;
-        ref.height = image->height;
-        ref.tint = NO_COLOR_KEY;
-        m_sprite.SetRef(ref);
-    }
+    explicit SpriteObject(const ImageRecord* image) { m_sprite.SetRef(WholeImageRef(const_cast<ImageRecord*>(image))); }
     Sprite* GetSprite() override { return &m_sprite; }
 
 private:

@@ -1,7 +1,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/modules/object/DirtyRectList.h"
-#include "engine/modules/object/RenderFrameRelease.h"
 #include "engine/modules/paint/RenderFrame.h"
+#include "engine/modules/paint/RenderFrameRelease.h"
 #include "engine/modules/paint/Sprite.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/PictureObject.h"
@@ -81,16 +81,7 @@ public:
 // A plain object drawn with a hand-built sprite.
 class SpriteObject : public GameObject {
 public:
-    explicit SpriteObject(ImageRecord* image)
-    {
-        ImageRef ref{};
-        ref.record = image;
-        ref.serial = image->serial;
-        ref.width = image->width;
-        ref.height = image->height;
-        ref.tint = NO_COLOR_KEY;
-        m_sprite.SetRef(ref);
-    }
+    explicit SpriteObject(ImageRecord* image) { m_sprite.SetRef(WholeImageRef(image)); }
     Sprite* GetSprite() override { return &m_sprite; }
 
 private:
@@ -279,19 +270,7 @@ TEST_F(ObjectModuleTest, PostedDeletionOfAGoneObjectIsIgnored)
 }
 
 // The whole scene drawn by the software painter into its back buffer.
-class SceneRenderTest : public ObjectTestScene {
-protected:
-    static ImageRef RefOf(ImageRecord* image)
-    {
-        ImageRef ref{};
-        ref.record = image;
-        ref.serial = image->serial;
-        ref.width = image->width;
-        ref.height = image->height;
-        ref.tint = NO_COLOR_KEY;
-        return ref;
-    }
-};
+class SceneRenderTest : public ObjectTestScene {};
 
 TEST_F(SceneRenderTest, BackBufferShowsPicturesAndCanvasTextPixelForPixel)
 {
@@ -299,8 +278,8 @@ TEST_F(SceneRenderTest, BackBufferShowsPicturesAndCanvasTextPixelForPixel)
     ImageRecord red = TrueColorImage(20, 20, std::vector<uint32_t>(400, 0xFFFF0000));
     ImageRecord green = TrueColorImage(20, 20, std::vector<uint32_t>(400, 0xFF00FF00));
     red.serial = green.serial = 1;
-    PictureObject* back = root->CreatePicture(RefOf(&red));
-    PictureObject* front = root->CreatePicture(RefOf(&green));
+    PictureObject* back = root->CreatePicture(WholeImageRef(&red));
+    PictureObject* front = root->CreatePicture(WholeImageRef(&green));
     back->MoveTo(30, 30);  // covers 20..40
     front->MoveTo(40, 40); // covers 30..50, in front (created later)
     CanvasObject* label = root->CreateCanvas(60, 24, 0xFF00FF);

@@ -178,11 +178,7 @@ TEST_F(TimedActionTest, FramesAnimateOneCycleAndEndOnItsLastFrame)
     image.durations = static_cast<uint32_t*>(std::malloc(3 * sizeof(uint32_t)));
     for (int i = 0; i < 3; ++i)
         image.durations[i] = 100;
-    ImageRef ref{};
-    ref.record = &image;
-    ref.serial = 1;
-    ref.width = ref.height = 2;
-    ref.tint = NO_COLOR_KEY;
+    const ImageRef ref = WholeImageRef(&image);
     struct Case {
         DWORD start;
         int32_t lastFrame;
@@ -352,19 +348,10 @@ TEST_F(TimedActionTest, FlipShowsTheOtherFaceOnTheBackHalf)
     ImageRecord front = TrueColorImage(40, 20, std::vector<uint32_t>(800, 0xFFFF0000));
     ImageRecord back = TrueColorImage(40, 20, std::vector<uint32_t>(800, 0xFF0000FF));
     front.serial = back.serial = 1;
-    auto refOf = [](ImageRecord* image) {
-        ImageRef ref{};
-        ref.record = image;
-        ref.serial = 1;
-        ref.width = image->width;
-        ref.height = image->height;
-        ref.tint = NO_COLOR_KEY;
-        return ref;
-    };
-    PictureObject* card = root->CreatePicture(refOf(&front));
+    PictureObject* card = root->CreatePicture(WholeImageRef(&front));
     card->MoveTo(60, 60);
     card->Show();
-    ASSERT_NE(root->Flip(card, 30, 180, refOf(&back), 30, nullptr), 0u);
+    ASSERT_NE(root->Flip(card, 30, 180, WholeImageRef(&back), 30, nullptr), 0u);
     const double factors[] = {1.0, 0.866, 0.5, 0.0, 0.5, 0.866};
     const ImageRecord* faces[] = {&front, &front, &front, &front, &back, &back};
     for (int i = 0; i < 6; ++i) {

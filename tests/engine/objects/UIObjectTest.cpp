@@ -21,19 +21,8 @@ protected:
         ObjectTestScene::SetUp();
         ImageRecord cards = TrueColorImage(10, 10, std::vector<uint32_t>(300, 0xFF804020), 3, 0);
         cards.serial = 1;
-        paint->AddImageCopy(RefOf(&cards), "cards");
+        paint->AddImageCopy(WholeImageRef(&cards), "cards");
         FreeImageRecord(&cards);
-    }
-
-    static ImageRef RefOf(ImageRecord* image)
-    {
-        ImageRef ref{};
-        ref.record = image;
-        ref.serial = image->serial;
-        ref.width = image->width;
-        ref.height = image->height;
-        ref.tint = NO_COLOR_KEY;
-        return ref;
     }
 
     std::string RunLog() const
@@ -119,7 +108,7 @@ TEST_F(UIObjectTest, ShadowIsABlurredCopyOfThePicturesAlpha)
 {
     ImageRecord square = TrueColorImage(10, 10, std::vector<uint32_t>(100, 0xFF00FF00));
     square.serial = 1;
-    PictureObject* picture = root->CreatePicture(RefOf(&square));
+    PictureObject* picture = root->CreatePicture(WholeImageRef(&square));
     picture->MoveTo(50, 40);
     picture->Show();
     CanvasObject* shadow = root->CreateShadow(picture);

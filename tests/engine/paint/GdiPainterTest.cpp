@@ -35,12 +35,7 @@ protected:
         pool.Init(sizeof(DrawRecord), 64);
         image = TrueColorImage(8, 8, std::vector<uint32_t>(64, RED), 1, 0);
         image.serial = 5;
-        ImageRef ref{};
-        ref.serial = 5;
-        ref.record = &image;
-        ref.width = ref.height = 8;
-        ref.tint = NO_COLOR_KEY;
-        sprite.SetRef(ref);
+        sprite.SetRef(WholeImageRef(&image));
     }
     void TearDown() override { FreeImageRecord(&image); }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/modules/paint/ImageRecord.h"
+#include "engine/modules/paint/ImageRef.h"
 
 inline uint8_t* CopyToHeap(const std::vector<uint8_t>& bytes)
 {
@@ -32,6 +33,18 @@ inline ImageRecord TrueColorImage(uint16_t w, uint16_t h, const std::vector<uint
     r.colorKey = NO_COLOR_KEY;
     r.framesPerRow = 1;
     return r;
+}
+
+// A reference to the whole of a record: its serial and size, no tint.
+inline ImageRef WholeImageRef(ImageRecord* record)
+{
+    ImageRef ref{};
+    ref.record = record;
+    ref.serial = record->serial;
+    ref.width = record->width;
+    ref.height = record->height;
+    ref.tint = NO_COLOR_KEY;
+    return ref;
 }
 
 // A palette record: `pixels` holds indices (and alphas with IMAGE_ALPHA); palette R, G, B.

@@ -14,13 +14,7 @@ struct SpriteFixture : testing::Test {
     {
         record = r;
         record.serial = 7;
-        ImageRef ref{};
-        ref.serial = 7;
-        ref.record = &record;
-        ref.width = record.width;
-        ref.height = record.height;
-        ref.tint = NO_COLOR_KEY;
-        sprite.SetRef(ref);
+        sprite.SetRef(WholeImageRef(&record));
     }
     ~SpriteFixture() override { FreeImageRecord(&record); }
 };

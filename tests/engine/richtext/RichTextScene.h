@@ -26,13 +26,7 @@ protected:
     {
         ImageRecord image = TrueColorImage(w, h, std::vector<uint32_t>(size_t(w) * h * frames, 0xFF804020), frames, 0);
         image.serial = 1;
-        ImageRef ref{};
-        ref.record = &image;
-        ref.serial = 1;
-        ref.width = w;
-        ref.height = h;
-        ref.tint = NO_COLOR_KEY;
-        paint->AddImageCopy(ref, name);
+        paint->AddImageCopy(WholeImageRef(&image), name);
         FreeImageRecord(&image);
     }
 

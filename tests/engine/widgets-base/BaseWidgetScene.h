@@ -25,13 +25,7 @@ protected:
         images.push_back(TrueColorImage(w, h, argb, frames, IMAGE_ALPHA));
         ImageRecord& record = images.back();
         record.serial = 7;
-        ImageRef ref{};
-        ref.serial = 7;
-        ref.record = &record;
-        ref.width = w;
-        ref.height = h;
-        ref.tint = NO_COLOR_KEY;
-        return ref;
+        return WholeImageRef(&record);
     }
 
     std::list<ImageRecord> images;

@@ -12,14 +12,8 @@ constexpr DWORD kBlack = 0xFF000000;
 // A reference to the whole of a hand-built record.
 ImageRef WholeRef(ImageRecord* record)
 {
-    ImageRef ref{};
-    ref.serial = 7;
     record->serial = 7;
-    ref.record = record;
-    ref.width = record->width;
-    ref.height = record->height;
-    ref.tint = NO_COLOR_KEY;
-    return ref;
+    return WholeImageRef(record);
 }
 
 // A record `w` pixels wide of one opaque colour per row (0xAARRGGBB), rows top down.

@@ -35,13 +35,7 @@ public:
         ImageRecord& record = m_images.records.emplace_back(
             TrueColorImage(w, h, argb, frames, clearLeft ? IMAGE_ALPHA | IMAGE_TRANSPARENT : 0));
         record.serial = 1;
-        ImageRef ref{};
-        ref.record = &record;
-        ref.serial = record.serial;
-        ref.width = w;
-        ref.height = h;
-        ref.tint = NO_COLOR_KEY;
-        return ref;
+        return WholeImageRef(&record);
     }
 
     // The same image known to the painter by name (GetImageRef finds it).

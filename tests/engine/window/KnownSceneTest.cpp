@@ -3,7 +3,7 @@
 // from the screen of a real X server.
 
 #include "tests/engine/window/EngineWindowHarness.h"
-#include "tests/support/XServerShot.h"
+#include "tests/support/XTestScreen.h"
 
 #include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/GdiPaintModule.h"
@@ -105,37 +105,22 @@ TEST(KnownScene, TheHeadlessWindowShowsWhatTheModulesDrew)
 
 TEST(KnownScene, TheEngineWindowShowsItOnARealXScreen)
 {
-    const std::string xvfb = FindOnPath("Xvfb");
-    const std::string xwd = FindOnPath("xwd");
-    if (xvfb.empty() || xwd.empty())
-        GTEST_SKIP() << "needs Xvfb and xwd (Debian packages xvfb and x11-apps)";
-    XServer server;
-    ASSERT_TRUE(server.Start(xvfb, 200, 150)) << "Xvfb did not start";
-    EnvironmentValue display("DISPLAY", server.Display());
-    EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
-    TestFolder folder;
-    const std::string shotFile = folder.Path("screen.xwd");
+    XTestScreen screen;
+    if (!screen.Missing().empty())
+        GTEST_SKIP() << screen.Missing();
+    ASSERT_TRUE(screen.Start(200, 150)) << "Xvfb did not start";
 
     X11LeaksIgnored leaksIgnored;
     EXPECT_EQ(0, RunEngineUi([&] {
                   EngineWindowHarness h(kClient);
                   DrawKnownScene(h);
-                  // The X server maps and draws the window in its own time: look again (real time)
-                  // for a few seconds before failing.
-                  auto matches = [&](const XScreenshot& shot) {
+                  const std::optional<XScreenshot> shot = screen.WaitForShot([&](const XScreenshot& shown) {
                       for (const Probe& p : kProbes)
-                          if (shot.Rgb(kClient.left + p.x, kClient.top + p.y) != p.rgb)
+                          if (shown.Rgb(kClient.left + p.x, kClient.top + p.y) != p.rgb)
                               return false;
                       return true;
-                  };
-                  std::optional<XScreenshot> shot;
-                  for (int attempt = 0; attempt < 50; ++attempt) {
-                      shot = XScreenshot::Take(xwd, server.Display(), shotFile);
-                      ASSERT_TRUE(shot) << "xwd gave no screenshot to read";
-                      if (matches(*shot))
-                          break;
-                      Sleep(100);
-                  }
+                  });
+                  ASSERT_TRUE(shot) << "xwd gave no screenshot to read";
                   ASSERT_EQ(200, shot->Width());
                   ASSERT_EQ(150, shot->Height());
                   for (const Probe& p : kProbes)
@@ -144,7 +129,7 @@ TEST(KnownScene, TheEngineWindowShowsItOnARealXScreen)
                   EXPECT_EQ((Rgb{0, 0, 0}), shot->Rgb(kClient.left - 3, kClient.top - 3));
                   EXPECT_EQ((Rgb{0, 0, 0}), shot->Rgb(kClient.right + 3, kClient.bottom + 3));
               }))
-        << "no display on " << server.Display();
+        << "no display on " << screen.Display();
 }
 
 } // namespace

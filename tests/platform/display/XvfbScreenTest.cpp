@@ -3,8 +3,7 @@
 
 #include "tests/platform/display/DisplayTestSupport.h"
 
-#include "tests/support/TempFolder.h"
-#include "tests/support/XServerShot.h"
+#include "tests/support/XTestScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -18,20 +17,10 @@ namespace {
 
 TEST(DisplayXvfb, PresentedImageIsOnTheXScreen)
 {
-    std::string xvfbProgram = FindOnPath("Xvfb");
-    std::string xwdProgram = FindOnPath("xwd");
-    if (xvfbProgram.empty())
-        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no real X display to test on";
-    if (xwdProgram.empty())
-        GTEST_SKIP() << "xwd is not installed (Debian package x11-apps): cannot read the X screen back";
-    XServer server;
-    ASSERT_TRUE(server.Start(xvfbProgram, 320, 240)) << "Xvfb did not start";
-    EnvironmentValue display("DISPLAY", server.Display());
-    EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
-
-    qrwtest::TempFolder folder("display-xvfb");
-    ASSERT_FALSE(folder.Path().empty());
-    const std::string shotFile = folder.File("screen.xwd");
+    XTestScreen screen;
+    if (!screen.Missing().empty())
+        GTEST_SKIP() << screen.Missing();
+    ASSERT_TRUE(screen.Start(320, 240)) << "Xvfb did not start";
 
     constexpr int LEFT = 40, TOP = 30, WIDTH = 64, HEIGHT = 32;
     // Four quadrants: red, green, blue, white (B, G, R, A in the buffer).
@@ -63,21 +52,15 @@ TEST(DisplayXvfb, PresentedImageIsOnTheXScreen)
         ASSERT_NE(nullptr, hwnd);
         ASSERT_TRUE(DisplayPresent(hwnd, image.data(), WIDTH, HEIGHT, WIDTH * 4, nullptr, 0));
         SyncDisplay();
-        // The X server maps and draws on its own time: look again a few times before failing.
-        bool matched = false;
-        std::optional<XScreenshot> shot;
-        for (int attempt = 0; attempt < 50 && !matched; ++attempt) {
-            shot = XScreenshot::Take(xwdProgram, server.Display(), shotFile);
-            ASSERT_TRUE(shot) << "xwd gave no readable ZPixmap screenshot";
-            matched = true;
+        const std::optional<XScreenshot> shot = screen.WaitForShot([&](const XScreenshot& shown) {
+            bool matched = true;
             for (const Quadrant& q : quadrants) {
                 for (auto [dx, dy] : {std::pair{1, 1}, std::pair{WIDTH / 2 - 2, HEIGHT / 2 - 2}})
-                    matched = matched && shot->Rgb(LEFT + q.x + dx, TOP + q.y + dy) == q.rgb;
+                    matched = matched && shown.Rgb(LEFT + q.x + dx, TOP + q.y + dy) == q.rgb;
             }
-            if (!matched)
-                MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-        }
-        ASSERT_TRUE(shot);
+            return matched;
+        });
+        ASSERT_TRUE(shot) << "xwd gave no readable ZPixmap screenshot";
         EXPECT_EQ(320, shot->Width());
         EXPECT_EQ(240, shot->Height());
         for (const Quadrant& q : quadrants)
@@ -86,7 +69,7 @@ TEST(DisplayXvfb, PresentedImageIsOnTheXScreen)
         EXPECT_EQ((std::array<int, 3>{0, 0, 0}), shot->Rgb(LEFT - 2, TOP - 2));
         EXPECT_EQ((std::array<int, 3>{0, 0, 0}), shot->Rgb(LEFT + WIDTH + 1, TOP + HEIGHT + 1));
     });
-    EXPECT_EQ(0, result) << "the display could not start on " << server.Display();
+    EXPECT_EQ(0, result) << "the display could not start on " << screen.Display();
 }
 
 } // namespace

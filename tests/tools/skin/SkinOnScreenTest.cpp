@@ -2,7 +2,7 @@
 // through the engine onto a real X screen, read back from a screenshot.
 
 #include "tests/engine/window/EngineWindowHarness.h"
-#include "tests/support/XServerShot.h"
+#include "tests/support/XTestScreen.h"
 #include "tests/support/engine/DefaultSkin.h"
 
 #include "engine/modules/object/ObjectModule.h"
@@ -79,16 +79,10 @@ bool IsBlack(const Rgb& c) { return c[0] < 70 && c[1] < 70 && c[2] < 70; }
 
 TEST_F(SkinOnScreen, CardsButtonsAndBoardsShowOnARealXScreen)
 {
-    const std::string xvfb = FindOnPath("Xvfb");
-    const std::string xwd = FindOnPath("xwd");
-    if (xvfb.empty() || xwd.empty())
-        GTEST_SKIP() << "needs Xvfb and xwd (Debian packages xvfb and x11-apps)";
-    XServer server;
-    ASSERT_TRUE(server.Start(xvfb, 720, 360)) << "Xvfb did not start";
-    EnvironmentValue display("DISPLAY", server.Display());
-    EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
-    TestFolder folder;
-    const std::string shotFile = folder.Path("screen.xwd");
+    XTestScreen screen;
+    if (!screen.Missing().empty())
+        GTEST_SKIP() << screen.Missing();
+    ASSERT_TRUE(screen.Start(720, 360)) << "Xvfb did not start";
 
     X11LeaksIgnored leaksIgnored;
     EXPECT_EQ(0, RunEngineUi([&] {
@@ -104,16 +98,8 @@ TEST_F(SkinOnScreen, CardsButtonsAndBoardsShowOnARealXScreen)
                               return false;
                       return true;
                   };
-                  // The X server maps and draws the window in its own time: look again for a few
-                  // seconds before failing.
-                  std::optional<XScreenshot> shot;
-                  for (int attempt = 0; attempt < 50; ++attempt) {
-                      shot = XScreenshot::Take(xwd, server.Display(), shotFile);
-                      ASSERT_TRUE(shot) << "xwd gave no screenshot to read";
-                      if (cardsShown(*shot))
-                          break;
-                      Sleep(100);
-                  }
+                  const std::optional<XScreenshot> shot = screen.WaitForShot(cardsShown);
+                  ASSERT_TRUE(shot) << "xwd gave no screenshot to read";
                   for (size_t i = 0; i < 8; i += 2) {
                       EXPECT_TRUE(IsRed(pixel(*shot, At(i, 0.56, 0.56)))) << kScene[i].image;
                       EXPECT_TRUE(IsBlack(pixel(*shot, At(i + 1, 0.56, 0.56)))) << kScene[i + 1].image;
@@ -133,7 +119,7 @@ TEST_F(SkinOnScreen, CardsButtonsAndBoardsShowOnARealXScreen)
                   const Rgb rim = pixel(*shot, At(11, 0.5, 0.02));
                   EXPECT_GT(rim[1], rim[0]) << "the board's rim is green";
               }))
-        << "no display on " << server.Display();
+        << "no display on " << screen.Display();
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "engine/modules/object/RenderFrameRelease.h"
+#include "engine/modules/paint/RenderFrameRelease.h"
 
 #include "engine/modules/paint/RenderFrame.h"
 #include "engine/util/MemPool.h"
