@@ -11,7 +11,11 @@ namespace {
 
 constexpr uint64_t kStepMs = 2000;
 constexpr uint64_t kFastStepMs = 300;
-constexpr int32_t kElimination = 1;
+// The client shows the round's title for 2 s and then clears its table: the deal comes after.
+constexpr uint64_t kRoundAfterTableMs = 3000;
+// A client asks for the next step once it has shown a round's result for its 5 s; without
+// one (robots alone, or a client gone) the match goes on after this.
+constexpr uint64_t kNextStepMs = 15000;
 constexpr int32_t kTablesLeft = 2;
 constexpr int32_t kPromotedPlaces = 3;
 constexpr int kTextAt16 = 16;
@@ -51,9 +55,9 @@ template <size_t N> void CopyField(char (&field)[N], const std::string& text)
 
 } // namespace
 
-CMatchRoom::CMatchRoom(const RoomConfig& room, bool bFast, IRoundLink& link, Clock clock)
-    : m_room(room), m_link(link), m_clock(std::move(clock)), m_nStepMs(bFast ? kFastStepMs : kStepMs),
-      m_state(room.bSignedUp ? ST_SIGNED : ST_OUT)
+CMatchRoom::CMatchRoom(const RoomConfig& room, bool bFast, IRoundLink& link, Clock clock, RoundStarter startRound)
+    : m_room(room), m_link(link), m_clock(std::move(clock)), m_startRound(std::move(startRound)),
+      m_nStepMs(bFast ? kFastStepMs : kStepMs), m_state(room.bSignedUp ? ST_SIGNED : ST_OUT)
 {
 }
 
@@ -113,11 +117,59 @@ void CMatchRoom::GiveUp(uint32_t nConn)
 
 void CMatchRoom::Begin(uint32_t nConn)
 {
-    if (m_state != ST_BEGUN)
+    if (m_state == ST_BEGUN)
+        return Assign();
+    if (m_state == ST_BETWEEN)
+        return NextStep();
+    m_link.Say("match step ignored conn=" + std::to_string(nConn));
+}
+
+void CMatchRoom::RoundOver(const int32_t* pScoreDiffs)
+{
+    if (m_state != ST_ROUND)
         return;
-    m_state = ST_PLAYING;
-    const std::vector<uint8_t> table = TableAssignment();
-    m_link.Notify(nConn, NOTIFY_ELIMINATION_ROUND, table.data(), static_cast<uint32_t>(table.size()));
+    std::string line = "match round over round=" + std::to_string(m_nRound) + " points=";
+    for (int32_t c = 0; c < ROOM_SEATS; ++c) {
+        m_points[c] += pScoreDiffs[c];
+        line += (c ? "," : "") + std::to_string(m_points[c]);
+    }
+    m_link.Say(line);
+    ++m_nPlayed;
+    m_state = ST_BETWEEN;
+    m_nDueMs = m_clock() + kNextStepMs;
+}
+
+void CMatchRoom::Assign()
+{
+    ++m_nRound;
+    TableHeader header{};
+    header.nRoomID = m_room.nRoomID;
+    header.nTableNO = m_room.nTableNO;
+    header.nEliminationRound = m_nRound;
+    std::vector<uint8_t> seats;
+    for (const RoomUser& user : m_room.seats) {
+        const std::vector<uint8_t> seat = SeatBytes(user);
+        seats.insert(seats.end(), seat.begin(), seat.end());
+        ++header.nSeatCount;
+    }
+    ToPlayers(NOTIFY_ELIMINATION_ROUND, HeadAndEntries(header, seats));
+    if (m_nRound > m_room.nMatchRounds)
+        return Close();
+    m_state = ST_TABLE;
+    m_nDueMs = m_clock() + kRoundAfterTableMs;
+}
+
+void CMatchRoom::NextStep()
+{
+    if (m_nPlayed >= m_room.nMatchRounds)
+        return Close();
+    ToPlayers(NOTIFY_MATCH_TABLE, RankTable());
+    Assign();
+}
+
+void CMatchRoom::Close()
+{
+    m_state = ST_CLOSING;
     Queue(NOTIFY_SIGN_UP_COUNT, WordBody(m_room.nSignUps));
     Queue(NOTIFY_MATCH_TABLE, RankTable());
     MatchPromotionRecord promotion{};
@@ -172,6 +224,17 @@ void CMatchRoom::OnTick(uint64_t nNowMs)
         m_link.Say("match begins");
         return ToPlayers(NOTIFY_MATCH_BEGIN, {});
     }
+    if (m_state == ST_TABLE && nNowMs >= m_nDueMs) {
+        if (m_startRound()) {
+            m_state = ST_ROUND;
+            m_link.Say("match round starts round=" + std::to_string(m_nRound));
+            return;
+        }
+        m_link.Say("match round not started: the table is not full");
+        return Close();
+    }
+    if (m_state == ST_BETWEEN && nNowMs >= m_nDueMs)
+        return NextStep();
     while (!m_steps.empty() && nNowMs >= m_steps.front().nAtMs) {
         const Step step = m_steps.front();
         m_steps.erase(m_steps.begin());
@@ -219,19 +282,16 @@ std::vector<uint8_t> CMatchRoom::SeatBytes(const RoomUser& user) const
     return Bytes(seat);
 }
 
-std::vector<uint8_t> CMatchRoom::TableAssignment() const
+std::vector<int32_t> CMatchRoom::Standings() const
 {
-    TableHeader header{};
-    header.nRoomID = m_room.nRoomID;
-    header.nTableNO = m_room.nTableNO;
-    header.nEliminationRound = kElimination;
-    std::vector<uint8_t> seats;
-    for (const RoomUser& user : m_room.seats) {
-        const std::vector<uint8_t> seat = SeatBytes(user);
-        seats.insert(seats.end(), seat.begin(), seat.end());
-        ++header.nSeatCount;
-    }
-    return HeadAndEntries(header, seats);
+    std::vector<int32_t> chairs;
+    for (int32_t c = 0; c < ROOM_SEATS; ++c)
+        if (m_room.seats[c].nUserID)
+            chairs.push_back(c);
+    std::stable_sort(chairs.begin(), chairs.end(), [this](int32_t a, int32_t b) {
+        return m_room.seats[a].nScore + m_points[a] > m_room.seats[b].nScore + m_points[b];
+    });
+    return chairs;
 }
 
 std::vector<uint8_t> CMatchRoom::RankTable() const
@@ -239,12 +299,11 @@ std::vector<uint8_t> CMatchRoom::RankTable() const
     MatchRankHead head{};
     std::vector<uint8_t> entries;
     int32_t nRank = 0;
-    for (const RoomUser& user : m_room.seats) {
-        if (!user.nUserID)
-            continue;
+    for (int32_t c : Standings()) {
+        const RoomUser& user = m_room.seats[c];
         MatchRankEntry entry{};
         entry.nUserID = user.nUserID;
-        entry.nPointsA = user.nScore;
+        entry.nPointsA = user.nScore + m_points[c];
         entry.nRankKey = ++nRank;
         CopyField(entry.szUserName, user.strName);
         const std::vector<uint8_t> bytes = Bytes(entry);
@@ -265,7 +324,14 @@ std::vector<uint8_t> CMatchRoom::Result(int32_t nUserID) const
         result.nSeatBadge = pUser->nLevel + 1;
         result.nSeatRankPoints = pUser->nScore + 10;
     }
+    // With rounds played the place is the standing the points give; without, the room's.
     result.nPlace = m_room.nMatchPlace;
+    if (m_nPlayed) {
+        const std::vector<int32_t> standings = Standings();
+        for (size_t i = 0; i < standings.size(); ++i)
+            if (m_room.seats[standings[i]].nUserID == nUserID)
+                result.nPlace = static_cast<int32_t>(i) + 1;
+    }
     result.nRankPoints = 10;
     result.nSilver = 500;
     result.nAwardID = m_room.nAwardID;

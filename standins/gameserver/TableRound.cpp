@@ -112,6 +112,8 @@ void CTableRound::Step()
     const uint64_t nIn = m_nNowMs - m_nPhaseMs;
     switch (m_phase) {
     case PH_IDLE:
+        if (m_room.bMatch)
+            return;
         for (bool bReady : m_bReady)
             if (!bReady)
                 return;
@@ -160,6 +162,10 @@ void CTableRound::Ready(const RoundPeer& from)
         Log("ready ignored chair=%d: a round runs", from.nChair);
         return;
     }
+    if (m_room.bMatch) {
+        Log("ready ignored chair=%d: the match starts the rounds", from.nChair);
+        return;
+    }
     if (m_bReady[from.nChair]) {
         Log("ready again chair=%d", from.nChair);
         return;
@@ -173,6 +179,15 @@ void CTableRound::MarkReady(int32_t chair)
     RequestHead head{m_room.seats[chair].nUserID, m_room.nRoomID, m_room.nTableNO, chair};
     Log("ready chair=%d", chair);
     NotifyAll(NOTIFY_PLAYER_STARTED, &head, sizeof head);
+}
+
+bool CTableRound::StartMatchRound()
+{
+    if (IsRunning())
+        return false;
+    m_nNowMs = m_clock();
+    StartRound();
+    return IsRunning();
 }
 
 void CTableRound::StartRound()
@@ -296,9 +311,11 @@ void CTableRound::SendResult(VkBrGameResult& result)
 {
     m_phase = PH_IDLE;
     NotifyAll(NOTIFY_GAME_DATA, &result, sizeof result);
-    for (int32_t c = 0; c < VKBR_CHAIRS; ++c)
+    for (int32_t c = 0; c < VKBR_CHAIRS && !m_room.bMatch; ++c)
         if (m_room.seats[c].nUserID && m_room.seats[c].bRobot)
             MarkReady(c);
+    if (m_onOver)
+        m_onOver(result.Base.nScoreDiffs);
 }
 
 void CTableRound::FillTableInfo(const RoundPeer& peer, TableInfo& info)

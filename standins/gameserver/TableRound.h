@@ -18,8 +18,9 @@
 
 class CTableRound {
 public:
-    using Answer = std::function<void(uint32_t nCode)>; // the reply to the request, sent at once
-    using Clock = std::function<uint64_t()>;            // milliseconds
+    using Answer = std::function<void(uint32_t nCode)>;                // the reply to the request, sent at once
+    using Clock = std::function<uint64_t()>;                           // milliseconds
+    using RoundOver = std::function<void(const int32_t* pScoreDiffs)>; // the chairs' score changes
 
     CTableRound(const RoomConfig& room, const GameServerSettings& settings, IRoundLink& link, Clock clock);
 
@@ -32,6 +33,12 @@ public:
     void OnDropped(const RoundPeer& peer);
     // A seated player's chat line, sent as the card table's table message.
     void Chat(const RoundPeer& from, const char* pszText);
+
+    // In a match room the match starts the rounds, not the ready marks; false when no round
+    // could start (one runs, or the table is not full).
+    bool StartMatchRound();
+    // Told at the end of each round, after its result went out.
+    void SetRoundOver(RoundOver onOver) { m_onOver = std::move(onOver); }
 
     bool IsRunning() const { return m_phase != PH_IDLE; }
     bool IsReady(int32_t chair) const { return chair >= 0 && chair < VKBR_CHAIRS && m_bReady[chair]; }
@@ -99,6 +106,7 @@ private:
     Clock m_clock;
     CVkBrTable m_table;
     CRoundDriver m_driver{m_table};
+    RoundOver m_onOver;
     uint64_t m_nNowMs = 0;
     Phase m_phase = PH_IDLE;
     uint64_t m_nPhaseMs = 0;   // when the phase began

@@ -40,9 +40,11 @@ CTableServer::CTableServer(const RoomConfig& room, const GameServerSettings& set
                            IServerLink& link, Clock clock, Logger log)
     : m_room(room), m_settings(settings), m_store(store), m_link(link), m_clock(std::move(clock)),
       m_log(std::move(log)), m_lock(5, settings.WrongAnswerWindowSeconds(), settings.LockSeconds()),
-      m_match(room, settings.bFast, *this, [this] { return m_clock(); }),
+      m_match(
+          room, settings.bFast, *this, [this] { return m_clock(); }, [this] { return m_round.StartMatchRound(); }),
       m_round(room, settings, *this, [this] { return m_clock(); })
 {
+    m_round.SetRoundOver([this](const int32_t* pScoreDiffs) { m_match.RoundOver(pScoreDiffs); });
     ResetTableInfo(&m_tableInfo);
     for (const RoomUser& seat : m_room.seats)
         if (seat.nUserID)

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int kMaxMatchRounds = 20; // a bound, so a mistyped count does not hold the table for hours
+
 class IniReader {
 public:
     IniReader(const std::string& path, std::string& error) : m_path(path), m_error(error) {}
@@ -220,12 +222,14 @@ bool LoadRoomConfig(const std::string& gbkPath, const std::string& hallFolder, R
         !ini.Flag(M, "SignedUp", room.bSignedUp) || !ini.Int(M, "Seconds", room.nMatchSeconds, 5) ||
         !ini.Int(M, "SignUps", room.nSignUps, 1) || !ini.Int(M, "NextBadgePoints", room.nNextBadgePoints, 100) ||
         !ini.Text(M, "SignUpFails", room.strSignUpFails, 64) || !ini.Text(M, "GiveUpFails", room.strGiveUpFails, 64) ||
-        !ini.Flag(M, "Cancel", room.bMatchCancel) || !ini.Int(M, "Place", room.nMatchPlace, 1) ||
-        !ini.Int(M, "Award", room.nAwardID) || !ini.Text(M, "AwardName", room.strAwardName, 137) ||
-        !ini.Text(M, "Over", room.strMatchOver, 200))
+        !ini.Flag(M, "Cancel", room.bMatchCancel) || !ini.Int(M, "Rounds", room.nMatchRounds, 1) ||
+        !ini.Int(M, "Place", room.nMatchPlace, 1) || !ini.Int(M, "Award", room.nAwardID) ||
+        !ini.Text(M, "AwardName", room.strAwardName, 137) || !ini.Text(M, "Over", room.strMatchOver, 200))
         return false;
     if (room.nMatchSeconds < 0)
         return ini.Fail(M, "Seconds", "is negative");
+    if (room.nMatchRounds < 0 || room.nMatchRounds > kMaxMatchRounds)
+        return ini.Fail(M, "Rounds", "is not 0 to 20");
     if (!NoBar(ini, R, "Title", room.strTitle) || !NoBar(ini, "Server", "Host", room.strServerHost))
         return false;
     if (room.dwConfigs & 0x8)

@@ -32,7 +32,10 @@
 //   SignUps=1, NextBadgePoints=100   the sign-up count and the next badge's points
 //   SignUpFails=, GiveUpFails=       non-empty: 201231 / 201232 fail with this text
 //   Cancel=0            1: the server cancels the match (211201) instead of beginning it
-//   Place=1, Award=0, AwardName=     the player's result (a name of 136 bytes fills its field)
+//   Rounds=1            rounds played at the assigned table (each one elimination round); a
+//                       table without five seats plays none and goes on with the timeline
+//   Place=1, Award=0, AwardName=     the player's result (a name of 136 bytes fills its field);
+//                       once rounds were played, the place is the one their points give
 //   Over=               the closing text of 211410 ("message|address")
 // [RoomList] Mode= (0 by score, 1 by silver), Count=, Room0= ... one line per room:
 //            id,min silver,max score,low score,high score (the client's move rules)
@@ -128,6 +131,7 @@ struct RoomConfig {
     std::string strSignUpFails;
     std::string strGiveUpFails;
     bool bMatchCancel = false;
+    int nMatchRounds = 1;
     int nMatchPlace = 1;
     int nAwardID = 0;
     std::string strAwardName;

@@ -600,6 +600,8 @@ TEST_F(GameServerTest, ASignedUpMatchRunsItsTimelineToTheClosingLink)
     ASSERT_TRUE(client.conn.SendRequest201221());
     const std::string table = Notice(client, NOTIFY_ELIMINATION_ROUND);
     ASSERT_EQ(sizeof(TableHeader) + 5 * sizeof(SeatRecord), table.size());
+    // Two chairs are empty: no round is played and the timeline goes on alone.
+    EXPECT_NE(m_server->Wait("match round not started: the table is not full"), "") << m_server->All();
     EXPECT_EQ(1, Word(table, offsetof(TableHeader, nEliminationRound)));
     EXPECT_EQ(5, Word(table, offsetof(TableHeader, nSeatCount)));
     EXPECT_EQ(kPlayer, Word(table, sizeof(TableHeader) + 3 * sizeof(SeatRecord)));

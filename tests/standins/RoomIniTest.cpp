@@ -85,6 +85,8 @@ TEST_F(RoomIniTest, RefusesWrongValuesWithTheirPlace)
         {"Table=3", "Title=a|b", "[Room] Title holds a '|'"},
         {"Table=3", "Match=1\nWelcome=" + std::string(76, 'w'), "[Room] Welcome is longer than 75 bytes"},
         {"", "[Server]\nPort=70000\n", "[Server] Port is not 0 to 65535"},
+        {"", "[Match]\nRounds=-1\n", "[Match] Rounds is not 0 to 20"},
+        {"", "[Match]\nRounds=21\n", "[Match] Rounds is not 0 to 20"},
         {"", "[Seat1]\nUserID=5\nName=" + longName + "\n", "[Seat1] Name is longer than 31 bytes"},
         {"", "[Seat1]\nUserID=11\n", "[Seat1] UserID is used twice"},
         {"", "[Seat1]\nUserID=-4\n", "[Seat1] UserID is negative"},

@@ -182,7 +182,8 @@ protected:
         ASSERT_NE(m_server->nPort, 0) << m_server->All();
     }
 
-    Seat& Join(int nUser, int nChair, bool bWatcher = false)
+    // Enters the table, or in a match room logs in to the match.
+    Seat& Join(int nUser, int nChair, bool bWatcher = false, bool bMatchLogin = false)
     {
         m_seats.push_back(std::make_unique<Seat>(nUser, nChair, bWatcher));
         Seat& s = *m_seats.back();
@@ -191,7 +192,7 @@ protected:
         int nProxyFailed = 0;
         EXPECT_TRUE(s.conn.Connect("", "127.0.0.1", m_server->nPort, &nProxyFailed));
         std::string error;
-        EXPECT_TRUE(s.conn.EnterGame(error)) << error << m_server->All();
+        EXPECT_TRUE(bMatchLogin ? s.conn.Login(error) : s.conn.EnterGame(error)) << error << m_server->All();
         return s;
     }
 

@@ -222,6 +222,24 @@ bool Dark(const std::array<int, 3>& rgb) { return rgb[0] + rgb[1] + rgb[2] < 150
 bool Gold(const std::array<int, 3>& rgb) { return rgb[0] > 180 && rgb[1] > 100 && rgb[1] < 200 && rgb[2] < 110; }
 bool Light(const std::array<int, 3>& rgb) { return rgb[0] + rgb[1] + rgb[2] > 600; }
 
+// A round's bound when the server plays every turn of the idle player after its clock.
+constexpr int kWholeRoundMs = 240000;
+
+// The own hand of 43 cards: many rows of light card faces in the lower part of the table
+// (left of the chat column), where nothing else is light.
+bool ShowsOwnHand(const XScreenshot& shot)
+{
+    constexpr int kTableRight = 760, kHandTop = 500, kRowLight = 400, kHandRows = 30;
+    int rows = 0;
+    for (int y = kHandTop; y < shot.Height(); ++y) {
+        int light = 0;
+        for (int x = 0; x < kTableRight && x < shot.Width(); ++x)
+            light += Light(shot.Rgb(x, y)) ? 1 : 0;
+        rows += light >= kRowLight ? 1 : 0;
+    }
+    return rows >= kHandRows;
+}
+
 // Screenshots until the test holds; false when none shows it within `tries`.
 bool ShowsSoon(const std::string& xwd, const XServer& x, const std::string& file,
                const std::function<bool(const XScreenshot&)>& test, int tries = 100)
@@ -297,6 +315,13 @@ TEST(VkbrEndToEndTest, AMatchPlaysFromTheSignUpToTheResultAndTheClosingLink)
     ASSERT_NE(s.server->WaitAll({"reply id=201220", "code=210500 size=328"}), "") << s.Everything();
     ASSERT_NE(s.server->Wait("match begins"), "") << s.Everything();
     // The begin animation has played and faded: the client asks for its table.
+    ASSERT_NE(s.server->Wait("request id=201221"), "") << s.Everything();
+    // The round at the assigned table: the deal shows the own hand.
+    ASSERT_NE(s.server->Wait("match round starts round=1"), "") << s.Everything();
+    EXPECT_TRUE(ShowsSoon(xwd, x, shotFile, ShowsOwnHand)) << "no hand dealt on screen\n" << s.Everything();
+    // Nobody clicks: the server plays the idle chair's turns to the round's end. The client
+    // clears the result and asks for the next step, the last one of this match.
+    ASSERT_NE(s.server->Wait("match round over round=1", kWholeRoundMs), "") << s.Everything();
     ASSERT_NE(s.server->Wait("request id=201221"), "") << s.Everything();
     ASSERT_NE(s.server->Wait("match over"), "") << s.Everything();
     // The closing link closes the connection, and its box keeps the window.
