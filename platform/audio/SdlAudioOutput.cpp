@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <time.h>
 #include <vector>
 
@@ -66,6 +67,8 @@ private:
     int m_nChannels = 0;
     fluid_settings_t* m_pSettings = nullptr;
     fluid_synth_t* m_pSynth = nullptr;
+    // Loads the sound font beside the opener; joined before the synthesiser goes.
+    std::thread m_fontLoader;
     float m_fBaseGain = 0.0f;
 };
 
@@ -123,13 +126,20 @@ bool SdlAudioOutput::OpenSynth(int frequency)
         return false;
     }
     m_fBaseGain = fluid_synth_get_gain(m_pSynth);
-    if (const char* font = FindGeneralMidiSoundFont(); !font || fluid_synth_sfload(m_pSynth, font, 1) == FLUID_FAILED)
-        std::fprintf(stderr, "audio: no General MIDI sound font loaded; MIDI music is silent\n");
+    // Reading the font's presets takes longer than the rest of start-up's audio: the program
+    // goes on meanwhile. The synthesiser's own lock orders the load against the mix and the
+    // MIDI messages; a program chosen before it ends is applied to the font when it loads.
+    m_fontLoader = std::thread([synth = m_pSynth] {
+        if (const char* font = FindGeneralMidiSoundFont(); !font || fluid_synth_sfload(synth, font, 1) == FLUID_FAILED)
+            std::fprintf(stderr, "audio: no General MIDI sound font loaded; MIDI music is silent\n");
+    });
     return true;
 }
 
 void SdlAudioOutput::CloseSynth()
 {
+    if (m_fontLoader.joinable())
+        m_fontLoader.join();
     if (m_pSynth)
         delete_fluid_synth(m_pSynth);
     if (m_pSettings)

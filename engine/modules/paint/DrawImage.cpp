@@ -73,6 +73,18 @@ const uint8_t* ScaledSource(const ImageRecord& image, const ScaledImageKey& key,
     return scaled;
 }
 
+// The nearest rotation of src made once and kept when the image is cached; null otherwise.
+const RotatedImage* CachedRotation(const ImageRecord& image, const ScaledImageKey& source, const RasterSource& src,
+                                   double angle, ScaledImageCache* cache)
+{
+    if (!cache || image.serial <= 1)
+        return nullptr;
+    const RotatedImageKey key{source, src.pixels != image.pixels, angle};
+    if (const RotatedImage* hit = cache->FindRotated(key))
+        return hit;
+    return cache->StoreRotated(key, MakeRotatedImage(src, angle));
+}
+
 } // namespace
 
 RECT ImageBoundRect(DrawTransform* t)
@@ -153,13 +165,13 @@ void DrawImage(const PixelTarget& target, DrawTransform* t, const ImageRecord& i
     }
 
     RasterSource src{image.pixels, image.width, sx, sy, sw, sh, w, h};
+    const bool smoothScale = !palette && (t->flags & DRAW_FLAG_SMOOTH_SCALE);
+    const ScaledImageKey key{&image, image.serial, sx, sy, sw, sh, w, h, smoothScale};
     FreeOnExit owned;
     if (w != requestedW || h != requestedH) {
         if (w <= 0 || h <= 0)
             return;
         if (palette || sw != w || sh != h) {
-            const bool smooth = !palette && (t->flags & DRAW_FLAG_SMOOTH_SCALE);
-            const ScaledImageKey key{&image, image.serial, sx, sy, sw, sh, w, h, smooth};
             const uint8_t* scaled = ScaledSource(image, key, bytesPerPixel, strip, cache, &owned);
             if (!scaled)
                 return;
@@ -174,15 +186,16 @@ void DrawImage(const PixelTarget& target, DrawTransform* t, const ImageRecord& i
     const bool unturned = std::trunc(t->angle) == 0.0;
     auto atSquare = [&] { dest.x0 = t->cx - t->radius, dest.y0 = t->cy - t->radius; };
     auto atCorner = [&] { dest.x0 = x0, dest.y0 = y0; };
+    auto rotation = [&] { return CachedRotation(image, key, src, t->angle, cache); };
 
     if (!palette) {
         if (invert) {
             atSquare();
-            RotateInvert(dest, src, params);
+            RotateInvert(dest, src, params, rotation());
         } else if (alpha) {
             if (t->angle != 0.0) {
                 atSquare();
-                smoothRotate ? RotateSmooth(dest, src, params) : RotateAlpha(dest, src, params);
+                smoothRotate ? RotateSmooth(dest, src, params) : RotateAlpha(dest, src, params, rotation());
             } else if (sizeMatches) {
                 atCorner();
                 overOpaque ? BlitAlphaOverOpaque(dest, src, params) : BlitAlpha(dest, src, params);
@@ -196,7 +209,7 @@ void DrawImage(const PixelTarget& target, DrawTransform* t, const ImageRecord& i
             }
         } else {
             atSquare();
-            smoothRotate ? RotateSmooth(dest, src, params) : RotateMasked(dest, src, params);
+            smoothRotate ? RotateSmooth(dest, src, params) : RotateMasked(dest, src, params, rotation());
         }
         return;
     }

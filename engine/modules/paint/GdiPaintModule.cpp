@@ -95,6 +95,28 @@ void GdiPaintModule::CopyRectRows(RECT* r, const std::vector<BYTE>& source, std:
     }
 }
 
+std::vector<RECT> GdiPaintModule::DistinctDirtyRects(RECT* rects, int32_t count) const
+{
+    for (int32_t i = 0; i < count; ++i)
+        ClampRect(&rects[i]);
+    auto inside = [](const RECT& a, const RECT& b) {
+        return a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom;
+    };
+    auto empty = [](const RECT& r) { return r.left >= r.right || r.top >= r.bottom; };
+    // A rectangle inside another (or equal to an earlier one) adds nothing but copies;
+    // empty ones cost nothing and stay.
+    std::vector<RECT> distinct;
+    for (int32_t i = 0; i < count; ++i) {
+        const RECT& r = rects[i];
+        bool redundant = false;
+        for (int32_t j = 0; j < count && !redundant && !empty(r); ++j)
+            redundant = j != i && inside(r, rects[j]) && (!inside(rects[j], r) || j < i);
+        if (!redundant)
+            distinct.push_back(r);
+    }
+    return distinct;
+}
+
 void GdiPaintModule::RenderFrame(struct RenderFrame* frame)
 {
     if (!frame)
@@ -102,29 +124,27 @@ void GdiPaintModule::RenderFrame(struct RenderFrame* frame)
     m_nViewCenterX = frame->viewCenterX;
     m_nViewCenterY = frame->viewCenterY;
     const int32_t count = frame->pDirtyRects ? std::max(frame->dirtyCount, 0) : 0;
+    std::vector<RECT> dirty = DistinctDirtyRects(frame->pDirtyRects, count);
     const RECT overwritten = FirstDrawOverwrites(frame->pFirst);
-    for (int32_t i = 0; i < count; ++i) {
-        RECT* r = &frame->pDirtyRects[i];
-        ClampRect(r);
-        const bool covered = r->left >= overwritten.left && r->top >= overwritten.top &&
-                             r->right <= overwritten.right && r->bottom <= overwritten.bottom;
+    for (RECT& r : dirty) {
+        const bool covered = r.left >= overwritten.left && r.top >= overwritten.top && r.right <= overwritten.right &&
+                             r.bottom <= overwritten.bottom;
         if (!covered)
-            CopyRectRows(r, m_background, m_composition);
+            CopyRectRows(&r, m_background, m_composition);
     }
     for (DrawRecord* record = frame->pFirst; record; record = record->pNext)
         DrawSprite(record, record->pSprite);
-    if (CoversSurface(frame->pDirtyRects, count)) {
+    if (CoversSurface(dirty.data(), int32_t(dirty.size()))) {
         // The whole surface is dirty: the composition becomes the output. What the old
         // output leaves in the composition lies outside every later dirty rectangle until
         // that rectangle is restored from the background, so nothing of it is ever shown.
         m_composition.swap(m_output);
     } else {
-        for (int32_t i = 0; i < count; ++i)
-            CopyRectRows(&frame->pDirtyRects[i], m_composition, m_output);
+        for (RECT& r : dirty)
+            CopyRectRows(&r, m_composition, m_output);
     }
     Present();
-    for (int32_t i = 0; i < count; ++i)
-        m_invalidRects.push_back(frame->pDirtyRects[i]);
+    m_invalidRects.insert(m_invalidRects.end(), dirty.begin(), dirty.end());
 
     ReleaseRenderFrame(frame);
     m_scaled.EndFrame();

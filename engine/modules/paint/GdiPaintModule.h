@@ -69,6 +69,9 @@ private:
     // restored there first; empty when it overwrites nothing for certain.
     RECT FirstDrawOverwrites(DrawRecord* first);
     void FreeBuffers();
+    // Clamps the frame's dirty rectangles in place and returns them without those that lie
+    // inside another (of equal ones, the first stays).
+    std::vector<RECT> DistinctDirtyRects(RECT* rects, int32_t count) const;
     // True when the clamped rectangles cover the whole surface.
     bool CoversSurface(const RECT* rects, int32_t count) const;
 

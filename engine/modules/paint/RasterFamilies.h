@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/modules/paint/RotatedImage.h"
 #include "platform/win/Types.h"
 
 // The destination: a 32-bit buffer, the top-left of the draw and the clip rectangle.
@@ -51,16 +52,24 @@ void BlitPalette16OverOpaque(const RasterDest& d, const RasterSource& s, const R
                              const RasterParams& p);
 
 //---- Rotated into the 2r x 2r square at (x0, y0) ----
-void RotateMasked(const RasterDest& d, const RasterSource& s, const RasterParams& p);
-void RotateAlpha(const RasterDest& d, const RasterSource& s, const RasterParams& p);
+// The nearest true-colour rotations read the source's rotated image instead when one is
+// given (made by MakeRotatedImage from the same source and angle).
+void RotateMasked(const RasterDest& d, const RasterSource& s, const RasterParams& p,
+                  const RotatedImage* rotated = nullptr);
+void RotateAlpha(const RasterDest& d, const RasterSource& s, const RasterParams& p,
+                 const RotatedImage* rotated = nullptr);
 void RotateSmooth(const RasterDest& d, const RasterSource& s, const RasterParams& p);
-void RotateInvert(const RasterDest& d, const RasterSource& s, const RasterParams& p);
+void RotateInvert(const RasterDest& d, const RasterSource& s, const RasterParams& p,
+                  const RotatedImage* rotated = nullptr);
 void RotatePalette8(const RasterDest& d, const RasterSource& s, const RasterPalette& pal, const RasterParams& p);
 void RotatePalette16(const RasterDest& d, const RasterSource& s, const RasterPalette& pal, const RasterParams& p);
 void RotatePalette8Smooth(const RasterDest& d, const RasterSource& s, const RasterPalette& pal, const RasterParams& p);
 void RotatePalette16Smooth(const RasterDest& d, const RasterSource& s, const RasterPalette& pal, const RasterParams& p);
 void RotatePaletteInvert(const RasterDest& d, const RasterSource& s, const RasterPalette& pal, const RasterParams& p,
                          bool twoBytes);
+
+// The true-colour source turned by angle with the nearest rule, once.
+RotatedImage MakeRotatedImage(const RasterSource& s, double angle);
 
 // The radius of a w x h draw: half its diagonal, truncated; 0 unless both are above 0.
 int32_t RotationRadius(int32_t w, int32_t h);

@@ -123,20 +123,48 @@ void RotateNearest(const RasterDest& d, const RasterSource& s, double angle, con
         });
 }
 
-// The rotated full alpha rule without tint on true colour: each span's source pixels are
-// gathered into a row, which the vector alpha row then blends.
-void RotateAlphaFullRows(const RasterDest& d, const RasterSource& s, double angle)
+// The true-colour nearest rotation span by span, its source pixels gathered into a row:
+// row(out, pixels, count). A rotated image, when given, holds the rows already gathered.
+template <class Row>
+void ForEachGatheredSpan(const RasterDest& d, const RasterSource& s, double angle, const RotatedImage* rotated,
+                         const Row& row)
 {
-    std::vector<uint32_t> row;
+    if (rotated) {
+        const int32_t side = 2 * rotated->radius;
+        for (int32_t j = 0; j < side; ++j) {
+            const int64_t y = int64_t(d.y0) + j;
+            if (!InClip(y, d.clip.top, d.clip.bottom))
+                continue;
+            int64_t lo, hi;
+            RowSpan(d, rotated->radius, &lo, &hi);
+            lo = std::max<int64_t>(lo, rotated->spans[size_t(j)].first);
+            hi = std::min<int64_t>(hi, rotated->spans[size_t(j)].last);
+            if (lo <= hi)
+                row(d.pixels + (y * d.stride + d.x0 + lo) * 4, &rotated->pixels[size_t(j) * side + size_t(lo)],
+                    int32_t(hi - lo + 1));
+        }
+        return;
+    }
+    std::vector<uint32_t> gathered;
     ForEachNearestSpan(
         d, s, angle,
         [&](uint8_t* out, int32_t count, int32_t uNum, int32_t vNum, int32_t c, int32_t sn, int32_t hw, int32_t hh) {
-            row.resize(size_t(count));
+            gathered.resize(size_t(count));
             const uint8_t* base = s.pixels + (int64_t(s.y + hh) * s.stride + s.x + hw) * 4;
             for (int32_t i = 0; i < count; ++i, uNum += c, vNum -= sn)
-                row[i] = LoadPixel(base + (int64_t(uNum >> 10) - int64_t(vNum >> 10) * s.stride) * 4);
-            BlitAlphaRowFull(out, reinterpret_cast<const uint8_t*>(row.data()), count);
+                gathered[i] = LoadPixel(base + (int64_t(uNum >> 10) - int64_t(vNum >> 10) * s.stride) * 4);
+            row(out, gathered.data(), count);
         });
+}
+
+template <class Rule>
+void RotateTrueColor(const RasterDest& d, const RasterSource& s, double angle, const RotatedImage* rotated,
+                     const Rule& rule)
+{
+    ForEachGatheredSpan(d, s, angle, rotated, [&](uint8_t* out, const uint32_t* pixels, int32_t count) {
+        for (int32_t i = 0; i < count; ++i, out += 4)
+            rule.Apply(out, pixels[i]);
+    });
 }
 
 template <class Reader>
@@ -182,30 +210,38 @@ void RotateBilinear(const RasterDest& d, const RasterSource& s, const RasterPara
     }
 }
 
-template <bool Palette, class Reader>
-void RotateMaskedFamily(const RasterDest& d, const RasterSource& s, const RasterParams& p, const Reader& reader)
+// rotate(rule) draws the rotation with one pixel rule.
+template <bool Palette, class Rotate> void RotateMaskedFamily(const RasterParams& p, const Rotate& rotate)
 {
     if (p.opacity >= 1.0) {
-        RotateNearest(d, s, p.angle, reader, MaskedCopyRule{});
+        rotate(MaskedCopyRule{});
     } else if (p.opacity > 0.0) {
-        RotateNearest(d, s, p.angle, reader,
-                      MaskedPartialRule<Palette>{OpacityFactor(p.opacity), TintColor::Of(p.tint)});
+        rotate(MaskedPartialRule<Palette>{OpacityFactor(p.opacity), TintColor::Of(p.tint)});
     }
 }
 
 // Rotated alpha: the partial rule from opacity 0 (k = 0) up to 1, the full rule otherwise.
-template <bool Palette, class Reader>
-void RotateAlphaFamily(const RasterDest& d, const RasterSource& s, const RasterParams& p, const Reader& reader)
+template <bool Palette, class Rotate> void RotateAlphaFamily(const RasterParams& p, const Rotate& rotate)
 {
     const TintColor tint = TintColor::Of(p.tint);
     if (p.opacity >= 0.0 && p.opacity < 1.0) {
-        RotateNearest(d, s, p.angle, reader, AlphaRule<Palette, false, false>{OpacityFactor(p.opacity), tint});
+        rotate(AlphaRule<Palette, false, false>{OpacityFactor(p.opacity), tint});
     } else {
-        RotateNearest(d, s, p.angle, reader, AlphaRule<Palette, true, false>{0, tint});
+        rotate(AlphaRule<Palette, true, false>{0, tint});
     }
 }
 
-TrueColorReader TrueColor(const RasterSource& s) { return {s.pixels, s.stride}; }
+// The rotation with a rule, from the true-colour source or its rotated image.
+auto TrueColorRotation(const RasterDest& d, const RasterSource& s, double angle, const RotatedImage* rotated)
+{
+    return [&d, &s, angle, rotated](const auto& rule) { RotateTrueColor(d, s, angle, rotated, rule); };
+}
+
+// The rotation with a rule, read through a palette reader.
+template <class Reader> auto ReaderRotation(const RasterDest& d, const RasterSource& s, double angle, Reader reader)
+{
+    return [&d, &s, angle, reader](const auto& rule) { RotateNearest(d, s, angle, reader, rule); };
+}
 
 template <int Bytes> PaletteReader<Bytes> Palette(const RasterSource& s, const RasterPalette& pal, bool keyAsClear)
 {
@@ -221,39 +257,59 @@ int32_t RotationRadius(int32_t w, int32_t h)
     return int32_t(std::sqrt((w * 0.5) * (w * 0.5) + (h * 0.5) * (h * 0.5)));
 }
 
-void RotateMasked(const RasterDest& d, const RasterSource& s, const RasterParams& p)
+RotatedImage MakeRotatedImage(const RasterSource& s, double angle)
 {
-    RotateMaskedFamily<false>(d, s, p, TrueColor(s));
+    RotatedImage rotated;
+    rotated.radius = SquareOf(s).r;
+    const int32_t side = 2 * rotated.radius;
+    rotated.pixels.assign(size_t(side) * side, 0);
+    rotated.spans.resize(size_t(side));
+    const RasterDest square{reinterpret_cast<uint8_t*>(rotated.pixels.data()), side, 0, 0, RECT{0, 0, side, side}};
+    ForEachGatheredSpan(square, s, angle, nullptr, [&](uint8_t* out, const uint32_t* pixels, int32_t count) {
+        const size_t at = size_t(reinterpret_cast<uint32_t*>(out) - rotated.pixels.data());
+        const int32_t first = int32_t(at % size_t(side));
+        std::copy(pixels, pixels + count, rotated.pixels.begin() + std::ptrdiff_t(at));
+        rotated.spans[at / size_t(side)] = {first, first + count - 1};
+    });
+    return rotated;
 }
 
-void RotateAlpha(const RasterDest& d, const RasterSource& s, const RasterParams& p)
+void RotateMasked(const RasterDest& d, const RasterSource& s, const RasterParams& p, const RotatedImage* rotated)
+{
+    RotateMaskedFamily<false>(p, TrueColorRotation(d, s, p.angle, rotated));
+}
+
+void RotateAlpha(const RasterDest& d, const RasterSource& s, const RasterParams& p, const RotatedImage* rotated)
 {
     if (p.tint == 0xFF00FF && !(p.opacity >= 0.0 && p.opacity < 1.0)) {
-        RotateAlphaFullRows(d, s, p.angle);
+        // The full rule without tint: the vector alpha row blends each gathered span.
+        ForEachGatheredSpan(d, s, p.angle, rotated, [](uint8_t* out, const uint32_t* pixels, int32_t count) {
+            BlitAlphaRowFull(out, reinterpret_cast<const uint8_t*>(pixels), count);
+        });
         return;
     }
-    RotateAlphaFamily<false>(d, s, p, TrueColor(s));
+    RotateAlphaFamily<false>(p, TrueColorRotation(d, s, p.angle, rotated));
 }
 
 void RotateSmooth(const RasterDest& d, const RasterSource& s, const RasterParams& p)
 {
-    RotateBilinear(d, s, p, TrueColor(s));
+    RotateBilinear(d, s, p, TrueColorReader{s.pixels, s.stride});
 }
 
-void RotateInvert(const RasterDest& d, const RasterSource& s, const RasterParams& p)
+void RotateInvert(const RasterDest& d, const RasterSource& s, const RasterParams& p, const RotatedImage* rotated)
 {
     if (p.opacity != 0.0)
-        RotateNearest(d, s, p.angle, TrueColor(s), InvertRule{});
+        RotateTrueColor(d, s, p.angle, rotated, InvertRule{});
 }
 
 void RotatePalette8(const RasterDest& d, const RasterSource& s, const RasterPalette& pal, const RasterParams& p)
 {
-    RotateMaskedFamily<true>(d, s, p, Palette<1>(s, pal, false));
+    RotateMaskedFamily<true>(p, ReaderRotation(d, s, p.angle, Palette<1>(s, pal, false)));
 }
 
 void RotatePalette16(const RasterDest& d, const RasterSource& s, const RasterPalette& pal, const RasterParams& p)
 {
-    RotateAlphaFamily<true>(d, s, p, Palette<2>(s, pal, false));
+    RotateAlphaFamily<true>(p, ReaderRotation(d, s, p.angle, Palette<2>(s, pal, false)));
 }
 
 void RotatePalette8Smooth(const RasterDest& d, const RasterSource& s, const RasterPalette& pal, const RasterParams& p)

@@ -120,6 +120,32 @@ TEST_F(GdiPainterTest, DirtyRectanglesAreClamped)
     EXPECT_EQ(Out(0, 0), 0u); // never dirty
 }
 
+// A rectangle inside another, or equal to an earlier one, is restored, copied and sent to
+// the window once; what is drawn stays the same.
+TEST_F(GdiPainterTest, RectanglesInsideOthersAreCopiedOnce)
+{
+    const struct {
+        std::vector<RECT> dirty;
+        std::vector<RECT> invalid;
+    } cases[] = {
+        {{{0, 0, W, H}, {0, 0, W, H}, {10, 10, 20, 20}}, {{0, 0, W, H}}},
+        {{{10, 10, 40, 40}, {12, 12, 30, 30}, {30, 30, 50, 50}}, {{10, 10, 40, 40}, {30, 30, 50, H}}},
+        {{{5, 5, 9, 9}, {5, 5, 9, 9}}, {{5, 5, 9, 9}}},
+        {{{-5, -5, W + 5, 20}, {0, 0, W, 10}}, {{0, 0, W, 20}}},
+    };
+    for (const auto& c : cases) {
+        Render(c.dirty, {{20, 20, 8, 8, &sprite}});
+        const std::vector<RECT> invalid = paint->TakeInvalidRects();
+        ASSERT_EQ(invalid.size(), c.invalid.size());
+        for (size_t i = 0; i < invalid.size(); ++i)
+            EXPECT_TRUE(invalid[i].left == c.invalid[i].left && invalid[i].top == c.invalid[i].top &&
+                        invalid[i].right == c.invalid[i].right && invalid[i].bottom == c.invalid[i].bottom)
+                << i;
+    }
+    EXPECT_EQ(Out(20, 20), RED);
+    EXPECT_EQ(Out(2, 2), BLUE);
+}
+
 TEST_F(GdiPainterTest, StaleHandleLeavesTheCompositionAlone)
 {
     image.serial = 6; // the handle still has 5 and nothing can reload it

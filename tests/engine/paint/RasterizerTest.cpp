@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/modules/paint/ImageSampler.h"
 #include "engine/modules/paint/PixelRules.h"
 #include "engine/modules/paint/Rasterizer.h"
+#include "engine/modules/paint/ScaledImageCache.h"
 #include "tests/engine/paint/PaintTestImages.h"
 
 namespace {
@@ -395,6 +397,97 @@ TEST(RasterizerTest, RotationMatchesItsDefinition)
             EXPECT_EQ(smooth.px, ReferenceSmooth(px, 13, 9, angle, cx, 7, blank, 24, 16)) << angle << " at " << cx;
         }
     }
+}
+
+// A cached image turned once by the cache draws what turning it on every draw draws, for
+// every nearest true-colour family, scaled or not, cut by the edges or by a clip rectangle.
+TEST(RasterizerTest, CachedRotationDrawsTheSamePixels)
+{
+    std::mt19937 random(11);
+    std::vector<uint32_t> px(11 * 7);
+    for (uint32_t& p : px)
+        p = random();
+    const struct {
+        const char* name;
+        DWORD imageFlags;
+        DWORD drawFlags;
+    } families[] = {
+        {"alpha", IMAGE_ALPHA, 0},
+        {"masked", IMAGE_TRANSPARENT, 0},
+        {"opaque", 0, 0},
+        {"invert", IMAGE_TRANSPARENT, DRAW_FLAG_INVERT},
+    };
+    for (const auto& family : families) {
+        OwnedImage img{TrueColorImage(11, 7, px, 1, family.imageFlags)};
+        img.r.serial = 2;
+        ScaledImageCache cache;
+        for (const double angle : {90.0, 270.0, 33.0})
+            for (const int32_t drawW : {11, 15}) // as it stands, and scaled
+                for (const DWORD clip : {DWORD(0), DRAW_FLAG_CLIP})
+                    for (const int32_t cx : {12, 2, 22})
+                        for (const double opacity : {1.0, 0.5}) {
+                            DrawTransform t = At(cx, 9, drawW, 7, angle, family.drawFlags | clip);
+                            t.viewX = cx, t.viewY = 9;
+                            t.clip = RECT{cx - 4, 5, cx + 20, 11};
+                            Canvas plain(24, 18, 0xFF304050), cached(24, 18, 0xFF304050);
+                            for (int draw = 0; draw < 2; ++draw) { // the second draw reads the kept rotation
+                                DrawTransform a = t, b = t;
+                                DrawImage(plain.Target(), &a, img.r, 0, 0, 11, 7, opacity, NO_COLOR_KEY);
+                                DrawImage(cached.Target(), &b, img.r, 0, 0, 11, 7, opacity, NO_COLOR_KEY, &cache);
+                                ASSERT_EQ(cached.px, plain.px)
+                                    << family.name << " " << angle << " w " << drawW << " clip " << clip << " at " << cx
+                                    << " opacity " << opacity << " draw " << draw;
+                            }
+                        }
+        EXPECT_GT(cache.GetRotatedCount(), 0u) << family.name;
+    }
+}
+
+// Each source, size and angle is turned once; a new serial, another angle or size is another
+// rotation; a canvas is never kept; forgetting the record drops them all; unused ones age out.
+TEST(RasterizerTest, RotationCacheKeysAndForgets)
+{
+    OwnedImage img{TrueColorImage(6, 4, std::vector<uint32_t>(24, 0xFF102030), 1, IMAGE_ALPHA)};
+    img.r.serial = 2;
+    ScaledImageCache cache;
+    auto draw = [&](double angle, int32_t w) {
+        Canvas canvas(16, 16, 0xFF000000);
+        DrawTransform t = At(8, 8, w, 4, angle);
+        DrawImage(canvas.Target(), &t, img.r, 0, 0, 6, 4, 1.0, NO_COLOR_KEY, &cache);
+        return canvas.px;
+    };
+    const struct {
+        double angle;
+        int32_t width;
+        uint32_t serial;
+        size_t rotations;
+    } steps[] = {
+        {90, 6, 2, 1}, {90, 6, 2, 1}, {270, 6, 2, 2}, {90, 8, 2, 3}, {90, 6, 3, 4}, {0, 6, 3, 4},
+    };
+    for (const auto& step : steps) {
+        img.r.serial = step.serial;
+        draw(step.angle, step.width);
+        EXPECT_EQ(cache.GetRotatedCount(), step.rotations) << step.angle << " " << step.width << " " << step.serial;
+    }
+    // A rotated image of another serial is drawn from its own pixels, never from the old turn.
+    img.r.serial = 4;
+    const std::vector<uint32_t> before = draw(90, 6);
+    std::fill_n(reinterpret_cast<uint32_t*>(img.r.pixels), 24, 0xFFFFFFFFu);
+    img.r.serial = 5;
+    EXPECT_NE(draw(90, 6), before);
+    cache.Forget(&img.r);
+    EXPECT_EQ(cache.GetRotatedCount(), 0u);
+    EXPECT_EQ(cache.GetBytes(), 0u);
+    img.r.serial = 1; // a canvas
+    draw(90, 6);
+    EXPECT_EQ(cache.GetRotatedCount(), 0u);
+    img.r.serial = 2;
+    draw(90, 6);
+    EXPECT_GT(cache.GetBytes(), 0u);
+    for (int frame = 0; frame < 302; ++frame)
+        cache.EndFrame();
+    EXPECT_EQ(cache.GetRotatedCount(), 0u);
+    EXPECT_EQ(cache.GetBytes(), 0u);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <condition_variable>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -77,6 +78,26 @@ TEST(SdlAudioOutputTest, PlaysStreamsWavesAndMidiOnTheDummyDriver)
     EXPECT_TRUE(BASS_StreamFree(stream));
     EXPECT_TRUE(BASS_Free());
     sndPlaySoundA(nullptr, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The sound font loads beside the opener: MIDI sent at once and a close at once, before the
+// load can have ended, neither fail nor leave the loader running.
+TEST(SdlAudioOutputTest, OpenSendAndCloseWhileTheSoundFontLoads)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (int round = 0; round < 3; ++round) {
+        std::unique_ptr<AudioOutput> output = MakeSdlAudioOutput();
+        ASSERT_TRUE(output->Open(44100)) << round;
+        output->MidiShortMessage(0x000005C0); // program 5 on channel 0
+        output->MidiShortMessage(0x00403C90);
+        output->MidiReset();
+        output->Close();
+        EXPECT_FALSE(output->IsOpen()) << round;
+    }
 }
 
 } // namespace
