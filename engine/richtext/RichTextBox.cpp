@@ -228,8 +228,8 @@ void RichTextBox::SetBackSize(int32_t width, int32_t height)
 {
     if (!m_pBack)
         return;
+    // Create sizes the canvas alone: SetSize would hand the size on to the scroll bar linked to it.
     m_pBack->Create(width, height, BACK_KEY, nullptr);
-    m_pBack->SetSize(width, height);
     PaintBackground();
 }
 

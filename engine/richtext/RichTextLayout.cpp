@@ -339,8 +339,9 @@ void RichTextBox::Resize(int32_t width, int32_t height)
     m_nViewHeight = viewH;
     ObjectModule* objects = GetObjectModule();
     FontRenderer* renderer = objects ? objects->GetFontRenderer() : nullptr;
+    // Create sizes the canvases alone: SetSize would hand the view's size on to the
+    // pictures and the caret linked to them.
     m_pText->Create(viewW, viewH, TEXT_KEY, renderer);
-    m_pText->SetSize(viewW, viewH);
     m_pText->MoveTo(textX, textY);
     TextStyle style{};
     m_pText->GetStyle(&style);
@@ -349,7 +350,6 @@ void RichTextBox::Resize(int32_t width, int32_t height)
     m_pText->Clear();
     if (m_pSelection) {
         m_pSelection->Create(viewW, viewH, TEXT_KEY, renderer);
-        m_pSelection->SetSize(viewW, viewH);
         m_pSelection->SetColor(RICH_SELECTION_COLOR, 1.0);
         m_pSelection->MoveTo(textX, textY);
         m_pSelection->Clear();

@@ -1,3 +1,4 @@
+#include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/ScrollBar.h"
 #include "tests/engine/richtext/RichTextScene.h"
@@ -191,6 +192,42 @@ TEST_F(LayoutTest, TheVerticalBarShowsOnlyWhileTheContentOverflows)
     box->Redraw(false);
     EXPECT_FALSE(box->GetVerticalBar()->IsShown());
     EXPECT_EQ(box->GetViewWidth(), 150);
+}
+
+TEST_F(LayoutTest, ALaidOutBoxKeepsItsScrollBarAndPicturesAtTheirOwnSizes)
+{
+    for (int32_t id = 22; id <= 26; ++id)
+        root->SetStringProperty(id, "face");
+    RichTextBox* box = MakeBox(150, 100, RICH_SCROLLBARS | RICH_KEEP_IN_VIEW);
+    ScrollBar* bar = box->GetVerticalBar();
+    ASSERT_NE(bar, nullptr);
+    const double barWidth = bar->GetWidth();
+    ASSERT_GT(barWidth, 0);
+    box->AddText("ab<z=face>");
+    box->Redraw(false);
+    ASSERT_EQ(box->GetShownObjects().size(), 1u);
+    GameObject* face = root->FindObject(box->GetShownObjects()[0]);
+    ASSERT_NE(face, nullptr);
+    const double faceWidth = face->GetWidth();
+    const double faceHeight = face->GetHeight();
+    // Laid out again as the chat box does it: the back first, then the view; then the
+    // lines overflow and the bar shows, which lays the view out once more.
+    box->SetBackSize(240, 250);
+    box->Resize(240, 250);
+    AddLines(box, 40);
+    box->Redraw(false);
+    ASSERT_TRUE(bar->IsShown());
+    ASSERT_NE(box->GetBackCanvas(), nullptr);
+    EXPECT_EQ(box->GetBackCanvas()->GetWidth(), 240);
+    EXPECT_EQ(bar->GetWidth(), barWidth);
+    EXPECT_EQ(box->GetViewWidth(), 240 - static_cast<int32_t>(barWidth));
+    for (GameObject* part :
+         {static_cast<GameObject*>(bar->GetFirstButton()), static_cast<GameObject*>(bar->GetThumb())})
+        if (part) {
+            EXPECT_LE(part->GetWidth(), barWidth);
+        }
+    EXPECT_EQ(face->GetWidth(), faceWidth);
+    EXPECT_EQ(face->GetHeight(), faceHeight);
 }
 
 TEST_F(LayoutTest, RepaintsMergeIntoOneDelayedRedraw)

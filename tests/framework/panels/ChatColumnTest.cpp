@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/objects/Button.h"
+#include "engine/objects/ScrollBar.h"
 #include "framework/panels/FacePicker.h"
 #include "framework/protocol/RequestBodies.h"
 #include "tests/framework/panels/SideColumnScene.h"
@@ -211,5 +212,30 @@ TEST_F(ChatColumnTest, TheSystemBarButtonsReachTheirOperations)
         scene.layer->OnEvent(ObjectEvent{0, EVENT_SIDE_MATCH_ENTERED, 0, 0});
         scene.layer->OnEvent(ObjectEvent{0, EVENT_SIDE_ADVERT_PAGE, ParamOf(new char[8]{"http://"}), 0});
         EXPECT_EQ(lines, box->lines.size());
+    });
+}
+
+TEST_F(ChatColumnTest, AnOverflowingChatKeepsItsScrollBarAndPicturesAtTheirOwnSizes)
+{
+    Run(0, FALSE, [&](SideColumnApp&, SideColumn& scene) {
+        CChatView* view = scene.layer->box->GetView();
+        ScrollBar* bar = view->GetVerticalBar();
+        ASSERT_NE(bar, nullptr);
+        const double barWidth = bar->GetWidth();
+        const int viewWidth = view->GetViewWidth();
+        ASSERT_GT(barWidth, 0);
+        for (int i = 0; i < 30; ++i)
+            scene.layer->box->AddText(" <c=255>[x]   <c=255>+4分\r\n");
+        scene.layer->box->AddText(" <z=lx系统通知> 本局结束\r\n");
+        view->Redraw(false);
+        ASSERT_TRUE(bar->IsShown());
+        EXPECT_EQ(bar->GetWidth(), barWidth);
+        EXPECT_EQ(view->GetViewWidth(), viewWidth - static_cast<int>(barWidth));
+        ASSERT_EQ(view->GetShownObjects().size(), 1u);
+        GameObject* badge = view->FindObject(view->GetShownObjects()[0]);
+        ASSERT_NE(badge, nullptr);
+        const ImageRef image = view->GetImageRef("lx系统通知", 0);
+        EXPECT_EQ(badge->GetWidth(), image.width);
+        EXPECT_EQ(badge->GetHeight(), image.height);
     });
 }
