@@ -105,10 +105,6 @@ public:
 
 protected:
     CGameSetBoard* m_pSettingsBoard = nullptr;
-    int32_t m_nDealStartChair = 0;
-    int32_t m_nDealStep = 0;
-    int32_t m_nDealNextCard = -1;
-    std::string m_strText;
     PictureObject* m_pSlogan = nullptr;
     CanvasObject* m_pReadyClock = nullptr;
     // "让位", "Btn_找盟友", then the two pairs "Btn_明打"/"Btn_暗打".
@@ -122,7 +118,6 @@ protected:
     Button* m_pGiveWayButton = nullptr;
     CCardSprite* m_pExtraCards[VKBR_EXTRA_CARDS] = {};
     Button* m_pRulesButton = nullptr;
-    int32_t m_nRulesPage = 1;
 
     //---- The game's flow, turns and throws ----
 public:
