@@ -235,6 +235,8 @@ protected:
     void StartReadyClock(DWORD dwDelay);
     // A box of the round's end in the middle of the view.
     void CentreAndShow(GameObject* pBox);
+    // With a ranking address from the server, the advert bar's page refreshes its ranking.
+    void RefreshRanking();
     void HideReadyClock();
     void HideResultBoxes();
     void ShowInfoBoxOfRoom();

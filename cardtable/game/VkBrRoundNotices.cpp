@@ -16,6 +16,7 @@
 #include "engine/objects/PictureObject.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
+#include "framework/panels/AdvertBar.h"
 #include "framework/scene/GameData.h"
 #include "framework/scene/GameGlobals.h"
 #include "net/hall/HallHelpers.h"
@@ -79,6 +80,15 @@ void CVkBrGameView::ShowGameHeader()
     ResetCards();
     HideArrangeWait();
     StartDealing();
+    RefreshRanking();
+}
+
+void CVkBrGameView::RefreshRanking()
+{
+    if (GetApp()->GetAdvertAddress().empty())
+        return;
+    if (auto* pBar = dynamic_cast<CAdvertBar*>(FindObjectByName(ADVERT_BAR_NAME)))
+        pBar->ClickPageLink("刷新排名");
 }
 
 void CVkBrGameView::WarnTrusteeThrows(const CardsThrow& record)
@@ -242,6 +252,7 @@ void CVkBrGameView::ShowRoundSummary()
         ShowResultBox();
         CentreAndShow(m_pResultBox);
     }
+    RefreshRanking();
     if (bPlayer && pApp->IsMatch() && !pApp->IsReplayMode())
         if (EventQueue* pQueue = GetGameFrameEventQueue()) {
             pQueue->SetBusy();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
 #include "cardtable/game/VkBrCard.h"
@@ -13,6 +15,7 @@
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/NumberText.h"
 #include "engine/objects/PictureObject.h"
+#include "framework/panels/AdvertBar.h"
 #include "framework/protocol/TableNotices.h"
 #include "framework/scene/GameFrame.h"
 #include "rules/CardFunc.h"
@@ -65,7 +68,47 @@ CardsThrow ThrowOf(int nChair, int nNext, std::initializer_list<int32_t> ids)
     return record;
 }
 
+// An advert bar that keeps the page links it is asked to click.
+class RankingBar : public CAdvertBar {
+public:
+    void ClickPageLink(LPCSTR lpszText) override { clicks.emplace_back(lpszText); }
+    std::vector<std::string> clicks;
+};
+
+GameStartRecord StartOfBout(int nBout)
+{
+    GameStartRecord start{};
+    start.nBoutNO = nBout;
+    start.nBaseScore = 50;
+    start.nFirstChair = 2;
+    start.nCurrentChair = 2;
+    start.dwStatus = 0x1;
+    start.nThrowWait = 20;
+    return start;
+}
+
 } // namespace
+
+TEST_F(TableFlow, RankingRefreshAtHeaderAndSummaryOnlyWithARankingAddress)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        if (GameObject* pOld = view.FindObjectByName(ADVERT_BAR_NAME))
+            pOld->SetName("OldAdvertBar");
+        auto* pBar = new RankingBar;
+        view.AddToScene(pBar);
+        ASSERT_EQ(pBar, view.FindObjectByName(ADVERT_BAR_NAME));
+
+        Notify(app, NOTIFY_GAME_START, StartOfBout(1));
+        view.ShowRoundSummary();
+        EXPECT_TRUE(pBar->clicks.empty());
+
+        app.SetAdvertAddress("http://127.0.0.1/rank.htm");
+        Notify(app, NOTIFY_GAME_START, StartOfBout(2));
+        EXPECT_EQ(pBar->clicks, std::vector<std::string>{"刷新排名"});
+        view.ShowRoundSummary();
+        EXPECT_EQ(pBar->clicks, (std::vector<std::string>{"刷新排名", "刷新排名"}));
+    });
+}
 
 TEST(FlightTime, StraightDistanceOverSpeed)
 {
