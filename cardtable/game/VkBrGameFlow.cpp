@@ -100,8 +100,10 @@ void CVkBrGameView::ClearTable()
         }
     HidePlayButtons();
     ShowActionButtons(FALSE);
-    if (auto* pFrame = dynamic_cast<CGameFrame*>(GetGameFrame()))
+    if (auto* pFrame = dynamic_cast<CGameFrame*>(GetGameFrame())) {
+        pFrame->HideMatchStatus();
         pFrame->HideMatchResult();
+    }
     for (int nChair = 0; nChair < VKBR_CHAIRS; ++nChair)
         RefreshBoard(nChair, 0);
 }

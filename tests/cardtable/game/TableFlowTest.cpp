@@ -10,7 +10,9 @@
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
 #include "cardtable/game/VkBrCard.h"
+#include "cardtable/game/VkBrGameFrame.h"
 #include "cardtable/protocol/CardLayerIds.h"
+#include "engine/objects/BitmapText.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/NumberText.h"
@@ -75,6 +77,19 @@ public:
     std::vector<std::string> clicks;
 };
 
+// The game's scene with its match widgets in reach.
+class MatchFrame : public CVkBrGameFrame {
+public:
+    PictureObject* Status() const { return m_pMatchStatus; }
+    BitmapText* TablesLeft() const { return m_pTablesLeftText; }
+};
+
+class MatchFlowApp : public FlowApp {
+public:
+    BOOL IsMatch() override { return TRUE; }
+    WindowObject* CreateGameFrame() override { return new MatchFrame; }
+};
+
 GameStartRecord StartOfBout(int nBout)
 {
     GameStartRecord start{};
@@ -108,6 +123,28 @@ TEST_F(TableFlow, RankingRefreshAtHeaderAndSummaryOnlyWithARankingAddress)
         view.ShowRoundSummary();
         EXPECT_EQ(pBar->clicks, (std::vector<std::string>{"刷新排名", "刷新排名"}));
     });
+}
+
+TEST_F(TableFlow, ClearingTheTableHidesTheMatchStatus)
+{
+    EXPECT_EQ(0, RunEngineUi([&] {
+                  qrwtest::ScopedProgramFolder program(QRW_BIN_DIR);
+                  MatchFlowApp app;
+                  app.SetReplayMode(TRUE);
+                  ASSERT_TRUE(app.CreateMainFrame());
+                  auto* pFrame = dynamic_cast<MatchFrame*>(app.GetGameFrame());
+                  auto* pView = dynamic_cast<CVkBrGameView*>(app.GetGameView());
+                  ASSERT_NE(pFrame, nullptr);
+                  ASSERT_NE(pView, nullptr);
+                  ASSERT_NE(pFrame->Status(), nullptr);
+                  pFrame->ShowMatchWaiting(1);
+                  pFrame->TablesLeft()->Show();
+                  ASSERT_TRUE(pFrame->Status()->IsShown());
+                  pView->ClearTable();
+                  EXPECT_FALSE(pFrame->Status()->IsShown());
+                  EXPECT_FALSE(pFrame->TablesLeft()->IsShown());
+                  DestroyWindow(app.Hwnd());
+              }));
 }
 
 TEST(FlightTime, StraightDistanceOverSpeed)
