@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
+#include "cardtable/game/ChineseNumerals.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameData.h"
 #include "cardtable/game/VkBrGameView.h"
@@ -68,9 +69,10 @@ void CVkBrGameView::ShowGameHeader()
         }
     if (!pApp->IsReplayMode()) {
         CGameData* pData = GetGameData();
-        // The knockout round of a match has no field in the application yet: every game
-        // writes the line of its room's kind, as a match does at round 0.
-        if (pApp->IsSilverRoom())
+        const int nRound = pApp->GetTableHeader().nEliminationRound;
+        if (pApp->IsMatch() && nRound > 0)
+            AddChat(Format(" <c=%d><size=16>淘汰赛第%s轮\r\n", 255, NumberToChineseText(nRound).c_str()));
+        else if (pApp->IsSilverRoom())
             AddChat(Format("\r\n<size=12>【第%d局】基础银：<c=255>%d<>两\r\n", pData->GetBoutNO(),
                            pData->GetBaseDeposit()));
         else

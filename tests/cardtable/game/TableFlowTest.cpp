@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
+#include "cardtable/game/ChineseNumerals.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameFrame.h"
 #include "cardtable/protocol/CardLayerIds.h"
@@ -103,6 +104,47 @@ GameStartRecord StartOfBout(int nBout)
 }
 
 } // namespace
+
+TEST(ChineseNumerals, FixedTableFromZeroToTwenty)
+{
+    const struct {
+        int n;
+        const char* text;
+    } cases[] = {{0, "零"},    {1, "一"}, {9, "九"},  {10, "十"}, {11, "十一"},    {19, "十九"},
+                 {20, "二十"}, {21, "N"}, {100, "N"}, {-1, "N"},  {INT32_MIN, "N"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberToChineseText(c.n), c.text) << c.n;
+}
+
+TEST_F(TableFlow, MatchHeaderNamesTheKnockoutRoundAboveZero)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView&) {
+        const struct {
+            BOOL bMatch;
+            int nRound;
+            const char* line;
+        } cases[] = {
+            {TRUE, 3, " <c=255><size=16>淘汰赛第三轮\r\n"},
+            {TRUE, 20, " <c=255><size=16>淘汰赛第二十轮\r\n"},
+            {TRUE, 21, " <c=255><size=16>淘汰赛第N轮\r\n"},
+            {TRUE, 0, "\r\n<size=12>【第7局】基础分：<c=255>50<>分\r\n"},
+            {TRUE, -2, "\r\n<size=12>【第7局】基础分：<c=255>50<>分\r\n"},
+            {FALSE, 3, "\r\n<size=12>【第7局】基础分：<c=255>50<>分\r\n"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.nRound);
+            app.bMatch = c.bMatch;
+            TableHeader header{};
+            header.nEliminationRound = c.nRound;
+            ASSERT_TRUE(app.SetTableHeader(reinterpret_cast<const BYTE*>(&header), sizeof header));
+            app.chat.clear();
+            Notify(app, NOTIFY_GAME_START, StartOfBout(7));
+            ASSERT_FALSE(app.chat.empty());
+            EXPECT_EQ(app.chat.back(), c.line);
+        }
+        app.bMatch = FALSE;
+    });
+}
 
 TEST_F(TableFlow, RankingRefreshAtHeaderAndSummaryOnlyWithARankingAddress)
 {
