@@ -247,6 +247,18 @@ void CVkBrGameView::ClearCallMarks()
     }
 }
 
+void CVkBrGameView::SendCallRecord(const CallRecord& record)
+{
+    SendGameRequest(GR_CALL_PASS, sizeof record, &record, 0);
+    StopAction(m_hideNoticeAction);
+    const ObjectEvent hideNotice{GetId(), VKBR_EVENT_GIVE_WAY_NOTICE_DONE, 0, 0};
+    m_hideNoticeAction = Wait(0, &hideNotice);
+    if (m_pClock) {
+        m_pClock->Hide();
+        m_pClock->Refresh();
+    }
+}
+
 void CVkBrGameView::SendFindAlly()
 {
     if (IsWatching())
@@ -259,14 +271,7 @@ void CVkBrGameView::SendFindAlly()
     record.nShownCount = n;
     record.nChair = GetApp()->GetChairNO();
     record.nType = CALL_ALLY;
-    SendGameRequest(GR_CALL_PASS, sizeof record, &record, 0);
-    StopAction(m_hideNoticeAction);
-    const ObjectEvent hideNotice{GetId(), VKBR_EVENT_GIVE_WAY_NOTICE_DONE, 0, 0};
-    m_hideNoticeAction = Wait(0, &hideNotice);
-    if (m_pClock) {
-        m_pClock->Hide();
-        m_pClock->Refresh();
-    }
+    SendCallRecord(record);
 }
 
 void CVkBrGameView::SendYield(int nArg)
@@ -279,14 +284,7 @@ void CVkBrGameView::SendYield(int nArg)
     record.nChair = GetApp()->GetChairNO();
     record.nType = CALL_YIELD;
     record.nYieldArg = nArg;
-    SendGameRequest(GR_CALL_PASS, sizeof record, &record, 0);
-    StopAction(m_hideNoticeAction);
-    const ObjectEvent hideNotice{GetId(), VKBR_EVENT_GIVE_WAY_NOTICE_DONE, 0, 0};
-    m_hideNoticeAction = Wait(0, &hideNotice);
-    if (m_pClock) {
-        m_pClock->Hide();
-        m_pClock->Refresh();
-    }
+    SendCallRecord(record);
 }
 
 void CVkBrGameView::StartCallTicker()

@@ -237,6 +237,10 @@ protected:
     void CentreAndShow(GameObject* pBox);
     // With a ranking address from the server, the advert bar's page refreshes its ranking.
     void RefreshRanking();
+    // Every sprite back to its first state, at its array index as position.
+    void ResetAllSprites();
+    // Sends a call record of the own chair and ends the call prompt: notice and clock hidden.
+    void SendCallRecord(const CallRecord& record);
     void HideReadyClock();
     void HideResultBoxes();
     void ShowInfoBoxOfRoom();
