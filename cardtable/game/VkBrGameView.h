@@ -195,7 +195,7 @@ public:
     // The board's highlight word and its name plate drawn again.
     void RefreshBoard(int nChair, int nHighlight);
 
-    // The steps of the other phases and the boxes of the round's end: empty until they come.
+    // The steps of the other phases and the boxes of the round's end.
     void StartCallTicker();
     void StopCallTicker();
     void OnCallTick();
