@@ -13,8 +13,6 @@ class PictureObject;
 // Engine events of the board.
 constexpr DWORD EVENT_BOARD_HOVER = 80000001;
 constexpr DWORD EVENT_BOARD_LEAVE = 80000002;
-constexpr DWORD EVENT_SHOW_PLAYER_DETAIL = 80000047;
-constexpr DWORD EVENT_CLOSE_PLAYER_DETAIL = 80000048;
 
 class CCardPlayerBoard : public Control {
 public:

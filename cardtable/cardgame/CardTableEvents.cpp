@@ -38,8 +38,8 @@ DWORD CCardTableView::OnEvent(const ObjectEvent& event)
     if (id >= TABLE_EVENT_BUTTON_FIRST && id <= TABLE_EVENT_BUTTON_LAST)
         return OnButtonEvent(event);
     switch (id) {
-    case TABLE_EVENT_ROUND_RESET:
-    case TABLE_EVENT_TABLE_ARRANGED:
+    case EVENT_ELIMINATION_ROUND:
+    case EVENT_TABLE_ARRANGED:
         OnCardsReset();
         return 1;
     case TABLE_EVENT_START:
@@ -48,43 +48,43 @@ DWORD CCardTableView::OnEvent(const ObjectEvent& event)
     case TABLE_EVENT_SEE_CARDS_REPLY:
         ReplySeeCardsRequest(static_cast<int>(event.param1), static_cast<int>(event.param2));
         return 1;
-    case TABLE_EVENT_TABLE_INFO:
+    case EVENT_ENTER_REPLY_1:
         OnTableInfo();
         return 1;
-    case TABLE_EVENT_ENTERED_RUNNING:
-    case TABLE_EVENT_ENTERED_RUNNING2:
+    case EVENT_ENTER_REPLY_2:
+    case EVENT_ENTER_REPLY_3:
         RefreshBoards();
         return 1;
-    case TABLE_EVENT_PLAYER_ENTERED:
+    case EVENT_PLAYER_ENTER:
         if (const PlayerRecord* pRecord = EventPlayer(event))
             OnPlayerEntered(*pRecord);
         return 1;
-    case TABLE_EVENT_PLAYER_LEFT:
+    case EVENT_PLAYER_LEAVE:
         if (const PlayerRecord* pRecord = EventPlayer(event))
             OnPlayerLeft(*pRecord);
         return 1;
-    case TABLE_EVENT_WATCHER_ENTERED:
-    case TABLE_EVENT_WATCHER_LEFT:
+    case EVENT_LOOKON_ENTER:
+    case EVENT_LOOKON_LEAVE:
         return 1;
-    case TABLE_EVENT_RANDOM_TABLE:
+    case EVENT_RANDOM_TABLE:
         OnRandomTable();
         return 1;
-    case TABLE_EVENT_TABLE_CHANGED:
+    case EVENT_TABLE_CHANGED:
         OnTableChanged();
         return 1;
     case TABLE_EVENT_CHANGE_TABLE:
         ChangeTable();
         return 1;
-    case TABLE_EVENT_RANKS:
+    case EVENT_MATCH_RANKING_SORTED:
         ShowPlayerLevels();
         return 1;
-    case TABLE_EVENT_OWN_SEAT:
+    case EVENT_MATCH_ENTERED:
         RebindOwnBoard();
         return 1;
-    case TABLE_EVENT_MATCH_NAME_PLATE:
+    case EVENT_MATCH_RESULT_SHOWN:
         RedrawOwnNamePlate();
         return 1;
-    case TABLE_EVENT_MATCH_STOP_CLOCK:
+    case EVENT_MATCH_RESULT_COMING:
         StopClock();
         return 1;
     case TABLE_EVENT_SOUND_SETTING:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
+#include "cardtable/cardgame/TableViewEvents.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/NumberText.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr DWORD EVENT_RIGHT_CLICK_THROW = 80000120;
-constexpr DWORD EVENT_TABLE_CLICK = 80000111;
 constexpr double DEPTH_CLOCK = 10500.0;
 constexpr double DEPTH_BUTTON = 10000.0;
 constexpr double DEPTH_BKG_PATTERN = -999990.0;
@@ -78,9 +77,9 @@ void CCardTableView::CreateInputHooks()
     GameObject* pHook = new GameObject;
     AddToScene(pHook);
     SetInputListener(pHook->GetId());
-    pHook->BindEvent(EVENT_RBUTTON_DOWN, GetId(), EVENT_RIGHT_CLICK_THROW, 0, 0);
-    pHook->BindEvent(EVENT_RBUTTON_DOWN, GetId(), EVENT_TABLE_CLICK, 0, 0);
-    pHook->BindEvent(EVENT_LBUTTON_DOWN, GetId(), EVENT_TABLE_CLICK, 0, 0);
+    pHook->BindEvent(EVENT_RBUTTON_DOWN, GetId(), TABLE_EVENT_RIGHT_ANYWHERE, 0, 0);
+    pHook->BindEvent(EVENT_RBUTTON_DOWN, GetId(), TABLE_EVENT_PRESS_ANYWHERE, 0, 0);
+    pHook->BindEvent(EVENT_LBUTTON_DOWN, GetId(), TABLE_EVENT_PRESS_ANYWHERE, 0, 0);
 }
 
 void CCardTableView::CreateClock()

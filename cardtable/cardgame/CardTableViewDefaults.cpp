@@ -1,5 +1,5 @@
-// The card layer's bodies of the operations that the game replaces, and of the table's
-// flow that later steps of the table fill; until then they do nothing.
+// The card layer's bodies of the operations of the table's flow that the game's view
+// replaces: the card layer alone does nothing in them.
 
 #include "cardtable/cardgame/CardTableView.h"
 

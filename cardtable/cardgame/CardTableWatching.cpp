@@ -7,6 +7,7 @@
 #include "cardtable/cardgame/CardGameApp.h"
 #include "cardtable/cardgame/CardGameConnection.h"
 #include "cardtable/cardgame/CardTableView.h"
+#include "cardtable/cardgame/TableViewEvents.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/EngineEvents.h"
 #include "framework/app/FormatText.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr DWORD EV_SEE_CARDS_REPLY = 80000007;
 constexpr DWORD ASK_LOCK_MS = 15000;
 constexpr COLORREF COLOUR_SEE_CARDS = 2906200;
 constexpr int CHARACTER_KIND_SMALL = 1;
@@ -58,8 +58,8 @@ void CCardTableView::ShowSeeCardsRequest(int nWatcherID, const BYTE*, int)
         return;
     const std::string face = GetCharacterImage(pWatcher->nCharacterID, CHARACTER_KIND_SMALL);
     const std::string name = pApp->GetUserName(nWatcherID);
-    const ObjectEvent accept{GetId(), EV_SEE_CARDS_REPLY, static_cast<EngineParam>(nWatcherID), 1};
-    const ObjectEvent refuse{GetId(), EV_SEE_CARDS_REPLY, static_cast<EngineParam>(nWatcherID), 0};
+    const ObjectEvent accept{GetId(), TABLE_EVENT_SEE_CARDS_REPLY, static_cast<EngineParam>(nWatcherID), 1};
+    const ObjectEvent refuse{GetId(), TABLE_EVENT_SEE_CARDS_REPLY, static_cast<EngineParam>(nWatcherID), 0};
     auto* pBox = new CWatchRequestBox;
     AddToScene(pBox);
     pBox->Show(name.c_str(), face.c_str(), &accept, &refuse);

@@ -1,26 +1,13 @@
 #pragma once
 // The card layer's control events of the table view (the engine events its buttons, cards,
-// timed actions and the frame send to "MainGame"), and the table status bits the view reads.
+// boxes and timed actions send to "MainGame"; the frame's come from the framework's headers),
+// and the table status bits the view reads.
 
+#include "framework/scene/SceneEvents.h"
 #include "platform/win/Types.h"
 
-constexpr DWORD TABLE_EVENT_ROUND_RESET = 80000002;
-constexpr DWORD TABLE_EVENT_TABLE_ARRANGED = 80000003;
 constexpr DWORD TABLE_EVENT_START = 80000004;
 constexpr DWORD TABLE_EVENT_SEE_CARDS_REPLY = 80000007;
-constexpr DWORD TABLE_EVENT_TABLE_INFO = 80000011;
-constexpr DWORD TABLE_EVENT_ENTERED_RUNNING = 80000012;
-constexpr DWORD TABLE_EVENT_ENTERED_RUNNING2 = 80000013;
-constexpr DWORD TABLE_EVENT_PLAYER_ENTERED = 80000014;
-constexpr DWORD TABLE_EVENT_WATCHER_ENTERED = 80000015;
-constexpr DWORD TABLE_EVENT_PLAYER_LEFT = 80000016;
-constexpr DWORD TABLE_EVENT_WATCHER_LEFT = 80000017;
-constexpr DWORD TABLE_EVENT_RANDOM_TABLE = 80000018;
-constexpr DWORD TABLE_EVENT_TABLE_CHANGED = 80000020;
-constexpr DWORD TABLE_EVENT_RANKS = 80000022;
-constexpr DWORD TABLE_EVENT_OWN_SEAT = 80000030;
-constexpr DWORD TABLE_EVENT_MATCH_NAME_PLATE = 80000052;
-constexpr DWORD TABLE_EVENT_MATCH_STOP_CLOCK = 80000053;
 constexpr DWORD TABLE_EVENT_SOUND_SETTING = 80000085;
 constexpr DWORD TABLE_EVENT_CHANGE_TABLE = 80000101;
 constexpr DWORD TABLE_EVENT_DEAL_STEP = 80000107;

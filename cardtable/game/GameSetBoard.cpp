@@ -1,5 +1,6 @@
 #include "cardtable/game/GameSetBoard.h"
 
+#include "cardtable/cardgame/TableViewEvents.h"
 #include "cardtable/game/VkBrApp.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
@@ -127,7 +128,7 @@ void CGameSetBoard::Apply()
         }
     }
     if (GameObject* pMainGame = FindObjectByName("MainGame"))
-        SendEvent({pMainGame->GetId(), EVENT_GAMESET_APPLIED, 0, 0});
+        SendEvent({pMainGame->GetId(), TABLE_EVENT_SOUND_SETTING, 0, 0});
 }
 
 CheckBox* CGameSetBoard::GetBox(int nIndex) const

@@ -9,7 +9,6 @@ class CheckBox;
 
 constexpr DWORD EVENT_GAMESET_OK = 19840378;
 constexpr DWORD EVENT_GAMESET_CANCEL = 19840379;
-constexpr DWORD EVENT_GAMESET_APPLIED = 80000085;
 constexpr int GAMESET_BOXES = 5;
 
 class CGameSetBoard : public Control {

@@ -1,6 +1,6 @@
 #include "cardtable/game/PlayerResultBox.h"
 
-#include "cardtable/game/BoxEvents.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/NumberText.h"
@@ -29,7 +29,7 @@ void CPlayerResultBox::Draw(const VkBrGameResult& result, const TableInfo& table
         m_pCountdown->SetValue(PLAYER_RESULT_SECONDS);
         m_pCountdown->CountTo(0, 1, kTickMs, nullptr);
     }
-    const ObjectEvent carryOn{m_pView->GetId(), EVENT_CONTINUE_AFTER_RESULT, 0, 0};
+    const ObjectEvent carryOn{m_pView->GetId(), TABLE_EVENT_CONTINUE, 0, 0};
     m_pView->Wait(PLAYER_RESULT_SECONDS * kTickMs, &carryOn);
     DrawSettlement(m_pView, m_pCanvas, result, table, facts);
 }
@@ -47,10 +47,10 @@ void CPlayerResultBox::Create(int nPlayMode)
     m_pCanvas = CreateSettlementCanvas(m_pView, nPlayMode);
     if (!m_pCanvas)
         return;
-    m_pCanvas->AddEventBinding(EVENT_LDRAG, {m_pView->GetId(), EVENT_PLAYER_RESULT_DRAG, 0, 0});
-    m_pCanvas->AddEventBinding(EVENT_RBUTTON_DOWN, {m_pView->GetId(), EVENT_PLAYER_RESULT_HIDE, 0, 0});
+    m_pCanvas->AddEventBinding(EVENT_LDRAG, {m_pView->GetId(), VKBR_EVENT_RESULT_BOX_DRAG, 0, 0});
+    m_pCanvas->AddEventBinding(EVENT_RBUTTON_DOWN, {m_pView->GetId(), VKBR_EVENT_RESULT_BOX_DONE, 0, 0});
     const int nCentreX = static_cast<int>(m_pCanvas->GetWidth()) / 2;
-    AttachSettlementButton(m_pView, m_pCanvas, "结果框继续游戏", EVENT_CONTINUE_AFTER_RESULT, nCentreX, kButtonY);
+    AttachSettlementButton(m_pView, m_pCanvas, "结果框继续游戏", TABLE_EVENT_CONTINUE, nCentreX, kButtonY);
 
     m_pCountdown = new NumberText;
     m_pView->AddToScene(m_pCountdown);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cardtable/game/BoxEvents.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "cardtable/game/WaitingText.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
@@ -88,7 +88,7 @@ void CRulesPanel::Create()
     m_pPanel->SetDepth(kPanelDepth);
     m_pPanel->Refresh();
     m_pPanel->DrawImage(&background, 0, 0, -1, -1, 0.0, 1.0);
-    m_pPanel->AddEventBinding(EVENT_LDRAG, {m_pView->GetId(), EVENT_RULES_DRAG, 0, 0});
+    m_pPanel->AddEventBinding(EVENT_LDRAG, {m_pView->GetId(), VKBR_EVENT_RULES_DRAG, 0, 0});
 
     const ImageRef first = m_pView->GetImageRef("Rule1", 0);
     m_nPage = 1;
@@ -109,9 +109,9 @@ void CRulesPanel::Create()
     const int nTop = static_cast<int>(m_pPanel->GetTop());
     const int nRight = static_cast<int>(m_pPanel->GetRight());
     const int nMiddle = nTop + background.height / 2;
-    m_pPrevious = MakeButton("Btn_Arrow1", EVENT_RULES_PREVIOUS, nLeft + 55, nMiddle);
-    m_pNext = MakeButton("Btn_Arrow2", EVENT_RULES_NEXT, nRight - 50, nMiddle);
-    MakeButton("Sign_关闭", EVENT_RULES_CLOSE, nRight - 93, nTop + 58);
+    m_pPrevious = MakeButton("Btn_Arrow1", VKBR_EVENT_RULES_PREVIOUS, nLeft + 55, nMiddle);
+    m_pNext = MakeButton("Btn_Arrow2", VKBR_EVENT_RULES_NEXT, nRight - 50, nMiddle);
+    MakeButton("Sign_关闭", VKBR_EVENT_RULES_CLOSE, nRight - 93, nTop + 58);
     m_pPrevious->Enable(FALSE);
     m_pNext->Enable(TRUE);
 }

@@ -1,6 +1,6 @@
 #include "cardtable/game/SettlementBox.h"
 
-#include "cardtable/game/BoxEvents.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/UIObject.h"
@@ -26,9 +26,9 @@ void CSettlementBox::Create(int nPlayMode)
     m_pCanvas = CreateSettlementCanvas(m_pView, nPlayMode);
     if (!m_pCanvas)
         return;
-    m_pCanvas->AddEventBinding(EVENT_LDRAG, {m_pView->GetId(), EVENT_RESULT_BOX_DRAG, 0, 0});
-    m_pCanvas->AddEventBinding(EVENT_RBUTTON_DOWN, {m_pView->GetId(), EVENT_RESULT_BOX_CLOSE, 0, 0});
+    m_pCanvas->AddEventBinding(EVENT_LDRAG, {m_pView->GetId(), TABLE_EVENT_RESULT_DRAG, 0, 0});
+    m_pCanvas->AddEventBinding(EVENT_RBUTTON_DOWN, {m_pView->GetId(), TABLE_EVENT_CLOSE_RESULT, 0, 0});
     const int nWidth = static_cast<int>(m_pCanvas->GetWidth());
-    AttachSettlementButton(m_pView, m_pCanvas, "结果框关闭按钮", EVENT_RESULT_BOX_CLOSE, nWidth - 25, 18);
-    AttachSettlementButton(m_pView, m_pCanvas, "结果框确定", EVENT_RESULT_BOX_CLOSE, nWidth / 2, 298);
+    AttachSettlementButton(m_pView, m_pCanvas, "结果框关闭按钮", TABLE_EVENT_CLOSE_RESULT, nWidth - 25, 18);
+    AttachSettlementButton(m_pView, m_pCanvas, "结果框确定", TABLE_EVENT_CLOSE_RESULT, nWidth / 2, 298);
 }

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "cardtable/game/PhaseEvents.h"
 #include "cardtable/game/PhaseRecords.h"
 #include "cardtable/game/VkBrGameView.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "framework/app/GameApp.h"
 #include "framework/scene/GameData.h"
 
@@ -29,7 +29,7 @@ void CVkBrGameView::OnBuyThree(const BuyThreeNotice& notice)
     bool bAnyUsed = false;
     for (const BuyThreeRecord& record : notice.records)
         bAnyUsed = bAnyUsed || record.bUsed != 0;
-    const ObjectEvent shown{GetId(), EVENT_BUY_THREE_SHOWN, 0, 0};
+    const ObjectEvent shown{GetId(), VKBR_EVENT_BUY_THREE_SHOWN, 0, 0};
     if (!bAnyUsed && !IsWatching()) {
         Wait(kNothingBoughtMs, &shown);
         return;
@@ -43,7 +43,7 @@ void CVkBrGameView::OnBuyThree(const BuyThreeNotice& notice)
     int nLeft[VKBR_CHAIRS];
     std::copy(std::begin(nSold), std::end(nSold), nLeft);
 
-    const ObjectEvent arrange{GetId(), EVENT_ARRANGE_HANDS, 0, 0};
+    const ObjectEvent arrange{GetId(), VKBR_EVENT_ARRANGE_ALL, 0, 0};
     BeginGroup();
     for (const BuyThreeRecord& record : notice.records) {
         // A record naming a chair outside the table moves nothing.

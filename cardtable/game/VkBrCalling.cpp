@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "cardtable/game/PhaseEvents.h"
 #include "cardtable/game/PhaseRecords.h"
 #include "cardtable/game/PhaseState.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/NumberText.h"
 #include "framework/app/GameApp.h"
@@ -24,7 +24,6 @@ constexpr DWORD kAutoYieldMs = 5000;
 constexpr DWORD kYieldShownMs = 800;
 constexpr DWORD kCalledShownMs = 2000;
 constexpr DWORD kTickMs = 1000;
-constexpr DWORD kClockTick = 80000108;
 constexpr double kYieldSpeed = 25.0;
 constexpr int kCallTicksPerClockRestart = 2;
 constexpr int kShownCalledCards = 3;
@@ -149,7 +148,7 @@ void CVkBrGameView::FlyYieldedCards(const CallRecord& record)
         pCard->Redraw();
         moved.push_back(pCard);
     }
-    const ObjectEvent arrange{GetId(), EVENT_ARRANGE_HANDS, 0, 0};
+    const ObjectEvent arrange{GetId(), VKBR_EVENT_ARRANGE_ALL, 0, 0};
     BeginGroup();
     Wait(PHASE_STEP_MS, &arrange);
     NextGroup();
@@ -176,7 +175,8 @@ void CVkBrGameView::FlyYieldedCards(const CallRecord& record)
     Wait(PHASE_STEP_MS, &arrange);
     NextGroup();
     // The flow's event switch frees the copy.
-    const ObjectEvent callPhase{GetId(), EVENT_YIELD_SHOWN, reinterpret_cast<EngineParam>(new CallRecord(record)), 0};
+    const ObjectEvent callPhase{GetId(), VKBR_EVENT_CALL_PHASE, reinterpret_cast<EngineParam>(new CallRecord(record)),
+                                0};
     Wait(PHASE_STEP_MS, &callPhase);
     EndGroup();
 }
@@ -199,10 +199,10 @@ void CVkBrGameView::ShowCalledCards(const CallRecord& record)
         pCard->Redraw();
     }
     BeginGroup();
-    const ObjectEvent hide{GetId(), EVENT_HIDE_EXTRA_CARDS, 0, 0};
+    const ObjectEvent hide{GetId(), VKBR_EVENT_EXTRA_CARDS_DONE, 0, 0};
     Wait(kCalledShownMs, &hide);
     NextGroup();
-    const ObjectEvent ask{GetId(), EVENT_ASK_OPEN_PLAY, 0, 0};
+    const ObjectEvent ask{GetId(), VKBR_EVENT_ASK_OPEN_PLAY, 0, 0};
     Wait(PHASE_STEP_MS, &ask);
     EndGroup();
 }
@@ -230,7 +230,7 @@ void CVkBrGameView::MarkCallableCards()
     if (std::find(callable.begin(), callable.end(), true) != callable.end())
         return;
     StopAction(m_autoYieldAction);
-    const ObjectEvent yield{GetId(), EVENT_AUTO_YIELD, 0, 0};
+    const ObjectEvent yield{GetId(), VKBR_EVENT_AUTO_YIELD, 0, 0};
     m_autoYieldAction = Wait(kAutoYieldMs, &yield);
 }
 
@@ -247,6 +247,18 @@ void CVkBrGameView::ClearCallMarks()
     }
 }
 
+void CVkBrGameView::SendCallRecord(const CallRecord& record)
+{
+    SendGameRequest(GR_CALL_PASS, sizeof record, &record, 0);
+    StopAction(m_hideNoticeAction);
+    const ObjectEvent hideNotice{GetId(), VKBR_EVENT_GIVE_WAY_NOTICE_DONE, 0, 0};
+    m_hideNoticeAction = Wait(0, &hideNotice);
+    if (m_pClock) {
+        m_pClock->Hide();
+        m_pClock->Refresh();
+    }
+}
+
 void CVkBrGameView::SendFindAlly()
 {
     if (IsWatching())
@@ -259,14 +271,7 @@ void CVkBrGameView::SendFindAlly()
     record.nShownCount = n;
     record.nChair = GetApp()->GetChairNO();
     record.nType = CALL_ALLY;
-    SendGameRequest(GR_CALL_PASS, sizeof record, &record, 0);
-    StopAction(m_hideNoticeAction);
-    const ObjectEvent hideNotice{GetId(), EVENT_HIDE_GIVE_WAY, 0, 0};
-    m_hideNoticeAction = Wait(0, &hideNotice);
-    if (m_pClock) {
-        m_pClock->Hide();
-        m_pClock->Refresh();
-    }
+    SendCallRecord(record);
 }
 
 void CVkBrGameView::SendYield(int nArg)
@@ -279,20 +284,13 @@ void CVkBrGameView::SendYield(int nArg)
     record.nChair = GetApp()->GetChairNO();
     record.nType = CALL_YIELD;
     record.nYieldArg = nArg;
-    SendGameRequest(GR_CALL_PASS, sizeof record, &record, 0);
-    StopAction(m_hideNoticeAction);
-    const ObjectEvent hideNotice{GetId(), EVENT_HIDE_GIVE_WAY, 0, 0};
-    m_hideNoticeAction = Wait(0, &hideNotice);
-    if (m_pClock) {
-        m_pClock->Hide();
-        m_pClock->Refresh();
-    }
+    SendCallRecord(record);
 }
 
 void CVkBrGameView::StartCallTicker()
 {
     StopAction(m_callTicker);
-    const ObjectEvent tick{GetId(), EVENT_CALL_TICK, 0, 0};
+    const ObjectEvent tick{GetId(), VKBR_EVENT_CALL_TICK, 0, 0};
     m_callTicker = RepeatEvent(kTickMs, -1, &tick);
 }
 
@@ -312,6 +310,6 @@ void CVkBrGameView::OnCallTick()
     if (m_clockTimer == 0)
         return;
     StopAction(m_clockTimer);
-    const ObjectEvent tick{GetId(), kClockTick, 0, 0};
+    const ObjectEvent tick{GetId(), TABLE_EVENT_CLOCK_TICK, 0, 0};
     m_clockTimer = RepeatEvent(kTickMs, -1, &tick);
 }

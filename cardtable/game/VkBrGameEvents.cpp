@@ -47,7 +47,7 @@ DWORD CVkBrGameView::OnEvent(const ObjectEvent& event)
 BOOL CVkBrGameView::OnGameEvent(const ObjectEvent& event)
 {
     switch (event.dwEventId) {
-    case VKBR_EVENT_SETTINGS:
+    case EVENT_OPEN_SETTINGS:
         ToggleSettingsBoard();
         return TRUE;
     case TABLE_EVENT_PRESS_ANYWHERE:

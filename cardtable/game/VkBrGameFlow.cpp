@@ -41,12 +41,7 @@ void CVkBrGameView::ResetCards()
     m_HintUnite = CardUnite{};
     m_HintUnite2 = CardUnite{};
     FillMinusOne(m_nLastHintCards, UNITE_CARD_MAX);
-    for (int i = 0; i < GetCardTotal(); ++i)
-        if (CCardSprite* pCard = m_pCards[i]) {
-            pCard->Reset();
-            pCard->m_nPosition = i;
-            pCard->Redraw();
-        }
+    ResetAllSprites();
     for (int nChair = 0; nChair < m_nBoardCount; ++nChair) {
         const int nSeat = GetSeatOfChair(nChair);
         CCardPlayerBoard* pBoard = GetBoard(nSeat);
@@ -61,6 +56,16 @@ void CVkBrGameView::ResetCards()
     ResetThrowState();
     StopAction(m_clockTimer);
     m_clockTimer = 0;
+}
+
+void CVkBrGameView::ResetAllSprites()
+{
+    for (int i = 0; i < GetCardTotal(); ++i)
+        if (CCardSprite* pCard = m_pCards[i]) {
+            pCard->Reset();
+            pCard->m_nPosition = i;
+            pCard->Redraw();
+        }
 }
 
 void CVkBrGameView::ResetThrowState()
@@ -78,12 +83,7 @@ void CVkBrGameView::ClearTable()
 {
     StopCallTicker();
     StopClock();
-    for (int i = 0; i < GetCardTotal(); ++i)
-        if (CCardSprite* pCard = m_pCards[i]) {
-            pCard->Reset();
-            pCard->m_nPosition = i;
-            pCard->Redraw();
-        }
+    ResetAllSprites();
     for (int nChair = 0; nChair < m_nBoardCount; ++nChair) {
         auto* pBoard = dynamic_cast<CVkBrPlayerBoard*>(GetBoardOfChair(nChair));
         if (!pBoard)
@@ -100,8 +100,10 @@ void CVkBrGameView::ClearTable()
         }
     HidePlayButtons();
     ShowActionButtons(FALSE);
-    if (auto* pFrame = dynamic_cast<CGameFrame*>(GetGameFrame()))
+    if (auto* pFrame = dynamic_cast<CGameFrame*>(GetGameFrame())) {
+        pFrame->HideMatchStatus();
         pFrame->HideMatchResult();
+    }
     for (int nChair = 0; nChair < VKBR_CHAIRS; ++nChair)
         RefreshBoard(nChair, 0);
 }

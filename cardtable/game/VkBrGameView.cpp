@@ -6,6 +6,7 @@
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/PictureObject.h"
 #include "platform/display/Cursor.h"
@@ -25,10 +26,10 @@ struct TableButton {
 };
 
 constexpr TableButton kSeatIcons[VKBR_SEAT_ICONS] = {
-    {"icon_问号_F", 80000190, nullptr, TRUE},
-    {"icon_农民_F", 80000192, nullptr, TRUE},
-    {"icon_老炮_F", 80000191, nullptr, TRUE},
-    {"icon_问号_F", 80000193, nullptr, TRUE},
+    {"icon_问号_F", VKBR_EVENT_GUESS_MARK, nullptr, TRUE},
+    {"icon_农民_F", VKBR_EVENT_GUESS_FARMER, nullptr, TRUE},
+    {"icon_老炮_F", VKBR_EVENT_GUESS_LANDLORD, nullptr, TRUE},
+    {"icon_问号_F", VKBR_EVENT_GUESS_UNKNOWN, nullptr, TRUE},
 };
 
 } // namespace
@@ -96,24 +97,24 @@ void CVkBrGameView::CreateCards()
 void CVkBrGameView::CreateButtons()
 {
     const TableButton kButtons[] = {
-        {"btn_StartGame", 80000004, nullptr, TRUE},
-        {"btnThrow", 80000126, nullptr, TRUE},
-        {"btnPass", 80000127, nullptr, TRUE},
-        {"btnRemaind", 80000128, nullptr, TRUE},
-        {"Btn_让牌", 80000189, nullptr, TRUE},
-        {"btn_SortBig", 80000137, "大小排序", TRUE},
-        {"btn_SortType", 80000139, "张数排序", TRUE},
-        {"托管", 80000141, "托管", TRUE},
-        {"btn_CheckResult", 80000131, nullptr, TRUE},
-        {"btn_AskCardView", 80000129, nullptr, FALSE},
-        {"让位", 80000156, nullptr, TRUE},
-        {"Btn_找盟友", 80000157, nullptr, TRUE},
-        {"Btn_明打", 80000158, nullptr, TRUE},
-        {"Btn_暗打", 80000159, nullptr, TRUE},
-        {"Btn_明打", 80000160, nullptr, TRUE},
-        {"Btn_暗打", 80000161, nullptr, TRUE},
-        {"语音", 80000162, nullptr, TRUE},
-        {"Btn_Rule", 80000164, nullptr, TRUE},
+        {"btn_StartGame", TABLE_EVENT_START, nullptr, TRUE},
+        {"btnThrow", TABLE_EVENT_THROW, nullptr, TRUE},
+        {"btnPass", TABLE_EVENT_PASS, nullptr, TRUE},
+        {"btnRemaind", TABLE_EVENT_HINT, nullptr, TRUE},
+        {"Btn_让牌", VKBR_EVENT_GIVE_WAY, nullptr, TRUE},
+        {"btn_SortBig", TABLE_EVENT_SORT_SIZE, "大小排序", TRUE},
+        {"btn_SortType", TABLE_EVENT_SORT_COUNT, "张数排序", TRUE},
+        {"托管", TABLE_EVENT_TRUSTEE, "托管", TRUE},
+        {"btn_CheckResult", TABLE_EVENT_CHECK_RESULT, nullptr, TRUE},
+        {"btn_AskCardView", TABLE_EVENT_ASK_CARDS, nullptr, FALSE},
+        {"让位", VKBR_EVENT_YIELD, nullptr, TRUE},
+        {"Btn_找盟友", VKBR_EVENT_FIND_ALLY, nullptr, TRUE},
+        {"Btn_明打", VKBR_EVENT_OPEN_PLAY, nullptr, TRUE},
+        {"Btn_暗打", VKBR_EVENT_DARK_PLAY, nullptr, TRUE},
+        {"Btn_明打", VKBR_EVENT_OPEN_PLAY_ALONE, nullptr, TRUE},
+        {"Btn_暗打", VKBR_EVENT_DARK_PLAY_ALONE, nullptr, TRUE},
+        {"语音", VKBR_EVENT_VOICE_BUTTON, nullptr, TRUE},
+        {"Btn_Rule", VKBR_EVENT_RULES, nullptr, TRUE},
     };
     Button** const kStored[] = {
         &m_pStartButton,      &m_pThrowButton,      &m_pPassButton,       &m_pHintButton,        &m_pGiveWayButton,

@@ -105,10 +105,6 @@ public:
 
 protected:
     CGameSetBoard* m_pSettingsBoard = nullptr;
-    int32_t m_nDealStartChair = 0;
-    int32_t m_nDealStep = 0;
-    int32_t m_nDealNextCard = -1;
-    std::string m_strText;
     PictureObject* m_pSlogan = nullptr;
     CanvasObject* m_pReadyClock = nullptr;
     // "让位", "Btn_找盟友", then the two pairs "Btn_明打"/"Btn_暗打".
@@ -122,7 +118,6 @@ protected:
     Button* m_pGiveWayButton = nullptr;
     CCardSprite* m_pExtraCards[VKBR_EXTRA_CARDS] = {};
     Button* m_pRulesButton = nullptr;
-    int32_t m_nRulesPage = 1;
 
     //---- The game's flow, turns and throws ----
 public:
@@ -200,7 +195,7 @@ public:
     // The board's highlight word and its name plate drawn again.
     void RefreshBoard(int nChair, int nHighlight);
 
-    // The steps of the other phases and the boxes of the round's end: empty until they come.
+    // The steps of the other phases and the boxes of the round's end.
     void StartCallTicker();
     void StopCallTicker();
     void OnCallTick();
@@ -240,6 +235,12 @@ protected:
     void StartReadyClock(DWORD dwDelay);
     // A box of the round's end in the middle of the view.
     void CentreAndShow(GameObject* pBox);
+    // With a ranking address from the server, the advert bar's page refreshes its ranking.
+    void RefreshRanking();
+    // Every sprite back to its first state, at its array index as position.
+    void ResetAllSprites();
+    // Sends a call record of the own chair and ends the call prompt: notice and clock hidden.
+    void SendCallRecord(const CallRecord& record);
     void HideReadyClock();
     void HideResultBoxes();
     void ShowInfoBoxOfRoom();

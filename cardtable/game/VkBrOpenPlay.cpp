@@ -1,12 +1,12 @@
 // The game view's open or dark play: the prompt to the ally, the choice shown with its
 // roles, and the roles and guess marks on the boards.
 
-#include "cardtable/game/PhaseEvents.h"
 #include "cardtable/game/PhaseLines.h"
 #include "cardtable/game/PhaseRecords.h"
 #include "cardtable/game/PhaseState.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/NumberText.h"
 #include "engine/objects/PictureObject.h"
@@ -92,11 +92,11 @@ void CVkBrGameView::OnOpenPlay(const OpenPlayRecord& record)
     if (bOpen) {
         ShowOpenPlayCard(record.nChair);
         NextGroup();
-        const ObjectEvent hide{GetId(), EVENT_HIDE_EXTRA_CARDS, 0, 0};
+        const ObjectEvent hide{GetId(), VKBR_EVENT_EXTRA_CARDS_DONE, 0, 0};
         Wait(kOpenCardShownMs, &hide);
     }
     NextGroup();
-    const ObjectEvent restore{GetId(), EVENT_RESTORE_TABLE, 0, 0};
+    const ObjectEvent restore{GetId(), VKBR_EVENT_RESTORE_TABLE, 0, 0};
     Wait(0, &restore);
     EndGroup();
 }

@@ -12,6 +12,7 @@
 #include "engine/objects/PictureObject.h"
 #include "framework/app/MarkupText.h"
 #include "framework/scene/GameFrame.h"
+#include "framework/scene/SceneEvents.h"
 
 namespace {
 
@@ -122,8 +123,8 @@ void CVkBrPlayerBoard::SetPlayer(int nChair)
         WindowObject* pFrame = pApp->GetGameFrame();
         const DWORD dwFrame = pFrame ? pFrame->GetId() : 0;
         const auto nUserID = static_cast<EngineParam>(pApp->GetChairUserID(nChair));
-        m_pNamePlate->BindEvent(EVENT_LBUTTON_DOWN, dwFrame, EVENT_SHOW_PLAYER_DETAIL, nUserID, 0);
-        m_pNamePlate->BindEvent(EVENT_RBUTTON_DOWN, dwFrame, EVENT_CLOSE_PLAYER_DETAIL, nUserID, 0);
+        m_pNamePlate->BindEvent(EVENT_LBUTTON_DOWN, dwFrame, EVENT_PLAYER_BOARD_LDOWN, nUserID, 0);
+        m_pNamePlate->BindEvent(EVENT_RBUTTON_DOWN, dwFrame, EVENT_PLAYER_BOARD_RDOWN, nUserID, 0);
     }
     Show();
     Refresh();

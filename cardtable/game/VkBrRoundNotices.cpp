@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
+#include "cardtable/game/ChineseNumerals.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameData.h"
 #include "cardtable/game/VkBrGameView.h"
@@ -16,6 +17,7 @@
 #include "engine/objects/PictureObject.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
+#include "framework/panels/AdvertBar.h"
 #include "framework/scene/GameData.h"
 #include "framework/scene/GameGlobals.h"
 #include "net/hall/HallHelpers.h"
@@ -67,9 +69,10 @@ void CVkBrGameView::ShowGameHeader()
         }
     if (!pApp->IsReplayMode()) {
         CGameData* pData = GetGameData();
-        // The knockout round of a match has no field in the application yet: every game
-        // writes the line of its room's kind, as a match does at round 0.
-        if (pApp->IsSilverRoom())
+        const int nRound = pApp->GetTableHeader().nEliminationRound;
+        if (pApp->IsMatch() && nRound > 0)
+            AddChat(Format(" <c=%d><size=16>淘汰赛第%s轮\r\n", 255, NumberToChineseText(nRound).c_str()));
+        else if (pApp->IsSilverRoom())
             AddChat(Format("\r\n<size=12>【第%d局】基础银：<c=255>%d<>两\r\n", pData->GetBoutNO(),
                            pData->GetBaseDeposit()));
         else
@@ -79,6 +82,15 @@ void CVkBrGameView::ShowGameHeader()
     ResetCards();
     HideArrangeWait();
     StartDealing();
+    RefreshRanking();
+}
+
+void CVkBrGameView::RefreshRanking()
+{
+    if (GetApp()->GetAdvertAddress().empty())
+        return;
+    if (auto* pBar = dynamic_cast<CAdvertBar*>(FindObjectByName(ADVERT_BAR_NAME)))
+        pBar->ClickPageLink("刷新排名");
 }
 
 void CVkBrGameView::WarnTrusteeThrows(const CardsThrow& record)
@@ -242,6 +254,7 @@ void CVkBrGameView::ShowRoundSummary()
         ShowResultBox();
         CentreAndShow(m_pResultBox);
     }
+    RefreshRanking();
     if (bPlayer && pApp->IsMatch() && !pApp->IsReplayMode())
         if (EventQueue* pQueue = GetGameFrameEventQueue()) {
             pQueue->SetBusy();

@@ -1,8 +1,8 @@
 // The game view's tributes: "憋贡" and "拉贡" moves, their chat lines and acknowledgements.
 
-#include "cardtable/game/PhaseEvents.h"
 #include "cardtable/game/PhaseRecords.h"
 #include "cardtable/game/VkBrGameView.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "framework/app/GameApp.h"
 #include "framework/scene/GameData.h"
 
@@ -43,10 +43,10 @@ void CVkBrGameView::ShowTributeMoves(const TributeNotice& notice, TributeKind ki
         }
     }
     NextGroup();
-    const ObjectEvent arrange{GetId(), EVENT_ARRANGE_HANDS, 0, 0};
+    const ObjectEvent arrange{GetId(), VKBR_EVENT_ARRANGE_ALL, 0, 0};
     Wait(PHASE_STEP_MS, &arrange);
     NextGroup();
-    const ObjectEvent shown{GetId(), bHold ? EVENT_HOLD_TRIBUTE_SHOWN : EVENT_PULL_TRIBUTE_SHOWN, 0, 0};
+    const ObjectEvent shown{GetId(), bHold ? VKBR_EVENT_TRIBUTE_NOTICE_SHOWN : VKBR_EVENT_TRIBUTE_SHOWN, 0, 0};
     Wait(kShownMs, &shown);
     EndGroup();
 }

@@ -4,8 +4,7 @@
 
 #include "cardtable/cardgame/TableViewEvents.h"
 
-constexpr DWORD VKBR_EVENT_FIRST = 80000084;
-constexpr DWORD VKBR_EVENT_SETTINGS = 80000084;
+constexpr DWORD VKBR_EVENT_FIRST = EVENT_OPEN_SETTINGS;
 constexpr DWORD VKBR_EVENT_BEGIN_THROWING = 80000154;
 constexpr DWORD VKBR_EVENT_RESTORE_TABLE = 80000155;
 constexpr DWORD VKBR_EVENT_YIELD = 80000156;
@@ -47,6 +46,8 @@ constexpr DWORD VKBR_EVENT_AUTO_YIELD = 80000195;
 constexpr DWORD VKBR_EVENT_AUTO_PASS = 80000196;
 constexpr DWORD VKBR_EVENT_LAST = 80000196;
 
+// The engine's step delay inside a timed-action group.
+constexpr DWORD PHASE_STEP_MS = 30;
 // Card 215: the top card, drawn with its own mark.
 constexpr int VKBR_TOP_CARD = 215;
 // Rank 2 is the face "3".

@@ -7,6 +7,7 @@
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "cardtable/game/VoiceBox.h"
 #include "engine/objects/Button.h"
 #include "framework/app/FormatText.h"
@@ -25,9 +26,6 @@ constexpr double VOICE_BOX_DEPTH = 10000.0;
 // The close button follows the box's moves, showing and hiding.
 constexpr DWORD LINK_FOLLOW_BOX = 0x1bc0eb;
 constexpr DWORD EV_VOICE_BOX_DRAG = 19840331;
-constexpr DWORD EV_VOICE_PICK = 80000163;
-constexpr DWORD EV_VOICE_DRAG = 80000172;
-constexpr DWORD EV_VOICE_CLOSE = 80000173;
 constexpr int CLOSE_FROM_RIGHT = 26;
 constexpr int CLOSE_FROM_TOP = 30;
 constexpr COLORREF COLOUR_SEE_CARDS = 2906200;
@@ -54,15 +52,15 @@ void CVkBrGameView::CreateVoiceBox()
     pBox->BringToTop();
     pBox->AddFlags(VOICE_BOX_FLAG);
     pBox->SetDepth(VOICE_BOX_DEPTH);
-    pBox->AddEventBinding(EV_VOICE_BOX_DRAG, ObjectEvent{GetId(), EV_VOICE_DRAG, 0, 0});
+    pBox->AddEventBinding(EV_VOICE_BOX_DRAG, ObjectEvent{GetId(), VKBR_EVENT_VOICE_DRAG, 0, 0});
     for (size_t i = 0; i < VOICE_PHRASE_COUNT; ++i) {
-        const ObjectEvent click{GetId(), EV_VOICE_PICK, static_cast<EngineParam>(i), 0};
+        const ObjectEvent click{GetId(), VKBR_EVENT_VOICE_PICK, static_cast<EngineParam>(i), 0};
         pBox->AddItem(FormatText(" %s", kVoicePhrases[i]).c_str(), &click, VOICE_TEXT_COLOUR, 0);
     }
     auto* pClose = new Button;
     AddToScene(pClose);
     const ImageRef image = GetImageRef("X", 0);
-    const ObjectEvent close{GetId(), EV_VOICE_CLOSE, 0, 0};
+    const ObjectEvent close{GetId(), VKBR_EVENT_VOICE_CLOSE, 0, 0};
     pClose->Create(&image, &close, 0, 0);
     pClose->MoveTo(pBox->GetRight() - CLOSE_FROM_RIGHT, pBox->GetTop() + CLOSE_FROM_TOP);
     pClose->SetDepth(pBox->GetDepthAbove());

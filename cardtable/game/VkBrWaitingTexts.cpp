@@ -1,7 +1,7 @@
 // The game view's waiting picture and rules pages.
 
-#include "cardtable/game/BoxEvents.h"
 #include "cardtable/game/VkBrGameView.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "cardtable/game/WaitingText.h"
 #include "engine/modules/input/InputState.h"
 #include "engine/objects/PictureObject.h"
@@ -42,16 +42,16 @@ void CVkBrGameView::CentreRulesPanel()
 void CVkBrGameView::OnRulesBoardEvent(const ObjectEvent& event)
 {
     switch (event.dwEventId) {
-    case EVENT_RULES_PREVIOUS:
+    case VKBR_EVENT_RULES_PREVIOUS:
         m_RulesPanel.PreviousPage();
         break;
-    case EVENT_RULES_NEXT:
+    case VKBR_EVENT_RULES_NEXT:
         m_RulesPanel.NextPage();
         break;
-    case EVENT_RULES_CLOSE:
+    case VKBR_EVENT_RULES_CLOSE:
         m_RulesPanel.Close();
         break;
-    case EVENT_RULES_DRAG:
+    case VKBR_EVENT_RULES_DRAG:
         if (const InputState* pState = EventInputState(*this, event))
             m_RulesPanel.Drag(pState->dx, pState->dy);
         break;

@@ -3,6 +3,7 @@
 #include "engine/objects/CanvasObject.h"
 #include "framework/app/GameApp.h"
 #include "framework/connection/GameConnection.h"
+#include "framework/scene/SceneEvents.h"
 #include "platform/display/DisplayWindows.h"
 #include "platform/win/Window.h"
 
@@ -122,5 +123,5 @@ BOOL CGameFrame::IsPlayerDetailShownFor(int nUserID)
 void CGameFrame::RelayEvent80000003()
 {
     if (m_pMainGame)
-        m_pMainGame->OnEvent(ObjectEvent{0, 80000003, 0, 0});
+        m_pMainGame->OnEvent(ObjectEvent{0, EVENT_TABLE_ARRANGED, 0, 0});
 }

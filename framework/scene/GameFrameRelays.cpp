@@ -5,22 +5,9 @@
 #include "framework/app/GameApp.h"
 #include "framework/scene/GameFrame.h"
 #include "framework/scene/GameView.h"
+#include "framework/scene/SceneEvents.h"
 
 namespace {
-
-constexpr DWORD EVENT_ENTER_REPLY_1 = 80000011;
-constexpr DWORD EVENT_ENTER_REPLY_2 = 80000012;
-constexpr DWORD EVENT_ENTER_REPLY_3 = 80000013;
-constexpr DWORD EVENT_PLAYER_ENTER = 80000014;
-constexpr DWORD EVENT_LOOKON_ENTER = 80000015;
-constexpr DWORD EVENT_PLAYER_LEAVE = 80000016;
-constexpr DWORD EVENT_LOOKON_LEAVE = 80000017;
-constexpr DWORD EVENT_RANDOM_TABLE = 80000018;
-constexpr DWORD EVENT_REFRESH_USERS = 80000019;
-constexpr DWORD EVENT_TABLE_CHANGED = 80000020;
-constexpr DWORD EVENT_SILVER_NOTICE = 80000021;
-constexpr DWORD EVENT_BROADCAST = 80000062;
-constexpr DWORD EVENT_RECHARGE_NOTICE = 80000104;
 
 // Delivered straight to the child's handler, a record with its length; a missing child hears
 // nothing.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cardtable/cardgame/TableViewEvents.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/CheckBox.h"
 #include "engine/objects/EngineEvents.h"
@@ -52,7 +53,7 @@ struct Board {
     {
         size_t n = 0;
         for (const auto& seen : mainGame->seen)
-            n += seen.eventId == EVENT_GAMESET_APPLIED;
+            n += seen.eventId == TABLE_EVENT_SOUND_SETTING;
         return n;
     }
     ProbeObject* mainGame;

@@ -3,8 +3,8 @@
 // first game's canvas size, and the result box's countdown and continue events.
 
 #include "cardtable/game/SettlementBox.h"
-#include "cardtable/game/BoxEvents.h"
 #include "cardtable/game/PlayerResultBox.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "engine/objects/EngineEvents.h"
 #include "tests/cardtable/game/BoxScene.h"
 
@@ -222,9 +222,9 @@ TEST_F(SettlementBoxTest, ButtonsAndRightClickCloseTheBox)
     RecordingCanvas* pBox = DrawSettlementOf({1, 2, 1, {}, {}, {}, {}, {}}, Facts(0, false));
     const ObjectEvent* pRight = pBox->FindEventBinding(EVENT_RBUTTON_DOWN);
     ASSERT_NE(nullptr, pRight);
-    EXPECT_EQ(EVENT_RESULT_BOX_CLOSE, pRight->dwEventId);
+    EXPECT_EQ(TABLE_EVENT_CLOSE_RESULT, pRight->dwEventId);
     ASSERT_NE(nullptr, pBox->FindEventBinding(EVENT_LDRAG));
-    EXPECT_EQ(EVENT_RESULT_BOX_DRAG, pBox->FindEventBinding(EVENT_LDRAG)->dwEventId);
+    EXPECT_EQ(TABLE_EVENT_RESULT_DRAG, pBox->FindEventBinding(EVENT_LDRAG)->dwEventId);
     EXPECT_EQ(2u, pBox->GetChildLinks().size());
 }
 
@@ -239,8 +239,8 @@ TEST_F(PlayerResultBoxTest, CountsDownAndContinuesAfterTenSeconds)
     // The same drawing as the settlement box.
     box->Draw(result, table, Facts(0, false));
     EXPECT_EQ(static_cast<RecordingCanvas*>(box->GetCanvas())->drawn, pBox->drawn);
-    EXPECT_EQ(EVENT_PLAYER_RESULT_HIDE, pBox->FindEventBinding(EVENT_RBUTTON_DOWN)->dwEventId);
-    EXPECT_EQ(EVENT_PLAYER_RESULT_DRAG, pBox->FindEventBinding(EVENT_LDRAG)->dwEventId);
+    EXPECT_EQ(VKBR_EVENT_RESULT_BOX_DONE, pBox->FindEventBinding(EVENT_RBUTTON_DOWN)->dwEventId);
+    EXPECT_EQ(VKBR_EVENT_RESULT_BOX_DRAG, pBox->FindEventBinding(EVENT_LDRAG)->dwEventId);
 
     ASSERT_NE(nullptr, resultBox->GetCountdown());
     EXPECT_EQ(PLAYER_RESULT_SECONDS, resultBox->GetCountdown()->GetValue());
@@ -249,7 +249,7 @@ TEST_F(PlayerResultBoxTest, CountsDownAndContinuesAfterTenSeconds)
     EXPECT_TRUE(view->events.empty());
     Run(7100);
     EXPECT_EQ(0, resultBox->GetCountdown()->GetValue());
-    EXPECT_EQ(std::vector<DWORD>{EVENT_CONTINUE_AFTER_RESULT}, view->events);
+    EXPECT_EQ(std::vector<DWORD>{TABLE_EVENT_CONTINUE}, view->events);
     Run(5000);
     EXPECT_EQ(1u, view->events.size());
 }

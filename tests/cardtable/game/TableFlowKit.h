@@ -56,6 +56,9 @@ public:
     FlowApp() { connection.SetHost(this); }
     CGameConnection* GetConnection() override { return &connection; }
     void AddChatText(LPCSTR lpszMarkup) override { chat.push_back(lpszMarkup ? lpszMarkup : ""); }
+    BOOL IsMatch() override { return bMatch || CVkBrApp::IsMatch(); }
+
+    BOOL bMatch = FALSE;
 
     CapturingConnection connection;
     std::vector<std::string> chat;

@@ -5,14 +5,20 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
+#include "cardtable/game/ChineseNumerals.h"
 #include "cardtable/game/VkBrCard.h"
+#include "cardtable/game/VkBrGameFrame.h"
 #include "cardtable/protocol/CardLayerIds.h"
+#include "engine/objects/BitmapText.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/NumberText.h"
 #include "engine/objects/PictureObject.h"
+#include "framework/panels/AdvertBar.h"
 #include "framework/protocol/TableNotices.h"
 #include "framework/scene/GameFrame.h"
 #include "rules/CardFunc.h"
@@ -65,7 +71,123 @@ CardsThrow ThrowOf(int nChair, int nNext, std::initializer_list<int32_t> ids)
     return record;
 }
 
+// An advert bar that keeps the page links it is asked to click.
+class RankingBar : public CAdvertBar {
+public:
+    void ClickPageLink(LPCSTR lpszText) override { clicks.emplace_back(lpszText); }
+    std::vector<std::string> clicks;
+};
+
+// The game's scene with its match widgets in reach.
+class MatchFrame : public CVkBrGameFrame {
+public:
+    PictureObject* Status() const { return m_pMatchStatus; }
+    BitmapText* TablesLeft() const { return m_pTablesLeftText; }
+};
+
+class MatchFlowApp : public FlowApp {
+public:
+    BOOL IsMatch() override { return TRUE; }
+    WindowObject* CreateGameFrame() override { return new MatchFrame; }
+};
+
+GameStartRecord StartOfBout(int nBout)
+{
+    GameStartRecord start{};
+    start.nBoutNO = nBout;
+    start.nBaseScore = 50;
+    start.nFirstChair = 2;
+    start.nCurrentChair = 2;
+    start.dwStatus = 0x1;
+    start.nThrowWait = 20;
+    return start;
+}
+
 } // namespace
+
+TEST(ChineseNumerals, FixedTableFromZeroToTwenty)
+{
+    const struct {
+        int n;
+        const char* text;
+    } cases[] = {{0, "零"},    {1, "一"}, {9, "九"},  {10, "十"}, {11, "十一"},    {19, "十九"},
+                 {20, "二十"}, {21, "N"}, {100, "N"}, {-1, "N"},  {INT32_MIN, "N"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberToChineseText(c.n), c.text) << c.n;
+}
+
+TEST_F(TableFlow, MatchHeaderNamesTheKnockoutRoundAboveZero)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView&) {
+        const struct {
+            BOOL bMatch;
+            int nRound;
+            const char* line;
+        } cases[] = {
+            {TRUE, 3, " <c=255><size=16>淘汰赛第三轮\r\n"},
+            {TRUE, 20, " <c=255><size=16>淘汰赛第二十轮\r\n"},
+            {TRUE, 21, " <c=255><size=16>淘汰赛第N轮\r\n"},
+            {TRUE, 0, "\r\n<size=12>【第7局】基础分：<c=255>50<>分\r\n"},
+            {TRUE, -2, "\r\n<size=12>【第7局】基础分：<c=255>50<>分\r\n"},
+            {FALSE, 3, "\r\n<size=12>【第7局】基础分：<c=255>50<>分\r\n"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.nRound);
+            app.bMatch = c.bMatch;
+            TableHeader header{};
+            header.nEliminationRound = c.nRound;
+            ASSERT_TRUE(app.SetTableHeader(reinterpret_cast<const BYTE*>(&header), sizeof header));
+            app.chat.clear();
+            Notify(app, NOTIFY_GAME_START, StartOfBout(7));
+            ASSERT_FALSE(app.chat.empty());
+            EXPECT_EQ(app.chat.back(), c.line);
+        }
+        app.bMatch = FALSE;
+    });
+}
+
+TEST_F(TableFlow, RankingRefreshAtHeaderAndSummaryOnlyWithARankingAddress)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        if (GameObject* pOld = view.FindObjectByName(ADVERT_BAR_NAME))
+            pOld->SetName("OldAdvertBar");
+        auto* pBar = new RankingBar;
+        view.AddToScene(pBar);
+        ASSERT_EQ(pBar, view.FindObjectByName(ADVERT_BAR_NAME));
+
+        Notify(app, NOTIFY_GAME_START, StartOfBout(1));
+        view.ShowRoundSummary();
+        EXPECT_TRUE(pBar->clicks.empty());
+
+        app.SetAdvertAddress("http://127.0.0.1/rank.htm");
+        Notify(app, NOTIFY_GAME_START, StartOfBout(2));
+        EXPECT_EQ(pBar->clicks, std::vector<std::string>{"刷新排名"});
+        view.ShowRoundSummary();
+        EXPECT_EQ(pBar->clicks, (std::vector<std::string>{"刷新排名", "刷新排名"}));
+    });
+}
+
+TEST_F(TableFlow, ClearingTheTableHidesTheMatchStatus)
+{
+    EXPECT_EQ(0, RunEngineUi([&] {
+                  qrwtest::ScopedProgramFolder program(QRW_BIN_DIR);
+                  MatchFlowApp app;
+                  app.SetReplayMode(TRUE);
+                  ASSERT_TRUE(app.CreateMainFrame());
+                  auto* pFrame = dynamic_cast<MatchFrame*>(app.GetGameFrame());
+                  auto* pView = dynamic_cast<CVkBrGameView*>(app.GetGameView());
+                  ASSERT_NE(pFrame, nullptr);
+                  ASSERT_NE(pView, nullptr);
+                  ASSERT_NE(pFrame->Status(), nullptr);
+                  pFrame->ShowMatchWaiting(1);
+                  pFrame->TablesLeft()->Show();
+                  ASSERT_TRUE(pFrame->Status()->IsShown());
+                  pView->ClearTable();
+                  EXPECT_FALSE(pFrame->Status()->IsShown());
+                  EXPECT_FALSE(pFrame->TablesLeft()->IsShown());
+                  DestroyWindow(app.Hwnd());
+              }));
+}
 
 TEST(FlightTime, StraightDistanceOverSpeed)
 {
