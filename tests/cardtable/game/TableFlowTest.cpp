@@ -603,6 +603,27 @@ TEST_F(TableFlow, DealAllAtOnceEndsTheDealWithoutTheBuyThreeRequest)
     });
 }
 
+TEST_F(TableFlow, AnOwnIdOutsideTheDecksIsDealtClosed)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        GameStartRecord start = StartFrom(0);
+        start.nDealtCards[0] = 0x00fffffa;
+        start.nDealtCards[1] = -9;
+        start.nDealtCards[2] = VKBR_CARDS;
+        Notify(app, NOTIFY_GAME_START, start);
+        view.DealAllAtOnce();
+        std::vector<int32_t> own;
+        for (int i = 0; i < CARD_SPRITE_COUNT; ++i)
+            if (view.GetCardSprite(i)->m_nChair == app.GetChairNO())
+                own.push_back(view.GetCardSprite(i)->m_nCardID);
+        ASSERT_EQ(own.size(), 44u);
+        for (int32_t nID : own)
+            EXPECT_TRUE(nID >= -1 && nID < VKBR_CARDS) << nID;
+        EXPECT_EQ(std::count(own.begin(), own.end(), -1), 3);
+        EXPECT_EQ(std::count(own.begin(), own.end(), 103), 1);
+    });
+}
+
 TEST_F(TableFlow, ThrowButtonByTheSelectionAndTheRuleOfTheThrees)
 {
     WithFlow([](FlowApp& app, CVkBrGameView& view) {
