@@ -43,19 +43,45 @@ struct Notice {
 };
 
 const Notice kNotices[] = {
-    {NOTIFY_PLAYER_STARTED, 0},   {NOTIFY_PLAYER_LEFT_GAME, 0},  {NOTIFY_GAME_START, 0},
-    {NOTIFY_GAME_DATA, 0},        {NOTIFY_TABLE_INFO, 0},        {NOTIFY_PLAYER_STATUS, 0},
-    {NOTIFY_PLAYER_OFFLINE, 0},   {NOTIFY_THROWING_STARTED, 0},  {NOTIFY_CARDS_THROWN, 0},
-    {NOTIFY_PLAYER_PASSED, 0},    {NOTIFY_SEE_CARDS_ASKED, 0},   {NOTIFY_SEE_CARDS_ANSWERED, 0},
-    {NOTIFY_WATCHED_CARDS, 0},    {211300, 0},                   {221165, 0},
-    {GR_READY_TIMEOUT, 0},        {GR_BUY_THREE, 0},             {GR_BUY_THREE_DONE, 0},
-    {GR_CALL_PASS, 0},            {GR_OPEN_PLAY, 0},             {GR_TRIBUTE_NOTICE, 0},
-    {GR_TRIBUTE, 0},              {GR_VOICE_PHRASE, 0},          {GR_CHECK_CARDS, 0},
-    {NOTIFY_MATCH_TABLE, 0},      {NOTIFY_ELIMINATION_ROUND, 0}, {NOTIFY_RELAYED, 19840324},
-    {NOTIFY_RELAYED, 19840325},   {NOTIFY_RELAYED, 19840326},    {NOTIFY_RELAYED, 19840327},
-    {NOTIFY_RELAYED, 19840328},   {NOTIFY_RELAYED, 19840329},    {NOTIFY_RELAYED, 19840330},
-    {NOTIFY_RELAYED, 19840331},   {NOTIFY_RELAYED, 19840332},    {NOTIFY_RELAYED, 19840335},
-    {NOTIFY_RELAYED, 19840336},   {NOTIFY_RELAYED, 19840337},    {NOTIFY_RELAYED, GR_CALL_PASS},
+    {NOTIFY_PLAYER_STARTED, 0},
+    {NOTIFY_PLAYER_LEFT_GAME, 0},
+    {NOTIFY_GAME_START, 0},
+    {NOTIFY_GAME_DATA, 0},
+    {NOTIFY_TABLE_INFO, 0},
+    {NOTIFY_PLAYER_STATUS, 0},
+    {NOTIFY_PLAYER_OFFLINE, 0},
+    {NOTIFY_THROWING_STARTED, 0},
+    {NOTIFY_CARDS_THROWN, 0},
+    {NOTIFY_PLAYER_PASSED, 0},
+    {NOTIFY_SEE_CARDS_ASKED, 0},
+    {NOTIFY_SEE_CARDS_ANSWERED, 0},
+    {NOTIFY_WATCHED_CARDS, 0},
+    {211300, 0},
+    {221165, 0},
+    {GR_READY_TIMEOUT, 0},
+    {GR_BUY_THREE, 0},
+    {GR_BUY_THREE_DONE, 0},
+    {GR_CALL_PASS, 0},
+    {GR_OPEN_PLAY, 0},
+    {GR_TRIBUTE_NOTICE, 0},
+    {GR_TRIBUTE, 0},
+    {GR_VOICE_PHRASE, 0},
+    {GR_CHECK_CARDS, 0},
+    {NOTIFY_MATCH_TABLE, 0},
+    {NOTIFY_ELIMINATION_ROUND, 0},
+    {NOTIFY_RELAYED, 19840324},
+    {NOTIFY_RELAYED, 19840325},
+    {NOTIFY_RELAYED, 19840326},
+    {NOTIFY_RELAYED, 19840327},
+    {NOTIFY_RELAYED, 19840328},
+    {NOTIFY_RELAYED, 19840329},
+    {NOTIFY_RELAYED, 19840330},
+    {NOTIFY_RELAYED, 19840331},
+    {NOTIFY_RELAYED, 19840332},
+    {NOTIFY_RELAYED, 19840335},
+    {NOTIFY_RELAYED, 19840336},
+    {NOTIFY_RELAYED, 19840337},
+    {NOTIFY_RELAYED, GR_CALL_PASS},
 };
 
 // The most notifications one input carries, so that an input stays fast.
@@ -65,8 +91,7 @@ constexpr int kMostNotices = 24;
 class AnsweringConnection : public CVkBrConnection {
 public:
     AnsweringConnection() : CVkBrConnection(nullptr, 0, 0, 0) {}
-    BOOL ProcessRequest(std::string&, DWORD, DWORD* pnLength, void*, DWORD* pdwReplyCode, BYTE** ppReply,
-                        int) override
+    BOOL ProcessRequest(std::string&, DWORD, DWORD* pnLength, void*, DWORD* pdwReplyCode, BYTE** ppReply, int) override
     {
         if (pdwReplyCode)
             *pdwReplyCode = 0;
@@ -182,11 +207,14 @@ int TestOne(const uint8_t* data, size_t size)
         }
         if (at + 2 > size)
             break;
-        size_t len = data[at] | (size_t(data[at + 1]) << 8);
+        // A length past the input's end takes the rest, padded with zeros to that length, so
+        // that a short input can still fill the table info's 8936 bytes.
+        const size_t len = data[at] | (size_t(data[at + 1]) << 8);
         at += 2;
-        len = std::min(len, size - at);
-        std::string body(reinterpret_cast<const char*>(data + at), len);
-        at += len;
+        const size_t taken = std::min(len, size - at);
+        std::string body(reinterpret_cast<const char*>(data + at), taken);
+        body.resize(len, '\0');
+        at += taken;
         if (notice.nInner)
             g_app->Relay(notice.nInner, body);
         else

@@ -27,6 +27,16 @@ constexpr int READY_CANVAS_HEIGHT = 30;
 constexpr DWORD READY_CANVAS_KEY = 0xFF00FF;
 constexpr int READY_FRAMES = 4;
 
+// A card record of the table info within the table's bounds: a chair of the table or none,
+// an id of the decks or none, a known state and a place among the cards.
+bool IsSoundCardRecord(const CardRecord& record)
+{
+    return record.nChairNO >= -1 && record.nChairNO < VKBR_CHAIRS && record.nCardID >= -1 &&
+           record.nCardID < VKBR_CARDS && record.nState >= CARD_STATE_PILE && record.nState <= CARD_STATE_CLEARED &&
+           record.nThrowIndex >= -1 && record.nThrowIndex < VKBR_CARDS && record.nThrowCount >= 0 &&
+           record.nThrowCount <= VKBR_CARDS;
+}
+
 } // namespace
 
 BOOL CVkBrGameView::IsValidChair(int nChair) { return nChair >= 0 && nChair < VKBR_CHAIRS; }
@@ -157,6 +167,11 @@ void CVkBrGameView::RestoreCards()
             continue;
         const CardRecord& record = pInfo->CardRecords[i];
         pCard->Reset();
+        // A record the server got wrong leaves its card in the pile.
+        if (!IsSoundCardRecord(record)) {
+            pCard->Redraw();
+            continue;
+        }
         pCard->m_nChair = record.nChairNO;
         pCard->m_nSeat = GetSeatOfChair(record.nChairNO);
         pCard->m_nCardID = record.nCardID;

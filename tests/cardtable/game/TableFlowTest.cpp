@@ -266,6 +266,50 @@ TEST_F(TableFlow, SummaryLinesAndTheTableAfterAnUnshownEnd)
     });
 }
 
+TEST_F(TableFlow, ResyncLeavesACardOfAnUnsoundRecordInThePile)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        struct Case {
+            int32_t nChair, nCardID, nState, nThrowIndex, nThrowCount;
+            bool bKept;
+        };
+        const Case cases[] = {
+            {2, 17, CARD_STATE_HAND, 3, 43, true},
+            {-1, -1, CARD_STATE_PILE, -1, 0, true},
+            {9, 17, CARD_STATE_HAND, 3, 43, false},
+            {-2, 17, CARD_STATE_HAND, 3, 43, false},
+            {2, VKBR_CARDS, CARD_STATE_HAND, 3, 43, false},
+            {2, -7, CARD_STATE_HAND, 3, 43, false},
+            {2, 17, 4, 3, 43, false},
+            {2, 17, -1, 3, 43, false},
+            {2, 17, CARD_STATE_THROWN, VKBR_CARDS, 1, false},
+            {2, 17, CARD_STATE_THROWN, 0, -1, false},
+            {2, 17, CARD_STATE_THROWN, 0, INT32_MAX, false},
+        };
+        for (const Case& c : cases) {
+            TableInfo info{};
+            ResetTableInfo(&info);
+            CardRecord& record = info.CardRecords[0];
+            record.nChairNO = c.nChair;
+            record.nCardID = c.nCardID;
+            record.nState = c.nState;
+            record.nThrowIndex = c.nThrowIndex;
+            record.nThrowCount = c.nThrowCount;
+            Notify(app, NOTIFY_TABLE_INFO, info);
+            const CCardSprite* card = view.GetCardSprite(0);
+            if (c.bKept) {
+                EXPECT_EQ(card->m_nChair, c.nChair) << c.nChair << " " << c.nCardID;
+                EXPECT_EQ(card->m_nCardID, c.nCardID);
+                EXPECT_EQ(card->m_nState, c.nState);
+            } else {
+                EXPECT_EQ(card->m_nChair, -1) << c.nChair << " " << c.nCardID << " " << c.nState;
+                EXPECT_EQ(card->m_nCardID, -1);
+                EXPECT_EQ(card->m_nState, CARD_STATE_PILE);
+            }
+        }
+    });
+}
+
 TEST_F(TableFlow, ResyncStartsTheClockWithTheTimeLeftAndAnIdleTableNone)
 {
     WithFlow([](FlowApp& app, CVkBrGameView& view) {
