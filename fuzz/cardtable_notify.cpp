@@ -232,16 +232,22 @@ struct Args {
     int result = 1;
 };
 
+// The run's own folders; libFuzzer ends the process from within its run, so they go at exit.
+qrwtest::TempFolder* g_folder = nullptr;
+
 void RunOnTable(Args& args)
 {
-    qrwtest::TempFolder folder("fuzz-table");
-    const fs::path program = folder.File("program");
+    g_folder = new qrwtest::TempFolder("fuzz-table");
+    std::atexit([] { delete g_folder; });
+    const fs::path program = g_folder->File("program");
     fs::create_directories(program);
-    fs::create_directories(folder.File("system"));
+    fs::create_directories(g_folder->File("system"));
     fs::create_directory_symlink(fs::path(QRW_BIN_DIR) / "skins", program / "skins");
+    // The fuzz build draws no skin: the engine's line for every missing image goes nowhere.
+    fs::create_symlink("/dev/null", program / "GameRun.log");
     qrwtest::ScopedProgramFolder programFolder(program.string());
-    setenv("VKBR_SYSTEM_DIR", folder.File("system").c_str(), 1);
-    SetRegistryFile(folder.File("registry.ini"));
+    setenv("VKBR_SYSTEM_DIR", g_folder->File("system").c_str(), 1);
+    SetRegistryFile(g_folder->File("registry.ini"));
     SetCommandLineA("");
     // Made once and never destroyed: libFuzzer ends the process from within its run.
     g_app = new FuzzTableApp;

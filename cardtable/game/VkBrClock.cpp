@@ -2,6 +2,7 @@
 // one-second tick and a running game shown again from the table state.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
@@ -35,6 +36,12 @@ bool IsSoundCardRecord(const CardRecord& record)
            record.nCardID < VKBR_CARDS && record.nState >= CARD_STATE_PILE && record.nState <= CARD_STATE_CLEARED &&
            record.nThrowIndex >= -1 && record.nThrowIndex < VKBR_CARDS && record.nThrowCount >= 0 &&
            record.nThrowCount <= VKBR_CARDS;
+}
+
+// The seconds of a wait left after the elapsed ones, both the server's, saturated to an int.
+int SecondsLeft(int32_t nWait, int32_t nElapsed)
+{
+    return static_cast<int>(std::clamp<int64_t>(int64_t{nWait} - nElapsed, INT32_MIN, INT32_MAX));
 }
 
 } // namespace
@@ -231,12 +238,12 @@ void CVkBrGameView::RestoreClock()
     StartClockTimer();
     StartCallTicker();
     if (dwStatus & TABLE_STATUS_WAIT_THROW) {
-        SetTurnChair(nChair, pInfo->Start.nThrowWait - nElapsed);
+        SetTurnChair(nChair, SecondsLeft(pInfo->Start.nThrowWait, nElapsed));
         ShowInfoBoxOfRoom();
     } else if (dwStatus & TABLE_STATUS_ALLY_CALL) {
-        MoveClockToChair(nChair, pInfo->Start.nCallWait - nElapsed);
+        MoveClockToChair(nChair, SecondsLeft(pInfo->Start.nCallWait, nElapsed));
     } else {
-        MoveClockToChair(nChair, pInfo->Start.nMingAnWait - nElapsed);
+        MoveClockToChair(nChair, SecondsLeft(pInfo->Start.nMingAnWait, nElapsed));
     }
 }
 

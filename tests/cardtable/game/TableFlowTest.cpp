@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <tuple>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
 #include "cardtable/game/VkBrCard.h"
@@ -325,6 +326,17 @@ TEST_F(TableFlow, ResyncStartsTheClockWithTheTimeLeftAndAnIdleTableNone)
         EXPECT_EQ(Table(app).chairTimes[1].nTurnSeconds, 12);
         Advance(1200);
         EXPECT_EQ(view.GetClock()->GetValue(), 11);
+
+        // The server's wait and elapsed seconds far apart: the time left saturates.
+        for (auto [nWait, nElapsed, nLeft] :
+             {std::tuple{INT32_MAX, -5, INT32_MAX}, std::tuple{-2000000000, 2000000000, INT32_MIN}}) {
+            info.Start.nThrowWait = nWait;
+            info.Start.nElapsed = nElapsed;
+            Notify(app, NOTIFY_TABLE_INFO, info);
+            EXPECT_EQ(Table(app).chairTimes[1].nTurnSeconds, nLeft) << nWait;
+        }
+        info.Start.nThrowWait = 20;
+        info.Start.nElapsed = 8;
 
         // A current chair from outside the table: the clock stays off the view.
         info.Start.nCurrentChair = 9;
