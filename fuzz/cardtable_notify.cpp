@@ -8,6 +8,7 @@
 // The table needs the display loop on the main thread, so this target has its own main: the
 // table is made once on the UI thread, and libFuzzer runs there.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

@@ -15,6 +15,7 @@
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/NumberText.h"
 #include "framework/app/GameApp.h"
+#include "framework/app/Saturated.h"
 #include "framework/scene/GameData.h"
 #include "framework/scene/GameFrame.h"
 #include "framework/scene/GameGlobals.h"
@@ -36,12 +37,6 @@ bool IsSoundCardRecord(const CardRecord& record)
            record.nCardID < VKBR_CARDS && record.nState >= CARD_STATE_PILE && record.nState <= CARD_STATE_CLEARED &&
            record.nThrowIndex >= -1 && record.nThrowIndex < VKBR_CARDS && record.nThrowCount >= 0 &&
            record.nThrowCount <= VKBR_CARDS;
-}
-
-// The seconds of a wait left after the elapsed ones, both the server's, saturated to an int.
-int SecondsLeft(int32_t nWait, int32_t nElapsed)
-{
-    return static_cast<int>(std::clamp<int64_t>(int64_t{nWait} - nElapsed, INT32_MIN, INT32_MAX));
 }
 
 } // namespace
@@ -238,12 +233,12 @@ void CVkBrGameView::RestoreClock()
     StartClockTimer();
     StartCallTicker();
     if (dwStatus & TABLE_STATUS_WAIT_THROW) {
-        SetTurnChair(nChair, SecondsLeft(pInfo->Start.nThrowWait, nElapsed));
+        SetTurnChair(nChair, SaturatedSub(pInfo->Start.nThrowWait, nElapsed));
         ShowInfoBoxOfRoom();
     } else if (dwStatus & TABLE_STATUS_ALLY_CALL) {
-        MoveClockToChair(nChair, SecondsLeft(pInfo->Start.nCallWait, nElapsed));
+        MoveClockToChair(nChair, SaturatedSub(pInfo->Start.nCallWait, nElapsed));
     } else {
-        MoveClockToChair(nChair, SecondsLeft(pInfo->Start.nMingAnWait, nElapsed));
+        MoveClockToChair(nChair, SaturatedSub(pInfo->Start.nMingAnWait, nElapsed));
     }
 }
 
