@@ -2,6 +2,7 @@
 // one-second tick and a running game shown again from the table state.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
@@ -14,6 +15,7 @@
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/NumberText.h"
 #include "framework/app/GameApp.h"
+#include "framework/app/Saturated.h"
 #include "framework/scene/GameData.h"
 #include "framework/scene/GameFrame.h"
 #include "framework/scene/GameGlobals.h"
@@ -26,6 +28,16 @@ constexpr int READY_CANVAS_WIDTH = 340;
 constexpr int READY_CANVAS_HEIGHT = 30;
 constexpr DWORD READY_CANVAS_KEY = 0xFF00FF;
 constexpr int READY_FRAMES = 4;
+
+// A card record of the table info within the table's bounds: a chair of the table or none,
+// an id of the decks or none, a known state and a place among the cards.
+bool IsSoundCardRecord(const CardRecord& record)
+{
+    return record.nChairNO >= -1 && record.nChairNO < VKBR_CHAIRS && record.nCardID >= -1 &&
+           record.nCardID < VKBR_CARDS && record.nState >= CARD_STATE_PILE && record.nState <= CARD_STATE_CLEARED &&
+           record.nThrowIndex >= -1 && record.nThrowIndex < VKBR_CARDS && record.nThrowCount >= 0 &&
+           record.nThrowCount <= VKBR_CARDS;
+}
 
 } // namespace
 
@@ -157,6 +169,11 @@ void CVkBrGameView::RestoreCards()
             continue;
         const CardRecord& record = pInfo->CardRecords[i];
         pCard->Reset();
+        // A record the server got wrong leaves its card in the pile.
+        if (!IsSoundCardRecord(record)) {
+            pCard->Redraw();
+            continue;
+        }
         pCard->m_nChair = record.nChairNO;
         pCard->m_nSeat = GetSeatOfChair(record.nChairNO);
         pCard->m_nCardID = record.nCardID;
@@ -216,12 +233,12 @@ void CVkBrGameView::RestoreClock()
     StartClockTimer();
     StartCallTicker();
     if (dwStatus & TABLE_STATUS_WAIT_THROW) {
-        SetTurnChair(nChair, pInfo->Start.nThrowWait - nElapsed);
+        SetTurnChair(nChair, SaturatedSub(pInfo->Start.nThrowWait, nElapsed));
         ShowInfoBoxOfRoom();
     } else if (dwStatus & TABLE_STATUS_ALLY_CALL) {
-        MoveClockToChair(nChair, pInfo->Start.nCallWait - nElapsed);
+        MoveClockToChair(nChair, SaturatedSub(pInfo->Start.nCallWait, nElapsed));
     } else {
-        MoveClockToChair(nChair, pInfo->Start.nMingAnWait - nElapsed);
+        MoveClockToChair(nChair, SaturatedSub(pInfo->Start.nMingAnWait, nElapsed));
     }
 }
 

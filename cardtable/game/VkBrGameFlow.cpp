@@ -149,7 +149,9 @@ void CVkBrGameView::DealOneCard()
         pCard->m_bFaceUp = FALSE;
         if (m_nDealChair == pApp->GetChairNO() && !pApp->IsLookOn() && m_nDealCount < UNITE_CARD_MAX) {
             pCard->m_bFaceUp = TRUE;
-            pCard->m_nCardID = pInfo->Start.nDealtCards[m_nDealCount];
+            // An id the server got wrong deals the card closed, never a card outside the decks.
+            const int32_t nCardID = pInfo->Start.nDealtCards[m_nDealCount];
+            pCard->m_nCardID = IsValidCardID(nCardID) ? nCardID : -1;
             ++m_nDealCount;
             if (pCard->m_nCardID == VKBR_TOP_CARD)
                 static_cast<CVkBrCard*>(pCard)->m_bTopCard = TRUE;

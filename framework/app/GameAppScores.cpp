@@ -1,4 +1,5 @@
 #include "framework/app/GameApp.h"
+#include "framework/app/Saturated.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,7 +20,7 @@ void CGameApp::RecordRoundScores(const int32_t (&nScores)[PLAYER_CHAIR_MAX])
     const int n = std::clamp(GetChairCount(), 0, PLAYER_CHAIR_MAX);
     for (int c = 0; c < n; ++c) {
         m_nScoreRing[c][nSlot] = nScores[c];
-        m_nScoreTotals[c] += nScores[c];
+        m_nScoreTotals[c] = SaturatedAdd(m_nScoreTotals[c], nScores[c]);
     }
     ++m_nScoreRound;
 }

@@ -1,4 +1,5 @@
 #include "framework/app/GameApp.h"
+#include "framework/app/Saturated.h"
 
 #include <algorithm>
 #include <cstring>
@@ -190,8 +191,8 @@ void CGameApp::OnRoundResult(const GameResult& result)
     if (m_bMatch) {
         const int n = std::clamp(result.nChairCount, 0, PLAYER_CHAIR_MAX);
         for (int i = 0; i < n; ++i) {
-            m_Seats[i].nPointsA = result.nOldScores[i] + result.nScoreDiffs[i];
-            m_Seats[i].nPointsB = result.nOldDeposits[i] + result.nDepositDiffs[i];
+            m_Seats[i].nPointsA = SaturatedAdd(result.nOldScores[i], result.nScoreDiffs[i]);
+            m_Seats[i].nPointsB = SaturatedAdd(result.nOldDeposits[i], result.nDepositDiffs[i]);
         }
     } else {
         const int n = std::clamp(GetChairCount(), 0, PLAYER_CHAIR_MAX);
@@ -201,8 +202,8 @@ void CGameApp::OnRoundResult(const GameResult& result)
             PlayerRecord& player = m_Players[c];
             player.nLevel = result.nNewLevels[c];
             SetFieldText(player.szLevelName, FieldText(result.szLevelTitles[c]));
-            player.nScore = result.nOldScores[c] + result.nScoreDiffs[c];
-            player.nSilver = result.nOldDeposits[c] + result.nDepositDiffs[c];
+            player.nScore = SaturatedAdd(result.nOldScores[c], result.nScoreDiffs[c]);
+            player.nSilver = SaturatedAdd(result.nOldDeposits[c], result.nDepositDiffs[c]);
             ++player.nBouts;
             const int32_t nChange = IsSilverRoom() ? result.nDepositDiffs[c] : result.nScoreDiffs[c];
             if (nChange > 0)

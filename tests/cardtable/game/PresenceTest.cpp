@@ -168,3 +168,23 @@ TEST_F(PresenceTest, ACharacterChangeRedrawsTheBoardAndItsFigureBetweenGames)
 }
 
 } // namespace
+
+// The server's old scores and changes at the ends of an int: the sums saturate.
+TEST_F(PresenceTest, RoundResultSumsSaturate)
+{
+    WithTable([](NoticeApp& app, CVkBrGameView&) {
+        VkBrGameResult result{};
+        result.Base.nChairCount = VKBR_CHAIRS;
+        result.Base.nOldScores[0] = 1600073777;
+        result.Base.nScoreDiffs[0] = 825253710;
+        result.Base.nOldDeposits[1] = INT32_MIN + 3;
+        result.Base.nDepositDiffs[1] = -10;
+        result.Base.nScoreDiffs[2] = 2021155679;
+        app.Dispatch(NOTIFY_GAME_DATA, Bytes(result));
+        app.Dispatch(NOTIFY_GAME_DATA, Bytes(result));
+        EXPECT_EQ(app.GetPlayer(0)->nScore, INT32_MAX);
+        EXPECT_EQ(app.GetPlayer(1)->nSilver, INT32_MIN);
+        EXPECT_EQ(app.GetScoreTotal(2), INT32_MAX);
+        EXPECT_EQ(app.GetPlayer(3)->nScore, 0);
+    });
+}

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
@@ -388,6 +389,50 @@ TEST_F(TableFlow, SummaryLinesAndTheTableAfterAnUnshownEnd)
     });
 }
 
+TEST_F(TableFlow, ResyncLeavesACardOfAnUnsoundRecordInThePile)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        struct Case {
+            int32_t nChair, nCardID, nState, nThrowIndex, nThrowCount;
+            bool bKept;
+        };
+        const Case cases[] = {
+            {2, 17, CARD_STATE_HAND, 3, 43, true},
+            {-1, -1, CARD_STATE_PILE, -1, 0, true},
+            {9, 17, CARD_STATE_HAND, 3, 43, false},
+            {-2, 17, CARD_STATE_HAND, 3, 43, false},
+            {2, VKBR_CARDS, CARD_STATE_HAND, 3, 43, false},
+            {2, -7, CARD_STATE_HAND, 3, 43, false},
+            {2, 17, 4, 3, 43, false},
+            {2, 17, -1, 3, 43, false},
+            {2, 17, CARD_STATE_THROWN, VKBR_CARDS, 1, false},
+            {2, 17, CARD_STATE_THROWN, 0, -1, false},
+            {2, 17, CARD_STATE_THROWN, 0, INT32_MAX, false},
+        };
+        for (const Case& c : cases) {
+            TableInfo info{};
+            ResetTableInfo(&info);
+            CardRecord& record = info.CardRecords[0];
+            record.nChairNO = c.nChair;
+            record.nCardID = c.nCardID;
+            record.nState = c.nState;
+            record.nThrowIndex = c.nThrowIndex;
+            record.nThrowCount = c.nThrowCount;
+            Notify(app, NOTIFY_TABLE_INFO, info);
+            const CCardSprite* card = view.GetCardSprite(0);
+            if (c.bKept) {
+                EXPECT_EQ(card->m_nChair, c.nChair) << c.nChair << " " << c.nCardID;
+                EXPECT_EQ(card->m_nCardID, c.nCardID);
+                EXPECT_EQ(card->m_nState, c.nState);
+            } else {
+                EXPECT_EQ(card->m_nChair, -1) << c.nChair << " " << c.nCardID << " " << c.nState;
+                EXPECT_EQ(card->m_nCardID, -1);
+                EXPECT_EQ(card->m_nState, CARD_STATE_PILE);
+            }
+        }
+    });
+}
+
 TEST_F(TableFlow, ResyncStartsTheClockWithTheTimeLeftAndAnIdleTableNone)
 {
     WithFlow([](FlowApp& app, CVkBrGameView& view) {
@@ -403,6 +448,17 @@ TEST_F(TableFlow, ResyncStartsTheClockWithTheTimeLeftAndAnIdleTableNone)
         EXPECT_EQ(Table(app).chairTimes[1].nTurnSeconds, 12);
         Advance(1200);
         EXPECT_EQ(view.GetClock()->GetValue(), 11);
+
+        // The server's wait and elapsed seconds far apart: the time left saturates.
+        for (auto [nWait, nElapsed, nLeft] :
+             {std::tuple{INT32_MAX, -5, INT32_MAX}, std::tuple{-2000000000, 2000000000, INT32_MIN}}) {
+            info.Start.nThrowWait = nWait;
+            info.Start.nElapsed = nElapsed;
+            Notify(app, NOTIFY_TABLE_INFO, info);
+            EXPECT_EQ(Table(app).chairTimes[1].nTurnSeconds, nLeft) << nWait;
+        }
+        info.Start.nThrowWait = 20;
+        info.Start.nElapsed = 8;
 
         // A current chair from outside the table: the clock stays off the view.
         info.Start.nCurrentChair = 9;
@@ -722,6 +778,27 @@ TEST_F(TableFlow, DealAllAtOnceEndsTheDealWithoutTheBuyThreeRequest)
             for (int i = 0; i < CARD_SPRITE_COUNT; ++i)
                 ASSERT_TRUE(view.GetCardSprite(i)->m_nChair >= 0 && view.GetCardSprite(i)->m_nChair < 5) << nBad;
         }
+    });
+}
+
+TEST_F(TableFlow, AnOwnIdOutsideTheDecksIsDealtClosed)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        GameStartRecord start = StartFrom(0);
+        start.nDealtCards[0] = 0x00fffffa;
+        start.nDealtCards[1] = -9;
+        start.nDealtCards[2] = VKBR_CARDS;
+        Notify(app, NOTIFY_GAME_START, start);
+        view.DealAllAtOnce();
+        std::vector<int32_t> own;
+        for (int i = 0; i < CARD_SPRITE_COUNT; ++i)
+            if (view.GetCardSprite(i)->m_nChair == app.GetChairNO())
+                own.push_back(view.GetCardSprite(i)->m_nCardID);
+        ASSERT_EQ(own.size(), 44u);
+        for (int32_t nID : own)
+            EXPECT_TRUE(nID >= -1 && nID < VKBR_CARDS) << nID;
+        EXPECT_EQ(std::count(own.begin(), own.end(), -1), 3);
+        EXPECT_EQ(std::count(own.begin(), own.end(), 103), 1);
     });
 }
 
