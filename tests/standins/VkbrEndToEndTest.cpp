@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/win/Gbk.h"
+#include "tests/standins/ClientFolder.h"
 #include "tests/standins/EndToEndSession.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XServerShot.h"
@@ -20,25 +21,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2etest::Baize;
+using e2etest::MakeProgramFolder;
 using e2etest::Session;
 
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
-
-// vkbr and its folder beside it: key file and skins. Every server folder holds the same test
-// key table, so the keys are taken from a folder of their own.
-fs::path MakeProgramFolder(const qrwtest::TempFolder& folder, const std::string& name = "program")
-{
-    const fs::path program = fs::path(folder.File(name));
-    fs::create_directories(program);
-    fs::copy_file(QRW_VKBR, program / "vkbr");
-    const gstest::ServerFolder keys;
-    fs::copy_file(keys.root / "keys.dat", program / "netkeys.dat");
-    fs::create_directory_symlink(fs::path(QRW_VKBR).parent_path() / "skins", program / "skins");
-    return program / "vkbr";
-}
-
-bool Baize(const std::array<int, 3>& rgb) { return rgb[1] > rgb[0] + 20 && rgb[1] > rgb[2] + 20; }
 
 TEST(VkbrEndToEndTest, ConnectsEntersAndShowsTheTable)
 {

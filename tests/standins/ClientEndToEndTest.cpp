@@ -1,0 +1,166 @@
+// The whole client in real processes: the stand-in game server on a free port, the stand-in
+// lobby, and two vkbr clients each from its own program folder, the player of chair 0 and a
+// watcher of that chair, each full-screen on its own headless X display. On a failure both
+// clients' daily logs and the server's and lobby's output are printed.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/standins/ClientFolder.h"
+#include "tests/standins/EndToEndSession.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/XServerShot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2etest::Session;
+using e2etest::SessionOptions;
+
+constexpr int SCREEN_WIDTH = 1024;
+constexpr int SCREEN_HEIGHT = 768;
+
+// The window covers the screen (the root is black) and the table's baize fills its left.
+bool FullScreenTable(const XScreenshot& shot)
+{
+    const auto black = [](const std::array<int, 3>& rgb) { return rgb[0] + rgb[1] + rgb[2] == 0; };
+    for (const int x : {0, SCREEN_WIDTH - 1})
+        for (const int y : {0, SCREEN_HEIGHT - 1})
+            if (black(shot.Rgb(x, y)))
+                return false;
+    return e2etest::Baize(shot.Rgb(60, 120)) && e2etest::Baize(shot.Rgb(60, SCREEN_HEIGHT - 120));
+}
+
+class ClientEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_xvfb = FindOnPath("Xvfb");
+        m_xwd = FindOnPath("xwd");
+        if (m_xvfb.empty() || m_xwd.empty())
+            GTEST_SKIP() << "Xvfb or xwd is not installed (Debian packages xvfb, x11-apps)";
+        ASSERT_TRUE(m_playerX.Start(m_xvfb, SCREEN_WIDTH, SCREEN_HEIGHT)) << "Xvfb did not start";
+        ASSERT_TRUE(m_watcherX.Start(m_xvfb, SCREEN_WIDTH, SCREEN_HEIGHT)) << "Xvfb did not start";
+        m_player = e2etest::MakeProgramFolder(m_folder, "player");
+        m_watcher = e2etest::MakeProgramFolder(m_folder, "watcher");
+    }
+
+    void TearDown() override
+    {
+        if (!HasFailure())
+            return;
+        for (const fs::path& program : {m_player, m_watcher})
+            if (!program.empty())
+                for (const fs::directory_entry& entry : fs::directory_iterator(program.parent_path()))
+                    if (entry.path().extension() == ".log")
+                        std::printf("== %s\n%s\n", entry.path().c_str(), lobbytest::ReadFile(entry.path()).c_str());
+        if (m_session)
+            std::printf("== processes\n%s\n", m_session->Everything().c_str());
+    }
+
+    // The player's and the watcher's clients against a server with these arguments and controls.
+    Session& Start(const std::vector<std::string>& serverArgs, const std::vector<std::string>& controls = {})
+    {
+        // SDL's X11 backend leaves allocations of the libraries it unloads: no leak check on X.
+        SessionOptions options{
+            .bStay = true,
+            .env = {"DISPLAY=" + m_playerX.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0",
+                    "VKBR_REGISTRY_FILE=" + m_folder.File("registry.ini")},
+            .controls = controls,
+            .client = m_player.string(),
+            .watcher = e2etest::SecondPlayer{m_watcher.string(), m_watcherX.Display()},
+            .serverArgs = serverArgs};
+        m_session = std::make_unique<Session>("Major=1\nMinor=0\n", options);
+        return *m_session;
+    }
+
+    // Polls the display's screenshots until one shows what `shown` looks for, within the
+    // bound and while no client has ended; nothing when none does.
+    template <typename Test>
+    std::optional<XScreenshot> ShotShowing(const XServer& x, Test shown, int boundMs = 30000)
+    {
+        for (int waited = 0; waited < boundMs; waited += 100) {
+            std::optional<XScreenshot> shot = XScreenshot::Take(m_xwd, x.Display(), m_folder.File("screen.xwd"));
+            if (!shot)
+                return std::nullopt;
+            if (shown(*shot))
+                return shot;
+            if (!m_session->lobby->Wait("exit uid=", 100).empty())
+                return std::nullopt;
+        }
+        return std::nullopt;
+    }
+    bool TableShown(const XServer& x) { return ShotShowing(x, FullScreenTable).has_value(); }
+
+    std::string m_xvfb;
+    std::string m_xwd;
+    XServer m_playerX;
+    XServer m_watcherX;
+    qrwtest::TempFolder m_folder{"e2e-client"};
+    fs::path m_player;
+    fs::path m_watcher;
+    std::unique_ptr<Session> m_session;
+};
+
+TEST_F(ClientEndToEndTest, ThePlayerAndTheWatcherSitAtTheTableFullScreen)
+{
+    Session& s = Start({});
+    ASSERT_NE(s.server->WaitAll({"entered uid=11", "chair=0 watcher=0"}), "");
+    ASSERT_NE(s.server->WaitAll({"entered uid=32", "chair=0 watcher=1"}), "");
+    EXPECT_TRUE(TableShown(m_playerX)) << "no full-screen table on the player's display";
+    EXPECT_TRUE(TableShown(m_watcherX)) << "no full-screen table on the watcher's display";
+    EXPECT_FALSE(s.lobby->Saw("exit uid="));
+}
+
+// The lost box: its light title bar across the middle of the table.
+bool LostBoxShown(const XScreenshot& shot)
+{
+    for (const int x : {420, 500, 600}) {
+        const std::array<int, 3> rgb = shot.Rgb(x, 318);
+        if (rgb[0] < 180 || rgb[1] < 180 || rgb[2] < 180)
+            return false;
+    }
+    return true;
+}
+
+// The pixels of a rectangle, to tell two screenshots' regions apart.
+std::vector<std::array<int, 3>> Region(const XScreenshot& shot, int left, int top, int right, int bottom)
+{
+    std::vector<std::array<int, 3>> pixels;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            pixels.push_back(shot.Rgb(x, y));
+    return pixels;
+}
+
+// Where the lost box shows its seconds.
+constexpr int COUNT_LEFT = 625, COUNT_TOP = 420, COUNT_RIGHT = 665, COUNT_BOTTOM = 442;
+
+// The server gone while a round runs: the player's client shows the lost box, which counts
+// down and closes it; on its way out it tells the lobby it was lost in a running game.
+TEST_F(ClientEndToEndTest, TheServerKilledMidRoundEndsTheClientWithTheLostCode)
+{
+    Session& s = Start({}, {"playing 1"});
+    ASSERT_TRUE(s.ControlsTaken());
+    ASSERT_NE(s.server->WaitAll({"entered uid=11", "chair=0 watcher=0"}), "");
+    ASSERT_TRUE(TableShown(m_playerX)) << "no full-screen table on the player's display";
+    s.server->Kill();
+    const std::optional<XScreenshot> box = ShotShowing(m_playerX, LostBoxShown);
+    ASSERT_TRUE(box) << "no lost box on the player's display";
+    const auto seconds = Region(*box, COUNT_LEFT, COUNT_TOP, COUNT_RIGHT, COUNT_BOTTOM);
+    EXPECT_TRUE(ShotShowing(m_playerX, [&](const XScreenshot& shot) {
+        return LostBoxShown(shot) && Region(shot, COUNT_LEFT, COUNT_TOP, COUNT_RIGHT, COUNT_BOTTOM) != seconds;
+    })) << "the lost box does not count down";
+    EXPECT_NE(s.lobby->WaitAll({"status code=5 uid=11", "lost=1"}, 60000), "");
+    const std::string exit = s.lobby->Wait("exit uid=11", 60000);
+    ASSERT_NE(exit, "");
+    EXPECT_EQ(lobbytest::Field(exit, "code"), "0");
+    EXPECT_EQ(lobbytest::Field(exit, "goodbye"), "1");
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// The vkbr client of the end-to-end tests: a program folder of its own for each client (the
+// program, the server's packet keys as its key file, the build's skins), so each writes its
+// own daily log, and the table's baize as its screenshots show it.
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "tests/standins/GameServerRun.h"
+#include "tests/support/TempFolder.h"
+
+namespace e2etest {
+
+// vkbr and its folder beside it. Every server folder holds the same test key table, so the
+// keys are taken from a folder of their own.
+inline std::filesystem::path MakeProgramFolder(const qrwtest::TempFolder& folder, const std::string& name = "program")
+{
+    namespace fs = std::filesystem;
+    const fs::path program = fs::path(folder.File(name));
+    fs::create_directories(program);
+    fs::copy_file(QRW_VKBR, program / "vkbr");
+    const gstest::ServerFolder keys;
+    fs::copy_file(keys.root / "keys.dat", program / "netkeys.dat");
+    fs::create_directory_symlink(fs::path(QRW_VKBR).parent_path() / "skins", program / "skins");
+    return program / "vkbr";
+}
+
+inline bool Baize(const std::array<int, 3>& rgb) { return rgb[1] > rgb[0] + 20 && rgb[1] > rgb[2] + 20; }
+
+} // namespace e2etest
