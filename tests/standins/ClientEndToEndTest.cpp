@@ -25,16 +25,7 @@ using e2etest::SessionOptions;
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
 
-// The window covers the screen (the root is black) and the table's baize fills its left.
-bool FullScreenTable(const XScreenshot& shot)
-{
-    const auto black = [](const std::array<int, 3>& rgb) { return rgb[0] + rgb[1] + rgb[2] == 0; };
-    for (const int x : {0, SCREEN_WIDTH - 1})
-        for (const int y : {0, SCREEN_HEIGHT - 1})
-            if (black(shot.Rgb(x, y)))
-                return false;
-    return e2etest::Baize(shot.Rgb(60, 120)) && e2etest::Baize(shot.Rgb(60, SCREEN_HEIGHT - 120));
-}
+bool FullScreenTable(const XScreenshot& shot) { return e2etest::FullScreenTable(shot, SCREEN_WIDTH, SCREEN_HEIGHT); }
 
 class ClientEndToEndTest : public ::testing::Test {
 protected:
@@ -67,22 +58,21 @@ protected:
     Session& Start(const std::vector<std::string>& serverArgs, const std::vector<std::string>& controls = {})
     {
         // SDL's X11 backend leaves allocations of the libraries it unloads: no leak check on X.
-        SessionOptions options{
-            .bStay = true,
-            .env = {"DISPLAY=" + m_playerX.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0",
-                    "VKBR_REGISTRY_FILE=" + m_folder.File("registry.ini")},
-            .controls = controls,
-            .client = m_player.string(),
-            .watcher = e2etest::SecondPlayer{m_watcher.string(), m_watcherX.Display()},
-            .serverArgs = serverArgs};
+        SessionOptions options{.bStay = true,
+                               .env = {"DISPLAY=" + m_playerX.Display(), "SDL_VIDEODRIVER=x11",
+                                       "ASAN_OPTIONS=detect_leaks=0",
+                                       "VKBR_REGISTRY_FILE=" + m_folder.File("registry.ini")},
+                               .controls = controls,
+                               .client = m_player.string(),
+                               .watcher = e2etest::SecondPlayer{m_watcher.string(), m_watcherX.Display()},
+                               .serverArgs = serverArgs};
         m_session = std::make_unique<Session>("Major=1\nMinor=0\n", options);
         return *m_session;
     }
 
     // Polls the display's screenshots until one shows what `shown` looks for, within the
     // bound and while no client has ended; nothing when none does.
-    template <typename Test>
-    std::optional<XScreenshot> ShotShowing(const XServer& x, Test shown, int boundMs = 30000)
+    template <typename Test> std::optional<XScreenshot> ShotShowing(const XServer& x, Test shown, int boundMs = 30000)
     {
         for (int waited = 0; waited < boundMs; waited += 100) {
             std::optional<XScreenshot> shot = XScreenshot::Take(m_xwd, x.Display(), m_folder.File("screen.xwd"));
