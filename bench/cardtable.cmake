@@ -13,3 +13,15 @@ if(TARGET vkbr)
   target_compile_definitions(bench_client PRIVATE QRW_VKBR="$<TARGET_FILE:vkbr>"
                              QRW_BARE_WINDOW="$<TARGET_FILE:bench_bare_window>")
 endif()
+
+# A full table's frame beside the frame memcpy. Its own main: the table is made once on the
+# UI thread, where the benchmarks then run.
+if(TARGET cardtable)
+  add_executable(bench_table ${CMAKE_CURRENT_SOURCE_DIR}/cardtable/TableFrameBench.cpp)
+  qrw_target_flags(bench_table)
+  target_link_libraries(bench_table PRIVATE cardtable framework engine qrwnet platform qrw_test_support
+                        benchmark::benchmark)
+  target_compile_definitions(bench_table PRIVATE QRW_BIN_DIR="${QRW_BIN_DIR}")
+  set_target_properties(bench_table PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  add_dependencies(bench_table skin)
+endif()

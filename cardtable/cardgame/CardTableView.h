@@ -5,6 +5,7 @@
 // view makes them and adds them to the scene, and never deletes them.
 
 #include "cardtable/cardgame/CardSprite.h"
+#include "cardtable/cardgame/GameInfoBox.h"
 #include "cardtable/protocol/GameRecords.h"
 #include "framework/protocol/PlayerRecords.h"
 #include "framework/scene/GameView.h"
@@ -16,6 +17,7 @@ class CCardPlayerBoard;
 class CGameApp;
 class NumberText;
 class PictureObject;
+struct InputState;
 
 // The cards of the four decks; the card walks go through this many sprites.
 constexpr int CARD_SPRITE_COUNT = VKBR_CARDS;
@@ -257,4 +259,41 @@ protected:
     PictureObject* m_pArrangeWait = nullptr;
     int32_t m_nAutoTickLimit = 2;
     int32_t m_nAutoTickCount = 0;
+
+    //---- The table's flow: control events and the helpers of the turn ----
+public:
+    // The card layer's ids to their operations; the rest to the framework's view.
+    DWORD OnEvent(const ObjectEvent& event) override;
+    BOOL IsAutoPlay() const { return m_bAutoPlay; }
+
+protected:
+    BOOL IsWatching();
+    // Shown and taking input.
+    static BOOL IsButtonLive(Button* pButton);
+    // A press on the bare table ends the trustee mode.
+    void ReleaseTrusteeOnTable(const ObjectEvent& event);
+    // The mouse rests on an own card: the other marks go, this one is marked after a while.
+    void MarkHoveredCard(CCardSprite* pCard);
+    // Drag marks from the anchor to the card under the mouse; bBothAxes tests y as well.
+    DWORD DragOverHand(CCardSprite* pCard, const InputState* pState, BOOL bBothAxes);
+    // The pass request body: user, room, own chair, table, the last throw's chair.
+    CardsPass BuildPassBody();
+    void SendPass(const CardsPass& body);
+    // The tip and the ready mark off the chair's board (-1: every board).
+    void HideThrowMarks(int nChair);
+
+    //---- The game info box ----
+public:
+    // The table state the boxes show; null in the card layer.
+    virtual TableInfo* GetShownTable();
+
+protected:
+    CGameInfoBox m_GameInfoBox{this};
+
+    //---- Watching, presence and the typed commands ----
+public:
+    // The trustee flag alone, with no button, board or chat: 0 becomes 1, anything else 0.
+    void ToggleAutoPlayFlag() { m_bAutoPlay = m_bAutoPlay == 0 ? 1 : 0; }
+    int GetAutoPlayFlag() const { return m_bAutoPlay; }
+    void OnCharacterChanged(const void* pNotice) override;
 };

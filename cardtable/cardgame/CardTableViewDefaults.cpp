@@ -7,42 +7,24 @@ void CCardTableView::ClearTable() {}
 void CCardTableView::ShowTableAgain() {}
 void CCardTableView::OnPlayerLeft(const PlayerRecord&) {}
 
-DWORD CCardTableView::OnCardEvent(const ObjectEvent&) { return 0; }
-DWORD CCardTableView::OnButtonEvent(const ObjectEvent&) { return 1; }
-
 void CCardTableView::CreatePlayerBoards(int) {}
 void CCardTableView::CreateCards() {}
 void CCardTableView::CreateButtons() {}
 
 void CCardTableView::OnStartClicked() {}
-void CCardTableView::OnThrowClicked() {}
-void CCardTableView::OnPassClicked() {}
 void CCardTableView::OnHintClicked() {}
 void CCardTableView::SelectBeatingHint() {}
 void CCardTableView::OnClockTick() {}
 void CCardTableView::OnAutoPlayClicked() {}
 void CCardTableView::SetAutoPlay(BOOL) {}
 void CCardTableView::ApplySoundSetting() {}
-void CCardTableView::OnCheckResultClicked() {}
-void CCardTableView::AskToSeeCards() {}
-void CCardTableView::ReplySeeCardsRequest(int, int) {}
-void CCardTableView::ChangeTable() {}
 void CCardTableView::SortByCount() {}
 void CCardTableView::SortBySize() {}
 
-void CCardTableView::OnPlayerStarted(int) {}
 void CCardTableView::ShowGameHeader() {}
-void CCardTableView::OnPlayerOffline(int) {}
 void CCardTableView::OnSeeCardsReply(const SeeCardsAnswer&) {}
-void CCardTableView::ShowSeeCardsRequest(int, const BYTE*, int) {}
-void CCardTableView::RouteCardNotify(const RelayHead&, const BYTE*, int) {}
-void CCardTableView::OnPlayerNotify(int, const BYTE*, int) {}
-void CCardTableView::OnWatchNotify(int, const BYTE*, int) {}
 void CCardTableView::OnCardsThrown(const CardsThrow&) {}
 void CCardTableView::OnPlayerPassed(const CardsPass&) {}
-void CCardTableView::OnShowWatchedCards(const WatchedCardsNotice&) {}
-void CCardTableView::OnTurnAfterChair(int) {}
-void CCardTableView::OnThrowingStarted() {}
 void CCardTableView::OnAutoPlayStarted(int) {}
 void CCardTableView::OnAutoPlayEnded(int) {}
 
@@ -52,7 +34,6 @@ void CCardTableView::StartDealing() {}
 void CCardTableView::DealNextCard() {}
 void CCardTableView::RestoreTable() {}
 void CCardTableView::CloseResultBox() {}
-void CCardTableView::OnContinueAfterResult() {}
 void CCardTableView::ShowPassMark(int, int, int) {}
 
 void CCardTableView::ArrangeChairCards(int) {}
@@ -61,20 +42,14 @@ void CCardTableView::OnDragSelect() {}
 void CCardTableView::SelectSmallestGroup() {}
 
 void CCardTableView::StartClockTimer() {}
-void CCardTableView::StopClock() {}
 void CCardTableView::ShowActionButtons(BOOL) {}
 void CCardTableView::CheckOwnTurn() {}
 void CCardTableView::HidePlayButtons() {}
 void CCardTableView::PlayAutomaticTurn() {}
-void CCardTableView::ShowGameInfoBox() {}
-void CCardTableView::ShowMatchInfoBox() {}
 void CCardTableView::OnAutoThrowTick() {}
-void CCardTableView::ClearThrow(int) {}
 void CCardTableView::UpdateThrowButton() {}
-void CCardTableView::ShowNoBiggerCards() {}
 void CCardTableView::SetHandCards(int, const int32_t*, int) {}
 int CCardTableView::ThrowSelectedCards(const int32_t*, int) { return 10100; }
-BOOL CCardTableView::HasVisibleWatchedCards() { return FALSE; }
 BOOL CCardTableView::IsPartnerChair(int) { return FALSE; }
 void CCardTableView::SetCardSizeProperties(int, int) {}
 void CCardTableView::SetTurnChair(int, int) {}

@@ -30,6 +30,8 @@ public:
     // The game's frame scene.
     WindowObject* CreateGameFrame() override;
     BOOL CanRecordReplay() override { return FALSE; }
+    // The typed chat commands; nonzero when the line is consumed.
+    BOOL OnChatCommand(LPCSTR lpszLine) override;
 
     BOOL IsRejectKanPaiAsk() override { return nRejectKanPaiAsk; }
     int GetThrowWait() override { return m_data.GetThrowWait(); }

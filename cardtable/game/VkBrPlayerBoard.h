@@ -3,6 +3,7 @@
 // engine objects from the skin, places them for its seat, draws the name plate and adds
 // the role icon and badge, the finishing place, the alert and the chat bubble.
 
+#include <string>
 #include <vector>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
@@ -72,4 +73,34 @@ protected:
     int32_t m_nRole = -1;
     PictureObject* m_pRoleBadge = nullptr;
     PictureObject* m_pAlert = nullptr;
+
+    //---- The round's flow ----
+public:
+    // 1 draws the name plate highlighted at its next redraw.
+    void SetHighlight(int nHighlight) { m_nHighlight = nHighlight; }
+
+    //---- Chat bubble ----
+
+    // The bubble's hide event; anything else to the card layer's board.
+    DWORD OnEvent(const ObjectEvent& event) override;
+    // The text for five seconds in the bubble; '#' codes become faces. Nothing without a
+    // bubble or on a main-game rectangle under 600 pixels high.
+    void ShowChat(std::string text);
+    // 1 when the text holds one of the emoticon codes.
+    static int HasFaceCode(const char* pszText);
+    void ClearChatFaces();
+    // The text the bubble shows, as drawn; empty while it is hidden.
+    const std::string& GetChatText() const { return m_strChatText; }
+    CanvasObject* GetBubble() const { return m_pBubble; }
+    CanvasObject* GetBubbleText() const { return m_pBubbleText; }
+    const std::vector<PictureObject*>& GetBubbleFaces() const { return m_bubbleFaces; }
+
+protected:
+    void DrawChatWithFaces(const std::string& text);
+    // Takes the next token off the front of the text: 1 for an emoticon code, 0 for text.
+    static int NextChatToken(std::string& text, std::string& token);
+    int DrawChatText(const std::string& token, int* pX, int* pY, int nWide, int nNarrow, int nLineFlag);
+    int AddChatFace(const std::string& image, int* pX, int* pY);
+
+    std::string m_strChatText;
 };

@@ -290,6 +290,7 @@ public:
     int GetRoomConfigWord() const override { return m_RoomInfo.nConfigWord; }
     int GetRoomConfigWord3() const override { return m_RoomInfo.nConfigWord3; }
     DWORD GetHallFlags() const { return m_RoomInfo.dwHallFlags; }
+    void SetHallFlags(DWORD dwFlags) { m_RoomInfo.dwHallFlags = dwFlags; }
     // The word 536 bytes into the room and table records, which is the table block's byte 92.
     int GetRoomWord536() const { return m_TableBlock.nReserved16[(536 - sizeof(RoomInfo) - 16) / 4]; }
     int GetRoomNoticeWord() const { return m_RoomInfo.nNoticeWord; }
@@ -298,6 +299,8 @@ public:
     // The notice host when it is a plain host name, else empty.
     std::string GetNoticeHost() const;
     std::string GetMatchName() const;
+    std::string GetMatchFormatName() const;
+    std::string GetMatchFormatDesc() const;
     std::string GetAwardUrl() const;
     int GetMatchFeeKind() const { return m_MatchTail.nFeeKind; }
     int GetMatchFeeAmount() const { return m_MatchTail.nFeeAmount; }
@@ -346,6 +349,8 @@ public:
     const GameResult& GetRoundResult() const { return m_RoundResult; }
     // The match state's room kind (MATCH_ROOM_KIND_*), set by the match notifications.
     void SetRoomKind(int nRoomKind) { m_MatchInfo.nRoomKind = nRoomKind; }
+    // The scene's countdown keeps the seconds to the match start here.
+    void SetSecondsToStart(int nSeconds) { m_MatchInfo.nSecondsToStart = nSeconds; }
     // The advert page address that the server gave last.
     std::string GetAdvertAddress() const { return m_szAdvertAddress; }
     void SetAdvertAddress(const std::string& strAddress);

@@ -28,6 +28,10 @@ std::string CGameApp::GetNoticeHost() const
 
 std::string CGameApp::GetMatchName() const { return FieldText(m_MatchTail.szMatchName); }
 
+std::string CGameApp::GetMatchFormatName() const { return FieldText(m_MatchTail.szFormatName); }
+
+std::string CGameApp::GetMatchFormatDesc() const { return FieldText(m_MatchTail.szFormatDesc); }
+
 std::string CGameApp::GetAwardUrl() const { return FieldText(m_MatchTail.szAwardUrl); }
 
 PlayerRecord* CGameApp::GetPlayer(int nChair) { return IsChair(nChair) ? &m_Players[nChair] : nullptr; }

@@ -174,13 +174,11 @@ BOOL CGameApp::SetTableHeader(const BYTE* pBlock, int nLen)
 void CGameApp::OnMatchEntered(const BYTE* pBody, int nLen)
 {
     FixOwnChair();
-    constexpr size_t SEAT_PART = 260;
-    constexpr size_t WORD264_AT = 296;
-    if (!pBody || nLen < static_cast<int>(SEAT_PART + sizeof(MatchInfo)))
+    if (!pBody || nLen < MATCH_LOGIN_REPLY_SIZE)
         return;
-    std::memcpy(&m_Seats[0], pBody, SEAT_PART);
-    m_MatchInfo = ReadAt<MatchInfo>(pBody, SEAT_PART);
-    m_Seats[0].nWord264 = ReadAt<int32_t>(pBody, WORD264_AT);
+    std::memcpy(&m_Seats[0], pBody, MATCH_LOGIN_SEAT_PART);
+    m_MatchInfo = ReadAt<MatchInfo>(pBody, MATCH_LOGIN_SEAT_PART);
+    m_Seats[0].nWord264 = ReadAt<int32_t>(pBody, MATCH_LOGIN_WORD264_AT);
     SeatToPlayerRecord(m_Players[0], m_Seats[0], 0, m_nHallTableNO);
     if (CGameFrame* pScene = GetFrameScene())
         pScene->OnMatchEntered();

@@ -3,6 +3,7 @@
 
 #include "framework/connection/ConnectionHost.h"
 #include "framework/connection/GameConnection.h"
+#include "framework/protocol/MatchRecords.h"
 #include "framework/protocol/RequestIds.h"
 #include "framework/protocol/SeatNotices.h"
 #include "framework/protocol/TableNotices.h"
@@ -11,8 +12,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr DWORD kMatchCloseNotice = 210530;
 
 // The text of a notice body: up to its first zero or its end.
 std::string BodyText(const BYTE* pBody, DWORD nLength)
@@ -94,15 +93,15 @@ BOOL CGameConnection::Login(std::string& strError)
         Route route;
     } kRoutes[] = {
         {REPLY_MATCH_ENTERED, &CConnectionHost::OnMatchEntered},
-        {210521, &CConnectionHost::ShowSignUpPrompt},
-        {210531, &CConnectionHost::ShowWashout},
-        {210534, &CConnectionHost::ShowMatchEnded},
-        {210540, &CConnectionHost::ShowMatchLate},
-        {210533, &CConnectionHost::ShowMatchStarted},
-        {210536, &CConnectionHost::ShowSystemCancel},
-        {210537, &CConnectionHost::ShowSelfCancel},
-        {210538, &CConnectionHost::ShowWaitSignUpCheck},
-        {210539, &CConnectionHost::ShowSystemRejected},
+        {REPLY_MATCH_SIGN_UP, &CConnectionHost::ShowSignUpPrompt},
+        {REPLY_MATCH_WASHOUT, &CConnectionHost::ShowWashout},
+        {REPLY_MATCH_ENDED, &CConnectionHost::ShowMatchEnded},
+        {REPLY_MATCH_LATE, &CConnectionHost::ShowMatchLate},
+        {REPLY_MATCH_STARTED, &CConnectionHost::ShowMatchStarted},
+        {REPLY_MATCH_SYSTEM_CANCEL, &CConnectionHost::ShowSystemCancel},
+        {REPLY_MATCH_SELF_CANCEL, &CConnectionHost::ShowSelfCancel},
+        {REPLY_MATCH_WAIT_CHECK, &CConnectionHost::ShowWaitSignUpCheck},
+        {REPLY_MATCH_REJECTED, &CConnectionHost::ShowSystemRejected},
     };
     for (const auto& r : kRoutes) {
         if (reply.dwCode == r.dwCode) {
@@ -110,7 +109,7 @@ BOOL CGameConnection::Login(std::string& strError)
             return TRUE;
         }
     }
-    if (reply.dwCode == kMatchCloseNotice) {
+    if (reply.dwCode == REPLY_MATCH_CLOSE) {
         pApp->CloseWithNotice(BodyText(reply.pBody, reply.nLength).c_str());
         return TRUE;
     }

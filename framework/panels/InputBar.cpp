@@ -132,6 +132,7 @@ void CInputBar::Layout()
     m_pBackground->Refresh();
 
     LayoutInputBox(nWidth);
+    CentreSilverDialogs();
 }
 
 void CInputBar::LayoutInputBox(int nWidth)
@@ -269,24 +270,3 @@ void CInputBar::HidePhraseMenu()
     m_pPhraseMenu->Hide();
     m_pPhraseMenu->Refresh();
 }
-
-// The quick-silver panel, the safe box and the keypad come with their own issue.
-void CInputBar::BuildQuickSilverPanel(int, int) {}
-
-void CInputBar::ShowQuickSilverPanel(BOOL) {}
-
-void CInputBar::OpenSafeBox() {}
-
-void CInputBar::OpenQuickSilverSettings() {}
-
-void CInputBar::ShowPasswordPad(BOOL, int, int) {}
-
-void CInputBar::TakeSilver(int, int) {}
-
-int CInputBar::GetPadAnswer() { return 0; }
-
-void CInputBar::LoadQuickSilverPresets() {}
-
-void CInputBar::RefreshQuickSilverPanel() {}
-
-void CInputBar::ApplyQuickSilver(int) {}

@@ -9,6 +9,7 @@
 #include "framework/connection/GameConnection.h"
 #include "framework/panels/AdvertBar.h"
 #include "framework/panels/InputBar.h"
+#include "framework/panels/MatchListBar.h"
 #include "framework/panels/OperateBar.h"
 #include "framework/panels/UserListBar.h"
 #include "framework/scene/GameFrameWnd.h"
@@ -199,8 +200,23 @@ DWORD CSystemLayer::OnEvent(const ObjectEvent& event)
     case EVENT_SIDE_RECHARGE:
         OnRechargeNotice(ParamBody(data), nLen);
         break;
+    case EVENT_SIDE_MATCH_LIST:
+        if (CMatchListBar* pBar = FindMatchListBar())
+            pBar->RefreshList();
+        break;
+    case EVENT_SIDE_MATCH_CLOCK_START:
+        if (CMatchListBar* pBar = FindMatchListBar())
+            pBar->StartMatchClock();
+        break;
+    case EVENT_SIDE_MATCH_CLOCK_STOP:
+        if (CMatchListBar* pBar = FindMatchListBar())
+            pBar->StopMatchClock();
+        break;
+    case EVENT_SIDE_SIGN_UP_COUNT:
+        if (CMatchListBar* pBar = FindMatchListBar())
+            pBar->ShowSignUpCount(static_cast<int>(data));
+        break;
     default:
-        // The match list's events wait for its bar.
         break;
     }
     return 1;
@@ -228,6 +244,16 @@ void CSystemLayer::Layout()
         pAdvert->MoveTo(nLeft + nWidth / 2, nTop + nAdvert / 2.0);
         pAdvert->Refresh();
         pAdvert->Layout();
+    }
+
+    if (CMatchListBar* pMatch = FindMatchListBar()) {
+        const int nMatch = GetMatchListBarHeight();
+        // Its top edge just below the operate bar.
+        pMatch->MoveTo(nLeft + nWidth / 2, nTop + nOperate + pMatch->GetHeight() / 2);
+        pMatch->SetSize(nWidth, nMatch);
+        pMatch->Show();
+        pMatch->Refresh();
+        pMatch->LayoutContent();
     }
 
     if (CUserListBar* pList = FindUserListBar()) {
@@ -263,10 +289,15 @@ void CSystemLayer::Layout()
 
 void CSystemLayer::Startup()
 {
+    CMatchListBar* pMatch = FindMatchListBar();
+    if (pMatch)
+        pMatch->DrawOwnCharacter();
     if (CUserListBar* pBar = FindUserListBar())
         pBar->RefreshUsers();
     if (CAdvertBar* pAdvert = FindAdvertBar())
         pAdvert->DrawScoreHistory();
+    if (pMatch)
+        pMatch->DrawMatchName();
     if (!HasChatBox())
         return;
     WriteWelcomeLine();
@@ -277,8 +308,11 @@ void CSystemLayer::Startup()
 
 void CSystemLayer::ReservedHook() {}
 
-// The match list bar comes with its own issue.
-void CSystemLayer::ResumeMatchClock() {}
+void CSystemLayer::ResumeMatchClock()
+{
+    if (CMatchListBar* pBar = FindMatchListBar())
+        pBar->ResumeMatchClock();
+}
 
 void CSystemLayer::OnMatchEntered(EngineParam) {}
 
@@ -286,8 +320,9 @@ void CSystemLayer::HandleBroadcastEvent(EngineParam) {}
 
 void CSystemLayer::CreateAdvertBar() { AddToScene(new CAdvertBar); }
 
-// The match list comes with its own issue; until then the layout leaves no room for it.
-void CSystemLayer::CreateMatchListBar() {}
+void CSystemLayer::CreateMatchListBar() { AddToScene(new CMatchListBar(GetId())); }
+
+CMatchListBar* CSystemLayer::FindMatchListBar() { return dynamic_cast<CMatchListBar*>(FindBar("MatchListBar")); }
 
 void CSystemLayer::CreateOperateBar() { AddToScene(new COperateBar); }
 

@@ -17,6 +17,7 @@ class CanvasObject;
 class CChatBox;
 class CGameApp;
 class CInputBar;
+class CMatchListBar;
 class CUserListBar;
 
 // Events of the system bar's buttons.
@@ -143,6 +144,7 @@ protected:
     GameObject* FindBar(LPCSTR lpszName);
     CAdvertBar* FindAdvertBar();
     CInputBar* FindInputBar();
+    CMatchListBar* FindMatchListBar();
     CUserListBar* FindUserListBar();
     // A leaving watcher loses the right to see the own cards.
     void ForgetAllowedWatcher(const PlayerRecord* pRecord);

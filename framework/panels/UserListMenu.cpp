@@ -1,21 +1,17 @@
 // The row menu of the user list and what its items do.
 
-#include <cstring>
-
 #include "engine/objects/CanvasObject.h"
 #include "framework/app/FormatText.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
 #include "framework/connection/GameConnection.h"
-#include "framework/connection/GameNotify.h"
 #include "framework/panels/InputBar.h"
+#include "framework/panels/PlayerActions.h"
 #include "framework/panels/SkinMenuItem.h"
 #include "framework/panels/SkinPopupMenu.h"
 #include "framework/panels/UserListBlock.h"
-#include "framework/protocol/RequestBodies.h"
 #include "framework/scene/GameFrame.h"
 #include "platform/afx/Wnd.h"
-#include "platform/display/Clipboard.h"
 
 namespace {
 
@@ -161,24 +157,7 @@ void CUserListBlock::CopyName()
     HideMenu();
     if (!HasRow(m_nMenuRow))
         return;
-    const std::string name = GetRowName(m_nMenuRow);
-    CGameApp* pApp = GetApp();
-    HWND hWnd = pApp && pApp->m_pMainWnd ? pApp->m_pMainWnd->GetSafeHwnd() : nullptr;
-    HGLOBAL hMem = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, name.size() + 1);
-    if (!hMem)
-        return;
-    if (void* pData = GlobalLock(hMem)) {
-        std::memcpy(pData, name.c_str(), name.size() + 1);
-        GlobalUnlock(hMem);
-    }
-    if (!OpenClipboard(hWnd)) {
-        GlobalFree(hMem);
-        return;
-    }
-    EmptyClipboard();
-    if (!SetClipboardData(CF_TEXT, hMem))
-        GlobalFree(hMem);
-    CloseClipboard();
+    CopyPlayerName(GetRowName(m_nMenuRow));
 }
 
 void CUserListBlock::RequestDetails()
@@ -193,20 +172,8 @@ void CUserListBlock::RequestDetails()
 void CUserListBlock::CallPlayer()
 {
     HideMenu();
-    CGameApp* pApp = GetApp();
-    const int nUserID = GetRowUserID(m_nMenuRow);
-    if (!pApp || nUserID <= 0 || pApp->GetUserChair(nUserID) == -1 || pApp->IsRoomConfigBit3())
-        return;
-    PlaySound("SndFa", 1, nullptr);
-    if (CGameConnection* pConnection = pApp->GetConnection())
-        pConnection->CallPlayer(nUserID);
-    // The caller sees his own call line as the others do.
-    CallPlayerBody body{};
-    body.head = RequestHead{pApp->GetUserID(), pApp->GetRoomID(), pApp->GetTableNO(), pApp->GetChairNO()};
-    body.nCalledUserId = nUserID;
-    body.nCalledChairNo = pApp->GetUserChair(nUserID);
-    if (CGameNotify* pNotify = pApp->GetNotify())
-        pNotify->OnCallPlayer(reinterpret_cast<const BYTE*>(&body), sizeof(body));
+    if (CallSeatedPlayer(GetRowUserID(m_nMenuRow)))
+        PlaySound("SndFa", 1, nullptr);
 }
 
 void CUserListBlock::ToggleWatchPermission()

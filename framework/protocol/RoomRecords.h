@@ -78,11 +78,13 @@ struct TableHeader {
     int32_t nTableWord;
     int32_t nTableNO;
     int32_t nSeatCount;
-    int32_t nWords4[31];
+    int32_t nEliminationRound; // this system's choice of word: the round a match table plays
+    int32_t nWords5[30];
     int32_t nTableOption;
     int32_t nWords36[25];
 };
 static_assert(sizeof(TableHeader) == 244);
+static_assert(offsetof(TableHeader, nEliminationRound) == 4 * 4);
 static_assert(offsetof(TableHeader, nTableOption) == 35 * 4);
 
 // Head of the start-up block's room list (128 bytes).

@@ -35,7 +35,7 @@ template <size_t N> void PutHeaderText(TableHeader& header, size_t at, const cha
     std::memset(pText + n, 0, nRoom - n);
 }
 
-constexpr int TABLE_HEADER_WORD29 = 29 - 4; // index in nWords4
+constexpr int TABLE_HEADER_WORD29 = 29 - 5; // index in nWords5
 
 } // namespace
 
@@ -78,7 +78,7 @@ void CMatchReplayRecorder::WriteTable()
     record.nTableWord = header.nTableWord;
     record.nTableNO = header.nTableNO;
     record.nSeatCount = ClampedSeats(header.nSeatCount);
-    std::memcpy(record.nHeaderWords29, &header.nWords4[TABLE_HEADER_WORD29], sizeof record.nHeaderWords29);
+    std::memcpy(record.nHeaderWords29, &header.nWords5[TABLE_HEADER_WORD29], sizeof record.nHeaderWords29);
     CopyHeaderText(record.szText144, header, TABLE_HEADER_TEXT144_AT);
     CopyHeaderText(record.szText160, header, TABLE_HEADER_TEXT160_AT);
     if (!CanAppend(sizeof record + int64_t{sizeof(MatchReplayChairRecord)} * record.nSeatCount))
@@ -152,7 +152,7 @@ void CMatchReplayRecorder::BeginPlayback()
     header.nTableWord = record.nTableWord;
     header.nTableNO = record.nTableNO;
     header.nSeatCount = record.nSeatCount;
-    std::memcpy(&header.nWords4[TABLE_HEADER_WORD29], record.nHeaderWords29, sizeof record.nHeaderWords29);
+    std::memcpy(&header.nWords5[TABLE_HEADER_WORD29], record.nHeaderWords29, sizeof record.nHeaderWords29);
     PutHeaderText(header, TABLE_HEADER_TEXT144_AT, record.szText144);
     PutHeaderText(header, TABLE_HEADER_TEXT160_AT, record.szText160);
     pApp->SetReplayTableHeader(header);

@@ -1,7 +1,6 @@
 #include "framework/scene/GameFrame.h"
 
 #include "engine/objects/CanvasObject.h"
-#include "engine/objects/EventQueue.h"
 #include "framework/app/GameApp.h"
 #include "framework/connection/GameConnection.h"
 #include "platform/display/DisplayWindows.h"
@@ -42,11 +41,7 @@ void CGameFrame::Create()
     CreateFrame();
     CreateTable();
     CreateChildren();
-    CGameApp* pApp = App();
-    if (pApp && pApp->IsMatch() && !m_pEventQueue) {
-        m_pEventQueue = new EventQueue;
-        AddToScene(m_pEventQueue);
-    }
+    CreateMatchWidgets();
 }
 
 void CGameFrame::Startup()

@@ -5,8 +5,7 @@
 // boards and the message boxes. The card table derives its scene from it and overrides its
 // slots; the application and the notification sink reach the scene only through them.
 // Records handed in are borrowed for the call; a body comes with its length, so that no
-// reader goes past its end. The match and detail-board operations are pure until the scene
-// is built on them; the hooks that are empty for the card table are here.
+// reader goes past its end. The hooks that are empty for the card table are here.
 
 #include <cstdint>
 #include <string>
@@ -22,6 +21,7 @@ class CForceQuitBox;
 class CSplitterBar;
 class CanvasObject;
 class EventQueue;
+struct ActionGroup;
 class NumberText;
 class PictureObject;
 class RichTextBox;
@@ -65,18 +65,18 @@ public:
     virtual void OnEnterReply1();
     virtual void OnEnterReply2();
     virtual void OnEnterReply3();
-    virtual void OnMatchEntered() = 0;
-    virtual void ShowSignUpPrompt() = 0;
-    virtual void ShowWashout() = 0;
-    virtual void ShowMatchEnded() = 0;
-    virtual void ShowMatchLate() = 0;
-    virtual void ShowSystemCancel() = 0;
-    virtual void ShowSelfCancel() = 0;
-    virtual void ShowWaitSignUpCheck() = 0;
-    virtual void ShowSystemRejected() = 0;
-    virtual void ShowMatchStarted() = 0;
-    virtual void OnSignUpSucceeded() = 0;
-    virtual void OnGiveUpSucceeded() = 0;
+    virtual void OnMatchEntered();
+    virtual void ShowSignUpPrompt();
+    virtual void ShowWashout();
+    virtual void ShowMatchEnded();
+    virtual void ShowMatchLate();
+    virtual void ShowSystemCancel();
+    virtual void ShowSelfCancel();
+    virtual void ShowWaitSignUpCheck();
+    virtual void ShowSystemRejected();
+    virtual void ShowMatchStarted();
+    virtual void OnSignUpSucceeded();
+    virtual void OnGiveUpSucceeded();
     virtual void RequestQuit();
     virtual void QuitGame();
     // Nothing for a negative id or without a shop host.
@@ -84,8 +84,10 @@ public:
     virtual void OnShowPlayerInfo(int nUserID);
     virtual void RequestSignUp();
     virtual void RequestGiveUp();
-    virtual void ShowPlayerDetailOf(int nUserID, int x, int y) = 0;
-    virtual void HidePlayerDetail(int nUserID) = 0;
+    // In a match room the details are drawn from the seat record (the board is not moved);
+    // elsewhere the hall is asked.
+    virtual void ShowPlayerDetailOf(int nUserID, int x, int y);
+    virtual void HidePlayerDetail(int nUserID);
     virtual void MaximizeWindow();
     virtual void MinimizeWindow();
     virtual void DragWindow();
@@ -96,8 +98,9 @@ public:
     virtual void OpenShopHome();
     virtual int GetFitWidth();
     virtual int GetFitHeight();
-    virtual void PlacePlayerDetailAt(int nUserID, int x, int y) = 0;
-    virtual void PlacePlayerDetailBySideBar(int nUserID, BOOL bPinned) = 0;
+    // Both place a board that a drawing operation made; nothing before.
+    virtual void PlacePlayerDetailAt(int nUserID, int x, int y);
+    virtual void PlacePlayerDetailBySideBar(int nUserID, BOOL bPinned);
     virtual void ShowAutoPlay(BOOL bOn);
     // The boxes draw their text as plain characters, never as markup.
     virtual void ShowMessageBox(LPCSTR lpszText, const ObjectEvent* pFirst, const ObjectEvent* pSecond, int nSeconds,
@@ -105,21 +108,22 @@ public:
     virtual void ShowExitMessageBox(LPCSTR lpszText, int nSeconds, DWORD dwStyle, LPCSTR lpszFace);
     virtual void ShowLinkBox(LPCSTR lpszText, LPCSTR lpszLink, int nLinkMode, int nSeconds, DWORD dwStyle,
                              LPCSTR lpszFace, LPCSTR lpszFirstButton, LPCSTR lpszSecondButton);
-    virtual void ShowMatchResult(const BYTE* pRecord, int nLen) = 0;
-    virtual void OnMatchEnd(const BYTE* pRecord, int nLen) = 0;
-    virtual void HideMatchResult() = 0;
+    virtual void ShowMatchResult(const BYTE* pRecord, int nLen);
+    virtual void OnMatchEnd(const BYTE* pRecord, int nLen);
+    virtual void HideMatchResult();
     virtual void RefreshPlayerDetailInfo();
-    virtual void ShowPlayerDetail(const BYTE* pRecord, int nLen) = 0;
-    virtual void ShowPlayerDetailEx(const PlayerRecord& record) = 0;
-    virtual void RefreshPlayerDetail() = 0;
-    virtual void ShowMatchWelcome() = 0;
+    // The two layouts draw the board; neither shows nor moves it.
+    virtual void ShowPlayerDetail(const BYTE* pRecord, int nLen);
+    virtual void ShowPlayerDetailEx(const PlayerRecord& record);
+    virtual void RefreshPlayerDetail();
+    virtual void ShowMatchWelcome();
     virtual void ShowNoticeBoard(LPCSTR lpszText, COLORREF crText, int nFontHeight);
-    virtual void ShowEliminationRound() = 0;
-    virtual void OnMatchBegin(const BYTE* pBody, int nLen) = 0;
-    virtual void ShowPromotionNotice(const BYTE* pBody, int nLen) = 0;
-    virtual void ShowPinnedPlayerDetail(const BYTE* pRecord, int nLen) = 0;
-    virtual void OnMatchRanking(const BYTE* pBody, int nLen) = 0;
-    virtual void OnMatchResult(const BYTE* pBody, int nLen) = 0;
+    virtual void ShowEliminationRound();
+    virtual void OnMatchBegin(const BYTE* pBody, int nLen);
+    virtual void ShowPromotionNotice(const BYTE* pBody, int nLen);
+    virtual void ShowPinnedPlayerDetail(const BYTE* pRecord, int nLen);
+    virtual void OnMatchRanking(const BYTE* pBody, int nLen);
+    virtual void OnMatchResult(const BYTE* pBody, int nLen);
     virtual void OnRandomTable();
     virtual void OnPlayerEnter(PlayerRecord* pRecord);
     virtual void OnPlayerLeave(PlayerRecord* pRecord);
@@ -152,6 +156,25 @@ public:
     // else 135 x 270), registered from the hall's character folder when the skin lacks it;
     // character 0's picture when the character has none, empty when that is missing too.
     std::string LoadCharacterImage(int nCharacterID, int nKind);
+
+    //---- Match widgets (made by Create in a match room; each skips a missing one) ----
+
+    void HideMatchStatus();
+    // 1 table arranging, 3 ranking, 4 final; other kinds only stop the picture's actions.
+    void ShowMatchWaiting(int nKind);
+    // Nothing outside a match room; stops the countdown too.
+    void HideMatchWidgets();
+    void PlayMatchAnimation(LPCSTR lpszImage);
+    void HideMatchAnimation();
+    // Request 201161 while a game runs.
+    void OnEliminationTimeout();
+    // The hall opens the award page of the kept result ("lj" claims, "dj" exchanges).
+    void ClaimAward();
+    void OpenAwardExchange();
+    // The countdown to the match start, on the seconds of the application's match state.
+    void StartCountdown();
+    void UpdateMatchCountdown();
+    void StopCountdown();
 
     //---- Player details ----
 
@@ -228,17 +251,19 @@ protected:
     CanvasObject* m_pNoticeBoard = nullptr;
     Button* m_pBtnSignUp = nullptr;
     Button* m_pBtnGiveUp = nullptr;
-    uint32_t m_nMatchBeginAction = 0;
+    ActionGroup* m_pMatchBeginGroup = nullptr;
     int32_t m_nBoardHideSeconds = 15;
     int32_t m_bTitleHover = 0;
     BitmapText* m_pSignUpFeeText = nullptr;
     BitmapText* m_pCountdownText = nullptr;
     BitmapText* m_pRoundText = nullptr;
     BitmapText* m_pTablesLeftText = nullptr;
-    uint32_t m_nCountdownAction = 0;
-    int32_t m_nCountdownParam = 0;
+    uint64_t m_nCountdownAction = 0;
     BYTE m_MatchResult[MATCH_RESULT_KEPT_SIZE] = {};
     CanvasObject* m_pMatchResultShade = nullptr;
+    Button* m_pBtnResultClose = nullptr;
+    Button* m_pBtnAward = nullptr;
+    Button* m_pBtnExchange = nullptr;
     CanvasObject* m_pPlayerDetailBoard = nullptr;
     int32_t m_nDetailUserId = -1;
     int32_t m_nDetailClothesId = -1;
@@ -255,12 +280,43 @@ private:
     void SendMatchRequest(BOOL bSignUp, Button* pButton);
     // The next value of the board depth counter, stored back.
     int32_t NextBoardCount();
+    // The match widgets of a match room, each made once.
+    void CreateMatchWidgets();
+    // A glyph text of the match widgets (cells 40 x 42) from a word strip and the digits.
+    BitmapText* CreateMatchText(LPCSTR lpszChars, LPCSTR lpszWordImage);
+    // A final status board: its picture looping, the window closing m_nBoardHideSeconds later.
+    void ShowStatusBoard(LPCSTR lpszImage, BOOL bStopCountdown);
+    // The sign-up picture with the sign-up button and, beside it at nGap, the fee.
+    void ShowSignUpBoard(LPCSTR lpszImage, int nGap, BOOL bStopCountdown);
+    // The status picture with a skin image's frames playing endlessly.
+    void LoopStatusPicture(LPCSTR lpszImage);
+    void BuildMatchResultBoard();
+    // The result board's close button and its award or exchange button, made once each.
+    void ShowMatchResultButtons(BOOL bAward);
+    void OpenAwardPage(LPCSTR lpszAct);
+    // The detail board with its close and buy buttons, made once; hidden.
+    void MakeDetailBoard(BOOL bMatchLayout);
+    // Keeps the user and character, makes the board when needed and draws its background.
+    void BeginDetailDrawing(int nUserID, int nCharacterID, BOOL bMatchLayout);
+    void DrawDetailPicture(int nCharacterID);
+    void ShowDetailBoardAt(double x, double y);
     // Puts a box's frame (what its GetDepth reports) at the depth, its parts with it.
     static void SetBoxDepth(GameObject* pBox, double dDepth);
     // A button of a board's image, placed at (board left + nLeft, board top + 163) just above
     // the board and glued to it.
     Button* AddBoardButton(CanvasObject* pBoard, LPCSTR lpszImage, const ObjectEvent& click, int nLeft, DWORD dwFlags);
 };
+
+// The prize lines of a match result, as chat markup (the award name plain text).
+std::string MatchPrizeText(const BYTE* pRecord, int nLen);
+// The countdown text for the seconds left ("比赛倒计时:1天1小时1分0秒").
+std::string MatchCountdownText(int nSeconds);
+
+// A rate of the detail board ("%.2f%%"), or lpszWhenNone for a total of 0.
+std::string DetailRateText(int nPart, int nTotal, LPCSTR lpszWhenNone);
+// The match detail record of a seat.
+struct MatchDetailRecord;
+MatchDetailRecord MakeMatchDetail(const SeatRecord& seat);
 
 // The layout rectangle of "MainGame" (or of "SubSystem"), found through the main window; the
 // scene's own rectangle before the child exists, an empty one before the scene exists.

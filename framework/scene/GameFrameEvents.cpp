@@ -3,6 +3,7 @@
 
 #include "engine/modules/input/InputState.h"
 #include "engine/objects/CanvasObject.h"
+#include "engine/objects/EventQueue.h"
 #include "framework/app/GameApp.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/scene/GameData.h"
@@ -42,6 +43,22 @@ DWORD CGameFrame::OnEvent(const ObjectEvent& event)
         if (CGameConnection* pConnection = Connection())
             pConnection->SendRequest201221();
         break;
+    case EVENT_ELIMINATION_TIMEOUT:
+        OnEliminationTimeout();
+        break;
+    case EVENT_MATCH_RANKING_QUEUED:
+    case EVENT_MATCH_RESULT_QUEUED: {
+        // The queue's copy: the handler only borrows it.
+        BYTE* pCopy = ParamPtr<BYTE>(event.param1);
+        if (m_pEventQueue)
+            m_pEventQueue->Next();
+        if (event.dwEventId == EVENT_MATCH_RANKING_QUEUED)
+            OnMatchEnd(pCopy, static_cast<int>(event.param2));
+        else
+            ShowMatchResult(pCopy, static_cast<int>(event.param2));
+        delete[] pCopy;
+        break;
+    }
     case EVENT_FORCE_QUIT_REQUEST: {
         char* pszReason = ParamPtr<char>(event.param1);
         if (CGameConnection* pConnection = Connection())
@@ -72,6 +89,9 @@ DWORD CGameFrame::OnEvent(const ObjectEvent& event)
         break;
     case EVENT_DETAIL_INFO:
         OnShowPlayerInfo(m_nDetailUserId);
+        break;
+    case EVENT_MATCH_COUNTDOWN:
+        UpdateMatchCountdown();
         break;
     case EVENT_PLAYER_BOARD_LDOWN:
         if (const InputState* pInput = InputOf(event))
@@ -139,6 +159,12 @@ DWORD CGameFrame::OnEvent(const ObjectEvent& event)
         break;
     case EVENT_TITLE_DRAG_END:
         EndDrag();
+        break;
+    case EVENT_CLAIM_AWARD:
+        ClaimAward();
+        break;
+    case EVENT_AWARD_EXCHANGE:
+        OpenAwardExchange();
         break;
     default:
         return WindowObject::OnEvent(event);

@@ -173,8 +173,12 @@ void CGameFrameWnd::OnPresented()
     if (m_bTableShown)
         return;
     CGameApp* pApp = App();
-    GameObject* pView = pApp ? pApp->GetGameView() : nullptr;
-    if (!pView || !pView->IsShown() || pView->GetWidth() <= 0 || pView->GetHeight() <= 0)
+    // The scene's layout gives the view its rectangle.
+    auto* pView = dynamic_cast<WindowObject*>(pApp ? pApp->GetGameView() : nullptr);
+    RECT rect{};
+    if (pView)
+        pView->GetRect(&rect);
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
         return;
     m_bTableShown = true;
     LogPrintf("table shown");

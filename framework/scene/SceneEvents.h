@@ -5,6 +5,11 @@
 #include "platform/win/Types.h"
 
 constexpr DWORD EVENT_MATCH_BEGIN_ENDED = 80000006;
+constexpr DWORD EVENT_ELIMINATION_TIMEOUT = 80000024;
+// From the scene's event queue; data: a heap copy of the body (new BYTE[]) that the scene
+// frees, extra: its length.
+constexpr DWORD EVENT_MATCH_RANKING_QUEUED = 80000027;
+constexpr DWORD EVENT_MATCH_RESULT_QUEUED = 80000029;
 // data: the typed reason, a heap text (new char[]) that the scene frees.
 constexpr DWORD EVENT_FORCE_QUIT_REQUEST = 80000008;
 constexpr DWORD EVENT_FORCE_QUIT_CANCEL = 80000009;
@@ -14,6 +19,7 @@ constexpr DWORD EVENT_SIGN_UP = 80000039;
 constexpr DWORD EVENT_GIVE_UP = 80000040;
 constexpr DWORD EVENT_DETAIL_SHOP = 80000041;
 constexpr DWORD EVENT_DETAIL_INFO = 80000042;
+constexpr DWORD EVENT_MATCH_COUNTDOWN = 80000045;
 // data: the player's user id; extra: the engine's mouse input record.
 constexpr DWORD EVENT_PLAYER_BOARD_LDOWN = 80000047;
 constexpr DWORD EVENT_PLAYER_BOARD_RDOWN = 80000048;
@@ -37,5 +43,22 @@ constexpr DWORD EVENT_TITLE_DRAG = 80000096;
 // extra: the engine's mouse input record (client pixels).
 constexpr DWORD EVENT_TITLE_DRAG_BEGIN = 80000097;
 constexpr DWORD EVENT_TITLE_DRAG_END = 80000098;
+constexpr DWORD EVENT_CLAIM_AWARD = 80000099;
+constexpr DWORD EVENT_AWARD_EXCHANGE = 80000100;
+
+// What the scene tells its children.
 // To MainGame: the card table opens its settings board.
 constexpr DWORD EVENT_OPEN_SETTINGS = 80000084;
+// To MainGame: an elimination round begins.
+constexpr DWORD EVENT_ELIMINATION_ROUND = 80000002;
+// To SubSystem: the match list's clock starts.
+constexpr DWORD EVENT_MATCH_CLOCK_START = 80000025;
+// To both: the sign-up count (data: the number itself).
+constexpr DWORD EVENT_MATCH_SIGN_UP_COUNT = 80000028;
+// To both: the player is signed up and waits.
+constexpr DWORD EVENT_MATCH_ENTERED = 80000030;
+// To MainGame, around a match result.
+constexpr DWORD EVENT_MATCH_RESULT_SHOWN = 80000052;
+constexpr DWORD EVENT_MATCH_RESULT_COMING = 80000053;
+// To SubSystem: the chat box is cleared.
+constexpr DWORD EVENT_CLEAR_CHAT = 80000083;

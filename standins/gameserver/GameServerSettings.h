@@ -31,7 +31,8 @@ struct GameServerSettings {
     int WrongAnswerWindowSeconds() const { return 60; }
     int LockSeconds() const { return bFast ? 10 : 600; }
     int GreetingSeconds() const { return bFast ? 2 : 10; }
-    int IdleSeconds() const { return bFast ? 20 : 600; }
+    // A player may sit at the table a while before he starts, short waits or not.
+    int IdleSeconds() const { return 600; }
 };
 
 // Reads the two sections of the room file (GBK path); missing keys keep their defaults.

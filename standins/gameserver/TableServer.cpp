@@ -40,6 +40,7 @@ CTableServer::CTableServer(const RoomConfig& room, const GameServerSettings& set
                            IServerLink& link, Clock clock, Logger log)
     : m_room(room), m_settings(settings), m_store(store), m_link(link), m_clock(std::move(clock)),
       m_log(std::move(log)), m_lock(5, settings.WrongAnswerWindowSeconds(), settings.LockSeconds()),
+      m_match(room, settings.bFast, *this, [this] { return m_clock(); }),
       m_round(room, settings, *this, [this] { return m_clock(); })
 {
     ResetTableInfo(&m_tableInfo);
@@ -127,6 +128,13 @@ void CTableServer::Handle(uint32_t nConn, const NetMsgHeader& header, uint32_t n
         return LeaveWithReason(r, s);
     case REQ_ANSWER_LEAVE:
         return AnswerLeave(r, s);
+    case REQ_USER_DETAIL:
+    case REQ_MATCH_BEGIN:
+    case REQ_MATCH_SIGN_UP:
+    case REQ_MATCH_GIVE_UP:
+        if (m_room.bMatch)
+            return MatchRequest(r);
+        [[fallthrough]];
     case REQ_ELIMINATION_START:
     case REQ_NOTIFY_FAILURE:
     case REQ_RESPONSE_TIMES:
@@ -134,10 +142,6 @@ void CTableServer::Handle(uint32_t nConn, const NetMsgHeader& header, uint32_t n
     case REQ_NAMED_214102:
     case REQ_NAMED_214104:
     case REQ_TASK_AWARD:
-    case REQ_USER_DETAIL:
-    case REQ_MATCH_BEGIN:
-    case REQ_MATCH_SIGN_UP:
-    case REQ_MATCH_GIVE_UP:
         Log("accepted id=%u conn=%u", nId, nConn);
         if (header.dwWantReply)
             Reply(r, REPLY_OK);
@@ -188,7 +192,9 @@ void CTableServer::Enter(const Request& r, const Session* pOld)
     s.nSilver = bWatcher ? 0 : m_silver[nUserID];
     Log("entered uid=%d conn=%u chair=%d watcher=%d", nUserID, r.nConn, s.nChair, bWatcher ? 1 : 0);
     if (r.nId == REQ_MATCH_LOGIN) {
-        Reply(r, REPLY_MATCH_ENTERED);
+        std::vector<uint8_t> body;
+        const uint32_t nCode = m_match.Login(*pUser, body);
+        Reply(r, nCode, body.empty() ? nullptr : body.data(), static_cast<uint32_t>(body.size()));
     } else if (IsRunning()) {
         const TableInfo info = MaskedTableInfo(s);
         Reply(r, REPLY_ENTER_PLAYING, &info, sizeof info);
@@ -351,6 +357,26 @@ void CTableServer::SilverCheck(const Request& r, Session& s)
     Reply(r, REPLY_OK);
 }
 
+void CTableServer::MatchRequest(const Request& r)
+{
+    if (r.header.dwWantReply)
+        Reply(r, REPLY_OK);
+    switch (r.nId) {
+    case REQ_MATCH_SIGN_UP:
+        return m_match.SignUp(r.nConn);
+    case REQ_MATCH_GIVE_UP:
+        return m_match.GiveUp(r.nConn);
+    case REQ_MATCH_BEGIN:
+        return m_match.Begin(r.nConn);
+    default: {
+        UserDetailBody body{};
+        if (!Take(r.pBody, r.nLength, body) || !m_match.Detail(r.nConn, body.nUserId))
+            Log("refused id=%u conn=%u why=no such player", r.nId, r.nConn);
+        return;
+    }
+    }
+}
+
 void CTableServer::SendScores()
 {
     std::vector<UserScoreEntry> entries;
@@ -434,6 +460,12 @@ void CTableServer::RefuseNextLeave(uint32_t nCode, int32_t nSeconds)
     m_nRefuseLeave = nCode;
     m_nRefuseSeconds = nSeconds;
     Log("next leave refused code=%u seconds=%d", nCode, nSeconds);
+}
+
+void CTableServer::RefuseNextProtectionQuery(uint32_t nCode)
+{
+    m_nRefuseProtection = nCode;
+    Log("next protection query refused code=%u", nCode);
 }
 
 bool CTableServer::PushToChair(int32_t nChair, uint32_t nId, const std::string& body)

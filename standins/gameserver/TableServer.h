@@ -8,6 +8,7 @@
 #include "framework/protocol/RequestBodies.h"
 #include "rules/TableInfo.h"
 #include "standins/gameserver/GameServerSettings.h"
+#include "standins/gameserver/MatchRoom.h"
 #include "standins/gameserver/ProtectionCheck.h"
 #include "standins/gameserver/RoundLink.h"
 #include "standins/gameserver/SafeBoxStore.h"
@@ -34,12 +35,18 @@ public:
     // The connection is gone: its session, if any, leaves the table.
     void OnClosed(uint32_t nConn);
     // The table's clock: the round's waits, robots and time-outs.
-    void OnTick(uint64_t nNowMs) { m_round.OnTick(nNowMs); }
+    void OnTick(uint64_t nNowMs)
+    {
+        m_round.OnTick(nNowMs);
+        m_match.OnTick(nNowMs);
+    }
 
     //---- Test controls ----
     void SetPlaying(bool bPlaying);
     // The next 201125 of a session is refused with the code (210085 carries the seconds).
     void RefuseNextLeave(uint32_t nCode, int32_t nSeconds);
+    // The next 200043 of a session is refused with the code, as a failing server would.
+    void RefuseNextProtectionQuery(uint32_t nCode);
     // false when no session sits on (or, for a watcher, watches) the chair.
     bool PushToChair(int32_t nChair, uint32_t nId, const std::string& body);
 
@@ -69,6 +76,7 @@ private:
     void AnswerLeave(const Request& r, Session& s);
     void LeaveGame(const Request& r);
     void SilverCheck(const Request& r, Session& s);
+    void MatchRequest(const Request& r);
     void SendScores();
     TableInfo MaskedTableInfo(const Session& s);
     PlayerInfo MakePlayerInfo(const Session& s) const;
@@ -114,5 +122,7 @@ private:
     bool m_bPlaying = false;
     uint32_t m_nRefuseLeave = 0;
     int32_t m_nRefuseSeconds = 0;
+    uint32_t m_nRefuseProtection = 0;
+    CMatchRoom m_match;
     CTableRound m_round; // last: it asks the sessions from its construction on
 };

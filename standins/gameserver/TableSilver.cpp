@@ -120,6 +120,11 @@ void CTableServer::QueryProtection(const Request& r, Session& s)
         return Refuse(r, CODE_BAD_REQUEST, "short body");
     if (body.nUserId != s.pUser->nUserID)
         return Refuse(r, CODE_NOT_AUTHENTICATED, "not the session's user");
+    if (m_nRefuseProtection) {
+        const uint32_t nCode = m_nRefuseProtection;
+        m_nRefuseProtection = 0;
+        return Reply(r, nCode);
+    }
     if (s.pUser->strProtect.empty())
         return Reply(r, CODE_NO_PROTECTION);
     s.nMix = FreshMix();

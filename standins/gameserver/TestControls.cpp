@@ -3,6 +3,9 @@
 #include "standins/gameserver/ServerConnections.h"
 #include "standins/gameserver/TableServer.h"
 
+#include "framework/protocol/RequestIds.h"
+
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 
@@ -50,6 +53,10 @@ bool RunTestControl(const std::string& line, CTableServer& table, CServerConnect
         if (!b.empty() && !Number(b, y))
             return error = "refuse-leave wants CODE [SECONDS]", false;
         table.RefuseNextLeave(static_cast<uint32_t>(x), static_cast<int32_t>(y));
+        return true;
+    }
+    if (verb == "refuse-protection" && Number(a, x) && x > 0 && x != REPLY_OK && x <= UINT32_MAX) {
+        table.RefuseNextProtectionQuery(static_cast<uint32_t>(x));
         return true;
     }
     std::string body;

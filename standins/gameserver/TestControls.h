@@ -3,6 +3,7 @@
 //   playing 1|0              mark the table playing or idle
 //   delay ID MS              hold the next reply to request ID for MS milliseconds
 //   refuse-leave CODE [SEC]  refuse the next 201125 with CODE (210085 carries SEC)
+//   refuse-protection CODE   answer the next 200043 with CODE (not 10)
 //   push CHAIR ID [HEX]      push notification ID with the body HEX to the player of CHAIR
 
 #include <string>

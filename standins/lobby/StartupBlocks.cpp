@@ -136,6 +136,8 @@ std::vector<uint8_t> BuildMatchStartupBlock(const RoomConfig& room, int nRoomID,
     match.tail.nFeeAmount = room.nFee;
     Put(match.tail.szMatchName, room.strMatchName);
     Put(match.tail.szAwardUrl, room.strAwardUrl);
+    Put(match.tail.szFormatName, room.strFormatName);
+    Put(match.tail.szFormatDesc, room.strFormatDesc);
     std::vector<uint8_t> block;
     Append(block, &match, sizeof match);
     return block;

@@ -211,9 +211,21 @@ bool LoadRoomConfig(const std::string& gbkPath, const std::string& hallFolder, R
         !ini.Int(R, "Table", room.nTableNO, 1) || !ini.Int(R, "HallWord4", room.nHallWord4) ||
         !ini.Text("Server", "Host", room.strServerHost, 32, "127.0.0.1") ||
         !ini.Int("Server", "Port", room.nServerPort) || !ini.Text("Match", "Name", room.strMatchName, 128) ||
-        !ini.Text("Match", "AwardUrl", room.strAwardUrl, 256) || !ini.Int("Match", "FeeKind", room.nFeeKind) ||
+        !ini.Text("Match", "AwardUrl", room.strAwardUrl, 256) || !ini.Text("Match", "Format", room.strFormatName, 32) ||
+        !ini.Text("Match", "FormatDesc", room.strFormatDesc, 256) || !ini.Int("Match", "FeeKind", room.nFeeKind) ||
         !ini.Int("Match", "Fee", room.nFee) || !ReadRoomList(ini, room))
         return false;
+    const char* M = "Match";
+    if (!ini.Int(M, "Login", room.nMatchLogin) || !ini.Text(M, "CloseText", room.strMatchCloseText, 200) ||
+        !ini.Flag(M, "SignedUp", room.bSignedUp) || !ini.Int(M, "Seconds", room.nMatchSeconds, 5) ||
+        !ini.Int(M, "SignUps", room.nSignUps, 1) || !ini.Int(M, "NextBadgePoints", room.nNextBadgePoints, 100) ||
+        !ini.Text(M, "SignUpFails", room.strSignUpFails, 64) || !ini.Text(M, "GiveUpFails", room.strGiveUpFails, 64) ||
+        !ini.Flag(M, "Cancel", room.bMatchCancel) || !ini.Int(M, "Place", room.nMatchPlace, 1) ||
+        !ini.Int(M, "Award", room.nAwardID) || !ini.Text(M, "AwardName", room.strAwardName, 137) ||
+        !ini.Text(M, "Over", room.strMatchOver, 200))
+        return false;
+    if (room.nMatchSeconds < 0)
+        return ini.Fail(M, "Seconds", "is negative");
     if (!NoBar(ini, R, "Title", room.strTitle) || !NoBar(ini, "Server", "Host", room.strServerHost))
         return false;
     if (room.dwConfigs & 0x8)

@@ -23,7 +23,17 @@
 //   HallWord4=0         field 4, which the client only echoes
 // [Server]   Host=127.0.0.1, Port=0 (0: the game id); the game server's own keys of [Server]
 //            and [SafeBox]: standins/gameserver/GameServerSettings.h
-// [Match]    Name=, AwardUrl=, FeeKind= (1 silver, 2 tongbao), Fee=
+// [Match]    Name=, AwardUrl=, FeeKind= (1 silver, 2 tongbao), Fee=; the game server's match:
+//   Login=0             the match login's answer: 0 by the sign-up, else that code always
+//                       (210521, 210531, 210533, 210534, 210536 to 210540; 210530 closes)
+//   CloseText=          the text of 210530
+//   SignedUp=0          1: the players are signed up from the start
+//   Seconds=5           seconds from the first signed-up login to the begin
+//   SignUps=1, NextBadgePoints=100   the sign-up count and the next badge's points
+//   SignUpFails=, GiveUpFails=       non-empty: 201231 / 201232 fail with this text
+//   Cancel=0            1: the server cancels the match (211201) instead of beginning it
+//   Place=1, Award=0, AwardName=     the player's result (a name of 136 bytes fills its field)
+//   Over=               the closing text of 211410 ("message|address")
 // [RoomList] Mode= (0 by score, 1 by silver), Count=, Room0= ... one line per room:
 //            id,min silver,max score,low score,high score (the client's move rules)
 // [Seat0] to [Seat4], the five chairs; a missing or 0 UserID leaves the chair empty:
@@ -105,8 +115,23 @@ struct RoomConfig {
 
     std::string strMatchName;
     std::string strAwardUrl;
+    std::string strFormatName;
+    std::string strFormatDesc;
     int nFeeKind = 0;
     int nFee = 0;
+    int nMatchLogin = 0;
+    std::string strMatchCloseText;
+    bool bSignedUp = false;
+    int nMatchSeconds = 5;
+    int nSignUps = 1;
+    int nNextBadgePoints = 100;
+    std::string strSignUpFails;
+    std::string strGiveUpFails;
+    bool bMatchCancel = false;
+    int nMatchPlace = 1;
+    int nAwardID = 0;
+    std::string strAwardName;
+    std::string strMatchOver;
 
     int nRoomListMode = 0;
     std::vector<RoomListItem> roomList;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/standins/GameServerRun.h"
@@ -13,9 +14,11 @@
 
 namespace e2etest {
 
-// vkbr and its folder beside it. Every server folder holds the same test key table, so the
-// keys are taken from a folder of their own.
-inline std::filesystem::path MakeProgramFolder(const qrwtest::TempFolder& folder, const std::string& name = "program")
+// vkbr and its folder (named `name`) beside it: key file, skins and the game settings file
+// (with `settings` when given). Every server folder holds the same test key table, so the keys
+// are taken from a folder of their own.
+inline std::filesystem::path MakeProgramFolder(const qrwtest::TempFolder& folder, const std::string& name = "program",
+                                               const std::string& settings = {})
 {
     namespace fs = std::filesystem;
     const fs::path program = fs::path(folder.File(name));
@@ -24,6 +27,8 @@ inline std::filesystem::path MakeProgramFolder(const qrwtest::TempFolder& folder
     const gstest::ServerFolder keys;
     fs::copy_file(keys.root / "keys.dat", program / "netkeys.dat");
     fs::create_directory_symlink(fs::path(QRW_VKBR).parent_path() / "skins", program / "skins");
+    if (!settings.empty())
+        std::ofstream(program / "vkbr.ini") << settings;
     return program / "vkbr";
 }
 

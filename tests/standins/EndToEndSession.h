@@ -23,6 +23,9 @@ struct RoomKind {
     const char* options = "0x4";
     const char* configs = "0";
     bool watcher = false;
+    const char* protect = "";    // the player's protection password
+    const char* sections = "";   // more sections of room.ini, at its end
+    const char* match = nullptr; // a match room with these [Match] lines
 };
 
 // A second person at the table, user 12 in chair 1: the program the lobby starts for him and
@@ -40,12 +43,15 @@ inline std::string Room(const std::string& server, const RoomKind& kind, const s
                         const std::optional<SecondPlayer>& watcher = std::nullopt)
 {
     std::string room = std::string("[Room]\nID=1001\nTitle=五人牌\nName=新手房\nOptions=") + kind.options +
-                       "\nConfigs=" + kind.configs + "\nTable=3\n[Server]\n" + server;
+                       "\nConfigs=" + kind.configs + "\nTable=3\n" + (kind.match ? "Match=1\n" : "") + "[Server]\n" +
+                       server;
+    if (kind.match)
+        room += std::string("[Match]\n") + kind.match;
     const std::string program = "Program=" + client + "\n";
     if (kind.watcher)
         room += "[Seat0]\nUserID=20\nName=机器人\nRobot=1\n[Watcher0]\nUserID=31\nName=看客\nChair=0\n" + program;
     else
-        room += "[Seat0]\nUserID=11\nName=甲\nSilver=5000\n" + program;
+        room += "[Seat0]\nUserID=11\nName=甲\nSilver=5000\nProtect=" + std::string(kind.protect) + "\n" + program;
     if (second)
         room += "[Seat1]\nUserID=12\nName=乙\nSilver=5000\nProgram=" + second->client + "\n" +
                 (second->display.empty() ? "" : "Display=" + second->display + "\n");
@@ -54,7 +60,7 @@ inline std::string Room(const std::string& server, const RoomKind& kind, const s
     if (watcher && !kind.watcher)
         room += "[Watcher0]\nUserID=32\nName=旁观\nChair=0\nProgram=" + watcher->client + "\n" +
                 (watcher->display.empty() ? "" : "Display=" + watcher->display + "\n");
-    return room;
+    return room + kind.sections;
 }
 
 // How a session runs besides the server's version.

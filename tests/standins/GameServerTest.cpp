@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/protocol/MatchRecords.h"
 #include "framework/protocol/SeatNotices.h"
 #include "framework/protocol/TableNotices.h"
 #include "tests/framework/connection/ConnectionTestKit.h"
@@ -397,6 +398,27 @@ TEST_F(GameServerTest, WrongAnswersLockTheTakeForAWhile)
     EXPECT_EQ(error, "由于您连续的保护密码计算结果错误,系统禁止您在这段时间内取银子。");
 }
 
+TEST_F(GameServerTest, ARefusedProtectionQueryIsAnsweredOnceWithItsCode)
+{
+    Start();
+    Client& player = Enter(kPlayer, 3);
+    for (const char* pszBad : {"refuse-protection 10", "refuse-protection 0", "refuse-protection x"}) {
+        m_server->Control(pszBad);
+        EXPECT_NE(m_server->Wait(std::string("not a control: ") + pszBad), "") << m_server->All();
+    }
+    m_server->Control("refuse-protection 1030");
+    ASSERT_NE(m_server->Wait("control ok: refuse-protection 1030"), "") << m_server->All();
+    std::string error;
+    ProtectionRecord protection{};
+    DWORD dwCode = 0;
+    EXPECT_FALSE(player.conn.QueryProtection(error, &protection, &dwCode));
+    EXPECT_EQ(dwCode, 1030u);
+    EXPECT_NE(error, "");
+    // Only the next one: the one after it issues a mix again.
+    EXPECT_TRUE(player.conn.QueryProtection(error, &protection, &dwCode)) << error;
+    EXPECT_EQ(dwCode, 10u);
+}
+
 TEST_F(GameServerTest, ShortBodiesAndForeignChairsAreRefusedAndTheConnectionGoesOn)
 {
     Start();
@@ -498,3 +520,113 @@ TEST_F(GameServerTest, TheSixtyFifthConnectionIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// The recording host's room as a match room, with the [Match] lines given.
+std::string MatchRoom(const std::string& match)
+{
+    return kRoomHead + "Match=1\n[Server]\nMajor=3\nMinor=1\n[Match]\n" + match +
+           "[Seat1]\nUserID=70012\nName=乙\nScore=60\n[Seat2]\nUserID=20002\nName=机器人\nRobot=1\n" +
+           "[Seat3]\nUserID=70011\nName=甲\nScore=42\nLevel=2\n";
+}
+
+} // namespace
+
+TEST_F(GameServerTest, TheMatchLoginAnswersAsTheRoomFileSays)
+{
+    const struct {
+        const char* match;
+        const char* call;
+    } cases[] = {
+        {"", "ShowSignUpPrompt 0"},
+        {"SignedUp=1\n", "OnMatchEntered 328"},
+        {"Login=210531\n", "ShowWashout 0"},
+        {"Login=210534\n", "ShowMatchEnded 0"},
+        {"Login=210539\n", "ShowSystemRejected 0"},
+        {"Login=210530\nCloseText=比赛已结束\n", "CloseWithNotice 比赛已结束"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.match);
+        Start(MatchRoom(c.match));
+        Client& client = Connect(kPlayer, 3);
+        std::string error;
+        EXPECT_TRUE(client.conn.Login(error)) << error << m_server->All();
+        ASSERT_FALSE(client.host.calls.empty());
+        EXPECT_EQ(c.call, client.host.calls.back());
+        m_clients.clear();
+    }
+}
+
+TEST_F(GameServerTest, SignUpAndGiveUpChangeTheNextLogin)
+{
+    Start(MatchRoom("Seconds=100\n"));
+    Client& client = Connect(kPlayer, 3);
+    std::string error;
+    ASSERT_TRUE(client.conn.Login(error)) << error;
+    EXPECT_EQ("ShowSignUpPrompt 0", client.host.calls.back());
+    ASSERT_TRUE(client.conn.RequestMatchSignUp());
+    EXPECT_EQ("", Notice(client, NOTIFY_SIGN_UP_DONE));
+    ASSERT_TRUE(client.conn.Login(error)) << error;
+    EXPECT_EQ("OnMatchEntered 328", client.host.calls.back());
+    ASSERT_TRUE(client.conn.RequestMatchGiveUp());
+    EXPECT_EQ("", Notice(client, NOTIFY_GIVE_UP_DONE));
+    ASSERT_TRUE(client.conn.Login(error)) << error;
+    EXPECT_EQ("ShowSelfCancel 0", client.host.calls.back());
+    // Out of the match, a give-up fails with the server's text.
+    ASSERT_TRUE(client.conn.RequestMatchGiveUp());
+    const std::string failed = Notice(client, NOTIFY_GIVE_UP_FAILED);
+    EXPECT_STREQ("比赛已开始", failed.c_str() + 16);
+
+    Start(MatchRoom("SignUpFails=名额已满\n"));
+    Client& late = Connect(kPlayer, 3);
+    ASSERT_TRUE(late.conn.Login(error)) << error;
+    ASSERT_TRUE(late.conn.RequestMatchSignUp());
+    const std::string full = Notice(late, NOTIFY_SIGN_UP_FAILED);
+    EXPECT_STREQ("名额已满", full.c_str() + 16);
+}
+
+TEST_F(GameServerTest, ASignedUpMatchRunsItsTimelineToTheClosingLink)
+{
+    Start(MatchRoom("SignedUp=1\nSeconds=1\nSignUps=35\nNextBadgePoints=500\nPlace=2\nAward=6\nAwardName=金杯\n"
+                    "Over=恭喜|http://127.0.0.1/result\n"));
+    Client& client = Connect(kPlayer, 3);
+    std::string error;
+    ASSERT_TRUE(client.conn.Login(error)) << error;
+    EXPECT_EQ("OnMatchEntered 328", client.host.calls.back());
+    EXPECT_NE(m_server->Wait("match countdown seconds=1"), "") << m_server->All();
+    EXPECT_EQ("", Notice(client, NOTIFY_MATCH_BEGIN)) << m_server->All();
+    // The begin animation's end asks for the table.
+    ASSERT_TRUE(client.conn.SendRequest201221());
+    const std::string table = Notice(client, NOTIFY_ELIMINATION_ROUND);
+    ASSERT_EQ(sizeof(TableHeader) + 5 * sizeof(SeatRecord), table.size());
+    EXPECT_EQ(1, Word(table, offsetof(TableHeader, nEliminationRound)));
+    EXPECT_EQ(5, Word(table, offsetof(TableHeader, nSeatCount)));
+    EXPECT_EQ(kPlayer, Word(table, sizeof(TableHeader) + 3 * sizeof(SeatRecord)));
+    EXPECT_EQ(35, Word(Notice(client, NOTIFY_SIGN_UP_COUNT), 8));
+    const std::string ranking = Notice(client, NOTIFY_MATCH_TABLE);
+    EXPECT_EQ(3, Word(ranking, offsetof(MatchRankHead, nEntryCount)));
+    EXPECT_EQ(sizeof(MatchRankHead) + 3 * sizeof(MatchRankEntry), ranking.size());
+    EXPECT_EQ(2, Word(Notice(client, NOTIFY_PROMOTION), offsetof(MatchPromotionRecord, nTablesLeft)));
+    EXPECT_EQ(3, Word(Notice(client, NOTIFY_OUT_QUOTA_FULL), 8));
+    EXPECT_STREQ("决赛即将开始", Notice(client, NOTIFY_MATCH_NOTICE).c_str() + 24);
+    EXPECT_EQ("", Notice(client, NOTIFY_GAME_TIMEOUT));
+    EXPECT_EQ(40u, Notice(client, NOTIFY_MATCH_RANKING).size());
+    const std::string result = Notice(client, NOTIFY_MATCH_RESULT);
+    ASSERT_EQ(sizeof(MatchResultRecord), result.size());
+    EXPECT_EQ(kPlayer, Word(result, offsetof(MatchResultRecord, nUserID)));
+    EXPECT_EQ(2, Word(result, offsetof(MatchResultRecord, nPlace)));
+    EXPECT_EQ(6, Word(result, offsetof(MatchResultRecord, nAwardID)));
+    EXPECT_STREQ("金杯", result.c_str() + offsetof(MatchResultRecord, szAwardName));
+    EXPECT_STREQ("恭喜|http://127.0.0.1/result", Notice(client, NOTIFY_MATCH_OVER).c_str() + 32);
+    EXPECT_NE(m_server->Wait("match over"), "");
+
+    // Details of a seated player come as the pinned detail record; of nobody, nothing.
+    ASSERT_TRUE(client.conn.RequestUserDetail(70012));
+    const std::string detail = Notice(client, NOTIFY_PINNED_DETAIL);
+    ASSERT_EQ(sizeof(MatchDetailRecord), detail.size());
+    EXPECT_EQ(70012, Word(detail, 0));
+    EXPECT_EQ(60, Word(detail, offsetof(MatchDetailRecord, nRankPoints)));
+    ASSERT_TRUE(client.conn.RequestUserDetail(99999));
+    EXPECT_TRUE(NoNotice(client, NOTIFY_PINNED_DETAIL));
+}

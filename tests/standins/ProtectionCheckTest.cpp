@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/panels/NumKeyPadDlg.h"
 #include "standins/gameserver/ProtectionCheck.h"
 
 namespace {
@@ -23,6 +24,14 @@ TEST(ProtectionCheckTest, TheAnswerSumsTheGroupsAndTheMix)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ProtectionAnswerMatches(c.password, c.nMix, c.nAnswer), c.bMatch) << c.password << " " << c.nMix;
+}
+
+TEST(ProtectionCheckTest, TheKeypadsAnswerIsWhatTheServerChecks)
+{
+    for (const char* password : {"12345678", "123456789", "1234567890123456", "00000000", "99999999999999"})
+        for (const int32_t nMix : {0, 1, 9999, 10000, 99999999, -12345678, INT32_MAX, INT32_MIN})
+            EXPECT_TRUE(ProtectionAnswerMatches(password, nMix, ComputeProtectionAnswer(password, nMix)))
+                << password << " " << nMix;
 }
 
 TEST(ProtectionCheckTest, FiveWrongAnswersWithinTheWindowLockForTheLockTime)

@@ -9,8 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/win/Gbk.h"
 #include "tests/standins/ClientFolder.h"
@@ -85,14 +89,15 @@ std::string Clipboard(const std::string& xclip, const std::string& display)
     return text;
 }
 
-// Where the side column's parts lie in a maximised 1024 x 768 window: the chat input line,
+// Where the side column's parts lie in a maximised 1024 x 768 window (below the advert bar
+// and the user list): the chat input line,
 // and the chat view's text from its top left to the bottom of its visible lines.
 constexpr int INPUT_X = 850;
 constexpr int INPUT_Y = 745;
 constexpr int CHAT_LEFT = 778;
-constexpr int CHAT_TOP = 262;
+constexpr int CHAT_TOP = 466;
 constexpr int CHAT_RIGHT = 1000;
-constexpr int CHAT_BOTTOM = 405;
+constexpr int CHAT_BOTTOM = 600;
 
 // Whether the lowest line of text in the chat view has red pixels (COLORREF 255) in it.
 bool LastChatLineHasRed(const XScreenshot& shot)
@@ -194,3 +199,97 @@ TEST(VkbrEndToEndTest, ChatSentByOnePlayerAppearsInTheOthersChatBox)
 }
 
 } // namespace
+
+namespace {
+
+bool Dark(const std::array<int, 3>& rgb) { return rgb[0] + rgb[1] + rgb[2] < 150; }
+bool Gold(const std::array<int, 3>& rgb) { return rgb[0] > 180 && rgb[1] > 100 && rgb[1] < 200 && rgb[2] < 110; }
+bool Light(const std::array<int, 3>& rgb) { return rgb[0] + rgb[1] + rgb[2] > 600; }
+
+// Screenshots until the test holds; false when none shows it within `tries`.
+bool ShowsSoon(const std::string& xwd, const XServer& x, const std::string& file,
+               const std::function<bool(const XScreenshot&)>& test, int tries = 100)
+{
+    for (int i = 0; i < tries; ++i) {
+        const std::optional<XScreenshot> shot = XScreenshot::Take(xwd, x.Display(), file);
+        if (shot && test(*shot))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The centre of the sign-up button: the middle of the rows that hold a run of gold as long as
+// the button is wide (the status board's gold frame runs much longer).
+std::optional<std::pair<int, int>> FindSignUpButton(const XScreenshot& shot)
+{
+    std::vector<std::pair<int, int>> hits; // (row, run centre)
+    for (int y = 30; y < shot.Height() - 30; ++y) {
+        int run = 0;
+        for (int x = 0; x <= shot.Width(); ++x) {
+            if (x < shot.Width() && Gold(shot.Rgb(x, y))) {
+                ++run;
+                continue;
+            }
+            if (run >= 70 && run <= 110)
+                hits.emplace_back(y, x - run / 2);
+            run = 0;
+        }
+    }
+    if (hits.size() < 4)
+        return std::nullopt;
+    return std::make_pair(hits[hits.size() / 2].second, hits[hits.size() / 2].first);
+}
+
+TEST(VkbrEndToEndTest, AMatchPlaysFromTheSignUpToTheResultAndTheClosingLink)
+{
+    const std::string xvfb = FindOnPath("Xvfb");
+    const std::string xwd = FindOnPath("xwd");
+    const std::string xdotool = FindOnPath("xdotool");
+    if (xvfb.empty() || xwd.empty() || xdotool.empty())
+        GTEST_SKIP() << "Xvfb, xwd or xdotool is not installed (Debian packages xvfb, x11-apps, xdotool)";
+    XServer x;
+    ASSERT_TRUE(x.Start(xvfb, SCREEN_WIDTH, SCREEN_HEIGHT)) << "Xvfb did not start";
+    qrwtest::TempFolder folder("e2e-vkbr-match");
+    const std::string shotFile = folder.File("screen.xwd");
+    Session s("Major=1\nMinor=0\n",
+              {.bStay = true,
+               .env = {"DISPLAY=" + x.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0",
+                       "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")},
+               .kind = {.match = "Seconds=2\nPlace=1\nAward=3\nAwardName=金杯\n"
+                                 "Over=比赛结束|http://127.0.0.1:1/result\n"},
+               .client = MakeProgramFolder(folder, "program", "[Test]\nIsMatch=1\n").string()});
+    ASSERT_NE(s.lobby->Wait("ready uid=11 frame="), "") << s.Everything();
+    EXPECT_TRUE(s.lobby->Saw("message=match")) << s.Everything();
+    // Not signed up: the sign-up prompt and its button, which the player presses.
+    ASSERT_NE(s.server->WaitAll({"reply id=201220", "code=210521"}), "") << s.Everything();
+    std::optional<std::pair<int, int>> button;
+    EXPECT_TRUE(ShowsSoon(xwd, x, shotFile,
+                          [&](const XScreenshot& shot) {
+                              button = FindSignUpButton(shot);
+                              return Baize(shot.Rgb(60, 120)) && button;
+                          }))
+        << "no sign-up button on screen\n"
+        << s.Everything();
+    ASSERT_TRUE(button);
+    const std::string click = "DISPLAY=" + x.Display() + " " + xdotool + " mousemove " + std::to_string(button->first) +
+                              " " + std::to_string(button->second) + " click 1";
+    ASSERT_EQ(0, std::system(click.c_str()));
+    ASSERT_NE(s.server->Wait("match signed up"), "") << s.Everything();
+    // The confirmation logs in again: now signed up.
+    ASSERT_NE(s.server->WaitAll({"reply id=201220", "code=210500 size=328"}), "") << s.Everything();
+    ASSERT_NE(s.server->Wait("match begins"), "") << s.Everything();
+    // The begin animation has played and faded: the client asks for its table.
+    ASSERT_NE(s.server->Wait("request id=201221"), "") << s.Everything();
+    ASSERT_NE(s.server->Wait("match over"), "") << s.Everything();
+    // The closing link closes the connection, and its box keeps the window.
+    ASSERT_NE(s.server->WaitAll({"left uid=11", "why=closed"}), "") << s.Everything();
+    EXPECT_TRUE(s.lobby->Wait("exit uid=11", 1000).empty()) << s.Everything();
+
+    // The result board's shade lies over the table, the link box's title in the middle.
+    EXPECT_TRUE(ShowsSoon(xwd, x, shotFile, [](const XScreenshot& shot) {
+        return Dark(shot.Rgb(60, 120)) && Dark(shot.Rgb(60, SCREEN_HEIGHT - 120)) &&
+               Light(shot.Rgb(SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2 - 68));
+    })) << s.Everything();
+}

@@ -229,6 +229,8 @@ TEST_F(AppFixture, MatchStartupBlock)
     block.tail.nFeeAmount = 500;
     std::memset(block.tail.szMatchName, 'm', sizeof block.tail.szMatchName); // no terminator
     SetFieldText(block.tail.szAwardUrl, "http://award.example/");
+    SetFieldText(block.tail.szFormatName, "定局淘汰");
+    std::memset(block.tail.szFormatDesc, 'd', sizeof block.tail.szFormatDesc); // no terminator
     std::vector<BYTE> bytes(sizeof block);
     std::memcpy(bytes.data(), &block, sizeof block);
     for (size_t n : {size_t{0}, size_t{1067}, sizeof block - 1}) {
@@ -244,6 +246,8 @@ TEST_F(AppFixture, MatchStartupBlock)
     EXPECT_EQ(app.GetChairUserName(0), "乙");
     EXPECT_EQ(app.GetMatchName(), std::string(128, 'm'));
     EXPECT_EQ(app.GetAwardUrl(), "http://award.example/");
+    EXPECT_EQ(app.GetMatchFormatName(), "定局淘汰");
+    EXPECT_EQ(app.GetMatchFormatDesc(), std::string(256, 'd'));
     EXPECT_EQ(app.GetMatchFeeKind(), MATCH_FEE_SILVER);
     EXPECT_EQ(app.GetMatchFeeAmount(), 500);
 }

@@ -23,7 +23,8 @@
 #include "tests/framework/app/StartupBlockBuilder.h"
 #include "tests/support/engine/DefaultSkin.h"
 
-// The chat requests the column sends, without a server.
+// The chat and safe-box requests the column sends, without a server: each safe-box request
+// is kept as "name:amount:answer" and answered as the fields say.
 class RecordingConnection : public CGameConnection {
 public:
     RecordingConnection() : CGameConnection(nullptr, 0, 0, 0) {}
@@ -32,7 +33,36 @@ public:
         sent.emplace_back(pszText);
         return TRUE;
     }
+    BOOL QuerySafeBox(std::string&, SafeBoxRecord* pRecord) override
+    {
+        silver.push_back("query");
+        pRecord->nBalance = nBalance;
+        return TRUE;
+    }
+    BOOL QueryProtection(std::string& strError, ProtectionRecord* pRecord, DWORD* pdwReplyCode) override
+    {
+        silver.push_back("protection");
+        *pdwReplyCode = dwProtectionCode;
+        pRecord->nMixNumber = nMix;
+        strError = dwProtectionCode == 10 ? "" : "refused";
+        return dwProtectionCode == 10;
+    }
+    BOOL SaveToSafeBox(std::string&, int32_t* pAmount, DWORD* pdwReplyCode) override
+    {
+        silver.push_back("save:" + std::to_string(*pAmount));
+        *pdwReplyCode = 10;
+        return TRUE;
+    }
+    BOOL TakeFromSafeBox(std::string&, int32_t nAmount, int32_t nAnswer) override
+    {
+        silver.push_back("take:" + std::to_string(nAmount) + ":" + std::to_string(nAnswer));
+        return TRUE;
+    }
     std::vector<std::string> sent;
+    std::vector<std::string> silver;
+    int32_t nBalance = 0;
+    DWORD dwProtectionCode = 60000;
+    int32_t nMix = 0;
 };
 
 class SideColumnApp : public TestGameApp {

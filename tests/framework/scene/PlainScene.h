@@ -1,6 +1,6 @@
 #pragma once
 // The framework's own game frame scene with the operations that it leaves to other layers
-// (frame skin, window operations, relays, match and detail boards) recorded instead, as
+// (frame skin, window operations, relays, choosing and hiding details) recorded instead, as
 // "Name" or "Name:arguments" lines. Its quit, boxes, pop-ups, requests, helpers and event
 // switch are the real ones.
 
@@ -23,18 +23,6 @@ public:
     void OnEnterReply1() override { Note("OnEnterReply1"); }
     void OnEnterReply2() override { Note("OnEnterReply2"); }
     void OnEnterReply3() override { Note("OnEnterReply3"); }
-    void OnMatchEntered() override {}
-    void ShowSignUpPrompt() override {}
-    void ShowWashout() override {}
-    void ShowMatchEnded() override {}
-    void ShowMatchLate() override {}
-    void ShowSystemCancel() override {}
-    void ShowSelfCancel() override {}
-    void ShowWaitSignUpCheck() override {}
-    void ShowSystemRejected() override {}
-    void ShowMatchStarted() override {}
-    void OnSignUpSucceeded() override {}
-    void OnGiveUpSucceeded() override {}
     void ShowPlayerDetailOf(int nUserID, int x, int y) override
     {
         Note("ShowPlayerDetailOf:" + std::to_string(nUserID) + "," + std::to_string(x) + "," + std::to_string(y));
@@ -47,21 +35,6 @@ public:
     void EndDrag() override { Note("EndDrag"); }
     int GetFitWidth() override { return 800; }
     int GetFitHeight() override { return 600; }
-    void PlacePlayerDetailAt(int, int, int) override {}
-    void PlacePlayerDetailBySideBar(int, BOOL) override {}
-    void ShowMatchResult(const BYTE*, int) override {}
-    void OnMatchEnd(const BYTE*, int) override {}
-    void HideMatchResult() override {}
-    void ShowPlayerDetail(const BYTE*, int) override {}
-    void ShowPlayerDetailEx(const PlayerRecord&) override {}
-    void RefreshPlayerDetail() override {}
-    void ShowMatchWelcome() override {}
-    void ShowEliminationRound() override {}
-    void OnMatchBegin(const BYTE*, int) override {}
-    void ShowPromotionNotice(const BYTE*, int) override {}
-    void ShowPinnedPlayerDetail(const BYTE*, int) override {}
-    void OnMatchRanking(const BYTE*, int) override {}
-    void OnMatchResult(const BYTE*, int) override {}
     void OnRandomTable() override {}
     void OnPlayerEnter(PlayerRecord*) override {}
     void OnPlayerLeave(PlayerRecord*) override {}

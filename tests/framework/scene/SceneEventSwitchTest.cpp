@@ -27,6 +27,10 @@ public:
     void OnHelpButton() override { Note("OnHelpButton"); }
     void OpenShopHome() override { Note("OpenShopHome"); }
     void QuitGame() override { Note("QuitGame"); }
+    // The queued bodies: their length and first byte.
+    void OnMatchEnd(const BYTE* p, int n) override { Note("OnMatchEnd:" + Body(p, n)); }
+    void ShowMatchResult(const BYTE* p, int n) override { Note("ShowMatchResult:" + Body(p, n)); }
+    static std::string Body(const BYTE* p, int n) { return std::to_string(n) + "," + std::to_string(p ? p[0] : -1); }
 
     void SetDetail(int nUserID, int nClothesID)
     {
@@ -118,6 +122,54 @@ TEST_F(SceneEventSwitchTest, EachIdReachesItsOperation)
                   scene->Show();
                   scene->OnEvent(ObjectEvent{scene->GetId(), EVENT_HIDE, 0, 0});
                   EXPECT_FALSE(scene->IsShown());
+                  DestroyWindow(app.Hwnd());
+              }));
+}
+
+TEST_F(SceneEventSwitchTest, TheMatchRows)
+{
+    const std::string name = m_name;
+    EXPECT_EQ(0, RunEngineUi([&] {
+                  App app(name.c_str(), 22378, 1, 2);
+                  app.SetReplayMode(TRUE);
+                  ASSERT_TRUE(app.CreateMainFrame());
+                  SwitchScene* scene = app.scene;
+                  const struct {
+                      DWORD id;
+                      BYTE first; // of a queued body (0: none)
+                      int length;
+                      BOOL running;
+                      std::vector<std::string> scene;
+                      std::vector<std::string> requests;
+                  } cases[] = {
+                      // The queue's heap copies are freed by the scene (ASan sees a leak otherwise).
+                      {EVENT_MATCH_RANKING_QUEUED, 7, 40, FALSE, {"OnMatchEnd:40,7"}, {}},
+                      {EVENT_MATCH_RESULT_QUEUED, 9, 224, FALSE, {"ShowMatchResult:224,9"}, {}},
+                      {EVENT_ELIMINATION_TIMEOUT, 0, 0, TRUE, {}, {"SendRequest201161"}},
+                      {EVENT_ELIMINATION_TIMEOUT, 0, 0, FALSE, {}, {}},
+                      // Outside a match room they find no widgets and no award to open.
+                      {EVENT_MATCH_COUNTDOWN, 0, 0, FALSE, {}, {}},
+                      {EVENT_CLAIM_AWARD, 0, 0, FALSE, {}, {}},
+                      {EVENT_AWARD_EXCHANGE, 0, 0, FALSE, {}, {}},
+                  };
+                  for (const auto& c : cases) {
+                      scene->calls.clear();
+                      app.connection.log.clear();
+                      if (c.running)
+                          app.SetGameRunning();
+                      else
+                          app.ClearGameRunning();
+                      BYTE* pCopy = nullptr;
+                      if (c.first) {
+                          pCopy = new BYTE[c.length]();
+                          pCopy[0] = c.first;
+                      }
+                      EXPECT_EQ(1u, scene->OnEvent(ObjectEvent{scene->GetId(), c.id, ParamOf(pCopy),
+                                                               static_cast<EngineParam>(c.length)}))
+                          << c.id;
+                      EXPECT_EQ(c.scene, scene->calls) << c.id;
+                      EXPECT_EQ(c.requests, app.connection.log) << c.id;
+                  }
                   DestroyWindow(app.Hwnd());
               }));
 }

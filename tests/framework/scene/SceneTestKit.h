@@ -33,6 +33,7 @@ public:
         return !strRefusal.empty();
     }
     BOOL SendRequest201221() override { return Note("SendRequest201221"); }
+    BOOL SendRequest201161(std::string&) override { return Note("SendRequest201161"); }
     BOOL RequestLeaveWithReason(LPCSTR pszReason) override
     {
         return Note(std::string("RequestLeaveWithReason:") + pszReason);

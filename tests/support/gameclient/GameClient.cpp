@@ -9,9 +9,18 @@
 //   close         WM_CLOSE to the main window (the window's own close)
 //   reason:TEXT   types TEXT into the forced-exit box and presses its OK
 //   ok            answers the last message box as its OK button would
-// It prints one line per event, each starting with "gameclient uid=<id>": the boxes and
-// detail boards the scene shows and the chat lines among them. The packet keys are the file
-// in $GAMECLIENT_KEYS (the server's test table).
+//   silver:N      asks the input bar to bring the game silver to N (the quick-silver road)
+//   panel         presses the system bar's safe-box button, which opens the quick-silver panel
+//   preset:I      clicks the panel's item I
+//   safebox       opens the safe box from the quick-silver panel's item and tells its balance
+//   save:N, take:N  types N into the safe box's transfer dialog and presses its "确定"
+//   pad:DIGITS    presses the keypad's keys that show the digits, then its "确定"
+//   padclose      closes the keypad with its close button
+//   amount        tells the save dialog's amount field
+//   wait-silver:N handles messages until the own silver is N (10 s at most) and tells it
+// $GAMECLIENT_SIDE_COLUMN gives the scene the framework's side column. It prints one line per event, each starting with
+// "gameclient uid=<id>": the boxes and detail boards the scene shows and the chat lines among them. The packet keys are
+// the file in $GAMECLIENT_KEYS (the server's test table).
 
 #include <cstdarg>
 #include <cstdio>
@@ -24,7 +33,15 @@
 #include "framework/app/RunGameApp.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/connection/GameNotify.h"
+#include "framework/panels/DepositDlg.h"
+#include "framework/panels/DropCombo.h"
+#include "framework/panels/InputBar.h"
+#include "framework/panels/NumKeyPadDlg.h"
 #include "framework/panels/RequestBoxes.h"
+#include "framework/panels/SafeBoxDlg.h"
+#include "framework/panels/SkinMenuItem.h"
+#include "framework/panels/SkinPopupMenu.h"
+#include "framework/panels/SystemLayer.h"
 #include "framework/protocol/HallRecords.h"
 #include "framework/scene/GameFrameWnd.h"
 #include "net/PacketKeys.h"
@@ -85,6 +102,12 @@ public:
             lpszFace ? lpszFace : "");
         m_lastFirst = pFirst ? *pFirst : ObjectEvent{};
         PlainScene::ShowMessageBox(lpszText, pFirst, pSecond, nSeconds, dwStyle, lpszFace);
+    }
+    // The framework's side column with $GAMECLIENT_SIDE_COLUMN (the safe-box steps need it).
+    void CreateChildren() override
+    {
+        if (std::getenv("GAMECLIENT_SIDE_COLUMN"))
+            SetSubSystem(new CSystemLayer);
     }
     CForceQuitBox* ForceQuitBox() const { return m_pForceQuitBox; }
     const ObjectEvent& LastFirstAnswer() const { return m_lastFirst; }
@@ -176,11 +199,79 @@ private:
                 Say("forced-exit requests=%d", m_data.GetForceQuitCount());
             } else if (step == "ok") {
                 m_pScene->SendEvent(m_pScene->LastFirstAnswer());
+            } else {
+                RunSafeBoxStep(step);
             }
             if (m_pScene->ForceQuitBox())
                 Say("forced-exit box shown");
         }
         Say("script done");
+    }
+
+    int OwnSilver()
+    {
+        const PlayerRecord* pOwn = GetPlayer(GetChairNO());
+        return pOwn ? pOwn->nSilver : 0;
+    }
+    static int Number(const std::string& step) { return std::atoi(step.substr(step.find(':') + 1).c_str()); }
+
+    void RunSafeBoxStep(const std::string& step)
+    {
+        auto* pBar = dynamic_cast<CInputBar*>(m_pScene->FindObjectByName(INPUT_BAR_NAME));
+        if (!pBar) {
+            Say("no input bar");
+            return;
+        }
+        CSafeBoxDlg* pBox = pBar->GetSafeBoxDialog();
+        CNumKeyPadDlg* pPad = pBar->GetKeyPad();
+        if (step.rfind("silver:", 0) == 0) {
+            pBar->OnEvent(ObjectEvent{0, EVENT_BAR_SILVER_TARGET, static_cast<EngineParam>(Number(step)), 0});
+            Say("keypad shown=%d", pBar->GetKeyPad() && pBar->GetKeyPad()->IsShown() ? 1 : 0);
+        } else if (step == "panel") {
+            if (GameObject* pLayer = GetSubSystem())
+                pLayer->OnEvent(ObjectEvent{0, EVENT_SYSTEM_QUICK_SILVER, 0, 0});
+            Say("panel shown=%d", pBar->GetQuickSilverPanel() && pBar->GetQuickSilverPanel()->IsShown() ? 1 : 0);
+        } else if (step.rfind("preset:", 0) == 0 && pBar->GetQuickSilverPanel()) {
+            if (CSkinMenuItem* pItem = pBar->GetQuickSilverPanel()->GetItem(Number(step))) {
+                Say("preset %s", pItem->GetText().c_str());
+                pItem->OnClick();
+            }
+            Say("keypad shown=%d", pBar->GetKeyPad() && pBar->GetKeyPad()->IsShown() ? 1 : 0);
+        } else if (step == "safebox") {
+            pBar->OnEvent(ObjectEvent{0, EVENT_BAR_OPEN_SAFE_BOX, 0, 0});
+            pBox = pBar->GetSafeBoxDialog();
+            Say("safe box shown=%d balance=%d", pBox && pBox->IsShown() ? 1 : 0, pBox ? pBox->GetBalance() : -1);
+        } else if ((step.rfind("save:", 0) == 0 || step.rfind("take:", 0) == 0) && pBox) {
+            const bool bSave = step[0] == 's';
+            pBox->OnEvent(ObjectEvent{0, bSave ? EVENT_SAFE_BOX_SAVE : EVENT_SAFE_BOX_TAKE, 0, 0});
+            CDepositDlg* pDialog = bSave ? static_cast<CDepositDlg*>(pBox->GetSaveDialog()) : pBox->GetTakeDialog();
+            pDialog->GetAmountBox()->Clear();
+            pDialog->GetAmountBox()->SetText(std::to_string(Number(step)).c_str());
+            pDialog->OnEvent(ObjectEvent{0, bSave ? 80000007u : 80000010u, 0, 0});
+            Say("keypad shown=%d", pBar->GetKeyPad() && pBar->GetKeyPad()->IsShown() ? 1 : 0);
+        } else if (step.rfind("pad:", 0) == 0 && pPad) {
+            for (char c : step.substr(4))
+                for (int key = 0; key < 10; ++key)
+                    if (pPad->GetDigitOnKey(key) == c - '0')
+                        pPad->OnEvent(ObjectEvent{0, EVENT_KEY_PAD_DIGIT, static_cast<EngineParam>(key), 0});
+            pPad->OnEvent(ObjectEvent{0, EVENT_KEY_PAD_SUBMIT, 0, 0});
+            Say("keypad shown=%d wiped=%d", pPad->IsShown() ? 1 : 0, pPad->IsEntryWiped() && !pPad->GetResult());
+        } else if (step == "padclose" && pPad) {
+            pPad->OnEvent(ObjectEvent{0, EVENT_KEY_PAD_CLOSE, 0, 0});
+        } else if (step == "amount" && pBox && pBox->GetSaveDialog()) {
+            Say("save amount=%s", pBox->GetSaveDialog()->GetAmountBox()->GetText().c_str());
+        } else if (step.rfind("wait-silver:", 0) == 0) {
+            for (int i = 0; i < 200 && OwnSilver() != Number(step); ++i) {
+                MSG msg;
+                while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                    DispatchMessageA(&msg);
+                if (OwnSilver() != Number(step))
+                    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            }
+            Say("silver=%d balance=%d", OwnSilver(), pBox ? pBox->GetBalance() : -1);
+        } else {
+            Say("step not run: %s", step.c_str());
+        }
     }
 
     CClientConnection m_connection;

@@ -1,0 +1,87 @@
+// The game view's buying three: the exchanges glide from hand to hand, one chat line each,
+// and the server is told when they have been shown.
+
+#include <algorithm>
+
+#include "cardtable/game/PhaseEvents.h"
+#include "cardtable/game/PhaseRecords.h"
+#include "cardtable/game/VkBrGameView.h"
+#include "framework/app/GameApp.h"
+#include "framework/scene/GameData.h"
+
+namespace {
+
+constexpr DWORD kBuyThreeStatus = 0x20001;
+constexpr DWORD kNothingBoughtMs = 500;
+constexpr DWORD kMoveGapMs = 200;
+constexpr DWORD kShownMs = 2000;
+constexpr double kBuyerSpeed = 25.0;
+constexpr double kSellerSpeed = 30.0;
+constexpr int kOwnSort = 1;
+
+} // namespace
+
+void CVkBrGameView::OnBuyThree(const BuyThreeNotice& notice)
+{
+    DealAllAtOnce();
+    if (CGameData* pData = GetGameData())
+        pData->SetTableStatus(kBuyThreeStatus);
+    bool bAnyUsed = false;
+    for (const BuyThreeRecord& record : notice.records)
+        bAnyUsed = bAnyUsed || record.bUsed != 0;
+    const ObjectEvent shown{GetId(), EVENT_BUY_THREE_SHOWN, 0, 0};
+    if (!bAnyUsed && !IsWatching()) {
+        Wait(kNothingBoughtMs, &shown);
+        return;
+    }
+    ShowWaitingText();
+
+    int nSold[VKBR_CHAIRS] = {};
+    for (const BuyThreeRecord& record : notice.records)
+        if (IsBuyThreeExchange(record))
+            ++nSold[record.nSellerChair];
+    int nLeft[VKBR_CHAIRS];
+    std::copy(std::begin(nSold), std::end(nSold), nLeft);
+
+    const ObjectEvent arrange{GetId(), EVENT_ARRANGE_HANDS, 0, 0};
+    BeginGroup();
+    for (const BuyThreeRecord& record : notice.records) {
+        // A record naming a chair outside the table moves nothing.
+        if (!IsBuyThreeExchange(record))
+            continue;
+        Wait(kMoveGapMs, nullptr);
+        NextGroup();
+        if (IsCardID(record.nBuyerCard))
+            if (CCardSprite* pCard = FindHandCard(record.nBuyerChair, record.nBuyerCard))
+                GlideCard(pCard, record.nBuyerCard, record.nSellerChair, 0, 1, kBuyerSpeed);
+        Wait(0, &arrange);
+        if (IsCardID(record.nSellerCard))
+            if (CCardSprite* pCard = FindHandCard(record.nSellerChair, record.nSellerCard)) {
+                const int nSeller = record.nSellerChair;
+                --nLeft[nSeller];
+                PlaySoundAction("Snd_MoveCard", 1, nullptr);
+                GlideCard(pCard, record.nSellerCard, record.nBuyerChair, nLeft[nSeller], nSold[nSeller], kSellerSpeed);
+            }
+        NextGroup();
+        Wait(0, &arrange);
+    }
+    NextGroup();
+    if (!IsWatching())
+        Wait(kShownMs, &shown);
+    EndGroup();
+    ShowBuyThreeLines(notice);
+}
+
+void CVkBrGameView::ShowBuyThreeLines(const BuyThreeNotice& notice)
+{
+    AddChatLines(BuyThreeLines(notice, GetChairNames()));
+}
+
+void CVkBrGameView::SendBuyThreeDone()
+{
+    for (int c = 0; c < VKBR_CHAIRS; ++c)
+        ArrangeChairCards(c);
+    SortOwnHand(kOwnSort);
+    if (!IsWatching())
+        SendGameRequest(GR_BUY_THREE_DONE, 0, nullptr, 0);
+}

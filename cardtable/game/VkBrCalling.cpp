@@ -1,0 +1,317 @@
+// The game view's call of an ally: the chair asked to call, a yield handing card 215 and
+// more to the next caller, the ally called by showing equal cards, a pass; the requests of
+// the find-ally and yield buttons, the marks of the cards that can call, the call ticker.
+
+#include <algorithm>
+#include <vector>
+
+#include "cardtable/game/PhaseEvents.h"
+#include "cardtable/game/PhaseRecords.h"
+#include "cardtable/game/PhaseState.h"
+#include "cardtable/game/VkBrCard.h"
+#include "cardtable/game/VkBrGameView.h"
+#include "engine/objects/Button.h"
+#include "engine/objects/NumberText.h"
+#include "framework/app/GameApp.h"
+#include "framework/scene/GameData.h"
+#include "rules/VkBrTable.h"
+
+namespace {
+
+constexpr DWORD kCallStatus = 0x200001;
+constexpr DWORD kOpenChoiceStatus = 0x400001;
+constexpr DWORD kAutoYieldMs = 5000;
+constexpr DWORD kYieldShownMs = 800;
+constexpr DWORD kCalledShownMs = 2000;
+constexpr DWORD kTickMs = 1000;
+constexpr DWORD kClockTick = 80000108;
+constexpr double kYieldSpeed = 25.0;
+constexpr int kCallTicksPerClockRestart = 2;
+constexpr int kShownCalledCards = 3;
+constexpr int kYieldButton = 0;
+constexpr int kFindAllyButton = 1;
+
+void ShowButton(Button* pButton, BOOL bShow)
+{
+    if (!pButton)
+        return;
+    if (bShow)
+        pButton->Show();
+    else
+        pButton->Hide();
+    pButton->Refresh();
+}
+
+} // namespace
+
+void CVkBrGameView::OnCallPass(const CallRecord& record)
+{
+    // A record naming a chair or a card outside the table changes nothing.
+    if (!IsCallRecordInBounds(record))
+        return;
+    PlaceChoiceButtons();
+    HideWaitingText();
+    CGameData* pData = GetGameData();
+    TableInfo* pTable = GetTableInfo();
+    if (!pData || !pTable)
+        return;
+    switch (record.nType) {
+    case CALL_ASK:
+        ReturnCardsToHand();
+        pData->SetTableStatus(kCallStatus);
+        MoveClockToChair(record.nChair, pTable->Start.nCallWait);
+        StartClockTimer();
+        StartCallTicker();
+        ShowCallPrompt(record.nChair);
+        ShowWaitingText();
+        break;
+    case CALL_YIELD:
+        RestartSound("Snd_RangWei", &m_dwCallSound);
+        pData->SetTableStatus(kCallStatus);
+        ClearCallMarks();
+        UnselectAll();
+        HideCallButtons();
+        FlyYieldedCards(record);
+        break;
+    case CALL_ALLY:
+        PlaySound("Snd_CallBao", 1, nullptr);
+        pData->SetTableStatus(kOpenChoiceStatus);
+        ClearCallMarks();
+        UnselectAll();
+        HideCallButtons();
+        ApplyAllyCall(*pTable, record);
+        GetRules()->SetSpecialCard(record.nCalledCard);
+        UpdateRoleIcons();
+        if (CCardSprite* pCalled = FindCardSprite(record.nCalledCard)) {
+            if (auto* pCard = dynamic_cast<CVkBrCard*>(pCalled))
+                pCard->m_bCalledCard = TRUE;
+            pCalled->Redraw();
+        }
+        SortOwnHand(m_nSortKind);
+        ShowCalledCards(record);
+        break;
+    case CALL_PASS:
+        RestartSound("Snd_Pass", &m_dwCallSound);
+        ClearCallMarks();
+        UnselectAll();
+        ShowButton(m_pChoiceButtons[kFindAllyButton], FALSE);
+        ShowButton(m_pChoiceButtons[kYieldButton], FALSE);
+        StopCallTicker();
+        StopClock();
+        break;
+    default:
+        break;
+    }
+}
+
+void CVkBrGameView::HideCallButtons()
+{
+    ShowButton(m_pChoiceButtons[kFindAllyButton], FALSE);
+    ShowButton(m_pChoiceButtons[kYieldButton], FALSE);
+    if (m_pClock) {
+        m_pClock->Hide();
+        m_pClock->Refresh();
+    }
+}
+
+void CVkBrGameView::ShowCallPrompt(int nChair)
+{
+    ClearCallMarks();
+    UnselectAll();
+    ShowButton(m_pChoiceButtons[kFindAllyButton], FALSE);
+    ShowButton(m_pChoiceButtons[kYieldButton], FALSE);
+    if (nChair != GetApp()->GetChairNO() || IsWatching())
+        return;
+    if (m_pChoiceButtons[kFindAllyButton])
+        m_pChoiceButtons[kFindAllyButton]->Enable(FALSE);
+    ShowButton(m_pChoiceButtons[kFindAllyButton], TRUE);
+    ShowButton(m_pChoiceButtons[kYieldButton], TRUE);
+    UpdateThrowButton();
+    MarkCallableCards();
+}
+
+void CVkBrGameView::FlyYieldedCards(const CallRecord& record)
+{
+    int nCards[YIELD_CARDS_MAX];
+    const int n = YieldedCards(record, nCards);
+    std::vector<CCardSprite*> moved;
+    for (int k = 0; k < n; ++k) {
+        CCardSprite* pCard = FindHandCard(record.nOtherChair, nCards[k]);
+        if (!pCard)
+            continue;
+        pCard->m_nCardID = nCards[k];
+        pCard->m_bFaceUp = TRUE;
+        pCard->m_nState = CARD_STATE_THROWN;
+        pCard->m_nPosition = k;
+        pCard->m_nGroupCount = n;
+        if (auto* pVkBrCard = dynamic_cast<CVkBrCard*>(pCard); pVkBrCard && nCards[k] == YIELD_TOP_CARD)
+            pVkBrCard->m_bTopCard = TRUE;
+        pCard->Redraw();
+        moved.push_back(pCard);
+    }
+    const ObjectEvent arrange{GetId(), EVENT_ARRANGE_HANDS, 0, 0};
+    BeginGroup();
+    Wait(PHASE_STEP_MS, &arrange);
+    NextGroup();
+    for (CCardSprite* pCard : moved) {
+        pCard->m_nChair = record.nChair;
+        pCard->m_nSeat = GetSeatOfChair(record.nChair);
+        pCard->m_bFlying = TRUE;
+        POINT target{};
+        pCard->GetThrowPosition(&target);
+        // A glide shorter than its speed would never arrive at a speed of 0.
+        const double duration =
+            std::max(1.0, GetFlightTime(static_cast<int32_t>(pCard->GetX()), static_cast<int32_t>(pCard->GetY()),
+                                        target.x, target.y, kYieldSpeed));
+        SlideTo(pCard, target.x, target.y, duration, 0.0, duration, nullptr);
+    }
+    NextGroup();
+    Wait(kYieldShownMs, nullptr);
+    NextGroup();
+    for (CCardSprite* pCard : moved) {
+        const ObjectEvent landed{pCard->GetId(), CARD_EVENT_DEALT, 0, 0};
+        Wait(PHASE_STEP_MS, &landed);
+    }
+    NextGroup();
+    Wait(PHASE_STEP_MS, &arrange);
+    NextGroup();
+    // The flow's event switch frees the copy.
+    const ObjectEvent callPhase{GetId(), EVENT_YIELD_SHOWN, reinterpret_cast<EngineParam>(new CallRecord(record)), 0};
+    Wait(PHASE_STEP_MS, &callPhase);
+    EndGroup();
+}
+
+void CVkBrGameView::ShowCalledCards(const CallRecord& record)
+{
+    for (CCardSprite* pExtra : m_pExtraCards)
+        if (!pExtra)
+            return;
+    for (int k = 0; k < kShownCalledCards; ++k) {
+        CCardSprite* pCard = m_pExtraCards[k];
+        pCard->UpdateSizeMode();
+        pCard->m_nCardID = record.nShown[k];
+        pCard->m_nChair = record.nChair;
+        pCard->m_nSeat = GetSeatOfChair(record.nChair);
+        pCard->m_bFaceUp = TRUE;
+        pCard->m_nState = CARD_STATE_THROWN;
+        pCard->m_nPosition = k;
+        pCard->m_nGroupCount = kShownCalledCards;
+        pCard->Redraw();
+    }
+    BeginGroup();
+    const ObjectEvent hide{GetId(), EVENT_HIDE_EXTRA_CARDS, 0, 0};
+    Wait(kCalledShownMs, &hide);
+    NextGroup();
+    const ObjectEvent ask{GetId(), EVENT_ASK_OPEN_PLAY, 0, 0};
+    Wait(PHASE_STEP_MS, &ask);
+    EndGroup();
+}
+
+void CVkBrGameView::MarkCallableCards()
+{
+    const int nOwnChair = GetApp()->GetChairNO();
+    std::vector<int> hand;
+    for (CCardSprite* pCard : m_pCards)
+        if (pCard && pCard->m_nChair == nOwnChair && pCard->m_nState == CARD_STATE_HAND)
+            hand.push_back(pCard->m_nCardID);
+    const std::vector<bool> callable = CallableValues(hand);
+    for (CCardSprite* pSprite : m_pCards) {
+        auto* pCard = dynamic_cast<CVkBrCard*>(pSprite);
+        if (!pCard || pCard->m_nChair != nOwnChair || pCard->m_nState != CARD_STATE_HAND)
+            continue;
+        const int nValue = IsCardID(pCard->m_nCardID) ? pCard->m_nCardID % CARDS_PER_DECK : -1;
+        if (nValue < 0 || !callable[nValue]) {
+            pCard->m_bGreyMark = TRUE;
+            pCard->Redraw();
+        } else {
+            pCard->EnableInputNoDrag(TRUE);
+        }
+    }
+    if (std::find(callable.begin(), callable.end(), true) != callable.end())
+        return;
+    StopAction(m_autoYieldAction);
+    const ObjectEvent yield{GetId(), EVENT_AUTO_YIELD, 0, 0};
+    m_autoYieldAction = Wait(kAutoYieldMs, &yield);
+}
+
+void CVkBrGameView::ClearCallMarks()
+{
+    const int nOwnChair = GetApp()->GetChairNO();
+    for (CCardSprite* pSprite : m_pCards) {
+        auto* pCard = dynamic_cast<CVkBrCard*>(pSprite);
+        if (!pCard || pCard->m_nChair != nOwnChair)
+            continue;
+        pCard->m_bGreyMark = FALSE;
+        pCard->Redraw();
+        pCard->EnableInputNoDrag(FALSE);
+    }
+}
+
+void CVkBrGameView::SendFindAlly()
+{
+    if (IsWatching())
+        return;
+    CallRecord record{};
+    std::fill(std::begin(record.nShown), std::end(record.nShown), -1);
+    int32_t nSelected[CARD_SPRITE_COUNT];
+    const int n = std::min(GetSelectedCards(nSelected), CALL_SHOWN_MAX);
+    std::copy(nSelected, nSelected + n, record.nShown);
+    record.nShownCount = n;
+    record.nChair = GetApp()->GetChairNO();
+    record.nType = CALL_ALLY;
+    SendGameRequest(GR_CALL_PASS, sizeof record, &record, 0);
+    StopAction(m_hideNoticeAction);
+    const ObjectEvent hideNotice{GetId(), EVENT_HIDE_GIVE_WAY, 0, 0};
+    m_hideNoticeAction = Wait(0, &hideNotice);
+    if (m_pClock) {
+        m_pClock->Hide();
+        m_pClock->Refresh();
+    }
+}
+
+void CVkBrGameView::SendYield(int nArg)
+{
+    if (IsWatching())
+        return;
+    StopAction(m_autoYieldAction);
+    m_autoYieldAction = 0;
+    CallRecord record{};
+    record.nChair = GetApp()->GetChairNO();
+    record.nType = CALL_YIELD;
+    record.nYieldArg = nArg;
+    SendGameRequest(GR_CALL_PASS, sizeof record, &record, 0);
+    StopAction(m_hideNoticeAction);
+    const ObjectEvent hideNotice{GetId(), EVENT_HIDE_GIVE_WAY, 0, 0};
+    m_hideNoticeAction = Wait(0, &hideNotice);
+    if (m_pClock) {
+        m_pClock->Hide();
+        m_pClock->Refresh();
+    }
+}
+
+void CVkBrGameView::StartCallTicker()
+{
+    StopAction(m_callTicker);
+    const ObjectEvent tick{GetId(), EVENT_CALL_TICK, 0, 0};
+    m_callTicker = RepeatEvent(kTickMs, -1, &tick);
+}
+
+void CVkBrGameView::StopCallTicker()
+{
+    StopAction(m_callTicker);
+    m_callTicker = 0;
+}
+
+void CVkBrGameView::OnCallTick()
+{
+    if (++m_nCallTicks < kCallTicksPerClockRestart)
+        return;
+    m_nCallTicks = 0;
+    // The ticker keeps a running clock in step; a stopped clock stays stopped, so no turn
+    // times out on a clock nobody sees.
+    if (m_clockTimer == 0)
+        return;
+    StopAction(m_clockTimer);
+    const ObjectEvent tick{GetId(), kClockTick, 0, 0};
+    m_clockTimer = RepeatEvent(kTickMs, -1, &tick);
+}

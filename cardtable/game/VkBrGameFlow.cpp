@@ -1,0 +1,301 @@
+// The game on the table: the reset and clearing of the table, the deal animation, the way
+// into play and the turn clock moving from chair to chair.
+
+#include <algorithm>
+
+#include "cardtable/cardgame/CardPlayerBoard.h"
+#include "cardtable/game/VkBrApp.h"
+#include "cardtable/game/VkBrCard.h"
+#include "cardtable/game/VkBrGameData.h"
+#include "cardtable/game/VkBrGameView.h"
+#include "cardtable/game/VkBrPlayerBoard.h"
+#include "cardtable/game/VkBrViewEvents.h"
+#include "cardtable/protocol/CardLayerIds.h"
+#include "engine/objects/Button.h"
+#include "engine/objects/NumberText.h"
+#include "framework/app/GameApp.h"
+#include "framework/scene/GameData.h"
+#include "framework/scene/GameFrame.h"
+#include "framework/scene/GameGlobals.h"
+#include "rules/CardHelpers.h"
+#include "rules/VkBrTable.h"
+
+namespace {
+
+constexpr DWORD DEAL_STEP_MS = 12;
+constexpr DWORD BUY_THREE_DELAY_MS = 600;
+
+} // namespace
+
+void CVkBrGameView::ResetCards()
+{
+    m_bDealing = FALSE;
+    m_nBoardCount = VKBR_CHAIRS;
+    m_nDragAnchor = -1;
+    m_nDealCount = 0;
+    m_nDealIndex = 0;
+    m_nDealChair = -1;
+    m_nSelectedCount = 0;
+    m_nPickToggle = 0;
+    m_dwAutoPlayOffTime = 0;
+    m_HintUnite = CardUnite{};
+    m_HintUnite2 = CardUnite{};
+    FillMinusOne(m_nLastHintCards, UNITE_CARD_MAX);
+    for (int i = 0; i < GetCardTotal(); ++i)
+        if (CCardSprite* pCard = m_pCards[i]) {
+            pCard->Reset();
+            pCard->m_nPosition = i;
+            pCard->Redraw();
+        }
+    for (int nChair = 0; nChair < m_nBoardCount; ++nChair) {
+        const int nSeat = GetSeatOfChair(nChair);
+        CCardPlayerBoard* pBoard = GetBoard(nSeat);
+        if (!pBoard)
+            continue;
+        pBoard->SetSeat(nSeat);
+        pBoard->PlaceBoard();
+        pBoard->ResetRound();
+    }
+    m_bCalledCardThrown = FALSE;
+    m_bOpenPlay = FALSE;
+    ResetThrowState();
+    StopAction(m_clockTimer);
+    m_clockTimer = 0;
+}
+
+void CVkBrGameView::ResetThrowState()
+{
+    TableInfo* pInfo = GetTableInfo();
+    if (!pInfo)
+        return;
+    for (int nChair = 0; nChair < std::min(m_nBoardCount, VKBR_CHAIRS); ++nChair)
+        pInfo->chairTimes[nChair].nHandCount = 0;
+    pInfo->nLastThrowChair = -1;
+    pInfo->nLevelRank = 1;
+}
+
+void CVkBrGameView::ClearTable()
+{
+    StopCallTicker();
+    StopClock();
+    for (int i = 0; i < GetCardTotal(); ++i)
+        if (CCardSprite* pCard = m_pCards[i]) {
+            pCard->Reset();
+            pCard->m_nPosition = i;
+            pCard->Redraw();
+        }
+    for (int nChair = 0; nChair < m_nBoardCount; ++nChair) {
+        auto* pBoard = dynamic_cast<CVkBrPlayerBoard*>(GetBoardOfChair(nChair));
+        if (!pBoard)
+            continue;
+        pBoard->HideTip();
+        pBoard->ResetRound();
+        PlaceCardCount(nChair, 0);
+        pBoard->HideAlert();
+    }
+    for (GameObject* pBox : {m_pResultBox, m_pPlayerResultBox, m_pInfoBox})
+        if (pBox) {
+            pBox->Hide();
+            pBox->Refresh();
+        }
+    HidePlayButtons();
+    ShowActionButtons(FALSE);
+    if (auto* pFrame = dynamic_cast<CGameFrame*>(GetGameFrame()))
+        pFrame->HideMatchResult();
+    for (int nChair = 0; nChair < VKBR_CHAIRS; ++nChair)
+        RefreshBoard(nChair, 0);
+}
+
+void CVkBrGameView::ShowTableAgain()
+{
+    CGameApp* pApp = GetApp();
+    if (!pApp)
+        return;
+    if (!pApp->IsLookOn())
+        SendGameRequest(CARD_NOTE_TABLE_SHOWN, 0, nullptr, 0);
+    RestoreCards();
+    RestoreBoards();
+    RestoreClock();
+    RestoreButtons();
+    ShowWaitingText();
+    pApp->NotifyAdvertBar();
+}
+
+void CVkBrGameView::StartDealing()
+{
+    ShowInfoBoxOfRoom();
+    m_nDealCount = 0;
+    m_nDealIndex = 0;
+    // A first chair from outside the table deals from chair 0, so that every card has a chair.
+    const int nFirst = GetTableInfo()->Start.nFirstChair;
+    m_nDealChair = GetNextChair(IsValidChair(nFirst) ? nFirst : 0);
+    m_bDealing = TRUE;
+    const ObjectEvent step{GetId(), TABLE_EVENT_DEAL_STEP, 0, 0};
+    RepeatEvent(DEAL_STEP_MS, VKBR_CARDS, &step);
+}
+
+void CVkBrGameView::DealOneCard()
+{
+    CGameApp* pApp = GetApp();
+    const TableInfo* pInfo = GetTableInfo();
+    m_nDealChair = GetPrevChair(m_nDealChair);
+    if (CCardSprite* pCard = m_pCards[m_nDealIndex]) {
+        pCard->m_nChair = m_nDealChair;
+        pCard->m_nSeat = GetSeatOfChair(m_nDealChair);
+        pCard->m_nState = CARD_STATE_HAND;
+        pCard->m_nPosition = m_nDealCount;
+        pCard->m_bFaceUp = FALSE;
+        if (m_nDealChair == pApp->GetChairNO() && !pApp->IsLookOn() && m_nDealCount < UNITE_CARD_MAX) {
+            pCard->m_bFaceUp = TRUE;
+            pCard->m_nCardID = pInfo->Start.nDealtCards[m_nDealCount];
+            ++m_nDealCount;
+            if (pCard->m_nCardID == VKBR_TOP_CARD)
+                static_cast<CVkBrCard*>(pCard)->m_bTopCard = TRUE;
+        }
+        pCard->Redraw();
+    }
+    ++m_nDealIndex;
+    UpdateHandCount(m_nDealChair);
+}
+
+void CVkBrGameView::DealNextCard()
+{
+    if (!m_bDealing || m_nDealIndex >= VKBR_CARDS)
+        return;
+    if (m_nDealCount % 2 == 0) {
+        RestartSound("Snd_DealCard", &m_dwDealSound);
+    }
+    DealOneCard();
+    if (m_nDealIndex < VKBR_CARDS)
+        return;
+    m_bDealing = FALSE;
+    SortOwnHand(m_nSortKind);
+    if (!IsWatching()) {
+        const ObjectEvent buy{GetId(), VKBR_EVENT_BUY_THREE, 0, 0};
+        Wait(BUY_THREE_DELAY_MS, &buy);
+    }
+}
+
+void CVkBrGameView::DealAllAtOnce()
+{
+    if (!m_bDealing)
+        return;
+    m_bDealing = FALSE;
+    while (m_nDealIndex < VKBR_CARDS)
+        DealOneCard();
+    for (int nChair = 0; nChair < VKBR_CHAIRS; ++nChair)
+        ArrangeChairCards(nChair);
+    SortOwnHand(m_nSortKind);
+}
+
+void CVkBrGameView::SendBuyThree() { SendGameRequest(GR_BUY_THREE, 0, nullptr, 0); }
+
+void CVkBrGameView::RestoreTable()
+{
+    for (CCardSprite* pExtra : m_pExtraCards)
+        if (pExtra) {
+            pExtra->m_nState = CARD_STATE_CLEARED;
+            pExtra->Redraw();
+            pExtra->Hide();
+        }
+    ShowActionButtons(TRUE);
+    const BOOL bWatching = IsWatching();
+    for (int i = 0; i < GetCardTotal(); ++i) {
+        CCardSprite* pCard = m_pCards[i];
+        if (!pCard)
+            continue;
+        if (pCard->m_nState == CARD_STATE_THROWN)
+            pCard->m_nState = CARD_STATE_HAND;
+        if (IsOwnHandCard(pCard) && !bWatching) {
+            ReleaseOwnCard(pCard);
+            pCard->Redraw();
+        }
+    }
+    for (int i = 0; i < GetCardTotal(); ++i) {
+        CCardSprite* pCard = m_pCards[i];
+        if (!pCard)
+            continue;
+        pCard->m_nSeat = GetSeatOfChair(pCard->m_nChair);
+        if (pCard->m_nCardID != -1)
+            pCard->m_bFaceUp = TRUE;
+        pCard->Redraw();
+    }
+    for (int nChair = 0; nChair < VKBR_CHAIRS; ++nChair)
+        if (CCardPlayerBoard* pBoard = GetBoardOfChair(nChair))
+            pBoard->HideCharacter();
+    if (!bWatching)
+        RequestCardCheck();
+    const ObjectEvent begin{GetId(), VKBR_EVENT_BEGIN_THROWING, 0, 0};
+    Wait(0, &begin);
+}
+
+void CVkBrGameView::ReleaseOwnCard(CCardSprite* pCard)
+{
+    auto* pVkBrCard = static_cast<CVkBrCard*>(pCard);
+    pVkBrCard->m_bGreyMark = FALSE;
+    pVkBrCard->m_bFlying = FALSE;
+    pVkBrCard->m_bSelected = FALSE;
+    pVkBrCard->EnableInput(FALSE);
+    pVkBrCard->EnableInput(TRUE);
+}
+
+void CVkBrGameView::BeginThrowPhase()
+{
+    CGameData* pData = GetGameData();
+    pData->SetTableStatus(TABLE_STATUS_THROW_PHASE);
+    RestartSound("Snd_BeginThrow", &m_dwBeginSound);
+    HideWaitingText();
+    ShowInfoBoxOfRoom();
+    const TableInfo* pInfo = GetTableInfo();
+    SetTurnChair(pInfo->Start.nCurrentChair, pInfo->Start.nThrowWait);
+    if (m_pClock)
+        m_pClock->Show();
+    CheckOwnTurn();
+    m_nAutoTickCount = 0;
+    if (IsWatching() && m_pAskCardsButton)
+        m_pAskCardsButton->Show();
+}
+
+void CVkBrGameView::SetTurnChair(int nChair, int nSeconds)
+{
+    TableInfo* pInfo = GetTableInfo();
+    if (!m_pClock || !pInfo)
+        return;
+    if (nSeconds >= 0)
+        m_pClock->SetValue(nSeconds);
+    const BOOL bThrowing = (pInfo->Start.dwStatus & TABLE_STATUS_WAIT_THROW) != 0;
+    CCardPlayerBoard* pBoard = GetBoardOfChair(nChair);
+    POINT pt{static_cast<LONG>(VKBR_CLOCK_OFF_VIEW), static_cast<LONG>(VKBR_CLOCK_OFF_VIEW)};
+    if (bThrowing && pBoard)
+        pBoard->GetClockPosition(&pt, pInfo->nLastThrowChair == -1);
+    m_pClock->MoveTo(pt.x, pt.y);
+    m_pClock->Refresh();
+    GetGameData()->SetCurrentChair(nChair);
+    // A chair outside the table has no times to write and no board to light.
+    if (!IsValidChair(nChair))
+        return;
+    if (bThrowing)
+        ClearThrow(nChair);
+    if (ChairTimes* pTimes = GetChairInfo(nChair))
+        pTimes->nTurnSeconds = nSeconds;
+    LightTurnBoard(nChair);
+}
+
+void CVkBrGameView::LightTurnBoard(int nChair)
+{
+    const int nChairs = GetApp()->GetTableChairs();
+    for (int i = 0; i < nChairs; ++i)
+        if (CCardPlayerBoard* pBoard = GetBoardOfChair(i))
+            pBoard->SetActive(i == nChair);
+}
+
+void CVkBrGameView::OnAutoThrowTick()
+{
+    CGameApp* pApp = GetApp();
+    if (pApp->IsLookOn() || GetGameData()->GetCurrentChair() != pApp->GetChairNO())
+        return;
+    if (++m_nAutoTickCount < m_nAutoTickLimit)
+        return;
+    m_nAutoTickCount = 0;
+    PlayAutomaticTurn();
+}

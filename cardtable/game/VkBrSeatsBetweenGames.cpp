@@ -1,0 +1,69 @@
+// The game view between games: the start button and the slogan, a leaving player's seat and
+// the change of table.
+
+#include "cardtable/cardgame/CardPlayerBoard.h"
+#include "cardtable/game/SeatsBetweenGames.h"
+#include "cardtable/game/VkBrApp.h"
+#include "cardtable/game/VkBrGameView.h"
+#include "engine/objects/Button.h"
+#include "engine/objects/PictureObject.h"
+
+void CVkBrGameView::OnTableInfo()
+{
+    CCardTableView::OnTableInfo();
+    if (CGameApp* pApp = GetApp())
+        pApp->NotifyAdvertBar();
+    if (!m_pArrangeWait && m_pSlogan && m_pStartButton && m_pStartButton->IsShown()) {
+        m_pSlogan->Show();
+        m_pSlogan->Refresh();
+    }
+}
+
+void CVkBrGameView::OnPlayerLeft(const PlayerRecord& record)
+{
+    ClearChairBoard(record.nChairNO);
+    if (CVkBrApp* pApp = CVkBrApp::Current())
+        pApp->GetVkBrGameData().ClearChairReady(record.nChairNO);
+}
+
+void CVkBrGameView::OnRoundEnd()
+{
+    RECT view{};
+    GetRect(&view);
+    const int nBoardHeight = GetImageRef("PlayerBoardSmall", 0).height;
+    if (!m_pStartButton)
+        return;
+    const int nSloganHeight = m_pSlogan ? static_cast<int>(m_pSlogan->GetHeight()) : 0;
+    const StartButtonPlace place =
+        PlaceStartButtonBetweenGames(view, nBoardHeight, nSloganHeight, IsSeatCharacterShown(0) != FALSE);
+    m_pStartButton->MoveTo(place.button.x, place.button.y);
+    if (m_pSlogan) {
+        m_pSlogan->MoveTo(place.slogan.x, place.slogan.y);
+        m_pSlogan->Refresh();
+    }
+    CGameApp* pApp = GetApp();
+    if (pApp && pApp->IsRoomConfigBit6())
+        StartIdleKickTimer();
+    m_pStartButton->Show();
+    m_pStartButton->Refresh();
+    StartIdleKickTimer();
+}
+
+void CVkBrGameView::ChangeTable()
+{
+    CGameApp* pApp = GetApp();
+    if (!pApp)
+        return;
+    if (pApp->IsRoomConfigBit6()) {
+        CCardTableView::ChangeTable();
+        ClearTable();
+    }
+    if (pApp->IsRoomConfigBit1()) {
+        SendRequest201302();
+        ClearTable();
+        if (m_pStartButton) {
+            m_pStartButton->Hide();
+            m_pStartButton->Refresh();
+        }
+    }
+}

@@ -1,0 +1,52 @@
+// The game view's tributes: "憋贡" and "拉贡" moves, their chat lines and acknowledgements.
+
+#include "cardtable/game/PhaseEvents.h"
+#include "cardtable/game/PhaseRecords.h"
+#include "cardtable/game/VkBrGameView.h"
+#include "framework/app/GameApp.h"
+#include "framework/scene/GameData.h"
+
+namespace {
+
+constexpr DWORD kHoldStatus = 0x40001;
+constexpr DWORD kPullStatus = 0x100001;
+constexpr DWORD kMoveGapMs = 200;
+constexpr DWORD kShownMs = 2000;
+constexpr double kGlideSpeed = 25.0;
+
+} // namespace
+
+void CVkBrGameView::OnTributeNotice(const TributeNotice& notice) { ShowTributeMoves(notice, TributeKind::Hold); }
+
+void CVkBrGameView::OnTribute(const TributeNotice& notice) { ShowTributeMoves(notice, TributeKind::Pull); }
+
+void CVkBrGameView::ShowTributeMoves(const TributeNotice& notice, TributeKind kind)
+{
+    const bool bHold = kind == TributeKind::Hold;
+    ReturnCardsToHand();
+    AddChatLines(TributeLines(notice, kind, GetChairNames()));
+    if (CGameData* pData = GetGameData())
+        pData->SetTableStatus(bHold ? kHoldStatus : kPullStatus);
+    ShowWaitingText();
+
+    BeginGroup();
+    for (int nGiver = 0; nGiver < VKBR_CHAIRS; ++nGiver) {
+        TributeMove moves[TRIBUTE_CARDS_MAX];
+        const int n = TributeMoves(notice.records[nGiver], moves);
+        for (int k = 0; k < n; ++k) {
+            Wait(kMoveGapMs, nullptr);
+            NextGroup();
+            if (CCardSprite* pCard = FindHandCard(nGiver, moves[k].nCardID)) {
+                GlideCard(pCard, moves[k].nCardID, moves[k].nReceiver, 0, 1, kGlideSpeed);
+                PlaySoundAction("Snd_MoveCard", 1, nullptr);
+            }
+        }
+    }
+    NextGroup();
+    const ObjectEvent arrange{GetId(), EVENT_ARRANGE_HANDS, 0, 0};
+    Wait(PHASE_STEP_MS, &arrange);
+    NextGroup();
+    const ObjectEvent shown{GetId(), bHold ? EVENT_HOLD_TRIBUTE_SHOWN : EVENT_PULL_TRIBUTE_SHOWN, 0, 0};
+    Wait(kShownMs, &shown);
+    EndGroup();
+}
