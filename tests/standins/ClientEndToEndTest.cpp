@@ -1,14 +1,19 @@
 // The whole client in real processes: the stand-in game server on a free port, the stand-in
 // lobby, and two vkbr clients each from its own program folder, the player of chair 0 and a
-// watcher of that chair, each full-screen on its own headless X display. On a failure both
-// clients' daily logs and the server's and lobby's output are printed.
+// watcher of that chair, each full-screen on its own headless X display, in a room without
+// table changes or idle kick. On a failure both clients' daily logs and the server's and
+// lobby's output are printed.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/standins/ClientFolder.h"
@@ -151,6 +156,115 @@ TEST_F(ClientEndToEndTest, TheServerKilledMidRoundEndsTheClientWithTheLostCode)
     ASSERT_NE(exit, "");
     EXPECT_EQ(lobbytest::Field(exit, "code"), "0");
     EXPECT_EQ(lobbytest::Field(exit, "goodbye"), "1");
+}
+
+// The table view beside the side column and below the title bar, and the start button's centre
+// there while the own board shows no character figure: half its width, three quarters of its
+// height.
+constexpr int VIEW_WIDTH = SCREEN_WIDTH - 268;
+constexpr int VIEW_HEIGHT = SCREEN_HEIGHT - 30;
+constexpr int START_X = VIEW_WIDTH / 2;
+constexpr int START_Y = 3 * VIEW_HEIGHT / 4;
+
+bool Blue(const std::array<int, 3>& rgb) { return rgb[2] > rgb[0] + 60 && rgb[2] > rgb[1] + 40; }
+bool Gold(const std::array<int, 3>& rgb) { return rgb[0] > 190 && rgb[1] > 150 && rgb[2] < 110; }
+
+// The own hand's faces: most of a row across the hand's lower half is ivory.
+bool OwnHandFaces(const XScreenshot& shot)
+{
+    int light = 0;
+    for (int x = 100; x < 670; ++x) {
+        const std::array<int, 3> rgb = shot.Rgb(x, 700);
+        light += rgb[0] > 200 && rgb[1] > 200 && rgb[2] > 200;
+    }
+    return light * 4 > 670 - 100;
+}
+
+// The four other seats' card backs, blue beside their diamonds.
+bool OthersBacks(const XScreenshot& shot)
+{
+    for (const auto& [x, y] : {std::pair{246, 110}, std::pair{498, 110}, std::pair{75, 380}, std::pair{695, 405}})
+        if (!Blue(shot.Rgb(x, y)))
+            return false;
+    return true;
+}
+
+// The players' result box in the middle of the view: its gold frame around a dark inside.
+bool ResultBoxShown(const XScreenshot& shot)
+{
+    const std::array<int, 3> inside = shot.Rgb(300, 553);
+    return Gold(shot.Rgb(124, 400)) && Gold(shot.Rgb(383, 230)) && Gold(shot.Rgb(383, 557)) &&
+           inside[0] + inside[1] + inside[2] < 150;
+}
+
+// The whole numbers of a comma-separated list after "key=" in a line.
+std::vector<int> Numbers(const std::string& line, const std::string& key)
+{
+    std::vector<int> numbers;
+    std::string field = lobbytest::Field(line, key);
+    for (size_t at = 0; at < field.size();) {
+        const size_t comma = std::min(field.find(',', at), field.size());
+        numbers.push_back(std::stoi(field.substr(at, comma - at)));
+        at = comma + 1;
+    }
+    return numbers;
+}
+
+// The player presses the start button with the mouse and then leaves the client alone: it buys
+// no three, is told the buy and shows it, yields (its first automatic turn puts it on trustee),
+// checks its hand, throws and passes to the end of the round, shows the result box and starts
+// the next round from the box's continue by itself. The watcher sees the same table.
+TEST_F(ClientEndToEndTest, ThePlayerStartsARoundAndPlaysItUnattendedToTheNextStart)
+{
+    const std::string xdotool = FindOnPath("xdotool");
+    if (xdotool.empty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    Session& s = Start({"--seed", "7", "--series", "2"});
+    ASSERT_NE(s.server->WaitAll({"entered uid=11", "chair=0 watcher=0"}), "");
+    ASSERT_NE(s.server->WaitAll({"entered uid=32", "chair=0 watcher=1"}), "");
+    ASSERT_TRUE(TableShown(m_playerX)) << "no full-screen table on the player's display";
+    ASSERT_TRUE(TableShown(m_watcherX)) << "no full-screen table on the watcher's display";
+
+    const std::string click = "DISPLAY=" + m_playerX.Display() + " " + xdotool + " mousemove " +
+                              std::to_string(START_X) + " " + std::to_string(START_Y) + " click 1";
+    ASSERT_EQ(std::system(click.c_str()), 0);
+    ASSERT_NE(s.server->WaitAll({"request id=201160", "chair=0 "}), "") << "the start button was not pressed";
+    ASSERT_NE(s.server->Wait("round starts"), "");
+    // The buy: told, shown, acknowledged.
+    ASSERT_NE(s.server->Wait("buy three used=1"), "");
+    ASSERT_NE(s.server->WaitAll({"notify id=19930426", "chair=0 "}), "");
+    ASSERT_NE(s.server->Wait("relayed id=19930427 chair=0"), "");
+    // The call comes to the player, who does not answer: trustee, and the yield.
+    ASSERT_NE(s.server->Wait("call asked chair=0", 60000), "");
+    ASSERT_NE(s.server->Wait("trustee chair=0 on=1", 60000), "");
+    ASSERT_NE(s.server->Wait("yield chair=0", 60000), "");
+    const std::string ally = s.server->Wait("ally called", 60000);
+    ASSERT_NE(ally, "");
+    ASSERT_NE(s.server->WaitAll({"request id=19930435", "chair=0 "}, 60000), "") << "no hand check";
+    ASSERT_NE(s.server->Wait("throwing starts", 60000), "");
+
+    // Faces in the own hand, backs at the other seats.
+    EXPECT_TRUE(ShotShowing(m_playerX, [](const XScreenshot& shot) { return OwnHandFaces(shot) && OthersBacks(shot); }))
+        << "no own faces and others' backs on the player's display";
+    EXPECT_TRUE(ShotShowing(m_watcherX, OthersBacks)) << "no others' backs on the watcher's display";
+
+    ASSERT_NE(s.server->WaitAll({"throw chair=0", "count="}, 300000), "") << "the player never threw";
+    ASSERT_NE(s.server->Wait("pass chair=0", 300000), "") << "the player never passed";
+    const std::string over = s.server->Wait("round over places=", 300000);
+    ASSERT_NE(over, "");
+    const std::vector<int> scores = Numbers(over, "scores");
+    ASSERT_EQ(scores.size(), 5u) << over;
+    EXPECT_EQ(scores[0] + scores[1] + scores[2] + scores[3] + scores[4], 0) << over;
+    EXPECT_TRUE(ShotShowing(m_playerX, ResultBoxShown)) << "no result box on the player's display";
+    // The box's continue starts the next round.
+    EXPECT_NE(s.server->WaitAll({"request id=201160", "chair=0 "}, 60000), "") << "no start after the result";
+
+    // Open play is the ally's answer alone; nothing was refused on the way.
+    if (lobbytest::Field(ally, "ally") != "0") {
+        EXPECT_FALSE(s.server->Saw("relayed id=19930430 chair=0")) << ally;
+    }
+    EXPECT_FALSE(s.server->Saw("refused")) << "a request was refused";
+    EXPECT_FALSE(s.lobby->Saw("refused")) << "a record was refused";
 }
 
 } // namespace

@@ -116,9 +116,12 @@ TEST_F(ReplayEndToEndTest, VkbrStartsOnAReplayFileWithoutHallServerOrConnection)
     const fs::path program = e2etest::MakeProgramFolder(folder, "player");
     fs::create_directories(folder.File("sys"));
     qrwtest::ChildRun::Options options;
-    options.environment = {"DISPLAY=" + x.Display(),       "SDL_VIDEODRIVER=x11",
-                           "ASAN_OPTIONS=detect_leaks=0",  "VKBR_SYSTEM_DIR=" + folder.File("sys"),
-                           "XDG_RUNTIME_DIR=" + m_temp->Path(), "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")};
+    options.environment = {"DISPLAY=" + x.Display(),
+                           "SDL_VIDEODRIVER=x11",
+                           "ASAN_OPTIONS=detect_leaks=0",
+                           "VKBR_SYSTEM_DIR=" + folder.File("sys"),
+                           "XDG_RUNTIME_DIR=" + m_temp->Path(),
+                           "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")};
     options.bInput = false;
     qrwtest::ChildRun vkbr({program.string(), replay.string()}, options);
 
