@@ -267,4 +267,34 @@ TEST_F(ClientEndToEndTest, ThePlayerStartsARoundAndPlaysItUnattendedToTheNextSta
     EXPECT_FALSE(s.lobby->Saw("refused")) << "a record was refused";
 }
 
+// A resync from the server in the middle of the throwing: the client lays the table out anew
+// from the table info, says once that it shows it, and the hands are back on screen; the round
+// plays on to its end.
+TEST_F(ClientEndToEndTest, TheTableInfoPushedMidRoundIsAnsweredOnceAndTheTableRestored)
+{
+    const std::string xdotool = FindOnPath("xdotool");
+    if (xdotool.empty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    Session& s = Start({"--seed", "7", "--series", "2"});
+    ASSERT_NE(s.server->WaitAll({"entered uid=11", "chair=0 watcher=0"}), "");
+    ASSERT_TRUE(TableShown(m_playerX)) << "no full-screen table on the player's display";
+    const std::string click = "DISPLAY=" + m_playerX.Display() + " " + xdotool + " mousemove " +
+                              std::to_string(START_X) + " " + std::to_string(START_Y) + " click 1";
+    ASSERT_EQ(std::system(click.c_str()), 0);
+    ASSERT_NE(s.server->Wait("throwing starts", 120000), "");
+    ASSERT_TRUE(
+        ShotShowing(m_playerX, [](const XScreenshot& shot) { return OwnHandFaces(shot) && OthersBacks(shot); }));
+
+    s.server->Control("table-info 0");
+    ASSERT_NE(s.server->Wait("control ok: table-info 0"), "");
+    ASSERT_NE(s.server->WaitAll({"notify id=211160", "chair=0 ", "size=8936"}), "");
+    ASSERT_NE(s.server->Wait("relayed id=19840325 chair=0", 60000), "") << "the client did not say it shows the table";
+    EXPECT_TRUE(ShotShowing(m_playerX, [](const XScreenshot& shot) { return OwnHandFaces(shot) && OthersBacks(shot); }))
+        << "the table is not restored";
+    // By the end of the round a second answer would have come.
+    ASSERT_NE(s.server->Wait("round over places=", 300000), "");
+    EXPECT_EQ(s.server->Wait("relayed id=19840325", 0), "") << "the table info was answered twice";
+    EXPECT_FALSE(s.server->Saw("refused")) << "a request was refused";
+}
+
 } // namespace
