@@ -89,11 +89,13 @@ function(qrw_executable name)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
 endfunction()
 
-# qrw_tests(<name> LABEL <label> [DEPS ...]): one GoogleTest executable made of
-# every .cpp below the calling folder; each test case runs as its own CTest test,
-# so tests must be safe to run in parallel (own temp folders, port 0).
+# qrw_tests(<name> LABEL <label> [DEPS ...] [LONG <suite> ...]): one GoogleTest
+# executable made of every .cpp below the calling folder; each test case runs as its
+# own CTest test, so tests must be safe to run in parallel (own temp folders, port 0).
+# The LONG suites' cases (whole sessions of real programs) have a limit of ten minutes
+# of their own, which the run's default limit does not shorten.
 function(qrw_tests name)
-  cmake_parse_arguments(A "" "LABEL" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "LABEL" "DEPS;LONG" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -117,10 +119,25 @@ function(qrw_tests name)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
     "/usr/bin/env;VKBR_SYSTEM_DIR=${CMAKE_BINARY_DIR}/tests/home/system;VKBR_REGISTRY_FILE=${CMAKE_BINARY_DIR}/tests/home/registry.ini;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
   include(GoogleTest)
+  if(NOT A_LONG)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS ${A_LABEL})
+    return()
+  endif()
+  list(TRANSFORM A_LONG APPEND ".*")
+  list(JOIN A_LONG ":" long)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
+    TEST_FILTER "-${long}"
     PROPERTIES LABELS ${A_LABEL})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    TEST_FILTER "${long}"
+    PROPERTIES LABELS ${A_LABEL} TIMEOUT 600)
 endfunction()
 
 # qrw_benchmark(<name> [DEPS ...]): a Google Benchmark executable; never a test.

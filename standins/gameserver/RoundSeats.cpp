@@ -84,6 +84,8 @@ void CTableRound::Relay(const RoundPeer& from, const uint8_t* pBody, uint32_t nL
         return answer(CODE_BAD_REQUEST);
     if (head.nUserID != from.nUserID || head.nRoomID != m_room.nRoomID || from.bWatcher)
         return answer(CODE_NOT_AUTHENTICATED);
+    // The game's own requests travel inside the relay: the log names them for the tests.
+    Log("relayed id=%d chair=%d size=%d", head.nInnerID, from.nChair, head.nInnerLength);
     const uint8_t* pInner = pBody + sizeof head;
     const int32_t nInner = head.nInnerLength;
     CallRecord call{};

@@ -1,5 +1,6 @@
 #include "standins/gameserver/TableServer.h"
 
+#include "cardtable/protocol/CardLayerIds.h"
 #include "framework/protocol/ReplyBodies.h"
 #include "framework/protocol/RequestIds.h"
 #include "framework/protocol/SeatNotices.h"
@@ -476,6 +477,18 @@ bool CTableServer::PushToChair(int32_t nChair, uint32_t nId, const std::string& 
     for (const auto& [nConn, s] : m_sessions)
         if (s.nChair == nChair && !s.bWatcher) {
             Notify(nConn, nId, body.data(), static_cast<uint32_t>(body.size()));
+            bAny = true;
+        }
+    return bAny;
+}
+
+bool CTableServer::PushTableInfo(int32_t nChair)
+{
+    bool bAny = false;
+    for (const auto& [nConn, s] : m_sessions)
+        if (s.nChair == nChair && !s.bWatcher) {
+            const TableInfo info = MaskedTableInfo(s);
+            Notify(nConn, NOTIFY_TABLE_INFO, &info, sizeof info);
             bAny = true;
         }
     return bAny;

@@ -49,6 +49,9 @@ public:
     void RefuseNextProtectionQuery(uint32_t nCode);
     // false when no session sits on (or, for a watcher, watches) the chair.
     bool PushToChair(int32_t nChair, uint32_t nId, const std::string& body);
+    // The table info the player of the chair would get on entering now, pushed to him as a
+    // resync; false when nobody sits on the chair.
+    bool PushTableInfo(int32_t nChair);
 
 private:
     struct Session {

@@ -59,6 +59,11 @@ bool RunTestControl(const std::string& line, CTableServer& table, CServerConnect
         table.RefuseNextProtectionQuery(static_cast<uint32_t>(x));
         return true;
     }
+    if (verb == "table-info" && Number(a, x)) {
+        if (!table.PushTableInfo(static_cast<int32_t>(x)))
+            return error = "nobody on chair " + a, false;
+        return true;
+    }
     std::string body;
     if (verb == "push" && Number(a, x) && Number(b, y) && y > 0 && Hex(c, body)) {
         if (!table.PushToChair(static_cast<int32_t>(x), static_cast<uint32_t>(y), body))

@@ -5,6 +5,7 @@
 //   refuse-leave CODE [SEC]  refuse the next 201125 with CODE (210085 carries SEC)
 //   refuse-protection CODE   answer the next 200043 with CODE (not 10)
 //   push CHAIR ID [HEX]      push notification ID with the body HEX to the player of CHAIR
+//   table-info CHAIR         push the table info (211160) to the player of CHAIR, as a resync
 
 #include <string>
 

@@ -37,8 +37,10 @@ struct SecondPlayer {
 
 // User 11 plays chair 0 of table 3 (or watches it as user 31), user 12 chair 1 when there is a
 // second player; robots fill the other chairs.
+// A watcher of chair 0 beside its player, user 32.
 inline std::string Room(const std::string& server, const RoomKind& kind, const std::string& client,
-                        const std::optional<SecondPlayer>& second = std::nullopt)
+                        const std::optional<SecondPlayer>& second = std::nullopt,
+                        const std::optional<SecondPlayer>& watcher = std::nullopt)
 {
     std::string room = std::string("[Room]\nID=1001\nTitle=五人牌\nName=新手房\nOptions=") + kind.options +
                        "\nConfigs=" + kind.configs + "\nTable=3\n" + (kind.match ? "Match=1\n" : "") + "[Server]\n" +
@@ -55,18 +57,23 @@ inline std::string Room(const std::string& server, const RoomKind& kind, const s
                 (second->display.empty() ? "" : "Display=" + second->display + "\n");
     for (int c = second ? 2 : 1; c < 5; ++c)
         room += "[Seat" + std::to_string(c) + "]\nUserID=" + std::to_string(20 + c) + "\nName=机器人\nRobot=1\n";
+    if (watcher && !kind.watcher)
+        room += "[Watcher0]\nUserID=32\nName=旁观\nChair=0\nProgram=" + watcher->client + "\n" +
+                (watcher->display.empty() ? "" : "Display=" + watcher->display + "\n");
     return room + kind.sections;
 }
 
 // How a session runs besides the server's version.
 struct SessionOptions {
-    bool bStay = false;                      // the client stays at the table
-    std::vector<std::string> env = {};       // more "NAME=value" texts for the lobby and its client
-    std::vector<std::string> controls = {};  // the server's test controls before the lobby starts
-    std::string script = {};                 // the client's close steps, if any ($GAMECLIENT_SCRIPT)
-    RoomKind kind = {};                      // the room's words and whether the client watches
-    std::string client = QRW_GAMECLIENT;     // the program the lobby starts for the seat
-    std::optional<SecondPlayer> second = {}; // a second person in chair 1
+    bool bStay = false;                       // the client stays at the table
+    std::vector<std::string> env = {};        // more "NAME=value" texts for the lobby and its client
+    std::vector<std::string> controls = {};   // the server's test controls before the lobby starts
+    std::string script = {};                  // the client's close steps, if any ($GAMECLIENT_SCRIPT)
+    RoomKind kind = {};                       // the room's words and whether the client watches
+    std::string client = QRW_GAMECLIENT;      // the program the lobby starts for the seat
+    std::optional<SecondPlayer> second = {};  // a second person in chair 1
+    std::optional<SecondPlayer> watcher = {}; // a watcher of chair 0 beside its player
+    std::vector<std::string> serverArgs = {}; // more arguments of the server
 };
 
 // The server with its version, then the lobby that points its client at it.
@@ -74,14 +81,14 @@ class Session {
 public:
     explicit Session(const std::string& version, const SessionOptions& options = {})
     {
-        m_serverFolder.WriteRoom(Room(version, options.kind, options.client, options.second));
-        server = std::make_unique<ServerRun>(m_serverFolder);
+        m_serverFolder.WriteRoom(Room(version, options.kind, options.client, options.second, options.watcher));
+        server = std::make_unique<ServerRun>(m_serverFolder, options.serverArgs);
         for (const std::string& control : options.controls) {
             server->Control(control);
             m_bControlsTaken = m_bControlsTaken && !server->Wait("control ok: " + control).empty();
         }
         m_lobbyFolders.WriteRoom(Room(version + "Port=" + std::to_string(server->nPort) + "\n", options.kind,
-                                      options.client, options.second));
+                                      options.client, options.second, options.watcher));
         std::vector<std::string> env{"GAMECLIENT_KEYS=" + (m_serverFolder.root / "keys.dat").string(),
                                      options.bStay ? "GAMECLIENT_STAY=1" : "GAMECLIENT_LEAVE=1"};
         env.insert(env.end(), options.env.begin(), options.env.end());

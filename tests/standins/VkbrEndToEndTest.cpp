@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/win/Gbk.h"
+#include "tests/standins/ClientFolder.h"
 #include "tests/standins/EndToEndSession.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XServerShot.h"
@@ -24,29 +25,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2etest::Baize;
+using e2etest::MakeProgramFolder;
 using e2etest::Session;
 
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
-
-// vkbr and its folder (named `name`) beside it: key file, skins and the game settings file
-// (with `settings` when given). Every server folder holds the same test key table, so the keys
-// are taken from a folder of their own.
-fs::path MakeProgramFolder(const qrwtest::TempFolder& folder, const std::string& name = "program",
-                           const std::string& settings = {})
-{
-    const fs::path program = fs::path(folder.File(name));
-    fs::create_directories(program);
-    fs::copy_file(QRW_VKBR, program / "vkbr");
-    const gstest::ServerFolder keys;
-    fs::copy_file(keys.root / "keys.dat", program / "netkeys.dat");
-    fs::create_directory_symlink(fs::path(QRW_VKBR).parent_path() / "skins", program / "skins");
-    if (!settings.empty())
-        std::ofstream(program / "vkbr.ini") << settings;
-    return program / "vkbr";
-}
-
-bool Baize(const std::array<int, 3>& rgb) { return rgb[1] > rgb[0] + 20 && rgb[1] > rgb[2] + 20; }
 
 TEST(VkbrEndToEndTest, ConnectsEntersAndShowsTheTable)
 {

@@ -1,0 +1,150 @@
+// Replay mode in the whole client: the framework's recorder writes a replay of vkbr's table
+// (its players and a game start a while after the table), and `vkbr <file>`, from a program
+// folder of its own on a headless X display with no lobby or server anywhere, starts on it:
+// the full-screen table without any network connection, ended by its close button.
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "cardtable/protocol/CardLayerIds.h"
+#include "framework/replay/ReplayRecorder.h"
+#include "platform/win/Clock.h"
+#include "rules/TableInfo.h"
+#include "tests/framework/replay/ReplayFixture.h"
+#include "tests/standins/ClientFolder.h"
+#include "tests/standins/LobbyRun.h"
+#include "tests/support/ChildRun.h"
+#include "tests/support/XServerShot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int SCREEN_WIDTH = 1024;
+constexpr int SCREEN_HEIGHT = 768;
+
+// The socket inodes a process holds.
+std::set<std::string> SocketsOf(int pid)
+{
+    std::set<std::string> sockets;
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code error;
+    for (const fs::directory_entry& fd : fs::directory_iterator(fds, error)) {
+        const std::string target = fs::read_symlink(fd.path(), error).string();
+        if (target.rfind("socket:[", 0) == 0)
+            sockets.insert(target.substr(8, target.size() - 9));
+    }
+    return sockets;
+}
+
+// Whether any of the inodes is an IPv4 or IPv6 socket of the machine (the X connection is a
+// local socket and does not count).
+bool AnyInetSocket(const std::set<std::string>& inodes)
+{
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6", "/proc/net/udp", "/proc/net/udp6"}) {
+        const std::string text = lobbytest::ReadFile(table);
+        for (const std::string& inode : inodes)
+            if (text.find(" " + inode + " ") != std::string::npos)
+                return true;
+    }
+    return false;
+}
+
+// The daily logs in the program's folder.
+std::string Logs(const fs::path& program)
+{
+    std::string text;
+    for (const fs::directory_entry& entry : fs::directory_iterator(program.parent_path()))
+        if (entry.path().extension() == ".log")
+            text += "== " + entry.path().string() + "\n" + lobbytest::ReadFile(entry.path()) + "\n";
+    return text;
+}
+
+class ReplayEndToEndTest : public ReplayFixture {};
+
+TEST_F(ReplayEndToEndTest, VkbrStartsOnAReplayFileWithoutHallServerOrConnection)
+{
+    const std::string xvfb = FindOnPath("Xvfb");
+    const std::string xwd = FindOnPath("xwd");
+    const std::string xdotool = FindOnPath("xdotool");
+    if (xvfb.empty() || xwd.empty() || xdotool.empty())
+        GTEST_SKIP() << "Xvfb, xwd or xdotool is not installed (Debian packages xvfb, x11-apps, xdotool)";
+    qrwtest::TempFolder folder("e2e-replay");
+    const fs::path replay = folder.File("round.lxrep");
+    Run(
+        [&](ReplayApp& app, RecordingScene&, ObjectModule& objects) {
+            ReplayTableRecord table{};
+            table.nRoomID = 1001;
+            table.nTableNO = 3;
+            table.nChairCount = 5;
+            table.dwRoomOptions = 0x4;
+            app.SetRoomInfo(table);
+            for (int c = 0; c < 5; ++c) {
+                PlayerRecord& player = *app.GetPlayer(c);
+                player = PlayerRecord{};
+                player.nUserID = 1000 + c;
+                player.nChairNO = c;
+                player.nSilver = 5000;
+                std::snprintf(player.szUserName, sizeof player.szUserName, "玩家%d", c);
+            }
+            auto* recorder = new CReplayRecorder;
+            objects.AddObject(recorder, nullptr);
+            recorder->Start();
+            recorder->WriteTable();
+            EngineUiClock().Advance(1500);
+            GameStartRecord start{};
+            start.nBoutNO = 1;
+            start.nBaseScore = 50;
+            start.nFirstChair = 2;
+            start.nCurrentChair = 2;
+            recorder->RecordEvent(NOTIFY_GAME_START, &start, sizeof start);
+            const std::string saved = recorder->SaveReplay(TRUE);
+            objects.DeleteObject(recorder->GetId());
+            ASSERT_FALSE(saved.empty());
+            fs::copy_file(PosixOf(saved), replay);
+        },
+        "22378|h|7|0|0|1001|12|2|0|0|Title", "vkbr");
+    ASSERT_TRUE(fs::exists(replay));
+
+    XServer x;
+    ASSERT_TRUE(x.Start(xvfb, SCREEN_WIDTH, SCREEN_HEIGHT)) << "Xvfb did not start";
+    const fs::path program = e2etest::MakeProgramFolder(folder, "player");
+    fs::create_directories(folder.File("sys"));
+    qrwtest::ChildRun::Options options;
+    options.environment = {"DISPLAY=" + x.Display(),
+                           "SDL_VIDEODRIVER=x11",
+                           "ASAN_OPTIONS=detect_leaks=0",
+                           "VKBR_SYSTEM_DIR=" + folder.File("sys"),
+                           "XDG_RUNTIME_DIR=" + m_temp->Path(),
+                           "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")};
+    options.bInput = false;
+    qrwtest::ChildRun vkbr({program.string(), replay.string()}, options);
+
+    // The offline table, full-screen.
+    const std::string shotFile = folder.File("screen.xwd");
+    bool shown = false;
+    for (int waited = 0; waited < 30000 && !shown; waited += 100) {
+        const std::optional<XScreenshot> shot = XScreenshot::Take(xwd, x.Display(), shotFile);
+        ASSERT_TRUE(shot) << "xwd gave no readable screenshot";
+        shown = e2etest::FullScreenTable(*shot, SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (!shown) {
+            ASSERT_EQ(vkbr.WaitExit(100), -1) << "vkbr ended\n" << vkbr.All() << Logs(program);
+        }
+    }
+    ASSERT_TRUE(shown) << "no full-screen table\n" << Logs(program);
+    EXPECT_FALSE(AnyInetSocket(SocketsOf(vkbr.Pid()))) << "a network socket is open";
+
+    // Its close button ends it.
+    ASSERT_EQ(std::system(("DISPLAY=" + x.Display() + " " + xdotool + " mousemove " +
+                           std::to_string(SCREEN_WIDTH - 17) + " 14 click 1")
+                              .c_str()),
+              0);
+    EXPECT_EQ(vkbr.WaitExit(30000), 0) << vkbr.All() << Logs(program);
+}
+
+} // namespace
