@@ -265,6 +265,13 @@ TEST_F(ClientEndToEndTest, ThePlayerStartsARoundAndPlaysItUnattendedToTheNextSta
     }
     EXPECT_FALSE(s.server->Saw("refused")) << "a request was refused";
     EXPECT_FALSE(s.lobby->Saw("refused")) << "a record was refused";
+    // Every skin name the two tables asked for is in the default skin (the run log names each
+    // one that is not).
+    for (const fs::path& client : {m_player, m_watcher}) {
+        const std::string runLog = lobbytest::ReadFile(client.parent_path() / "GameRun.log");
+        EXPECT_NE(runLog.find("GameCore Start"), std::string::npos) << client << ": no run log";
+        EXPECT_EQ(runLog.find("does not exists"), std::string::npos) << client << ":\n" << runLog;
+    }
 }
 
 // A resync from the server in the middle of the throwing: the client lays the table out anew

@@ -260,7 +260,7 @@ std::optional<std::pair<int, int>> FindSignUpButton(const XScreenshot& shot)
     return std::make_pair(hits[hits.size() / 2].second, hits[hits.size() / 2].first);
 }
 
-TEST(VkbrEndToEndTest, AMatchPlaysFromTheSignUpToTheResultAndTheClosingLink)
+TEST(MatchEndToEndTest, AMatchPlaysFromTheSignUpToTheResultAndTheClosingLink)
 {
     const std::string xvfb = FindOnPath("Xvfb");
     const std::string xwd = FindOnPath("xwd");
