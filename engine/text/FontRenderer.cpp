@@ -204,6 +204,12 @@ void FontRenderer::Layout(DWORD* pixels, int width, int height, int x, int y, co
             NewLine();
             continue;
         }
+        if (c == '\r') {
+            // Texts end their lines with CR LF: the carriage return draws nothing, the line feed breaks.
+            m_nTextIndex += 1;
+            Tail(length);
+            continue;
+        }
         if (c == '<') {
             const int body = TagBodyLength(at);
             if (body > 0 && ParseScript(at + 1, body)) {

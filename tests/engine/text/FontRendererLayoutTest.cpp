@@ -324,6 +324,20 @@ TEST_F(FontRendererLayout, MeasuringDrawsNothing)
     EXPECT_TRUE(renderer.drawn.empty());
 }
 
+// Texts end their lines with CR LF: the carriage return is no glyph, and the lines and
+// heights are those of the same text with line feeds only.
+TEST_F(FontRendererLayout, CarriageReturnsDrawNothing)
+{
+    const Target crlf = Draw("ab\r\n\r\n中\r", 100, 60);
+    EXPECT_EQ(renderer.drawn, (std::vector<std::string>{"a", "b", "中"}));
+    renderer.drawn.clear();
+    const Target lf = Draw("ab\n\n中", 100, 60);
+    EXPECT_EQ(Show(crlf.Marks()), Show(lf.Marks()));
+    EXPECT_EQ(Show(crlf.Marks()), "(0,0)(8,0)(0,32)");
+    EXPECT_EQ(renderer.MeasureHeight(100, "a\r\n\r\nb"), renderer.MeasureHeight(100, "a\n\nb"));
+    EXPECT_EQ(renderer.MeasureHeight(100, "\r"), 1);
+}
+
 // A character that fits on no line must end the layout, not wrap for ever.
 TEST_F(FontRendererLayout, CharactersThatFitNowhereEndTheLayout)
 {
