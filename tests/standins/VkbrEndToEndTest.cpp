@@ -92,6 +92,8 @@ std::string Clipboard(const std::string& xclip, const std::string& display)
 // Where the side column's parts lie in a maximised 1024 x 768 window (below the advert bar
 // and the user list): the chat input line,
 // and the chat view's text from its top left to the bottom of its visible lines.
+// Tries at the chat view (each one waits 100 ms for a client's exit at least).
+constexpr int kChatAttempts = 600;
 constexpr int INPUT_X = 850;
 constexpr int INPUT_Y = 745;
 constexpr int CHAT_LEFT = 778;
@@ -172,7 +174,8 @@ TEST(VkbrEndToEndTest, ChatSentByOnePlayerAppearsInTheOthersChatBox)
                              std::to_string(CHAT_BOTTOM) + " mouseup 1 key ctrl+c";
     const std::string expected = GbkToUtf8Lossy("甲说: hi red big link go");
     std::string copied;
-    for (int attempt = 0; attempt < 100 && copied.find(expected) == std::string::npos; ++attempt) {
+    // A client under a sanitiser may take many tries: each one ends at least 100 ms later.
+    for (int attempt = 0; attempt < kChatAttempts && copied.find(expected) == std::string::npos; ++attempt) {
         ASSERT_TRUE(XDo(xdotool, xb.Display(), drag));
         copied = Clipboard(xclip, xb.Display());
         if (copied.find(expected) == std::string::npos && !s.lobby->Wait("exit uid=", 100).empty())
@@ -187,7 +190,7 @@ TEST(VkbrEndToEndTest, ChatSentByOnePlayerAppearsInTheOthersChatBox)
     ASSERT_TRUE(XDo(xdotool, xb.Display(),
                     "mousemove " + std::to_string(INPUT_X) + " " + std::to_string(INPUT_Y) + " click 1"));
     bool red = false;
-    for (int attempt = 0; attempt < 100 && !red; ++attempt) {
+    for (int attempt = 0; attempt < kChatAttempts && !red; ++attempt) {
         const std::optional<XScreenshot> shot = XScreenshot::Take(xwd, xb.Display(), shotFile);
         ASSERT_TRUE(shot) << "xwd gave no readable screenshot";
         red = LastChatLineHasRed(*shot);
