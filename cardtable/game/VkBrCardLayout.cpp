@@ -155,7 +155,7 @@ void CVkBrCard::GetThrowPosition(POINT* pt)
     const int32_t fw = m_nHandWidth;
     const int32_t fh = m_nHandHeight;
     const int32_t bh = m_nSideHeight;
-    const int32_t m = t.W <= 1400 ? 15 : 30;
+    const int32_t m = t.ThrowMargin();
     const int32_t across = m_bOpenHand ? fh : bh; // the thrower's hand between edge and throw
     const int32_t centred = -((n - 1) * s + fw) / 2 + i * s + fw / 2;
     pt->x = m_nCenterX;
@@ -165,20 +165,20 @@ void CVkBrCard::GetThrowPosition(POINT* pt)
         CVkBrApp* pApp = CVkBrApp::Current();
         const int32_t e = pApp && pApp->IsOwnHandLarge() ? fh / 3 + 10 : 0;
         pt->x = t.L + t.W / 2 + centred;
-        pt->y = t.T + t.H - fh / 2 - fh - e - m - 40;
+        pt->y = t.T + t.H - fh / 2 - fh - e - m - MainGameTable::THROW_GAP;
         return;
     }
     case 1:
-        pt->x = t.L + i * s + fw / 2 + across + m + 40;
+        pt->x = t.L + i * s + fw / 2 + across + m + MainGameTable::THROW_GAP;
         pt->y = t.T + t.H / 2 + 5;
         return;
     case 2:
     case 3:
         pt->x = t.L + t.W / 2 + (m_nSeat == 2 ? -t.W / 6 : t.W / 6) + centred;
-        pt->y = t.T + fh / 2 + bh + m + 40;
+        pt->y = t.T + fh / 2 + bh + m + MainGameTable::THROW_GAP;
         return;
     case 4:
-        pt->x = t.L + t.W - fw / 2 - (n - i - 1) * s - across - m - 40;
+        pt->x = t.L + t.W - fw / 2 - (n - i - 1) * s - across - m - MainGameTable::THROW_GAP;
         pt->y = t.T + t.H / 2 + 5;
         return;
     default:

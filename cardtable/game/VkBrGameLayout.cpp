@@ -14,6 +14,7 @@
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/NumberText.h"
 #include "engine/objects/PictureObject.h"
+#include "framework/replay/ReplayPanel.h"
 #include "rules/GameTable.h"
 
 namespace {
@@ -26,6 +27,7 @@ constexpr int START_FIGURE_DY = 135;
 constexpr int READY_CLOCK_DY = 60;
 constexpr int PASS_HINT_DY = 28;
 constexpr int CHOICE_DX = 50;
+constexpr int REPLAY_PANEL_GAP = 10;
 
 void MoveAndRefresh(GameObject* pObject, double x, double y)
 {
@@ -43,6 +45,7 @@ void CVkBrGameView::Layout()
     GetLayout(&left, &top, &W, &H);
     SetCardSizeProperties(W, H);
     PlaceCornerButtons(left, top, W, H);
+    PlaceReplayPanel(left, top, W, H);
     RedrawExtraCards();
     MoveAndRefresh(m_pBkgPattern, left + W / 2, top + H / 2);
     MoveAndRefresh(m_pSettingsBoard, left + W / 2, top + H / 2);
@@ -149,6 +152,20 @@ void CVkBrGameView::PlaceCornerButtons(int left, int top, int W, int H)
     };
     for (const auto& corner : kCorners)
         MoveAndRefresh(corner.pButton, corner.x, corner.y);
+}
+
+void CVkBrGameView::PlaceReplayPanel(int left, int top, int W, int)
+{
+    const MainGameTable t = MainGameTable::Read();
+    CReplayPanel* pPanel = GetRecorder();
+    CanvasObject* pBoard = pPanel ? pPanel->GetBoard() : nullptr;
+    if (!pBoard)
+        return;
+    // In the free band under the top seats' thrown cards and above the pile, off every plate
+    // and hand.
+    const int nThrowBottom = GetIntProperty(PROP_LARGE_HEIGHT) + GetIntProperty(PROP_SMALL_HEIGHT) + t.ThrowMargin() +
+                             MainGameTable::THROW_GAP;
+    MoveAndRefresh(pPanel, left + W / 2, top + nThrowBottom + REPLAY_PANEL_GAP + pBoard->GetHeight() / 2);
 }
 
 void CVkBrGameView::RedrawExtraCards()

@@ -9,7 +9,9 @@
 #include "cardtable/game/VkBrViewEvents.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/PictureObject.h"
+#include "framework/replay/ReplayPanel.h"
 #include "platform/display/Cursor.h"
+#include "platform/win/CommandLine.h"
 
 namespace {
 
@@ -61,6 +63,19 @@ void CVkBrGameView::Create()
     m_hArrowCursor = LoadCursor(nullptr, IDC_ARROW);
     m_nSortKind = 1;
     ApplySoundSetting();
+    CreateRecorder();
+    LoadCommandLineReplay();
+}
+
+void CVkBrGameView::LoadCommandLineReplay()
+{
+    CVkBrApp* pApp = CVkBrApp::Current();
+    CReplayPanel* pRecorder = GetRecorder();
+    if (!pApp || !pApp->IsReplayMode() || !pRecorder)
+        return;
+    const std::string strFile = CCardGameApp::ReplayArgument(GetCommandLineA());
+    if (!strFile.empty())
+        pRecorder->LoadFile(strFile.c_str());
 }
 
 void CVkBrGameView::Startup() { RebindOwnBoard(); }

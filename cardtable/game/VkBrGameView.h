@@ -53,6 +53,8 @@ public:
     virtual CGameData* GetGameData();
     virtual void ShowRoundSummary();
     virtual void ShowResultBox();
+    // In replay mode, the replay file named on the command line goes into the recorder's panel.
+    virtual void LoadCommandLineReplay();
 
     //---- The game's messages ----
 
@@ -76,6 +78,7 @@ public:
     void PlaceTurnClock(int nLeft, int nTop, int nWidth, int nHeight);
     void PlaceChoiceButtons();
     void PlaceCornerButtons(int nLeft, int nTop, int nWidth, int nHeight);
+    void PlaceReplayPanel(int nLeft, int nTop, int nWidth, int nHeight);
     // The shown extra sprites and all table sprites take the current card size.
     void RedrawExtraCards();
     // The turn clock's centre beside a deciding chair.

@@ -24,6 +24,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2etest::OthersBacks;
+using e2etest::OwnHandFaces;
+using e2etest::ResultBoxShown;
 using e2etest::Session;
 using e2etest::SessionOptions;
 
@@ -165,37 +168,6 @@ constexpr int VIEW_WIDTH = SCREEN_WIDTH - 268;
 constexpr int VIEW_HEIGHT = SCREEN_HEIGHT - 30;
 constexpr int START_X = VIEW_WIDTH / 2;
 constexpr int START_Y = 3 * VIEW_HEIGHT / 4;
-
-bool Blue(const std::array<int, 3>& rgb) { return rgb[2] > rgb[0] + 60 && rgb[2] > rgb[1] + 40; }
-bool Gold(const std::array<int, 3>& rgb) { return rgb[0] > 190 && rgb[1] > 150 && rgb[2] < 110; }
-
-// The own hand's faces: most of a row across the hand's lower half is ivory.
-bool OwnHandFaces(const XScreenshot& shot)
-{
-    int light = 0;
-    for (int x = 100; x < 670; ++x) {
-        const std::array<int, 3> rgb = shot.Rgb(x, 700);
-        light += rgb[0] > 200 && rgb[1] > 200 && rgb[2] > 200;
-    }
-    return light * 4 > 670 - 100;
-}
-
-// The four other seats' card backs, blue beside their diamonds.
-bool OthersBacks(const XScreenshot& shot)
-{
-    for (const auto& [x, y] : {std::pair{246, 110}, std::pair{498, 110}, std::pair{75, 380}, std::pair{695, 405}})
-        if (!Blue(shot.Rgb(x, y)))
-            return false;
-    return true;
-}
-
-// The players' result box in the middle of the view: its gold frame around a dark inside.
-bool ResultBoxShown(const XScreenshot& shot)
-{
-    const std::array<int, 3> inside = shot.Rgb(300, 553);
-    return Gold(shot.Rgb(124, 400)) && Gold(shot.Rgb(383, 230)) && Gold(shot.Rgb(383, 557)) &&
-           inside[0] + inside[1] + inside[2] < 150;
-}
 
 // The whole numbers of a comma-separated list after "key=" in a line.
 std::vector<int> Numbers(const std::string& line, const std::string& key)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "tests/standins/GameServerRun.h"
 #include "tests/support/TempFolder.h"
@@ -43,6 +44,38 @@ inline bool FullScreenTable(const XScreenshot& shot, int width, int height)
             if (black(shot.Rgb(x, y)))
                 return false;
     return Baize(shot.Rgb(60, 120)) && Baize(shot.Rgb(60, height - 120));
+}
+
+// The table of a 1024 x 768 screen.
+inline bool Blue(const std::array<int, 3>& rgb) { return rgb[2] > rgb[0] + 60 && rgb[2] > rgb[1] + 40; }
+inline bool Gold(const std::array<int, 3>& rgb) { return rgb[0] > 190 && rgb[1] > 150 && rgb[2] < 110; }
+
+// The own hand's faces: most of a row across the hand's lower half is ivory.
+inline bool OwnHandFaces(const XScreenshot& shot)
+{
+    int light = 0;
+    for (int x = 100; x < 670; ++x) {
+        const std::array<int, 3> rgb = shot.Rgb(x, 700);
+        light += rgb[0] > 200 && rgb[1] > 200 && rgb[2] > 200;
+    }
+    return light * 4 > 670 - 100;
+}
+
+// The four other seats' card backs, blue beside their diamonds.
+inline bool OthersBacks(const XScreenshot& shot)
+{
+    for (const auto& [x, y] : {std::pair{246, 110}, std::pair{498, 110}, std::pair{75, 380}, std::pair{695, 405}})
+        if (!Blue(shot.Rgb(x, y)))
+            return false;
+    return true;
+}
+
+// The players' result box in the middle of the view: its gold frame around a dark inside.
+inline bool ResultBoxShown(const XScreenshot& shot)
+{
+    const std::array<int, 3> inside = shot.Rgb(300, 553);
+    return Gold(shot.Rgb(124, 400)) && Gold(shot.Rgb(383, 230)) && Gold(shot.Rgb(383, 557)) &&
+           inside[0] + inside[1] + inside[2] < 150;
 }
 
 } // namespace e2etest

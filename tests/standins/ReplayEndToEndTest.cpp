@@ -1,12 +1,15 @@
 // Replay mode in the whole client: the framework's recorder writes a replay of vkbr's table
-// (its players and a game start a while after the table), and `vkbr <file>`, from a program
-// folder of its own on a headless X display with no lobby or server anywhere, starts on it:
-// the full-screen table without any network connection, ended by its close button.
+// (its players, the deal a while after the table, the round's result later), and `vkbr <file>`,
+// from a program folder of its own on a headless X display with no lobby or server anywhere,
+// plays it: the full-screen table without any network connection, the deal, the replay board's
+// play button pressed with the mouse, the result box; ended by its close button.
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -65,9 +68,60 @@ std::string Logs(const fs::path& program)
     return text;
 }
 
+// The deal as the recorded chair was told it: 44 own cards, 43 in every other hand.
+GameStartRecord Deal(int nOwnChair)
+{
+    GameStartRecord start{};
+    start.nBoutNO = 1;
+    start.nBaseScore = 50;
+    start.nFirstChair = nOwnChair;
+    start.nCurrentChair = nOwnChair;
+    start.dwStatus = 0x20001;
+    start.nThrowWait = 20;
+    start.nCallWait = 15;
+    start.nMingAnWait = 10;
+    std::fill(std::begin(start.nDealtCards), std::end(start.nDealtCards), -1);
+    for (int n = 0; n < 44; ++n)
+        start.nDealtCards[n] = 10 + n;
+    start.nHandCount = 44;
+    for (int c = 0; c < VKBR_CHAIRS; ++c)
+        start.nChairCards[c] = c == nOwnChair ? 44 : 43;
+    start.nLandlordChair = start.nAllyChair = start.nSpecialCard = -1;
+    start.nMultiple = 1;
+    return start;
+}
+
+// The round's end: scores that add up to zero, no hand left to show, more bouts to come.
+VkBrGameResult Result()
+{
+    VkBrGameResult result{};
+    for (auto& cards : result.nChairCards)
+        std::fill(std::begin(cards), std::end(cards), -1);
+    for (auto& cards : result.nDealtHands)
+        std::fill(std::begin(cards), std::end(cards), -1);
+    const int kScores[VKBR_CHAIRS] = {100, -25, -25, -25, -25};
+    std::copy(std::begin(kScores), std::end(kScores), result.Base.nScoreDiffs);
+    result.Base.nChairCount = VKBR_CHAIRS;
+    result.nNextStepWait = 5;
+    result.nResultBaseScore = 50;
+    return result;
+}
+
+// The replay board's play button where the table of the test screen places it: its green
+// face around a light arrow.
+constexpr int PLAY_X = 103;
+constexpr int PLAY_Y = 248;
+
+bool PlayButtonShown(const XScreenshot& shot)
+{
+    const std::array<int, 3> face = shot.Rgb(PLAY_X - 7, PLAY_Y);
+    const std::array<int, 3> arrow = shot.Rgb(PLAY_X + 1, PLAY_Y);
+    return face[1] > face[0] + 20 && arrow[0] > 200 && arrow[1] > 200 && arrow[2] > 200;
+}
+
 class ReplayEndToEndTest : public ReplayFixture {};
 
-TEST_F(ReplayEndToEndTest, VkbrStartsOnAReplayFileWithoutHallServerOrConnection)
+TEST_F(ReplayEndToEndTest, VkbrPlaysAReplayFileToItsEndWithoutHallServerOrConnection)
 {
     const std::string xvfb = FindOnPath("Xvfb");
     const std::string xwd = FindOnPath("xwd");
@@ -97,18 +151,17 @@ TEST_F(ReplayEndToEndTest, VkbrStartsOnAReplayFileWithoutHallServerOrConnection)
             recorder->Start();
             recorder->WriteTable();
             EngineUiClock().Advance(1500);
-            GameStartRecord start{};
-            start.nBoutNO = 1;
-            start.nBaseScore = 50;
-            start.nFirstChair = 2;
-            start.nCurrentChair = 2;
+            const GameStartRecord start = Deal(app.GetChairNO());
             recorder->RecordEvent(NOTIFY_GAME_START, &start, sizeof start);
+            EngineUiClock().Advance(4000);
+            const VkBrGameResult result = Result();
+            recorder->RecordEvent(NOTIFY_GAME_DATA, &result, sizeof result);
             const std::string saved = recorder->SaveReplay(TRUE);
             objects.DeleteObject(recorder->GetId());
             ASSERT_FALSE(saved.empty());
             fs::copy_file(PosixOf(saved), replay);
         },
-        "22378|h|7|0|0|1001|12|2|0|0|Title", "vkbr");
+        "22378|h|7|0|0|1001|12|2|0|0|Title", "vkbr", 0);
     ASSERT_TRUE(fs::exists(replay));
 
     XServer x;
@@ -125,25 +178,45 @@ TEST_F(ReplayEndToEndTest, VkbrStartsOnAReplayFileWithoutHallServerOrConnection)
     options.bInput = false;
     qrwtest::ChildRun vkbr({program.string(), replay.string()}, options);
 
-    // The offline table, full-screen.
+    // Polls the screen until a screenshot shows what `shown` looks for, for at most 30 s and
+    // while vkbr runs.
     const std::string shotFile = folder.File("screen.xwd");
-    bool shown = false;
-    for (int waited = 0; waited < 30000 && !shown; waited += 100) {
-        const std::optional<XScreenshot> shot = XScreenshot::Take(xwd, x.Display(), shotFile);
-        ASSERT_TRUE(shot) << "xwd gave no readable screenshot";
-        shown = e2etest::FullScreenTable(*shot, SCREEN_WIDTH, SCREEN_HEIGHT);
-        if (!shown) {
-            ASSERT_EQ(vkbr.WaitExit(100), -1) << "vkbr ended\n" << vkbr.All() << Logs(program);
+    const auto ShotShowing = [&](const auto& shown) {
+        for (int waited = 0; waited < 30000; waited += 100) {
+            const std::optional<XScreenshot> shot = XScreenshot::Take(xwd, x.Display(), shotFile);
+            if (!shot || vkbr.WaitExit(0) != -1)
+                return false;
+            if (shown(*shot))
+                return true;
+            vkbr.WaitExit(100);
         }
-    }
+        return false;
+    };
+    const auto Click = [&](int nX, int nY) {
+        ASSERT_EQ(std::system(("DISPLAY=" + x.Display() + " " + xdotool + " mousemove " + std::to_string(nX) + " " +
+                               std::to_string(nY) + " click 1")
+                                  .c_str()),
+                  0);
+    };
+
+    // The offline table, full-screen.
+    const bool shown = ShotShowing(
+        [](const XScreenshot& shot) { return e2etest::FullScreenTable(shot, SCREEN_WIDTH, SCREEN_HEIGHT); });
     ASSERT_TRUE(shown) << "no full-screen table\n" << Logs(program);
     EXPECT_FALSE(AnyInetSocket(SocketsOf(vkbr.Pid()))) << "a network socket is open";
 
+    // Loaded, the replay has played its first event, the deal, and waits on its board; the
+    // play button plays on, to the round's result.
+    ASSERT_TRUE(ShotShowing([](const XScreenshot& shot) {
+        return e2etest::OwnHandFaces(shot) && e2etest::OthersBacks(shot) && PlayButtonShown(shot) &&
+               !e2etest::ResultBoxShown(shot);
+    })) << "no deal under the replay board";
+    Click(PLAY_X, PLAY_Y);
+    EXPECT_TRUE(ShotShowing(e2etest::ResultBoxShown)) << "the replay did not play to its result\n" << Logs(program);
+    EXPECT_FALSE(AnyInetSocket(SocketsOf(vkbr.Pid()))) << "a network socket is open";
+
     // Its close button ends it.
-    ASSERT_EQ(std::system(("DISPLAY=" + x.Display() + " " + xdotool + " mousemove " +
-                           std::to_string(SCREEN_WIDTH - 17) + " 14 click 1")
-                              .c_str()),
-              0);
+    Click(SCREEN_WIDTH - 17, 14);
     EXPECT_EQ(vkbr.WaitExit(30000), 0) << vkbr.All() << Logs(program);
 }
 

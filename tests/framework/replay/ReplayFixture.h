@@ -74,15 +74,16 @@ protected:
         return exe.substr(0, exe.size() - std::string("ZeveZiva.exe").size());
     }
 
-    // Runs body on the engine's UI thread with the application (of the code name) and its
-    // frame window; the recording scene is the root.
+    // Runs body on the engine's UI thread with the application (of the code name and version)
+    // and its frame window; the recording scene is the root.
     void Run(const std::function<void(ReplayApp&, RecordingScene&, ObjectModule&)>& body,
-             LPCSTR lpszCommandLine = "22378|h|7|0|0|1001|12|2|0|0|Title", LPCSTR lpszCodeName = REPLAY_TEST_CODE_NAME)
+             LPCSTR lpszCommandLine = "22378|h|7|0|0|1001|12|2|0|0|Title", LPCSTR lpszCodeName = REPLAY_TEST_CODE_NAME,
+             int nMinorVersion = 2)
     {
         InstallHall();
         SetCommandLineA(lpszCommandLine);
         EXPECT_EQ(0, RunEngineUi([&] {
-                      ReplayApp app(lpszCodeName, 22378, 1, 2);
+                      ReplayApp app(lpszCodeName, 22378, 1, nMinorVersion);
                       ASSERT_TRUE(app.ParseHallCommandLine());
                       auto* frame = new CGameFrameWnd;
                       ASSERT_TRUE(frame->CLumivaneWnd::Create("replay", WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, 800, 600},
