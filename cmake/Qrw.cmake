@@ -93,7 +93,7 @@ endfunction()
 # executable made of every .cpp below the calling folder; each test case runs as its
 # own CTest test, so tests must be safe to run in parallel (own temp folders, port 0).
 # The LONG suites' cases (whole sessions of real programs) have a limit of ten minutes
-# of their own, which the run's default limit does not shorten.
+# of their own, which the run's default limit does not shorten, and the label <label>-session.
 function(qrw_tests name)
   cmake_parse_arguments(A "" "LABEL" "DEPS;LONG" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -137,7 +137,7 @@ function(qrw_tests name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     TEST_FILTER "${long}"
-    PROPERTIES LABELS ${A_LABEL} TIMEOUT 600)
+    PROPERTIES LABELS ${A_LABEL}-session TIMEOUT 600)
 endfunction()
 
 # qrw_benchmark(<name> [DEPS ...]): a Google Benchmark executable; never a test.

@@ -25,6 +25,8 @@ constexpr int CARD_SPRITE_COUNT = VKBR_CARDS;
 constexpr int HAND_LIST_MAX = 64;
 // Board slots, indexed by seat; those beyond the board count stay null.
 constexpr int BOARD_SLOTS = 8;
+// The colour of the see-cards lines in the chat.
+constexpr COLORREF COLOUR_SEE_CARDS = 2906200;
 
 class CCardTableView : public CGameView {
 public:

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr DWORD ASK_LOCK_MS = 15000;
-constexpr COLORREF COLOUR_SEE_CARDS = 2906200;
 constexpr int CHARACTER_KIND_SMALL = 1;
 constexpr double DEPTH_REQUEST_BOX = 90000.0;
 constexpr int WATCH_NOTIFY_CARDS = 19840337;

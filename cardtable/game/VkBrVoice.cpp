@@ -28,7 +28,6 @@ constexpr DWORD LINK_FOLLOW_BOX = 0x1bc0eb;
 constexpr DWORD EV_VOICE_BOX_DRAG = 19840331;
 constexpr int CLOSE_FROM_RIGHT = 26;
 constexpr int CLOSE_FROM_TOP = 30;
-constexpr COLORREF COLOUR_SEE_CARDS = 2906200;
 
 // The text of a chat line in a 211200 record: what follows its first '>' (the sender's
 // badge), less the line end.

@@ -9,17 +9,16 @@
 #include "framework/connection/NotifyBody.h"
 #include "framework/protocol/MatchRecords.h"
 #include "framework/scene/GameFrame.h"
+#include "framework/scene/GameView.h"
 
 namespace {
 
 constexpr DWORD EVENT_MATCH_CLOCK_STOP = 80000026;
 constexpr DWORD EVENT_SIGN_UP_COUNT = 80000028;
-constexpr DWORD EVENT_LOTTERY_STATE = 80000066;
 constexpr DWORD EVENT_LOTTERY_COUNT = 80000067;
 constexpr DWORD EVENT_LOTTERY_RESULT = 80000068;
 constexpr DWORD EVENT_LOTTERY_BROADCAST = 80000069;
 constexpr DWORD EVENT_SERVER_NOTICE = 80000070;
-constexpr DWORD EVENT_TASK_AWARD_FAILED = 80000071;
 constexpr COLORREF NOTICE_COLOR = 0xffffff;
 constexpr int NOTICE_FONT_HEIGHT = 16;
 

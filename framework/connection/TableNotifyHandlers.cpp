@@ -10,6 +10,7 @@
 #include "framework/connection/NotifyBody.h"
 #include "framework/protocol/TableNotices.h"
 #include "framework/scene/GameFrame.h"
+#include "framework/scene/GameView.h"
 #include "platform/win/Window.h"
 #include "rules/TableRecords.h"
 
@@ -19,8 +20,6 @@ constexpr DWORD EVENT_CHAT_RECEIVED = 80000058;
 constexpr DWORD EVENT_TABLE_MESSAGE = 80000059;
 constexpr DWORD EVENT_ADVERT_PAGE = 80000060;
 constexpr DWORD EVENT_AMULET_SKILL = 80000061;
-constexpr DWORD EVENT_VIEW_NOTICE = 80000063;
-constexpr DWORD EVENT_CHARACTER_CHANGED = 80000064;
 constexpr DWORD EVENT_WATCH_PERMISSION = 80000065;
 constexpr int TABLE_END_SECONDS = 5;
 constexpr int TABLE_BOUTS_SECONDS = 30;

@@ -231,7 +231,7 @@ DWORD CAdvertBar::OnEvent(const ObjectEvent& event)
             StopAction(m_nReturnAction);
         m_nReturnAction = 0;
         break;
-    case EVENT_SCORES_CHANGED:
+    case EVENT_ADVERT_BAR_UPDATE:
         OnScoresChanged();
         break;
     case EVENT_MOUSE_MOVE:

@@ -19,12 +19,11 @@
 
 constexpr const char* ADVERT_BAR_NAME = "AdvertBar";
 
-// Events of the bar's parts, and the application's "scores changed".
+// Events of the bar's parts; the application's "scores changed" is EVENT_ADVERT_BAR_UPDATE.
 constexpr DWORD EVENT_ADVERT_TAB = 19840402;
 constexpr DWORD EVENT_SCORE_TAB = 19840403;
 constexpr DWORD EVENT_SCORE_TAB_TIMER = 19840404;
 constexpr DWORD EVENT_SCORE_TABLE_PRESS = 19840405;
-constexpr DWORD EVENT_SCORES_CHANGED = 80000054;
 
 // The scrolled-in rounds and the fixed left part of the score table.
 constexpr int SCORE_HISTORY_ROUNDS = 30;

@@ -37,8 +37,6 @@ constexpr int ITEM_SAFE_BOX = 7;
 constexpr double SAFE_BOX_DEPTH = 89900.0;
 constexpr double KEY_PAD_DEPTH = 89980.0;
 constexpr double PRESET_DIALOG_DEPTH = 89990.0;
-// The protection query's answer for a user without a password.
-constexpr DWORD CODE_NO_PROTECTION = 60000;
 
 Button* FindSilverButton(UIObject& from) { return dynamic_cast<Button*>(from.FindObjectByName(SILVER_BUTTON)); }
 
@@ -228,7 +226,7 @@ void CInputBar::ApplyQuickSilver(int nTarget)
         if (bAsked) {
             m_nPendingTake = nTarget;
             ShowPasswordPad(TRUE, record.nMixNumber, KEY_PAD_MODE_INPUT_BAR);
-        } else if (dwCode == CODE_NO_PROTECTION) {
+        } else if (dwCode == safebox::CODE_NO_PROTECTION) {
             TakeSilver(nTarget, 0);
         } else {
             // Only "no password" lets the take go on without the keypad.

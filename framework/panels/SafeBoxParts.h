@@ -17,6 +17,8 @@ constexpr double PART_DEPTH = 0.02;
 constexpr COLORREF KEY_COLOR = 0xFF00FF;
 constexpr COLORREF CAPTION_COLOR = 0x2E23;
 constexpr int TEXT_FONT = 12;
+// The protection query's answer for a user without a password.
+constexpr DWORD CODE_NO_PROTECTION = 60000;
 
 // The application, or null outside a client.
 CGameApp* App();

@@ -16,8 +16,6 @@ namespace {
 constexpr DWORD EVENT_TAKE_OK = 80000010;
 constexpr DWORD EVENT_TAKE_CANCEL = 80000011;
 constexpr DWORD EVENT_TAKE_ANSWERED = 80000012;
-// The protection query's answer for a user without a password.
-constexpr DWORD CODE_NO_PROTECTION = 60000;
 
 const DepositDlgKind kTakeKind{"TakeDepositDlg", "划拨到游戏", "Take", EVENT_TAKE_OK, EVENT_TAKE_CANCEL, 145, 7, 5};
 
@@ -63,7 +61,7 @@ void CTakeDepositDlg::OnOk()
         if (CInputBar* pBar = FindInputBar(*this))
             pBar->ShowPasswordPad(TRUE, record.nMixNumber, KEY_PAD_MODE_TAKE_DIALOG);
         Close();
-    } else if (dwCode == CODE_NO_PROTECTION) {
+    } else if (dwCode == safebox::CODE_NO_PROTECTION) {
         // No password: the take carries no answer, never one left from an earlier keypad.
         DoTake(0);
         Close();

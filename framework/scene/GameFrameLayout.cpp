@@ -15,6 +15,7 @@
 #include "framework/panels/AdvertBar.h"
 #include "framework/panels/SplitterBar.h"
 #include "framework/scene/GameFrame.h"
+#include "framework/scene/SceneEvents.h"
 #include "platform/display/DisplayWindows.h"
 
 namespace {
@@ -37,22 +38,12 @@ constexpr int CHILD_TOP = 25;
 constexpr int CHILD_EDGE = 4;
 constexpr int SMALL_WORK_AREA = 800;
 
-constexpr DWORD EVENT_FRAME_CLOSE = 80000089;
-constexpr DWORD EVENT_FRAME_MAXIMIZE = 80000094;
-constexpr DWORD EVENT_FRAME_MINIMIZE = 80000095;
-constexpr DWORD EVENT_FRAME_SETTINGS = 80000086;
-constexpr DWORD EVENT_FRAME_HELP = 80000087;
-constexpr DWORD EVENT_FRAME_SHOP = 80000088;
-constexpr DWORD EVENT_TITLE_DRAG = 80000096;
-constexpr DWORD EVENT_TITLE_DRAG_BEGIN = 80000097;
-constexpr DWORD EVENT_TITLE_DRAG_END = 80000098;
-
 // The title bar's input, passed on to the scene.
 const struct {
     DWORD dwInput;
     DWORD dwScene;
 } kTitleBindings[] = {
-    {EVENT_LDOUBLE_CLICK, EVENT_FRAME_MAXIMIZE},  {EVENT_LDRAG, EVENT_TITLE_DRAG},
+    {EVENT_LDOUBLE_CLICK, EVENT_MAXIMIZE_BUTTON}, {EVENT_LDRAG, EVENT_TITLE_DRAG},
     {EVENT_LBUTTON_DOWN, EVENT_TITLE_DRAG_BEGIN}, {EVENT_LBUTTON_UP, EVENT_TITLE_DRAG_END},
     {EVENT_FOCUS_LOST, EVENT_TITLE_DRAG_END},
 };
@@ -132,9 +123,9 @@ void CGameFrame::CreateFrame()
         const char* pszImage;
         DWORD dwEvent;
     } buttons[] = {
-        {m_pBtnClose, "btnFrameClose", EVENT_FRAME_CLOSE}, {m_pBtnMax, "btnFrameFit", EVENT_FRAME_MAXIMIZE},
-        {m_pBtnMin, "btnFrameMin", EVENT_FRAME_MINIMIZE},  {m_pBtnSet, "btnSet2", EVENT_FRAME_SETTINGS},
-        {m_pBtnHelp, "btnHelp2", EVENT_FRAME_HELP},        {m_pBtnShop, "btnShop2", EVENT_FRAME_SHOP},
+        {m_pBtnClose, "btnFrameClose", EVENT_CLOSE_BUTTON}, {m_pBtnMax, "btnFrameFit", EVENT_MAXIMIZE_BUTTON},
+        {m_pBtnMin, "btnFrameMin", EVENT_MINIMIZE_BUTTON},  {m_pBtnSet, "btnSet2", EVENT_SETTINGS_BUTTON},
+        {m_pBtnHelp, "btnHelp2", EVENT_HELP_BUTTON},        {m_pBtnShop, "btnShop2", EVENT_SHOP_BUTTON},
     };
     for (const auto& b : buttons) {
         if (b.pButton)

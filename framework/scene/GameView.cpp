@@ -32,10 +32,6 @@ void CGameView::OnTaskAwardFailed(const void*) {}
 
 namespace {
 
-constexpr DWORD EVENT_VIEW_NOTICE = 80000063;
-constexpr DWORD EVENT_CHARACTER_CHANGED = 80000064;
-constexpr DWORD EVENT_LOTTERY_STATE = 80000066;
-constexpr DWORD EVENT_TASK_AWARD_FAILED = 80000071;
 constexpr DWORD EVENT_IDLE_KICK = 80000103;
 // The notice's text starts at byte 32 of its body.
 constexpr size_t VIEW_NOTICE_TEXT_AT = 32;

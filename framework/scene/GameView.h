@@ -11,6 +11,12 @@
 
 class CReplayPanel;
 
+// Events the notification handlers send the view (data: the body, extra: its length).
+constexpr DWORD EVENT_VIEW_NOTICE = 80000063;
+constexpr DWORD EVENT_CHARACTER_CHANGED = 80000064;
+constexpr DWORD EVENT_LOTTERY_STATE = 80000066;
+constexpr DWORD EVENT_TASK_AWARD_FAILED = 80000071;
+
 class CGameView : public WindowObject {
 public:
     CGameView() = default;

@@ -224,7 +224,7 @@ TEST_F(AdvertBarTest, TheBarTopsTheColumnAndItsTableScrollsByColumns)
 
         // 35 rounds make 31 columns; the table scrolls 0, 100, 170, ... and stops at its end.
         RecordRounds(app, 35);
-        bar->OnEvent(ObjectEvent{bar->GetId(), EVENT_SCORES_CHANGED, 0, 0});
+        bar->OnEvent(ObjectEvent{bar->GetId(), EVENT_ADVERT_BAR_UPDATE, 0, 0});
         EXPECT_DOUBLE_EQ(110 + 31 * 70, table->GetWidth());
         auto position = [&] { return static_cast<int>(bar->GetLeft() - table->GetLeft()); };
         EXPECT_EQ(0, position());
