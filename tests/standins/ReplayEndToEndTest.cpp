@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "cardtable/protocol/CardLayerIds.h"
 #include "framework/replay/ReplayRecorder.h"
@@ -22,6 +24,7 @@
 #include "tests/standins/ClientFolder.h"
 #include "tests/standins/LobbyRun.h"
 #include "tests/support/ChildRun.h"
+#include "tests/support/DealRecord.h"
 #include "tests/support/XServerShot.h"
 
 namespace {
@@ -66,29 +69,6 @@ std::string Logs(const fs::path& program)
         if (entry.path().extension() == ".log")
             text += "== " + entry.path().string() + "\n" + lobbytest::ReadFile(entry.path()) + "\n";
     return text;
-}
-
-// The deal as the recorded chair was told it: 44 own cards, 43 in every other hand.
-GameStartRecord Deal(int nOwnChair)
-{
-    GameStartRecord start{};
-    start.nBoutNO = 1;
-    start.nBaseScore = 50;
-    start.nFirstChair = nOwnChair;
-    start.nCurrentChair = nOwnChair;
-    start.dwStatus = 0x20001;
-    start.nThrowWait = 20;
-    start.nCallWait = 15;
-    start.nMingAnWait = 10;
-    std::fill(std::begin(start.nDealtCards), std::end(start.nDealtCards), -1);
-    for (int n = 0; n < 44; ++n)
-        start.nDealtCards[n] = 10 + n;
-    start.nHandCount = 44;
-    for (int c = 0; c < VKBR_CHAIRS; ++c)
-        start.nChairCards[c] = c == nOwnChair ? 44 : 43;
-    start.nLandlordChair = start.nAllyChair = start.nSpecialCard = -1;
-    start.nMultiple = 1;
-    return start;
 }
 
 // The round's end: scores that add up to zero, no hand left to show, more bouts to come.
@@ -151,7 +131,9 @@ TEST_F(ReplayEndToEndTest, VkbrPlaysAReplayFileToItsEndWithoutHallServerOrConnec
             recorder->Start();
             recorder->WriteTable();
             EngineUiClock().Advance(1500);
-            const GameStartRecord start = Deal(app.GetChairNO());
+            std::vector<int32_t> cards(VKBR_BANKER_CARDS);
+            std::iota(cards.begin(), cards.end(), 10);
+            const GameStartRecord start = DealRecord(app.GetChairNO(), cards);
             recorder->RecordEvent(NOTIFY_GAME_START, &start, sizeof start);
             EngineUiClock().Advance(4000);
             const VkBrGameResult result = Result();

@@ -21,6 +21,7 @@
 #include "framework/protocol/RequestIds.h"
 #include "net/Log.h"
 #include "tests/cardtable/game/RoundScript.h"
+#include "tests/support/DealRecord.h"
 
 namespace {
 
@@ -37,28 +38,12 @@ class ScriptedRound : public RoundFixture {
 public:
     static GameStartRecord Start()
     {
-        GameStartRecord start{};
-        start.nBoutNO = 1;
-        start.nBaseScore = 100;
-        start.nFirstChair = kOwn;
-        start.nCurrentChair = kOwn;
-        start.dwStatus = 0x20001;
-        start.nThrowWait = 20;
-        start.nCallWait = 15;
-        start.nMingAnWait = 10;
-        std::fill(std::begin(start.nDealtCards), std::end(start.nDealtCards), -1);
         // The own 44 cards: 10 to 50, then three of the value 3 (the face "5"), which can call.
-        int n = 0;
+        std::vector<int32_t> cards;
         for (int id = 10; id <= 50; ++id)
-            start.nDealtCards[n++] = id;
-        for (int id : {3, 57, 111})
-            start.nDealtCards[n++] = id;
-        start.nHandCount = n;
-        for (int c = 0; c < VKBR_CHAIRS; ++c)
-            start.nChairCards[c] = c == kOwn ? 44 : 43;
-        start.nLandlordChair = start.nAllyChair = start.nSpecialCard = -1;
-        start.nMultiple = 1;
-        return start;
+            cards.push_back(id);
+        cards.insert(cards.end(), {3, 57, 111});
+        return DealRecord(kOwn, cards);
     }
 
     static DWORD Status(RoundApp& app) { return app.GetGameData()->GetTableStatus(); }

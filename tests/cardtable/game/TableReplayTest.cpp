@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <iterator>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "cardtable/game/VkBrPlayerBoard.h"
 #include "cardtable/protocol/CardLayerIds.h"
@@ -20,6 +20,7 @@
 #include "platform/win/Profile.h"
 #include "rules/TableInfo.h"
 #include "tests/cardtable/game/TableTestKit.h"
+#include "tests/support/DealRecord.h"
 
 namespace {
 
@@ -49,25 +50,6 @@ void SeatEveryone(TableApp& app)
         pPlayer->nChairNO = nChair;
         SetFieldText(pPlayer->szUserName, "玩家" + std::to_string(nChair));
     }
-}
-
-// The own chair's deal: 44 cards, 43 in every other hand.
-GameStartRecord Deal(int nOwnChair)
-{
-    GameStartRecord start{};
-    start.nBoutNO = 1;
-    start.nBaseScore = 50;
-    start.nFirstChair = start.nCurrentChair = nOwnChair;
-    start.dwStatus = 0x20001;
-    start.nThrowWait = 20;
-    std::fill(std::begin(start.nDealtCards), std::end(start.nDealtCards), -1);
-    for (int n = 0; n < 44; ++n)
-        start.nDealtCards[n] = 10 + n;
-    start.nHandCount = 44;
-    for (int c = 0; c < VKBR_CHAIRS; ++c)
-        start.nChairCards[c] = c == nOwnChair ? 44 : 43;
-    start.nLandlordChair = start.nAllyChair = start.nSpecialCard = -1;
-    return start;
 }
 
 bool Overlap(GameObject* a, GameObject* b)
@@ -116,7 +98,9 @@ TEST_F(TableReplayTest, TheCommandLinesReplayWaitsAfterItsFirstEventUntilPlayed)
         pRecorder->Start();
         pRecorder->WriteTable();
         EngineUiClock().Advance(1000);
-        const GameStartRecord start = Deal(app.GetChairNO());
+        std::vector<int32_t> cards(VKBR_BANKER_CARDS);
+        std::iota(cards.begin(), cards.end(), 10);
+        const GameStartRecord start = DealRecord(app.GetChairNO(), cards);
         pRecorder->RecordEvent(NOTIFY_GAME_START, &start, sizeof start);
         EngineUiClock().Advance(3000);
         VkBrGameResult result{};
