@@ -30,6 +30,7 @@
 #include "framework/panels/InputBar.h"
 #include "framework/panels/SystemLayer.h"
 #include "framework/panels/UserListBar.h"
+#include "framework/replay/ReplayPanel.h"
 #include "framework/replay/ReplayRecords.h"
 #include "framework/scene/GameFrameWnd.h"
 #include "platform/win/Clock.h"
@@ -246,6 +247,11 @@ bool RunOnTable(int* argc, char** argv)
                 g_table = {window, objects, painter, size_t(painter->GetWidth()) * painter->GetHeight() * 4};
                 SeatEveryone(app, *view);
                 DealEverything(*view);
+                // Replay mode keeps the bench off the network; a live table has no replay board.
+                if (CReplayPanel* pRecorder = view->GetRecorder()) {
+                    pRecorder->Hide();
+                    pRecorder->Refresh();
+                }
                 const bool bSettled = Settle(dynamic_cast<CChatBox*>(objects->FindObjectByName(CHAT_BOX_NAME)));
                 DrawWholeFrame();
                 // A frame that reached the back buffer leaves no rectangle waiting for the screen.

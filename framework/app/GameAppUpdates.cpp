@@ -204,14 +204,9 @@ void CGameApp::OnRoundResult(const GameResult& result)
             SetFieldText(player.szLevelName, FieldText(result.szLevelTitles[c]));
             player.nScore = SaturatedAdd(result.nOldScores[c], result.nScoreDiffs[c]);
             player.nSilver = SaturatedAdd(result.nOldDeposits[c], result.nDepositDiffs[c]);
-            ++player.nBouts;
+            CountOne(player.nBouts);
             const int32_t nChange = IsSilverRoom() ? result.nDepositDiffs[c] : result.nScoreDiffs[c];
-            if (nChange > 0)
-                ++player.nWins;
-            else if (nChange < 0)
-                ++player.nLosses;
-            else
-                ++player.nDraws;
+            CountOne(nChange > 0 ? player.nWins : nChange < 0 ? player.nLosses : player.nDraws);
         }
     }
     RecordRoundScores(IsSilverRoom() ? result.nDepositDiffs : result.nScoreDiffs);
@@ -262,11 +257,11 @@ void CGameApp::OnPlayerResult(const LeaveRecord& notice)
     PlayerRecord& player = m_Players[notice.nChairNO];
     player.nLevel = notice.nNewLevel;
     SetFieldText(player.szLevelName, FieldText(notice.szTitle));
-    player.nScore = notice.nScoreDiff + notice.nScore;
-    player.nSilver = notice.nDepositDiff + notice.nDeposit;
+    player.nScore = SaturatedAdd(notice.nScore, notice.nScoreDiff);
+    player.nSilver = SaturatedAdd(notice.nDeposit, notice.nDepositDiff);
     // Every result counts as a loss here; the server's own record keeps the outcome.
-    ++player.nLosses;
-    ++player.nBouts;
+    CountOne(player.nLosses);
+    CountOne(player.nBouts);
     RefreshUserList();
     if (CGameFrame* pScene = GetFrameScene())
         pScene->RefreshPlayerDetail();

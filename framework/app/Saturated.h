@@ -13,3 +13,6 @@ inline int32_t SaturatedSub(int32_t a, int32_t b)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} - b, INT32_MIN, INT32_MAX));
 }
+
+// One more of a count that came from the server.
+inline void CountOne(int32_t& nCount) { nCount = SaturatedAdd(nCount, 1); }

@@ -190,7 +190,7 @@ TEST_F(StateTest, RoundResultUpdatesEveryChairNotMasked)
     EXPECT_EQ(app.GetHistoryScore(2, 0), 20);
 }
 
-TEST_F(StateTest, PlayerResultAlwaysCountsALoss)
+TEST_F(StateTest, PlayerResultAlwaysCountsALossAndKeepsTheServersNumbersInRange)
 {
     TestGameApp& app = Seated();
     LeaveRecord notice{};
@@ -210,6 +210,17 @@ TEST_F(StateTest, PlayerResultAlwaysCountsALoss)
     EXPECT_EQ(FieldText(p->szLevelName), "升级了");
     notice.nChairNO = 8;
     app.OnPlayerResult(notice); // outside the table: nothing
+
+    // The server's numbers at their ends stay there instead of wrapping.
+    notice.nChairNO = 2;
+    notice.nScore = notice.nScoreDiff = INT32_MAX;
+    notice.nDeposit = notice.nDepositDiff = INT32_MIN;
+    app.GetPlayer(2)->nLosses = app.GetPlayer(2)->nBouts = INT32_MAX;
+    app.OnPlayerResult(notice);
+    EXPECT_EQ(p->nScore, INT32_MAX);
+    EXPECT_EQ(p->nSilver, INT32_MIN);
+    EXPECT_EQ(p->nLosses, INT32_MAX);
+    EXPECT_EQ(p->nBouts, INT32_MAX);
 }
 
 TEST_F(StateTest, ChairNoticesChangeOnlyTheirUser)
