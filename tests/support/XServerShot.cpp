@@ -24,12 +24,6 @@ pid_t StartProgram(std::vector<std::string> args, const posix_spawn_file_actions
     return posix_spawn(&pid, argv[0], actions, nullptr, argv.data(), environ) == 0 ? pid : -1;
 }
 
-bool ExitedCleanly(pid_t pid)
-{
-    int status;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // xwd writes its header as big-endian 32-bit words.
 uint32_t HeaderWord(const std::string& bytes, size_t index)
 {
@@ -51,6 +45,21 @@ std::string FindOnPath(const char* program)
             return candidate;
     }
     return {};
+}
+
+bool RunToSuccess(std::vector<std::string> args)
+{
+    const pid_t pid = StartProgram(std::move(args), nullptr);
+    int status;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool RgbNear(const std::array<int, 3>& a, const std::array<int, 3>& b, int tolerance)
+{
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::abs(a[i] - b[i]) > tolerance)
+            return false;
+    return true;
 }
 
 XServer::~XServer()
@@ -88,8 +97,7 @@ bool XServer::Start(const std::string& xvfb, int width, int height)
 std::optional<XScreenshot> XScreenshot::Take(const std::string& xwd, const std::string& display,
                                              const std::string& file)
 {
-    const pid_t pid = StartProgram({xwd, "-root", "-silent", "-display", display, "-out", file}, nullptr);
-    if (pid < 0 || !ExitedCleanly(pid))
+    if (!RunToSuccess({xwd, "-root", "-silent", "-display", display, "-out", file}))
         return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     return Parse(std::string(std::istreambuf_iterator<char>(in), {}));

@@ -20,6 +20,12 @@
 // The program's full path from PATH, or empty.
 std::string FindOnPath(const char* program);
 
+// Runs args[0] (a full path) with args to its end, without a shell; true when it exits with 0.
+bool RunToSuccess(std::vector<std::string> args);
+
+// Each channel of a within tolerance of b's.
+bool RgbNear(const std::array<int, 3>& a, const std::array<int, 3>& b, int tolerance);
+
 class XServer {
 public:
     XServer() = default;

@@ -1,20 +1,36 @@
 #include "tests/support/XTestScreen.h"
 
+#include "platform/win/Thread.h"
+
 #include <unistd.h>
+
+#include <sstream>
+#include <vector>
 
 namespace {
 
-constexpr int kShotAttempts = 50;
-constexpr useconds_t kShotIntervalMicros = 100 * 1000;
+constexpr int kShotIntervalMillis = 100;
+
+void HandleMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (msg.message != WM_QUIT)
+            DispatchMessageA(&msg);
+}
 
 } // namespace
 
-XTestScreen::XTestScreen() : m_xvfb(FindOnPath("Xvfb")), m_xwd(FindOnPath("xwd"))
+XTestScreen::XTestScreen(XTools tools)
+    : m_xvfb(FindOnPath("Xvfb")), m_xwd(tools.screenshots ? FindOnPath("xwd") : std::string()),
+      m_xdotool(tools.pointer ? FindOnPath("xdotool") : std::string())
 {
     if (m_xvfb.empty())
         m_missing = "Xvfb is not installed (Debian package xvfb): no real X display to test on";
-    else if (m_xwd.empty())
+    else if (tools.screenshots && m_xwd.empty())
         m_missing = "xwd is not installed (Debian package x11-apps): cannot read the X screen back";
+    else if (tools.pointer && m_xdotool.empty())
+        m_missing = "xdotool is not installed (Debian package xdotool): no real X input to test with";
 }
 
 bool XTestScreen::Start(int width, int height)
@@ -26,15 +42,47 @@ bool XTestScreen::Start(int width, int height)
     return true;
 }
 
-std::optional<XScreenshot> XTestScreen::WaitForShot(const std::function<bool(const XScreenshot&)>& shown)
+std::optional<XScreenshot> XTestScreen::Shot()
+{
+    return XScreenshot::Take(m_xwd, m_server.Display(), m_folder.File("screen.xwd"));
+}
+
+std::optional<XScreenshot> XTestScreen::WaitForShot(const std::function<bool(const XScreenshot&)>& shown,
+                                                    const ShotWait& wait)
 {
     std::optional<XScreenshot> shot;
-    for (int attempt = 0; attempt < kShotAttempts; ++attempt) {
+    const int attempts = wait.seconds * 1000 / kShotIntervalMillis;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         if (attempt > 0)
-            usleep(kShotIntervalMicros);
-        shot = XScreenshot::Take(m_xwd, m_server.Display(), m_folder.File("screen.xwd"));
+            usleep(kShotIntervalMillis * 1000);
+        if (wait.pump)
+            HandleMessages();
+        if (wait.step)
+            wait.step();
+        shot = Shot();
         if (!shot || shown(*shot))
             break;
     }
     return shot;
+}
+
+std::string XTestScreen::WaitForColour(int x, int y, const std::array<int, 3>& rgb, int tolerance, const ShotWait& wait)
+{
+    const std::optional<XScreenshot> shot =
+        WaitForShot([&](const XScreenshot& shown) { return RgbNear(shown.Rgb(x, y), rgb, tolerance); }, wait);
+    if (!shot)
+        return "no screenshot";
+    const std::array<int, 3> seen = shot->Rgb(x, y);
+    if (RgbNear(seen, rgb, tolerance))
+        return {};
+    return "saw " + std::to_string(seen[0]) + "," + std::to_string(seen[1]) + "," + std::to_string(seen[2]);
+}
+
+bool XTestScreen::Xdotool(const std::string& commands) const
+{
+    std::vector<std::string> args{m_xdotool};
+    std::istringstream words(commands);
+    for (std::string word; words >> word;)
+        args.push_back(word);
+    return RunToSuccess(std::move(args));
 }

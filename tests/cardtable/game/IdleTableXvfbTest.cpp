@@ -15,7 +15,7 @@
 #include "framework/replay/ReplayRecords.h"
 #include "platform/display/DisplayWindows.h"
 #include "tests/cardtable/game/TableTestKit.h"
-#include "tests/support/XServerShot.h"
+#include "tests/support/XTestScreen.h"
 
 namespace {
 
@@ -32,14 +32,6 @@ struct Probe {
     Rgb colour;
     int tolerance;
 };
-
-bool Near(const Rgb& a, const Rgb& b, int tolerance)
-{
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(a[i] - b[i]) > tolerance)
-            return false;
-    return true;
-}
 
 Rgb FromColorRef(COLORREF c) { return {int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)}; }
 
@@ -83,16 +75,10 @@ void DealHands(CVkBrGameView& view)
 
 TEST_F(IdleTableXvfbTest, FiveBoardsAndAHandOnARealXScreen)
 {
-    const std::string xvfb = FindOnPath("Xvfb");
-    const std::string xwd = FindOnPath("xwd");
-    if (xvfb.empty() || xwd.empty())
-        GTEST_SKIP() << "needs Xvfb and xwd (Debian packages xvfb and x11-apps)";
-    XServer server;
-    ASSERT_TRUE(server.Start(xvfb, 1280, 900)) << "Xvfb did not start";
-    EnvironmentValue display("DISPLAY", server.Display());
-    EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
-    qrwtest::TempFolder folder("idletable");
-    const std::string shotFile = folder.File("screen.xwd");
+    XTestScreen screen;
+    if (!screen.Missing().empty())
+        GTEST_SKIP() << screen.Missing();
+    ASSERT_TRUE(screen.Start(1280, 900)) << "Xvfb did not start";
     X11LeaksIgnored leaksIgnored;
 
     WithTable([&](TableApp& app, CVkBrGameView& view) {
@@ -106,7 +92,7 @@ TEST_F(IdleTableXvfbTest, FiveBoardsAndAHandOnARealXScreen)
         // portrait and border), the lower middle of the top own card and the middle of
         // every other chair's last card.
         const HWND hwnd = app.Hwnd();
-        auto screen = [&](double x, double y) {
+        auto screenPoint = [&](double x, double y) {
             POINT pt{LONG(x), LONG(y)};
             ClientToScreen(hwnd, &pt);
             return pt;
@@ -123,7 +109,7 @@ TEST_F(IdleTableXvfbTest, FiveBoardsAndAHandOnARealXScreen)
                 const double dx = bTurned ? 22.0 * side : 0.0;
                 const double dy = bTurned ? 0.0 : 22.0 * side;
                 probes.push_back({"plate of seat " + std::to_string(nSeat),
-                                  screen(pBoard->GetX() + dx, pBoard->GetY() + dy), fill, 40});
+                                  screenPoint(pBoard->GetX() + dx, pBoard->GetY() + dy), fill, 40});
             }
         }
         CCardSprite* pTop = nullptr;
@@ -138,11 +124,11 @@ TEST_F(IdleTableXvfbTest, FiveBoardsAndAHandOnARealXScreen)
         }
         pTop = lastOfChair[0];
         ASSERT_NE(pTop, nullptr);
-        probes.push_back({"own card face", screen(pTop->GetX(), pTop->GetBottom() - 4), {0xF5, 0xF0, 0xE0}, 40});
+        probes.push_back({"own card face", screenPoint(pTop->GetX(), pTop->GetBottom() - 4), {0xF5, 0xF0, 0xE0}, 40});
         for (int nChair = 1; nChair < 5; ++nChair) {
             ASSERT_NE(lastOfChair[nChair], nullptr) << nChair;
             probes.push_back({"back of chair " + std::to_string(nChair),
-                              screen(lastOfChair[nChair]->GetX(), lastOfChair[nChair]->GetY()),
+                              screenPoint(lastOfChair[nChair]->GetX(), lastOfChair[nChair]->GetY()),
                               {},
                               -1});
         }
@@ -152,29 +138,23 @@ TEST_F(IdleTableXvfbTest, FiveBoardsAndAHandOnARealXScreen)
                 return c[2] > c[0] + 60; // a blue back
             if (p.what == "own card face")
                 return c[0] + c[1] + c[2] > 3 * 200;
-            return Near(c, p.colour, p.tolerance);
+            return RgbNear(c, p.colour, p.tolerance);
         };
 
-        // The X server maps and draws the window in its own time: look again for a few
-        // seconds before failing.
-        std::optional<XScreenshot> shot;
-        bool bAll = false;
-        for (int attempt = 0; attempt < 100 && !bAll; ++attempt) {
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageA(&msg);
-            EngineUiClock().Advance(20);
-            shot = XScreenshot::Take(xwd, server.Display(), shotFile);
-            ASSERT_TRUE(shot) << "xwd gave no screenshot to read";
-            bAll = true;
-            for (const Probe& p : probes)
-                bAll = bAll && p.at.x >= 0 && p.at.y >= 0 && p.at.x < shot->Width() && p.at.y < shot->Height() &&
-                       matches(*shot, p);
-            if (!bAll)
-                Sleep(50);
-        }
+        auto inside = [](const XScreenshot& shot, const Probe& p) {
+            return p.at.x >= 0 && p.at.y >= 0 && p.at.x < shot.Width() && p.at.y < shot.Height();
+        };
+        const std::optional<XScreenshot> shot = screen.WaitForShot(
+            [&](const XScreenshot& shown) {
+                for (const Probe& p : probes)
+                    if (!inside(shown, p) || !matches(shown, p))
+                        return false;
+                return true;
+            },
+            {.pump = true, .step = [] { EngineUiClock().Advance(20); }, .seconds = 10});
+        ASSERT_TRUE(shot) << "xwd gave no screenshot to read";
         for (const Probe& p : probes) {
-            ASSERT_TRUE(p.at.x >= 0 && p.at.y >= 0 && p.at.x < shot->Width() && p.at.y < shot->Height()) << p.what;
+            ASSERT_TRUE(inside(*shot, p)) << p.what;
             const Rgb c = shot->Rgb(p.at.x, p.at.y);
             EXPECT_TRUE(matches(*shot, p))
                 << p.what << " at " << p.at.x << "," << p.at.y << ": " << c[0] << "," << c[1] << "," << c[2];

@@ -13,8 +13,7 @@
 #include "engine/objects/CanvasObject.h"
 #include "platform/display/DisplayWindows.h"
 #include "tests/cardtable/game/NoticeTestKit.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/XServerShot.h"
+#include "tests/support/XTestScreen.h"
 
 namespace {
 
@@ -36,16 +35,10 @@ int YellowPixels(const XScreenshot& shot, RECT rc)
 
 TEST_F(VoiceBubbleXvfbTest, APhraseBubbleShowsBesideTheSeatForFiveSeconds)
 {
-    const std::string xvfb = FindOnPath("Xvfb");
-    const std::string xwd = FindOnPath("xwd");
-    if (xvfb.empty() || xwd.empty())
-        GTEST_SKIP() << "needs Xvfb and xwd (Debian packages xvfb and x11-apps)";
-    XServer server;
-    ASSERT_TRUE(server.Start(xvfb, 1280, 900)) << "Xvfb did not start";
-    EnvironmentValue display("DISPLAY", server.Display());
-    EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
-    qrwtest::TempFolder folder("voicebubble");
-    const std::string shotFile = folder.File("screen.xwd");
+    XTestScreen screen;
+    if (!screen.Missing().empty())
+        GTEST_SKIP() << screen.Missing();
+    ASSERT_TRUE(screen.Start(1280, 900)) << "Xvfb did not start";
     X11LeaksIgnored leaksIgnored;
 
     WithTable([&](NoticeApp& app, CVkBrGameView& view) {
@@ -63,18 +56,10 @@ TEST_F(VoiceBubbleXvfbTest, APhraseBubbleShowsBesideTheSeatForFiveSeconds)
         };
         // The X server draws in its own time: look again until the screen says `want`.
         auto waitFor = [&](bool bWant) {
-            int nYellow = -1;
-            for (int attempt = 0; attempt < 100; ++attempt) {
-                noticetest::Pass(20);
-                std::optional<XScreenshot> shot = XScreenshot::Take(xwd, server.Display(), shotFile);
-                if (!shot)
-                    return -1;
-                nYellow = YellowPixels(*shot, textRect());
-                if ((nYellow > 20) == bWant)
-                    break;
-                Sleep(50);
-            }
-            return nYellow;
+            const std::optional<XScreenshot> shot = screen.WaitForShot(
+                [&](const XScreenshot& shown) { return (YellowPixels(shown, textRect()) > 20) == bWant; },
+                {.step = [] { noticetest::Pass(20); }, .seconds = 10});
+            return shot ? YellowPixels(*shot, textRect()) : -1;
         };
         EXPECT_LE(waitFor(false), 20) << "no bubble before the phrase";
 

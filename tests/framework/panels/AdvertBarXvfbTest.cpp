@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "engine/objects/CanvasObject.h"
@@ -21,7 +19,7 @@
 #include "tests/framework/scene/FrameSceneKit.h"
 #include "tests/framework/web/WhitelistFile.h"
 #include "tests/support/WebServer.h"
-#include "tests/support/XServerShot.h"
+#include "tests/support/XTestScreen.h"
 
 namespace {
 
@@ -32,7 +30,8 @@ constexpr std::array<int, 3> ADVERT_HEADER{0x24, 0x66, 0x3F};
 constexpr std::array<int, 3> PAY_HEADER{0xB8, 0x86, 0x0B};
 
 struct AdvertRun {
-    std::string xwd, xdotool, display, file, name;
+    XTestScreen* screen;
+    std::string name;
     std::string failure;
     std::string location;
 };
@@ -75,37 +74,13 @@ public:
     }
 
 private:
-    static bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b)
-    {
-        for (size_t i = 0; i < a.size(); ++i)
-            if (std::abs(a[i] - b[i]) > 2)
-                return false;
-        return true;
-    }
-    static void Pump()
-    {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-    }
-    // Pumps and looks at the screen until the pixel shows the colour.
+    // Looks at the screen until the pixel shows the colour, each channel within 2.
     bool WaitFor(int x, int y, const std::array<int, 3>& rgb, const char* what)
     {
-        std::optional<XScreenshot> shot;
-        for (int attempt = 0; attempt < 150; ++attempt) {
-            Pump();
-            shot = XScreenshot::Take(g_run->xwd, g_run->display, g_run->file);
-            if (shot && Near(shot->Rgb(x, y), rgb))
-                return true;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        }
-        g_run->failure = what;
-        if (shot) {
-            const auto seen = shot->Rgb(x, y);
-            g_run->failure +=
-                ": saw " + std::to_string(seen[0]) + "," + std::to_string(seen[1]) + "," + std::to_string(seen[2]);
-        }
-        return false;
+        const std::string seen = g_run->screen->WaitForColour(x, y, rgb, 2, {.pump = true, .seconds = 10});
+        if (!seen.empty())
+            g_run->failure = what + (": " + seen);
+        return seen.empty();
     }
     // The top of the n-th link row at page x, found by the pointer cursor; -1 when none.
     static int LinkRow(CAdvertHtmlCtrl* browser, int x, int n)
@@ -144,9 +119,8 @@ private:
             g_run->failure = "no second link on the advert page";
             return;
         }
-        const std::string command = "DISPLAY=" + g_run->display + " " + g_run->xdotool + " mousemove " +
-                                    std::to_string(left + 12) + " " + std::to_string(top + row + 3) + " click 1";
-        if (std::system(command.c_str()) != 0) {
+        if (!g_run->screen->Xdotool("mousemove " + std::to_string(left + 12) + " " + std::to_string(top + row + 3) +
+                                    " click 1")) {
             g_run->failure = "xdotool failed";
             return;
         }
@@ -161,10 +135,9 @@ class AdvertBarXvfb : public AppFixture {};
 
 TEST_F(AdvertBarXvfb, TheAdvertPageShowsInTheWindowAndItsLinksOpenThere)
 {
-    const std::string xvfb = FindOnPath("Xvfb");
-    AdvertRun run{FindOnPath("xwd"), FindOnPath("xdotool"), "", "", m_name, "", ""};
-    if (xvfb.empty() || run.xwd.empty() || run.xdotool.empty())
-        GTEST_SKIP() << "Xvfb, xwd or xdotool is not installed (Debian packages xvfb, x11-apps, xdotool)";
+    XTestScreen screen({.pointer = true});
+    if (!screen.Missing().empty())
+        GTEST_SKIP() << screen.Missing();
     // The build's stand-in pages, their host the only one on the whitelist.
     WebServer web(QRW_BIN_DIR "/../web");
     ASSERT_NE(0, web.Port());
@@ -177,23 +150,15 @@ TEST_F(AdvertBarXvfb, TheAdvertPageShowsInTheWindowAndItsLinksOpenThere)
     WriteFile(GameIniFile(),
               "[GAMESET]\nAdvertACSencond=1\n[ADVERT]\nOfflineShop=" + web.Url("/advert/window/22378/pq.htm") + "\n");
 
-    XServer server;
     // Wider than 800 pixels: narrower screens fold the side column away.
-    ASSERT_TRUE(server.Start(xvfb, 1024, 768)) << "Xvfb did not start";
-    EnvironmentValue display("DISPLAY", server.Display());
-    EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
-    char folder[] = "/tmp/advert-xvfb-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(folder));
-    run.display = server.Display();
-    run.file = std::string(folder) + "/screen.xwd";
+    ASSERT_TRUE(screen.Start(1024, 768)) << "Xvfb did not start";
+    AdvertRun run{&screen, m_name, "", ""};
     g_run = &run;
     X11LeaksIgnored ignoreX11Leaks;
     EXPECT_EQ(0, RunGameApp(&MakeAdvertApp));
     g_run = nullptr;
     EXPECT_EQ("", run.failure);
     EXPECT_EQ(web.Url("/pay/index.htm"), run.location);
-    unlink(run.file.c_str());
-    rmdir(folder);
 }
 
 } // namespace

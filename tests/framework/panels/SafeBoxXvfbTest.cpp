@@ -4,12 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "engine/objects/Button.h"
@@ -22,12 +18,13 @@
 #include "platform/win/Window.h"
 #include "tests/framework/panels/PanelSkin.h"
 #include "tests/framework/panels/SideColumnScene.h"
-#include "tests/support/XServerShot.h"
+#include "tests/support/XTestScreen.h"
 
 namespace {
 
 struct BoxRun {
-    std::string xwd, xdotool, display, file, name;
+    XTestScreen* screen;
+    std::string name;
     std::string failure;
     std::vector<std::string> requests;
 };
@@ -80,8 +77,7 @@ private:
     }
     bool Xdotool(const std::string& args)
     {
-        const std::string command = "DISPLAY=" + g_run->display + " " + g_run->xdotool + " " + args;
-        if (std::system(command.c_str()) != 0) {
+        if (!g_run->screen->Xdotool(args)) {
             g_run->failure = "xdotool " + args + " failed";
             return false;
         }
@@ -92,16 +88,10 @@ private:
         return std::to_string(static_cast<int>(object->GetX())) + " " +
                std::to_string(static_cast<int>(object->GetY()));
     }
-    // The screen shows something else than before at the point.
-    bool Drawn(int x, int y, const std::array<int, 3>& before)
-    {
-        const auto shot = XScreenshot::Take(g_run->xwd, g_run->display, g_run->file);
-        return shot && shot->Rgb(x, y) != before;
-    }
     void Drive()
     {
         Button* take = nullptr;
-        const auto blank = XScreenshot::Take(g_run->xwd, g_run->display, g_run->file);
+        const auto blank = g_run->screen->Shot();
         if (!blank) {
             g_run->failure = "no screenshot";
             return;
@@ -114,8 +104,13 @@ private:
             return;
         }
         const int x = static_cast<int>(take->GetX()), y = static_cast<int>(take->GetY());
-        if (!WaitUntil([&] { return Drawn(x, y, blank->Rgb(x, y)); }, "the safe box on screen"))
+        // The screen shows something else than before at the button.
+        auto drawn = [&](const XScreenshot& shot) { return shot.Rgb(x, y) != blank->Rgb(x, y); };
+        const auto shown = g_run->screen->WaitForShot(drawn, {.pump = true});
+        if (!shown || !drawn(*shown)) {
+            g_run->failure = "the safe box on screen";
             return;
+        }
         if (!Xdotool("mousemove " + At(take) + " click 1") ||
             !WaitUntil([&] { return box->GetTakeDialog() && box->GetTakeDialog()->IsShown(); }, "the take dialog"))
             return;
@@ -144,18 +139,11 @@ class SafeBoxXvfb : public AppFixture {};
 
 TEST_F(SafeBoxXvfb, AClickOpensTheTakeDialogAndTheTypedAmountIsTaken)
 {
-    const std::string xvfb = FindOnPath("Xvfb");
-    BoxRun run{FindOnPath("xwd"), FindOnPath("xdotool"), "", "", m_name, "", {}};
-    if (xvfb.empty() || run.xwd.empty() || run.xdotool.empty())
-        GTEST_SKIP() << "Xvfb, xwd or xdotool is not installed (Debian packages xvfb, x11-apps, xdotool)";
-    XServer server;
-    ASSERT_TRUE(server.Start(xvfb, 640, 480)) << "Xvfb did not start";
-    EnvironmentValue display("DISPLAY", server.Display());
-    EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
-    char folder[] = "/tmp/safe-box-xvfb-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(folder));
-    run.display = server.Display();
-    run.file = std::string(folder) + "/screen.xwd";
+    XTestScreen screen({.pointer = true});
+    if (!screen.Missing().empty())
+        GTEST_SKIP() << screen.Missing();
+    ASSERT_TRUE(screen.Start(640, 480)) << "Xvfb did not start";
+    BoxRun run{&screen, m_name, "", {}};
     g_run = &run;
     X11LeaksIgnored ignoreX11Leaks;
     EXPECT_EQ(0, RunGameApp(&MakeBoxApp));
@@ -163,8 +151,6 @@ TEST_F(SafeBoxXvfb, AClickOpensTheTakeDialogAndTheTypedAmountIsTaken)
     EXPECT_EQ("", run.failure);
     // The balance, the protection query (no password), the take of 750 and the balance again.
     EXPECT_EQ((std::vector<std::string>{"query", "protection", "take:750:0", "query"}), run.requests);
-    unlink(run.file.c_str());
-    rmdir(folder);
 }
 
 } // namespace

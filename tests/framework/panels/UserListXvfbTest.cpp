@@ -5,13 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <array>
-#include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <optional>
 #include <string>
 
 #include "engine/objects/WindowObject.h"
@@ -24,12 +19,13 @@
 #include "platform/win/Window.h"
 #include "tests/framework/app/AppFixture.h"
 #include "tests/framework/panels/PanelSkin.h"
-#include "tests/support/XServerShot.h"
+#include "tests/support/XTestScreen.h"
 
 namespace {
 
 struct ListRun {
-    std::string xwd, xdotool, display, file, name;
+    XTestScreen* screen;
+    std::string name;
     std::string failure;
     std::string clipboard;
 };
@@ -80,39 +76,18 @@ public:
     }
 
 private:
-    // Each channel within 2 of the skin's: the painter's blending may round.
-    static bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b)
-    {
-        for (size_t i = 0; i < a.size(); ++i)
-            if (std::abs(a[i] - b[i]) > 2)
-                return false;
-        return true;
-    }
-    // Pumps and looks at the screen until the pixel shows the colour.
+    // Looks at the screen until the pixel shows the colour, each channel within 2 of the
+    // skin's: the painter's blending may round.
     bool WaitFor(int x, int y, const std::array<int, 3>& rgb, const char* what)
     {
-        std::optional<XScreenshot> shot;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageA(&msg);
-            shot = XScreenshot::Take(g_run->xwd, g_run->display, g_run->file);
-            if (shot && Near(shot->Rgb(x, y), rgb))
-                return true;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        }
-        g_run->failure = what;
-        if (shot) {
-            const auto seen = shot->Rgb(x, y);
-            g_run->failure +=
-                ": saw " + std::to_string(seen[0]) + "," + std::to_string(seen[1]) + "," + std::to_string(seen[2]);
-        }
-        return false;
+        const std::string seen = g_run->screen->WaitForColour(x, y, rgb, 2, {.pump = true});
+        if (!seen.empty())
+            g_run->failure = what + (": " + seen);
+        return seen.empty();
     }
     bool Pointer(const std::string& args)
     {
-        const std::string command = "DISPLAY=" + g_run->display + " " + g_run->xdotool + " " + args;
-        if (std::system(command.c_str()) != 0) {
+        if (!g_run->screen->Xdotool(args)) {
             g_run->failure = "xdotool " + args + " failed";
             return false;
         }
@@ -150,26 +125,17 @@ class UserListXvfb : public AppFixture {};
 
 TEST_F(UserListXvfb, RowsLightUpAndTheMenuCopiesTheName)
 {
-    const std::string xvfb = FindOnPath("Xvfb");
-    ListRun run{FindOnPath("xwd"), FindOnPath("xdotool"), "", "", m_name, "", ""};
-    if (xvfb.empty() || run.xwd.empty() || run.xdotool.empty())
-        GTEST_SKIP() << "Xvfb, xwd or xdotool is not installed (Debian packages xvfb, x11-apps, xdotool)";
-    XServer server;
-    ASSERT_TRUE(server.Start(xvfb, 640, 480)) << "Xvfb did not start";
-    EnvironmentValue display("DISPLAY", server.Display());
-    EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
-    char folder[] = "/tmp/user-list-xvfb-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(folder));
-    run.display = server.Display();
-    run.file = std::string(folder) + "/screen.xwd";
+    XTestScreen screen({.pointer = true});
+    if (!screen.Missing().empty())
+        GTEST_SKIP() << screen.Missing();
+    ASSERT_TRUE(screen.Start(640, 480)) << "Xvfb did not start";
+    ListRun run{&screen, m_name, "", ""};
     g_run = &run;
     X11LeaksIgnored ignoreX11Leaks;
     EXPECT_EQ(0, RunGameApp(&MakeListApp));
     g_run = nullptr;
     EXPECT_EQ("", run.failure);
     EXPECT_EQ("张三", run.clipboard);
-    unlink(run.file.c_str());
-    rmdir(folder);
 }
 
 } // namespace

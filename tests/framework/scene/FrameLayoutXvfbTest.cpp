@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/display/Input.h"
 #include "tests/framework/scene/FrameSceneKit.h"
-#include "tests/support/XServerShot.h"
+#include "tests/support/XTestScreen.h"
 
 namespace {
 
@@ -19,34 +19,13 @@ using Rgb = std::array<int, 3>;
 
 class FrameLayoutXvfb : public AppFixture {
 protected:
-    void SetUp() override
+    // Runs body on the UI thread of a display on the screen, started width x height.
+    static void OnScreen(XTestScreen& screen, int width, int height, const std::function<void()>& body)
     {
-        AppFixture::SetUp();
-        m_xvfb = FindOnPath("Xvfb");
-        m_xwd = FindOnPath("xwd");
-        m_xdotool = FindOnPath("xdotool");
-    }
-
-    // Runs body on the UI thread of a display on a fresh width x height X screen.
-    void OnScreen(int width, int height, const std::function<void()>& body)
-    {
-        XServer server;
-        ASSERT_TRUE(server.Start(m_xvfb, width, height)) << "Xvfb did not start";
-        m_display = server.Display();
-        EnvironmentValue display("DISPLAY", server.Display());
-        EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
+        ASSERT_TRUE(screen.Start(width, height)) << "Xvfb did not start";
         X11LeaksIgnored ignoreX11Leaks;
-        EXPECT_EQ(0, RunEngineUi(body)) << "no display on " << server.Display();
+        EXPECT_EQ(0, RunEngineUi(body)) << "no display on " << screen.Display();
     }
-
-    // One xdotool command line on the test's screen; true when it succeeded.
-    bool Xdotool(const std::string& args) const
-    {
-        const std::string command = "DISPLAY=" + m_display + " " + m_xdotool + " " + args;
-        return std::system(command.c_str()) == 0;
-    }
-
-    std::string m_xvfb, m_xwd, m_xdotool, m_display;
 };
 
 std::string WindowRect(HWND hwnd)
@@ -68,20 +47,10 @@ std::string EventList(const std::vector<DWORD>& events)
 
 int Brightness(const Rgb& c) { return c[0] + c[1] + c[2]; }
 
-bool Near(const Rgb& a, const Rgb& b, int tolerance)
-{
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(a[i] - b[i]) > tolerance)
-            return false;
-    return true;
-}
-
 } // namespace
 
 TEST_F(FrameLayoutXvfb, SideBarAndRestoredWidthsFollowTheWorkArea)
 {
-    if (m_xvfb.empty())
-        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
     const struct {
         int area;
         int sideBar; // while the window covers the work area
@@ -94,8 +63,11 @@ TEST_F(FrameLayoutXvfb, SideBarAndRestoredWidthsFollowTheWorkArea)
         {1280, 282, 1050}, //
         {1600, 282, 1050},
     };
-    for (const auto& c : cases)
-        OnScreen(c.area, 600, [&] {
+    for (const auto& c : cases) {
+        XTestScreen screen({.screenshots = false});
+        if (!screen.Missing().empty())
+            GTEST_SKIP() << screen.Missing();
+        OnScreen(screen, c.area, 600, [&] {
             SkinnedFrame scene;
             EXPECT_EQ(c.sideBar, scene.NormalSideBarWidth()) << c.area;
             EXPECT_EQ(c.sideBar, scene.GetCurrentSideBarWidth()) << c.area;
@@ -104,12 +76,11 @@ TEST_F(FrameLayoutXvfb, SideBarAndRestoredWidthsFollowTheWorkArea)
             scene.SetWorkAreaFlag(FALSE);
             EXPECT_EQ(250, scene.GetSideBarWidth()) << c.area << ", restored";
         });
+    }
 }
 
 TEST_F(FrameLayoutXvfb, SmallScreensStartCollapsedAndWideOnesGetTheWideSideBar)
 {
-    if (m_xvfb.empty())
-        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
     const struct {
         int width;
         int height;
@@ -121,8 +92,11 @@ TEST_F(FrameLayoutXvfb, SmallScreensStartCollapsedAndWideOnesGetTheWideSideBar)
         {800, 600, true, 0, "800,25,1050,596", "4,25,788,596"},
         {1280, 1024, false, 282, "994,25,1276,1020", "4,25,986,1020"},
     };
-    for (const auto& c : cases)
-        OnScreen(c.width, c.height, [&] {
+    for (const auto& c : cases) {
+        XTestScreen screen({.screenshots = false});
+        if (!screen.Missing().empty())
+            GTEST_SKIP() << screen.Missing();
+        OnScreen(screen, c.width, c.height, [&] {
             SceneApp app(m_name.c_str(), true, nullptr);
             ASSERT_TRUE(app.CreateMainFrame());
             ASSERT_TRUE(WaitUntil([&] {
@@ -136,29 +110,29 @@ TEST_F(FrameLayoutXvfb, SmallScreensStartCollapsedAndWideOnesGetTheWideSideBar)
             DestroyWindow(app.Hwnd());
             Pump();
         });
+    }
 }
 
 TEST_F(FrameLayoutXvfb, ScreenshotShowsTheEmptyFrame)
 {
-    if (m_xvfb.empty() || m_xwd.empty())
-        GTEST_SKIP() << "Xvfb or xwd is not installed (Debian packages xvfb, x11-apps)";
-    OnScreen(1024, 768, [&] {
+    XTestScreen screen;
+    if (!screen.Missing().empty())
+        GTEST_SKIP() << screen.Missing();
+    OnScreen(screen, 1024, 768, [&] {
         SceneApp app(m_name.c_str(), true, nullptr);
         ASSERT_TRUE(app.CreateMainFrame());
-        const std::string file = (m_dir / "screen.xwd").string();
-        std::optional<XScreenshot> shot;
         // MainGame is (4, 25, 762, 764): its centre (383, 394) lies under the halo; the same
         // phase of the 64-pixel baize tile shows bare at (831, 394) under the side column.
-        auto framed = [&] {
-            Pump();
-            shot = XScreenshot::Take(m_xwd, m_display, file);
-            return shot && shot->Width() == 1024 && Near(shot->Rgb(2, 400), {0x18, 0x52, 0x34}, 4) &&
-                   shot->Rgb(900, 400) == shot->Rgb(836, 336);
+        auto framed = [](const XScreenshot& shot) {
+            return shot.Width() == 1024 && RgbNear(shot.Rgb(2, 400), {0x18, 0x52, 0x34}, 4) &&
+                   shot.Rgb(900, 400) == shot.Rgb(836, 336);
         };
-        ASSERT_TRUE(WaitUntil(framed)) << "the frame did not show on the X screen";
+        const std::optional<XScreenshot> shot =
+            screen.WaitForShot(framed, {.pump = true, .step = [] { EngineUiClock().Advance(100); }, .seconds = 10});
+        ASSERT_TRUE(shot && framed(*shot)) << "the frame did not show on the X screen";
         const XScreenshot& x = *shot;
         // Borders: the skin's plain green strips at the left and right edges.
-        EXPECT_TRUE(Near(x.Rgb(1021, 300), {0x18, 0x52, 0x34}, 4));
+        EXPECT_TRUE(RgbNear(x.Rgb(1021, 300), {0x18, 0x52, 0x34}, 4));
         // Bottom: a dark green strip along the last six rows.
         const Rgb bottom = x.Rgb(500, 765);
         EXPECT_GT(bottom[1], bottom[0]);
@@ -175,7 +149,7 @@ TEST_F(FrameLayoutXvfb, ScreenshotShowsTheEmptyFrame)
         EXPECT_GT(Brightness(x.Rgb(383, 394)), Brightness(baize) + 30);
         // Corners: the gold studs 14 pixels in from each corner of MainGame.
         for (const auto& [cx, cy] : {std::pair{18, 39}, std::pair{748, 39}, std::pair{18, 750}, std::pair{748, 750}})
-            EXPECT_TRUE(Near(x.Rgb(cx, cy), {0xF2, 0xC1, 0x4E}, 30)) << cx << "," << cy;
+            EXPECT_TRUE(RgbNear(x.Rgb(cx, cy), {0xF2, 0xC1, 0x4E}, 30)) << cx << "," << cy;
         DestroyWindow(app.Hwnd());
         Pump();
     });
@@ -183,9 +157,10 @@ TEST_F(FrameLayoutXvfb, ScreenshotShowsTheEmptyFrame)
 
 TEST_F(FrameLayoutXvfb, TitleBarButtonsAndDragMoveTheRealWindow)
 {
-    if (m_xvfb.empty() || m_xdotool.empty())
-        GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian packages xvfb, xdotool)";
-    OnScreen(1024, 768, [&] {
+    XTestScreen screen({.screenshots = false, .pointer = true});
+    if (!screen.Missing().empty())
+        GTEST_SKIP() << screen.Missing();
+    OnScreen(screen, 1024, 768, [&] {
         SceneApp app(m_name.c_str(), true, nullptr);
         ASSERT_TRUE(app.CreateMainFrame());
         const HWND hwnd = app.Hwnd();
@@ -195,7 +170,7 @@ TEST_F(FrameLayoutXvfb, TitleBarButtonsAndDragMoveTheRealWindow)
         // Input reaches the window once X shows it and the pointer has entered it.
         bool entered = false;
         for (int attempt = 0; attempt < 50 && !entered; ++attempt) {
-            ASSERT_TRUE(Xdotool("mousemove 600 " + std::to_string(300 + attempt % 2)));
+            ASSERT_TRUE(screen.Xdotool("mousemove 600 " + std::to_string(300 + attempt % 2)));
             entered = WaitUntil(
                 [&] {
                     POINT p{};
@@ -206,30 +181,30 @@ TEST_F(FrameLayoutXvfb, TitleBarButtonsAndDragMoveTheRealWindow)
         ASSERT_TRUE(entered) << "the pointer never showed over the window";
         // Each step waits until the window has followed before the next input goes out.
         // The restore button of the maximised window: 800 x 600 at (100, 100).
-        ASSERT_TRUE(Xdotool("mousemove 981 15 click 1"));
+        ASSERT_TRUE(screen.Xdotool("mousemove 981 15 click 1"));
         ASSERT_TRUE(windowIs("100,100,900,700")) << WindowRect(hwnd) << EventList(s.events);
         EXPECT_FALSE(s.IsMaximized());
         // Its maximise button, now 26 + 13 + 4 pixels in from the restored window's right edge.
-        ASSERT_TRUE(Xdotool("mousemove 857 115 click 1"));
+        ASSERT_TRUE(screen.Xdotool("mousemove 857 115 click 1"));
         ASSERT_TRUE(windowIs("0,0,1024,768")) << WindowRect(hwnd);
         EXPECT_TRUE(s.IsMaximized());
 
         // A drag of the maximised title bar restores the window under the cursor: at (520, 20)
         // its left edge is (1024 - 800) x 520 / 1024 = 113, its top (768 - 600) x 20 / 768 = 4.
-        ASSERT_TRUE(Xdotool("mousemove 500 10 mousedown 1"));
+        ASSERT_TRUE(screen.Xdotool("mousemove 500 10 mousedown 1"));
         ASSERT_TRUE(WaitUntil([&] { return s.DragPoint().x == 500 && s.DragPoint().y == 10; }));
-        ASSERT_TRUE(Xdotool("mousemove 520 20"));
+        ASSERT_TRUE(screen.Xdotool("mousemove 520 20"));
         ASSERT_TRUE(windowIs("113,4,913,604")) << WindowRect(hwnd);
         // The drag goes on from the press: the travel since (500, 10) moves it.
-        ASSERT_TRUE(Xdotool("mousemove 620 30"));
+        ASSERT_TRUE(screen.Xdotool("mousemove 620 30"));
         ASSERT_TRUE(windowIs("233,24,1033,624")) << WindowRect(hwnd);
-        ASSERT_TRUE(Xdotool("mouseup 1"));
+        ASSERT_TRUE(screen.Xdotool("mouseup 1"));
         ASSERT_TRUE(WaitUntil([&] { return s.DragPoint().x == -1 && s.DragPoint().y == -1; }));
         EXPECT_EQ(233, s.FitPosition().x);
         EXPECT_EQ(24, s.FitPosition().y);
 
         // The minimise button, left of maximise and close.
-        ASSERT_TRUE(Xdotool("mousemove " + std::to_string(233 + 800 - 26 - 26 - 13 - 4) + " 39 click 1"));
+        ASSERT_TRUE(screen.Xdotool("mousemove " + std::to_string(233 + 800 - 26 - 26 - 13 - 4) + " 39 click 1"));
         EXPECT_TRUE(WaitUntil([&] { return IsIconic(hwnd) != FALSE; }));
         DestroyWindow(hwnd);
         Pump();

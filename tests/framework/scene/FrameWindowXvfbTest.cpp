@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -20,7 +18,7 @@
 #include "platform/win/Window.h"
 #include "tests/framework/app/AppFixture.h"
 #include "tests/framework/scene/RecordingScene.h"
-#include "tests/support/XServerShot.h"
+#include "tests/support/XTestScreen.h"
 
 namespace {
 
@@ -48,7 +46,8 @@ private:
 };
 
 struct ShotRun {
-    std::string xwd, display, file, name;
+    XTestScreen* screen;
+    std::string name;
     std::string failure;
     RECT rect{};
     std::string xwininfo, xprop;
@@ -72,7 +71,7 @@ std::string Output(const std::string& command)
 // The X window that shows the title, or empty (its id as xwininfo writes it).
 std::string XWindowTitled(const std::string& utf8Title)
 {
-    const std::string tree = Output(g_run->xwininfo + " -display " + g_run->display + " -root -tree");
+    const std::string tree = Output(g_run->xwininfo + " -display " + g_run->screen->Display() + " -root -tree");
     const size_t at = tree.find("\"" + utf8Title + "\"");
     if (at == std::string::npos)
         return {};
@@ -84,7 +83,8 @@ std::string XWindowTitled(const std::string& utf8Title)
 // The size of the window's _NET_WM_ICON as xprop draws it ("24 x 24"), or empty.
 std::string XIconSize(const std::string& window)
 {
-    const std::string icon = Output(g_run->xprop + " -display " + g_run->display + " -id " + window + " _NET_WM_ICON");
+    const std::string icon =
+        Output(g_run->xprop + " -display " + g_run->screen->Display() + " -id " + window + " _NET_WM_ICON");
     const size_t at = icon.find("Icon (");
     if (at == std::string::npos)
         return {};
@@ -104,19 +104,14 @@ public:
         if (!CreateMainFrame())
             return FALSE;
         const HWND hwnd = GetMainFrame()->GetSafeHwnd();
-        bool matched = false;
-        for (int attempt = 0; attempt < 100 && !matched; ++attempt) {
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageA(&msg);
-            std::optional<XScreenshot> shot = XScreenshot::Take(g_run->xwd, g_run->display, g_run->file);
+        const std::array<int, 3> scene{0x80, 0x40, 0x20};
+        auto covered = [&](const XScreenshot& shot) {
             GetWindowRect(hwnd, &g_run->rect);
-            const std::array<int, 3> scene{0x80, 0x40, 0x20};
-            matched = shot && IsWindowVisible(hwnd) && shot->Width() == 640 && shot->Height() == 480 &&
-                      shot->Rgb(0, 0) == scene && shot->Rgb(639, 479) == scene && shot->Rgb(320, 240) == scene;
-            if (!matched)
-                MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-        }
+            return IsWindowVisible(hwnd) && shot.Width() == 640 && shot.Height() == 480 && shot.Rgb(0, 0) == scene &&
+                   shot.Rgb(639, 479) == scene && shot.Rgb(320, 240) == scene;
+        };
+        const std::optional<XScreenshot> shot = g_run->screen->WaitForShot(covered, {.pump = true, .seconds = 10});
+        const bool matched = shot && covered(*shot);
         // A new title reaches the X window; the icon is the skin's, set by the main window's making.
         SetWindowTextA(hwnd, "新的标题");
         std::string window;
@@ -130,7 +125,6 @@ public:
         if (!window.empty())
             g_run->icon = XIconSize(window);
         if (!matched) {
-            std::optional<XScreenshot> shot = XScreenshot::Take(g_run->xwd, g_run->display, g_run->file);
             g_run->failure = "the frame window with its scene did not cover the X screen";
             if (shot) {
                 const auto rgb = shot->Rgb(320, 240);
@@ -150,19 +144,13 @@ class FrameWindowXvfb : public AppFixture {};
 
 TEST_F(FrameWindowXvfb, FrameCoversTheWorkArea)
 {
-    const std::string xvfb = FindOnPath("Xvfb");
-    ShotRun run{FindOnPath("xwd"), "", "", m_name, "", {}, FindOnPath("xwininfo"), FindOnPath("xprop"), ""};
-    if (xvfb.empty() || run.xwd.empty() || run.xwininfo.empty() || run.xprop.empty())
-        GTEST_SKIP() << "Xvfb, xwd, xwininfo or xprop is not installed (Debian packages xvfb, x11-apps, "
-                        "x11-utils)";
-    XServer server;
-    ASSERT_TRUE(server.Start(xvfb, 640, 480)) << "Xvfb did not start";
-    EnvironmentValue display("DISPLAY", server.Display());
-    EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
-    char folder[] = "/tmp/frame-window-xvfb-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(folder));
-    run.display = server.Display();
-    run.file = std::string(folder) + "/screen.xwd";
+    XTestScreen screen;
+    if (!screen.Missing().empty())
+        GTEST_SKIP() << screen.Missing();
+    ShotRun run{&screen, m_name, "", {}, FindOnPath("xwininfo"), FindOnPath("xprop"), ""};
+    if (run.xwininfo.empty() || run.xprop.empty())
+        GTEST_SKIP() << "xwininfo or xprop is not installed (Debian package x11-utils)";
+    ASSERT_TRUE(screen.Start(640, 480)) << "Xvfb did not start";
     g_run = &run;
     X11LeaksIgnored ignoreX11Leaks;
     EXPECT_EQ(0, RunGameApp(&MakeShotApp));
@@ -173,8 +161,6 @@ TEST_F(FrameWindowXvfb, FrameCoversTheWorkArea)
     EXPECT_EQ(640, run.rect.right);
     EXPECT_EQ(480, run.rect.bottom);
     EXPECT_EQ("24 x 24", run.icon);
-    unlink(run.file.c_str());
-    rmdir(folder);
 }
 
 } // namespace
@@ -213,19 +199,16 @@ CGameApp* MakeScreenApp() { return new ScreenApp; }
 // screen here, the side bar's width of a new scene.
 TEST_F(FrameWindowXvfb, ScreenWidthDecidesTheSmallScreenAndTheSideBar)
 {
-    const std::string xvfb = FindOnPath("Xvfb");
-    if (xvfb.empty())
-        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
     const struct {
         int width;
         BOOL small;
         int sideBar;
     } cases[] = {{800, TRUE, 250}, {801, FALSE, 250}, {1024, FALSE, 250}, {1152, FALSE, 256}, {1280, FALSE, 282}};
     for (const auto& c : cases) {
-        XServer server;
-        ASSERT_TRUE(server.Start(xvfb, c.width, 600)) << "Xvfb did not start";
-        EnvironmentValue display("DISPLAY", server.Display());
-        EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
+        XTestScreen screen({.screenshots = false});
+        if (!screen.Missing().empty())
+            GTEST_SKIP() << screen.Missing();
+        ASSERT_TRUE(screen.Start(c.width, 600)) << "Xvfb did not start";
         X11LeaksIgnored ignoreX11Leaks;
         g_bSmallScreen = !c.small;
         g_nSideBarWidths[0] = g_nSideBarWidths[1] = 0;
