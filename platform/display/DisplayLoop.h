@@ -9,6 +9,11 @@
 // through the calls of this folder, which post requests to the display thread, and gets its
 // input back as window messages posted to the window's owning thread.
 
+// The exit code of a process whose X server goes away while a display loop runs. Xlib cannot
+// go on without it, so the process ends at once, on whichever thread met the loss, with no
+// static destructor running under a UI thread that still draws.
+constexpr int DISPLAY_LOST_EXIT_CODE = 1;
+
 // Starts SDL's video, runs uiMain(param) on a new thread and serves windows, input and
 // requests on the calling thread until uiMain returns; then closes every window it still
 // shows and stops the video. Returns uiMain's exit code, or -1 when the video could not start

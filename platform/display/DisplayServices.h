@@ -19,3 +19,7 @@ void RemoveWindowObserver();
 // The on-screen MessageBoxA form, installed while the loop runs (MessageBoxForm.cpp).
 void InstallMessageBoxForm();
 void RemoveMessageBoxForm();
+// While the video runs, losing the X server ends the process with DISPLAY_LOST_EXIT_CODE
+// (DisplayLoss.cpp).
+void InstallDisplayLossHandler();
+void RemoveDisplayLossHandler();

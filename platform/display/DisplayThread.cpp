@@ -130,6 +130,7 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
         std::fprintf(stderr, "display: cannot start the video: %s\n", SDL_GetError());
         return -1;
     }
+    InstallDisplayLossHandler();
     Uint32 wakeEventType = SDL_RegisterEvents(1);
     {
         std::lock_guard lock(state.mutex);
@@ -180,5 +181,6 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
     CloseAllWindows();
     ReleaseSystemCursors();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    RemoveDisplayLossHandler();
     return static_cast<int>(code);
 }

@@ -49,6 +49,8 @@ ChildRun::ChildRun(const std::vector<std::string>& args, const Options& options)
     if (options.bInput)
         posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    if (options.bErrorToOutput)
+        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
     pid_t pid = -1;
     if (posix_spawn(&pid, a[0], &actions, nullptr, a.data(), e.data()) != 0)
         pid = -1;

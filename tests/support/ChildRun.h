@@ -14,7 +14,8 @@ public:
         std::vector<std::string> environment;
         // Variables whose names begin with one of these are not passed on.
         std::vector<std::string> dropPrefixes;
-        bool bInput = true; // a pipe to its standard input
+        bool bInput = true;          // a pipe to its standard input
+        bool bErrorToOutput = false; // its standard error read with its output
     };
 
     // args[0]: the program's path.

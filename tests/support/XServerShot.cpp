@@ -62,11 +62,14 @@ bool RgbNear(const std::array<int, 3>& a, const std::array<int, 3>& b, int toler
     return true;
 }
 
-XServer::~XServer()
+XServer::~XServer() { Stop(); }
+
+void XServer::Stop()
 {
     if (m_pid > 0) {
         kill(m_pid, SIGTERM);
         waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
     }
 }
 

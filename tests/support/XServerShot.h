@@ -36,6 +36,8 @@ public:
     // Starts Xvfb with one screen of width x height x 24 and a black root on a display
     // number it picks itself; true once it answers.
     bool Start(const std::string& xvfb, int width, int height);
+    // Ends the server (its clients lose their connection) and waits for it.
+    void Stop();
     // ":<number>".
     const std::string& Display() const { return m_display; }
 
