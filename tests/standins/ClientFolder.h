@@ -6,10 +6,12 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "tests/standins/GameServerRun.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XServerShot.h"
 
@@ -31,6 +33,40 @@ inline std::filesystem::path MakeProgramFolder(const qrwtest::TempFolder& folder
     if (!settings.empty())
         std::ofstream(program / "vkbr.ini") << settings;
     return program / "vkbr";
+}
+
+// A vkbr started without a lobby, on the X display: its system folder, runtime folder and
+// registry store in `folder`; no leak check on X's libraries, which SDL unloads.
+inline qrwtest::ChildRun::Options OfflineClientOptions(const qrwtest::TempFolder& folder, const std::string& display)
+{
+    std::filesystem::create_directories(folder.File("sys"));
+    std::filesystem::create_directories(folder.File("run"));
+    qrwtest::ChildRun::Options options;
+    options.environment = {"DISPLAY=" + display,
+                           "SDL_VIDEODRIVER=x11",
+                           "ASAN_OPTIONS=detect_leaks=0",
+                           "VKBR_SYSTEM_DIR=" + folder.File("sys"),
+                           "XDG_RUNTIME_DIR=" + folder.File("run"),
+                           "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")};
+    options.bInput = false;
+    return options;
+}
+
+// Screenshots of the display into `file` every 100 ms, for at most 30 s and while the client
+// runs, until one shows what `shown` looks for.
+template <class Test>
+bool ShotShowing(const std::string& xwd, const std::string& display, const std::string& file, qrwtest::ChildRun& client,
+                 const Test& shown)
+{
+    for (int waited = 0; waited < 30000; waited += 100) {
+        const std::optional<XScreenshot> shot = XScreenshot::Take(xwd, display, file);
+        if (!shot || client.WaitExit(0) != -1)
+            return false;
+        if (shown(*shot))
+            return true;
+        client.WaitExit(100);
+    }
+    return false;
 }
 
 inline bool Baize(const std::array<int, 3>& rgb) { return rgb[1] > rgb[0] + 20 && rgb[1] > rgb[2] + 20; }

@@ -30,31 +30,18 @@ TEST(DisplayLossEndToEndTest, VkbrEndsCleanlyWhenItsXServerGoesAway)
     // Any existing replay file opens the offline table.
     const std::string replay = folder.File("round.lxrep");
     qrwtest::TempFolder::Write(replay, "");
-    std::filesystem::create_directories(folder.File("sys"));
-    std::filesystem::create_directories(folder.File("run"));
 
     XServer x;
     ASSERT_TRUE(x.Start(xvfb, SCREEN_WIDTH, SCREEN_HEIGHT)) << "Xvfb did not start";
-    qrwtest::ChildRun::Options options;
-    options.environment = {"DISPLAY=" + x.Display(),
-                           "SDL_VIDEODRIVER=x11",
-                           "ASAN_OPTIONS=detect_leaks=0",
-                           "VKBR_SYSTEM_DIR=" + folder.File("sys"),
-                           "XDG_RUNTIME_DIR=" + folder.File("run"),
-                           "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")};
-    options.bInput = false;
+    qrwtest::ChildRun::Options options = e2etest::OfflineClientOptions(folder, x.Display());
     options.bErrorToOutput = true;
     qrwtest::ChildRun vkbr({e2etest::MakeProgramFolder(folder).string(), replay}, options);
 
     // The table up, the engine drawing its frames.
-    bool shown = false;
-    const std::string shotFile = folder.File("screen.xwd");
-    for (int waited = 0; !shown && waited < 30000 && vkbr.WaitExit(0) == -1; waited += 100) {
-        const std::optional<XScreenshot> shot = XScreenshot::Take(xwd, x.Display(), shotFile);
-        shown = shot && e2etest::FullScreenTable(*shot, SCREEN_WIDTH, SCREEN_HEIGHT);
-        if (!shown)
-            vkbr.WaitExit(100);
-    }
+    const bool shown =
+        e2etest::ShotShowing(xwd, x.Display(), folder.File("screen.xwd"), vkbr, [](const XScreenshot& shot) {
+            return e2etest::FullScreenTable(shot, SCREEN_WIDTH, SCREEN_HEIGHT);
+        });
     ASSERT_TRUE(shown) << "no full-screen table\n" << vkbr.All();
 
     x.Stop();

@@ -149,30 +149,10 @@ TEST_F(ReplayEndToEndTest, VkbrPlaysAReplayFileToItsEndWithoutHallServerOrConnec
     XServer x;
     ASSERT_TRUE(x.Start(xvfb, SCREEN_WIDTH, SCREEN_HEIGHT)) << "Xvfb did not start";
     const fs::path program = e2etest::MakeProgramFolder(folder, "player");
-    fs::create_directories(folder.File("sys"));
-    qrwtest::ChildRun::Options options;
-    options.environment = {"DISPLAY=" + x.Display(),
-                           "SDL_VIDEODRIVER=x11",
-                           "ASAN_OPTIONS=detect_leaks=0",
-                           "VKBR_SYSTEM_DIR=" + folder.File("sys"),
-                           "XDG_RUNTIME_DIR=" + m_temp->Path(),
-                           "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")};
-    options.bInput = false;
-    qrwtest::ChildRun vkbr({program.string(), replay.string()}, options);
-
-    // Polls the screen until a screenshot shows what `shown` looks for, for at most 30 s and
-    // while vkbr runs.
+    qrwtest::ChildRun vkbr({program.string(), replay.string()}, e2etest::OfflineClientOptions(folder, x.Display()));
     const std::string shotFile = folder.File("screen.xwd");
     const auto ShotShowing = [&](const auto& shown) {
-        for (int waited = 0; waited < 30000; waited += 100) {
-            const std::optional<XScreenshot> shot = XScreenshot::Take(xwd, x.Display(), shotFile);
-            if (!shot || vkbr.WaitExit(0) != -1)
-                return false;
-            if (shown(*shot))
-                return true;
-            vkbr.WaitExit(100);
-        }
-        return false;
+        return e2etest::ShotShowing(xwd, x.Display(), shotFile, vkbr, shown);
     };
     const auto Click = [&](int nX, int nY) {
         ASSERT_EQ(std::system(("DISPLAY=" + x.Display() + " " + xdotool + " mousemove " + std::to_string(nX) + " " +
