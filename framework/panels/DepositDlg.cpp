@@ -21,7 +21,6 @@ constexpr int BOX_WIDTH = 100;
 constexpr int BOX_MAX_DIGITS = 8;
 constexpr int NAME_FONT = 20;
 constexpr int NAME_WEIGHT = 800;
-constexpr COLORREF LINE_COLOUR = 0x64A08C;
 constexpr int RECENT_TEXT_SIZE = 1024;
 constexpr int RECENT_FIELDS_MAX = 100;
 
@@ -55,17 +54,10 @@ void CDepositDlg::CreateClient() { m_pCanvas = safebox::CreateMarginCanvas(*this
 
 void CDepositDlg::DrawClient()
 {
-    if (!m_pCanvas)
-        return;
-    const int W = static_cast<int>(m_pCanvas->GetWidth());
-    const int H = static_cast<int>(m_pCanvas->GetHeight());
-    m_pCanvas->Clear();
-    safebox::SetTextFont(m_pCanvas, safebox::TEXT_FONT, 400, 0);
-    DrawTexts(m_pCanvas, W, H);
-    m_pCanvas->SetColor(LINE_COLOUR, 1.0);
-    const int y = 2 * H / 3 + 15;
-    m_pCanvas->DrawLine(0, y, W, y);
-    m_pCanvas->Refresh();
+    safebox::DrawRuledClient(m_pCanvas, [this](int W, int H) {
+        DrawTexts(m_pCanvas, W, H);
+        return 2 * H / 3 + 15;
+    });
 }
 
 void CDepositDlg::DrawName(CanvasObject* pCanvas, int x, int y)

@@ -50,6 +50,20 @@ void DrawTitle(CanvasObject* pTitle, const std::string& title)
     pTitle->DrawText(TITLE_X, TITLE_Y, title.c_str());
 }
 
+void DrawRuledClient(CanvasObject* pCanvas, const std::function<int(int nWidth, int nHeight)>& drawTexts)
+{
+    if (!pCanvas)
+        return;
+    const int W = static_cast<int>(pCanvas->GetWidth());
+    const int H = static_cast<int>(pCanvas->GetHeight());
+    pCanvas->Clear();
+    SetTextFont(pCanvas, TEXT_FONT, 400, 0);
+    const int y = drawTexts(W, H);
+    pCanvas->SetColor(RULE_COLOUR, 1.0);
+    pCanvas->DrawLine(0, y, W, y);
+    pCanvas->Refresh();
+}
+
 CanvasObject* CreateMarginCanvas(DialogObject& dialog)
 {
     RECT client{};

@@ -2,6 +2,7 @@
 // The steps the safe-box dialogs share: their frame and title, their buttons, their message
 // boxes and their place on the view. UI thread only.
 
+#include <functional>
 #include <string>
 
 #include "engine/objects/DialogObject.h"
@@ -17,6 +18,8 @@ constexpr double PART_DEPTH = 0.02;
 constexpr COLORREF KEY_COLOR = 0xFF00FF;
 constexpr COLORREF CAPTION_COLOR = 0x2E23;
 constexpr int TEXT_FONT = 12;
+// The rule under the deposit dialogs' texts.
+constexpr COLORREF RULE_COLOUR = 0x64A08C;
 // The protection query's answer for a user without a password.
 constexpr DWORD CODE_NO_PROTECTION = 60000;
 
@@ -33,6 +36,9 @@ void DrawTitle(CanvasObject* pTitle, const std::string& title);
 CanvasObject* CreateMarginCanvas(DialogObject& dialog);
 // The "宋体" font at a size and weight, black, with the given gaps.
 void SetTextFont(CanvasObject* pCanvas, int nSize, int nWeight, int nGap);
+// The deposit dialogs' client canvas drawn anew: the texts (in the text font) that drawTexts
+// writes for the canvas size, then the rule across the canvas at the height it returns.
+void DrawRuledClient(CanvasObject* pCanvas, const std::function<int(int nWidth, int nHeight)>& drawTexts);
 
 // A button of frame 0 of the image, sending {dialog, event, param} when clicked, with the
 // button sounds, 0.02 above the dialog, centred at (x, y) and linked to the parent; the

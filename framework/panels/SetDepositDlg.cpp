@@ -14,7 +14,6 @@ namespace {
 
 constexpr int CLIENT_WIDTH = 260;
 constexpr int CLIENT_HEIGHT = 270;
-constexpr COLORREF LINE_COLOUR = 0x64A08C;
 constexpr int ROW_FIRST_Y = 40;
 constexpr int ROW_PITCH = 25;
 constexpr int NUMBER_X = 40;
@@ -51,17 +50,10 @@ void CSetDepositDlg::CreateClient() { m_pCanvas = safebox::CreateMarginCanvas(*t
 
 void CSetDepositDlg::DrawClient()
 {
-    if (!m_pCanvas)
-        return;
-    const int W = static_cast<int>(m_pCanvas->GetWidth());
-    const int H = static_cast<int>(m_pCanvas->GetHeight());
-    m_pCanvas->Clear();
-    safebox::SetTextFont(m_pCanvas, safebox::TEXT_FONT, 400, 0);
-    m_pCanvas->DrawText(0, 0, "你可以直接把游戏当前银子设置为下面六个设定值中的一个。");
-    m_pCanvas->SetColor(LINE_COLOUR, 1.0);
-    const int y = static_cast<int>(H * 5 / 6.0 + 5);
-    m_pCanvas->DrawLine(0, y, W, y);
-    m_pCanvas->Refresh();
+    safebox::DrawRuledClient(m_pCanvas, [this](int, int H) {
+        m_pCanvas->DrawText(0, 0, "你可以直接把游戏当前银子设置为下面六个设定值中的一个。");
+        return static_cast<int>(H * 5 / 6.0 + 5);
+    });
 }
 
 void CSetDepositDlg::CreateInputs()
