@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -17,7 +16,6 @@
 #include "framework/replay/LayoutRecorder.h"
 #include "framework/replay/ReplayRecords.h"
 #include "platform/win/CommandLine.h"
-#include "platform/win/Profile.h"
 #include "rules/TableInfo.h"
 #include "tests/cardtable/game/TableTestKit.h"
 #include "tests/support/DealRecord.h"
@@ -27,17 +25,7 @@ namespace {
 using tabletest::TableApp;
 using tabletest::TableFixture;
 
-class TableReplayTest : public TableFixture {
-protected:
-    // A hall folder for the recorder's replay files.
-    void InstallHall()
-    {
-        const std::filesystem::path hall = m_dir / "hall";
-        std::filesystem::create_directories(hall);
-        WritePrivateProfileStringA("SYSTEM", "ExePath", (hall / "ZeveZiva.exe").c_str(),
-                                   (m_dir / "system" / "wzhd.ini").c_str());
-    }
-};
+class TableReplayTest : public TableFixture {};
 
 void SeatEveryone(TableApp& app)
 {
@@ -88,7 +76,8 @@ TEST_F(TableReplayTest, TheReplayBoardLiesInsideTheTableOffEveryPlateAndTheStart
 
 TEST_F(TableReplayTest, TheCommandLinesReplayWaitsAfterItsFirstEventUntilPlayed)
 {
-    InstallHall();
+    // A hall folder for the recorder's replay files.
+    InstallHall("hall");
     std::string strFile;
     WithTable([&](TableApp& app, CVkBrGameView& view) {
         SeatEveryone(app);

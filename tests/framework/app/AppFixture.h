@@ -15,6 +15,7 @@
 #include "platform/win/CommandLine.h"
 #include "platform/win/Gbk.h"
 #include "platform/win/Path.h"
+#include "platform/win/Profile.h"
 #include "platform/win/Registry.h"
 #include "tests/support/TempFolder.h"
 
@@ -77,6 +78,17 @@ protected:
         return gbk;
     }
 
+    // A hall program in the folder of that name (u8 for a GBK name), where the system folder's
+    // wzhd.ini says the hall is; the hall folder (GBK, with its trailing '\').
+    std::string InstallHall(const std::filesystem::path& folder)
+    {
+        m_hall = m_dir / folder;
+        std::filesystem::create_directories(m_hall);
+        const std::string exe = GbkPath(m_hall / "ZeveZiva.exe");
+        WritePrivateProfileStringA("SYSTEM", "ExePath", exe.c_str(), GbkPath(m_dir / "system" / "wzhd.ini").c_str());
+        return exe.substr(0, exe.size() - std::string("ZeveZiva.exe").size());
+    }
+
     TestGameApp& MakeApp(LPCSTR lpszCommandLine = nullptr)
     {
         if (lpszCommandLine)
@@ -88,5 +100,7 @@ protected:
     std::string m_name;
     std::unique_ptr<qrwtest::TempFolder> m_temp;
     std::filesystem::path m_dir;
+    // Where InstallHall put the hall.
+    std::filesystem::path m_hall;
     std::unique_ptr<TestGameApp> m_app;
 };

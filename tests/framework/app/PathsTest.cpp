@@ -6,25 +6,15 @@
 
 namespace {
 
-class PathsTest : public AppFixture {
-protected:
-    // The hall program lives in a folder with a GBK name.
-    std::string InstallHall()
-    {
-        const std::filesystem::path hall = m_dir / u8"游戏大厅";
-        std::filesystem::create_directories(hall);
-        const std::string exe = GbkPath(hall / "ZeveZiva.exe");
-        WritePrivateProfileStringA("SYSTEM", "ExePath", exe.c_str(), GbkPath(m_dir / "system" / "wzhd.ini").c_str());
-        EXPECT_NE(exe.find("游戏大厅"), std::string::npos);
-        return exe.substr(0, exe.size() - std::string("ZeveZiva.exe").size());
-    }
-};
+class PathsTest : public AppFixture {};
 
 } // namespace
 
 TEST_F(PathsTest, HallPathsAreBuiltFromTheHallFolder)
 {
-    const std::string hallDir = InstallHall();
+    // The hall program lives in a folder with a GBK name.
+    const std::string hallDir = InstallHall(u8"游戏大厅");
+    EXPECT_NE(hallDir.find("游戏大厅"), std::string::npos);
     TestGameApp& app = MakeApp("22378|h|7|0|0|1001|12|2|0");
     ASSERT_TRUE(app.ParseHallCommandLine());
     EXPECT_EQ(app.GetHallIniPath(), hallDir + "ZeveZiva.ini");

@@ -56,7 +56,20 @@ public:
     ColumnFrame* scene = nullptr;
 };
 
-class ColumnInFrameTest : public AppFixture {};
+class ColumnInFrameTest : public AppFixture {
+protected:
+    // The hall's command line and a start-up block of table 12 with 甲 in chair 0 and 乙 in chair 2.
+    static void StartAtTable(ColumnApp& app)
+    {
+        SetCommandLineA(kLine);
+        EXPECT_TRUE(app.ParseHallCommandLine());
+        StartupBlockBuilder b;
+        b.table.nTableNO = 12;
+        b.players = {MakePlayer(1000, 0, "甲"), MakePlayer(1001, 2, "乙")};
+        const auto block = b.Build();
+        EXPECT_TRUE(app.ImportStartupBlock(block.data(), static_cast<int>(block.size())));
+    }
+};
 
 } // namespace
 
@@ -65,13 +78,7 @@ TEST_F(ColumnInFrameTest, TheColumnFillsItsRectangleAndHearsTheScene)
     const std::string name = m_name;
     EXPECT_EQ(0, RunEngineUi([&] {
                   ColumnApp app(name.c_str(), 22378, 1, 2);
-                  SetCommandLineA(kLine);
-                  EXPECT_TRUE(app.ParseHallCommandLine());
-                  StartupBlockBuilder b;
-                  b.table.nTableNO = 12;
-                  b.players = {MakePlayer(1000, 0, "甲"), MakePlayer(1001, 2, "乙")};
-                  const auto block = b.Build();
-                  EXPECT_TRUE(app.ImportStartupBlock(block.data(), static_cast<int>(block.size())));
+                  StartAtTable(app);
                   ASSERT_TRUE(app.CreateMainFrame());
                   ASSERT_NE(nullptr, app.scene);
                   Pump();
@@ -112,13 +119,7 @@ TEST_F(ColumnInFrameTest, TheAdvertPageStaysHiddenWhileTheSceneLaysOutAndLoadsAf
     const std::string name = m_name;
     EXPECT_EQ(0, RunEngineUi([&] {
                   ColumnApp app(name.c_str(), 22378, 1, 2);
-                  SetCommandLineA(kLine);
-                  EXPECT_TRUE(app.ParseHallCommandLine());
-                  StartupBlockBuilder b;
-                  b.table.nTableNO = 12;
-                  b.players = {MakePlayer(1000, 0, "甲"), MakePlayer(1001, 2, "乙")};
-                  const auto block = b.Build();
-                  EXPECT_TRUE(app.ImportStartupBlock(block.data(), static_cast<int>(block.size())));
+                  StartAtTable(app);
                   app.SetReplayMode(TRUE);
                   ASSERT_TRUE(app.CreateMainFrame());
                   Pump();

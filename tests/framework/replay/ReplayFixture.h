@@ -63,24 +63,13 @@ constexpr const char* REPLAY_TEST_CODE_NAME = "rptest";
 
 class ReplayFixture : public AppFixture {
 protected:
-    // The hall folder (GBK, with its trailing '\').
-    std::string InstallHall()
-    {
-        const std::filesystem::path hall = m_dir / u8"大厅";
-        std::filesystem::create_directories(hall);
-        const std::string exe = GbkPath(hall / "ZeveZiva.exe");
-        WritePrivateProfileStringA("SYSTEM", "ExePath", exe.c_str(), GbkPath(m_dir / "system" / "wzhd.ini").c_str());
-        m_hall = hall;
-        return exe.substr(0, exe.size() - std::string("ZeveZiva.exe").size());
-    }
-
     // Runs body on the engine's UI thread with the application (of the code name and version)
     // and its frame window; the recording scene is the root.
     void Run(const std::function<void(ReplayApp&, RecordingScene&, ObjectModule&)>& body,
              LPCSTR lpszCommandLine = "22378|h|7|0|0|1001|12|2|0|0|Title", LPCSTR lpszCodeName = REPLAY_TEST_CODE_NAME,
              int nMinorVersion = 2)
     {
-        InstallHall();
+        InstallHall(u8"大厅");
         SetCommandLineA(lpszCommandLine);
         EXPECT_EQ(0, RunEngineUi([&] {
                       ReplayApp app(lpszCodeName, 22378, 1, nMinorVersion);
@@ -123,6 +112,4 @@ protected:
         MapPath(gbk.c_str(), posix);
         return posix;
     }
-
-    std::filesystem::path m_hall;
 };
