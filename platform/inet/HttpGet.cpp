@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -28,6 +29,13 @@ size_t Write(char* data, size_t size, size_t count, void* user)
     return n;
 }
 
+// Called by libcurl at least once a second, also while nothing arrives.
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* cancel = static_cast<const std::atomic<bool>*>(user);
+    return cancel != nullptr && cancel->load() ? 1 : 0;
+}
+
 bool HasUserPart(const std::string& url)
 {
     CURLU* parsed = curl_url();
@@ -44,7 +52,7 @@ bool HasUserPart(const std::string& url)
 } // namespace
 
 bool InetHttpGet(const std::string& url, size_t cap, std::vector<unsigned char>* bytes, long* status,
-                 std::string* location)
+                 std::string* location, const std::atomic<bool>* cancel, long totalMs)
 {
     bytes->clear();
     *status = 0;
@@ -67,6 +75,12 @@ bool InetHttpGet(const std::string& url, size_t cap, std::vector<unsigned char>*
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap));
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::max(totalMs, 1L));
+        if (cancel != nullptr) {
+            curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+            curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
+            curl_easy_setopt(curl, CURLOPT_XFERINFODATA, cancel);
+        }
         ok = curl_easy_perform(curl) == CURLE_OK;
         if (ok) {
             curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, status);

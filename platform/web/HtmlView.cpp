@@ -9,12 +9,14 @@
 #include "platform/inet/HttpGet.h"
 #include "platform/web/PageContainer.h"
 #include "platform/web/PageFetch.h"
+#include "platform/web/PageLimits.h"
 #include "platform/web/PageStyle.h"
 #include "platform/win/Gbk.h"
 
 namespace {
 
 constexpr int kMaxRedirects = 10;
+constexpr int kMaxClickedLinks = 4;
 
 bool StartsWithNoCase(const std::string& s, const char* prefix)
 {
@@ -147,9 +149,11 @@ void CHtmlView::Show(const std::string& utf8Html, const std::string& utf8Url)
     m_strLocationUtf8 = utf8Url;
     m_strLocation = GbkOf(utf8Url);
     m_pDocument.reset();
-    m_pContainer->ForgetImages();
+    m_pContainer->StartPage(nullptr);
     m_pContainer->SetBaseUrl(utf8Url);
-    m_pDocument = litehtml::document::createFromUTF8(utf8Html.c_str(), m_pContainer.get(), m_pContext.get());
+    // Markup too large or too deep for the layout engine shows the error page instead.
+    const std::string& html = web::PageWithinLimits(utf8Html) ? utf8Html : ErrorPage(0);
+    m_pDocument = litehtml::document::createFromUTF8(html.c_str(), m_pContainer.get(), m_pContext.get());
     Layout();
     OnDocumentComplete(m_strLocation.c_str());
 }
@@ -261,8 +265,14 @@ int CHtmlView::ClickLinkByText(LPCSTR lpszText)
     std::vector<std::string> targets;
     for (const litehtml::element::ptr& link : links) {
         std::string gbk;
-        if (Utf8ToGbk(VisibleText(link), gbk) && gbk == lpszText)
-            targets.push_back(m_pContainer->Resolve(link->get_attr("href")));
+        if (!Utf8ToGbk(VisibleText(link), gbk) || gbk != lpszText)
+            continue;
+        // The page does not decide how many pages (or link openers) one click starts.
+        std::string url = m_pContainer->Resolve(link->get_attr("href"));
+        if (std::find(targets.begin(), targets.end(), url) == targets.end())
+            targets.push_back(std::move(url));
+        if (targets.size() == static_cast<size_t>(kMaxClickedLinks))
+            break;
     }
     for (const std::string& url : targets)
         Go(url, 0, nullptr, true);

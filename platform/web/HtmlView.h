@@ -58,8 +58,9 @@ public:
     // The CSS cursor over the point last moved to ("pointer" over a link, "auto" elsewhere).
     std::string GetCursorName() const;
 
-    // Clicks every link (a or area with href) whose text, converted to GBK, equals the
-    // given GBK text byte for byte, in document order; the number clicked.
+    // Clicks the links (a or area with href) whose text, converted to GBK, equals the
+    // given GBK text byte for byte, in document order: each address once, and the first
+    // four addresses at most; the number clicked.
     int ClickLinkByText(LPCSTR lpszText);
 
 protected:

@@ -73,6 +73,14 @@ PageContainer::PageContainer(LinkHandler onLink) : m_onLink(std::move(onLink)), 
 
 PageContainer::~PageContainer() { DeleteDC(m_measure); }
 
+void PageContainer::StartPage(const std::atomic<bool>* cancel)
+{
+    m_images.clear();
+    m_imageBytes = 0;
+    m_styles.clear();
+    m_cancel = cancel;
+}
+
 void PageContainer::SetTarget(HDC hdc, uint32_t* pixels, int width, int height)
 {
     m_target = hdc;
@@ -190,6 +198,23 @@ void PageContainer::draw_list_marker(litehtml::uint_ptr, const litehtml::list_ma
     m_canvas.Fill(RectOf(marker.pos), c.red, c.green, c.blue, c.alpha);
 }
 
+// Decodes only what the page's pixel budget still holds, told by the header first.
+void PageContainer::Fetch(const std::string& url, PageBitmap* bitmap)
+{
+    std::vector<unsigned char> bytes;
+    uint32_t width = 0, height = 0;
+    if (!FetchResource(url, IMAGE_CAP, &bytes, m_cancel) ||
+        !PageImageSize(bytes.data(), bytes.size(), &width, &height) ||
+        uint64_t(width) * height * 4 > PAGE_MAX_IMAGE_BYTES - m_imageBytes)
+        return;
+    if (!DecodePageImage(bytes.data(), bytes.size(), bitmap) ||
+        bitmap->bgra.size() > PAGE_MAX_IMAGE_BYTES - m_imageBytes) {
+        *bitmap = PageBitmap();
+        return;
+    }
+    m_imageBytes += bitmap->bgra.size();
+}
+
 const PageBitmap* PageContainer::Image(const std::string& src, const std::string& base)
 {
     std::string url = src;
@@ -200,9 +225,8 @@ const PageBitmap* PageContainer::Image(const std::string& src, const std::string
     auto found = m_images.find(url);
     if (found == m_images.end()) {
         PageBitmap bitmap;
-        std::vector<unsigned char> bytes;
-        if (FetchResource(url, IMAGE_CAP, &bytes))
-            DecodePageImage(bytes.data(), bytes.size(), &bitmap);
+        if (m_images.size() < static_cast<size_t>(PAGE_MAX_IMAGES))
+            Fetch(url, &bitmap);
         found = m_images.emplace(url, std::move(bitmap)).first;
     }
     return found->second.width > 0 ? &found->second : nullptr;
@@ -299,8 +323,12 @@ void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring&
 {
     const std::string full =
         baseurl.empty() ? Resolve(url) : litehtml::resolve(litehtml::url(baseurl), litehtml::url(url)).string();
+    // Each sheet once per page, and only so many: a sheet that imports itself, or a chain
+    // of them, ends here.
+    if (m_styles.size() >= static_cast<size_t>(PAGE_MAX_STYLES) || !m_styles.insert(full).second)
+        return;
     std::vector<unsigned char> bytes;
-    if (FetchResource(full, STYLE_CAP, &bytes)) {
+    if (FetchResource(full, STYLE_CAP, &bytes, m_cancel)) {
         text = PageTextToUtf8(bytes);
         baseurl = full;
     }

@@ -5,9 +5,11 @@
 
 #include <litehtml/litehtml.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/gdi/Gdi.h"
@@ -31,8 +33,9 @@ public:
     // The address resolved against the base (UTF-8).
     std::string Resolve(const std::string& url) const;
     const std::string& Cursor() const { return m_cursor; }
-    // Drops the images of the previous page.
-    void ForgetImages() { m_images.clear(); }
+    // Drops the images and style sheets of the previous page and starts the next page's
+    // budget; fetches end early once *cancel (may be null) turns true.
+    void StartPage(const std::atomic<bool>* cancel);
 
     litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight, litehtml::font_style italic,
                                    unsigned int decoration, litehtml::font_metrics* fm) override;
@@ -68,6 +71,7 @@ public:
 
 private:
     const PageBitmap* Image(const std::string& src, const std::string& base);
+    void Fetch(const std::string& url, PageBitmap* bitmap);
 
     LinkHandler m_onLink;
     HDC m_measure = nullptr; // a DC of its own for text extents
@@ -77,8 +81,11 @@ private:
     int m_height = 0;
     std::string m_baseUrl;
     std::string m_cursor;
-    // Keyed by resolved address; a failed image is kept empty so it is fetched once.
+    // Keyed by resolved address; a failed or refused image is kept empty so it is fetched once.
     std::map<std::string, PageBitmap> m_images;
+    size_t m_imageBytes = 0;
+    std::set<std::string> m_styles; // addresses of the style sheets asked for
+    const std::atomic<bool>* m_cancel = nullptr;
 };
 
 } // namespace web

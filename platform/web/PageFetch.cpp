@@ -43,13 +43,14 @@ bool ValidUtf8(const std::string& text)
 
 } // namespace
 
-bool FetchResource(const std::string& url, size_t cap, std::vector<unsigned char>* bytes)
+bool FetchResource(const std::string& url, size_t cap, std::vector<unsigned char>* bytes,
+                   const std::atomic<bool>* cancel)
 {
     std::string next = url;
     for (int hop = 0; hop <= kMaxHops; ++hop) {
         long status = 0;
         std::string location;
-        if (!InetHttpGet(next, cap, bytes, &status, &location))
+        if (!InetHttpGet(next, cap, bytes, &status, &location, cancel))
             return false;
         if (status >= 200 && status < 300)
             return true;

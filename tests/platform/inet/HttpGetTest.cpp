@@ -8,10 +8,22 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
+#include <thread>
+
 #include "platform/inet/HttpGet.h"
+#include "tests/support/StallServer.h"
 #include "tests/support/WebServer.h"
 
 namespace {
+
+long NowMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
 
 class HttpGetTest : public ::testing::Test {
 protected:
@@ -87,6 +99,36 @@ TEST_F(HttpGetTest, RefusedAndFailedFetches)
     long status = 0;
     EXPECT_TRUE(InetHttpGet(m_server->Url("/data.bin"), 512, &bytes, &status));
     EXPECT_EQ(bytes.size(), 512u);
+}
+
+// A server that never finishes its answer holds a fetch no longer than its total time,
+// and a cancel ends it within about a second, silent or trickling.
+TEST(HttpGetStallTest, TotalTimeAndCancelEndEveryFetch)
+{
+    for (StallServer::Mode mode : {StallServer::Mode::Silent, StallServer::Mode::Trickle}) {
+        StallServer server(mode);
+        ASSERT_NE(server.Port(), 0);
+        std::vector<unsigned char> bytes;
+        long status = 0;
+        long start = NowMs();
+        EXPECT_FALSE(InetHttpGet(server.Url("/"), 1 << 20, &bytes, &status, nullptr, nullptr, 1500));
+        long took = NowMs() - start;
+        EXPECT_GE(took, 1400);
+        EXPECT_LT(took, 5000);
+        EXPECT_TRUE(bytes.empty());
+
+        std::atomic<bool> cancel{false};
+        std::thread canceller([&cancel, &server] {
+            while (server.Accepted() < 2)
+                std::this_thread::yield();
+            cancel = true;
+        });
+        start = NowMs();
+        EXPECT_FALSE(InetHttpGet(server.Url("/"), 1 << 20, &bytes, &status, nullptr, &cancel));
+        took = NowMs() - start;
+        canceller.join();
+        EXPECT_LT(took, 3000) << "well before the default total time";
+    }
 }
 
 } // namespace

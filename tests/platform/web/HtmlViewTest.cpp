@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+#include <zlib.h>
+
 #include "platform/web/HtmlView.h"
+#include "platform/web/PageLimits.h"
 #include "tests/support/WebServer.h"
 
 namespace {
@@ -251,6 +255,180 @@ TEST_F(HtmlViewTest, LinkedStyleSheetsApply)
     m_view.Navigate2(m_server->Url("/styled.html").c_str());
     EXPECT_EQ(Pixel(10, 10), 0xFF00FFu);
     EXPECT_EQ(Pixel(35, 10), 0xFFFFFFu);
+}
+
+// Style sheets that import themselves or each other end: each address is fetched once, and
+// a chain stops after the page's few sheets.
+TEST_F(HtmlViewTest, StyleImportsEndOnCyclesAndChains)
+{
+    Write("self.css", "@import url(self.css);\n@import url(other.css);\n#a { width:20px; height:20px; "
+                      "background-color:#ff0000; }");
+    Write("other.css", "@import url(self.css);\n#b { width:20px; height:20px; background-color:#00ff00; }");
+    Write("cycle.html", "<html><head><link rel=\"stylesheet\" href=\"self.css\"></head><body style=\"margin:0\">"
+                        "<div id=\"a\"></div><div id=\"b\"></div></body></html>");
+    m_view.Navigate2(m_server->Url("/cycle.html").c_str());
+    EXPECT_EQ(Pixel(5, 5), 0xFF0000u);
+    EXPECT_EQ(Pixel(5, 25), 0x00FF00u);
+
+    // chain0.css imports chain1.css and so on, 40 deep; each paints its own row.
+    std::string body;
+    for (int i = 0; i < 40; ++i) {
+        Write("chain" + std::to_string(i) + ".css", "@import url(chain" + std::to_string(i + 1) + ".css);\n#c" +
+                                                        std::to_string(i) +
+                                                        " { height:2px; background-color:#0000ff; }");
+        body += "<div id=\"c" + std::to_string(i) + "\" style=\"height:2px\"></div>";
+    }
+    Write("chain.html", "<html><head><link rel=\"stylesheet\" href=\"chain0.css\"></head><body style=\"margin:0\">" +
+                            body + "</body></html>");
+    m_view.Navigate2(m_server->Url("/chain.html").c_str());
+    EXPECT_EQ(Pixel(5, 1), 0x0000FFu) << "the first sheet applies";
+    EXPECT_EQ(Pixel(5, 79), 0xFFFFFFu) << "the fortieth is never fetched";
+}
+
+long ResidentMb()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
+
+// A PNG of the given size, all black: a few kilobytes of file for many megabytes of pixels.
+std::string BlackPng(uint32_t width, uint32_t height)
+{
+    const auto be32 = [](std::string& out, uint32_t v) {
+        for (int i = 3; i >= 0; --i)
+            out += static_cast<char>(v >> (8 * i) & 0xFF);
+    };
+    const auto chunk = [&be32](std::string& out, const char* type, const std::string& data) {
+        be32(out, static_cast<uint32_t>(data.size()));
+        const std::string body = std::string(type, 4) + data;
+        out += body;
+        be32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
+    };
+    std::string ihdr;
+    be32(ihdr, width);
+    be32(ihdr, height);
+    ihdr += std::string("\x08\x02\x00\x00\x00", 5);
+    const std::vector<unsigned char> raw(static_cast<size_t>(height) * (1 + width * 3), 0);
+    uLongf packedSize = compressBound(raw.size());
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, raw.data(), raw.size(), 9);
+    packed.resize(packedSize);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    chunk(png, "IHDR", ihdr);
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", "");
+    return png;
+}
+
+// 120 images of 4096 x 4096 pixels: none is decoded past the page's pixel budget (32 MB),
+// and only the page's first 64 image addresses are fetched at all.
+TEST_F(HtmlViewTest, HugeImagesStayWithinThePagesBudget)
+{
+    Write("big.png", BlackPng(4096, 4096));
+    Write("small.png", BlackPng(8, 8));
+    std::string html = "<html><body style=\"margin:0\"><img src=\"small.png\" style=\"display:block\">";
+    for (int i = 0; i < 120; ++i)
+        html += "<img src=\"big.png?" + std::to_string(i) + "\">";
+    Write("images.html", html + "</body></html>");
+    const long before = ResidentMb();
+    m_view.Navigate2(m_server->Url("/images.html").c_str());
+    EXPECT_EQ(Pixel(4, 4), 0x000000u) << "the small image is drawn";
+    EXPECT_EQ(Pixel(4, 12), 0xFFFFFFu);
+    EXPECT_LT(ResidentMb() - before, 100) << "MB taken by the page";
+}
+
+// Markup past the element or nesting bounds never reaches the layout: the error page shows
+// at once. 50,000 nested table cells and 200,000 nested blocks are the hostile cases.
+TEST_F(HtmlViewTest, OversizedMarkupShowsTheErrorPage)
+{
+    std::string cells, divs;
+    for (int i = 0; i < 50000; ++i)
+        cells += "<table><tr><td>";
+    for (int i = 0; i < 200000; ++i)
+        divs += "<div>";
+    for (const std::string* page : {&cells, &divs}) {
+        Write("deep.html", "<html><body style=\"margin:0;background-color:#ff0000\">" + *page + "x</body></html>");
+        m_view.Navigate2(m_server->Url("/deep.html").c_str());
+        EXPECT_EQ(m_view.GetLocationURL(), m_server->Url("/deep.html"));
+        EXPECT_EQ(Pixel(5, 5), 0xFFFFFFu) << "not the page's own colour";
+        EXPECT_GT(InkIn(0, 60), 20) << "the error page's text";
+    }
+    // Within the bounds the page lays out: eight nested tables and a hundred nested blocks.
+    std::string nested = "<html><body style=\"margin:0\">";
+    for (int i = 0; i < 8; ++i)
+        nested += "<table style=\"border-spacing:0\"><tr><td style=\"padding:0\">";
+    for (int i = 0; i < 100; ++i)
+        nested += "<div>";
+    Write("nested.html",
+          nested + "<div style=\"width:30px;height:30px;background-color:#00ff00\"></div></body></html>");
+    m_view.Navigate2(m_server->Url("/nested.html").c_str());
+    EXPECT_EQ(Pixel(5, 5), 0x00FF00u);
+}
+
+TEST(PageLimitsTest, CountsElementsAndNestingAsTheParserWould)
+{
+    const auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    const struct {
+        std::string html;
+        bool within;
+        const char* why;
+    } cases[] = {
+        {repeat("<div>", 128), true, "as deep as allowed"},
+        {repeat("<div>", 129), false, "one level deeper"},
+        {repeat("<div/>", 129), false, "a slash does not close a div"},
+        {repeat("<div></div>", 9000), true, "siblings do not nest"},
+        {repeat("<span></span>", 10001), false, "one element too many"},
+        {repeat("<p>", 5000) + repeat("<li>", 4000), true, "elements that close themselves"},
+        {repeat("<br><img src=x>", 4000), true, "void elements"},
+        {repeat("<table><tr><td>", 8), true, "eight nested tables"},
+        {repeat("<table><tr><td>", 9), false, "nine"},
+        {repeat("<table></table>", 3000), true, "tables side by side"},
+        {repeat("<div></b>", 129), false, "stray end tags close nothing"},
+        {repeat("<div><b></div>", 129), true, "an end tag closes what its element holds"},
+        {"<!--" + repeat("<div>", 200) + "-->", true, "tags in a comment"},
+        {"<script>" + repeat("<div>", 200) + "</script>", true, "tags in a script"},
+        {"<style>" + repeat("<div>", 200), true, "an unclosed style holds the rest"},
+        {"<div title=\"a>b\">" + repeat("<div>", 127), true, "a '>' inside a quoted attribute"},
+        {repeat("<DIV>", 129), false, "upper case"},
+        {repeat("< div>", 200) + "<3 <", true, "a '<' that starts no tag"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(web::PageWithinLimits(c.html), c.within) << c.why;
+}
+
+// 300 links of the same text give one click per address, four addresses at most: the page
+// does not decide how many pages (or outside link openers) one click starts.
+TEST_F(HtmlViewTest, ClickLinkByTextOpensEachAddressOnceAndFewInAll)
+{
+    std::string same, distinct;
+    for (int i = 0; i < 300; ++i) {
+        same += "<a href=\"second.html?x\">go</a> ";
+        distinct += "<a href=\"second.html?" + std::to_string(i % 7) + "\">go</a> ";
+    }
+    Write("same.html", "<html><body>" + same + "</body></html>");
+    Write("distinct.html", "<html><body>" + distinct + "</body></html>");
+    m_view.cancelWith = "second.html";
+    m_view.Navigate2(m_server->Url("/same.html").c_str());
+    m_view.seen.clear();
+    EXPECT_EQ(m_view.ClickLinkByText("go"), 1);
+    EXPECT_EQ(m_view.seen, std::vector<std::string>{m_server->Url("/second.html?x")});
+
+    m_view.Navigate2(m_server->Url("/distinct.html").c_str());
+    m_view.seen.clear();
+    EXPECT_EQ(m_view.ClickLinkByText("go"), 4);
+    const std::vector<std::string> expected = {m_server->Url("/second.html?0"), m_server->Url("/second.html?1"),
+                                               m_server->Url("/second.html?2"), m_server->Url("/second.html?3")};
+    EXPECT_EQ(m_view.seen, expected);
 }
 
 } // namespace
