@@ -57,7 +57,8 @@ UINT WebPageThread(LPVOID pParam)
 {
     auto* pRecord = static_cast<WebPageRecord*>(pParam);
     HCURSOR hPrevious = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-    ShellExecuteA(nullptr, "open", pRecord->szUrl, nullptr, nullptr, SW_SHOWNORMAL);
+    // The address may carry the user's sign: it goes to the opener inside a private page.
+    ShellOpenWebAddressPrivately(pRecord->szUrl);
     HWND hMain = static_cast<HWND>(UlongToHandle(pRecord->dwMainWindow));
     delete pRecord;
     if (hMain != nullptr)

@@ -11,12 +11,23 @@
 #include <cstdlib>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 std::mutex g_lock;
 std::vector<std::string> g_folders; // canonical POSIX paths
 std::string g_opener = "xdg-open";
+
+// The forwarding pages made so far, removed when the program ends.
+struct ForwardPages {
+    std::vector<std::string> paths;
+    ~ForwardPages()
+    {
+        for (const std::string& path : paths)
+            unlink(path.c_str());
+    }
+} g_pages;
 
 HINSTANCE Result(intptr_t code) { return reinterpret_cast<HINSTANCE>(code); }
 
@@ -65,7 +76,90 @@ intptr_t Spawn(const std::string& argument)
     return SHELL_OK;
 }
 
+// The user's own runtime folder when there is one, else the temporary folder.
+std::string PageFolder()
+{
+    for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+        const char* dir = std::getenv(name);
+        struct stat info {};
+        if (dir != nullptr && dir[0] == '/' && stat(dir, &info) == 0 && S_ISDIR(info.st_mode) &&
+            info.st_uid == geteuid())
+            return dir;
+    }
+    return "/tmp";
+}
+
+// The address as an attribute value in single quotes: no character of it ends the value.
+std::string PageAttribute(const std::string& utf8)
+{
+    std::string out;
+    for (char c : utf8) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "%22";
+            break;
+        case '\'':
+            out += "%27";
+            break;
+        case '<':
+            out += "%3C";
+            break;
+        case '>':
+            out += "%3E";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A new 0600 page that forwards to the address; its path, or empty.
+std::string WriteForwardPage(const std::string& utf8)
+{
+    std::string path = PageFolder() + "/vkbr-page-XXXXXX.html";
+    const int fd = mkstemps(path.data(), 5);
+    if (fd < 0)
+        return {};
+    const std::string a = PageAttribute(utf8);
+    const std::string page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                             "<meta name=\"referrer\" content=\"no-referrer\">"
+                             "<meta http-equiv=\"refresh\" content=\"0;url='" +
+                             a + "'\"></head><body><a href='" + a + "'>&#8594;</a></body></html>";
+    bool ok = fchmod(fd, 0600) == 0;
+    for (size_t done = 0; ok && done < page.size();) {
+        const ssize_t n = write(fd, page.data() + done, page.size() - done);
+        ok = n > 0;
+        done += ok ? static_cast<size_t>(n) : 0;
+    }
+    close(fd);
+    if (!ok) {
+        unlink(path.c_str());
+        return {};
+    }
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_pages.paths.push_back(path);
+    return path;
+}
+
 } // namespace
+
+HINSTANCE ShellOpenWebAddressPrivately(LPCSTR lpszUrl)
+{
+    const std::string target = lpszUrl ? lpszUrl : "";
+    std::string utf8;
+    if (!IsWebAddress(target))
+        return Result(SHELL_ERR_FILE_NOT_FOUND);
+    if (!GbkToUtf8(target, utf8))
+        return Result(SHELL_ERR_ACCESS_DENIED);
+    const std::string page = WriteForwardPage(utf8);
+    if (page.empty())
+        return Result(SHELL_ERR_ACCESS_DENIED);
+    return Result(Spawn("file://" + page));
+}
 
 HINSTANCE ShellExecuteA(HWND, LPCSTR, LPCSTR lpFile, LPCSTR lpParameters, LPCSTR, INT)
 {

@@ -25,6 +25,12 @@ constexpr intptr_t SHELL_OK = 42;
 HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters, LPCSTR lpDirectory,
                         INT nShowCmd);
 
+// Opens a web address (as ShellExecuteA checks it) without putting it on any command line:
+// the opener gets a private (0600) temporary page that forwards to the address, so that
+// a secret in the address stays unseen by other processes. The pages are removed when the
+// program ends. Results as ShellExecuteA's.
+HINSTANCE ShellOpenWebAddressPrivately(LPCSTR lpszUrl);
+
 // The folders (GBK paths) inside which a local folder may be opened; replaces the list.
 void ShellSetOpenableFolders(const std::vector<std::string>& gbkFolders);
 

@@ -77,4 +77,42 @@ TEST(ShellTest, TheChildInheritsNoDescriptorOfOurs)
     EXPECT_EQ((" " + line).find(" 100 "), std::string::npos) << line;
 }
 
+// A secret address reaches the opener only inside a private page that forwards to it: the
+// command line holds the page's path, the page is the owner's alone and its address cannot
+// break out of the forwarding attribute.
+TEST(ShellTest, PrivateOpeningKeepsTheAddressOffTheCommandLine)
+{
+    TestFolder folder;
+    ShellOpener opener(folder.Path());
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = runtime != nullptr ? runtime : "";
+    setenv("XDG_RUNTIME_DIR", folder.Path().c_str(), 1);
+    ASSERT_GT(reinterpret_cast<intptr_t>(ShellOpenWebAddressPrivately("http://a.cn/p?uid=5&sign=SECRET'\"<x>")), 32);
+    const std::string out = opener.Output();
+    EXPECT_EQ(out.find("SECRET"), std::string::npos) << out;
+    const size_t at = out.find("arg=file://");
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string path = out.substr(at + 11, out.find('\n', at) - at - 11);
+    EXPECT_EQ(path.rfind(folder.Path(), 0), 0u) << path;
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    std::ifstream in(path);
+    std::stringstream page;
+    page << in.rdbuf();
+    EXPECT_NE(page.str().find("content=\"0;url='http://a.cn/p?uid=5&amp;sign=SECRET%27%22%3Cx%3E'\""),
+              std::string::npos)
+        << page.str();
+
+    // The same checks as any web address: what ShellExecuteA refuses is refused here too.
+    opener.Reset();
+    for (const char* refused : {"file:///etc/passwd", "http://a.cn/ x", "javascript:alert(1)", ""})
+        EXPECT_LE(reinterpret_cast<intptr_t>(ShellOpenWebAddressPrivately(refused)), 32) << refused;
+    EXPECT_EQ(opener.Output(), "");
+    if (runtime != nullptr)
+        setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
+}
+
 } // namespace
