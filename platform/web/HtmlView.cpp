@@ -6,16 +6,18 @@
 #include <cstring>
 
 #include "platform/gdi/Gdi.h"
-#include "platform/inet/HttpGet.h"
 #include "platform/web/PageContainer.h"
 #include "platform/web/PageFetch.h"
-#include "platform/web/PageLimits.h"
+#include "platform/web/PageLoad.h"
 #include "platform/web/PageStyle.h"
 #include "platform/win/Gbk.h"
+#include "platform/win/Window.h"
 
 namespace {
 
 constexpr int kMaxRedirects = 10;
+constexpr UINT WM_PAGE_LOADED = WM_APP + 1;
+const char HTML_VIEW_CLASS[] = "QrwHtmlView";
 constexpr int kMaxClickedLinks = 4;
 
 bool StartsWithNoCase(const std::string& s, const char* prefix)
@@ -34,14 +36,6 @@ std::string Utf8Of(const std::string& gbk)
 {
     std::string utf8;
     return GbkToUtf8(gbk, utf8) ? utf8 : gbk;
-}
-
-std::string ErrorPage(long status)
-{
-    std::string html = reinterpret_cast<const char*>(u8"<html><body><h3>无法显示该网页</h3><p>");
-    html += status > 0 ? "HTTP " + std::to_string(status) : std::string("-");
-    html += "</p></body></html>";
-    return html;
 }
 
 // The text of an element as a reader sees it: white space runs become one space, none at the ends.
@@ -78,15 +72,20 @@ void CollectLinks(const litehtml::element::ptr& el, std::vector<litehtml::elemen
 } // namespace
 
 CHtmlView::CHtmlView()
-    : m_pContext(std::make_unique<litehtml::context>()),
-      m_pContainer(
-          std::make_unique<web::PageContainer>([this](const std::string& url) { m_clickedLinks.push_back(url); }))
+    : m_pContext(std::make_unique<litehtml::context>()), m_pContainer(std::make_unique<web::PageContainer>(nullptr))
 {
     m_pContext->load_master_stylesheet(web::PAGE_MASTER_CSS);
 }
 
 CHtmlView::~CHtmlView()
 {
+    // Every worker is told to stop first, so that they end together.
+    if (m_pLoad)
+        m_pLoad->Cancel();
+    m_pLoad.reset();
+    m_dropped.clear();
+    if (m_hWnd != nullptr)
+        DestroyWindow(m_hWnd);
     m_pDocument.reset();
     if (m_hdc != nullptr)
         DeleteDC(m_hdc);
@@ -100,61 +99,117 @@ void CHtmlView::OnDocumentComplete(LPCSTR) {}
 
 void CHtmlView::Navigate2(LPCSTR lpszURL, DWORD dwFlags, LPCSTR lpszTargetFrameName)
 {
-    Go(Utf8Of(lpszURL != nullptr ? lpszURL : ""), dwFlags, lpszTargetFrameName, true);
+    Go(Utf8Of(lpszURL != nullptr ? lpszURL : ""), dwFlags, lpszTargetFrameName, true, 0);
 }
 
 void CHtmlView::Refresh2(int)
 {
     if (!m_strLocationUtf8.empty())
-        Go(m_strLocationUtf8, 0, nullptr, false);
+        Go(m_strLocationUtf8, 0, nullptr, false, 0);
 }
 
-void CHtmlView::Go(const std::string& utf8Url, DWORD dwFlags, LPCSTR lpszFrame, bool bHook)
+LRESULT CALLBACK CHtmlView::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    std::string url = utf8Url;
-    for (int hop = 0; hop <= kMaxRedirects; ++hop) {
-        if (bHook || hop > 0) {
-            BOOL bCancel = FALSE;
-            std::vector<BYTE> post;
-            const std::string gbk = GbkOf(url);
-            OnBeforeNavigate2(gbk.c_str(), dwFlags, lpszFrame, post, nullptr, &bCancel);
-            if (bCancel)
-                return;
-        }
-        if (StartsWithNoCase(url, "about:blank")) {
-            Show("", url);
+    auto* pView = reinterpret_cast<CHtmlView*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+    if (uMsg == WM_PAGE_LOADED && pView != nullptr) {
+        pView->OnLoaded(wParam);
+        return 0;
+    }
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+
+// One hop: the hook, then a worker for the address. A navigation under way is dropped.
+void CHtmlView::Go(const std::string& utf8Url, DWORD dwFlags, LPCSTR lpszFrame, bool bHook, int nHop)
+{
+    if (bHook || nHop > 0) {
+        BOOL bCancel = FALSE;
+        std::vector<BYTE> post;
+        const std::string gbk = GbkOf(utf8Url);
+        OnBeforeNavigate2(gbk.c_str(), dwFlags, lpszFrame, post, nullptr, &bCancel);
+        if (bCancel)
             return;
-        }
-        if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://"))
-            return; // scripts and unknown schemes: nothing to show
-        std::vector<unsigned char> bytes;
-        long status = 0;
-        std::string location;
-        if (!InetHttpGet(url, web::PAGE_CAP, &bytes, &status, &location)) {
-            Show(ErrorPage(0), url);
-            return;
-        }
-        if (status >= 300 && status < 400 && !location.empty()) {
-            url = location;
-            continue;
-        }
-        Show(status >= 200 && status < 300 ? web::PageTextToUtf8(bytes) : ErrorPage(status), url);
+    }
+    if (m_pLoad) {
+        m_pLoad->Cancel();
+        m_dropped.push_back(std::move(m_pLoad));
+    }
+    if (StartsWithNoCase(utf8Url, "about:blank")) {
+        Show("", utf8Url);
         return;
     }
-    Show(ErrorPage(0), url);
+    if (!StartsWithNoCase(utf8Url, "http://") && !StartsWithNoCase(utf8Url, "https://"))
+        return; // scripts and unknown schemes: nothing to show
+    if (nHop > kMaxRedirects) {
+        Show(web::ErrorPageHtml(0), utf8Url);
+        return;
+    }
+    if (m_hWnd == nullptr) {
+        WNDCLASSA wc{};
+        if (!GetClassInfoA(nullptr, HTML_VIEW_CLASS, &wc)) {
+            wc.lpfnWndProc = &CHtmlView::WindowProc;
+            wc.lpszClassName = HTML_VIEW_CLASS;
+            RegisterClassA(&wc);
+        }
+        m_hWnd = CreateWindowExA(0, HTML_VIEW_CLASS, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        if (m_hWnd == nullptr) {
+            Show(web::ErrorPageHtml(0), utf8Url);
+            return;
+        }
+        SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    m_dwLoadFlags = dwFlags;
+    m_strLoadFrame = lpszFrame != nullptr ? lpszFrame : "";
+    m_nLoadHop = nHop;
+    m_pLoad = std::make_unique<web::PageLoad>(
+        utf8Url, m_pContext.get(), m_nWidth, m_nHeight,
+        [this](const std::string& url) { m_clickedLinks.push_back(url); }, m_hWnd, WM_PAGE_LOADED, ++m_nSerial);
+    m_strLoadUrl = utf8Url;
+}
+
+void CHtmlView::OnLoaded(WPARAM nSerial)
+{
+    // Dropped workers that have ended are joined here, at no wait.
+    m_dropped.remove_if([](const std::unique_ptr<web::PageLoad>& p) { return p->Done(); });
+    if (!m_pLoad || nSerial != m_nSerial || !m_pLoad->Done())
+        return;
+    web::PageLoad::Result result = m_pLoad->Take();
+    m_pLoad.reset();
+    const std::string url = m_strLoadUrl;
+    if (!result.answered) {
+        Show(web::ErrorPageHtml(0), url);
+    } else if (result.status >= 300 && result.status < 400 && !result.location.empty()) {
+        Go(result.location, m_dwLoadFlags, m_strLoadFrame.empty() ? nullptr : m_strLoadFrame.c_str(), false,
+           m_nLoadHop + 1);
+    } else if (result.status >= 200 && result.status < 300 && result.page.document) {
+        Adopt(std::move(result.page), url);
+    } else {
+        Show(web::ErrorPageHtml(result.status), url);
+    }
 }
 
 void CHtmlView::Show(const std::string& utf8Html, const std::string& utf8Url)
 {
+    Adopt(web::BuildPage(
+              utf8Html, utf8Url, m_pContext.get(), m_nWidth, m_nHeight,
+              [this](const std::string& url) { m_clickedLinks.push_back(url); }, nullptr),
+          utf8Url);
+}
+
+// The new page replaces the old one, which goes before its container.
+void CHtmlView::Adopt(web::BuiltPage page, const std::string& utf8Url)
+{
+    m_pDocument.reset();
+    m_pContainer = std::move(page.container);
+    m_pDocument = std::move(page.document);
     m_strLocationUtf8 = utf8Url;
     m_strLocation = GbkOf(utf8Url);
-    m_pDocument.reset();
-    m_pContainer->StartPage(nullptr);
-    m_pContainer->SetBaseUrl(utf8Url);
-    // Markup too large or too deep for the layout engine shows the error page instead.
-    const std::string& html = web::PageWithinLimits(utf8Html) ? utf8Html : ErrorPage(0);
-    m_pDocument = litehtml::document::createFromUTF8(html.c_str(), m_pContainer.get(), m_pContext.get());
-    Layout();
+    // This thread never waits for the network: what the page did not fetch while it was
+    // built (an image only a hover style names) stays out.
+    m_pContainer->StopFetching();
+    m_pContainer->SetTarget(m_hdc, m_pPixels, m_pPixels != nullptr ? m_nWidth : 0,
+                            m_pPixels != nullptr ? m_nHeight : 0);
+    if (page.width != m_nWidth)
+        Layout();
     OnDocumentComplete(m_strLocation.c_str());
 }
 
@@ -253,7 +308,7 @@ void CHtmlView::RunClickedLinks()
     std::vector<std::string> links;
     links.swap(m_clickedLinks);
     for (const std::string& url : links)
-        Go(url, 0, nullptr, true);
+        Go(url, 0, nullptr, true, 0);
 }
 
 int CHtmlView::ClickLinkByText(LPCSTR lpszText)
@@ -275,6 +330,6 @@ int CHtmlView::ClickLinkByText(LPCSTR lpszText)
             break;
     }
     for (const std::string& url : targets)
-        Go(url, 0, nullptr, true);
+        Go(url, 0, nullptr, true, 0);
     return static_cast<int>(targets.size());
 }

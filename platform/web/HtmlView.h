@@ -5,8 +5,12 @@
 // Every navigation (a call of Navigate2, a link clicked or clicked by its text, each hop
 // of a redirect) first goes to OnBeforeNavigate2, which may cancel it; a cancelled one
 // leaves the page as it was. A page that cannot be fetched shows the view's error page.
-// Fetches run on the calling thread; the view is used by one thread.
+// The view is used by one thread, whose message loop must run: pages are fetched and laid
+// out by a worker, and the view shows the new page (and calls OnDocumentComplete) from a
+// message to a window of its own once the page is ready. Until then the old page stays;
+// a new navigation drops the one under way, and so does the view's end.
 
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +27,8 @@ class document;
 
 namespace web {
 class PageContainer;
+class PageLoad;
+struct BuiltPage;
 } // namespace web
 
 constexpr int REFRESH_NORMAL = 0;
@@ -42,6 +48,8 @@ public:
     void Refresh2(int nLevel);
     // The address of the page shown (GBK); empty before the first page.
     std::string GetLocationURL() const { return m_strLocation; }
+    // TRUE while a page is being fetched and laid out.
+    BOOL GetBusy() const { return m_pLoad != nullptr; }
 
     // Sizes the pixel buffer and lays the page out again.
     void SetViewSize(int nWidth, int nHeight);
@@ -71,12 +79,23 @@ protected:
     virtual void OnDocumentComplete(LPCSTR lpszURL);
 
 private:
-    void Go(const std::string& utf8Url, DWORD dwFlags, LPCSTR lpszFrame, bool bHook);
+    void Go(const std::string& utf8Url, DWORD dwFlags, LPCSTR lpszFrame, bool bHook, int nHop);
+    void OnLoaded(WPARAM nSerial);
     void Show(const std::string& utf8Html, const std::string& utf8Url);
+    void Adopt(web::BuiltPage page, const std::string& utf8Url);
     void Layout();
     void RunClickedLinks();
+    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
     std::unique_ptr<litehtml::context> m_pContext;
+    HWND m_hWnd = nullptr; // receives the worker's "page ready"
+    std::unique_ptr<web::PageLoad> m_pLoad;
+    std::list<std::unique_ptr<web::PageLoad>> m_dropped; // cancelled, their workers not yet ended
+    WPARAM m_nSerial = 0;
+    DWORD m_dwLoadFlags = 0;
+    std::string m_strLoadFrame;
+    int m_nLoadHop = 0;
+    std::string m_strLoadUrl;
     std::unique_ptr<web::PageContainer> m_pContainer;
     std::shared_ptr<litehtml::document> m_pDocument;
     std::string m_strLocation; // GBK

@@ -79,6 +79,7 @@ void PageContainer::StartPage(const std::atomic<bool>* cancel)
     m_imageBytes = 0;
     m_styles.clear();
     m_cancel = cancel;
+    m_bFetching = true;
 }
 
 void PageContainer::SetTarget(HDC hdc, uint32_t* pixels, int width, int height)
@@ -225,6 +226,8 @@ const PageBitmap* PageContainer::Image(const std::string& src, const std::string
     auto found = m_images.find(url);
     if (found == m_images.end()) {
         PageBitmap bitmap;
+        if (!m_bFetching)
+            return nullptr;
         if (m_images.size() < static_cast<size_t>(PAGE_MAX_IMAGES))
             Fetch(url, &bitmap);
         found = m_images.emplace(url, std::move(bitmap)).first;
@@ -325,7 +328,7 @@ void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring&
         baseurl.empty() ? Resolve(url) : litehtml::resolve(litehtml::url(baseurl), litehtml::url(url)).string();
     // Each sheet once per page, and only so many: a sheet that imports itself, or a chain
     // of them, ends here.
-    if (m_styles.size() >= static_cast<size_t>(PAGE_MAX_STYLES) || !m_styles.insert(full).second)
+    if (!m_bFetching || m_styles.size() >= static_cast<size_t>(PAGE_MAX_STYLES) || !m_styles.insert(full).second)
         return;
     std::vector<unsigned char> bytes;
     if (FetchResource(full, STYLE_CAP, &bytes, m_cancel)) {

@@ -36,6 +36,8 @@ public:
     // Drops the images and style sheets of the previous page and starts the next page's
     // budget; fetches end early once *cancel (may be null) turns true.
     void StartPage(const std::atomic<bool>* cancel);
+    // From now on only what was fetched is used: nothing more is fetched.
+    void StopFetching() { m_bFetching = false; }
 
     litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight, litehtml::font_style italic,
                                    unsigned int decoration, litehtml::font_metrics* fm) override;
@@ -86,6 +88,7 @@ private:
     size_t m_imageBytes = 0;
     std::set<std::string> m_styles; // addresses of the style sheets asked for
     const std::atomic<bool>* m_cancel = nullptr;
+    bool m_bFetching = true;
 };
 
 } // namespace web

@@ -16,6 +16,7 @@
 #include "platform/win/Profile.h"
 #include "tests/framework/panels/SideColumnScene.h"
 #include "tests/framework/web/WhitelistFile.h"
+#include "tests/support/PageWait.h"
 #include "tests/support/WebServer.h"
 
 namespace {
@@ -403,6 +404,7 @@ TEST_F(AdvertPageTest, ThePageIsDrawnInTheBarAndItsLinksPassTheFilterAndTheComma
         CanvasObject* page = bar->GetPageCanvas();
         ASSERT_NE(nullptr, browser);
         bar->LoadAdvertPage();
+        ASSERT_TRUE(WaitForPage(*browser));
         EXPECT_EQ(m_server->Url("/pq.htm"), browser->GetLocationURL());
         EXPECT_EQ(RED, page->GetPixelColor(10, 10));
         bar->ShowAdvertTab();
@@ -414,6 +416,7 @@ TEST_F(AdvertPageTest, ThePageIsDrawnInTheBarAndItsLinksPassTheFilterAndTheComma
 
         // A link of the page opens in the bar.
         Click(hWnd, x, row(0));
+        ASSERT_TRUE(WaitForPage(*browser));
         EXPECT_EQ(m_server->Url("/blue.htm"), browser->GetLocationURL());
         EXPECT_EQ(BLUE, page->GetPixelColor(10, 10));
 
@@ -422,8 +425,10 @@ TEST_F(AdvertPageTest, ThePageIsDrawnInTheBarAndItsLinksPassTheFilterAndTheComma
         char* heap = new char[address.size() + 2]();
         address.copy(heap, address.size());
         scene.layer->OnEvent(ObjectEvent{0, EVENT_SIDE_ADVERT_PAGE, ParamOf(heap), 0});
+        ASSERT_TRUE(WaitForPage(*browser));
         EXPECT_EQ(address, browser->GetLocationURL());
         Click(hWnd, x, row(1));
+        ASSERT_TRUE(WaitForPage(*browser));
         EXPECT_EQ(address, browser->GetLocationURL());
         EXPECT_EQ(RED, page->GetPixelColor(10, 10));
 
@@ -431,16 +436,20 @@ TEST_F(AdvertPageTest, ThePageIsDrawnInTheBarAndItsLinksPassTheFilterAndTheComma
         // the bar, which shows the new page.
         Click(hWnd, x, row(2));
         Pump();
+        ASSERT_TRUE(WaitForPage(*browser));
         EXPECT_EQ(std::vector<std::string>{"http://" + m_host + "/green.htm"}, app.signedUrls);
         EXPECT_EQ(m_server->Url("/green.htm?sign=s"), browser->GetLocationURL());
         EXPECT_EQ(GREEN, page->GetPixelColor(10, 10));
 
         // The game's ranking link, by its text, and a complete reload.
         bar->Navigate(address.c_str());
+        ASSERT_TRUE(WaitForPage(*browser));
         bar->ClickPageLink("刷新排名");
+        ASSERT_TRUE(WaitForPage(*browser));
         EXPECT_EQ(m_server->Url("/green.htm"), browser->GetLocationURL());
         Page("green.htm", "0000ff", "");
         bar->RefreshPage();
+        ASSERT_TRUE(WaitForPage(*browser));
         EXPECT_EQ(BLUE, page->GetPixelColor(10, 10));
     });
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,8 +89,21 @@ protected:
         std::ifstream in(m_root.File("opened.txt"));
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
+            lines.push_back(line.rfind("file://", 0) == 0 ? Forwarded(line.substr(7)) : line);
         return lines;
+    }
+
+    // Web addresses reach the opener inside a private page: the address it forwards to.
+    static std::string Forwarded(const std::string& path)
+    {
+        std::ifstream in(path);
+        const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t at = page.find("url='");
+        std::string url =
+            at == std::string::npos ? "no page " + path : page.substr(at + 5, page.find('\'', at + 5) - at - 5);
+        for (size_t amp; (amp = url.find("&amp;")) != std::string::npos;)
+            url.replace(amp, 5, "&");
+        return url;
     }
 
     // Waits until the opener has been run `count` times in all.

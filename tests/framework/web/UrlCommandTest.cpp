@@ -15,6 +15,7 @@
 #include "framework/web/UrlFilter.h"
 #include "platform/win/Thread.h"
 #include "tests/framework/web/WhitelistFile.h"
+#include "tests/support/PageWait.h"
 #include "tests/support/WebServer.h"
 
 namespace {
@@ -118,6 +119,7 @@ TEST_F(UrlCommandTest, SchemesAndHttpForm)
 TEST_F(UrlCommandTest, HandleTable)
 {
     m_ctrl.Navigate2(Url("/page.html").c_str());
+    ASSERT_TRUE(WaitForPage(m_ctrl));
     ASSERT_EQ(m_ctrl.GetLocationURL(), Url("/page.html"));
     const std::string served = m_host + "/next.html";
     struct Case {
@@ -148,6 +150,7 @@ TEST_F(UrlCommandTest, HandleTable)
 TEST_F(UrlCommandTest, PostedCommandsOpenTheirHttpFormThroughTheFilter)
 {
     m_ctrl.Navigate2(Url("/page.html").c_str());
+    ASSERT_TRUE(WaitForPage(m_ctrl));
     ASSERT_EQ(m_ctrl.GetLocationURL(), Url("/page.html"));
     struct Case {
         std::string address;
@@ -174,6 +177,7 @@ TEST_F(UrlCommandTest, PostedCommandsOpenTheirHttpFormThroughTheFilter)
     };
     for (const Case& c : cases) {
         m_ctrl.Navigate2(Url("/page.html").c_str());
+        ASSERT_TRUE(WaitForPage(m_ctrl));
         m_opener.calls.clear();
         m_opener.offline = c.offline;
         // As a page link would: the navigation is cancelled and the command runs later.
@@ -181,6 +185,7 @@ TEST_F(UrlCommandTest, PostedCommandsOpenTheirHttpFormThroughTheFilter)
         EXPECT_EQ(m_ctrl.GetLocationURL(), Url("/page.html")) << c.address;
         EXPECT_TRUE(m_opener.calls.empty()) << c.address;
         Pump();
+        ASSERT_TRUE(WaitForPage(m_ctrl));
         EXPECT_EQ(m_opener.calls, c.calls) << c.address;
         EXPECT_EQ(m_ctrl.GetLocationURL(), c.location) << c.address;
     }
@@ -191,6 +196,7 @@ TEST_F(UrlCommandTest, AppCommandsOnlyFromListedPagesAndTheFilterGuardsTheRest)
     // A page of an unlisted host (loaded with the filter off) gives no commands.
     m_ctrl.m_bFilter = 0;
     m_ctrl.Navigate2(("http://localhost:" + std::to_string(m_server->Port()) + "/page.html").c_str());
+    ASSERT_TRUE(WaitForPage(m_ctrl));
     m_ctrl.m_bFilter = 1;
     ASSERT_FALSE(m_ctrl.GetLocationURL().empty());
     CUrlCommand command(&m_ctrl, "lxfapp://changeclothing/");
@@ -199,9 +205,12 @@ TEST_F(UrlCommandTest, AppCommandsOnlyFromListedPagesAndTheFilterGuardsTheRest)
 
     // Plain navigations meet the host filter.
     m_ctrl.Navigate2(Url("/page.html").c_str());
+    ASSERT_TRUE(WaitForPage(m_ctrl));
     EXPECT_EQ(m_ctrl.GetLocationURL(), Url("/page.html"));
     m_ctrl.Navigate2("http://evil.example/x");
+    ASSERT_TRUE(WaitForPage(m_ctrl));
     m_ctrl.Navigate2("lxfapp://other/");
+    ASSERT_TRUE(WaitForPage(m_ctrl));
     EXPECT_EQ(m_ctrl.GetLocationURL(), Url("/page.html"));
 }
 

@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include "platform/web/HtmlView.h"
 #include "platform/web/PageLimits.h"
+#include "tests/support/PageWait.h"
+#include "tests/support/StallServer.h"
 #include "tests/support/WebServer.h"
 
 namespace {
@@ -93,6 +96,7 @@ protected:
 TEST_F(HtmlViewTest, DrawsBlocksAndText)
 {
     m_view.Navigate2(m_server->Url("/index.html").c_str());
+    ASSERT_TRUE(WaitForPage(m_view));
     EXPECT_EQ(m_view.GetLocationURL(), m_server->Url("/index.html"));
     ASSERT_EQ(m_view.seen.size(), 1u);
     EXPECT_EQ(Pixel(5, 5), 0xFF0000u);
@@ -106,6 +110,7 @@ TEST_F(HtmlViewTest, DrawsBlocksAndText)
 TEST_F(HtmlViewTest, LinkClickGoesThroughTheHookWhichMayCancel)
 {
     m_view.Navigate2(m_server->Url("/index.html").c_str());
+    ASSERT_TRUE(WaitForPage(m_view));
     ASSERT_EQ(Pixel(5, 5), 0xFF0000u);
     // The block link lies below the text: find its row by hovering for the pointer cursor.
     int linkY = -1;
@@ -119,6 +124,7 @@ TEST_F(HtmlViewTest, LinkClickGoesThroughTheHookWhichMayCancel)
     m_view.cancelWith = "second.html";
     m_view.OnLButtonDown(10, linkY + 2);
     m_view.OnLButtonUp(10, linkY + 2);
+    ASSERT_TRUE(WaitForPage(m_view));
     ASSERT_EQ(m_view.seen.size(), 2u);
     EXPECT_EQ(m_view.seen[1], m_server->Url("/second.html"));
     EXPECT_EQ(m_view.GetLocationURL(), m_server->Url("/index.html")) << "cancelled: the page stays";
@@ -128,6 +134,7 @@ TEST_F(HtmlViewTest, LinkClickGoesThroughTheHookWhichMayCancel)
     m_view.cancelWith.clear();
     m_view.OnLButtonDown(10, linkY + 2);
     m_view.OnLButtonUp(10, linkY + 2);
+    ASSERT_TRUE(WaitForPage(m_view));
     EXPECT_EQ(m_view.GetLocationURL(), m_server->Url("/second.html"));
     EXPECT_EQ(Pixel(5, 5), 0x0000FFu);
     EXPECT_EQ(m_view.shown.back(), m_server->Url("/second.html")) << "the new page is told";
@@ -137,6 +144,7 @@ TEST_F(HtmlViewTest, RedirectHopsGoThroughTheHook)
 {
     // The server answers a folder without its slash with a redirect.
     m_view.Navigate2(m_server->Url("/folder").c_str());
+    ASSERT_TRUE(WaitForPage(m_view));
     ASSERT_EQ(m_view.seen.size(), 2u);
     EXPECT_EQ(m_view.seen[1], m_server->Url("/folder/"));
     EXPECT_EQ(m_view.GetLocationURL(), m_server->Url("/folder/"));
@@ -144,8 +152,10 @@ TEST_F(HtmlViewTest, RedirectHopsGoThroughTheHook)
 
     // A cancelled hop leaves the previous page.
     m_view.Navigate2(m_server->Url("/index.html").c_str());
+    ASSERT_TRUE(WaitForPage(m_view));
     m_view.cancelWith = "folder/";
     m_view.Navigate2(m_server->Url("/folder").c_str());
+    ASSERT_TRUE(WaitForPage(m_view));
     EXPECT_EQ(m_view.GetLocationURL(), m_server->Url("/index.html"));
     EXPECT_EQ(Pixel(5, 5), 0xFF0000u);
 }
@@ -153,16 +163,20 @@ TEST_F(HtmlViewTest, RedirectHopsGoThroughTheHook)
 TEST_F(HtmlViewTest, ClickLinkByTextMatchesGbkBytesExactly)
 {
     m_view.Navigate2(m_server->Url("/index.html").c_str());
+    ASSERT_TRUE(WaitForPage(m_view));
     m_view.cancelWith = "html"; // keep the page: only record what is clicked
     m_view.seen.clear();
     // "刷新排名" (GBK at run time): the two links of that text, spaces around one of them
     // collapse away; "刷新" alone is another link.
     EXPECT_EQ(m_view.ClickLinkByText("刷新排名"), 2);
+    ASSERT_TRUE(WaitForPage(m_view));
     ASSERT_EQ(m_view.seen.size(), 2u);
     EXPECT_EQ(m_view.seen[0], m_server->Url("/second.html?b"));
     EXPECT_EQ(m_view.seen[1], m_server->Url("/third.html"));
     EXPECT_EQ(m_view.ClickLinkByText("刷新排"), 0);
+    ASSERT_TRUE(WaitForPage(m_view));
     EXPECT_EQ(m_view.ClickLinkByText("none"), 0);
+    ASSERT_TRUE(WaitForPage(m_view));
     EXPECT_EQ(m_view.seen.size(), 2u);
 }
 
@@ -181,7 +195,9 @@ TEST_F(HtmlViewTest, LinksLeaveNoDotStepsInTheirAddress)
     };
     for (const auto& c : cases) {
         m_view.Navigate2(m_server->Url("/folder/up.html").c_str());
+        ASSERT_TRUE(WaitForPage(m_view));
         EXPECT_EQ(m_view.ClickLinkByText(c.text), 1) << c.text;
+        ASSERT_TRUE(WaitForPage(m_view));
         EXPECT_EQ(m_view.GetLocationURL(), m_server->Url(c.address)) << c.text;
     }
 }
@@ -189,14 +205,17 @@ TEST_F(HtmlViewTest, LinksLeaveNoDotStepsInTheirAddress)
 TEST_F(HtmlViewTest, ReloadFetchesThePageAgainAndErrorsShowAPage)
 {
     m_view.Navigate2(m_server->Url("/second.html").c_str());
+    ASSERT_TRUE(WaitForPage(m_view));
     ASSERT_EQ(Pixel(5, 5), 0x0000FFu);
     Write("second.html", "<html><body style=\"margin:0;background-color:#00ff00\">changed</body></html>");
     m_view.Refresh2(REFRESH_COMPLETELY);
+    ASSERT_TRUE(WaitForPage(m_view));
     EXPECT_EQ(Pixel(5, 5), 0x00FF00u);
     EXPECT_EQ(m_view.seen.size(), 1u) << "a reload is no navigation";
     EXPECT_EQ(m_view.shown.size(), 2u) << "but shows the page anew";
 
     m_view.Navigate2(m_server->Url("/missing.html").c_str());
+    ASSERT_TRUE(WaitForPage(m_view));
     EXPECT_EQ(m_view.GetLocationURL(), m_server->Url("/missing.html"));
     EXPECT_EQ(Pixel(5, 5), 0xFFFFFFu);
     EXPECT_GT(InkIn(0, 60), 20) << "the error page has text";
@@ -235,15 +254,18 @@ TEST_F(HtmlViewTest, GbkPagesAndImages)
                       "<img src=\"dot.bmp\" width=\"20\" height=\"10\" style=\"display:block\">"
                       "<a href=\"second.html\">刷新排名</a></body></html>");
     m_view.Navigate2(m_server->Url("/gbk.html").c_str());
+    ASSERT_TRUE(WaitForPage(m_view));
     EXPECT_EQ(Pixel(2, 2), 0x00FF00u);
     EXPECT_EQ(Pixel(17, 7), 0x0000FFu);
     EXPECT_EQ(Pixel(25, 5), 0xFFFFFFu);
     EXPECT_EQ(m_view.ClickLinkByText("刷新排名"), 1);
+    ASSERT_TRUE(WaitForPage(m_view));
     EXPECT_EQ(m_view.GetLocationURL(), m_server->Url("/second.html"));
 
     // Bytes that are no image draw nothing and break nothing.
     Write("dot.bmp", "not an image");
     m_view.Navigate2(m_server->Url("/gbk.html").c_str());
+    ASSERT_TRUE(WaitForPage(m_view));
     EXPECT_EQ(Pixel(2, 2), 0xFFFFFFu);
 }
 
@@ -253,6 +275,7 @@ TEST_F(HtmlViewTest, LinkedStyleSheetsApply)
     Write("styled.html", "<html><head><link rel=\"stylesheet\" href=\"style.css\"></head>"
                          "<body style=\"margin:0\"><div id=\"box\"></div></body></html>");
     m_view.Navigate2(m_server->Url("/styled.html").c_str());
+    ASSERT_TRUE(WaitForPage(m_view));
     EXPECT_EQ(Pixel(10, 10), 0xFF00FFu);
     EXPECT_EQ(Pixel(35, 10), 0xFFFFFFu);
 }
@@ -267,6 +290,7 @@ TEST_F(HtmlViewTest, StyleImportsEndOnCyclesAndChains)
     Write("cycle.html", "<html><head><link rel=\"stylesheet\" href=\"self.css\"></head><body style=\"margin:0\">"
                         "<div id=\"a\"></div><div id=\"b\"></div></body></html>");
     m_view.Navigate2(m_server->Url("/cycle.html").c_str());
+    ASSERT_TRUE(WaitForPage(m_view));
     EXPECT_EQ(Pixel(5, 5), 0xFF0000u);
     EXPECT_EQ(Pixel(5, 25), 0x00FF00u);
 
@@ -281,6 +305,7 @@ TEST_F(HtmlViewTest, StyleImportsEndOnCyclesAndChains)
     Write("chain.html", "<html><head><link rel=\"stylesheet\" href=\"chain0.css\"></head><body style=\"margin:0\">" +
                             body + "</body></html>");
     m_view.Navigate2(m_server->Url("/chain.html").c_str());
+    ASSERT_TRUE(WaitForPage(m_view));
     EXPECT_EQ(Pixel(5, 1), 0x0000FFu) << "the first sheet applies";
     EXPECT_EQ(Pixel(5, 79), 0xFFFFFFu) << "the fortieth is never fetched";
 }
@@ -337,6 +362,7 @@ TEST_F(HtmlViewTest, HugeImagesStayWithinThePagesBudget)
     Write("images.html", html + "</body></html>");
     const long before = ResidentMb();
     m_view.Navigate2(m_server->Url("/images.html").c_str());
+    ASSERT_TRUE(WaitForPage(m_view));
     EXPECT_EQ(Pixel(4, 4), 0x000000u) << "the small image is drawn";
     EXPECT_EQ(Pixel(4, 12), 0xFFFFFFu);
     EXPECT_LT(ResidentMb() - before, 100) << "MB taken by the page";
@@ -354,6 +380,7 @@ TEST_F(HtmlViewTest, OversizedMarkupShowsTheErrorPage)
     for (const std::string* page : {&cells, &divs}) {
         Write("deep.html", "<html><body style=\"margin:0;background-color:#ff0000\">" + *page + "x</body></html>");
         m_view.Navigate2(m_server->Url("/deep.html").c_str());
+        ASSERT_TRUE(WaitForPage(m_view));
         EXPECT_EQ(m_view.GetLocationURL(), m_server->Url("/deep.html"));
         EXPECT_EQ(Pixel(5, 5), 0xFFFFFFu) << "not the page's own colour";
         EXPECT_GT(InkIn(0, 60), 20) << "the error page's text";
@@ -367,6 +394,7 @@ TEST_F(HtmlViewTest, OversizedMarkupShowsTheErrorPage)
     Write("nested.html",
           nested + "<div style=\"width:30px;height:30px;background-color:#00ff00\"></div></body></html>");
     m_view.Navigate2(m_server->Url("/nested.html").c_str());
+    ASSERT_TRUE(WaitForPage(m_view));
     EXPECT_EQ(Pixel(5, 5), 0x00FF00u);
 }
 
@@ -419,16 +447,73 @@ TEST_F(HtmlViewTest, ClickLinkByTextOpensEachAddressOnceAndFewInAll)
     Write("distinct.html", "<html><body>" + distinct + "</body></html>");
     m_view.cancelWith = "second.html";
     m_view.Navigate2(m_server->Url("/same.html").c_str());
+    ASSERT_TRUE(WaitForPage(m_view));
     m_view.seen.clear();
     EXPECT_EQ(m_view.ClickLinkByText("go"), 1);
+    ASSERT_TRUE(WaitForPage(m_view));
     EXPECT_EQ(m_view.seen, std::vector<std::string>{m_server->Url("/second.html?x")});
 
     m_view.Navigate2(m_server->Url("/distinct.html").c_str());
+    ASSERT_TRUE(WaitForPage(m_view));
     m_view.seen.clear();
     EXPECT_EQ(m_view.ClickLinkByText("go"), 4);
+    ASSERT_TRUE(WaitForPage(m_view));
     const std::vector<std::string> expected = {m_server->Url("/second.html?0"), m_server->Url("/second.html?1"),
                                                m_server->Url("/second.html?2"), m_server->Url("/second.html?3")};
     EXPECT_EQ(m_view.seen, expected);
+}
+
+long NowMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
+// Runs messages until the server has taken n connections.
+bool WaitForConnections(const StallServer& server, int n)
+{
+    const long deadline = NowMs() + 20000;
+    MSG msg;
+    while (server.Accepted() < n && NowMs() < deadline) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+    }
+    return server.Accepted() >= n;
+}
+
+// A server that says nothing, or trickles a few bytes at a time, never holds the view's
+// thread: the navigation returns at once, the old page stays drawn and usable, a new
+// navigation replaces the stalled one, and the view ends at once with a fetch under way.
+TEST_F(HtmlViewTest, StalledServersNeverHoldTheViewsThread)
+{
+    for (StallServer::Mode mode : {StallServer::Mode::Silent, StallServer::Mode::Trickle}) {
+        StallServer server(mode);
+        ASSERT_NE(server.Port(), 0);
+        m_view.Navigate2(m_server->Url("/index.html").c_str());
+        ASSERT_TRUE(WaitForPage(m_view));
+
+        long start = NowMs();
+        m_view.Navigate2(server.Url("/stall.html").c_str());
+        EXPECT_LT(NowMs() - start, 1000);
+        EXPECT_TRUE(m_view.GetBusy());
+        ASSERT_TRUE(WaitForConnections(server, 1));
+        EXPECT_EQ(Pixel(5, 5), 0xFF0000u) << "the old page is still drawn";
+        EXPECT_EQ(m_view.GetLocationURL(), m_server->Url("/index.html"));
+        EXPECT_EQ(m_view.ClickLinkByText("next"), 1) << "and its links work";
+        ASSERT_TRUE(WaitForPage(m_view, 5000)) << "the click replaced the stalled navigation";
+        EXPECT_EQ(m_view.GetLocationURL(), m_server->Url("/second.html"));
+        EXPECT_EQ(Pixel(5, 5), 0x0000FFu);
+
+        auto view = std::make_unique<RecordingView>();
+        view->SetViewSize(100, 100);
+        view->Navigate2(server.Url("/stall.html").c_str());
+        ASSERT_TRUE(WaitForConnections(server, 2));
+        start = NowMs();
+        view.reset();
+        EXPECT_LT(NowMs() - start, 1500) << "the view ends without waiting for the server";
+    }
 }
 
 } // namespace
