@@ -3,3 +3,6 @@ qrw_fuzzer(ini_reader SOURCE ${CMAKE_SOURCE_DIR}/fuzz/ini_reader.cpp DEPS platfo
 qrw_fuzzer(path_mapper SOURCE ${CMAKE_SOURCE_DIR}/fuzz/path_mapper.cpp DEPS platform_win)
 # The image decoders through the platform's decoding entry, every format.
 qrw_fuzzer(image_decoder SOURCE ${CMAKE_SOURCE_DIR}/fuzz/image_decoder.cpp DEPS platform_image)
+# A page, its style sheet and its image through the web view's page container and layout.
+find_package(litehtml REQUIRED)
+qrw_fuzzer(web_view SOURCE ${CMAKE_SOURCE_DIR}/fuzz/web_view.cpp DEPS platform litehtml)

@@ -199,13 +199,19 @@ void PageContainer::draw_list_marker(litehtml::uint_ptr, const litehtml::list_ma
     m_canvas.Fill(RectOf(marker.pos), c.red, c.green, c.blue, c.alpha);
 }
 
+bool PageContainer::FetchBytes(const std::string& url, size_t cap, std::vector<unsigned char>* bytes)
+{
+    if (m_fetcher)
+        return m_fetcher(url, cap, bytes) && bytes->size() <= cap;
+    return FetchResource(url, cap, bytes, m_cancel);
+}
+
 // Decodes only what the page's pixel budget still holds, told by the header first.
 void PageContainer::Fetch(const std::string& url, PageBitmap* bitmap)
 {
     std::vector<unsigned char> bytes;
     uint32_t width = 0, height = 0;
-    if (!FetchResource(url, IMAGE_CAP, &bytes, m_cancel) ||
-        !PageImageSize(bytes.data(), bytes.size(), &width, &height) ||
+    if (!FetchBytes(url, IMAGE_CAP, &bytes) || !PageImageSize(bytes.data(), bytes.size(), &width, &height) ||
         uint64_t(width) * height * 4 > PAGE_MAX_IMAGE_BYTES - m_imageBytes)
         return;
     if (!DecodePageImage(bytes.data(), bytes.size(), bitmap) ||
@@ -331,7 +337,7 @@ void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring&
     if (!m_bFetching || m_styles.size() >= static_cast<size_t>(PAGE_MAX_STYLES) || !m_styles.insert(full).second)
         return;
     std::vector<unsigned char> bytes;
-    if (FetchResource(full, STYLE_CAP, &bytes, m_cancel)) {
+    if (FetchBytes(full, STYLE_CAP, &bytes)) {
         text = PageTextToUtf8(bytes);
         baseurl = full;
     }

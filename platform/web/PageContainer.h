@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/web/PageCanvas.h"
@@ -21,6 +22,8 @@ class PageContainer final : public litehtml::document_container {
 public:
     // Called with the resolved address of a clicked link (UTF-8).
     using LinkHandler = std::function<void(const std::string&)>;
+    // Fetches the body of an address (UTF-8) within cap bytes; false when there is none.
+    using Fetcher = std::function<bool(const std::string& url, size_t cap, std::vector<unsigned char>* bytes)>;
 
     explicit PageContainer(LinkHandler onLink);
     virtual ~PageContainer(); // litehtml's base declares none
@@ -36,6 +39,8 @@ public:
     // Drops the images and style sheets of the previous page and starts the next page's
     // budget; fetches end early once *cancel (may be null) turns true.
     void StartPage(const std::atomic<bool>* cancel);
+    // Where style sheets and images come from; the web (FetchResource) when empty.
+    void SetFetcher(Fetcher fetcher) { m_fetcher = std::move(fetcher); }
     // From now on only what was fetched is used: nothing more is fetched.
     void StopFetching() { m_bFetching = false; }
 
@@ -74,6 +79,7 @@ public:
 private:
     const PageBitmap* Image(const std::string& src, const std::string& base);
     void Fetch(const std::string& url, PageBitmap* bitmap);
+    bool FetchBytes(const std::string& url, size_t cap, std::vector<unsigned char>* bytes);
 
     LinkHandler m_onLink;
     HDC m_measure = nullptr; // a DC of its own for text extents
@@ -89,6 +95,7 @@ private:
     std::set<std::string> m_styles; // addresses of the style sheets asked for
     const std::atomic<bool>* m_cancel = nullptr;
     bool m_bFetching = true;
+    Fetcher m_fetcher;
 };
 
 } // namespace web

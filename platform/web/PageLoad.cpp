@@ -16,10 +16,12 @@ std::string ErrorPageHtml(long status)
 }
 
 BuiltPage BuildPage(const std::string& utf8Html, const std::string& utf8Url, litehtml::context* context, int width,
-                    int height, PageContainer::LinkHandler onLink, const std::atomic<bool>* cancel)
+                    int height, PageContainer::LinkHandler onLink, const std::atomic<bool>* cancel,
+                    PageContainer::Fetcher fetcher)
 {
     BuiltPage page;
     page.container = std::make_unique<PageContainer>(std::move(onLink));
+    page.container->SetFetcher(std::move(fetcher));
     page.container->StartPage(cancel);
     page.container->SetBaseUrl(utf8Url);
     page.container->SetTarget(nullptr, nullptr, width, height);

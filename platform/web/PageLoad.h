@@ -24,9 +24,11 @@ struct BuiltPage {
 
 // The page of the UTF-8 markup at the address (the error page instead when the markup is
 // past the page's bounds), laid out at width when it is above 0. Fetches of its style
-// sheets and images end early once *cancel (may be null) turns true.
+// sheets and images (from the fetcher when one is given) end early once *cancel (may be
+// null) turns true.
 BuiltPage BuildPage(const std::string& utf8Html, const std::string& utf8Url, litehtml::context* context, int width,
-                    int height, PageContainer::LinkHandler onLink, const std::atomic<bool>* cancel);
+                    int height, PageContainer::LinkHandler onLink, const std::atomic<bool>* cancel,
+                    PageContainer::Fetcher fetcher = nullptr);
 
 // The error page's markup for an HTTP status (0: no answer at all).
 std::string ErrorPageHtml(long status);
@@ -37,7 +39,7 @@ public:
         bool answered = false; // false: no answer (refused, failed, timed out or cancelled)
         long status = 0;
         std::string location; // of a redirect
-        BuiltPage page;        // of a 2xx answer
+        BuiltPage page;       // of a 2xx answer
     };
 
     PageLoad(std::string utf8Url, litehtml::context* context, int width, int height, PageContainer::LinkHandler onLink,
@@ -52,8 +54,8 @@ public:
     Result Take() { return std::move(m_result); }
 
 private:
-    void Run(std::string utf8Url, litehtml::context* context, int width, int height,
-             PageContainer::LinkHandler onLink, HWND hNotify, UINT nMessage, WPARAM wParam);
+    void Run(std::string utf8Url, litehtml::context* context, int width, int height, PageContainer::LinkHandler onLink,
+             HWND hNotify, UINT nMessage, WPARAM wParam);
 
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_done{false};

@@ -7,8 +7,7 @@
 #include "platform/win/Thread.h"
 #include "platform/win/Window.h"
 
-template <class View>
-bool WaitForPage(const View& view, DWORD ms = 30000)
+template <class View> bool WaitForPage(const View& view, DWORD ms = 30000)
 {
     const ULONGLONG deadline = GetTickCount64() + ms;
     MSG msg;
