@@ -70,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         bytes->assign(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(std::min(body.size(), cap)));
         return true;
     };
-    web::BuiltPage page = web::BuildPage(parts[0], "http://fuzz.test/dir/page.html", context, kWidth, kHeight, nullptr,
-                                         nullptr, fetcher);
+    web::BuiltPage page =
+        web::BuildPage(parts[0], "http://fuzz.test/dir/page.html", context, kWidth, kHeight, nullptr, nullptr, fetcher);
     Check(page.document != nullptr && page.container != nullptr);
     Check(fetches <= web::PAGE_MAX_STYLES + web::PAGE_MAX_IMAGES);
     page.container->StopFetching();

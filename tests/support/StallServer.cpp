@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <vector>
@@ -18,7 +19,7 @@ const char kHead[] = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<html><b
 
 StallServer::StallServer(Mode mode) : m_mode(mode)
 {
-    if (pipe2(m_stop, O_CLOEXEC) != 0)
+    if (pipe2(m_stop, O_CLOEXEC) != 0 || pipe2(m_told, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
@@ -40,7 +41,7 @@ StallServer::~StallServer()
     }
     if (m_thread.joinable())
         m_thread.join();
-    for (int fd : {m_listen, m_stop[0], m_stop[1]})
+    for (int fd : {m_listen, m_stop[0], m_stop[1], m_told[0], m_told[1]})
         if (fd >= 0)
             close(fd);
 }
@@ -48,6 +49,24 @@ StallServer::~StallServer()
 std::string StallServer::Url(const std::string& strPath) const
 {
     return "http://127.0.0.1:" + std::to_string(m_nPort) + strPath;
+}
+
+bool StallServer::WaitAccepted(int n, int ms) const
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long deadline = now.tv_sec * 1000L + now.tv_nsec / 1000000L + ms;
+    while (m_accepted.load() < n) {
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long left = deadline - (now.tv_sec * 1000L + now.tv_nsec / 1000000L);
+        pollfd p{m_told[0], POLLIN, 0};
+        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) < 0)
+            return m_accepted.load() >= n;
+        char drained[64];
+        while (read(m_told[0], drained, sizeof drained) > 0) {
+        }
+    }
+    return true;
 }
 
 // Every client is held open; a trickling server sends each one a few bytes per tick.
@@ -64,6 +83,8 @@ void StallServer::Run()
             if (client >= 0) {
                 clients.push_back(client);
                 ++m_accepted;
+                const ssize_t told = write(m_told[1], "a", 1);
+                (void)told; // WaitAccepted reads the count itself
                 if (m_mode == Mode::Trickle)
                     send(client, kHead, sizeof kHead - 1, MSG_NOSIGNAL);
             }

@@ -21,6 +21,9 @@ public:
     std::string Url(const std::string& strPath) const;
     // Connections accepted so far.
     int Accepted() const { return m_accepted.load(); }
+    // Waits (on the real clock, without running messages) until n connections are accepted;
+    // false when ms pass first.
+    bool WaitAccepted(int n, int ms) const;
 
 private:
     void Run();
@@ -28,6 +31,7 @@ private:
     Mode m_mode;
     int m_listen = -1;
     int m_stop[2] = {-1, -1};
+    int m_told[2] = {-1, -1}; // a byte per accepted connection
     int m_nPort = 0;
     std::atomic<int> m_accepted{0};
     std::thread m_thread;

@@ -17,6 +17,7 @@
 #include "tests/framework/panels/SideColumnScene.h"
 #include "tests/framework/web/WhitelistFile.h"
 #include "tests/support/PageWait.h"
+#include "tests/support/StallServer.h"
 #include "tests/support/WebServer.h"
 
 namespace {
@@ -452,4 +453,40 @@ TEST_F(AdvertPageTest, ThePageIsDrawnInTheBarAndItsLinksPassTheFilterAndTheComma
         ASSERT_TRUE(WaitForPage(*browser));
         EXPECT_EQ(BLUE, page->GetPixelColor(10, 10));
     });
+}
+
+// The real clock: the engine's clock here is the test's.
+long RealMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
+// An advert server that says nothing or trickles holds neither the start-up (the page is
+// asked for and the bar goes on at once) nor the end (the bar closes without waiting).
+TEST_F(AdvertPageTest, AStalledAdvertServerHoldsNeitherTheStartNorTheEnd)
+{
+    for (StallServer::Mode mode : {StallServer::Mode::Silent, StallServer::Mode::Trickle}) {
+        StallServer stall(mode);
+        ASSERT_NE(0, stall.Port());
+        AllowHosts({m_host, "127.0.0.1:" + std::to_string(stall.Port())});
+        long ended = 0;
+        Run(
+            Settings{},
+            [&](AdvertApp&, SideColumn&, CAdvertBar* bar) {
+                CAdvertHtmlCtrl* browser = bar->GetBrowser();
+                ASSERT_NE(nullptr, browser);
+                const long start = RealMs();
+                bar->LoadAdvertPage();
+                EXPECT_LT(RealMs() - start, 1000);
+                ASSERT_TRUE(stall.WaitAccepted(1, 20000));
+                Wait(100); // frames go on meanwhile
+                EXPECT_TRUE(browser->GetBusy());
+                EXPECT_EQ("", browser->GetLocationURL());
+                ended = RealMs();
+            },
+            stall.Url("/advert.htm"));
+        EXPECT_LT(RealMs() - ended, 1500) << "the bar closes without waiting for the server";
+    }
 }

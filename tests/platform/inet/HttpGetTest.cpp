@@ -119,8 +119,7 @@ TEST(HttpGetStallTest, TotalTimeAndCancelEndEveryFetch)
 
         std::atomic<bool> cancel{false};
         std::thread canceller([&cancel, &server] {
-            while (server.Accepted() < 2)
-                std::this_thread::yield();
+            server.WaitAccepted(2, 20000);
             cancel = true;
         });
         start = NowMs();

@@ -470,19 +470,6 @@ long NowMs()
     return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
 }
 
-// Runs messages until the server has taken n connections.
-bool WaitForConnections(const StallServer& server, int n)
-{
-    const long deadline = NowMs() + 20000;
-    MSG msg;
-    while (server.Accepted() < n && NowMs() < deadline) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-    }
-    return server.Accepted() >= n;
-}
-
 // A server that says nothing, or trickles a few bytes at a time, never holds the view's
 // thread: the navigation returns at once, the old page stays drawn and usable, a new
 // navigation replaces the stalled one, and the view ends at once with a fetch under way.
@@ -498,7 +485,7 @@ TEST_F(HtmlViewTest, StalledServersNeverHoldTheViewsThread)
         m_view.Navigate2(server.Url("/stall.html").c_str());
         EXPECT_LT(NowMs() - start, 1000);
         EXPECT_TRUE(m_view.GetBusy());
-        ASSERT_TRUE(WaitForConnections(server, 1));
+        ASSERT_TRUE(server.WaitAccepted(1, 20000));
         EXPECT_EQ(Pixel(5, 5), 0xFF0000u) << "the old page is still drawn";
         EXPECT_EQ(m_view.GetLocationURL(), m_server->Url("/index.html"));
         EXPECT_EQ(m_view.ClickLinkByText("next"), 1) << "and its links work";
@@ -509,7 +496,7 @@ TEST_F(HtmlViewTest, StalledServersNeverHoldTheViewsThread)
         auto view = std::make_unique<RecordingView>();
         view->SetViewSize(100, 100);
         view->Navigate2(server.Url("/stall.html").c_str());
-        ASSERT_TRUE(WaitForConnections(server, 2));
+        ASSERT_TRUE(server.WaitAccepted(2, 20000));
         start = NowMs();
         view.reset();
         EXPECT_LT(NowMs() - start, 1500) << "the view ends without waiting for the server";
