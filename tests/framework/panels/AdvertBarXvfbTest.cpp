@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <array>
 #include <string>
 
@@ -18,6 +20,7 @@
 #include "tests/framework/panels/PanelSkin.h"
 #include "tests/framework/scene/FrameSceneKit.h"
 #include "tests/framework/web/WhitelistFile.h"
+#include "tests/support/StallServer.h"
 #include "tests/support/WebServer.h"
 #include "tests/support/XTestScreen.h"
 
@@ -34,7 +37,16 @@ struct AdvertRun {
     std::string name;
     std::string failure;
     std::string location;
+    bool stalled = false; // the advert server never answers
+    long driven = 0;      // when the drive ended, real milliseconds
 };
+
+long RealMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
 AdvertRun* g_run = nullptr;
 
 // The scene with the framework's side column and the skin packs it draws with.
@@ -110,6 +122,14 @@ private:
         const int top = static_cast<int>(page->GetTop());
         // The right end of the pages' header bars, where no title text reaches.
         const int headerX = static_cast<int>(page->GetRight()) - 5;
+        if (g_run->stalled) {
+            // The window lives on: after a second the bar turns to its page, still empty.
+            if (WaitFor(headerX, top + 5, {0xFF, 0xFF, 0xFF}, "the empty page while the server stalls") &&
+                !bar->GetBrowser()->GetBusy())
+                g_run->failure = "the stalled page is no longer under way";
+            g_run->driven = RealMs();
+            return;
+        }
         // The score tab first; after a second the advert page, loaded at start-up.
         if (!WaitFor(headerX, top + 5, ADVERT_HEADER, "the advert page in the window"))
             return;
@@ -159,6 +179,35 @@ TEST_F(AdvertBarXvfb, TheAdvertPageShowsInTheWindowAndItsLinksOpenThere)
     g_run = nullptr;
     EXPECT_EQ("", run.failure);
     EXPECT_EQ(web.Url("/pay/index.htm"), run.location);
+}
+
+// An advert server that trickles its page for ever: start-up goes on, the window draws and
+// the bar turns to its (empty) page, and the client ends at once when asked.
+TEST_F(AdvertBarXvfb, AStalledAdvertServerHoldsNeitherTheWindowNorItsEnd)
+{
+    XTestScreen screen({.pointer = true});
+    if (!screen.Missing().empty())
+        GTEST_SKIP() << screen.Missing();
+    StallServer stall(StallServer::Mode::Trickle);
+    ASSERT_NE(0, stall.Port());
+    const std::filesystem::path hall = m_dir / "hall";
+    std::filesystem::create_directories(hall / "Share" / "advert");
+    WriteFile(m_dir / "system" / "wzhd.ini", "[SYSTEM]\nExePath=" + GbkPath(hall / "lobby.exe") + "\n");
+    WriteWhitelistKey((hall / "Share" / "advert").string(), kKey);
+    WriteWhitelistHosts((hall / "Share" / "advert" / "domain.dat").string(), kKey,
+                        {"127.0.0.1:" + std::to_string(stall.Port())});
+    WriteFile(GameIniFile(), "[GAMESET]\nAdvertACSencond=1\n[ADVERT]\nOfflineShop=" + stall.Url("/pq.htm") + "\n");
+    ASSERT_TRUE(screen.Start(1024, 768)) << "Xvfb did not start";
+    AdvertRun run{&screen, m_name, "", ""};
+    run.stalled = true;
+    g_run = &run;
+    X11LeaksIgnored ignoreX11Leaks;
+    EXPECT_EQ(0, RunGameApp(&MakeAdvertApp));
+    const long ending = RealMs() - run.driven;
+    g_run = nullptr;
+    EXPECT_EQ("", run.failure);
+    EXPECT_EQ(1, stall.Accepted());
+    EXPECT_LT(ending, 2000) << "ms from the window's close to the client's end";
 }
 
 } // namespace
