@@ -7,7 +7,6 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/web/PageContainer.h"
-#include "platform/web/PageFetch.h"
 #include "platform/web/PageLoad.h"
 #include "platform/web/PageStyle.h"
 #include "platform/win/Gbk.h"
@@ -16,9 +15,10 @@
 namespace {
 
 constexpr int kMaxRedirects = 10;
+constexpr int kMaxClickedLinks = 4;
+// The worker's "page ready", to the view's own message-only window.
 constexpr UINT WM_PAGE_LOADED = WM_APP + 1;
 const char HTML_VIEW_CLASS[] = "QrwHtmlView";
-constexpr int kMaxClickedLinks = 4;
 
 bool StartsWithNoCase(const std::string& s, const char* prefix)
 {
@@ -118,6 +118,12 @@ LRESULT CALLBACK CHtmlView::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPAR
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }
 
+// A page's clicked links are kept for RunClickedLinks.
+std::function<void(const std::string&)> CHtmlView::LinkCollector()
+{
+    return [this](const std::string& url) { m_clickedLinks.push_back(url); };
+}
+
 // One hop: the hook, then a worker for the address. A navigation under way is dropped.
 void CHtmlView::Go(const std::string& utf8Url, DWORD dwFlags, LPCSTR lpszFrame, bool bHook, int nHop)
 {
@@ -160,9 +166,8 @@ void CHtmlView::Go(const std::string& utf8Url, DWORD dwFlags, LPCSTR lpszFrame, 
     m_dwLoadFlags = dwFlags;
     m_strLoadFrame = lpszFrame != nullptr ? lpszFrame : "";
     m_nLoadHop = nHop;
-    m_pLoad = std::make_unique<web::PageLoad>(
-        utf8Url, m_pContext.get(), m_nWidth, m_nHeight,
-        [this](const std::string& url) { m_clickedLinks.push_back(url); }, m_hWnd, WM_PAGE_LOADED, ++m_nSerial);
+    m_pLoad = std::make_unique<web::PageLoad>(utf8Url, m_pContext.get(), m_nWidth, m_nHeight, LinkCollector(), m_hWnd,
+                                              WM_PAGE_LOADED, ++m_nSerial);
     m_strLoadUrl = utf8Url;
 }
 
@@ -189,10 +194,7 @@ void CHtmlView::OnLoaded(WPARAM nSerial)
 
 void CHtmlView::Show(const std::string& utf8Html, const std::string& utf8Url)
 {
-    Adopt(web::BuildPage(
-              utf8Html, utf8Url, m_pContext.get(), m_nWidth, m_nHeight,
-              [this](const std::string& url) { m_clickedLinks.push_back(url); }, nullptr),
-          utf8Url);
+    Adopt(web::BuildPage(utf8Html, utf8Url, m_pContext.get(), m_nWidth, m_nHeight, LinkCollector(), nullptr), utf8Url);
 }
 
 // The new page replaces the old one, which goes before its container.

@@ -10,6 +10,7 @@
 // message to a window of its own once the page is ready. Until then the old page stays;
 // a new navigation drops the one under way, and so does the view's end.
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -85,6 +86,7 @@ private:
     void Adopt(web::BuiltPage page, const std::string& utf8Url);
     void Layout();
     void RunClickedLinks();
+    std::function<void(const std::string&)> LinkCollector();
     static LRESULT CALLBACK WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
     std::unique_ptr<litehtml::context> m_pContext;

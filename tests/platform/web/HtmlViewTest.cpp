@@ -379,8 +379,10 @@ TEST_F(HtmlViewTest, OversizedMarkupShowsTheErrorPage)
         divs += "<div>";
     for (const std::string* page : {&cells, &divs}) {
         Write("deep.html", "<html><body style=\"margin:0;background-color:#ff0000\">" + *page + "x</body></html>");
+        const long before = ResidentMb();
         m_view.Navigate2(m_server->Url("/deep.html").c_str());
         ASSERT_TRUE(WaitForPage(m_view));
+        EXPECT_LT(ResidentMb() - before, 100) << "MB taken by the page";
         EXPECT_EQ(m_view.GetLocationURL(), m_server->Url("/deep.html"));
         EXPECT_EQ(Pixel(5, 5), 0xFFFFFFu) << "not the page's own colour";
         EXPECT_GT(InkIn(0, 60), 20) << "the error page's text";
