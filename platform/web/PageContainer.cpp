@@ -80,6 +80,7 @@ void PageContainer::StartPage(const std::atomic<bool>* cancel)
     m_styles.clear();
     m_cancel = cancel;
     m_bFetching = true;
+    m_deadline = RealClockMs() + PAGE_MAX_LOAD_MS;
 }
 
 void PageContainer::SetTarget(HDC hdc, uint32_t* pixels, int width, int height)
@@ -203,7 +204,9 @@ bool PageContainer::FetchBytes(const std::string& url, size_t cap, std::vector<u
 {
     if (m_fetcher)
         return m_fetcher(url, cap, bytes) && bytes->size() <= cap;
-    return FetchResource(url, cap, bytes, m_cancel);
+    // One deadline for all of the page's sheets and images: a trickling server cannot make
+    // each of them take the whole time.
+    return FetchResource(url, cap, bytes, m_cancel, m_deadline - RealClockMs());
 }
 
 // Decodes only what the page's pixel budget still holds, told by the header first.

@@ -95,6 +95,7 @@ private:
     std::set<std::string> m_styles; // addresses of the style sheets asked for
     const std::atomic<bool>* m_cancel = nullptr;
     bool m_bFetching = true;
+    long m_deadline = 0; // of the page's fetches, on RealClockMs
     Fetcher m_fetcher;
 };
 

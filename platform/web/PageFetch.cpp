@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <time.h>
 
 #include "platform/inet/HttpGet.h"
 #include "platform/win/Gbk.h"
@@ -43,14 +44,23 @@ bool ValidUtf8(const std::string& text)
 
 } // namespace
 
-bool FetchResource(const std::string& url, size_t cap, std::vector<unsigned char>* bytes,
-                   const std::atomic<bool>* cancel)
+long RealClockMs()
 {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long>(now.tv_sec) * 1000L + now.tv_nsec / 1000000L;
+}
+
+bool FetchResource(const std::string& url, size_t cap, std::vector<unsigned char>* bytes,
+                   const std::atomic<bool>* cancel, long totalMs)
+{
+    const long deadline = RealClockMs() + totalMs;
     std::string next = url;
     for (int hop = 0; hop <= kMaxHops; ++hop) {
         long status = 0;
         std::string location;
-        if (!InetHttpGet(next, cap, bytes, &status, &location, cancel))
+        const long left = deadline - RealClockMs();
+        if (left <= 0 || !InetHttpGet(next, cap, bytes, &status, &location, cancel, left))
             return false;
         if (status >= 200 && status < 300)
             return true;

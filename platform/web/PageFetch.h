@@ -23,9 +23,16 @@ constexpr int PAGE_MAX_ELEMENTS = 10000;
 constexpr int PAGE_MAX_DEPTH = 128;
 constexpr int PAGE_MAX_TABLE_DEPTH = 8;
 
-// The body of a 2xx answer; false otherwise (also once *cancel turns true).
+// The time all of a page's style sheets and images may take to arrive.
+constexpr long PAGE_MAX_LOAD_MS = 30000;
+
+// The real monotonic clock in milliseconds: the network's deadlines follow no test clock.
+long RealClockMs();
+
+// The body of a 2xx answer; false otherwise, also once *cancel turns true or when the
+// hops together take longer than totalMs.
 bool FetchResource(const std::string& url, size_t cap, std::vector<unsigned char>* bytes,
-                   const std::atomic<bool>* cancel = nullptr);
+                   const std::atomic<bool>* cancel = nullptr, long totalMs = PAGE_MAX_LOAD_MS);
 
 // A page's bytes as UTF-8: kept when they are valid UTF-8 and name no GBK charset,
 // read as GBK otherwise (the platform's older pages).

@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include "platform/web/HtmlView.h"
+#include "platform/web/PageFetch.h"
 #include "platform/web/PageLimits.h"
 #include "tests/support/PageWait.h"
 #include "tests/support/StallServer.h"
@@ -503,6 +504,19 @@ TEST_F(HtmlViewTest, StalledServersNeverHoldTheViewsThread)
         view.reset();
         EXPECT_LT(NowMs() - start, 1500) << "the view ends without waiting for the server";
     }
+}
+
+// A page's style sheets and images share one deadline: a fetch gets only what is left of it.
+TEST(PageFetchTest, AResourceFetchEndsWithinTheTimeLeft)
+{
+    StallServer server(StallServer::Mode::Trickle);
+    ASSERT_NE(server.Port(), 0);
+    std::vector<unsigned char> bytes;
+    const long start = NowMs();
+    EXPECT_FALSE(web::FetchResource(server.Url("/a.css"), web::STYLE_CAP, &bytes, nullptr, 1200));
+    EXPECT_LT(NowMs() - start, 4000);
+    EXPECT_FALSE(web::FetchResource(server.Url("/b.css"), web::STYLE_CAP, &bytes, nullptr, 0));
+    EXPECT_EQ(server.Accepted(), 1) << "no time left: not even asked for";
 }
 
 } // namespace
