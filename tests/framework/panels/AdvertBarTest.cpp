@@ -13,6 +13,7 @@
 #include "framework/panels/AdvertBar.h"
 #include "framework/panels/SkinScrollBar.h"
 #include "framework/web/UrlFilter.h"
+#include "platform/shell/Shell.h"
 #include "platform/win/Profile.h"
 #include "tests/framework/panels/SideColumnScene.h"
 #include "tests/framework/web/WhitelistFile.h"
@@ -488,5 +489,50 @@ TEST_F(AdvertPageTest, AStalledAdvertServerHoldsNeitherTheStartNorTheEnd)
             },
             stall.Url("/advert.htm"));
         EXPECT_LT(RealMs() - ended, 1500) << "the bar closes without waiting for the server";
+    }
+}
+
+// The round start clicks "刷新排名": a page with 300 such links, each to another outside
+// page, starts four link openers, not 300, and hands none of them its signed address.
+TEST_F(AdvertPageTest, ThreeHundredRankingLinksStartFourOpeners)
+{
+    std::string links;
+    for (int i = 0; i < 300; ++i)
+        links += "<a href=\"lxfnew://" + m_host + "/rank.htm?n=" + std::to_string(i) +
+                 "\">\xe5\x88\xb7\xe6\x96\xb0\xe6\x8e\x92\xe5\x90\x8d</a> ";
+    Page("many.htm", "ff0000", links);
+    const std::string opened = (m_dir / "opened.txt").string();
+    const std::string opener = (m_dir / "opener.sh").string();
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    ShellSetOpener(opener.c_str());
+    RunPage([&](AdvertApp& app, SideColumn&, CAdvertBar* bar) {
+        CAdvertHtmlCtrl* browser = bar->GetBrowser();
+        ASSERT_NE(nullptr, browser);
+        bar->Navigate(m_server->Url("/many.htm").c_str());
+        ASSERT_TRUE(WaitForPage(*browser));
+        ASSERT_EQ(m_server->Url("/many.htm"), browser->GetLocationURL());
+        app.signedUrls.clear();
+        bar->ClickPageLink("刷新排名");
+        Pump(); // the posted commands run
+        EXPECT_EQ(4u, app.signedUrls.size());
+    });
+    // The openers start from threads of their own: wait for the four, then for every child.
+    const auto lines = [&opened] {
+        std::ifstream in(opened);
+        std::vector<std::string> all;
+        for (std::string line; std::getline(in, line);)
+            all.push_back(line);
+        return all;
+    };
+    const long deadline = RealMs() + 20000;
+    while (lines().size() < 4 && RealMs() < deadline)
+        ShellWaitIdle(50);
+    EXPECT_TRUE(ShellWaitIdle(20000));
+    ShellSetOpener(nullptr);
+    EXPECT_EQ(4u, lines().size());
+    for (const std::string& line : lines()) {
+        EXPECT_EQ(0u, line.rfind("file://", 0)) << line;
+        EXPECT_EQ(std::string::npos, line.find("sign=")) << line;
     }
 }
