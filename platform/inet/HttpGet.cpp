@@ -29,11 +29,37 @@ size_t Write(char* data, size_t size, size_t count, void* user)
     return n;
 }
 
-// Called by libcurl at least once a second, also while nothing arrives.
-int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+constexpr int kCancelCheckMs = 50;
+
+// The transfer through a multi handle, so that a cancel is seen within kCancelCheckMs
+// whatever the server does.
+CURLcode Perform(CURL* curl, const std::atomic<bool>* cancel)
 {
-    const auto* cancel = static_cast<const std::atomic<bool>*>(user);
-    return cancel != nullptr && cancel->load() ? 1 : 0;
+    if (cancel == nullptr)
+        return curl_easy_perform(curl);
+    CURLM* multi = curl_multi_init();
+    if (multi == nullptr || curl_multi_add_handle(multi, curl) != CURLM_OK) {
+        curl_multi_cleanup(multi);
+        return CURLE_OUT_OF_MEMORY;
+    }
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    for (int running = 1; running > 0 && !cancel->load();) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+            break;
+        if (running == 0) {
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+                if (msg->msg == CURLMSG_DONE)
+                    result = msg->data.result;
+            }
+            break;
+        }
+        if (curl_multi_poll(multi, nullptr, 0, kCancelCheckMs, nullptr) != CURLM_OK)
+            break;
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return result;
 }
 
 bool HasUserPart(const std::string& url)
@@ -76,12 +102,7 @@ bool InetHttpGet(const std::string& url, size_t cap, std::vector<unsigned char>*
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap));
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::max(totalMs, 1L));
-        if (cancel != nullptr) {
-            curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-            curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
-            curl_easy_setopt(curl, CURLOPT_XFERINFODATA, cancel);
-        }
-        ok = curl_easy_perform(curl) == CURLE_OK;
+        ok = Perform(curl, cancel) == CURLE_OK;
         if (ok) {
             curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, status);
             char* redirect = nullptr;

@@ -13,7 +13,8 @@
 // longer than cap ends the transfer as a failure. *location gets the Location
 // header of a redirect, resolved against the address (may be null). False on any
 // failure (bytes cleared), after a connect time-out, a stall time-out or totalMs in all
-// (a server that trickles cannot hold the caller longer), or soon after *cancel turns true.
+// (a server that trickles cannot hold the caller longer), or within 50 ms of *cancel
+// turning true.
 constexpr long INET_TOTAL_TIMEOUT_MS = 20000;
 bool InetHttpGet(const std::string& url, size_t cap, std::vector<unsigned char>* bytes, long* status,
                  std::string* location = nullptr, const std::atomic<bool>* cancel = nullptr,

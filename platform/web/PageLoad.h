@@ -2,8 +2,8 @@
 // One hop of a navigation off the caller's thread: the address fetched and, when it
 // answers with a page, that page parsed and laid out with its style sheets and images.
 // The worker posts the given message to the given window when it is done; the caller then
-// takes the result. Cancelling (or destroying) ends the worker's fetches within about a
-// second; the destructor waits for it.
+// takes the result. Cancelling (or destroying) ends the worker's fetches at once; the
+// destructor waits for the worker.
 
 #include <atomic>
 #include <memory>

@@ -488,7 +488,7 @@ TEST_F(AdvertPageTest, AStalledAdvertServerHoldsNeitherTheStartNorTheEnd)
                 ended = RealMs();
             },
             stall.Url("/advert.htm"));
-        EXPECT_LT(RealMs() - ended, 1500) << "the bar closes without waiting for the server";
+        EXPECT_LT(RealMs() - ended, 1000) << "the bar closes without waiting for the server";
     }
 }
 

@@ -102,7 +102,7 @@ TEST_F(HttpGetTest, RefusedAndFailedFetches)
 }
 
 // A server that never finishes its answer holds a fetch no longer than its total time,
-// and a cancel ends it within about a second, silent or trickling.
+// and a cancel ends it at once, silent or trickling.
 TEST(HttpGetStallTest, TotalTimeAndCancelEndEveryFetch)
 {
     for (StallServer::Mode mode : {StallServer::Mode::Silent, StallServer::Mode::Trickle}) {
@@ -126,7 +126,7 @@ TEST(HttpGetStallTest, TotalTimeAndCancelEndEveryFetch)
         EXPECT_FALSE(InetHttpGet(server.Url("/"), 1 << 20, &bytes, &status, nullptr, &cancel));
         took = NowMs() - start;
         canceller.join();
-        EXPECT_LT(took, 3000) << "well before the default total time";
+        EXPECT_LT(took, 1000) << "at once, well before the total time";
     }
 }
 

@@ -502,7 +502,7 @@ TEST_F(HtmlViewTest, StalledServersNeverHoldTheViewsThread)
         ASSERT_TRUE(server.WaitAccepted(2, 20000));
         start = NowMs();
         view.reset();
-        EXPECT_LT(NowMs() - start, 1500) << "the view ends without waiting for the server";
+        EXPECT_LT(NowMs() - start, 1000) << "the view ends without waiting for the server";
     }
 }
 
