@@ -164,6 +164,8 @@ protected:
     static std::string PeerText(const std::string& text);
     void LayoutChatBox();
     void WriteWelcomeLine();
+    // The strip behind the advert bar and the user list: W x H from the top edge nTop.
+    void LayoutBackground(int nLeft, int nTop, int nWidth, int nHeight);
 
 private:
     DWORD m_dwLastChatTick = 0;
