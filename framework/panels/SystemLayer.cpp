@@ -201,8 +201,7 @@ DWORD CSystemLayer::OnEvent(const ObjectEvent& event)
         OnRechargeNotice(ParamBody(data), nLen);
         break;
     case EVENT_SIDE_MATCH_LIST:
-        if (CMatchListBar* pBar = FindMatchListBar())
-            pBar->RefreshList();
+        RefreshMatchList();
         break;
     case EVENT_SIDE_MATCH_CLOCK_START:
         if (CMatchListBar* pBar = FindMatchListBar())
@@ -330,6 +329,12 @@ void CSystemLayer::ResumeMatchClock()
 {
     if (CMatchListBar* pBar = FindMatchListBar())
         pBar->ResumeMatchClock();
+}
+
+void CSystemLayer::RefreshMatchList()
+{
+    if (CMatchListBar* pBar = FindMatchListBar())
+        pBar->RefreshList();
 }
 
 void CSystemLayer::OnMatchEntered(EngineParam) {}

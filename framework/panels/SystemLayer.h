@@ -133,6 +133,8 @@ public:
     virtual void OnLotteryBroadcast(const BYTE* pRecord, int nLen);
     virtual void OnServerNotice(const BYTE* pRecord, int nLen);
     virtual void OnTaskAwardFailed(const BYTE* pRecord, int nLen);
+    // The match list bar's rows read again from the ranking; nothing without the bar.
+    virtual void RefreshMatchList();
 
     DWORD GetLastChatTick() const { return m_dwLastChatTick; }
     CanvasObject* GetBackgroundCanvas() const { return m_pBackground; }
