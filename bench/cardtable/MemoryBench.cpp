@@ -146,9 +146,9 @@ void OpenAndCloseEveryDialog()
 
 void BM_RoundsWithEveryDialog(benchmark::State& state)
 {
-    auto* objects = g_app ? dynamic_cast<ObjectModule*>(
-                                g_app->GetMainFrame()->GetGameCore()->FindModule(MODULE_ID_OBJECT))
-                          : nullptr;
+    auto* objects =
+        g_app ? dynamic_cast<ObjectModule*>(g_app->GetMainFrame()->GetGameCore()->FindModule(MODULE_ID_OBJECT))
+              : nullptr;
     if (!objects) {
         state.SkipWithError("the table could not be made");
         return;
