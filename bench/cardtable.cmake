@@ -25,3 +25,14 @@ if(TARGET cardtable)
   set_target_properties(bench_table PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   add_dependencies(bench_table skin)
 endif()
+
+# The client's resident memory over ten rounds with every dialog opened and closed in each.
+if(TARGET cardtable)
+  add_executable(bench_memory ${CMAKE_CURRENT_SOURCE_DIR}/cardtable/MemoryBench.cpp)
+  qrw_target_flags(bench_memory)
+  target_link_libraries(bench_memory PRIVATE cardtable framework engine qrwnet platform qrw_test_support
+                        benchmark::benchmark)
+  target_compile_definitions(bench_memory PRIVATE QRW_BIN_DIR="${QRW_BIN_DIR}")
+  set_target_properties(bench_memory PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  add_dependencies(bench_memory skin)
+endif()

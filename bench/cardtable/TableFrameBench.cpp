@@ -14,9 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
+#include "bench/cardtable/BenchTable.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
@@ -24,25 +24,17 @@
 #include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/GdiPaintModule.h"
 #include "engine/richtext/RichTextBox.h"
-#include "framework/app/FieldText.h"
 #include "framework/panels/ChatBox.h"
 #include "framework/panels/ChatView.h"
 #include "framework/panels/InputBar.h"
 #include "framework/panels/SystemLayer.h"
 #include "framework/panels/UserListBar.h"
 #include "framework/replay/ReplayPanel.h"
-#include "framework/replay/ReplayRecords.h"
 #include "framework/scene/GameFrameWnd.h"
 #include "platform/win/Clock.h"
-#include "platform/win/CommandLine.h"
-#include "platform/win/Registry.h"
-#include "tests/support/ProgramFolder.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/UiThread.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The cards of each chair's throw; the rest of its deal stays in its hand.
 constexpr int kOwnThrow = 4;
@@ -62,34 +54,8 @@ Table g_table;
 // table settles.
 SteppedClock* g_clock = nullptr;
 
-// The own chair, as a player and not a watcher.
-class BenchApp : public CVkBrApp {
-public:
-    BOOL IsLookOn() const override { return FALSE; }
-    int GetChairNO() const override { return 0; }
-};
-
-// Seats five players, binds their boards and shows them in the side column: its user list
-// and a chat line of each one's arrival.
-void SeatEveryone(BenchApp& app, CVkBrGameView& view)
-{
-    ReplayTableRecord room{};
-    room.nChairCount = VKBR_CHAIRS;
-    app.SetRoomInfo(room);
-    const char* kNames[VKBR_CHAIRS] = {"我自己", "东风", "南山", "西湖", "北斗"};
-    auto* side = dynamic_cast<CSystemLayer*>(g_table.objects->FindObjectByName("SubSystem"));
-    for (int nChair = 0; nChair < VKBR_CHAIRS; ++nChair) {
-        PlayerRecord* pPlayer = app.GetPlayer(nChair);
-        pPlayer->nUserID = 3000 + nChair;
-        pPlayer->nChairNO = nChair;
-        pPlayer->nSilver = 5000 + 100 * nChair;
-        SetFieldText(pPlayer->szUserName, kNames[nChair]);
-        if (side)
-            side->OnPlayerEnter(pPlayer);
-    }
-    app.RefreshUserList();
-    view.RefreshBoards();
-}
+using benchtable::BenchApp;
+using benchtable::Pump;
 
 // Deals the 216 cards in turn from chair 0 (44 to it, 43 to every other chair); the last
 // cards of each chair's deal lie in its throw, face up.
@@ -122,15 +88,6 @@ void DealEverything(CVkBrGameView& view)
         view.UpdateHandCount(nChair);
     }
     view.Layout();
-}
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
 }
 
 // One frame of the whole view. RedrawAll marks the view dirty and paints at once: the
@@ -225,15 +182,7 @@ BENCHMARK(BM_Memcpy_Frame)->Unit(benchmark::kMicrosecond);
 // could not be made whole.
 bool RunOnTable(int* argc, char** argv)
 {
-    qrwtest::TempFolder folder("bench-table");
-    const fs::path program = folder.File("program");
-    fs::create_directories(program);
-    fs::create_directories(folder.File("system"));
-    fs::create_directory_symlink(fs::path(QRW_BIN_DIR) / "skins", program / "skins");
-    qrwtest::ScopedProgramFolder programFolder(program.string());
-    setenv("VKBR_SYSTEM_DIR", folder.File("system").c_str(), 1);
-    SetRegistryFile(folder.File("registry.ini"));
-    SetCommandLineA("");
+    benchtable::BenchFolders folders("bench-table");
     bool bMade = false;
     {
         BenchApp app;
@@ -245,7 +194,7 @@ bool RunOnTable(int* argc, char** argv)
             auto* painter = dynamic_cast<GdiPaintModule*>(window->GetGameCore()->FindModule(MODULE_ID_PAINT));
             if (view && objects && painter) {
                 g_table = {window, objects, painter, size_t(painter->GetWidth()) * painter->GetHeight() * 4};
-                SeatEveryone(app, *view);
+                benchtable::SeatEveryone(app, *view, *objects);
                 DealEverything(*view);
                 // Replay mode keeps the bench off the network; a live table has no replay board.
                 if (CReplayPanel* pRecorder = view->GetRecorder()) {
@@ -267,8 +216,6 @@ bool RunOnTable(int* argc, char** argv)
         if (app.GetMainFrame() && app.GetMainFrame()->GetSafeHwnd())
             DestroyWindow(app.GetMainFrame()->GetSafeHwnd());
     }
-    SetRegistryFile("");
-    SetCommandLineA(nullptr);
     return bMade;
 }
 

@@ -6,8 +6,10 @@
 
 #include "cardtable/cardgame/CardGameConnection.h"
 #include "cardtable/cardgame/CardPlayerBoard.h"
+#include "cardtable/protocol/CardLayerIds.h"
 #include "engine/objects/EventQueue.h"
 #include "framework/app/GameApp.h"
+#include "framework/connection/GameNotify.h"
 #include "framework/scene/GameData.h"
 #include "framework/scene/GameGlobals.h"
 
@@ -17,7 +19,18 @@ DWORD CCardTableView::SendGameRequest(DWORD dwId, DWORD nLength, const void* pBo
     auto* pConnection = pApp ? dynamic_cast<CCardGameConnection*>(pApp->GetConnection()) : nullptr;
     if (!pConnection)
         return CARD_REQUEST_FAILED;
-    return pConnection->SendGameRequest(dwId, nLength, pBody, nWait);
+    if (!nWait)
+        return pConnection->SendGameRequest(dwId, nLength, pBody, 0);
+    BYTE* pReply = nullptr;
+    DWORD nReplyLength = nLength;
+    int bSuccess = 0;
+    const DWORD dwCode = pConnection->SendGameRequestWait(dwId, &pReply, &nReplyLength, pBody, &bSuccess);
+    if (pReply) {
+        if (CGameNotify* pNotify = pApp->GetNotify())
+            pNotify->DispatchNotify(NOTIFY_RELAYED, pReply, static_cast<int>(nReplyLength));
+        CGameConnection::FreeReply(pReply);
+    }
+    return dwCode;
 }
 
 void CCardTableView::UnselectAll()

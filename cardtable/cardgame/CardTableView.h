@@ -113,7 +113,8 @@ public:
     // The clock goes to the chair before the one in word 1.
     virtual void OnTurnAfterChair(int nChair);
     virtual void OnThrowingStarted();
-    // Relays a game request to the server; the reply code.
+    // Relays a game request to the server; the reply code. With nWait the reply body, when
+    // one comes, goes to the notification sink as a relayed notification.
     virtual DWORD SendGameRequest(DWORD dwId, DWORD nLength, const void* pBody, int nWait);
     virtual void OnAutoPlayStarted(int nChair);
     virtual void OnAutoPlayEnded(int nChair);

@@ -5,6 +5,16 @@
 #include "framework/scene/GameFrameWnd.h"
 #include "platform/win/Window.h"
 
+namespace {
+
+// The login a replay runs under, as no hall starts it.
+constexpr int REPLAY_HALL_ARG1 = 30;
+constexpr int REPLAY_HALL_TABLE_NO = 1;
+constexpr char REPLAY_SERVER_HOST[] = "127.0.0.1";
+constexpr char REPLAY_TITLE[] = "RV出品 必属精品";
+
+} // namespace
+
 CVkBrApp::CVkBrApp() : CCardGameApp("vkbr", VKBR_GAME_ID, 1, 0), m_connection(nullptr, 0, 0, 0)
 {
     m_connection.SetHost(this);
@@ -37,6 +47,8 @@ BOOL CVkBrApp::InitInstance()
     RegisterReplayType();
     LoadGameSettings();
     ParseReplayCommandLine();
+    if (IsOfflineTest())
+        SetPlaceholderLogin(REPLAY_HALL_ARG1, 0, REPLAY_HALL_TABLE_NO, REPLAY_SERVER_HOST, REPLAY_TITLE);
     if (!CGameApp::InitInstance())
         return FALSE;
     if (!CreateMainFrame())

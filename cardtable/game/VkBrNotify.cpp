@@ -7,6 +7,7 @@
 #include "cardtable/protocol/CardLayerIds.h"
 #include "framework/app/GameApp.h"
 #include "framework/connection/NotifyBody.h"
+#include "framework/panels/SystemLayer.h"
 #include "platform/display/DisplayWindows.h"
 
 namespace {
@@ -157,6 +158,9 @@ void CVkBrNotify::OnTableInfo(const TableInfo& info)
         pView->ResetCards();
     if (CVkBrGameData* pData = GetVkBrData())
         *pData->GetTableInfo() = info;
+    CGameApp* pApp = GetApp();
+    if (auto* pSide = pApp && pApp->IsMatch() ? dynamic_cast<CSystemLayer*>(pApp->GetSubSystem()) : nullptr)
+        pSide->RefreshMatchList();
     if (pView)
         pView->RefreshBoards();
 }

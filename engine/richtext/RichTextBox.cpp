@@ -16,6 +16,8 @@ namespace {
 constexpr DWORD ELEMENTS_PER_CHUNK = 1024;
 constexpr DWORD LINK_TEXT_CANVAS = 0x1980A3;
 constexpr DWORD LINK_SCROLL_BAR = 0x190A3;
+// Deleted with the text canvas like the box's other parts, and the caret on it with it.
+constexpr DWORD LINK_SELECTION_CANVAS = 0x19C0A2 | LINK_DELETE;
 constexpr COLORREF BACK_KEY = 0xFFFFFF;
 constexpr COLORREF TEXT_KEY = 0xFF00FF;
 constexpr int32_t PROP_FONT_SIZE = 5;
@@ -72,7 +74,7 @@ void RichTextBox::SetStyle(DWORD style)
                 m_pSelection->SetColor(RICH_SELECTION_COLOR, 1.0);
                 m_pSelection->Show();
                 m_pSelection->AddFlags(OBJECT_FLAG_INVERT);
-                m_pText->AddChild(m_pSelection, 0x19C0A2);
+                m_pText->AddChild(m_pSelection, LINK_SELECTION_CANVAS);
             }
         }
         if (style & RICH_EDITABLE)

@@ -207,9 +207,16 @@ BOOL CGameApp::CanTransferSilver()
     return !m_bLookOn && IsSilverRoom() && (m_RoomInfo.dwConfigs & ROOM_CONFIG_TRANSFER) != 0;
 }
 
-BOOL CGameApp::MoveToHigherRoom() { return FALSE; }
+BOOL CGameApp::MoveToHigherRoom() { return MoveToAdjacentRoom(TRUE); }
 
-BOOL CGameApp::MoveToLowerRoom() { return FALSE; }
+BOOL CGameApp::MoveToLowerRoom() { return MoveToAdjacentRoom(FALSE); }
+
+BOOL CGameApp::MoveToAdjacentRoom(BOOL bUp)
+{
+    // No neighbour that takes the player: no record names a room that does not exist.
+    const int nTarget = FindAdjacentRoom(bUp);
+    return nTarget >= 0 && SendRoomMove(nTarget);
+}
 
 void CGameApp::OnSilverNoticeHook(const SilverNotice&) {}
 

@@ -162,6 +162,9 @@ public:
 
     // Reads the hall's command line into the hall fields; FALSE ends start-up.
     BOOL ParseHallCommandLine();
+    // A replay comes without a hall: these login values stand in for its command line, and
+    // every other hall field is 0.
+    void SetPlaceholderLogin(int nHallGameID, int nUserID, int nHallTableNO, LPCSTR lpszServerHost, LPCSTR lpszTitle);
     // The hall's start-up block of an ordinary room; FALSE when it is malformed or the own
     // user is missing or elsewhere.
     BOOL ImportStartupBlock(const BYTE* pBlock, int nLen);
@@ -420,6 +423,8 @@ private:
     void NotifySubSystemChild(LPCSTR lpszName, DWORD dwEventId);
     // Reads the seven common colours of the skin settings file.
     void ReadCommonColors();
+    // SendRoomMove to the neighbour above (bUp) or below; FALSE when none takes the player.
+    BOOL MoveToAdjacentRoom(BOOL bUp);
 
     BOOL m_bReplayMode = FALSE;
     BOOL m_bSmallScreen = FALSE;

@@ -75,6 +75,23 @@ BOOL CGameApp::ParseHallCommandLine()
     return TRUE;
 }
 
+void CGameApp::SetPlaceholderLogin(int nHallGameID, int nUserID, int nHallTableNO, LPCSTR lpszServerHost,
+                                   LPCSTR lpszTitle)
+{
+    m_nHallGameID = nHallGameID;
+    CopyField(m_szServerHost, sizeof m_szServerHost, lpszServerHost ? lpszServerHost : "");
+    m_nHallRoomID = 0;
+    m_nHallWindow = 0;
+    m_nHallWord4 = 0;
+    m_nUserID = nUserID;
+    m_nHallTableNO = nHallTableNO;
+    m_nChairNO = 0;
+    m_bLookOn = FALSE;
+    m_bRelaunched = FALSE;
+    CopyField(m_szTitle, sizeof m_szTitle, lpszTitle ? lpszTitle : "");
+    m_nServerPort = 0;
+}
+
 BOOL CGameApp::RelaunchSelf()
 {
     m_bRelaunched = TRUE;

@@ -87,7 +87,10 @@ BOOL CGameApp::ConnectServer()
     std::string strError;
     int32_t nWord1 = 0;
     int32_t nWord2 = 0;
-    if (!pConnection->CheckVersion(strError, &nWord1, &nWord2)) {
+    const BOOL bVersionMatches = pConnection->CheckVersion(strError, &nWord1, &nWord2);
+    // The hall's status record tells which version the server wants.
+    SetVersionCheck(static_cast<DWORD>(nWord1), static_cast<DWORD>(nWord2));
+    if (!bVersionMatches) {
         ShowWaitText(strError.c_str(), TRUE);
         Sleep(VERSION_FAILURE_PAUSE_MS);
         SendHallStatus(nullptr);

@@ -9,6 +9,7 @@
 #include "framework/connection/GameNotify.h"
 #include "framework/connection/NotifyBody.h"
 #include "framework/protocol/TableNotices.h"
+#include "framework/scene/GameData.h"
 #include "framework/scene/GameFrame.h"
 #include "framework/scene/GameView.h"
 #include "platform/win/Window.h"
@@ -71,6 +72,9 @@ void CGameNotify::OnLeaveAnswer(const BYTE* pBody, int)
         Format(" <c=%d>%s%s%s的退出请求 \r\n", 2906200, EscapeMarkup(pApp->GetUserName(BodyWord(pBody, 0))).c_str(),
                BodyWord(pBody, 20) ? "答应" : "拒绝", EscapeMarkup(pApp->GetUserName(BodyWord(pBody, 16))).c_str());
     pApp->AddChatText(line.c_str());
+    CGameData* pData = pApp->GetGameData();
+    if (!BodyWord(pBody, 20) && pData)
+        pData->ClearExitRequestTick();
 }
 
 void CGameNotify::OnPlayerLeave(const BYTE*, int)

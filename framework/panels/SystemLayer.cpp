@@ -201,8 +201,7 @@ DWORD CSystemLayer::OnEvent(const ObjectEvent& event)
         OnRechargeNotice(ParamBody(data), nLen);
         break;
     case EVENT_SIDE_MATCH_LIST:
-        if (CMatchListBar* pBar = FindMatchListBar())
-            pBar->RefreshList();
+        RefreshMatchList();
         break;
     case EVENT_SIDE_MATCH_CLOCK_START:
         if (CMatchListBar* pBar = FindMatchListBar())
@@ -263,6 +262,7 @@ void CSystemLayer::Layout()
         pList->Show();
         pList->Refresh();
         pList->Layout();
+        LayoutBackground(nLeft, nTop + nOperate, nWidth, nList + GetAdvertBarHeight() + 2);
     }
 
     if (GameObject* pChat = FindBar(CHAT_BOX_NAME)) {
@@ -285,6 +285,23 @@ void CSystemLayer::Layout()
         pInput->Refresh();
         pInput->Layout();
     }
+}
+
+void CSystemLayer::LayoutBackground(int nLeft, int nTop, int nWidth, int nHeight)
+{
+    if (!m_pBackground)
+        return;
+    m_pBackground->SetSize(nWidth, nHeight);
+    m_pBackground->ResizeBuffer(nWidth, nHeight);
+    m_pBackground->Clear();
+    const ImageRef top = GetImageRef("bit_SystemBar", 0);
+    const ImageRef middle = GetImageRef("bit_SystemBar", 1);
+    const ImageRef bottom = GetImageRef("bit_SystemBar", 2);
+    m_pBackground->DrawVerticalParts(&top, &middle, &bottom);
+    m_pBackground->SetDepth(GetDepth());
+    m_pBackground->MoveTo(nLeft + nWidth / 2, nTop + nHeight / 2.0);
+    m_pBackground->Show();
+    m_pBackground->Refresh();
 }
 
 void CSystemLayer::Startup()
@@ -312,6 +329,12 @@ void CSystemLayer::ResumeMatchClock()
 {
     if (CMatchListBar* pBar = FindMatchListBar())
         pBar->ResumeMatchClock();
+}
+
+void CSystemLayer::RefreshMatchList()
+{
+    if (CMatchListBar* pBar = FindMatchListBar())
+        pBar->RefreshList();
 }
 
 void CSystemLayer::OnMatchEntered(EngineParam) {}

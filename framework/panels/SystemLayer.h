@@ -133,6 +133,8 @@ public:
     virtual void OnLotteryBroadcast(const BYTE* pRecord, int nLen);
     virtual void OnServerNotice(const BYTE* pRecord, int nLen);
     virtual void OnTaskAwardFailed(const BYTE* pRecord, int nLen);
+    // The match list bar's rows read again from the ranking; nothing without the bar.
+    virtual void RefreshMatchList();
 
     DWORD GetLastChatTick() const { return m_dwLastChatTick; }
     CanvasObject* GetBackgroundCanvas() const { return m_pBackground; }
@@ -164,6 +166,8 @@ protected:
     static std::string PeerText(const std::string& text);
     void LayoutChatBox();
     void WriteWelcomeLine();
+    // The strip behind the advert bar and the user list: W x H from the top edge nTop.
+    void LayoutBackground(int nLeft, int nTop, int nWidth, int nHeight);
 
 private:
     DWORD m_dwLastChatTick = 0;

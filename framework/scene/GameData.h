@@ -43,6 +43,8 @@ public:
     int32_t GetForceQuitCount() const { return m_nForceQuitCount; }
     // 0 while no exit request was made.
     DWORD GetExitRequestTick() const { return m_dwExitRequestTick; }
+    // A refused request: the player may ask again at once.
+    void ClearExitRequestTick() { m_dwExitRequestTick = 0; }
 
 private:
     int32_t m_nForceQuitCount = 0;

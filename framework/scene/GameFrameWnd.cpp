@@ -394,9 +394,20 @@ void CGameFrameWnd::DispatchNotify(DWORD dwMsgId, BYTE* pBody, DWORD nLength)
     // No engine frame runs in the middle of a handler.
     if (pRoot)
         pRoot->LockCore();
-    pNotify->DispatchNotify(dwMsgId, pBody, nLen);
+    bool bFailed = false;
+    try {
+        pNotify->DispatchNotify(dwMsgId, pBody, nLen);
+    } catch (...) {
+        // The last guard: a handler that throws must not leave the engine locked.
+        bFailed = true;
+    }
     if (pRoot)
         pRoot->UnlockCore();
+    if (bFailed) {
+        LogPrintf("notification %u failed in its handler", static_cast<unsigned>(dwMsgId));
+        if (CGameConnection* pConnection = pApp->GetConnection())
+            pConnection->ReportNotifyFailure(dwMsgId, pBody, nLength, pNotify->GetLastNotify());
+    }
     pNotify->NoteDispatched(dwMsgId, pBody, nLen);
 }
 

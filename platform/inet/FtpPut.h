@@ -9,10 +9,10 @@ struct FTP_TARGET {
     const char* password;
 };
 
-// Connects in active mode (the server opens the data connection), as the
-// original's sessions did, and stores the file under remotePath (folders
-// separated by '/'). localPath is a GBK path with '\' or '/'. False on any
-// failure, after libcurl's own time-outs.
+// Connects in active mode (the server opens the data connection to this host)
+// and stores the file under remotePath (folders separated by '/'). localPath
+// is a GBK path with '\' or '/'. False on any failure, after libcurl's own
+// time-outs.
 bool InetFtpPutFile(const FTP_TARGET& target, const char* localPath, const char* remotePath);
 
 // A host that can go into a URL unchanged: letters, digits, '.', '-', '_' and

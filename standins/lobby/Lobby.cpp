@@ -334,8 +334,8 @@ LRESULT CLobby::OnStatus(Client& client, const COPYDATASTRUCT* data)
         return 0;
     }
     const char* what = client.bSaidGoodbye ? "repeated" : status.dwWindow == 0 ? "connect-failed" : "leaving";
-    Say("status code=%u uid=%d window=%08x lost=%d %s", static_cast<unsigned>(data->dwData), status.nUserID,
-        status.dwWindow, status.bLostInGame, what);
+    Say("status code=%u uid=%d window=%08x lost=%d %s version=%u,%u", static_cast<unsigned>(data->dwData),
+        status.nUserID, status.dwWindow, status.bLostInGame, what, status.dwVersionCheck1, status.dwVersionCheck2);
     client.bSaidGoodbye = true;
     return 1;
 }

@@ -59,15 +59,23 @@ TEST(EndToEndTest, TheClientConnectsEntersChatsAndLeaves)
 }
 
 // A server of another version: the client never shows its frame, and tells the hall with a
-// status of code 2 and no window.
+// status of code 2 and no window, carrying the newer major or minor version the server wants
+// (the client is 3.1).
 TEST(EndToEndTest, AVersionMismatchEndsWithAStatusWithoutWindow)
 {
-    for (const char* version : {"Major=4\nMinor=0\n", "Major=3\nMinor=2\n", "Major=2\nMinor=9\n"}) {
-        SCOPED_TRACE(version);
-        Session s(version);
+    const struct {
+        const char* server;
+        const char* words;
+    } cases[] = {{"Major=4\nMinor=0\n", "version=4,0"},
+                 {"Major=3\nMinor=2\n", "version=0,2"},
+                 {"Major=2\nMinor=9\n", "version=0,0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server);
+        Session s(c.server);
         ASSERT_NE(s.server->nPort, 0) << s.Everything();
         EXPECT_NE(s.server->WaitAll({"reply id=201001", "code="}), "") << s.Everything();
-        EXPECT_NE(s.lobby->WaitAll({"status code=2 uid=11 window=00000000", "connect-failed"}), "") << s.Everything();
+        EXPECT_NE(s.lobby->WaitAll({"status code=2 uid=11 window=00000000", "connect-failed", c.words}), "")
+            << s.Everything();
         EXPECT_NE(s.lobby->Wait("gameclient uid=11 init failed"), "") << s.Everything();
         EXPECT_NE(s.lobby->WaitAll({"exit uid=11", "goodbye=1"}), "") << s.Everything();
         EXPECT_FALSE(s.lobby->Saw("ready uid=11")) << s.Everything();

@@ -225,6 +225,23 @@ TEST(LobbyTest, ARoomMoveStartsTheClientAgainInTheTargetRoom)
     EXPECT_EQ(lobby.WaitExit(), 0) << lobby.All();
 }
 
+// The client's own moves: from the first room only down is open, and the player's score
+// fits the room below; from there the room above wants a lower score and none is below.
+TEST(LobbyTest, TheMovesUpAndDownGoToTheNeighbourTheScoreFits)
+{
+    LobbyFolders folders;
+    folders.WriteRoom(kRoom + kRoomList + OnePlayer("Score=5000\n"));
+    LobbyRun lobby(folders, {"--no-browser"}, {Script(11, "ready;wait 1;higher;lower;status 2 frame;exit 0")});
+    EXPECT_NE(lobby.Wait("client uid=11 higher-sent result=0"), "") << lobby.All();
+    EXPECT_NE(lobby.Wait("client uid=11 lower-sent result=1"), "") << lobby.All();
+    EXPECT_NE(lobby.Wait("move uid=11 from=1001 to=1002 accepted=1"), "") << lobby.All();
+    EXPECT_NE(lobby.Wait("client uid=11 startup ok=1 room=1002"), "") << lobby.All();
+    EXPECT_NE(lobby.Wait("client uid=11 higher-sent result=0"), "") << lobby.All();
+    EXPECT_NE(lobby.Wait("client uid=11 lower-sent result=0"), "") << lobby.All();
+    EXPECT_EQ(lobby.WaitExit(), 0) << lobby.All();
+    EXPECT_EQ(lobby.All().find("from=1002"), std::string::npos) << lobby.All();
+}
+
 TEST(LobbyTest, KeysAreMadeOnceAndTheWhitelistAndSettingsAtEveryStart)
 {
     LobbyFolders folders;

@@ -19,6 +19,7 @@
 #include "cardtable/protocol/CardLayerIds.h"
 #include "framework/replay/ReplayRecorder.h"
 #include "platform/win/Clock.h"
+#include "platform/win/Gbk.h"
 #include "rules/TableInfo.h"
 #include "tests/framework/replay/ReplayFixture.h"
 #include "tests/standins/ClientFolder.h"
@@ -99,6 +100,19 @@ bool PlayButtonShown(const XScreenshot& shot)
     return face[1] > face[0] + 20 && arrow[0] > 200 && arrow[1] > 200 && arrow[2] > 200;
 }
 
+// The names of the display's named windows, one a line.
+std::string WindowNames(const std::string& xdotool, const std::string& display)
+{
+    std::string names;
+    if (FILE* pipe = popen(("DISPLAY=" + display + " " + xdotool + " search --name . getwindowname %@").c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            names += buffer;
+        pclose(pipe);
+    }
+    return names;
+}
+
 class ReplayEndToEndTest : public ReplayFixture {};
 
 TEST_F(ReplayEndToEndTest, VkbrPlaysAReplayFileToItsEndWithoutHallServerOrConnection)
@@ -165,6 +179,8 @@ TEST_F(ReplayEndToEndTest, VkbrPlaysAReplayFileToItsEndWithoutHallServerOrConnec
     const bool shown = ShotShowing(
         [](const XScreenshot& shot) { return e2etest::FullScreenTable(shot, SCREEN_WIDTH, SCREEN_HEIGHT); });
     ASSERT_TRUE(shown) << "no full-screen table\n" << Logs(program);
+    // The window carries the replay's own title.
+    EXPECT_EQ(WindowNames(xdotool, x.Display()), GbkToUtf8Lossy("RV出品 必属精品") + "\n");
     EXPECT_FALSE(AnyInetSocket(SocketsOf(vkbr.Pid()))) << "a network socket is open";
 
     // Loaded, the replay has played its first event, the deal, and waits on its board; the

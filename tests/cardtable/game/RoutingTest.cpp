@@ -3,15 +3,19 @@
 // records land in the game data.
 
 #include "cardtable/cardgame/CardGameApp.h"
+#include "cardtable/cardgame/CardGameConnection.h"
 #include "cardtable/game/VkBrGameData.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrNotify.h"
 #include "cardtable/protocol/CardLayerIds.h"
+#include "framework/panels/SystemLayer.h"
+#include "framework/protocol/RequestIds.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -67,16 +71,55 @@ private:
     void Add(const char* pszName, int32_t n) { calls.push_back({pszName, Bytes(n)}); }
 };
 
+// A side column that counts its match list refreshes.
+class RecordingLayer : public CSystemLayer {
+public:
+    void RefreshMatchList() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+// A connection that answers each request at once, a waited one with the reply set here.
+class AnsweringConnection : public CCardGameConnection {
+public:
+    AnsweringConnection() : CCardGameConnection(nullptr, 0, 0, 0) {}
+    BOOL ProcessRequest(std::string&, DWORD dwRequestId, DWORD* pnLength, void*, DWORD* pdwReplyCode, BYTE** ppReply,
+                        int nWait) override
+    {
+        sent.push_back({dwRequestId, nWait});
+        if (bFail)
+            return FALSE;
+        *pdwReplyCode = REPLY_OK;
+        *pnLength = 0;
+        if (nWait && !reply.empty()) {
+            *ppReply = new BYTE[reply.size()];
+            std::memcpy(*ppReply, reply.data(), reply.size());
+            *pnLength = static_cast<DWORD>(reply.size());
+        }
+        return TRUE;
+    }
+    std::vector<std::pair<DWORD, int>> sent;
+    std::string reply;
+    bool bFail = false;
+};
+
 class RoutingApp : public CCardGameApp {
 public:
     RoutingApp() : CCardGameApp("vkbrroute", 22378, 1, 0) {}
     int GetChairCount() override { return 5; }
     CGameData* GetGameData() override { return &data; }
     GameObject* GetGameView() override { return pView; }
+    GameObject* GetSubSystem() override { return &layer; }
+    CGameConnection* GetConnection() override { return &connection; }
+    CGameNotify* GetNotify() override { return &notify; }
     BOOL IsRejectKanPaiAsk() override { return bReject; }
+    BOOL IsMatch() override { return bMatch; }
     CVkBrGameData data;
+    RecordingLayer layer;
+    AnsweringConnection connection;
+    CVkBrNotify notify;
     GameObject* pView = nullptr;
     BOOL bReject = FALSE;
+    BOOL bMatch = FALSE;
 };
 
 // A body of n bytes counting up from a seed, so that every byte tells where it came from.
@@ -242,6 +285,12 @@ TEST_F(Routing, TableRecordsLandInTheGameData)
     EXPECT_EQ(m_view.calls[0].name, "ResetCards");
     EXPECT_EQ(m_view.calls[1].name, "RefreshBoards");
     EXPECT_EQ(std::memcmp(m_app.data.GetTableInfo(), &info, sizeof info), 0);
+    // Only a match room's side column reads its list again.
+    EXPECT_EQ(m_app.layer.refreshes, 0);
+    m_app.bMatch = TRUE;
+    Dispatch(NOTIFY_TABLE_INFO, Bytes(info));
+    EXPECT_EQ(m_app.layer.refreshes, 1);
+    m_app.bMatch = FALSE;
 
     GameStartRecord start{};
     start.nBoutNO = 5;
@@ -270,6 +319,39 @@ TEST_F(Routing, TableRecordsLandInTheGameData)
         EXPECT_TRUE(m_view.calls.empty());
     }
     EXPECT_EQ(m_app.data.GetBoutNO(), 5);
+}
+
+// The table view's game requests: a waited one hands its reply on as a relayed notice; one
+// not waited for, or one that fails, hands nothing on.
+TEST_F(Routing, AWaitedGameRequestsReplyIsRoutedAsARelayedNotice)
+{
+    const RelayHead head{1, 2, static_cast<int32_t>(CARD_NOTE_TRUSTEE), 0, 8};
+    const std::string reply = Bytes(head) + Pattern(8);
+    m_app.connection.reply = reply;
+    const int32_t body[2] = {5, 6};
+    const struct {
+        int nWait;
+        bool bFail;
+        DWORD dwCode;
+        bool bRouted;
+    } cases[] = {
+        {0, false, REPLY_OK, false},
+        {1, false, REPLY_OK, true},
+        {1, true, CARD_REQUEST_FAILED, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nWait * 10 + c.bFail);
+        m_view.calls.clear();
+        m_app.connection.sent.clear();
+        m_app.connection.bFail = c.bFail;
+        EXPECT_EQ(m_view.SendGameRequest(GR_OPEN_PLAY, sizeof body, body, c.nWait), c.dwCode);
+        EXPECT_EQ(m_app.connection.sent, (std::vector<std::pair<DWORD, int>>{{REQ_GAME_RELAY, c.nWait}}));
+        ASSERT_EQ(m_view.calls.size(), c.bRouted ? 1u : 0u);
+        if (c.bRouted) {
+            EXPECT_EQ(m_view.calls[0].name, "RouteCardNotify");
+            EXPECT_EQ(m_view.calls[0].bytes, reply);
+        }
+    }
 }
 
 TEST_F(Routing, TableRecordHookTakesOnlyAWholeStartRecord)

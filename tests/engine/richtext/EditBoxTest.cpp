@@ -236,3 +236,25 @@ TEST_F(EditBoxTest, CtrlVPastesAndPlainVIsNoEditingKey)
 }
 
 } // namespace
+
+// A box goes with all of its parts: its canvases, the selection canvas and the caret on it.
+TEST_F(EditBoxTest, ADeletedBoxLeavesNoPartBehind)
+{
+    const struct {
+        const char* what;
+        bool edit;
+        DWORD style;
+    } cases[] = {
+        {"plain text box", false, 0},
+        {"selectable text box", false, RICH_SELECTABLE},
+        {"edit box", true, 0},
+    };
+    for (const auto& c : cases) {
+        const size_t before = objects->GetObjectCount();
+        RichTextBox* box = c.edit ? MakeEdit(150, 60, c.style) : MakeBox(150, 60, c.style);
+        box->AddText("ab");
+        EXPECT_GT(objects->GetObjectCount(), before + 1) << c.what;
+        root->DeleteObject(box, FALSE);
+        EXPECT_EQ(objects->GetObjectCount(), before) << c.what;
+    }
+}

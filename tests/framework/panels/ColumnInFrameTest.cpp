@@ -1,6 +1,7 @@
 // The side column as the game frame scene places it: the layer fills the scene's SubSystem
 // rectangle with its chat box above the input bar, and the scene's relays reach its lines.
 
+#include "engine/objects/CanvasObject.h"
 #include "framework/app/FieldText.h"
 #include "framework/panels/AdvertBar.h"
 #include "framework/panels/ChatBox.h"
@@ -38,9 +39,14 @@ public:
     NotingAdvertBar* pAdvert = nullptr;
 };
 
-// The skinned scene with the framework's own side column.
+// The skinned scene with the framework's own side column and its pictures.
 class ColumnFrame : public SkinnedFrame {
 public:
+    void LoadResources() override
+    {
+        SkinnedFrame::LoadResources();
+        LoadResourcePack(QRW_BIN_DIR "/skins/聊天框资源包.pqr");
+    }
     void CreateChildren() override
     {
         SetSubSystem(pLayer = new NotingLayer);
@@ -95,6 +101,22 @@ TEST_F(ColumnInFrameTest, TheColumnFillsItsRectangleAndHearsTheScene)
                   EXPECT_DOUBLE_EQ(rc.bottom - layer->GetInputBarHeight(), box->GetBottom());
                   EXPECT_DOUBLE_EQ(rc.right - rc.left, box->GetWidth());
                   EXPECT_TRUE(box->IsShown());
+
+                  // The strip behind the advert bar and the user list: the column's width,
+                  // their heights and 2, from the column's top, at the column's depth,
+                  // painted with the strip's fill inside and its rule on the top row and the left side.
+                  CanvasObject* strip = layer->GetBackgroundCanvas();
+                  ASSERT_NE(nullptr, strip);
+                  EXPECT_TRUE(strip->IsShown());
+                  const int nStripHeight = layer->GetAdvertBarHeight() + layer->GetUserListBarHeight() + 2;
+                  EXPECT_DOUBLE_EQ(rc.right - rc.left, strip->GetWidth());
+                  EXPECT_DOUBLE_EQ(nStripHeight, strip->GetHeight());
+                  EXPECT_DOUBLE_EQ(rc.top, strip->GetTop());
+                  EXPECT_DOUBLE_EQ(layer->GetDepth(), strip->GetDepth());
+                  const int nMidX = (rc.right - rc.left) / 2;
+                  EXPECT_EQ(0xE4EFE9u, strip->GetPixelColor(nMidX, nStripHeight / 2));
+                  EXPECT_EQ(0x6F8F5Fu, strip->GetPixelColor(nMidX, 0));
+                  EXPECT_EQ(0x6F8F5Fu, strip->GetPixelColor(0, nStripHeight / 2));
 
                   // A safe-box transfer reaches the column through the scene with its record.
                   ChairValueNotice notice{};

@@ -1,14 +1,19 @@
 #include "tests/framework/app/AppFixture.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/connection/GameConnection.h"
+#include "framework/connection/GameNotify.h"
 #include "framework/protocol/HallRecords.h"
 #include "framework/scene/GameFrameWnd.h"
 #include "framework/scene/GameGlobals.h"
@@ -115,6 +120,34 @@ TEST_F(FrameWindowTest, CoversTheWorkAreaAndStartsTheSceneOnStartupDone)
               }));
 }
 
+// Without a hall the placeholder login names the window and the registry key, and the hall
+// fields it does not give are 0.
+TEST_F(FrameWindowTest, APlaceholderLoginNamesTheWindowAndTheRegistryKey)
+{
+    const std::string name = m_name;
+    EXPECT_EQ(0, RunEngineUi([&] {
+                  FrameApp app(name.c_str(), 22378, 1, 2);
+                  app.SetReplayMode(TRUE);
+                  app.SetPlaceholderLogin(30, 0, 1, "127.0.0.1", "录像 标题");
+                  ASSERT_TRUE(app.CreateMainFrame());
+                  const HWND hwnd = app.GetMainFrame()->GetSafeHwnd();
+                  char szCaption[64] = {};
+                  GetWindowTextA(hwnd, szCaption, sizeof szCaption);
+                  EXPECT_STREQ("录像 标题", szCaption);
+                  EXPECT_EQ("录像 标题", app.GetRegistryKey());
+                  EXPECT_EQ(30, app.GetHallArg1());
+                  EXPECT_EQ(0, app.GetUserID());
+                  EXPECT_EQ(1, app.GetHallTableNO());
+                  EXPECT_STREQ("127.0.0.1", app.GetServerHost());
+                  EXPECT_EQ(0, app.GetChairNO());
+                  EXPECT_EQ(nullptr, app.GetHallWindow());
+                  EXPECT_FALSE(app.IsLookOn());
+                  EXPECT_FALSE(app.IsRelaunched());
+                  DestroyWindow(hwnd);
+                  Pump();
+              }));
+}
+
 TEST_F(FrameWindowTest, QuitsWithinASecondOnceTheHallWindowIsGone)
 {
     const struct {
@@ -176,6 +209,114 @@ TEST_F(FrameWindowTest, OnlyTheSocketsOwnCloseNoticeEndsTheConnection)
                       Pump();
                   }));
     }
+}
+
+namespace {
+
+// A call-player handler that throws on a body starting with 0xEE, and a connection that keeps
+// the failures it is asked to report.
+class ThrowingNotify : public CGameNotify {
+public:
+    void OnCallPlayer(const BYTE* pBody, int) override
+    {
+        ++handled;
+        if (pBody[0] == 0xEE)
+            throw std::runtime_error("handler fault");
+    }
+    int handled = 0;
+};
+
+struct Report {
+    DWORD dwId;
+    DWORD nLength;
+    LastNotifyRecord last;
+};
+
+class ReportingConnection : public CGameConnection {
+public:
+    using CGameConnection::CGameConnection;
+    BOOL ReportNotifyFailure(DWORD dwNotifyId, const void*, DWORD nLength, const LastNotifyRecord& last) override
+    {
+        reports.push_back({dwNotifyId, nLength, last});
+        return TRUE;
+    }
+    std::vector<Report> reports;
+};
+
+class ThrowingApp : public TestGameApp {
+public:
+    using TestGameApp::TestGameApp;
+    WindowObject* CreateGameFrame() override { return root = new StartupRoot; }
+    CGameConnection* GetConnection() override { return &connection; }
+    CGameNotify* GetNotify() override { return &notify; }
+    StartupRoot* root = nullptr;
+    ReportingConnection connection{nullptr, 0, 0, 0};
+    ThrowingNotify notify;
+};
+
+// True when another thread takes the engine lock within a few seconds; the lock is let go
+// once on this thread otherwise, so that the other thread ends.
+bool EngineLockIsFree(WindowObject* root)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool taken = false;
+    std::thread other([&] {
+        root->LockCore();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            taken = true;
+        }
+        changed.notify_all();
+        root->UnlockCore();
+    });
+    bool free = false;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        free = changed.wait_for(lock, std::chrono::seconds(10), [&] { return taken; });
+    }
+    if (!free)
+        root->UnlockCore();
+    other.join();
+    return free;
+}
+
+} // namespace
+
+// A handler that throws: the lock is let go, the server hears of it once (naming the
+// notification before it), and the next notification is handled as usual.
+TEST_F(FrameWindowTest, AHandlerThatThrowsIsReportedAndLeavesTheEngineUnlocked)
+{
+    const std::string name = m_name;
+    EXPECT_EQ(0, RunEngineUi([&] {
+                  ThrowingApp app(name.c_str(), 22378, 1, 2);
+                  app.SetReplayMode(TRUE);
+                  ASSERT_TRUE(app.CreateMainFrame());
+                  const HWND hwnd = app.GetMainFrame()->GetSafeHwnd();
+                  const auto post = [&](BYTE first, DWORD length) {
+                      auto* header = new NetMsgHeader{0, 201200, 0, app.connection.GetSocketId(), {0, 0}};
+                      auto* record = new NetMsgRecord{};
+                      record->dwHead[1] = 201200;
+                      record->dwBodyLength = length;
+                      record->pBody = new BYTE[length]{first};
+                      PostMessageA(hwnd, WM_NET_MESSAGE, reinterpret_cast<WPARAM>(header),
+                                   reinterpret_cast<LPARAM>(record));
+                      Pump();
+                  };
+                  post(0, 24);
+                  post(0xEE, 20);
+                  ASSERT_EQ(app.connection.reports.size(), 1u);
+                  EXPECT_EQ(app.connection.reports[0].dwId, 201200u);
+                  EXPECT_EQ(app.connection.reports[0].nLength, 20u);
+                  EXPECT_EQ(app.connection.reports[0].last.dwLength, 24u);
+                  EXPECT_TRUE(EngineLockIsFree(app.root));
+                  post(0, 28);
+                  EXPECT_EQ(app.notify.handled, 3);
+                  EXPECT_EQ(app.connection.reports.size(), 1u);
+                  EXPECT_EQ(app.notify.GetLastNotify().dwLength, 28u);
+                  DestroyWindow(hwnd);
+                  Pump();
+              }));
 }
 
 namespace {

@@ -2,10 +2,12 @@
 // WM_CLOSE, which share the decision: leave at once, the waiting line, the forced-exit box,
 // the exit confirmation or the keep-playing text.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/objects/CanvasObject.h"
+#include "framework/connection/GameNotify.h"
 #include "framework/panels/RequestBoxes.h"
 #include "framework/scene/SceneEvents.h"
 #include "platform/win/Clock.h"
@@ -52,6 +54,7 @@ struct QuitCase {
     DWORD options = 0;
     int requests = 0;     // forced-exit requests made before
     int msSinceLast = -1; // since the last of them
+    int answer = -1;      // the other players' answer to the request (201213), -1 none yet
     std::vector<std::string> log = {};
     bool leaves = false;
     std::vector<std::string> chat = {};
@@ -68,6 +71,13 @@ const QuitCase kCases[] = {
     {.what = "within 30 s", .requests = 1, .msSinceLast = 5400, .log = kQuery, .chat = {WaitLine(25)}},
     {.what = "just before 30 s", .requests = 1, .msSinceLast = 29999, .log = kQuery, .chat = {WaitLine(1)}},
     {.what = "30 s passed", .requests = 1, .msSinceLast = 30000, .log = kQuery, .forceBox = true},
+    {.what = "within 30 s, agreed",
+     .requests = 1,
+     .msSinceLast = 5400,
+     .answer = 1,
+     .log = kQuery,
+     .chat = {WaitLine(25)}},
+    {.what = "within 30 s, refused", .requests = 1, .msSinceLast = 5400, .answer = 0, .log = kQuery, .forceBox = true},
     {.what = "within 30 s but no game flag",
      .running = false,
      .requests = 1,
@@ -98,6 +108,12 @@ protected:
                           app.data.CountForceQuitRequest(GetTickCount());
                       if (c.msSinceLast > 0)
                           EngineUiClock().Advance(static_cast<DWORD>(c.msSinceLast));
+                      if (c.answer >= 0) {
+                          const int32_t body[6] = {7, 0, 0, 0, 0, c.answer};
+                          CGameNotify notify;
+                          notify.DispatchNotify(201213, reinterpret_cast<const BYTE*>(body), sizeof body);
+                          app.chat.clear(); // the answer's own line
+                      }
                       const HWND hwnd = app.Hwnd();
                       if (viaFrame)
                           SendMessageA(hwnd, WM_CLOSE, 0, 0);

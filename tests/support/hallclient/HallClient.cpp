@@ -234,6 +234,8 @@ void Step(const std::string& line)
         int target = 0;
         in >> target;
         Say("move-sent result=%d", g_app->SendRoomMove(target));
+    } else if (verb == "higher" || verb == "lower") {
+        Say("%s-sent result=%d", verb.c_str(), verb == "higher" ? g_app->MoveToHigherRoom() : g_app->MoveToLowerRoom());
     } else if (verb == "forward") {
         int word = 0;
         in >> word;
