@@ -61,6 +61,7 @@ bool CLobby::Start(std::string& error)
         return false;
     }
     SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    IpcAcceptPosts(HALL_POSTED_MESSAGES);
     m_hExposed = ExposeWindow(m_hWnd);
     if (!m_hExposed) {
         error = "cannot offer the hall window to other processes (folder " + IpcFolder() + ")";
