@@ -13,6 +13,8 @@
 #include "standins/lobby/StartupBlocks.h"
 #include "standins/room/EventLog.h"
 
+static_assert(ROOM_TABLE_NO_MAX <= HALL_TABLE_NO_MAX, "the client takes every table of room.ini");
+
 namespace {
 
 constexpr UINT WM_LOBBY_CLIENT_ENDED = WM_APP + 1;
