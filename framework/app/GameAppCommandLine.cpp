@@ -77,6 +77,7 @@ BOOL CGameApp::ParseHallCommandLine()
         m_nChairNO >= PLAYER_CHAIR_MAX) {
         LogPrintf("hall command line refused: table %d, chair %d (table -1 to %d, chair -1 to %d)", m_nHallTableNO,
                   m_nChairNO, HALL_TABLE_NO_MAX, PLAYER_CHAIR_MAX - 1);
+        m_nHallTableNO = m_nChairNO = -1; // as before any line was read
         return FALSE;
     }
     return TRUE;

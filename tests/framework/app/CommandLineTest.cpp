@@ -1,5 +1,6 @@
 #include "tests/framework/app/AppFixture.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,8 @@ TEST_F(AppFixture, TableAndChairOutOfRangeAreRefused)
         TestGameApp& app = MakeApp(line.c_str());
         EXPECT_EQ(app.ParseHallCommandLine(), c.taken ? TRUE : FALSE);
         EXPECT_TRUE(TakeRecordedMessageBoxes().empty());
+        EXPECT_EQ(app.GetHallTableNO(), c.taken ? std::atoi(c.table) : -1);
+        EXPECT_EQ(app.GetChairNO(), c.taken ? std::atoi(c.chair) : -1);
     }
 }
 
