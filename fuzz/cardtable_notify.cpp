@@ -267,6 +267,17 @@ void RunOnTable(Args& args)
 
 int main(int argc, char** argv)
 {
+    // The table keeps its state from input to input (cards, objects and images made on
+    // demand), so memory an input allocates outlives it by design; libFuzzer would take each
+    // such input for a leak and run it again under a scan of the whole heap, nearly half the
+    // run's time. Leaks are still reported when the process ends.
+    std::vector<char*> driverArgs(argv, argv + argc);
+    static char noLeakRuns[] = "-detect_leaks=0";
+    if (std::none_of(argv + 1, argv + argc, [](const char* a) { return std::strncmp(a, "-detect_leaks=", 14) == 0; }))
+        driverArgs.insert(driverArgs.begin() + 1, noLeakRuns);
+    driverArgs.push_back(nullptr);
+    argc = static_cast<int>(driverArgs.size()) - 1;
+    argv = driverArgs.data();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     g_clock = new SteppedClock(1000);

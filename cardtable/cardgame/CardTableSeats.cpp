@@ -26,7 +26,8 @@ int CCardTableView::GetSeatOfChair(int nChair)
     const int nCount = pApp ? pApp->GetChairCount() : 0;
     if (nCount < 1)
         return -1;
-    int nCurrent = pApp->GetChairNO();
+    // Chairs are stepped wide: a chair word from outside may be any int.
+    int64_t nCurrent = pApp->GetChairNO();
     int nStep = 0;
     while (nCurrent != nChair) {
         nCurrent = (nCurrent + 1) % nCount;
@@ -42,21 +43,21 @@ int CCardTableView::GetChairAtSeat(int nSeat)
     const int nCount = pApp ? pApp->GetChairCount() : 0;
     if (nCount < 1 || nSeat < 0 || nSeat >= nCount)
         return -1;
-    return (pApp->GetChairNO() + nSeat) % nCount;
+    return static_cast<int>((int64_t{pApp->GetChairNO()} + nSeat) % nCount);
 }
 
 int CCardTableView::GetNextChair(int nChair)
 {
     CGameApp* pApp = GetApp();
     const int nCount = pApp ? pApp->GetChairCount() : 0;
-    return nCount > 0 ? (nChair + 1) % nCount : -1;
+    return nCount > 0 ? static_cast<int>((int64_t{nChair} + 1) % nCount) : -1;
 }
 
 int CCardTableView::GetPrevChair(int nChair)
 {
     CGameApp* pApp = GetApp();
     const int nCount = pApp ? pApp->GetChairCount() : 0;
-    return nCount > 0 ? (nChair + nCount - 1) % nCount : -1;
+    return nCount > 0 ? static_cast<int>((int64_t{nChair} + nCount - 1) % nCount) : -1;
 }
 
 BOOL CCardTableView::IsSeatCharacterShown(int nSeat)

@@ -42,7 +42,7 @@ const char* MakeModulePath(const char* name)
     return g_szModulePath;
 }
 
-std::unique_ptr<BYTE[]> ReadWholeFile(const char* path, DWORD* size)
+std::unique_ptr<BYTE[]> ReadWholeFile(const char* path, DWORD* size, DWORD maxSize)
 {
     *size = 0;
     const std::string name = WithBackslashes(path);
@@ -51,7 +51,7 @@ std::unique_ptr<BYTE[]> ReadWholeFile(const char* path, DWORD* size)
     HostFilePtr file = OpenHostFile(name.c_str(), "rb");
     const int64_t length = file ? GetHostFileLength(file.get()) : -1;
     // The block holds the data and a zero, so its size must fit a DWORD.
-    if (length < 0 || length >= 0xFFFFFFFF) {
+    if (length < 0 || length >= 0xFFFFFFFF || length > maxSize) {
         EngineLog("文件%s 打开失败!", name.c_str());
         return nullptr;
     }

@@ -18,8 +18,9 @@ const char* GetModuleFolder();
 const char* MakeModulePath(const char* name);
 
 // The whole file in a new block of size + 1 bytes, the last one 0; `size` gets the data
-// size. Null for an empty path or a file that cannot be read (logged as "文件%s 打开失败!").
-std::unique_ptr<BYTE[]> ReadWholeFile(const char* path, DWORD* size);
+// size. Null for an empty path, a file that cannot be read (logged as "文件%s 打开失败!") or
+// one longer than maxSize (told by its length, before anything is read).
+std::unique_ptr<BYTE[]> ReadWholeFile(const char* path, DWORD* size, DWORD maxSize = 0xFFFFFFFE);
 
 // Creates or empties the file and writes `size` bytes as one block: 1 when the block was
 // written, else 0 (so a size of 0 reports 0 and leaves an empty file).

@@ -7,6 +7,7 @@
 
 #include "framework/app/PathTitle.h"
 #include "net/HallHelpers.h"
+#include "net/Log.h"
 #include "net/Support.h"
 #include "platform/win/CommandLine.h"
 #include "platform/win/MessageBox.h"
@@ -72,6 +73,13 @@ BOOL CGameApp::ParseHallCommandLine()
     word(14, m_RoomInfo.dwHallFlags);
     if (m_nServerPort == 0)
         m_nServerPort = m_nGameID;
+    if (m_nHallTableNO < -1 || m_nHallTableNO > HALL_TABLE_NO_MAX || m_nChairNO < -1 ||
+        m_nChairNO >= PLAYER_CHAIR_MAX) {
+        LogPrintf("hall command line refused: table %d, chair %d (table -1 to %d, chair -1 to %d)", m_nHallTableNO,
+                  m_nChairNO, HALL_TABLE_NO_MAX, PLAYER_CHAIR_MAX - 1);
+        m_nHallTableNO = m_nChairNO = -1; // as before any line was read
+        return FALSE;
+    }
     return TRUE;
 }
 

@@ -58,6 +58,10 @@ std::string LotteryLine(const char* pszHead, int nRemaining, int nPlayed, int nR
     return std::string(pszHead) + FormatText(LOTTERY_TAIL, nRemaining, nPlayed, nRounds, nMaximum, nUsed);
 }
 
+// The table number as players count them, from 1; wide, as a number from the server may be
+// any word.
+long long ShownTableNO(int32_t nTableNO) { return static_cast<long long>(nTableNO) + 1; }
+
 } // namespace
 
 void CSystemLayer::WriteWelcomeLine()
@@ -71,8 +75,8 @@ void CSystemLayer::WriteWelcomeLine()
         AddChatText(FormatText(" 欢迎来到 <s=180,c=%d,e=b>%s\r\n<> 您的位置：%s\r\n", WELCOME_COLOR, welcome.c_str(),
                                room.c_str()));
     else
-        AddChatText(FormatText(" 欢迎来到 <s=180,c=%d,e=b>%s\r\n<> 您的位置：%s 第%d桌\r\n", WELCOME_COLOR,
-                               welcome.c_str(), room.c_str(), pApp->GetTableNO() + 1));
+        AddChatText(FormatText(" 欢迎来到 <s=180,c=%d,e=b>%s\r\n<> 您的位置：%s 第%lld桌\r\n", WELCOME_COLOR,
+                               welcome.c_str(), room.c_str(), ShownTableNO(pApp->GetTableNO())));
 }
 
 void CSystemLayer::SendChat(LPCSTR lpszText)
@@ -176,7 +180,8 @@ void CSystemLayer::OnPlayerEnter(PlayerRecord* pRecord)
     if (IsRandomTablePlayer())
         AddChatText(FormatText(" <c=%d>%s进入 \r\n", SEAT_COLOR, name.c_str()));
     else
-        AddChatText(FormatText(" <c=%d>%s进入第%d桌 \r\n", SEAT_COLOR, name.c_str(), pRecord->nTableNO + 1));
+        AddChatText(
+            FormatText(" <c=%d>%s进入第%lld桌 \r\n", SEAT_COLOR, name.c_str(), ShownTableNO(pRecord->nTableNO)));
     if (CAdvertBar* pAdvert = FindAdvertBar())
         pAdvert->OnScoresChanged();
 }
@@ -190,7 +195,8 @@ void CSystemLayer::OnPlayerLeave(PlayerRecord* pRecord)
     if (IsRandomTablePlayer())
         AddChatText(FormatText(" <c=%d>%s离开 \r\n", SEAT_COLOR, name.c_str()));
     else
-        AddChatText(FormatText(" <c=%d>%s离开第%d桌 \r\n", SEAT_COLOR, name.c_str(), pRecord->nTableNO + 1));
+        AddChatText(
+            FormatText(" <c=%d>%s离开第%lld桌 \r\n", SEAT_COLOR, name.c_str(), ShownTableNO(pRecord->nTableNO)));
     // The seat is free again.
     *pRecord = PlayerRecord{};
     ClearScoresOfAdvertBar();
@@ -220,14 +226,14 @@ void CSystemLayer::OnRandomTable()
     if (IsRandomTablePlayer())
         AddChatText(" <c=255>随机分桌成功，游戏开始\r\n");
     else
-        AddChatText(FormatText(" <c=255>您已经被随机分配到第%d桌\r\n", pApp->GetTableNO() + 1));
+        AddChatText(FormatText(" <c=255>您已经被随机分配到第%lld桌\r\n", ShownTableNO(pApp->GetTableNO())));
     ClearScoresOfAdvertBar();
 }
 
 void CSystemLayer::OnTableChanged()
 {
     if (CGameApp* pApp = App())
-        AddChatText(FormatText(" <c=255>您已经被换到第%d桌\r\n", pApp->GetTableNO() + 1));
+        AddChatText(FormatText(" <c=255>您已经被换到第%lld桌\r\n", ShownTableNO(pApp->GetTableNO())));
     ClearScoresOfAdvertBar();
 }
 

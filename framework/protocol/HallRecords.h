@@ -17,6 +17,14 @@ constexpr uint32_t HALL_MSG_PLAYER_DETAIL = 0x9108;     // wParam main window, l
 constexpr uint32_t HALL_MSG_CHANGE_CLOTHING = 0x8000 + 1775;
 constexpr uint32_t HALL_MSG_BECOME_MEMBER = 0x8000 + 1776;
 constexpr char HALL_FRAME_CLASS[] = "ZeveZivaFrame";
+// The hall's table numbers: -1 (none yet) up to this, far more than a room has; a command line
+// or a room file beyond it is refused, as is a chair beyond the records' (PLAYER_CHAIR_MAX).
+constexpr int32_t HALL_TABLE_NO_MAX = 0xFFFF;
+
+// Every message the hall takes posted from another process; the frame takes none.
+constexpr uint32_t HALL_POSTED_MESSAGES[] = {
+    HALL_MSG_FRAME_READY,   HALL_MSG_MATCH_FRAME_READY, HALL_MSG_SIGN_REQUEST, HALL_MSG_FORWARD,
+    HALL_MSG_PLAYER_DETAIL, HALL_MSG_CHANGE_CLOTHING,   HALL_MSG_BECOME_MEMBER};
 
 // WM_COPYDATA codes (dwData).
 constexpr uint32_t HALL_CODE_STARTUP = 1;      // hall -> frame, enciphered

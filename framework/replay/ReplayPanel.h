@@ -28,6 +28,9 @@ constexpr DWORD EVENT_REPLAY_HOVER = 80000007;
 constexpr DWORD EVENT_REPLAY_HOVER_END = 80000008;
 
 constexpr DWORD REPLAY_STEP_CAP = 10000;
+// Events of one time delivered by one step at most; the rest follow on the next frames, so a
+// file of millions of them at one time never holds the UI thread.
+constexpr int REPLAY_EVENTS_PER_STEP = 1024;
 
 class CReplayPanel : public Control {
 public:
@@ -49,7 +52,7 @@ public:
     // Starts the desktop's file chooser; the chosen file is loaded when it comes back.
     virtual void OpenFile();
     virtual void Reset();
-    // Plays one event, or all of one time, and schedules the next.
+    // Plays one event, or all of one time (REPLAY_EVENTS_PER_STEP at most), and schedules the next.
     virtual void Step();
     virtual void SetStepCap(DWORD dwMs);
     virtual void Start() = 0;

@@ -8,6 +8,7 @@
 #include "framework/app/GameApp.h"
 #include "framework/connection/GameNotify.h"
 #include "framework/replay/ReplayPanel.h"
+#include "framework/replay/ReplayRecords.h"
 
 namespace {
 
@@ -47,17 +48,19 @@ void CReplayPanel::TogglePlay()
 
 void CReplayPanel::Step()
 {
-    // Events of one time go out together; the first later one is waited for.
-    for (;;) {
+    // Events of one time go out together, a bounded run of them per step; the first later one,
+    // or the rest of a long run, is waited for.
+    for (int nDelivered = 1;; ++nDelivered) {
         const int nNext = PlayNextEvent();
         if (nNext < 0)
             return;
-        if (nNext <= m_nReferenceTime) {
+        const bool bSameTime = nNext <= m_nReferenceTime;
+        if (bSameTime && nDelivered < REPLAY_EVENTS_PER_STEP) {
             m_nReferenceTime = nNext;
             continue;
         }
         StopPendingStep();
-        const int64_t nWait = std::min<int64_t>(int64_t{nNext} - m_nReferenceTime, m_dwStepCap);
+        const int64_t nWait = bSameTime ? 0 : std::min<int64_t>(int64_t{nNext} - m_nReferenceTime, m_dwStepCap);
         const ObjectEvent step{GetId(), EVENT_REPLAY_STEP, 0, 0};
         m_pendingStep = Wait(static_cast<DWORD>(nWait), &step);
         m_nReferenceTime = nNext;
@@ -122,12 +125,11 @@ void CReplayPanel::DeliverEvent(DWORD dwNotifyId, const BYTE* pData, int nLen)
 void CReplayPanel::LoadFile(LPCSTR lpszPath)
 {
     DWORD nSize = 0;
-    const std::unique_ptr<BYTE[]> pData = ReadWholeFile(lpszPath, &nSize);
+    // A file too large to be a replay is refused by its length, unread.
+    const std::unique_ptr<BYTE[]> pData = ReadWholeFile(lpszPath, &nSize, REPLAY_FILE_MAX);
     if (!pData)
         return;
-    // A file too large to be a replay reaches the recorder as a bad length, which it refuses.
-    const int nLen = nSize > static_cast<DWORD>(INT32_MAX) ? -1 : static_cast<int>(nSize);
-    if (!LoadReplay(pData.get(), nLen))
+    if (!LoadReplay(pData.get(), static_cast<int>(nSize)))
         return;
     if (CGameApp* pApp = App())
         pApp->SetReplayMode(TRUE);

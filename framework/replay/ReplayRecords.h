@@ -15,6 +15,8 @@ constexpr int REPLAY_MAGIC_SIZE = 5;
 constexpr int REPLAY_CHAIR_MAX = PLAYER_CHAIR_MAX;
 // Largest image body (everything after the header) that is read or recorded.
 constexpr int32_t REPLAY_BODY_MAX = 256 << 20;
+// Largest file that is read: a header and the largest body deflated, however badly it packs.
+constexpr uint32_t REPLAY_FILE_MAX = REPLAY_BODY_MAX + (REPLAY_BODY_MAX >> 10) + (1 << 16);
 // No marked record.
 constexpr int32_t REPLAY_NO_MARK = -1;
 // The notification that starts a game: the marked record is delivered after it.

@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 #include "framework/protocol/HallRecords.h"
 #include "net/KeyFile.h"
+#include "net/Log.h"
 #include "net/PacketCipher.h"
 #include "net/PacketFlags.h"
 #include "platform/win/Path.h"
+#include "platform/win/SecretFile.h"
 
 namespace {
 
 constexpr size_t KEY_SIZE = 16;
+// Far more hosts than a hall lists; a longer file is refused unread.
+constexpr size_t WHITELIST_FILE_MAX = 4096 * WHITELIST_RECORD_SIZE;
 
 void LowerAscii(std::string& s)
 {
@@ -47,17 +50,22 @@ std::string AppendQuery(const std::string& strAddress, const std::string& strQue
 
 int LoadWhitelist(const std::string& strWhitelistPath, std::vector<std::string>& list)
 {
-    std::string strPosix;
+    std::string strPosix, bytes;
     if (!MapPath(strWhitelistPath.c_str(), strPosix))
         return 0;
-    std::ifstream file(strPosix, std::ios::binary);
-    if (!file)
+    const SecretFileResult result = ReadRegularFile(strPosix, WHITELIST_FILE_MAX, bytes);
+    if (result != SecretFileResult::Read || bytes.size() > WHITELIST_FILE_MAX) {
+        if (result != SecretFileResult::Missing)
+            LogPrintf("whitelist %s: refused, not a regular file or over %u bytes", strWhitelistPath.c_str(),
+                      static_cast<unsigned>(WHITELIST_FILE_MAX));
         return 0;
+    }
     uint8_t key[KEY_SIZE];
     if (!ReadKeyFile(KeyPathBeside(strWhitelistPath).c_str(), key, sizeof key))
         return 0;
     uint8_t record[WHITELIST_RECORD_SIZE];
-    while (file.read(reinterpret_cast<char*>(record), sizeof record) && file.gcount() == sizeof record) {
+    for (size_t at = 0; at + sizeof record <= bytes.size(); at += sizeof record) {
+        std::memcpy(record, bytes.data() + at, sizeof record);
         uint32_t nLength = sizeof record;
         if (!CPacketCipher::Crypt(key, 128, record, sizeof record, record, &nLength, PACKET_CIPHER_AES | PACKET_DECODE))
             continue;

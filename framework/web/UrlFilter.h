@@ -20,7 +20,8 @@ constexpr int WHITELIST_RECORD_SIZE = static_cast<int>(HALL_WHITELIST_RECORD_SIZ
 std::string AppendQuery(const std::string& strAddress, const std::string& strQuery);
 
 // Appends the hosts of the whitelist file (GBK path), lower-cased, to the list; the
-// list's entry count, 0 when the file or its key cannot be read.
+// list's entry count, 0 when the file or its key cannot be read, when the file is not a regular
+// file or holds over 4096 records.
 int LoadWhitelist(const std::string& strWhitelistPath, std::vector<std::string>& list);
 
 // 1 when the address may be opened: its host is an entry of the whitelist (read

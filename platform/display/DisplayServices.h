@@ -23,3 +23,7 @@ void RemoveMessageBoxForm();
 // (DisplayLoss.cpp).
 void InstallDisplayLossHandler();
 void RemoveDisplayLossHandler();
+// While the video runs, a request the X server refuses is logged and dropped instead of
+// ending the process (DisplayErrors.cpp).
+void InstallXErrorHandler();
+void RemoveXErrorHandler();

@@ -131,6 +131,7 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
         return -1;
     }
     InstallDisplayLossHandler();
+    InstallXErrorHandler();
     Uint32 wakeEventType = SDL_RegisterEvents(1);
     {
         std::lock_guard lock(state.mutex);
@@ -180,6 +181,7 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
     RunRequests();
     CloseAllWindows();
     ReleaseSystemCursors();
+    RemoveXErrorHandler(); // before SDL puts back the handler it found
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     RemoveDisplayLossHandler();
     return static_cast<int>(code);

@@ -25,7 +25,8 @@ void DisplayDestroyWindow(HWND hwnd);
 BOOL DisplayPresent(HWND hwnd, const void* bgra, int width, int height, int pitch, const RECT* rects, int count);
 
 // The window's icon on the desktop: a B,G,R,A image (rows top to bottom, `pitch` bytes apart,
-// alpha kept), copied before this returns. WM_SETICON's part of the display.
+// alpha kept), copied before this returns, a side over 256 brought down to 256 (nearest pixel,
+// the shape kept). WM_SETICON's part of the display.
 BOOL DisplaySetWindowIcon(HWND hwnd, const void* bgra, int width, int height, int pitch);
 
 // Reads back what the window's client area shows now, as B,G,R,A rows top to bottom (alpha 255).

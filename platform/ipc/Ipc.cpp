@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <set>
 
 #include "platform/ipc/IpcNames.h"
 #include "platform/ipc/IpcRemote.h"
@@ -18,6 +19,7 @@ struct IpcState {
     std::string folder;
     IpcRemote* remote = nullptr; // both live as long as the process
     IpcServer* server = nullptr;
+    std::set<UINT> acceptedPosts;
 };
 
 IpcState& State()
@@ -63,7 +65,7 @@ HWND ExposeWindow(HWND hWnd)
     {
         std::lock_guard lock(s.mutex);
         if (s.server == nullptr) {
-            s.server = IpcServer::Start(s.folder);
+            s.server = IpcServer::Start(s.folder, s.acceptedPosts);
             if (s.server == nullptr)
                 return nullptr;
             s.remote->SetServer(s.server);
@@ -72,6 +74,15 @@ HWND ExposeWindow(HWND hWnd)
         server = s.server;
     }
     return server->Expose(hWnd);
+}
+
+void IpcAcceptPosts(std::span<const UINT> messages)
+{
+    IpcState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.acceptedPosts.insert(messages.begin(), messages.end());
+    if (s.server != nullptr)
+        s.server->AcceptPosts(s.acceptedPosts);
 }
 
 DWORD GetCopyDataSenderProcessId(const COPYDATASTRUCT* data)

@@ -10,6 +10,7 @@
 // then work on such handles from any process that called IpcStartup.
 // Each process serves its windows on one Unix domain socket in IpcFolder().
 
+#include <span>
 #include <string>
 
 #include "platform/win/Window.h"
@@ -22,6 +23,11 @@ BOOL IpcStartup();
 // name; returns the handle other processes use (the same for every call on one
 // window), NULL on failure. The offer ends with the window or the process.
 HWND ExposeWindow(HWND hWnd);
+
+// The message numbers other processes may post to this process's windows. Posted words are
+// never pointers across processes, so every other post (WM_COPYDATA among them) is refused
+// with a log line; none is accepted until this is called. Copy-data records always travel.
+void IpcAcceptPosts(std::span<const UINT> messages);
 
 // Inside a WM_COPYDATA handler: the process that sent the record (checked by the
 // socket's peer credentials); this process's id for a record sent from within it.

@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "platform/ipc/IpcNames.h"
 #include "platform/ipc/IpcSocket.h"
 #include "platform/ipc/IpcWire.h"
+#include "platform/win/DebugOutput.h"
 #include "platform/win/RemoteWindows.h"
 
 namespace ipcimpl {
@@ -38,9 +40,21 @@ int BindSocket(const std::string& path)
     return fd;
 }
 
+// A peer that keeps knocking fills no log: the first refusals are told, the rest counted out.
+void LogRefusal(const char* line)
+{
+    static std::atomic<unsigned> nRefusals{0};
+    constexpr unsigned kLogged = 20;
+    const unsigned n = ++nRefusals;
+    if (n < kLogged)
+        OutputDebugStringA(line);
+    else if (n == kLogged)
+        OutputDebugStringA((std::string(line) + "; further refusals are not logged").c_str());
+}
+
 } // namespace
 
-IpcServer* IpcServer::Start(const std::string& folder)
+IpcServer* IpcServer::Start(const std::string& folder, std::set<UINT> acceptedPosts)
 {
     char name[48];
     std::snprintf(name, sizeof name, "p%d-%08x", static_cast<int>(getpid()), std::random_device{}());
@@ -56,14 +70,27 @@ IpcServer* IpcServer::Start(const std::string& folder)
         return nullptr;
     }
     // Lives as long as the process: its threads may still run during exit.
-    auto* server = new IpcServer(folder, name, fd);
+    auto* server = new IpcServer(folder, name, fd, std::move(acceptedPosts));
     std::thread([server] { server->AcceptLoop(); }).detach();
     return server;
 }
 
-IpcServer::IpcServer(std::string folder, std::string socketName, int listenFd)
-    : m_folder(std::move(folder)), m_socketName(std::move(socketName)), m_listenFd(listenFd)
+IpcServer::IpcServer(std::string folder, std::string socketName, int listenFd, std::set<UINT> acceptedPosts)
+    : m_folder(std::move(folder)), m_socketName(std::move(socketName)), m_listenFd(listenFd),
+      m_acceptedPosts(std::move(acceptedPosts))
 {
+}
+
+void IpcServer::AcceptPosts(std::set<UINT> messages)
+{
+    std::lock_guard lock(m_mutex);
+    m_acceptedPosts = std::move(messages);
+}
+
+bool IpcServer::IsAcceptedPost(UINT message)
+{
+    std::lock_guard lock(m_mutex);
+    return m_acceptedPosts.count(message) != 0;
 }
 
 HWND IpcServer::Expose(HWND local)
@@ -141,11 +168,43 @@ void IpcServer::AcceptLoop()
                 continue;
             return;
         }
-        std::thread([this, fd] {
-            Serve(fd);
+        const DWORD peer = PeerProcessId(fd);
+        if (peer == 0 || !Admit(peer)) { // another user's process, or over a cap
             close(fd);
+            continue;
+        }
+        std::thread([this, fd, peer] {
+            Serve(fd, peer);
+            close(fd);
+            Leave(peer);
         }).detach();
     }
+}
+
+bool IpcServer::Admit(DWORD peer)
+{
+    std::lock_guard lock(m_mutex);
+    int& fromPeer = m_peerConnections[peer];
+    if (m_nConnections >= kMaxConnections || fromPeer >= kMaxConnectionsPerPeer) {
+        char line[96];
+        std::snprintf(line, sizeof line, "ipc: connection of process %u refused (%d open, %d from it)",
+                      static_cast<unsigned>(peer), m_nConnections, fromPeer);
+        if (fromPeer == 0)
+            m_peerConnections.erase(peer);
+        LogRefusal(line);
+        return false;
+    }
+    ++fromPeer;
+    ++m_nConnections;
+    return true;
+}
+
+void IpcServer::Leave(DWORD peer)
+{
+    std::lock_guard lock(m_mutex);
+    --m_nConnections;
+    if (--m_peerConnections[peer] == 0)
+        m_peerConnections.erase(peer);
 }
 
 void IpcServer::FlushAnswers(DWORD ms)
@@ -161,11 +220,8 @@ void IpcServer::AnswerWritten()
     m_answerWritten.notify_all();
 }
 
-void IpcServer::Serve(int fd)
+void IpcServer::Serve(int fd, DWORD peer)
 {
-    const DWORD peer = PeerProcessId(fd);
-    if (peer == 0)
-        return; // another user's process
     for (;;) {
         // A copy-data message owes its sender an answer from the moment it is handed on.
         struct Owed {
@@ -180,14 +236,20 @@ void IpcServer::Serve(int fd)
         if (!RecvAll(fd, &request, sizeof request, kForever) || request.length > ipcwire::kMaxPayload)
             return;
         std::vector<BYTE> payload(request.length);
-        if (request.length != 0 && !RecvAll(fd, payload.data(), payload.size(), kForever))
+        if (request.length != 0 && !RecvAll(fd, payload.data(), payload.size(), DeadlineAfter(kPayloadTimeoutMs)))
             return;
         HWND local = LocalOf(request.target);
         ipcwire::Reply reply{};
         switch (request.kind) {
         case ipcwire::kPost:
-            if (local != nullptr)
+            if (!IsAcceptedPost(request.message)) {
+                char line[96];
+                std::snprintf(line, sizeof line, "ipc: message %#x posted by process %u refused",
+                              static_cast<unsigned>(request.message), static_cast<unsigned>(peer));
+                LogRefusal(line);
+            } else if (local != nullptr) {
                 PostMessageA(local, request.message, request.wParam, request.lParam);
+            }
             continue;
         case ipcwire::kQuery:
             if (local != nullptr && IsWindow(local)) {

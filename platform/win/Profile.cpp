@@ -118,7 +118,12 @@ BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStr
         return FALSE;
     }
     std::lock_guard lock(ProfileMutex());
-    IniDocument doc = IniDocument::Parse(ReadWholeFile(path));
+    bool tooLarge = false;
+    IniDocument doc = IniDocument::Parse(ReadWholeFile(path, &tooLarge));
+    if (tooLarge) { // kept as it is, not replaced by one key
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
     bool changed;
     if (lpKeyName == nullptr)
         changed = doc.RemoveSection(lpAppName);

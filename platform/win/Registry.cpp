@@ -177,8 +177,9 @@ template <typename Change> LSTATUS ChangeStore(const Store& s, Change change)
     const StoreLock storeLock(file);
     if (!storeLock.Held())
         return ERROR_ACCESS_DENIED;
-    IniDocument doc = IniDocument::Parse(ReadWholeFile(file));
-    if (change(doc) && !SaveStore(file, doc))
+    bool tooLarge = false;
+    IniDocument doc = IniDocument::Parse(ReadWholeFile(file, &tooLarge));
+    if (tooLarge || (change(doc) && !SaveStore(file, doc)))
         return ERROR_ACCESS_DENIED;
     return ERROR_SUCCESS;
 }

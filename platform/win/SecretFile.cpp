@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-SecretFileResult ReadSecretFile(const std::string& posixPath, size_t maxBytes, std::string& bytes, unsigned* mode)
+namespace {
+
+SecretFileResult ReadFileOf(const std::string& posixPath, size_t maxBytes, std::string& bytes, bool ownerOnly,
+                            unsigned* mode)
 {
     bytes.clear();
     const int fd = open(posixPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -14,7 +17,7 @@ SecretFileResult ReadSecretFile(const std::string& posixPath, size_t maxBytes, s
     SecretFileResult result = SecretFileResult::Read;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         result = SecretFileResult::NotRegular;
-    else if (st.st_mode & (S_IRWXG | S_IRWXO))
+    else if (ownerOnly && (st.st_mode & (S_IRWXG | S_IRWXO)))
         result = SecretFileResult::Exposed;
     if (mode)
         *mode = static_cast<unsigned>(st.st_mode & 07777);
@@ -27,4 +30,16 @@ SecretFileResult ReadSecretFile(const std::string& posixPath, size_t maxBytes, s
     }
     close(fd);
     return result;
+}
+
+} // namespace
+
+SecretFileResult ReadSecretFile(const std::string& posixPath, size_t maxBytes, std::string& bytes, unsigned* mode)
+{
+    return ReadFileOf(posixPath, maxBytes, bytes, true, mode);
+}
+
+SecretFileResult ReadRegularFile(const std::string& posixPath, size_t maxBytes, std::string& bytes)
+{
+    return ReadFileOf(posixPath, maxBytes, bytes, false, nullptr);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Key files: a secret is read only from a regular file that no one but its owner may use.
+// Other files from outside are read the same way, without the mode check: never blocking on a
+// FIFO or device, never more than asked.
 
 #include <cstddef>
 #include <string>
@@ -13,3 +15,5 @@ enum class SecretFileResult {
 
 SecretFileResult ReadSecretFile(const std::string& posixPath, size_t maxBytes, std::string& bytes,
                                 unsigned* mode = nullptr);
+// As ReadSecretFile, for a file that is no secret: any mode is read (never Exposed).
+SecretFileResult ReadRegularFile(const std::string& posixPath, size_t maxBytes, std::string& bytes);

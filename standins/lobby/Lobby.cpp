@@ -13,6 +13,8 @@
 #include "standins/lobby/StartupBlocks.h"
 #include "standins/room/EventLog.h"
 
+static_assert(ROOM_TABLE_NO_MAX <= HALL_TABLE_NO_MAX, "the client takes every table of room.ini");
+
 namespace {
 
 constexpr UINT WM_LOBBY_CLIENT_ENDED = WM_APP + 1;
@@ -61,6 +63,7 @@ bool CLobby::Start(std::string& error)
         return false;
     }
     SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    IpcAcceptPosts(HALL_POSTED_MESSAGES);
     m_hExposed = ExposeWindow(m_hWnd);
     if (!m_hExposed) {
         error = "cannot offer the hall window to other processes (folder " + IpcFolder() + ")";

@@ -238,6 +238,8 @@ bool LoadRoomConfig(const std::string& gbkPath, const std::string& hallFolder, R
         return ini.Fail("Server", "Port", "is not 0 to 65535");
     if (room.nNoticeSeconds < 0)
         return ini.Fail(R, "NoticeSeconds", "is negative");
+    if (room.nTableNO < 0 || room.nTableNO > ROOM_TABLE_NO_MAX)
+        return ini.Fail(R, "Table", "is not 0 to " + std::to_string(ROOM_TABLE_NO_MAX));
     for (int c = 0; c < ROOM_SEATS; ++c) {
         const std::string section = "Seat" + std::to_string(c);
         if (!ReadUser(ini, section.c_str(), false, hallFolder, room.seats[c]))

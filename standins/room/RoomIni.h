@@ -19,7 +19,7 @@
 //   AdvertHost=, NoticeHost=   host[:port] of the advert and notice web servers; the
 //                       advert host is the browser's whitelist
 //   NoticeSeconds=0     period of the notice download in a match room
-//   Table=1             table number (field 6)
+//   Table=1             table number (field 6), 0 to ROOM_TABLE_NO_MAX
 //   HallWord4=0         field 4, which the client only echoes
 // [Server]   Host=127.0.0.1, Port=0 (0: the game id); the game server's own keys of [Server]
 //            and [SafeBox]: standins/gameserver/GameServerSettings.h
@@ -58,6 +58,8 @@
 constexpr int ROOM_SEATS = 5;
 constexpr int ROOM_WATCHERS_MAX = 64;
 constexpr int ROOM_LIST_MAX = 32;
+// The largest table number: no more than the client takes from the hall (checked by the lobby).
+constexpr int ROOM_TABLE_NO_MAX = 0xFFFF;
 constexpr int ROOM_DEFAULT_GAME_ID = 22378;
 
 struct RoomUser {

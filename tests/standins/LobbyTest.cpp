@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/protocol/HallRecords.h"
+#include "framework/scene/GameFrameWnd.h"
 #include "net/PacketCipher.h"
 #include "net/PacketFlags.h"
 #include "tests/platform/ipc/PeerProcess.h"
@@ -303,6 +304,13 @@ TEST(LobbyTest, RecordsFromAnotherProcessAreRefused)
 
     ipctest::PeerProcess peer(folders.Runtime().string(), folders.System().string());
     const std::string peerPid = std::to_string(peer.Pid());
+    // Posted words that the windows would read as pointers (a copy-data record at 0x41414141,
+    // the frame's chat text): refused by both processes, which go on.
+    for (const std::string& target : {frame, window}) {
+        EXPECT_EQ(peer.Ask("post " + target + " " + std::to_string(WM_COPYDATA) + " 0 1094795585", "posted"), "1");
+        EXPECT_EQ(peer.Ask("post " + target + " " + std::to_string(WM_FRAME_CHAT_TEXT) + " 1094795585 0", "posted"),
+                  "1");
+    }
     // A record to the client's window from a process that is not its hall.
     EXPECT_EQ(peer.Ask("send " + frame + " 7 forged 5000", "sent"), "1 0");
     EXPECT_NE(lobby.Wait("client uid=11 refused code=7 pid=" + peerPid), "") << lobby.All();
@@ -314,6 +322,7 @@ TEST(LobbyTest, RecordsFromAnotherProcessAreRefused)
                            std::to_string(std::stoul(own, nullptr, 16)) + " 3",
                        "posted"),
               "1");
+    // Posts of one process come in order: the lobby took the ones before this one and lives.
     EXPECT_NE(lobby.Wait("refused frame-ready frame=" + own + " pid=" + peerPid), "") << lobby.All();
 
     kill(std::stoi(client), SIGKILL);

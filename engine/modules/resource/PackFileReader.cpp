@@ -65,8 +65,13 @@ bool PackFileReader::AcceptIndex(const BYTE* indexBytes)
     m_index.resize(stored);
     for (DWORD i = 0; i < stored; ++i)
         m_index[i] = DecodePackEntry(indexBytes + size_t{i} * kPackEntrySize);
+    // The entries in use share the pack's bytes out, so together they hold no more than it: a
+    // pack of entries aliasing one range (size 0 is the whole pack) would have its readers read
+    // it once per entry.
+    uint64_t total = 0;
     for (DWORD i = 0; i < m_header.GetEntryCount(); ++i) {
-        if (m_index[i].dwOffset + DataSize(m_index[i]) > m_nPackLength) {
+        total += DataSize(m_index[i]);
+        if (m_index[i].dwOffset + DataSize(m_index[i]) > m_nPackLength || total > m_nPackLength) {
             Close();
             return false;
         }

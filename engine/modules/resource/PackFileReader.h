@@ -8,9 +8,9 @@
 
 // Reads the header and index of a pack file once at construction and checks them against
 // the file: the index must be stored whole, N may not exceed T nor T kPackMaxIndexCount,
-// and every entry in use must lie inside the pack (a size of 0 stands for the pack's
-// length). A pack that fails any check, is no regular file, cannot be opened or has no
-// room in memory gives a closed reader. The file is not kept open.
+// every entry in use must lie inside the pack (a size of 0 stands for the pack's length),
+// and together they may hold no more bytes than the pack. A pack that fails any check, is no regular file, cannot be
+// opened or has no room in memory gives a closed reader. The file is not kept open.
 class PackFileReader {
 public:
     explicit PackFileReader(const char* path);
@@ -48,7 +48,8 @@ protected:
     // Takes the header of a pack of `packLength` bytes; false when its index would not
     // fit in the pack or N exceeds T.
     bool AcceptHeader(const BYTE* header, uint64_t packLength);
-    // Decodes the T index entries; false when an entry in use lies outside the pack.
+    // Decodes the T index entries; false when an entry in use lies outside the pack or the
+    // entries in use hold more bytes than it.
     bool AcceptIndex(const BYTE* indexBytes);
     // Bytes of the index that AcceptHeader admitted.
     size_t IndexBytes() const;

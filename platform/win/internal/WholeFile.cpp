@@ -15,15 +15,30 @@
 
 namespace winimpl {
 
-std::string ReadWholeFile(const std::string& path)
+std::string ReadWholeFile(const std::string& path, bool* tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
     std::string text;
-    if (FILE* f = OpenRegularFile(path, "rb")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-            text.append(buffer, n);
-        std::fclose(f);
+    FILE* f = OpenRegularFile(path, "rb");
+    if (!f)
+        return text;
+    struct stat st;
+    bool over = fstat(fileno(f), &st) != 0 || st.st_size > static_cast<off_t>(kMaxStoreFileBytes);
+    char buffer[4096];
+    for (size_t n; !over && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) {
+        text.append(buffer, n);
+        over = text.size() > kMaxStoreFileBytes; // grown since
+    }
+    std::fclose(f);
+    if (over) {
+        static std::atomic_flag logged = ATOMIC_FLAG_INIT;
+        if (!logged.test_and_set())
+            std::fprintf(stderr, "store %s: over %zu bytes, not read (further ones are not logged)\n", path.c_str(),
+                         kMaxStoreFileBytes);
+        text.clear();
+        if (tooLarge)
+            *tooLarge = true;
     }
     return text;
 }

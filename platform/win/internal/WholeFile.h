@@ -6,9 +6,12 @@
 
 namespace winimpl {
 
-// The file's bytes; a missing or unreadable file, or one that is no regular file (a FIFO
-// would block), reads as empty.
-std::string ReadWholeFile(const std::string& path);
+// Larger than any store this program keeps; a larger file is neither read nor replaced.
+constexpr size_t kMaxStoreFileBytes = 1u << 20;
+
+// The file's bytes; a missing or unreadable file, one that is no regular file (a FIFO would
+// block) or one over kMaxStoreFileBytes (logged; *tooLarge set when given) reads as empty.
+std::string ReadWholeFile(const std::string& path, bool* tooLarge = nullptr);
 // Writes a temporary file beside the target and renames it over the target, so
 // a reader sees the old or the new text, never a part. An existing file keeps
 // its mode; a new one gets newMode.

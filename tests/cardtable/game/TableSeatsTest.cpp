@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "cardtable/cardgame/CardSprite.h"
@@ -53,6 +54,19 @@ TEST_F(TableSeatsTest, SeatAndChairBothWaysForEveryOwnChair)
                 EXPECT_EQ(view.GetBoardOfChair(nOutside), nullptr);
             }
         }
+        // Chair words from outside at the ends of the int range step without overflow.
+        for (int nOwn : {INT_MAX, INT_MIN}) {
+            app.nChair = nOwn;
+            EXPECT_EQ(view.GetSeatOfChair(nOwn), 0);
+            for (int nChair : {0, 4, INT_MAX, INT_MIN}) {
+                EXPECT_GE(view.GetSeatOfChair(nChair), -1);
+                EXPECT_LT(view.GetSeatOfChair(nChair), 5);
+            }
+            for (int nSeat = 0; nSeat < 5; ++nSeat)
+                EXPECT_LT(view.GetChairAtSeat(nSeat), 5);
+        }
+        EXPECT_EQ(view.GetNextChair(INT_MAX), static_cast<int>((int64_t{INT_MAX} + 1) % 5));
+        EXPECT_EQ(view.GetPrevChair(INT_MAX), static_cast<int>((int64_t{INT_MAX} + 4) % 5));
         app.nChair = 3;
         const std::vector<int> shown = {3, 4, 0, 1, 2};
         for (int nSeat = 0; nSeat < 5; ++nSeat)

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -97,6 +98,8 @@ TEST(PackReader, RefusesMalformedPacks)
         {"huge size", MakeRawPack(1, 1, {{id, dataAt, 0xFFFFFFF0u, 0}}, "abcd")},
         {"huge offset", MakeRawPack(1, 1, {{id, 0xFFFFFFF0u, 4, 0}}, "abcd")},
         {"size 0 away from the start", MakeRawPack(1, 1, {{id, dataAt, 0, 0}}, "abcd")},
+        {"two entries of the whole pack", MakeRawPack(2, 2, {{id, 0, 0, 0}, {id, 0, 0, 0}}, "abcd")},
+        {"a whole-pack entry beside another", MakeRawPack(2, 2, {{id, dataAt + 32, 4, 0}, {id, 0, 0, 0}}, "abcd")},
     };
     TestFolder folder;
     for (const auto& c : cases) {
@@ -166,6 +169,18 @@ TEST(PackReader, RefusesSparsePacksWithHugeIndexCounts)
         EXPECT_EQ(reader.GetEntryCount(), 0u);
         ResourceModule store;
         EXPECT_EQ(store.LoadPack(folder.Path("sparse.pqr").c_str()), 0);
+    }
+    // Size-0 entries alias the whole pack: thousands of them in a small pack, or a hundred in a
+    // sparse gigabyte, would be read once each.
+    for (const auto& [entries, length] :
+         {std::pair{DWORD{8000}, uint64_t{256} << 10}, {DWORD{137}, uint64_t{1} << 30}}) {
+        SCOPED_TRACE(entries);
+        folder.Write("aliased.pqr",
+                     MakeRawPack(entries, entries, std::vector<RawPackEntry>(entries, {id, 0, 0, 0}), ""));
+        std::filesystem::resize_file(folder.Path("aliased.pqr"), length);
+        EXPECT_FALSE(PackFileReader(folder.Path("aliased.pqr").c_str()).IsOpen());
+        ResourceModule store;
+        EXPECT_EQ(store.LoadPack(folder.Path("aliased.pqr").c_str()), 0);
     }
     // The cap itself is accepted.
     folder.Write("full.pqr", MakeRawPack(1, kPackMaxIndexCount, {{id, kPackHeaderSize, 4, 0}}, ""));

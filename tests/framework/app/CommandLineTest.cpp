@@ -1,5 +1,6 @@
 #include "tests/framework/app/AppFixture.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,33 @@ TEST_P(ShortCommandLineTest, AsksToStartTheHallAndFails)
 
 INSTANTIATE_TEST_SUITE_P(Lines, ShortCommandLineTest,
                          ::testing::Values("", "\"", "\"\"", "1|h|2|3|4|5|6|7", "\"1|h|2|3|4|5|6|7\""));
+
+// The table and chair fields index tables and count seats: beyond their ranges the line is
+// refused, without the hall's question box.
+TEST_F(AppFixture, TableAndChairOutOfRangeAreRefused)
+{
+    const struct {
+        const char* table;
+        const char* chair;
+        bool taken;
+    } cases[] = {
+        {"-1", "-1", true},         {"0", "0", true},
+        {"65535", "7", true},       {"65536", "2", false},
+        {"2147483647", "2", false}, {"-2", "2", false},
+        {"12", "8", false},         {"12", "2147483647", false},
+        {"12", "-2", false},        {"12", "-2147483648", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.chair);
+        TakeRecordedMessageBoxes();
+        const std::string line = std::string("1|h|2|3|4|5|") + c.table + "|" + c.chair + "|0";
+        TestGameApp& app = MakeApp(line.c_str());
+        EXPECT_EQ(app.ParseHallCommandLine(), c.taken ? TRUE : FALSE);
+        EXPECT_TRUE(TakeRecordedMessageBoxes().empty());
+        EXPECT_EQ(app.GetHallTableNO(), c.taken ? std::atoi(c.table) : -1);
+        EXPECT_EQ(app.GetChairNO(), c.taken ? std::atoi(c.chair) : -1);
+    }
+}
 
 TEST_F(AppFixture, OfflineTestReadsNoCommandLine)
 {

@@ -117,6 +117,11 @@ protected:
         WriteFile(m_root + "/hall/Share/advert/domainkey.dat", kListKey, sizeof kListKey);
         WriteWhitelist({"x.y"});
         m_hall = std::make_unique<PeerProcess>(*s_runtime, m_root + "/system");
+        std::string accept = "accept";
+        for (uint32_t message : HALL_POSTED_MESSAGES)
+            accept += " " + std::to_string(message);
+        m_hall->Command(accept);
+        ASSERT_EQ(m_hall->WaitLine("accepted"), "accepted");
         m_hallWindow = m_hall->Ask("expose ZeveZivaFrame", "window");
         ASSERT_FALSE(m_hallWindow.empty());
     }

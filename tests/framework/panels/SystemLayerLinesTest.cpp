@@ -55,6 +55,13 @@ TEST_F(SystemLayerLinesTest, EveryKindOfLineWritesItsMarkup)
                      layer->OnEvent(ObjectEvent{0, EVENT_SIDE_PLAYER_ENTER, ParamOf(odd), 0});
                  },
                  {" <c=255>#<丙#>进入第13桌 \r\n"}},
+                {"player enters at the largest table number",
+                 [&] {
+                     PlayerRecord far = *odd;
+                     far.nTableNO = INT32_MAX;
+                     layer->OnEvent(ObjectEvent{0, EVENT_SIDE_PLAYER_ENTER, ParamOf(&far), 0});
+                 },
+                 {" <c=255>#<丙#>进入第2147483648桌 \r\n"}},
                 {"watcher enters",
                  [&] {
                      layer->OnEvent(ObjectEvent{0, EVENT_SIDE_LOOKON_ENTER, ParamOf(plain), 0});

@@ -4,9 +4,12 @@
 
 #include "tests/framework/replay/ReplayFixture.h"
 
+#include <sys/resource.h>
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread> // std::chrono's clocks: <chrono> itself does not build with the GBK execution charset
 
 #include "engine/util/ZlibBuffer.h"
 #include "platform/win/Clock.h"
@@ -353,6 +356,36 @@ TEST_F(ReplayFileTest, EveryTruncationAndBadCountIsRefusedWithAMessage)
         std::ofstream(m_dir / "good.lxrep", std::ios::binary | std::ios::trunc) << good;
         recorder->LoadFile(GbkPath(m_dir / "good.lxrep").c_str());
         EXPECT_TRUE(app.IsReplayMode());
+    });
+}
+
+// A file longer than any replay can be (here sparse, 3 GB) is refused by its length before a
+// byte is read: at once, without the memory its length would take.
+TEST_F(ReplayFileTest, AFileLargerThanAnyReplayIsRefusedUnread)
+{
+    Run([&](ReplayApp& app, RecordingScene&, ObjectModule& objects) {
+        SetUpTable(app);
+        auto* recorder = new CReplayRecorder;
+        objects.AddObject(recorder, nullptr);
+        RecordSession(*recorder);
+        const std::string good = ReadBytes(PosixOf(recorder->SaveReplay(TRUE)));
+        const std::filesystem::path path = m_dir / "huge.lxrep";
+        for (const uint64_t size : {uint64_t{REPLAY_FILE_MAX} + 1, uint64_t{3} << 30}) {
+            SCOPED_TRACE(size);
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << good;
+            std::filesystem::resize_file(path, size);
+            rusage before{};
+            getrusage(RUSAGE_SELF, &before);
+            const auto start = std::chrono::steady_clock::now();
+            recorder->LoadFile(GbkPath(path).c_str());
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+            rusage after{};
+            getrusage(RUSAGE_SELF, &after);
+            EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kB more at the peak";
+            EXPECT_EQ(recorder->GetImage().GetLength(), 0);
+            EXPECT_FALSE(app.IsReplayMode());
+        }
+        std::filesystem::remove(path);
     });
 }
 

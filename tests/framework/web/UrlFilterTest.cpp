@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -124,6 +127,52 @@ TEST_F(UrlFilterTest, WhitelistFileShapes)
     EXPECT_EQ(IsUrlAllowed("http://x.y/", m_list), 0);
     WriteKey(kKey, 15);
     EXPECT_EQ(IsUrlAllowed("http://x.y/", m_list), 0);
+}
+
+// The list and its key are files from outside: neither is waited on when it is a FIFO, the
+// key is taken only owner-only, and a list longer than any hall's is refused unread.
+TEST_F(UrlFilterTest, HostileListAndKeyFilesAreRefusedAtOnce)
+{
+    const std::string key = m_dir + "/domainkey.dat";
+    const std::vector<std::string> most(4096, "x.y");
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        int hosts;
+    } cases[] = {
+        {"a FIFO for the list", [&] { ASSERT_EQ(mkfifo(m_list.c_str(), 0600), 0); }, 0},
+        {"a folder for the list", [&] { std::filesystem::create_directory(m_list); }, 0},
+        {"a FIFO for the key",
+         [&] {
+             WriteList({"x.y"});
+             std::filesystem::remove(key);
+             ASSERT_EQ(mkfifo(key.c_str(), 0600), 0);
+         },
+         0},
+        {"a key others may read",
+         [&] {
+             WriteList({"x.y"});
+             chmod(key.c_str(), 0644);
+         },
+         0},
+        {"a key the group may read",
+         [&] {
+             WriteList({"x.y"});
+             chmod(key.c_str(), 0640);
+         },
+         0},
+        {"the largest list", [&] { WriteList(most); }, 4096},
+        {"one record more", [&] { WriteList(most, std::string(WHITELIST_RECORD_SIZE, 'z')); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(m_list);
+        std::filesystem::remove(key);
+        WriteKey(kKey);
+        c.make();
+        std::vector<std::string> list;
+        EXPECT_EQ(LoadWhitelist(m_list, list), c.hosts);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The packet-key file: made by the build owner-only at every moment of its creation, and
 // refused by the reader when group or others may use it.
 
+#include "net/KeyFile.h"
 #include "net/PacketKeys.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,42 @@ TEST_F(KeyFileScript, TheReaderRefusesKeysOthersMayUse)
     fs::remove(Key());
     ASSERT_EQ(mkfifo(Key().c_str(), 0600), 0);
     EXPECT_FALSE(LoadPacketKeyTable(Key().c_str())) << "a FIFO is refused without waiting for a writer";
+}
+
+// Every other key file (the hall's, the whitelist's) is read the same way.
+TEST_F(KeyFileScript, KeyFilesAreTakenOnlyOwnerOnlyRegularAndOfTheirSize)
+{
+    const fs::path path = m_root / "keys" / "hallkey.dat";
+    const struct {
+        const char* what;
+        std::string bytes;
+        fs::perms mode;
+        bool ok;
+    } cases[] = {
+        {"owner-only", std::string(16, 'h'), kOwnerOnly, true},
+        {"read-only", std::string(16, 'h'), fs::perms::owner_read, true},
+        {"others may read", std::string(16, 'h'), kLoose, false},
+        {"the group may read", std::string(16, 'h'), kOwnerOnly | fs::perms::group_read, false},
+        {"short", std::string(15, 'h'), kOwnerOnly, false},
+        {"long", std::string(17, 'h'), kOwnerOnly, false},
+        {"empty", "", kOwnerOnly, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path);
+        WriteText(path, c.bytes, c.mode);
+        uint8_t key[16] = {};
+        EXPECT_EQ(ReadKeyFile(path.c_str(), key, sizeof key), c.ok);
+        EXPECT_EQ(key[0], c.ok ? 'h' : 0) << "left as it was when refused";
+    }
+    fs::remove(path);
+    uint8_t key[16] = {};
+    EXPECT_FALSE(ReadKeyFile(path.c_str(), key, sizeof key)) << "missing";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_FALSE(ReadKeyFile(path.c_str(), key, sizeof key)) << "a FIFO is refused without waiting for a writer";
+    fs::remove(path);
+    fs::create_directory(path);
+    EXPECT_FALSE(ReadKeyFile(path.c_str(), key, sizeof key)) << "a folder";
 }
 
 } // namespace

@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <array>
 #include <optional>
 #include <string>
+#include <thread> // std::chrono's clocks: <chrono> itself does not build with the GBK execution charset
 
 namespace {
 
@@ -68,6 +72,72 @@ TEST(DisplayXvfb, PresentedImageIsOnTheXScreen)
         // Outside the window the screen keeps the X server's own black background.
         EXPECT_EQ((std::array<int, 3>{0, 0, 0}), shot->Rgb(LEFT - 2, TOP - 2));
         EXPECT_EQ((std::array<int, 3>{0, 0, 0}), shot->Rgb(LEFT + WIDTH + 1, TOP + HEIGHT + 1));
+    });
+    EXPECT_EQ(0, result) << "the display could not start on " << screen.Display();
+}
+
+// The icon's size in the window's _NET_WM_ICON as the X server has it, {0, 0} when none.
+std::pair<long, long> XIconSize(const std::string& display, Window window)
+{
+    ::Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr)
+        return {0, 0};
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::pair<long, long> size{0, 0};
+    if (XGetWindowProperty(x, window, XInternAtom(x, "_NET_WM_ICON", False), 0, 2, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        format == 32 && count == 2) {
+        const auto* words = reinterpret_cast<const long*>(data);
+        size = {words[0], words[1]};
+    }
+    if (data != nullptr)
+        XFree(data);
+    XCloseDisplay(x);
+    return size;
+}
+
+// An icon too large for one X request is brought down to 256 on its larger side, and a
+// request the X server refuses (here one of this process's own connections) is logged
+// instead of ending the program from Xlib's own handler.
+TEST(DisplayXvfb, LargeIconsAndRefusedRequestsDoNotEndTheProgram)
+{
+    XTestScreen screen({.screenshots = false});
+    if (!screen.Missing().empty())
+        GTEST_SKIP() << screen.Missing();
+    ASSERT_TRUE(screen.Start(320, 240)) << "Xvfb did not start";
+    X11LeaksIgnored ignoreX11Leaks;
+    int result = RunWithDisplay([&] {
+        HWND hwnd = CreateTestWindow(10, 10, 64, 32);
+        ASSERT_NE(nullptr, hwnd);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo(SDL_GetWindowFromID(SdlWindowId(hwnd)), &info));
+        const Window window = info.info.x11.window;
+        const struct {
+            int width, height;
+            std::pair<long, long> shown;
+        } cases[] = {{4096, 4096, {256, 256}}, {4096, 1024, {256, 64}}, {300, 7000, {10, 256}},
+                     {1, 5000, {1, 256}},      {48, 48, {48, 48}},      {256, 256, {256, 256}}};
+        for (const auto& c : cases) {
+            std::vector<BYTE> pixels(static_cast<size_t>(c.width) * c.height * 4, 0x80);
+            ASSERT_TRUE(DisplaySetWindowIcon(hwnd, pixels.data(), c.width, c.height, c.width * 4));
+            SyncDisplay();
+            // Another connection sees the property once the server has taken SDL's request.
+            std::pair<long, long> shown{0, 0};
+            for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                 shown != c.shown && std::chrono::steady_clock::now() < end;)
+                shown = XIconSize(screen.Display(), window);
+            EXPECT_EQ(c.shown, shown) << c.width << "x" << c.height;
+        }
+        ::Display* x = XOpenDisplay(screen.Display().c_str());
+        ASSERT_NE(nullptr, x);
+        XMapWindow(x, 0x7FFFFFF0); // no such window: BadWindow
+        XSync(x, False);
+        XCloseDisplay(x);
+        SyncDisplay();
     });
     EXPECT_EQ(0, result) << "the display could not start on " << screen.Display();
 }

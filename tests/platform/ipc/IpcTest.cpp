@@ -6,6 +6,10 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +20,8 @@
 #include <vector>
 
 #include "platform/ipc/Ipc.h"
+#include "platform/ipc/IpcServer.h"
+#include "platform/ipc/IpcSocket.h"
 #include "platform/win/Thread.h"
 #include "platform/win/Window.h"
 #include "tests/platform/ipc/PeerProcess.h"
@@ -87,6 +93,15 @@ public:
         return m_records;
     }
 
+    // Waits (bounded) until a post of message came; every post seen by then.
+    std::vector<UINT> WaitPost(UINT message)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::seconds(20),
+                           [&] { return std::find(m_posts.begin(), m_posts.end(), message) != m_posts.end(); });
+        return m_posts;
+    }
+
 private:
     static DWORD WINAPI Main(LPVOID self)
     {
@@ -111,9 +126,16 @@ private:
     }
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     {
+        auto* w = reinterpret_cast<LocalWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        if (msg >= WM_USER) {
+            // As a frame reads its own message: wParam as its text.
+            std::lock_guard lock(w->m_mutex);
+            w->m_posts.push_back(msg);
+            w->m_changed.notify_all();
+            return 0;
+        }
         if (msg != WM_COPYDATA)
             return DefWindowProcA(hwnd, msg, wParam, lParam);
-        auto* w = reinterpret_cast<LocalWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
         const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
         const DWORD sender = GetCopyDataSenderProcessId(cds);
         const bool accepted = sender == w->m_expected;
@@ -133,6 +155,7 @@ private:
     std::condition_variable m_changed;
     bool m_ready = false;
     std::vector<Record> m_records;
+    std::vector<UINT> m_posts;
 };
 
 class IpcTest : public ::testing::Test {
@@ -239,6 +262,91 @@ TEST_F(IpcTest, TimeOutGivesZeroAndTheLateAnswerIsDropped)
     COPYDATASTRUCT quick{3, sizeof text, text};
     ASSERT_NE(SendMessageTimeoutA(h, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&quick), SMTO_NORMAL, 5000, &result), 0);
     EXPECT_EQ(result, 3u + sizeof text);
+}
+
+// A posted word is never a pointer into this process: only the accepted numbers are posted on,
+// and the window never sees the rest (its handler would read lParam or wParam as an address).
+TEST_F(IpcTest, OnlyAcceptedMessagesArePostedOn)
+{
+    static constexpr UINT kAccepted[] = {WM_APP + 40};
+    IpcAcceptPosts(kAccepted);
+    auto peer = Peer();
+    LocalWindow local(0);
+    const std::string target = Hex(local.Offered());
+    struct Case {
+        UINT message;
+        unsigned long wParam, lParam;
+    };
+    const Case refused[] = {
+        {WM_COPYDATA, 0, 0x41414141},   // lParam read as a COPYDATASTRUCT
+        {0x8000 + 1461, 0x41414141, 0}, // the frame's chat text: wParam read as a string
+        {WM_APP + 41, 0x41414141, 0},   // any number not accepted
+        {WM_USER + 1, 0, 0x41414141},
+    };
+    for (const Case& c : refused)
+        EXPECT_EQ(peer->Ask("post " + target + " " + std::to_string(c.message) + " " + std::to_string(c.wParam) + " " +
+                                std::to_string(c.lParam),
+                            "posted"),
+                  "1");
+    EXPECT_EQ(peer->Ask("post " + target + " " + std::to_string(WM_APP + 40) + " 1 2", "posted"), "1");
+    // Posts of one process arrive in order: by the accepted one, the others were refused.
+    EXPECT_EQ(local.WaitPost(WM_APP + 40), std::vector<UINT>{WM_APP + 40});
+}
+
+std::string SocketOf(const std::string& folder, int pid)
+{
+    for (const std::string& name : Names(folder)) {
+        if (name.rfind("p" + std::to_string(pid) + "-", 0) == 0)
+            return folder + "/" + name;
+    }
+    return "";
+}
+
+size_t ThreadsOf(int pid)
+{
+    size_t n = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec);
+         it != std::filesystem::directory_iterator(); it.increment(ec))
+        ++n;
+    return n;
+}
+
+// Idle connections hold a thread each: one process gets a few, the server a bounded number,
+// and another process is still served while they stay open.
+TEST_F(IpcTest, ConnectionsAndThreadsAreCapped)
+{
+    auto peer = Peer();
+    HWND h = FromHex(peer->Ask("expose PeerWindow", "window"));
+    ASSERT_NE(h, nullptr);
+    const std::string path = SocketOf(*s_runtime + "/vkbr", peer->Pid());
+    ASSERT_FALSE(path.empty());
+    const size_t threadsBefore = ThreadsOf(peer->Pid());
+    constexpr int kTries = 60;
+    std::vector<int> fds;
+    for (int i = 0; i < kTries; ++i) {
+        const int fd = ipcimpl::ConnectTo(path);
+        ASSERT_GE(fd, 0);
+        fds.push_back(fd);
+    }
+    // Those over the cap are closed by the server. It takes them in turn, so by the time the
+    // last one is closed every earlier one was decided.
+    auto isClosed = [](int fd, int waitMs) {
+        pollfd p{fd, POLLIN, 0};
+        char byte;
+        return poll(&p, 1, waitMs) == 1 && recv(fd, &byte, 1, MSG_PEEK) == 0;
+    };
+    ASSERT_TRUE(isClosed(fds.back(), 10000));
+    int closed = 0;
+    for (int fd : fds)
+        closed += isClosed(fd, 0) ? 1 : 0;
+    EXPECT_EQ(closed, kTries - ipcimpl::IpcServer::kMaxConnectionsPerPeer);
+    EXPECT_LE(ThreadsOf(peer->Pid()), threadsBefore + ipcimpl::IpcServer::kMaxConnectionsPerPeer);
+
+    auto other = Peer();
+    EXPECT_EQ(other->Ask("send " + Hex(h) + " 5 still 5000", "sent"), "1 11");
+    for (int fd : fds)
+        close(fd);
 }
 
 TEST_F(IpcTest, FindWindowByClassAcrossProcesses)

@@ -88,6 +88,30 @@ TEST(Profile, MissingFileGivesDefault)
     EXPECT_EQ(GetPrivateProfileStringA("A", "k", "dflt", out, sizeof out, (dir / "fifo.ini").c_str()), 4u);
 }
 
+// A file larger than any profile (here 500 MB, sparse) is neither read for each key nor replaced
+// by a write: it reads as empty at once and stays as it was.
+TEST(Profile, AFileOverTheCapIsNotReadNorReplaced)
+{
+    TempFolder dir;
+    const std::string file = dir / "big.ini";
+    const struct {
+        uint64_t size;
+        bool read;
+    } cases[] = {{1u << 20, true}, {(1u << 20) + 1, false}, {uint64_t{500} << 20, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        TempFolder::Write(file, "[A]\r\nk=v\r\n");
+        std::filesystem::resize_file(file, c.size); // zero bytes after the key
+        char out[16];
+        EXPECT_EQ(GetPrivateProfileStringA("A", "k", "dflt", out, sizeof out, file.c_str()), c.read ? 1u : 4u);
+        EXPECT_STREQ(out, c.read ? "v" : "dflt");
+        EXPECT_EQ(WritePrivateProfileStringA("A", "n", "1", file.c_str()), c.read ? TRUE : FALSE);
+        if (!c.read) {
+            EXPECT_EQ(std::filesystem::file_size(file), c.size);
+        }
+    }
+}
+
 TEST(Profile, ListsSectionsAndKeysAsDoubleNulLists)
 {
     TempFolder dir;

@@ -1,6 +1,7 @@
 // A second process for the cross-process window tests: it reads one command a
 // line on stdin, runs it on its window's thread and prints one line per event.
 //   expose <class>                       -> window <hex>
+//   accept <msg> ...                     -> accepted (posts of these also taken from others)
 //   post <hex> <msg> <wParam> <lParam>   -> posted <0|1>
 //   send <hex> <dwData> <text> <ms>      -> sent <0|1> <result>
 //   sendhex <hex> <dwData> <bytes> <ms> -> sent <0|1> <result> (bytes in hex)
@@ -8,7 +9,8 @@
 //   iswindow <hex>                       -> iswindow <0|1> <pid>
 //   destroy                              -> destroyed
 //   quit
-// Events: "post <msg> <wParam> <lParam>" for every posted WM_APP message and
+// Events: "post <msg> <wParam> <lParam>" for every posted WM_APP message (it takes posts of
+// WM_APP to WM_APP + 7 from other processes) and
 // "copy <dwData> <bytes> <text> <sender pid>" then "bytes <hex>" for every record
 // (answered with dwData + bytes). A record with dwData 0xB10C prints "blocked", waits for the
 // line "release" and answers 77.
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/ipc/Ipc.h"
 #include "platform/win/FdWatch.h"
@@ -91,6 +94,12 @@ void Run(const std::string& line)
             DestroyWindow(g_window);
         g_window = local;
         Say("window " + Hex(ExposeWindow(local)));
+    } else if (verb == "accept") {
+        std::vector<UINT> messages;
+        for (UINT m; in >> m;)
+            messages.push_back(m);
+        IpcAcceptPosts(messages);
+        Say("accepted");
     } else if (verb == "post") {
         std::string h;
         UINT m = 0;
@@ -201,6 +210,9 @@ int main()
         Say("no folder");
         return 1;
     }
+    static constexpr UINT kPosted[] = {WM_APP,     WM_APP + 1, WM_APP + 2, WM_APP + 3,
+                                       WM_APP + 4, WM_APP + 5, WM_APP + 6, WM_APP + 7};
+    IpcAcceptPosts(kPosted);
     // Commands arrive through a window of their own, which outlives the offered one.
     WNDCLASSA wc{};
     wc.lpfnWndProc = PeerProc;
