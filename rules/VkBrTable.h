@@ -32,8 +32,9 @@ constexpr int32_t CardKey(int32_t special, int32_t big, int32_t small, int32_t v
 
 class CVkBrTable : public CCardGameTable {
 public:
-    // The game's own table (room and table -1); a server may name its room, whose id keys the settings.
-    explicit CVkBrTable(int32_t roomID = -1, int32_t tableNO = -1);
+    // The game's own table (room and table -1); a server may name its room, whose id keys the
+    // settings, and give the table options (TO_...).
+    explicit CVkBrTable(int32_t roomID = -1, int32_t tableNO = -1, DWORD options = 0);
     ~CVkBrTable() override;
 
     //---- Table model overrides ----

@@ -18,11 +18,16 @@ constexpr uint64_t kShownMs = 15000; // the moves shown by every client, at most
 constexpr uint64_t kCheckMs = 5000;  // the hand checks before the first throw, at most
 constexpr int32_t kTributeGiver = 5; // the previous round's last place gives
 constexpr int32_t kTributeTaker = 1; // to its first
+constexpr uint32_t kSilverRoomOption = 0x4;
+constexpr DWORD kUserFlagSilver = 0x4; // every seat's: the rounds play for silver
+// A player loses at most the silver he has, so the winners gain no silver that nobody lost.
+constexpr DWORD kTableOptions = TO_LIMIT_OWN_DEPOSIT;
 
 } // namespace
 
 CTableRound::CTableRound(const RoomConfig& room, const GameServerSettings& settings, IRoundLink& link, Clock clock)
-    : m_room(room), m_settings(settings), m_link(link), m_clock(std::move(clock)), m_table(room.nRoomID, room.nTableNO)
+    : m_room(room), m_settings(settings), m_link(link), m_clock(std::move(clock)),
+      m_table(room.nRoomID, room.nTableNO, kTableOptions)
 {
     for (int32_t c = 0; c < VKBR_CHAIRS; ++c) {
         const RoomUser& seat = room.seats[c];
@@ -37,6 +42,8 @@ CTableRound::CTableRound(const RoomConfig& room, const GameServerSettings& setti
         pPlayer->nLevel = seat.nLevel;
         if (m_table.AddPlayer(pPlayer.get()) >= 0)
             pPlayer.release();
+        if (room.dwOptions & kSilverRoomOption)
+            m_table.m_dwUserFlags[c] = kUserFlagSilver;
         if (seat.bRobot)
             m_bReady[c] = true;
     }
@@ -193,6 +200,7 @@ bool CTableRound::StartMatchRound()
 void CTableRound::StartRound()
 {
     GameStartArgs args;
+    args.nDepositMultiplier = m_settings.nSilverMultiplier;
     args.nLeastScore = INT_MIN;
     args.nMostScore = INT_MAX;
     args.nMostPlayerBouts = INT_MAX;
@@ -221,6 +229,15 @@ void CTableRound::StartRound()
     }
     if (!m_settings.bBuyThree)
         AfterBuyThree();
+}
+
+bool CTableRound::SetSilver(int32_t chair, int32_t nSilver)
+{
+    CGamePlayer* pPlayer = m_table.GetPlayerAt(chair);
+    if (IsRunning() || !pPlayer || nSilver < 0)
+        return false;
+    pPlayer->nDeposit = nSilver;
+    return true;
 }
 
 void CTableRound::EnterPhase(Phase phase, DWORD dwStatus)

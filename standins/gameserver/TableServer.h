@@ -58,7 +58,6 @@ private:
         const RoomUser* pUser = nullptr;
         int32_t nChair = 0;
         bool bWatcher = false;
-        int32_t nSilver = 0;
         int32_t nMix = 0;
         bool bMixIssued = false;
     };
@@ -101,6 +100,8 @@ private:
     void Say(const std::string& line) override;
     RoundPeer PeerOf(uint32_t nConn, const Session& s) const;
     bool IsRunning() const { return m_bPlaying || m_round.IsRunning(); }
+    // The silver in the game of the session's player (0 for a watcher), kept by the round's table.
+    int32_t SilverOf(const Session& s) const;
 
     //---- Sending ----
     void Reply(const Request& r, uint32_t nCode, const void* pBody = nullptr, uint32_t nLength = 0);
@@ -120,7 +121,6 @@ private:
     CProtectionLock m_lock;
     std::map<uint32_t, Session> m_sessions;           // by connection
     std::map<int32_t, std::set<int32_t>> m_leaveAsks; // asker -> the players who agreed
-    std::map<int32_t, int32_t> m_silver;              // silver in the game by user, kept across sessions
     TableInfo m_tableInfo;
     bool m_bPlaying = false;
     uint32_t m_nRefuseLeave = 0;
