@@ -316,6 +316,13 @@ void CVkBrTable::SetDealSeed(uint32_t seed)
     m_dealRandom.seed(seed);
 }
 
+void CVkBrTable::SetDealSeed(const uint32_t* pWords, size_t nWords)
+{
+    std::seed_seq words(pWords, pWords + nWords);
+    m_bSeeded = true;
+    m_dealRandom.seed(words);
+}
+
 int32_t CVkBrTable::DealCard(int32_t chair)
 {
     TableInfo* info = GetTableInfo();

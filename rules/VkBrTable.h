@@ -116,6 +116,8 @@ public:
     void ReadRules();
     // Replaces the clock in the shuffle and the banker draw: the same seed gives the same deals.
     void SetDealSeed(uint32_t seed);
+    // The same from several seed words, so that no search of one word finds the deals.
+    void SetDealSeed(const uint32_t* pWords, size_t nWords);
 
     int32_t GetSpecialCard() const { return m_nSpecialCard; }
     void SetSpecialCard(int32_t card) { m_nSpecialCard = IsValidCardID(card) ? card : -1; }

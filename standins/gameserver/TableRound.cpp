@@ -3,12 +3,14 @@
 #include "cardtable/protocol/CardLayerIds.h"
 #include "framework/protocol/RequestBodies.h"
 #include "framework/protocol/RequestIds.h"
+#include "platform/sysinfo/SysInfo.h"
 #include "standins/gameserver/RoundDeals.h"
 #include "standins/gameserver/ServerCodes.h"
 
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -205,6 +207,15 @@ void CTableRound::StartRound()
     args.nMostScore = INT_MAX;
     args.nMostPlayerBouts = INT_MAX;
     args.nMostTableBouts = INT_MAX;
+    if (!m_settings.bSeeded) {
+        // Fresh random words for every deal and banker: nothing a client can read or search out.
+        uint32_t words[8];
+        if (!GetRandomBytes(words, sizeof words)) {
+            Log("round not started: no random bytes");
+            return;
+        }
+        m_table.SetDealSeed(words, std::size(words));
+    }
     int32_t chair = -1;
     const int32_t nCode = m_driver.StartRound(args, &chair);
     for (bool& bReady : m_bReady)
