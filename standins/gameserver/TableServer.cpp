@@ -52,6 +52,8 @@ CTableServer::CTableServer(const RoomConfig& room, const GameServerSettings& set
 void CTableServer::Handle(uint32_t nConn, const NetMsgHeader& header, uint32_t nId, const uint8_t* pBody,
                           uint32_t nLength)
 {
+    if (!Admitted(nConn, nId))
+        return;
     const Request r{nConn, header, nId, nLength ? pBody : nullptr, pBody ? nLength : 0};
     Log("request id=%u conn=%u chair=%s size=%u", nId, nConn, ChairText(nConn).c_str(), r.nLength);
     const auto found = m_sessions.find(nConn);
@@ -151,6 +153,18 @@ void CTableServer::Handle(uint32_t nConn, const NetMsgHeader& header, uint32_t n
     }
 }
 
+bool CTableServer::Admitted(uint32_t nConn, uint32_t nId)
+{
+    const bool bChat = nId == REQ_CHAT || nId == REQ_CHAT_201210;
+    if (!bChat && nId != REQ_SEE_CARDS)
+        return true;
+    Rates& rates = m_rates[nConn];
+    const CRequestRate::Verdict verdict = (bChat ? rates.chat : rates.seeCards).Take(m_clock());
+    if (verdict == CRequestRate::RR_FIRST_REFUSED)
+        Log("dropped id=%u conn=%u why=too many asks, until the rate allows again", nId, nConn);
+    return verdict == CRequestRate::RR_TAKEN;
+}
+
 void CTableServer::Enter(const Request& r, const Session* pOld)
 {
     EnterHead enter{};
@@ -237,7 +251,11 @@ void CTableServer::Leave(uint32_t nConn, bool bConsent, const char* pszWhy)
     NotifyTable(NOTIFY_PLAYER_EXIT, &notice, sizeof notice, 0);
 }
 
-void CTableServer::OnClosed(uint32_t nConn) { Leave(nConn, false, "closed"); }
+void CTableServer::OnClosed(uint32_t nConn)
+{
+    m_rates.erase(nConn);
+    Leave(nConn, false, "closed");
+}
 
 void CTableServer::LeaveGame(const Request& r)
 {

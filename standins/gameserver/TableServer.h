@@ -10,6 +10,7 @@
 #include "standins/gameserver/GameServerSettings.h"
 #include "standins/gameserver/MatchRoom.h"
 #include "standins/gameserver/ProtectionCheck.h"
+#include "standins/gameserver/RequestRate.h"
 #include "standins/gameserver/RoundLink.h"
 #include "standins/gameserver/SafeBoxStore.h"
 #include "standins/gameserver/ServerLink.h"
@@ -61,6 +62,11 @@ private:
         int32_t nMix = 0;
         bool bMixIssued = false;
     };
+    // How often a connection may chat and ask to see cards.
+    struct Rates {
+        CRequestRate chat{10, 2};
+        CRequestRate seeCards{5, 1};
+    };
     struct Request {
         uint32_t nConn;
         const NetMsgHeader& header;
@@ -70,6 +76,8 @@ private:
     };
 
     //---- Sessions and the table (TableServer.cpp) ----
+    // false for a chat line or see-cards ask past the connection's rate: it is dropped.
+    bool Admitted(uint32_t nConn, uint32_t nId);
     void Enter(const Request& r, const Session* pOld);
     void Leave(uint32_t nConn, bool bConsent, const char* pszWhy);
     void Chat(const Request& r, Session& s);
@@ -120,6 +128,7 @@ private:
     Logger m_log;
     CProtectionLock m_lock;
     std::map<uint32_t, Session> m_sessions;           // by connection
+    std::map<uint32_t, Rates> m_rates;                // by connection
     std::map<int32_t, std::set<int32_t>> m_leaveAsks; // asker -> the players who agreed
     TableInfo m_tableInfo;
     bool m_bPlaying = false;
