@@ -29,7 +29,8 @@ bool CConnectionOutbox::Push(bool bReply, const NetMsgHeader& header, uint32_t n
         std::lock_guard guard(m_lock);
         if (m_bStop || m_nBytes + nSize > m_nBound)
             return false;
-        m_items.push_back(Item{bReply, header, nWord, std::string(static_cast<const char*>(pBody), pBody ? nLength : 0)});
+        m_items.push_back(
+            Item{bReply, header, nWord, std::string(static_cast<const char*>(pBody), pBody ? nLength : 0)});
         m_nBytes += nSize;
     }
     m_ready.notify_one();

@@ -67,7 +67,7 @@ TEST(ConnectionOutbox, AStuckPeerFillsOnlyItsBoundAndWhatWasTakenGoesOutInOrder)
         socket.WaitForSends(1); // the first is in flight; the next ones queue
         uint32_t nId = 2;
         while (nId < 100 && (nId % 2 ? outbox.PushNotice(nId, body.data(), 1000)
-                                      : outbox.PushReply(NetMsgHeader{}, nId, body.data(), 1000)))
+                                     : outbox.PushReply(NetMsgHeader{}, nId, body.data(), 1000)))
             ++nId;
         EXPECT_GE(nId, 8u) << "the bound holds about ten of them";
         EXPECT_LE(nId, 12u) << "and no more";
