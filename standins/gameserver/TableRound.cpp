@@ -129,11 +129,16 @@ void CTableRound::Step()
         return StartRound();
     case PH_BUY_ASK:
         if (AllClientsAcked() || nIn >= kBuyAskMs) {
-            BuyThreeNotice notice{};
-            notice.records[0] = ChooseBuyThree(m_table, m_table.GetBankerChair());
-            const BuyThreeRecord& b = notice.records[0];
-            Log("buy three used=%d buyer=%d seller=%d card=%d back=%d", b.bUsed, b.nBuyerChair, b.nSellerChair,
-                b.nSellerCard, b.nBuyerCard);
+            const BuyThreeNotice notice = ChooseBuyThree(m_table, m_table.GetBankerChair());
+            int32_t nUsed = 0;
+            for (const BuyThreeRecord& b : notice.records) {
+                if (!b.bUsed)
+                    continue;
+                ++nUsed;
+                Log("buy three buyer=%d seller=%d card=%d back=%d", b.nBuyerChair, b.nSellerChair, b.nSellerCard,
+                    b.nBuyerCard);
+            }
+            Log("buy three exchanges=%d", nUsed);
             EnterPhase(PH_BUY_SHOW, TS_PLAYING | TS_WAITING_SELL_THREE);
             NotifyAll(GR_BUY_THREE, &notice, sizeof notice);
         }

@@ -15,14 +15,15 @@ using namespace roundtest;
 constexpr int kHumanChair = 3;
 
 // The first seed from which the server's deal and buy leave chair 3 with card 215, something
-// to call with and a bought 3: the human is asked first, calls, leads and holds a 3.
+// to call with and a 3: the human is asked first, calls, leads and holds a 3.
 uint32_t SeedWhereTheHumanCalls()
 {
     for (uint32_t seed = 1; seed < 2000; ++seed) {
         const Predicted p = Predict(seed);
         const std::vector<int32_t>& hand = p.hands[kHumanChair];
-        if (p.buy.bUsed && p.buy.nBuyerChair == kHumanChair && std::count(hand.begin(), hand.end(), kCard215) &&
-            CallableCopies(hand).size() == 3)
+        const bool bThree = std::any_of(hand.begin(), hand.end(), [](int32_t id) { return GetCardRank(id, 0) == 2; });
+        if (bThree && std::count(hand.begin(), hand.end(), kCard215) && CallableCopies(hand).size() == 3 &&
+            !CallableCopies(p.hands[(kHumanChair + 1) % 5]).empty())
             return seed;
     }
     ADD_FAILURE() << "no seed found";
@@ -439,3 +440,38 @@ TEST_F(RoundTest, SilverAddsUpAcrossTheSafeBoxAndTheRounds)
                   first.Base.nOldDeposits[c] + first.Base.nDepositDiffs[c] + (c == kHumanChair ? 3000 : 0))
             << "chair " << c;
 }
+
+// Every chair that holds no 3 buys one: a deal with several exchanges and one with none, as
+// the seat sees them, through the whole round.
+class BuyingThree : public RoundTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BuyingThree, EveryChairWithoutAThreeBuysOne)
+{
+    const bool bSeveral = GetParam();
+    uint32_t seed = 1;
+    Predicted predicted = Predict(seed);
+    while (seed < 5000 && (bSeveral ? predicted.nBuys < 2 : predicted.nBuys != 0))
+        predicted = Predict(++seed);
+    ASSERT_LT(seed, 5000u) << "no such deal";
+    for (int32_t i = 0; i < predicted.nBuys; ++i) {
+        const BuyThreeRecord& b = predicted.buys.records[i];
+        EXPECT_EQ(std::count_if(predicted.hands[b.nBuyerChair].begin(), predicted.hands[b.nBuyerChair].end(),
+                                [&](int32_t id) { return GetCardRank(id, 0) == 2 && id != b.nSellerCard; }),
+                  0)
+            << "only a chair without a 3 buys";
+    }
+    Start(Room({kHumanChair}), seed);
+    Seat& human = Join(kHuman, kHumanChair);
+    EXPECT_EQ(Ready(human), REPLY_OK);
+    Until(human, NOTIFY_GAME_START);
+    EXPECT_EQ(Relay(human, GR_BUY_THREE, nullptr, 0), REPLY_OK);
+    const std::string buys = Until(human, GR_BUY_THREE);
+    ASSERT_EQ(buys.size(), sizeof predicted.buys);
+    EXPECT_EQ(std::memcmp(buys.data(), &predicted.buys, sizeof predicted.buys), 0);
+    const std::vector<int32_t> hand = human.Hand();
+    EXPECT_TRUE(std::any_of(hand.begin(), hand.end(), [](int32_t id) { return GetCardRank(id, 0) == 2; }))
+        << "the seat holds a 3 after the buy";
+    EXPECT_EQ(m_server->Wait("buy three exchanges="), "buy three exchanges=" + std::to_string(predicted.nBuys));
+}
+
+INSTANTIATE_TEST_SUITE_P(SeveralOrNone, BuyingThree, ::testing::Bool());
