@@ -313,6 +313,7 @@ void CMsgSocket::ThreadLoop()
         m_hNotifyWnd = nullptr;
         return;
     }
+    InterlockedExchange(&m_lIoThread, static_cast<LONG>(GetCurrentThreadId()));
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         if (msg.message == WM_SOCKET_START) {
@@ -346,6 +347,7 @@ void CMsgSocket::ThreadLoop()
             DispatchMessageA(&msg);
         }
     }
+    InterlockedExchange(&m_lIoThread, 0); // no kept end is posted again from now on
     WSAAsyncSelect(m_socket, nullptr, 0, 0);
     DestroyWindow(m_hNotifyWnd);
     m_hNotifyWnd = nullptr;
@@ -389,7 +391,8 @@ void CMsgSocket::NotifyEnd(DWORD dwKind)
     // takes no message: then nobody is left to tell).
     m_pEndHeader = pHeader;
     m_pEndRecord = pRecord;
-    if ((!m_hOwnerWnd && !m_dwOwnerThread) || !m_dwThreadId || !PostThreadMessageA(m_dwThreadId, WM_SOCKET_END, 0, 0)) {
+    const DWORD dwIoThread = static_cast<DWORD>(ReadLong(&m_lIoThread));
+    if ((!m_hOwnerWnd && !m_dwOwnerThread) || !dwIoThread || !PostThreadMessageA(dwIoThread, WM_SOCKET_END, 0, 0)) {
         FreeEndNotice();
         InterlockedIncrement(&m_lDroppedNotices);
     }

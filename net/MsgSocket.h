@@ -177,6 +177,7 @@ protected:
     // is taken, since an owner that never hears of the end keeps the connection for ever.
     NetMsgHeader* m_pEndHeader = nullptr;
     NetMsgRecord* m_pEndRecord = nullptr;
+    volatile LONG m_lIoThread = 0; // the I/O thread's id while its loop runs, for any thread
     volatile LONG m_lDroppedNotices = 0;
 
 private:
