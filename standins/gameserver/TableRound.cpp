@@ -3,6 +3,7 @@
 #include "cardtable/protocol/CardLayerIds.h"
 #include "framework/protocol/RequestBodies.h"
 #include "framework/protocol/RequestIds.h"
+#include "framework/protocol/RoomRecords.h"
 #include "platform/sysinfo/SysInfo.h"
 #include "standins/gameserver/RoundDeals.h"
 #include "standins/gameserver/ServerCodes.h"
@@ -15,12 +16,11 @@
 
 namespace {
 
-constexpr uint64_t kBuyAskMs = 6000; // the buy-three requests of the clients, at most
-constexpr uint64_t kShownMs = 15000; // the moves shown by every client, at most
-constexpr uint64_t kCheckMs = 5000;  // the hand checks before the first throw, at most
-constexpr int32_t kTributeGiver = 5; // the previous round's last place gives
-constexpr int32_t kTributeTaker = 1; // to its first
-constexpr uint32_t kSilverRoomOption = 0x4;
+constexpr uint64_t kBuyAskMs = 6000;   // the buy-three requests of the clients, at most
+constexpr uint64_t kShownMs = 15000;   // the moves shown by every client, at most
+constexpr uint64_t kCheckMs = 5000;    // the hand checks before the first throw, at most
+constexpr int32_t kTributeGiver = 5;   // the previous round's last place gives
+constexpr int32_t kTributeTaker = 1;   // to its first
 constexpr DWORD kUserFlagSilver = 0x4; // every seat's: the rounds play for silver
 // A player loses at most the silver he has, so the winners gain no silver that nobody lost.
 constexpr DWORD kTableOptions = TO_LIMIT_OWN_DEPOSIT;
@@ -44,7 +44,7 @@ CTableRound::CTableRound(const RoomConfig& room, const GameServerSettings& setti
         pPlayer->nLevel = seat.nLevel;
         if (m_table.AddPlayer(pPlayer.get()) >= 0)
             pPlayer.release();
-        if (room.dwOptions & kSilverRoomOption)
+        if (room.dwOptions & ROOM_OPTION_SILVER)
             m_table.m_dwUserFlags[c] = kUserFlagSilver;
         if (seat.bRobot)
             m_bReady[c] = true;

@@ -3,6 +3,7 @@
 
 #include "framework/protocol/ReplyBodies.h"
 #include "framework/protocol/RequestIds.h"
+#include "framework/protocol/RoomRecords.h"
 #include "framework/protocol/SeatNotices.h"
 #include "framework/protocol/TableNotices.h"
 #include "standins/gameserver/ServerCodes.h"
@@ -11,8 +12,6 @@
 #include <random>
 
 namespace {
-
-constexpr uint32_t kSilverRoomOption = 0x4;
 
 // yyyymmdd of today (UTC); *pMonth gets yyyymm. The table runs on one thread.
 int32_t Today(int32_t* pMonth)
@@ -54,7 +53,7 @@ bool CTableServer::HandleSilver(const Request& r, Session& s)
             Refuse(r, CODE_BAD_REQUEST, "short body");
         else if (body.nUserId != s.pUser->nUserID || body.nChairNo != s.nChair)
             Refuse(r, CODE_NOT_AUTHENTICATED, "not the session's user or chair");
-        else if (!(m_room.dwOptions & kSilverRoomOption))
+        else if (!(m_room.dwOptions & ROOM_OPTION_SILVER))
             Reply(r, CODE_NO_SILVER_ROOM);
         else if (body.nAmount < 0)
             Refuse(r, CODE_WRONG_ANSWER, "a negative amount");
@@ -153,7 +152,7 @@ void CTableServer::SaveToSafeBox(const Request& r, Session& s)
         return Refuse(r, CODE_NOT_AUTHENTICATED, "not the session's user or chair");
     if (body.nDirection != TRANSFER_TO_SAFEBOX || body.nAmount <= 0)
         return Refuse(r, CODE_BAD_REQUEST, "not a saving of a positive amount");
-    if (!(m_room.dwOptions & kSilverRoomOption))
+    if (!(m_room.dwOptions & ROOM_OPTION_SILVER))
         return Reply(r, CODE_NO_SILVER_ROOM);
     if (IsRunning())
         return Reply(r, CODE_PLAYING_NO_TRANSFER);
@@ -188,7 +187,7 @@ void CTableServer::TakeFromSafeBox(const Request& r, Session& s)
         return Refuse(r, CODE_NOT_AUTHENTICATED, "not the session's user or chair");
     if (body.nDirection != TRANSFER_TO_GAME || body.nAmount <= 0)
         return Refuse(r, CODE_BAD_REQUEST, "not a take of a positive amount");
-    if (!(m_room.dwOptions & kSilverRoomOption))
+    if (!(m_room.dwOptions & ROOM_OPTION_SILVER))
         return Reply(r, CODE_NO_SILVER_ROOM);
     const int32_t nUserID = s.pUser->nUserID;
     if (m_lock.IsLocked(nUserID, m_clock()))
