@@ -364,6 +364,7 @@ BOOL CMsgSocket::PostToOwner(NetMsgHeader* pHeader, NetMsgRecord* pRecord)
         return PostMessageA(m_hOwnerWnd, WM_NET_MESSAGE, wParam, lParam);
     if (m_dwOwnerThread)
         return PostThreadMessageA(m_dwOwnerThread, WM_NET_MESSAGE, wParam, lParam);
+    SetLastError(ERROR_INVALID_THREAD_ID);
     return FALSE;
 }
 
@@ -387,26 +388,35 @@ void CMsgSocket::NotifyEnd(DWORD dwKind)
     pRecord->dwHead[1] = dwKind;
     if (PostToOwner(pHeader, pRecord))
         return;
-    // Kept for the I/O thread to post once the owner's queue has room (a thread that ended
-    // takes no message: then nobody is left to tell).
+    // Kept for the I/O thread to post once the owner's queue has room; with no owner (none
+    // set, or its thread gone) nobody is left to tell.
+    const bool bFull = GetLastError() == ERROR_NOT_ENOUGH_QUOTA;
     m_pEndHeader = pHeader;
     m_pEndRecord = pRecord;
     const DWORD dwIoThread = static_cast<DWORD>(ReadLong(&m_lIoThread));
-    if ((!m_hOwnerWnd && !m_dwOwnerThread) || !dwIoThread || !PostThreadMessageA(dwIoThread, WM_SOCKET_END, 0, 0)) {
-        FreeEndNotice();
-        InterlockedIncrement(&m_lDroppedNotices);
-    }
+    if (!bFull || !dwIoThread || !PostThreadMessageA(dwIoThread, WM_SOCKET_END, 0, 0))
+        DropEndNotice();
 }
 
 bool CMsgSocket::RetryEndNotice()
 {
     if (!m_pEndHeader)
         return true;
-    if (!PostToOwner(m_pEndHeader, m_pEndRecord))
+    if (PostToOwner(m_pEndHeader, m_pEndRecord)) {
+        m_pEndHeader = nullptr;
+        m_pEndRecord = nullptr;
+        return true;
+    }
+    if (GetLastError() == ERROR_NOT_ENOUGH_QUOTA)
         return false;
-    m_pEndHeader = nullptr;
-    m_pEndRecord = nullptr;
+    DropEndNotice(); // the owner is gone
     return true;
+}
+
+void CMsgSocket::DropEndNotice()
+{
+    FreeEndNotice();
+    InterlockedIncrement(&m_lDroppedNotices);
 }
 
 void CMsgSocket::FreeEndNotice()

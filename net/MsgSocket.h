@@ -144,7 +144,8 @@ protected:
     // Posts a notice to the owner, or frees the records when there is none or the post fails.
     void PostNotice(NetMsgHeader* pHeader, NetMsgRecord* pRecord);
     // Posts the records to the owner; false (the records still the caller's) when none is set
-    // or its queue is full.
+    // or its thread is gone (ERROR_INVALID_THREAD_ID, ERROR_INVALID_WINDOW_HANDLE) or its queue
+    // is full (ERROR_NOT_ENOUGH_QUOTA).
     BOOL PostToOwner(NetMsgHeader* pHeader, NetMsgRecord* pRecord);
     // Tells the owner of a lost connection, once per connection, and stops watching the socket.
     void NotifyEnd(DWORD dwKind);
@@ -187,9 +188,10 @@ private:
     // The peer a send goes to, refused when closing; taken under the map lock so that Close
     // cannot free it while a counted sender holds it.
     CSocketPeer* PeerForSend(LPCSTR pszHost, USHORT nPort);
-    // I/O thread: posts the kept close notice; true once it is out.
+    // I/O thread: posts the kept close notice; true once it is out or the owner is gone.
     bool RetryEndNotice();
     void FreeEndNotice();
+    void DropEndNotice(); // freed and counted as dropped
     static DWORD WINAPI ThreadEntry(LPVOID pParam);
     static std::string MakePeerKey(LPCSTR pszHost, USHORT nPort);
 };
