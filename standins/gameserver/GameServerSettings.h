@@ -7,7 +7,7 @@
 //           MinSilver=0, MaxSilver=0   the room's silver bounds (0: none)
 //           BuyThree=1           0: the rounds skip the buying of three
 //           SilverMultiplier=0   in a silver room, the base silver of a round is this times the
-//                                deposit multiple of the table's lowest silver (5000: 32);
+//                                deposit multiple of the table's lowest silver (5000 at table 1: 32);
 //                                0: the rounds change no silver
 // [SafeBox] DailyLimit=0         silver that may come into the game per day (0: none)
 //           MonthlyLimit=0       the same per month (0: none)
