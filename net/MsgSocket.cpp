@@ -37,6 +37,8 @@ private:
 // it failed, which ends it.
 constexpr DWORD kThreadStartMs = 10000;
 constexpr DWORD kSendWaitMs = 1000;
+constexpr UINT_PTR kEndTimer = 1; // the notify window's timer of a kept close notice
+constexpr UINT kEndRetryMs = 20;
 
 } // namespace
 
@@ -146,6 +148,7 @@ void CMsgSocket::Close()
     }
     InterlockedExchange(&m_lReceivedBytes, 0);
     InterlockedExchange(&m_lReadNotices, 0);
+    FreeEndNotice(); // the owner closed: the end it did not take is no news to it
     RemoveAllPeers();
 }
 
@@ -310,10 +313,17 @@ void CMsgSocket::ThreadLoop()
         m_hNotifyWnd = nullptr;
         return;
     }
+    InterlockedExchange(&m_lIoThread, static_cast<LONG>(GetCurrentThreadId()));
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         if (msg.message == WM_SOCKET_START) {
             SetEvent(m_hReadyEvent);
+        } else if (msg.message == WM_SOCKET_END) {
+            if (!RetryEndNotice())
+                SetTimer(m_hNotifyWnd, kEndTimer, kEndRetryMs, nullptr);
+        } else if (msg.message == WM_TIMER && msg.hwnd == m_hNotifyWnd && msg.wParam == kEndTimer) {
+            if (RetryEndNotice())
+                KillTimer(m_hNotifyWnd, kEndTimer);
         } else if (msg.message == WM_SOCKET_NOTIFY && msg.hwnd == m_hNotifyWnd) {
             if (WSAGETSELECTERROR(msg.lParam) != 0) {
                 NotifyBroken();
@@ -337,6 +347,7 @@ void CMsgSocket::ThreadLoop()
             DispatchMessageA(&msg);
         }
     }
+    InterlockedExchange(&m_lIoThread, 0); // no kept end is posted again from now on
     WSAAsyncSelect(m_socket, nullptr, 0, 0);
     DestroyWindow(m_hNotifyWnd);
     m_hNotifyWnd = nullptr;
@@ -344,18 +355,23 @@ void CMsgSocket::ThreadLoop()
 
 //---- Notices ----
 
-void CMsgSocket::PostNotice(NetMsgHeader* pHeader, NetMsgRecord* pRecord)
+BOOL CMsgSocket::PostToOwner(NetMsgHeader* pHeader, NetMsgRecord* pRecord)
 {
     WPARAM wParam = reinterpret_cast<WPARAM>(pHeader);
     LPARAM lParam = reinterpret_cast<LPARAM>(pRecord);
     // One owner receives the records: the window when one is set, else the thread.
-    BOOL bPosted = FALSE;
     if (m_hOwnerWnd)
-        bPosted = PostMessageA(m_hOwnerWnd, WM_NET_MESSAGE, wParam, lParam);
-    else if (m_dwOwnerThread)
-        bPosted = PostThreadMessageA(m_dwOwnerThread, WM_NET_MESSAGE, wParam, lParam);
-    if (!bPosted) {
-        FreeNetNotice(wParam, lParam);
+        return PostMessageA(m_hOwnerWnd, WM_NET_MESSAGE, wParam, lParam);
+    if (m_dwOwnerThread)
+        return PostThreadMessageA(m_dwOwnerThread, WM_NET_MESSAGE, wParam, lParam);
+    SetLastError(ERROR_INVALID_THREAD_ID);
+    return FALSE;
+}
+
+void CMsgSocket::PostNotice(NetMsgHeader* pHeader, NetMsgRecord* pRecord)
+{
+    if (!PostToOwner(pHeader, pRecord)) {
+        FreeNetNotice(reinterpret_cast<WPARAM>(pHeader), reinterpret_cast<LPARAM>(pRecord));
         InterlockedIncrement(&m_lDroppedNotices);
     }
 }
@@ -370,7 +386,46 @@ void CMsgSocket::NotifyEnd(DWORD dwKind)
     auto* pHeader = new NetMsgHeader{static_cast<DWORD>(m_socket), 0, 0, GetSocketId(), {NET_END_NOTICE_MARK, 0}};
     auto* pRecord = new NetMsgRecord{};
     pRecord->dwHead[1] = dwKind;
-    PostNotice(pHeader, pRecord);
+    if (PostToOwner(pHeader, pRecord))
+        return;
+    // Kept for the I/O thread to post once the owner's queue has room; with no owner (none
+    // set, or its thread gone) nobody is left to tell.
+    const bool bFull = GetLastError() == ERROR_NOT_ENOUGH_QUOTA;
+    m_pEndHeader = pHeader;
+    m_pEndRecord = pRecord;
+    const DWORD dwIoThread = static_cast<DWORD>(ReadLong(&m_lIoThread));
+    if (!bFull || !dwIoThread || !PostThreadMessageA(dwIoThread, WM_SOCKET_END, 0, 0))
+        DropEndNotice();
+}
+
+bool CMsgSocket::RetryEndNotice()
+{
+    if (!m_pEndHeader)
+        return true;
+    if (PostToOwner(m_pEndHeader, m_pEndRecord)) {
+        m_pEndHeader = nullptr;
+        m_pEndRecord = nullptr;
+        return true;
+    }
+    if (GetLastError() == ERROR_NOT_ENOUGH_QUOTA)
+        return false;
+    DropEndNotice(); // the owner is gone
+    return true;
+}
+
+void CMsgSocket::DropEndNotice()
+{
+    FreeEndNotice();
+    InterlockedIncrement(&m_lDroppedNotices);
+}
+
+void CMsgSocket::FreeEndNotice()
+{
+    if (!m_pEndHeader)
+        return;
+    FreeNetNotice(reinterpret_cast<WPARAM>(m_pEndHeader), reinterpret_cast<LPARAM>(m_pEndRecord));
+    m_pEndHeader = nullptr;
+    m_pEndRecord = nullptr;
 }
 
 void CMsgSocket::NotifyBroken() { NotifyEnd(NET_NOTICE_BROKEN); }

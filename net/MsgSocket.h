@@ -20,6 +20,7 @@ BOOL UnregisterSocketWndClass();
 // Messages of the I/O thread's loop.
 constexpr UINT WM_SOCKET_NOTIFY = 0x2B11; // the socket's readiness (WSAAsyncSelect)
 constexpr UINT WM_SOCKET_START = 0x2B12;  // the start handshake
+constexpr UINT WM_SOCKET_END = 0x2B13;    // the end notice waits for room in the owner's queue
 
 // The message-oriented TCP endpoint: one connection, one I/O thread. The thread runs a message
 // loop that polls the socket; it cuts, checks, reassembles and decodes frames and posts each
@@ -142,6 +143,10 @@ protected:
     BOOL ProcessFrames(CSocketPeer* pPeer);
     // Posts a notice to the owner, or frees the records when there is none or the post fails.
     void PostNotice(NetMsgHeader* pHeader, NetMsgRecord* pRecord);
+    // Posts the records to the owner; false (the records still the caller's) when none is set
+    // or its thread is gone (ERROR_INVALID_THREAD_ID, ERROR_INVALID_WINDOW_HANDLE) or its queue
+    // is full (ERROR_NOT_ENOUGH_QUOTA).
+    BOOL PostToOwner(NetMsgHeader* pHeader, NetMsgRecord* pRecord);
     // Tells the owner of a lost connection, once per connection, and stops watching the socket.
     void NotifyEnd(DWORD dwKind);
     MsgCoding Coding(DWORD dwCipherFlags = 0, DWORD dwCompressFlags = 0) const;
@@ -169,6 +174,11 @@ protected:
     std::map<std::string, std::unique_ptr<CSocketPeer>> m_peers;
     volatile LONG m_lSenders = 0;
     volatile LONG m_lEndNoticed = 0; // a close notice went out for this connection
+    // The close notice while the owner's queue is full: the I/O thread posts it again until it
+    // is taken, since an owner that never hears of the end keeps the connection for ever.
+    NetMsgHeader* m_pEndHeader = nullptr;
+    NetMsgRecord* m_pEndRecord = nullptr;
+    volatile LONG m_lIoThread = 0; // the I/O thread's id while its loop runs, for any thread
     volatile LONG m_lDroppedNotices = 0;
 
 private:
@@ -178,6 +188,10 @@ private:
     // The peer a send goes to, refused when closing; taken under the map lock so that Close
     // cannot free it while a counted sender holds it.
     CSocketPeer* PeerForSend(LPCSTR pszHost, USHORT nPort);
+    // I/O thread: posts the kept close notice; true once it is out or the owner is gone.
+    bool RetryEndNotice();
+    void FreeEndNotice();
+    void DropEndNotice(); // freed and counted as dropped
     static DWORD WINAPI ThreadEntry(LPVOID pParam);
     static std::string MakePeerKey(LPCSTR pszHost, USHORT nPort);
 };

@@ -9,10 +9,10 @@
 #include "platform/win/Profile.h"
 #include "rules/ServerSettings.h"
 
-CVkBrTable::CVkBrTable(int32_t roomID, int32_t tableNO)
-    : CCardGameTable(roomID, tableNO, 1, VKBR_CHAIRS, 0, 0, 3, VKBR_CARDS, 4, UNITE_CARD_MAX, 0, 16, 13, 0, nullptr, 30,
-                     4, 2, 400, 0, 100, DefaultCardRank, DefaultCardSuit, DefaultCardNumber, DefaultCardScore,
-                     GetCardOrder, DefaultRankOrder)
+CVkBrTable::CVkBrTable(int32_t roomID, int32_t tableNO, DWORD options)
+    : CCardGameTable(roomID, tableNO, 1, VKBR_CHAIRS, options, 0, 3, VKBR_CARDS, 4, UNITE_CARD_MAX, 0, 16, 13, 0,
+                     nullptr, 30, 4, 2, 400, 0, 100, DefaultCardRank, DefaultCardSuit, DefaultCardNumber,
+                     DefaultCardScore, GetCardOrder, DefaultRankOrder)
 {
     CVkBrTable::Reset(TRUE);
 }
@@ -314,6 +314,13 @@ void CVkBrTable::SetDealSeed(uint32_t seed)
 {
     m_bSeeded = true;
     m_dealRandom.seed(seed);
+}
+
+void CVkBrTable::SetDealSeed(const uint32_t* pWords, size_t nWords)
+{
+    std::seed_seq words(pWords, pWords + nWords);
+    m_bSeeded = true;
+    m_dealRandom.seed(words);
 }
 
 int32_t CVkBrTable::DealCard(int32_t chair)

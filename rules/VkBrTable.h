@@ -32,8 +32,9 @@ constexpr int32_t CardKey(int32_t special, int32_t big, int32_t small, int32_t v
 
 class CVkBrTable : public CCardGameTable {
 public:
-    // The game's own table (room and table -1); a server may name its room, whose id keys the settings.
-    explicit CVkBrTable(int32_t roomID = -1, int32_t tableNO = -1);
+    // The game's own table (room and table -1); a server may name its room, whose id keys the
+    // settings, and give the table options (TO_...).
+    explicit CVkBrTable(int32_t roomID = -1, int32_t tableNO = -1, DWORD options = 0);
     ~CVkBrTable() override;
 
     //---- Table model overrides ----
@@ -115,6 +116,8 @@ public:
     void ReadRules();
     // Replaces the clock in the shuffle and the banker draw: the same seed gives the same deals.
     void SetDealSeed(uint32_t seed);
+    // The same from several seed words, so that no search of one word finds the deals.
+    void SetDealSeed(const uint32_t* pWords, size_t nWords);
 
     int32_t GetSpecialCard() const { return m_nSpecialCard; }
     void SetSpecialCard(int32_t card) { m_nSpecialCard = IsValidCardID(card) ? card : -1; }

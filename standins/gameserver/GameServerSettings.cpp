@@ -1,5 +1,6 @@
 #include "standins/gameserver/GameServerSettings.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/win/Profile.h"
@@ -29,6 +30,7 @@ void LoadGameServerSettings(const std::string& path, GameServerSettings& s)
     s.nIdleKickSeconds = ReadInt("Server", "IdleKickSeconds", s.nIdleKickSeconds, path);
     s.nMinSilver = ReadInt("Server", "MinSilver", s.nMinSilver, path);
     s.nMaxSilver = ReadInt("Server", "MaxSilver", s.nMaxSilver, path);
+    s.nSilverMultiplier = std::max(0, ReadInt("Server", "SilverMultiplier", s.nSilverMultiplier, path));
     s.bBuyThree = ReadInt("Server", "BuyThree", s.bBuyThree ? 1 : 0, path) != 0;
     s.nDailyLimit = ReadInt("SafeBox", "DailyLimit", s.nDailyLimit, path);
     s.nMonthlyLimit = ReadNumber("SafeBox", "MonthlyLimit", s.nMonthlyLimit, path);

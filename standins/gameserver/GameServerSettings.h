@@ -6,6 +6,9 @@
 //           IdleKickSeconds=0    word 14 of the game data in rooms with configurations 0x40|0x80
 //           MinSilver=0, MaxSilver=0   the room's silver bounds (0: none)
 //           BuyThree=1           0: the rounds skip the buying of three
+//           SilverMultiplier=0   in a silver room, the base silver of a round is this times the
+//                                deposit multiple of the table's lowest silver (5000 at table 1: 32);
+//                                0: the rounds change no silver
 // [SafeBox] DailyLimit=0         silver that may come into the game per day (0: none)
 //           MonthlyLimit=0       the same per month (0: none)
 //           KeepSilver=0         silver a player keeps in the game when saving (0: none)
@@ -23,6 +26,7 @@ struct GameServerSettings {
     int64_t nMonthlyLimit = 0;
     int32_t nKeepSilver = 0;
     bool bBuyThree = true;
+    int32_t nSilverMultiplier = 0;
     bool bFast = false;
     bool bSeeded = false; // --seed: the deals repeat from nSeed
     uint32_t nSeed = 0;

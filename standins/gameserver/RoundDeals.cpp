@@ -26,42 +26,46 @@ int32_t HolderOf(CVkBrTable& table, int32_t card)
     return record && record->nState == CS_IN_HAND ? record->nChairNO : -1;
 }
 
-BuyThreeRecord ChooseBuyThree(CVkBrTable& table, int32_t firstChair)
+BuyThreeNotice ChooseBuyThree(CVkBrTable& table, int32_t firstChair)
 {
-    BuyThreeRecord buy{0, -1, -1, -1, -1};
+    BuyThreeNotice notice{};
+    for (BuyThreeRecord& record : notice.records)
+        record = BuyThreeRecord{0, -1, -1, -1, -1};
     int32_t order[VKBR_CHAIRS], threes[VKBR_CHAIRS] = {};
     PlayOrder(firstChair, order);
     int32_t hands[VKBR_CHAIRS][UNITE_CARD_MAX];
-    int32_t counts[VKBR_CHAIRS];
     for (int32_t c = 0; c < VKBR_CHAIRS; ++c) {
-        counts[c] = table.GetHandCards(c, hands[c]);
-        for (int32_t i = 0; i < counts[c]; ++i)
+        const int32_t n = table.GetHandCards(c, hands[c]);
+        for (int32_t i = 0; i < n; ++i)
             threes[c] += IsThree(hands[c][i]) ? 1 : 0;
     }
-    int32_t buyer = order[0], seller = order[0];
-    for (int32_t c : order) {
-        if (threes[c] < threes[buyer])
-            buyer = c;
-        if (threes[c] > threes[seller])
-            seller = c;
+    int32_t nUsed = 0;
+    for (int32_t buyer : order) {
+        if (threes[buyer] > 0)
+            continue;
+        int32_t seller = order[0];
+        for (int32_t c : order)
+            seller = threes[c] > threes[seller] ? c : seller;
+        if (threes[seller] < 2)
+            break; // nobody can spare one
+        int32_t three = -1, back = -1;
+        const int32_t nSeller = table.GetHandCards(seller, hands[seller]);
+        for (int32_t i = 0; i < nSeller; ++i)
+            if (IsThree(hands[seller][i]) && (three == -1 || hands[seller][i] < three))
+                three = hands[seller][i];
+        const int32_t nBuyer = table.GetHandCards(buyer, hands[buyer]);
+        for (int32_t i = 0; i < nBuyer; ++i)
+            if (back == -1 || CardSortKey(hands[buyer][i]) < CardSortKey(back))
+                back = hands[buyer][i];
+        if (!table.GiveCard(seller, buyer, three))
+            break;
+        if (back != -1)
+            table.GiveCard(buyer, seller, back);
+        --threes[seller];
+        ++threes[buyer];
+        notice.records[nUsed++] = BuyThreeRecord{1, buyer, seller, three, back};
     }
-    if (threes[buyer] == threes[seller])
-        return buy;
-    int32_t three = -1, back = -1;
-    for (int32_t i = 0; i < counts[seller]; ++i)
-        if (IsThree(hands[seller][i]) && (three == -1 || hands[seller][i] < three))
-            three = hands[seller][i];
-    for (int32_t i = 0; i < counts[buyer]; ++i) {
-        const int32_t card = hands[buyer][i];
-        if (!IsThree(card) && (back == -1 || CardSortKey(card) < CardSortKey(back)))
-            back = card;
-    }
-    if (!table.GiveCard(seller, buyer, three))
-        return buy;
-    if (back != -1)
-        table.GiveCard(buyer, seller, back);
-    buy = BuyThreeRecord{1, buyer, seller, three, back};
-    return buy;
+    return notice;
 }
 
 TributeRecord ChooseTribute(CVkBrTable& table, int32_t giver, int32_t receiver)

@@ -5,10 +5,11 @@
 #include "cardtable/protocol/GameRecords.h"
 #include "rules/VkBrTable.h"
 
-// The exchange when the chairs hold different numbers of 3s (bUsed 0 when they do not):
-// the chair with the fewest buys a 3 from the chair with the most, ties going to the first in
-// play order from firstChair, and gives back its lowest card that is not a 3.
-BuyThreeRecord ChooseBuyThree(CVkBrTable& table, int32_t firstChair);
+// The exchanges, applied to the table: in play order from firstChair, every chair that holds
+// no 3 buys one (the lowest id) from the chair that holds the most, ties going to the first in
+// play order, and gives back its lowest card that is not a 3. None when every chair holds a 3;
+// the used records come first.
+BuyThreeNotice ChooseBuyThree(CVkBrTable& table, int32_t firstChair);
 
 // The giver's highest card (order at level 1, then id) to the receiver.
 TributeRecord ChooseTribute(CVkBrTable& table, int32_t giver, int32_t receiver);

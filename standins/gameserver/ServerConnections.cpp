@@ -27,7 +27,8 @@ void CServerConnections::Accept(SOCKET s, const std::string& peer)
     }
     const uint32_t nConn = pSocket->GetSocketId();
     const uint64_t nNow = GetTickCount64();
-    m_connections[nConn] = Connection{std::move(pSocket), nNow, nNow};
+    auto pOutbox = std::make_unique<CConnectionOutbox>(*pSocket, m_limits.nOutputBound);
+    m_connections[nConn] = Connection{std::move(pSocket), std::move(pOutbox), nNow, nNow, false};
     Say("connected conn=%u from=%s open=%zu", nConn, peer.c_str(), m_connections.size());
 }
 
@@ -40,21 +41,24 @@ void CServerConnections::OnNotice(WPARAM wParam, LPARAM lParam)
         const auto it = m_connections.find(nConn);
         if (it != m_connections.end()) {
             const uint32_t nId = pRecord->dwHead[1];
-            if (nId == NET_NOTICE_CLOSED || nId == NET_NOTICE_BROKEN) {
+            if (IsEndNotice(*pHeader)) {
                 Close(nConn, nId == NET_NOTICE_CLOSED ? "peer" : "broken");
             } else {
+                it->second.pSocket->MessageTaken();
                 it->second.nLastMs = GetTickCount64();
-                if (m_pTable)
+                if (m_pTable && !it->second.bOverflowed)
                     m_pTable->Handle(nConn, *pHeader, nId, pRecord->pBody, pRecord->dwBodyLength);
             }
         }
     }
     FreeNetNotice(wParam, lParam);
+    CloseOverflowed();
 }
 
 void CServerConnections::OnTick(uint64_t nNowMs)
 {
     m_nNowMs = nNowMs;
+    CloseOverflowed();
     std::vector<std::pair<uint32_t, const char*>> late;
     for (const auto& [nConn, c] : m_connections) {
         if (!c.pSocket->IsGreeted() && nNowMs - c.nOpenedMs >= m_limits.nGreetingMs)
@@ -97,31 +101,36 @@ void CServerConnections::SendReplyNow(uint32_t nConn, const NetMsgHeader& reques
                                       uint32_t nLength)
 {
     const auto it = m_connections.find(nConn);
-    if (it == m_connections.end())
+    if (it == m_connections.end() || it->second.bOverflowed)
         return;
-    NetMsgRecord reply{};
-    reply.dwHead[1] = nCode;
-    reply.dwBodyLength = pBody ? nLength : 0;
-    reply.pBody = static_cast<BYTE*>(const_cast<void*>(pBody));
-    if (!it->second.pSocket->SendReply(&request, &reply, nullptr, 0))
-        Say("reply not sent conn=%u code=%u", nConn, nCode);
+    if (!it->second.pOutbox->PushReply(request, nCode, pBody, nLength))
+        Overflowed(it->second, nConn);
 }
 
 void CServerConnections::Notify(uint32_t nConn, uint32_t nId, const void* pBody, uint32_t nLength)
 {
     const auto it = m_connections.find(nConn);
-    if (it == m_connections.end())
+    if (it == m_connections.end() || it->second.bOverflowed)
         return;
     // A session the table keeps telling of a round is not idle, though a watcher sends nothing.
     it->second.nLastMs = GetTickCount64();
-    NetMsgHeader header{};
-    header.dwSocket = static_cast<DWORD>(it->second.pSocket->GetSocketHandle());
-    NetMsgRecord record{};
-    record.dwHead[1] = nId;
-    record.dwBodyLength = pBody ? nLength : 0;
-    record.pBody = static_cast<BYTE*>(const_cast<void*>(pBody));
-    if (!it->second.pSocket->SendRequest(&header, &record, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0))
-        Say("notification not sent conn=%u id=%u", nConn, nId);
+    if (!it->second.pOutbox->PushNotice(nId, pBody, nLength))
+        Overflowed(it->second, nConn);
+}
+
+void CServerConnections::Overflowed(Connection& c, uint32_t nConn)
+{
+    Say("output over its bound conn=%u bound=%zu", nConn, m_limits.nOutputBound);
+    c.bOverflowed = true;
+    m_overflowed.push_back(nConn);
+}
+
+void CServerConnections::CloseOverflowed()
+{
+    std::vector<uint32_t> overflowed;
+    overflowed.swap(m_overflowed);
+    for (uint32_t nConn : overflowed)
+        Close(nConn, "output overflow");
 }
 
 void CServerConnections::Drop(uint32_t nConn) { Close(nConn, "replaced"); }
@@ -132,8 +141,10 @@ void CServerConnections::Close(uint32_t nConn, const char* pszWhy)
     if (it == m_connections.end())
         return;
     std::unique_ptr<CTableSocket> pSocket = std::move(it->second.pSocket);
+    std::unique_ptr<CConnectionOutbox> pOutbox = std::move(it->second.pOutbox);
     m_connections.erase(it);
-    pSocket->Close();
+    pSocket->Close(); // wakes a send that waits for the peer
+    pOutbox.reset();
     Say("closed conn=%u why=%s open=%zu", nConn, pszWhy, m_connections.size());
     if (m_pTable)
         m_pTable->OnClosed(nConn);

@@ -1,8 +1,11 @@
 #pragma once
 // The game server's connections: accepted sockets whose messages reach the main thread, the
-// limits on them (count, greeting time, idle time) and the replies held back by a test
-// control. It is the table's link: what the table sends goes out here.
+// limits on them (count, greeting time, idle time, queued output) and the replies held back
+// by a test control. It is the table's link: what the table sends is queued here for each
+// connection's own sender, so the main thread never waits for a peer; a connection whose
+// queue passes its bound is closed.
 
+#include "standins/gameserver/ConnectionOutbox.h"
 #include "standins/gameserver/ServerLink.h"
 #include "standins/gameserver/TableSocket.h"
 
@@ -20,6 +23,7 @@ struct ConnectionLimits {
     uint64_t nGreetingMs = 10000;
     uint64_t nIdleMs = 600000;
     int64_t nUnfinishedBound = 64ll * 1024 * 1024;
+    size_t nOutputBound = 4 * 1024 * 1024; // bytes queued for one connection
 };
 
 class CServerConnections : public IServerLink {
@@ -45,8 +49,10 @@ public:
 private:
     struct Connection {
         std::unique_ptr<CTableSocket> pSocket;
+        std::unique_ptr<CConnectionOutbox> pOutbox; // after the socket: it goes first
         uint64_t nOpenedMs = 0;
         uint64_t nLastMs = 0;
+        bool bOverflowed = false; // closed at the next step, sends nothing more
     };
     struct HeldReply {
         uint64_t nDueMs;
@@ -57,6 +63,10 @@ private:
         std::string body;
     };
     void Close(uint32_t nConn, const char* pszWhy);
+    // The queue of the connection is full; it is closed once the current step is done, as the
+    // table may be walking its sessions now.
+    void Overflowed(Connection& c, uint32_t nConn);
+    void CloseOverflowed();
     void SendReplyNow(uint32_t nConn, const NetMsgHeader& request, uint32_t nCode, const void* pBody, uint32_t nLength);
 
     ConnectionLimits m_limits;
@@ -65,5 +75,6 @@ private:
     std::map<uint32_t, Connection> m_connections; // by socket id
     std::map<uint32_t, uint32_t> m_delays;        // request id -> ms
     std::vector<HeldReply> m_held;
+    std::vector<uint32_t> m_overflowed;
     uint64_t m_nNowMs = 0;
 };

@@ -3,26 +3,33 @@
 #include "cardtable/protocol/CardLayerIds.h"
 #include "framework/protocol/RequestBodies.h"
 #include "framework/protocol/RequestIds.h"
+#include "framework/protocol/RoomRecords.h"
+#include "platform/sysinfo/SysInfo.h"
 #include "standins/gameserver/RoundDeals.h"
 #include "standins/gameserver/ServerCodes.h"
 
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 namespace {
 
-constexpr uint64_t kBuyAskMs = 6000; // the buy-three requests of the clients, at most
-constexpr uint64_t kShownMs = 15000; // the moves shown by every client, at most
-constexpr uint64_t kCheckMs = 5000;  // the hand checks before the first throw, at most
-constexpr int32_t kTributeGiver = 5; // the previous round's last place gives
-constexpr int32_t kTributeTaker = 1; // to its first
+constexpr uint64_t kBuyAskMs = 6000;   // the buy-three requests of the clients, at most
+constexpr uint64_t kShownMs = 15000;   // the moves shown by every client, at most
+constexpr uint64_t kCheckMs = 5000;    // the hand checks before the first throw, at most
+constexpr int32_t kTributeGiver = 5;   // the previous round's last place gives
+constexpr int32_t kTributeTaker = 1;   // to its first
+constexpr DWORD kUserFlagSilver = 0x4; // every seat's: the rounds play for silver
+// A player loses at most the silver he has, so the winners gain no silver that nobody lost.
+constexpr DWORD kTableOptions = TO_LIMIT_OWN_DEPOSIT;
 
 } // namespace
 
 CTableRound::CTableRound(const RoomConfig& room, const GameServerSettings& settings, IRoundLink& link, Clock clock)
-    : m_room(room), m_settings(settings), m_link(link), m_clock(std::move(clock)), m_table(room.nRoomID, room.nTableNO)
+    : m_room(room), m_settings(settings), m_link(link), m_clock(std::move(clock)),
+      m_table(room.nRoomID, room.nTableNO, kTableOptions)
 {
     for (int32_t c = 0; c < VKBR_CHAIRS; ++c) {
         const RoomUser& seat = room.seats[c];
@@ -37,6 +44,8 @@ CTableRound::CTableRound(const RoomConfig& room, const GameServerSettings& setti
         pPlayer->nLevel = seat.nLevel;
         if (m_table.AddPlayer(pPlayer.get()) >= 0)
             pPlayer.release();
+        if (room.dwOptions & ROOM_OPTION_SILVER)
+            m_table.m_dwUserFlags[c] = kUserFlagSilver;
         if (seat.bRobot)
             m_bReady[c] = true;
     }
@@ -120,11 +129,16 @@ void CTableRound::Step()
         return StartRound();
     case PH_BUY_ASK:
         if (AllClientsAcked() || nIn >= kBuyAskMs) {
-            BuyThreeNotice notice{};
-            notice.records[0] = ChooseBuyThree(m_table, m_table.GetBankerChair());
-            const BuyThreeRecord& b = notice.records[0];
-            Log("buy three used=%d buyer=%d seller=%d card=%d back=%d", b.bUsed, b.nBuyerChair, b.nSellerChair,
-                b.nSellerCard, b.nBuyerCard);
+            const BuyThreeNotice notice = ChooseBuyThree(m_table, m_table.GetBankerChair());
+            int32_t nUsed = 0;
+            for (const BuyThreeRecord& b : notice.records) {
+                if (!b.bUsed)
+                    continue;
+                ++nUsed;
+                Log("buy three buyer=%d seller=%d card=%d back=%d", b.nBuyerChair, b.nSellerChair, b.nSellerCard,
+                    b.nBuyerCard);
+            }
+            Log("buy three exchanges=%d", nUsed);
             EnterPhase(PH_BUY_SHOW, TS_PLAYING | TS_WAITING_SELL_THREE);
             NotifyAll(GR_BUY_THREE, &notice, sizeof notice);
         }
@@ -193,10 +207,20 @@ bool CTableRound::StartMatchRound()
 void CTableRound::StartRound()
 {
     GameStartArgs args;
+    args.nDepositMultiplier = m_settings.nSilverMultiplier;
     args.nLeastScore = INT_MIN;
     args.nMostScore = INT_MAX;
     args.nMostPlayerBouts = INT_MAX;
     args.nMostTableBouts = INT_MAX;
+    if (!m_settings.bSeeded) {
+        // Fresh random words for every deal and banker: nothing a client can read or search out.
+        uint32_t words[8];
+        if (!GetRandomBytes(words, sizeof words)) {
+            Log("round not started: no random bytes");
+            return;
+        }
+        m_table.SetDealSeed(words, std::size(words));
+    }
     int32_t chair = -1;
     const int32_t nCode = m_driver.StartRound(args, &chair);
     for (bool& bReady : m_bReady)
@@ -221,6 +245,15 @@ void CTableRound::StartRound()
     }
     if (!m_settings.bBuyThree)
         AfterBuyThree();
+}
+
+bool CTableRound::SetSilver(int32_t chair, int32_t nSilver)
+{
+    CGamePlayer* pPlayer = m_table.GetPlayerAt(chair);
+    if (IsRunning() || !pPlayer || nSilver < 0)
+        return false;
+    pPlayer->nDeposit = nSilver;
+    return true;
 }
 
 void CTableRound::EnterPhase(Phase phase, DWORD dwStatus)

@@ -41,6 +41,11 @@ public:
     void SetRoundOver(RoundOver onOver) { m_onOver = std::move(onOver); }
 
     bool IsRunning() const { return m_phase != PH_IDLE; }
+    // The seated player of the chair (null when the chair is empty): its silver is the one
+    // count that the rounds and the safe box change alike, its score the one the rounds change.
+    const CGamePlayer* PlayerAt(int32_t chair) const { return m_table.GetPlayerAt(chair); }
+    // Between rounds only (a round plays with the silver it started with); false otherwise.
+    bool SetSilver(int32_t chair, int32_t nSilver);
     bool IsReady(int32_t chair) const { return chair >= 0 && chair < VKBR_CHAIRS && m_bReady[chair]; }
     // The table info as the peer may see it (a watcher sees no hand).
     void FillTableInfo(const RoundPeer& peer, TableInfo& info);

@@ -47,14 +47,13 @@ CTableServer::CTableServer(const RoomConfig& room, const GameServerSettings& set
 {
     m_round.SetRoundOver([this](const int32_t* pScoreDiffs) { m_match.RoundOver(pScoreDiffs); });
     ResetTableInfo(&m_tableInfo);
-    for (const RoomUser& seat : m_room.seats)
-        if (seat.nUserID)
-            m_silver[seat.nUserID] = seat.nSilver;
 }
 
 void CTableServer::Handle(uint32_t nConn, const NetMsgHeader& header, uint32_t nId, const uint8_t* pBody,
                           uint32_t nLength)
 {
+    if (!Admitted(nConn, nId))
+        return;
     const Request r{nConn, header, nId, nLength ? pBody : nullptr, pBody ? nLength : 0};
     Log("request id=%u conn=%u chair=%s size=%u", nId, nConn, ChairText(nConn).c_str(), r.nLength);
     const auto found = m_sessions.find(nConn);
@@ -154,6 +153,18 @@ void CTableServer::Handle(uint32_t nConn, const NetMsgHeader& header, uint32_t n
     }
 }
 
+bool CTableServer::Admitted(uint32_t nConn, uint32_t nId)
+{
+    const bool bChat = nId == REQ_CHAT || nId == REQ_CHAT_201210;
+    if (!bChat && nId != REQ_SEE_CARDS)
+        return true;
+    Rates& rates = m_rates[nConn];
+    const CRequestRate::Verdict verdict = (bChat ? rates.chat : rates.seeCards).Take(m_clock());
+    if (verdict == CRequestRate::RR_FIRST_REFUSED)
+        Log("dropped id=%u conn=%u why=too many asks, until the rate allows again", nId, nConn);
+    return verdict == CRequestRate::RR_TAKEN;
+}
+
 void CTableServer::Enter(const Request& r, const Session* pOld)
 {
     EnterHead enter{};
@@ -192,7 +203,6 @@ void CTableServer::Enter(const Request& r, const Session* pOld)
     s.pUser = pUser;
     s.nChair = pUser->nChair;
     s.bWatcher = bWatcher;
-    s.nSilver = bWatcher ? 0 : m_silver[nUserID];
     Log("entered uid=%d conn=%u chair=%d watcher=%d", nUserID, r.nConn, s.nChair, bWatcher ? 1 : 0);
     if (r.nId == REQ_MATCH_LOGIN) {
         std::vector<uint8_t> body;
@@ -241,7 +251,11 @@ void CTableServer::Leave(uint32_t nConn, bool bConsent, const char* pszWhy)
     NotifyTable(NOTIFY_PLAYER_EXIT, &notice, sizeof notice, 0);
 }
 
-void CTableServer::OnClosed(uint32_t nConn) { Leave(nConn, false, "closed"); }
+void CTableServer::OnClosed(uint32_t nConn)
+{
+    m_rates.erase(nConn);
+    Leave(nConn, false, "closed");
+}
 
 void CTableServer::LeaveGame(const Request& r)
 {
@@ -348,12 +362,12 @@ void CTableServer::AnswerLeave(const Request& r, Session& s)
 void CTableServer::SilverCheck(const Request& r, Session& s)
 {
     SilverLimitRecord limit{};
-    limit.nSilver = s.nSilver;
-    if (m_settings.nMinSilver && s.nSilver < m_settings.nMinSilver) {
+    limit.nSilver = SilverOf(s);
+    if (m_settings.nMinSilver && limit.nSilver < m_settings.nMinSilver) {
         limit.nLimit = m_settings.nMinSilver;
         return Reply(r, REPLY_SILVER_TOO_LOW, &limit, sizeof limit);
     }
-    if (m_settings.nMaxSilver && s.nSilver > m_settings.nMaxSilver) {
+    if (m_settings.nMaxSilver && limit.nSilver > m_settings.nMaxSilver) {
         limit.nLimit = m_settings.nMaxSilver;
         return Reply(r, REPLY_SILVER_TOO_HIGH, &limit, sizeof limit);
     }
@@ -383,14 +397,15 @@ void CTableServer::MatchRequest(const Request& r)
 void CTableServer::SendScores()
 {
     std::vector<UserScoreEntry> entries;
-    for (const RoomUser& seat : m_room.seats) {
-        if (!seat.nUserID)
+    for (int32_t c = 0; c < ROOM_SEATS; ++c) {
+        const CGamePlayer* pPlayer = m_round.PlayerAt(c);
+        if (!pPlayer)
             continue;
         UserScoreEntry entry{};
-        entry.nUserID = seat.nUserID;
-        entry.nScore = seat.nScore;
-        entry.nSilver = m_silver[seat.nUserID];
-        entry.nLevel = seat.nLevel;
+        entry.nUserID = pPlayer->nUserID;
+        entry.nScore = pPlayer->nScore;
+        entry.nSilver = pPlayer->nDeposit;
+        entry.nLevel = pPlayer->nLevel;
         entries.push_back(entry);
     }
     std::vector<uint8_t> body(4 + entries.size() * sizeof(UserScoreEntry));
@@ -432,9 +447,10 @@ PlayerInfo CTableServer::MakePlayerInfo(const Session& s) const
     info.nCharacterID = u.nCharacter;
     CopyText(info.szUserName, sizeof info.szUserName, u.strName.c_str(), u.strName.size(), u.strName.size());
     CopyText(info.szNickName, sizeof info.szNickName, u.strNick.c_str(), u.strNick.size(), u.strNick.size());
-    info.nSilver = s.nSilver;
-    info.nLevel = u.nLevel;
-    info.nScore = u.nScore;
+    const CGamePlayer* pPlayer = s.bWatcher ? nullptr : m_round.PlayerAt(s.nChair);
+    info.nSilver = SilverOf(s);
+    info.nLevel = pPlayer ? pPlayer->nLevel : u.nLevel;
+    info.nScore = pPlayer ? pPlayer->nScore : u.nScore;
     info.nBreakOff = u.nBreakOff;
     info.nWins = u.nWins;
     info.nLosses = u.nLosses;
@@ -500,6 +516,12 @@ std::vector<RoundPeer> CTableServer::Peers() const
     for (const auto& [nConn, s] : m_sessions)
         peers.push_back(PeerOf(nConn, s));
     return peers;
+}
+
+int32_t CTableServer::SilverOf(const Session& s) const
+{
+    const CGamePlayer* pPlayer = s.bWatcher ? nullptr : m_round.PlayerAt(s.nChair);
+    return pPlayer ? pPlayer->nDeposit : 0;
 }
 
 RoundPeer CTableServer::PeerOf(uint32_t nConn, const Session& s) const

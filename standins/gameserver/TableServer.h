@@ -10,6 +10,7 @@
 #include "standins/gameserver/GameServerSettings.h"
 #include "standins/gameserver/MatchRoom.h"
 #include "standins/gameserver/ProtectionCheck.h"
+#include "standins/gameserver/RequestRate.h"
 #include "standins/gameserver/RoundLink.h"
 #include "standins/gameserver/SafeBoxStore.h"
 #include "standins/gameserver/ServerLink.h"
@@ -58,9 +59,13 @@ private:
         const RoomUser* pUser = nullptr;
         int32_t nChair = 0;
         bool bWatcher = false;
-        int32_t nSilver = 0;
         int32_t nMix = 0;
         bool bMixIssued = false;
+    };
+    // How often a connection may chat and ask to see cards.
+    struct Rates {
+        CRequestRate chat{10, 2};
+        CRequestRate seeCards{5, 1};
     };
     struct Request {
         uint32_t nConn;
@@ -71,6 +76,8 @@ private:
     };
 
     //---- Sessions and the table (TableServer.cpp) ----
+    // false for a chat line or see-cards ask past the connection's rate: it is dropped.
+    bool Admitted(uint32_t nConn, uint32_t nId);
     void Enter(const Request& r, const Session* pOld);
     void Leave(uint32_t nConn, bool bConsent, const char* pszWhy);
     void Chat(const Request& r, Session& s);
@@ -101,6 +108,8 @@ private:
     void Say(const std::string& line) override;
     RoundPeer PeerOf(uint32_t nConn, const Session& s) const;
     bool IsRunning() const { return m_bPlaying || m_round.IsRunning(); }
+    // The silver in the game of the session's player (0 for a watcher), kept by the round's table.
+    int32_t SilverOf(const Session& s) const;
 
     //---- Sending ----
     void Reply(const Request& r, uint32_t nCode, const void* pBody = nullptr, uint32_t nLength = 0);
@@ -119,8 +128,8 @@ private:
     Logger m_log;
     CProtectionLock m_lock;
     std::map<uint32_t, Session> m_sessions;           // by connection
+    std::map<uint32_t, Rates> m_rates;                // by connection
     std::map<int32_t, std::set<int32_t>> m_leaveAsks; // asker -> the players who agreed
-    std::map<int32_t, int32_t> m_silver;              // silver in the game by user, kept across sessions
     TableInfo m_tableInfo;
     bool m_bPlaying = false;
     uint32_t m_nRefuseLeave = 0;

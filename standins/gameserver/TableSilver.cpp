@@ -3,6 +3,7 @@
 
 #include "framework/protocol/ReplyBodies.h"
 #include "framework/protocol/RequestIds.h"
+#include "framework/protocol/RoomRecords.h"
 #include "framework/protocol/SeatNotices.h"
 #include "framework/protocol/TableNotices.h"
 #include "standins/gameserver/ServerCodes.h"
@@ -11,8 +12,6 @@
 #include <random>
 
 namespace {
-
-constexpr uint32_t kSilverRoomOption = 0x4;
 
 // yyyymmdd of today (UTC); *pMonth gets yyyymm. The table runs on one thread.
 int32_t Today(int32_t* pMonth)
@@ -54,11 +53,11 @@ bool CTableServer::HandleSilver(const Request& r, Session& s)
             Refuse(r, CODE_BAD_REQUEST, "short body");
         else if (body.nUserId != s.pUser->nUserID || body.nChairNo != s.nChair)
             Refuse(r, CODE_NOT_AUTHENTICATED, "not the session's user or chair");
-        else if (!(m_room.dwOptions & kSilverRoomOption))
+        else if (!(m_room.dwOptions & ROOM_OPTION_SILVER))
             Reply(r, CODE_NO_SILVER_ROOM);
         else if (body.nAmount < 0)
             Refuse(r, CODE_WRONG_ANSWER, "a negative amount");
-        else if (m_settings.nMaxSilver && static_cast<int64_t>(s.nSilver) + body.nAmount > m_settings.nMaxSilver) {
+        else if (m_settings.nMaxSilver && static_cast<int64_t>(SilverOf(s)) + body.nAmount > m_settings.nMaxSilver) {
             const ReplyValue bound{m_settings.nMaxSilver};
             Reply(r, CODE_ABOVE_ROOM_MAX, &bound, sizeof bound);
         } else
@@ -153,19 +152,20 @@ void CTableServer::SaveToSafeBox(const Request& r, Session& s)
         return Refuse(r, CODE_NOT_AUTHENTICATED, "not the session's user or chair");
     if (body.nDirection != TRANSFER_TO_SAFEBOX || body.nAmount <= 0)
         return Refuse(r, CODE_BAD_REQUEST, "not a saving of a positive amount");
-    if (!(m_room.dwOptions & kSilverRoomOption))
+    if (!(m_room.dwOptions & ROOM_OPTION_SILVER))
         return Reply(r, CODE_NO_SILVER_ROOM);
-    if (m_bPlaying)
+    if (IsRunning())
         return Reply(r, CODE_PLAYING_NO_TRANSFER);
-    if (body.nAmount > s.nSilver)
+    const int32_t nBefore = SilverOf(s);
+    if (body.nAmount > nBefore)
         return Reply(r, CODE_NOT_ENOUGH);
-    const int32_t nLeft = s.nSilver - body.nAmount;
+    const int32_t nLeft = nBefore - body.nAmount;
     if (m_settings.nMinSilver && nLeft < m_settings.nMinSilver) {
         const ReplyValue bound{m_settings.nMinSilver};
         return Reply(r, CODE_BELOW_ROOM_MIN, &bound, sizeof bound);
     }
     if (m_settings.nKeepSilver && nLeft < m_settings.nKeepSilver) {
-        const ReplyValuePair keep{s.nSilver, m_settings.nKeepSilver};
+        const ReplyValuePair keep{nBefore, m_settings.nKeepSilver};
         return Reply(r, CODE_KEEP_SILVER, &keep, sizeof keep);
     }
     SafeBoxAccount& account = m_store.Account(s.pUser->nUserID);
@@ -173,8 +173,7 @@ void CTableServer::SaveToSafeBox(const Request& r, Session& s)
     account.nBalance += body.nAmount;
     if (!Commit(account, before))
         return Reply(r, CODE_SERVER_BUSY);
-    const int32_t nBefore = s.nSilver;
-    s.nSilver = m_silver[s.pUser->nUserID] = nLeft;
+    m_round.SetSilver(s.nChair, nLeft);
     Reply(r, REPLY_OK);
     NotifySilver(s, SILVER_NOTICE_SAVED, body.nAmount, nBefore);
 }
@@ -188,7 +187,7 @@ void CTableServer::TakeFromSafeBox(const Request& r, Session& s)
         return Refuse(r, CODE_NOT_AUTHENTICATED, "not the session's user or chair");
     if (body.nDirection != TRANSFER_TO_GAME || body.nAmount <= 0)
         return Refuse(r, CODE_BAD_REQUEST, "not a take of a positive amount");
-    if (!(m_room.dwOptions & kSilverRoomOption))
+    if (!(m_room.dwOptions & ROOM_OPTION_SILVER))
         return Reply(r, CODE_NO_SILVER_ROOM);
     const int32_t nUserID = s.pUser->nUserID;
     if (m_lock.IsLocked(nUserID, m_clock()))
@@ -198,12 +197,13 @@ void CTableServer::TakeFromSafeBox(const Request& r, Session& s)
         Log("wrong protection answer uid=%d locked=%d", nUserID, bLocked ? 1 : 0);
         return Reply(r, bLocked ? CODE_TAKE_LOCKED : CODE_WRONG_ANSWER);
     }
-    if (m_bPlaying)
+    if (IsRunning())
         return Reply(r, CODE_PLAYING_NO_TRANSFER);
     SafeBoxAccount& account = m_store.Account(nUserID);
     if (body.nAmount > account.nBalance)
         return Reply(r, CODE_NOT_ENOUGH);
-    const int64_t nAfter = static_cast<int64_t>(s.nSilver) + body.nAmount;
+    const int32_t nBefore = SilverOf(s);
+    const int64_t nAfter = static_cast<int64_t>(nBefore) + body.nAmount;
     if ((m_settings.nMaxSilver && nAfter > m_settings.nMaxSilver) || nAfter > INT32_MAX) {
         const ReplyValue bound{m_settings.nMaxSilver ? m_settings.nMaxSilver : INT32_MAX};
         return Reply(r, CODE_ABOVE_ROOM_MAX, &bound, sizeof bound);
@@ -228,8 +228,7 @@ void CTableServer::TakeFromSafeBox(const Request& r, Session& s)
     account.nTakenMonth = nThisMonth + body.nAmount;
     if (!Commit(account, before))
         return Reply(r, CODE_SERVER_BUSY);
-    const int32_t nBefore = s.nSilver;
-    s.nSilver = m_silver[nUserID] = static_cast<int32_t>(nAfter);
+    m_round.SetSilver(s.nChair, static_cast<int32_t>(nAfter));
     Reply(r, REPLY_OK);
     NotifySilver(s, SILVER_NOTICE_TAKEN, body.nAmount, nBefore);
 }
@@ -251,7 +250,7 @@ void CTableServer::NotifySilver(const Session& s, int32_t nKind, int32_t nAmount
     notice.nChairNO = s.nChair;
     notice.nFlag = nKind;
     notice.nAmount = nAmount;
-    notice.nValue = s.nSilver;
+    notice.nValue = SilverOf(s);
     notice.nValueBefore = nBefore;
     NotifyTable(NOTIFY_SILVER_CHANGED, &notice, sizeof notice, 0);
 }

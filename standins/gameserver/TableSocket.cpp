@@ -2,6 +2,7 @@
 
 #include "net/PacketFlags.h"
 #include "net/PacketKeys.h"
+#include "standins/room/EventLog.h"
 
 namespace {
 constexpr DWORD kGreetingBytes = 4 + 21; // the length word and the greeting with its zero
@@ -44,7 +45,21 @@ DWORD CTableSocket::OnRawData(CSocketPeer* pPeer, const uint8_t* pData, DWORD nL
 BOOL CTableSocket::PostMessageToOwner(const uint8_t* pMessage, DWORD nLength, CSocketPeer* pPeer)
 {
     Release(); // the message is whole: what was held for it goes
-    return CGameServerSocket::PostMessageToOwner(pMessage, nLength, pPeer);
+    const int nWaiting = m_nWaiting.load();
+    if (nWaiting >= kMaxWaiting) {
+        if (!m_bDropping)
+            Say("messages dropped conn=%u why=%d waiting", GetSocketId(), kMaxWaiting);
+        m_bDropping = true;
+        return TRUE;
+    }
+    if (nWaiting == 0)
+        m_bDropping = false; // the main thread caught up: a new flood is news
+    const LONG nDropped = GetDroppedNotices();
+    m_nWaiting.fetch_add(1);
+    const BOOL bDecoded = CGameServerSocket::PostMessageToOwner(pMessage, nLength, pPeer);
+    if (!bDecoded || GetDroppedNotices() != nDropped)
+        m_nWaiting.fetch_sub(1); // not in the queue
+    return bDecoded;
 }
 
 void CTableSocket::Release()

@@ -1,7 +1,10 @@
 #pragma once
 // One accepted connection of the game server. It knows when the client's greeting is in,
 // and it counts the bytes of the message being received against a bound that all the
-// connections share: a connection whose unfinished message would pass it is broken.
+// connections share: a connection whose unfinished message would pass it is broken. It keeps
+// at most kMaxWaiting of its messages in the main thread's queue, which every connection
+// shares: what a flooding client sends past that is dropped, so the queue always has room
+// for the others.
 
 #include "net/GameSocket.h"
 
@@ -14,7 +17,11 @@ public:
     CTableSocket(std::atomic<int64_t>* pUnfinished, int64_t nBound);
     ~CTableSocket() override;
 
+    static constexpr int kMaxWaiting = 128; // x 64 connections: below the queue's 10,000
+
     bool IsGreeted() const { return m_bGreeted.load(); }
+    // The main thread took one of the connection's messages.
+    void MessageTaken() { m_nWaiting.fetch_sub(1); }
 
 protected:
     DWORD OnRawData(CSocketPeer* pPeer, const uint8_t* pData, DWORD nLength) override;
@@ -29,4 +36,6 @@ private:
     DWORD m_nGreetingBytes = 0;
     bool m_bBroken = false;
     std::atomic<bool> m_bGreeted{false};
+    std::atomic<int> m_nWaiting{0}; // messages posted and not taken yet
+    bool m_bDropping = false;       // I/O thread only: a flood's drop is logged once
 };

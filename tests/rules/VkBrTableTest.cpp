@@ -145,6 +145,33 @@ TEST(VkBrTable, ADealSeedRepeatsTheDealsAndTheBankers)
     EXPECT_NE(dealRounds(8)[0], first[0]);
 }
 
+TEST(VkBrTable, SeedWordsRepeatTheDealAndEachWordCounts)
+{
+    const auto deal = [](const std::vector<uint32_t>& words) {
+        TestVkBrTable table;
+        CRoundDriver driver{table};
+        for (int32_t c = 0; c < VKBR_CHAIRS; ++c) {
+            auto* p = new CGamePlayer;
+            p->nUserID = 100 + c;
+            p->nChairNO = c;
+            table.AddPlayer(p);
+        }
+        table.SetDealSeed(words.data(), words.size());
+        int32_t chair = -1;
+        EXPECT_EQ(driver.StartRound(OpenStartArgs(), &chair), 1);
+        std::vector<int32_t> dealt = Deal(table);
+        dealt.push_back(table.GetBankerChair());
+        return dealt;
+    };
+    const std::vector<uint32_t> words{1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(deal(words), deal(words));
+    for (size_t i = 0; i < words.size(); ++i) {
+        std::vector<uint32_t> other = words;
+        other[i] ^= 0x80000000u;
+        EXPECT_NE(deal(other), deal(words)) << "word " << i;
+    }
+}
+
 TEST_F(DealtTable, TheLandlordLeadsTheFirstTrick)
 {
     const int32_t landlord = (table.GetBankerChair() + 2) % 5;

@@ -203,7 +203,7 @@ TEST_F(ClientEndToEndTest, ThePlayerStartsARoundAndPlaysItUnattendedToTheNextSta
     ASSERT_NE(s.server->WaitAll({"request id=201160", "chair=0 "}), "") << "the start button was not pressed";
     ASSERT_NE(s.server->Wait("round starts"), "");
     // The buy: told, shown, acknowledged.
-    ASSERT_NE(s.server->Wait("buy three used=1"), "");
+    ASSERT_NE(s.server->Wait("buy three exchanges="), "");
     ASSERT_NE(s.server->WaitAll({"notify id=19930426", "chair=0 "}), "");
     ASSERT_NE(s.server->Wait("relayed id=19930427 chair=0"), "");
     // The call comes to the player, who does not answer: trustee, and the yield.

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "framework/protocol/MatchRecords.h"
+#include "framework/protocol/RequestBodies.h"
+#include "framework/protocol/RequestIds.h"
 #include "framework/protocol/SeatNotices.h"
 #include "framework/protocol/TableNotices.h"
 #include "tests/framework/connection/ConnectionTestKit.h"
 #include "tests/standins/GameServerRun.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -632,3 +637,139 @@ TEST_F(GameServerTest, ASignedUpMatchRunsItsTimelineToTheClosingLink)
     ASSERT_TRUE(client.conn.RequestUserDetail(99999));
     EXPECT_TRUE(NoNotice(client, NOTIFY_PINNED_DETAIL));
 }
+
+namespace {
+
+// A seated user's connection that sends what it is told as fast as the socket takes it and
+// never reads (its receive buffer is small): a flooder and a slow reader in one.
+class RawSession {
+public:
+    RawSession(unsigned short nPort, int nUser, int nChair) : m_nUser(nUser), m_nChair(nChair)
+    {
+        m_s = socket(AF_INET, SOCK_STREAM, 0);
+        const int nSmall = 4096;
+        setsockopt(m_s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&nSmall), sizeof nSmall);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(nPort);
+        at.sin_addr.s_addr = inet_addr("127.0.0.1");
+        bOk = connect(m_s, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
+              sockettest::RawSendAll(m_s, sockettest::Greeting());
+        EnterHead enter{};
+        enter.nUserId = nUser;
+        enter.nRoomId = 307;
+        enter.nTableNo = 12;
+        enter.nChairNo = nChair;
+        bOk = bOk && Send(REQ_ENTER_GAME, &enter, sizeof enter, true);
+    }
+    ~RawSession() { closesocket(m_s); }
+    RequestHead Head() const { return RequestHead{m_nUser, 307, 12, m_nChair}; }
+    bool Send(uint32_t nId, const void* pBody, size_t nLength, bool bWantReply)
+    {
+        ++m_nSent;
+        const std::string body(static_cast<const char*>(pBody), nLength);
+        return sockettest::RawSendAll(m_s, sockettest::Frame(FRAME_KIND_MESSAGE, m_nSent, m_nSent, 1, 1,
+                                                             bWantReply ? 1 : 0, sockettest::Coded(nId, body)));
+    }
+
+    bool bOk = false;
+
+private:
+    SOCKET m_s;
+    int m_nUser;
+    int m_nChair;
+    DWORD m_nSent = 0;
+};
+
+// The round trips of a quiet player's request, asked again and again while busy() holds (10
+// at least); the server's lines are read meanwhile, so that its output never waits for the test.
+struct RoundTrips {
+    int nAsked = 0;
+    int nSlow = 0;       // above 100 ms
+    uint64_t nWorst = 0; // ms
+};
+template <class Busy> RoundTrips TimeRoundTrips(ServerRun& server, conntest::TestConnection& conn, Busy busy)
+{
+    RoundTrips trips;
+    for (; busy() || trips.nAsked < 10; ++trips.nAsked) {
+        server.Wait("\x01", 1);
+        const uint64_t nStart = GetTickCount64();
+        conn.QueryPlaying();
+        const uint64_t nMs = GetTickCount64() - nStart;
+        trips.nWorst = std::max(trips.nWorst, nMs);
+        trips.nSlow += nMs > 100 ? 1 : 0;
+    }
+    return trips;
+}
+// Every answer within 100 ms; one late answer is a busy machine's hiccup, not a stalled table.
+void ExpectAnsweredAtOnce(const RoundTrips& trips)
+{
+    EXPECT_LE(trips.nSlow, 1) << "of " << trips.nAsked << " answers, the worst after " << trips.nWorst << " ms";
+    EXPECT_LT(trips.nWorst, 1000u) << "the quiet player waited";
+}
+
+TEST_F(GameServerTest, AChatFloodIsCutToItsRateAndAQuietPlayerIsAnsweredAtOnce)
+{
+    Start();
+    Client& player = Enter(kPlayer, 3);
+    RawSession flooder(m_server->nPort, kOther, 1);
+    ASSERT_TRUE(flooder.bOk);
+    const std::string entered = m_server->Wait("entered uid=70012");
+    ASSERT_NE(entered, "") << m_server->All();
+    const size_t nAt = entered.find("conn=");
+    const std::string conn = entered.substr(nAt, entered.find(' ', nAt) - nAt);
+    const uint64_t nStart = GetTickCount64();
+    std::atomic<bool> bFlooding{true};
+    std::thread flood([&] {
+        ChatBody line{};
+        line.head = flooder.Head();
+        std::strcpy(line.szText, "flood");
+        for (int i = 0; i < 20000 && flooder.Send(REQ_CHAT, &line, sizeof line, false); ++i) {
+        }
+        bFlooding = false;
+    });
+    const RoundTrips trips = TimeRoundTrips(*m_server, player.conn, [&] { return bFlooding.load(); });
+    flood.join();
+    const uint64_t nSeconds = (GetTickCount64() - nStart) / 1000 + 1;
+    ExpectAnsweredAtOnce(trips);
+    EXPECT_NE(m_server->WaitAll({"dropped id=201211 " + conn, "why=too many asks"}), "") << m_server->All();
+    const std::string all = m_server->All();
+    size_t nDropLines = 0, nChats = 0;
+    for (size_t at = all.find("dropped id=201211 " + conn + " "); at != std::string::npos;
+         at = all.find("dropped id=201211 " + conn + " ", at + 1))
+        ++nDropLines;
+    for (size_t at = all.find("request id=201211 " + conn + " "); at != std::string::npos;
+         at = all.find("request id=201211 " + conn + " ", at + 1))
+        ++nChats;
+    EXPECT_EQ(nDropLines, 1u) << "one line for the flood";
+    EXPECT_LE(nChats, 10 + 2 * nSeconds) << "a burst of 10, then 2 a second";
+    EXPECT_GE(nChats, 10u);
+}
+
+TEST_F(GameServerTest, AClientThatStopsReadingIsClosedAndHoldsUpNobody)
+{
+    Start();
+    Client& player = Enter(kPlayer, 3);
+    RawSession slow(m_server->nPort, kOther, 1);
+    ASSERT_TRUE(slow.bOk);
+    const std::string entered = m_server->Wait("entered uid=70012");
+    ASSERT_NE(entered, "") << m_server->All();
+    const size_t nAt = entered.find("conn=");
+    const std::string conn = entered.substr(nAt, entered.find(' ', nAt) - nAt);
+    // Each answer is a table info of 8,936 bytes: 3,000 of them pass any socket buffer and the
+    // bound of the connection's queue.
+    std::atomic<bool> bAsking{true};
+    std::thread ask([&] {
+        const HeadBody body{slow.Head(), {}};
+        for (int i = 0; i < 3000 && slow.Send(REQ_TABLE_INFO, &body, sizeof body, true); ++i) {
+        }
+        bAsking = false;
+    });
+    const RoundTrips trips = TimeRoundTrips(*m_server, player.conn, [&] { return bAsking.load(); });
+    ask.join();
+    EXPECT_NE(m_server->WaitAll({"closed " + conn + " why="}), "") << m_server->All();
+    ExpectAnsweredAtOnce(trips);
+    EXPECT_TRUE(player.conn.RequestTableInfo());
+}
+
+} // namespace

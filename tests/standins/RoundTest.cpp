@@ -1,6 +1,9 @@
 #include "tests/standins/RoundTestKit.h"
 
+#include "framework/protocol/ReplyBodies.h"
 #include "framework/protocol/RequestIds.h"
+#include "framework/protocol/SeatNotices.h"
+#include "framework/protocol/TableNotices.h"
 #include "standins/gameserver/ServerCodes.h"
 
 #include <regex>
@@ -12,14 +15,15 @@ using namespace roundtest;
 constexpr int kHumanChair = 3;
 
 // The first seed from which the server's deal and buy leave chair 3 with card 215, something
-// to call with and a bought 3: the human is asked first, calls, leads and holds a 3.
+// to call with and a 3: the human is asked first, calls, leads and holds a 3.
 uint32_t SeedWhereTheHumanCalls()
 {
     for (uint32_t seed = 1; seed < 2000; ++seed) {
         const Predicted p = Predict(seed);
         const std::vector<int32_t>& hand = p.hands[kHumanChair];
-        if (p.buy.bUsed && p.buy.nBuyerChair == kHumanChair && std::count(hand.begin(), hand.end(), kCard215) &&
-            CallableCopies(hand).size() == 3)
+        const bool bThree = std::any_of(hand.begin(), hand.end(), [](int32_t id) { return GetCardRank(id, 0) == 2; });
+        if (bThree && std::count(hand.begin(), hand.end(), kCard215) && CallableCopies(hand).size() == 3 &&
+            !CallableCopies(p.hands[(kHumanChair + 1) % 5]).empty())
             return seed;
     }
     ADD_FAILURE() << "no seed found";
@@ -363,3 +367,111 @@ TEST_F(RoundTest, ARoomWithoutBuyingThreeGoesFromTheDealToTheCall)
 }
 
 } // namespace
+
+TEST_F(RoundTest, SilverAddsUpAcrossTheSafeBoxAndTheRounds)
+{
+    std::string room = Room({kHumanChair}, "SilverMultiplier=1\n");
+    room.replace(room.find("Options=0\n"), 10, "Options=0x4\n");
+    for (size_t at = room.find("Score=100\n"); at != std::string::npos; at = room.find("Score=100\n", at + 1))
+        room.insert(at + 10, "Silver=5000\n");
+    Start(room, 3);
+    Seat& human = Join(kHuman, kHumanChair);
+    const auto transfer = [&](int32_t nDirection, int32_t nAmount) {
+        TransferBody body{};
+        body.nUserId = kHuman;
+        body.nRoomId = kRoom;
+        body.nTableNo = kTable;
+        body.nChairNo = kHumanChair;
+        body.nAmount = nAmount;
+        body.nDirection = nDirection;
+        return Send(human, nDirection == TRANSFER_TO_SAFEBOX ? REQ_SAVE_TO_SAFEBOX : REQ_TAKE_FROM_SAFEBOX, &body,
+                    sizeof body);
+    };
+    const auto total = [](const VkBrGameResult& r, bool bAfter) {
+        int32_t n = 0;
+        for (int32_t c = 0; c < VKBR_CHAIRS; ++c)
+            n += r.Base.nOldDeposits[c] + (bAfter ? r.Base.nDepositDiffs[c] : 0);
+        return n;
+    };
+    bool bAskedInRound = false;
+    human.script.onNotice = [&](const sockettest::Notice& n) {
+        if (n.dwId == GR_CALL_PASS && !bAskedInRound) {
+            bAskedInRound = true;
+            EXPECT_EQ(transfer(TRANSFER_TO_GAME, 1), CODE_PLAYING_NO_TRANSFER) << "no take while a round runs";
+            EXPECT_EQ(transfer(TRANSFER_TO_SAFEBOX, 1), CODE_PLAYING_NO_TRANSFER) << "no saving either";
+        }
+    };
+
+    // Everything into the box: the round starts from no silver in the game.
+    EXPECT_EQ(transfer(TRANSFER_TO_SAFEBOX, 5000), REPLY_OK);
+    EXPECT_EQ(transfer(TRANSFER_TO_SAFEBOX, 1), CODE_NOT_ENOUGH);
+    EXPECT_EQ(Ready(human), REPLY_OK);
+    PlayRound(human);
+    ASSERT_TRUE(human.result);
+    EXPECT_TRUE(bAskedInRound);
+    const VkBrGameResult first = *human.result;
+    EXPECT_GT(first.Base.nBaseDeposit, 0) << "the room plays for silver";
+    EXPECT_EQ(first.Base.nOldDeposits[kHumanChair], 0) << "the saved silver is not in the game";
+    EXPECT_GE(first.Base.nDepositDiffs[kHumanChair], 0) << "nobody loses silver he does not have";
+    EXPECT_EQ(total(first, false), 20000);
+    EXPECT_LE(total(first, true), 20000) << "no silver made from nothing";
+    EXPECT_GE(total(first, true), 20000 - VKBR_CHAIRS) << "at most the rounding lost";
+    EXPECT_TRUE(std::any_of(first.Base.nDepositDiffs, first.Base.nDepositDiffs + VKBR_CHAIRS, [](int32_t d) {
+        return d != 0;
+    })) << "the silver column is not all zero";
+
+    // The round's silver is the one the safe box moves.
+    const int32_t nInGame = first.Base.nOldDeposits[kHumanChair] + first.Base.nDepositDiffs[kHumanChair];
+    EXPECT_EQ(transfer(TRANSFER_TO_SAFEBOX, nInGame + 1), CODE_NOT_ENOUGH);
+    EXPECT_EQ(transfer(TRANSFER_TO_GAME, 5001), CODE_NOT_ENOUGH);
+    EXPECT_EQ(transfer(TRANSFER_TO_GAME, 3000), REPLY_OK);
+    EXPECT_EQ(As<ChairValueNotice>(Until(human, NOTIFY_SILVER_CHANGED)).nValue, nInGame + 3000);
+    const SafeBoxQueryBody query{kHuman, 0, 0, {}, {}};
+    std::string reply;
+    EXPECT_EQ(Send(human, REQ_QUERY_SAFEBOX, &query, sizeof query, &reply), REPLY_OK);
+    EXPECT_EQ(As<SafeBoxRecord>(reply).nBalance, 2000);
+
+    EXPECT_EQ(Ready(human), REPLY_OK);
+    PlayRound(human);
+    ASSERT_TRUE(human.result);
+    EXPECT_EQ(human.result->Base.nOldDeposits[kHumanChair], nInGame + 3000);
+    for (int32_t c = 0; c < VKBR_CHAIRS; ++c)
+        EXPECT_EQ(human.result->Base.nOldDeposits[c],
+                  first.Base.nOldDeposits[c] + first.Base.nDepositDiffs[c] + (c == kHumanChair ? 3000 : 0))
+            << "chair " << c;
+}
+
+// Every chair that holds no 3 buys one: a deal with several exchanges and one with none, as
+// the seat sees them, through the whole round.
+class BuyingThree : public RoundTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BuyingThree, EveryChairWithoutAThreeBuysOne)
+{
+    const bool bSeveral = GetParam();
+    uint32_t seed = 1;
+    Predicted predicted = Predict(seed);
+    while (seed < 5000 && (bSeveral ? predicted.nBuys < 2 : predicted.nBuys != 0))
+        predicted = Predict(++seed);
+    ASSERT_LT(seed, 5000u) << "no such deal";
+    for (int32_t i = 0; i < predicted.nBuys; ++i) {
+        const BuyThreeRecord& b = predicted.buys.records[i];
+        EXPECT_EQ(std::count_if(predicted.hands[b.nBuyerChair].begin(), predicted.hands[b.nBuyerChair].end(),
+                                [&](int32_t id) { return GetCardRank(id, 0) == 2 && id != b.nSellerCard; }),
+                  0)
+            << "only a chair without a 3 buys";
+    }
+    Start(Room({kHumanChair}), seed);
+    Seat& human = Join(kHuman, kHumanChair);
+    EXPECT_EQ(Ready(human), REPLY_OK);
+    Until(human, NOTIFY_GAME_START);
+    EXPECT_EQ(Relay(human, GR_BUY_THREE, nullptr, 0), REPLY_OK);
+    const std::string buys = Until(human, GR_BUY_THREE);
+    ASSERT_EQ(buys.size(), sizeof predicted.buys);
+    EXPECT_EQ(std::memcmp(buys.data(), &predicted.buys, sizeof predicted.buys), 0);
+    const std::vector<int32_t> hand = human.Hand();
+    EXPECT_TRUE(std::any_of(hand.begin(), hand.end(), [](int32_t id) { return GetCardRank(id, 0) == 2; }))
+        << "the seat holds a 3 after the buy";
+    EXPECT_EQ(m_server->Wait("buy three exchanges="), "buy three exchanges=" + std::to_string(predicted.nBuys));
+}
+
+INSTANTIATE_TEST_SUITE_P(SeveralOrNone, BuyingThree, ::testing::Bool());

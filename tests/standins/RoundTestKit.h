@@ -49,7 +49,8 @@ inline std::string Room(const std::vector<int>& humans, const std::string& serve
 struct Predicted {
     int32_t nBanker;
     std::vector<int32_t> hands[VKBR_CHAIRS];
-    BuyThreeRecord buy;
+    BuyThreeNotice buys;
+    int32_t nBuys = 0; // the used records
 };
 inline Predicted Predict(uint32_t seed)
 {
@@ -70,6 +71,8 @@ inline Predicted Predict(uint32_t seed)
     int32_t chair = -1;
     driver.StartRound(args, &chair);
     Predicted p{table.GetBankerChair(), {}, ChooseBuyThree(table, table.GetBankerChair())};
+    while (p.nBuys < VKBR_CHAIRS && p.buys.records[p.nBuys].bUsed)
+        ++p.nBuys;
     for (int32_t c = 0; c < VKBR_CHAIRS; ++c) {
         int32_t ids[UNITE_CARD_MAX];
         const int32_t n = table.GetHandCards(c, ids);

@@ -83,6 +83,26 @@ TEST_F(MsgSocketTest, NoticesArriveInOrderWithTheirConnectionId)
     EXPECT_FALSE(m_inbox.Next(closed, 300));
 }
 
+TEST_F(MsgSocketTest, TheEndReachesAnOwnerWhoseQueueWasFullWhenItCame)
+{
+    Connect();
+    size_t nFillers = 0;
+    while (PostThreadMessageA(m_inbox.ThreadId(), WM_APP + 7, 0, 0))
+        ++nFillers;
+    ASSERT_GT(nFillers, 0u);
+    m_server.Close();
+    const DWORD dwStart = GetTickCount();
+    while (!m_client.EndNoticed() && GetTickCount() - dwStart < 5000)
+        Sleep(1);
+    ASSERT_TRUE(m_client.EndNoticed());
+    EXPECT_FALSE(PostThreadMessageA(m_inbox.ThreadId(), WM_APP + 7, 0, 0)) << "the queue was full at the end";
+    Notice closed;
+    ASSERT_TRUE(m_inbox.Next(closed)) << "the end came once the queue had room";
+    EXPECT_EQ(closed.dwId, NET_NOTICE_CLOSED);
+    EXPECT_EQ(m_client.GetDroppedNotices(), 0);
+    EXPECT_FALSE(m_inbox.Next(closed, 100)) << "told once";
+}
+
 TEST_F(MsgSocketTest, ConcurrentSendersNeverInterleaveFrames)
 {
     Connect();

@@ -90,6 +90,13 @@ protected:
     static const uint8_t* TestKey();
 };
 
+// A client game socket that shows whether it has seen the end of its connection.
+class WatchedGameSocket : public CGameSocket {
+public:
+    using CGameSocket::CGameSocket;
+    bool EndNoticed() { return InterlockedCompareExchange(&m_lEndNoticed, 0, 0) != 0; }
+};
+
 // A client game socket connected to an accepted server game socket whose notices go to a
 // Responder. The client's notices go to the test thread's inbox.
 class ConnectedPair : public SocketTest {
@@ -99,7 +106,7 @@ protected:
 
     ThreadInbox m_inbox;
     std::unique_ptr<Responder> m_pResponder;
-    CGameSocket m_client{nullptr, 0, 0, 0};
+    WatchedGameSocket m_client{nullptr, 0, 0, 0};
     CGameServerSocket m_server{nullptr, 0, 0, 0};
 };
 
