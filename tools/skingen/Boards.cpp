@@ -64,6 +64,27 @@ void DialogTemplate(cairo_t* cr, int w, int h, int frame, Rgb rim)
     cairo_restore(cr);
 }
 
+// The safe box's balance frame: a group box whose top rule leaves room for the caption the
+// dialog writes over its left end, tall enough for the balance inside it.
+void SafeBoxFrame(cairo_t* cr, int w, int h, int)
+{
+    const double top = 6.5, captionEnd = 132, radius = 4;
+    cairo_new_path(cr);
+    cairo_move_to(cr, captionEnd, top);
+    cairo_line_to(cr, w - 0.5 - radius, top);
+    cairo_arc(cr, w - 0.5 - radius, top + radius, radius, -M_PI / 2, 0);
+    cairo_line_to(cr, w - 0.5, h - 0.5 - radius);
+    cairo_arc(cr, w - 0.5 - radius, h - 0.5 - radius, radius, 0, M_PI / 2);
+    cairo_line_to(cr, 0.5 + radius, h - 0.5);
+    cairo_arc(cr, 0.5 + radius, h - 0.5 - radius, radius, M_PI / 2, M_PI);
+    cairo_line_to(cr, 0.5, top + radius);
+    cairo_arc(cr, 0.5 + radius, top + radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_line_to(cr, 4, top);
+    SetColor(cr, Hex(0xB9B08F));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
 void Crown(cairo_t* cr, int w, int h)
 {
     cairo_move_to(cr, w * 0.1, h * 0.8);
@@ -203,7 +224,7 @@ void DrawBoards(SkinOutput& out)
                  FillVertical(cr, 0, h, Hex(0xFFF4D0), Hex(0xF2D88A));
                  LabelText(cr, w, h, Str(u8"保险箱：银子存得安心，取得放心"), Hex(0x7A4A10), 18);
              }},
-            {Pack::Frame, u8"保险箱框线", 340, 2, 1, Bar(0xB9B08F, 0xE8E0C0)},
+            {Pack::Frame, u8"保险箱框线", 356, 44, 1, SafeBoxFrame},
             {Pack::Frame, u8"Rep_bitBoard", 620, 44, 1, [](cairo_t* cr, int w, int h, int) { DarkPlate(cr, w, h); }},
             {Pack::Frame, u8"Rep_Rrogressbar", 400, 12, 2,
              [](cairo_t* cr, int w, int h, int f) {
