@@ -23,7 +23,7 @@ BoardDraw DarkBoard(double wellX, double wellY, double wellW, double wellH)
 {
     return [=](cairo_t* cr, int w, int h, int) {
         RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 10);
-        FillVertical(cr, 0, h, Hex(0x1F4A32), Hex(0x0E2618), 0.95);
+        FillVertical(cr, 0, h, Hex(0x1F4A32), Hex(0x0E2618));
         RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 9);
         SetColor(cr, Palette::kGold, 0.85);
         cairo_set_line_width(cr, 2);
@@ -171,7 +171,7 @@ BoardDraw ResultBox(const char8_t* title)
     // Dark, for the light and gold names the box writes on it.
     return [title](cairo_t* cr, int w, int h, int) {
         RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 12);
-        FillVertical(cr, 0, h, Hex(0x1F4A32), Hex(0x0E2618), 0.96);
+        FillVertical(cr, 0, h, Hex(0x1F4A32), Hex(0x0E2618));
         RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 11);
         SetColor(cr, Palette::kGold, 0.9);
         cairo_set_line_width(cr, 2);
@@ -203,7 +203,8 @@ void DrawBoards(SkinOutput& out)
         out,
         {
             // Boards and dialogs.
-            {Pack::Frame, u8"bit_systemboard", 290, 190, 1, Panel(u8"系统提示")},
+            // Dark: the notices on it are written in white.
+            {Pack::Frame, u8"bit_systemboard", 290, 190, 1, ResultBox(u8"系统提示")},
             {Pack::Frame, u8"MatchResultDlg", 280, 240, 1, DarkBoard(11, 11, 56, 56)},
             {Pack::Frame, u8"bit_playerdetail", 290, 320, 1, DarkBoard(6, 6, 143, 278)},
             {Pack::Frame, u8"系统信息框模板", 120, 90, 2,
