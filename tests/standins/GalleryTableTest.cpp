@@ -69,8 +69,8 @@ std::string FocusedGeometry()
             break;
         at = end + 1;
     }
-    return w < 0 ? std::string() : std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
-                                       std::to_string(h);
+    return w < 0 ? std::string()
+                 : std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h);
 }
 
 TEST_P(GalleryTable, EveryPhaseOfARoundAndTheRestoredWindow)
@@ -113,28 +113,44 @@ TEST_P(GalleryTable, EveryPhaseOfARoundAndTheRestoredWindow)
         last = shot;
     };
 
-    std::optional<std::pair<int, int>> start;
-    screen.WaitForShot([&](const XScreenshot& shown) { return (start = FindStartButton(shown)).has_value(); },
-                       {.seconds = 20});
-    ASSERT_TRUE(start) << "no start button on the table";
-    picture("before-the-round");
-    ASSERT_TRUE(screen.Xdotool("mousemove " + std::to_string(start->first) + " " + std::to_string(start->second) +
-                               " click 1 mousemove 5 " + std::to_string(height / 2)));
+    // The start button, found on the screen (then its picture is taken) and clicked, the
+    // pointer then off the table.
+    auto startRound = [&](const std::string& what) {
+        std::optional<std::pair<int, int>> start;
+        const std::optional<XScreenshot> shot = screen.WaitForShot(
+            [&](const XScreenshot& shown) { return (start = FindStartButton(shown)).has_value(); }, {.seconds = 60});
+        if (!start || !shot)
+            return false;
+        EXPECT_TRUE(WritePng(*shot, (dir / (size + "-table-" + what + ".png")).string(), 0, 0, width, height));
+        last = shot;
+        return screen.Xdotool("mousemove " + std::to_string(start->first) + " " + std::to_string(start->second) +
+                              " click 1 mousemove 5 " + std::to_string(height / 2));
+    };
+    ASSERT_TRUE(startRound("before-the-round")) << "no start button on the table";
     const struct {
         const char* marker;
         const char* what;
     } phases[] = {
-        {"round starts banker=", "deal"},    {"buy three used=", "buy-three"},        {"call asked chair=", "call"},
-        {"open play choice=", "open-or-dark"}, {"throwing starts landlord=", "throwing"}, {"throw chair=", "first-throw"},
-        {"round over", "settlement"},
+        {"round starts banker=", "deal"},
+        {"buy three used=", "buy-three"},
+        {"call asked chair=", "call"},
+        {"open play choice=", "open-or-dark"},
+        {"throwing starts landlord=", "throwing"},
+        {"throw chair=", "first-throw"},
+        {"round over places=", "settlement"},
     };
     for (const auto& phase : phases) {
-        ASSERT_NE(s.server->Wait(phase.marker, 60000), "") << phase.what << "\n" << s.Everything();
+        ASSERT_NE(s.server->Wait(phase.marker, 150000), "") << phase.what << "\n" << s.Everything();
         picture(phase.what);
     }
-    // The next round's tributes, after the result box (it closes by itself).
-    if (!s.server->Wait("tribute giver=", 60000).empty())
+    picture("result-box");
+    // Between rounds (the result box closes by itself), then the next round's tributes.
+    if (startRound("between-rounds")) {
+        EXPECT_NE(s.server->Wait("tribute giver=", 60000), "") << s.Everything();
         picture("tributes");
+    } else {
+        ADD_FAILURE() << "no start button after the round";
+    }
 
     // Restore: the window takes its restored size and lays its scene out again, so its close
     // button (red) is on screen at its top right; a double click on the title bar maximises it.

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -33,9 +33,9 @@
 #include "framework/panels/SkinPopupMenu.h"
 #include "framework/panels/SystemLayer.h"
 #include "framework/protocol/ReplyBodies.h"
-#include "framework/replay/ReplayPanel.h"
-#include "framework/protocol/RoomRecords.h"
 #include "framework/protocol/RequestIds.h"
+#include "framework/protocol/RoomRecords.h"
+#include "framework/replay/ReplayPanel.h"
 #include "framework/scene/GameFrame.h"
 #include "platform/display/DisplayWindows.h"
 #include "platform/display/Input.h"
@@ -96,7 +96,8 @@ std::vector<GameObject*> PartsOf(GameObject* pBox)
 
 bool Ink(CanvasObject* c, int x, int y)
 {
-    return c->GetPixelAlpha(x, y) > 0 && (c->GetKeyColor() == NO_COLOR_KEY || c->GetPixelColor(x, y) != c->GetKeyColor());
+    return c->GetPixelAlpha(x, y) > 0 &&
+           (c->GetKeyColor() == NO_COLOR_KEY || c->GetPixelColor(x, y) != c->GetKeyColor());
 }
 
 // A pixel where two canvases of the box both draw something, as "x,y", or empty.
@@ -216,8 +217,8 @@ private:
         RECT inner{box.left + 8, box.top + 30, box.right - 8, box.bottom - 8};
         if (inner.right <= inner.left || inner.bottom <= inner.top)
             return;
-        CanvasObject* pGround = pBox->GetModule()->CreateCanvas(box.right - box.left, box.bottom - box.top,
-                                                                NO_COLOR_KEY, nullptr);
+        CanvasObject* pGround =
+            pBox->GetModule()->CreateCanvas(box.right - box.left, box.bottom - box.top, NO_COLOR_KEY, nullptr);
         ASSERT_NE(pGround, nullptr);
         pGround->MoveTo(pBox->GetX(), pBox->GetY());
         // On the box's own layer, just below it.

@@ -239,7 +239,9 @@ TEST_F(VkBrGameViewTest, LayoutOfAnIdleTableAndItsOffset)
             const auto Y = [&](int y) { return std::to_string(y + nTop); };
             EXPECT_EQ(At(view.GetBkgPattern()), "400," + Y(300));
             EXPECT_EQ(At(view.GetSettingsBoard()), "400," + Y(300));
-            EXPECT_EQ(At(view.GetStartButton()), "400," + Y(450));
+            // Where the round's end puts them, so a resize moves neither: the button's place
+            // leaves the top out, the slogan's takes it in.
+            EXPECT_EQ(At(view.GetStartButton()), "400,450");
             EXPECT_EQ(At(view.GetSlogan()), "400," + Y(450 + int(view.GetSlogan()->GetHeight()) / 2));
             const struct {
                 Button* pButton;
@@ -277,7 +279,7 @@ TEST_F(VkBrGameViewTest, FigureLargeHandAndTurnMoveTheirParts)
         view.GetVkBrBoard(0)->GetFigure()->Show();
         view.Layout();
         EXPECT_EQ(At(view.GetStartButton()), "527,405");
-        EXPECT_EQ(At(view.GetSlogan()), "535," + std::to_string(450 + int(view.GetSlogan()->GetHeight()) / 2));
+        EXPECT_EQ(At(view.GetSlogan()), "535," + std::to_string(405 + int(view.GetSlogan()->GetHeight()) / 2));
         view.PlaceStartButton();
         EXPECT_EQ(At(view.GetStartButton()), "525,405");
         view.GetVkBrBoard(0)->HideCharacter();
