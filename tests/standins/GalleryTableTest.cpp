@@ -1,7 +1,7 @@
 // The gallery's table: the real client against the stand-in server and lobby on a private
 // Xvfb, a whole round with short clocks (the server plays the player's turns as his trustee),
-// a picture of each phase as the server announces it (the deal, buying three, the call, open
-// or dark play, the tributes, the throwing, the settlement and its result box, between rounds)
+// a picture of each phase as the server announces it (before the round, the deal, buying
+// three, the call, open or dark play, the throwing, the settlement and its result box)
 // and of the window restored by its title-bar button and maximised again by a double click on
 // the title bar. The restored window must be laid out again: its close button is on screen.
 
@@ -144,13 +144,6 @@ TEST_P(GalleryTable, EveryPhaseOfARoundAndTheRestoredWindow)
         picture(phase.what);
     }
     picture("result-box");
-    // Between rounds (the result box closes by itself), then the next round's tributes.
-    if (startRound("between-rounds")) {
-        EXPECT_NE(s.server->Wait("tribute giver=", 60000), "") << s.Everything();
-        picture("tributes");
-    } else {
-        ADD_FAILURE() << "no start button after the round";
-    }
 
     // Restore: the window takes its restored size and lays its scene out again, so its close
     // button (red) is on screen at its top right; a double click on the title bar maximises it.

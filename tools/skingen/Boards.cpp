@@ -164,19 +164,29 @@ void CheckBoxFrame(cairo_t* cr, int w, int h, int frame)
         DrawIcon(cr, Icon::Check, w / 2.0, h / 2.0, w * 0.8, Hex(0x1F8A3A));
 }
 
+// A dark opaque board with a gold rim and title, for the light texts written on it.
+void DarkTitledBoard(cairo_t* cr, int w, int h, const char8_t* title)
+{
+    RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 12);
+    FillVertical(cr, 0, h, Hex(0x1F4A32), Hex(0x0E2618));
+    RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 11);
+    SetColor(cr, Palette::kGold, 0.9);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    LabelText(cr, w, 36, Str(title), Palette::kGold, 20);
+}
+
+BoardDraw NoticeBoard(const char8_t* title)
+{
+    return [title](cairo_t* cr, int w, int h, int) { DarkTitledBoard(cr, w, h, title); };
+}
+
 // The result box: a title strip, a header row and a band per chair row (rows 38 pixels
 // apart from y = 68, as the box lays them out).
 BoardDraw ResultBox(const char8_t* title)
 {
-    // Dark, for the light and gold names the box writes on it.
     return [title](cairo_t* cr, int w, int h, int) {
-        RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 12);
-        FillVertical(cr, 0, h, Hex(0x1F4A32), Hex(0x0E2618));
-        RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 11);
-        SetColor(cr, Palette::kGold, 0.9);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-        LabelText(cr, w, 36, Str(title), Palette::kGold, 20);
+        DarkTitledBoard(cr, w, h, title);
         TextStyle style;
         style.size = 13;
         style.bold = true;
@@ -204,7 +214,7 @@ void DrawBoards(SkinOutput& out)
         {
             // Boards and dialogs.
             // Dark: the notices on it are written in white.
-            {Pack::Frame, u8"bit_systemboard", 290, 190, 1, ResultBox(u8"系统提示")},
+            {Pack::Frame, u8"bit_systemboard", 290, 190, 1, NoticeBoard(u8"系统提示")},
             {Pack::Frame, u8"MatchResultDlg", 280, 240, 1, DarkBoard(11, 11, 56, 56)},
             {Pack::Frame, u8"bit_playerdetail", 290, 320, 1, DarkBoard(6, 6, 143, 278)},
             {Pack::Frame, u8"系统信息框模板", 120, 90, 2,
