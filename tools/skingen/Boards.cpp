@@ -246,7 +246,8 @@ void DrawBoards(SkinOutput& out)
                      FillVertical(cr, 0, h, Hex(0xFFE58A), Hex(0xD9921A));
              }},
             // Card table boxes and icons.
-            {Pack::Common, u8"PlayerBoardSmall", 190, 60, 4,
+            // 44 high: the hands stand 44 pixels in from the table's edges, clear of the plates.
+            {Pack::Common, u8"PlayerBoardSmall", 190, 44, 4,
              [](cairo_t* cr, int w, int h, int f) { NamePlate(cr, w, h, f); }},
             {Pack::Common, u8"比赛信息框", 220, 110, 1, [](cairo_t* cr, int w, int h, int) { DarkPlate(cr, w, h); }},
             {Pack::Common, u8"结算框_优化1", 520, 330, 1, ResultBox(u8"本局结算")},
