@@ -137,7 +137,8 @@ GameObject* Opened(UIObject* pScene, const std::set<DWORD>& before)
 class Gallery {
 public:
     Gallery(XTestScreen& screen, FlowApp& app, int width, int height)
-        : m_screen(screen), m_app(app), m_size(std::to_string(width) + "x" + std::to_string(height))
+        : m_screen(screen), m_app(app),
+          m_size(std::to_string(width) + "x" + std::to_string(height)), m_screenRect{0, 0, width, height}
     {
         m_dir = fs::path(QRW_BIN_DIR).parent_path() / "gallery";
         fs::create_directories(m_dir);
@@ -152,6 +153,7 @@ public:
         Pump();
         ASSERT_TRUE(pBox->IsShown());
         const RECT box = RectOf(pBox);
+        EXPECT_TRUE(Inside(box, m_screenRect, 0)) << "the box stands off the screen at " << box.left << "," << box.top;
         Write(what, box);
         CheckParts(what, pBox, box);
         CheckOpaque(pBox, box);
@@ -258,6 +260,7 @@ private:
     XTestScreen& m_screen;
     FlowApp& m_app;
     std::string m_size;
+    RECT m_screenRect;
     fs::path m_dir;
     std::string m_mainPlace;
 };
