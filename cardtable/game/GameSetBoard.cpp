@@ -45,8 +45,9 @@ void CGameSetBoard::Create()
 
     CVkBrApp* pApp = CVkBrApp::Current();
     const ImageRef box = GetImageRef("复选框", 0);
-    const double x = pPanel->GetX();
-    const double y = pPanel->GetY();
+    // The rows and buttons are offsets from the picture's top-left corner.
+    const double x = pPanel->GetLeft();
+    const double y = pPanel->GetTop();
     for (int i = 0; i < GAMESET_BOXES; ++i) {
         const GameSetRow& row = kRows[i];
         const double dRowY = y + FIRST_ROW_DY + ROW_STEP * i;

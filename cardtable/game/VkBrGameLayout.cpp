@@ -7,6 +7,7 @@
 #include "cardtable/game/CardSizeProperties.h"
 #include "cardtable/game/GameSetBoard.h"
 #include "cardtable/game/MainGameTable.h"
+#include "cardtable/game/SeatsBetweenGames.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
@@ -20,10 +21,6 @@
 namespace {
 
 constexpr int LARGE_HAND = 37;
-// The start button and the slogan beside a shown own character figure.
-constexpr int START_FIGURE_DX = 127;
-constexpr int SLOGAN_FIGURE_DX = 135;
-constexpr int START_FIGURE_DY = 135;
 constexpr int READY_CLOCK_DY = 60;
 constexpr int PASS_HINT_DY = 28;
 constexpr int CHOICE_DX = 50;
@@ -58,15 +55,16 @@ void CVkBrGameView::Layout()
         ArrangeChairCards(nChair);
     }
     if (m_pStartButton) {
+        // Where the round's end puts them: with the slogan's top at 3H/4 the button centred
+        // there too would cover the slogan's upper half after every resize.
+        RECT view{};
+        GetRect(&view);
         const int h = GetImageRef("PlayerBoardSmall", 0).height;
         const int p = m_pSlogan ? static_cast<int>(m_pSlogan->GetHeight()) : 0;
-        if (m_pBoards[0] && m_pBoards[0]->IsCharacterShown()) {
-            MoveAndRefresh(m_pStartButton, left + W / 2 + START_FIGURE_DX, top + H - h - START_FIGURE_DY);
-            MoveAndRefresh(m_pSlogan, left + W / 2 + SLOGAN_FIGURE_DX, top + (3 * H) / 4 + p / 2);
-        } else {
-            MoveAndRefresh(m_pStartButton, left + W / 2, top + (3 * H) / 4);
-            MoveAndRefresh(m_pSlogan, left + W / 2, top + (3 * H) / 4 + p / 2);
-        }
+        const StartButtonPlace place =
+            PlaceStartButtonBetweenGames(view, h, p, m_pBoards[0] && m_pBoards[0]->IsCharacterShown());
+        MoveAndRefresh(m_pStartButton, place.button.x, place.button.y);
+        MoveAndRefresh(m_pSlogan, place.slogan.x, place.slogan.y);
     }
     LayoutTurnButtons();
     PlaceTurnClock(left, top, W, H);

@@ -6,6 +6,8 @@
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/ObjectFlags.h"
 #include "framework/panels/ChatView.h"
+#include "framework/panels/SystemLayer.h"
+#include "framework/scene/GameFrame.h"
 
 #include <cstdlib>
 
@@ -154,11 +156,14 @@ void CChatBox::PlaceFacePicker()
 {
     if (!m_pFacePicker)
         return;
-    // The side column and its input bar, when the layer made them; the box itself else.
-    GameObject* pColumn = FindObjectByName("SubSystem");
-    GameObject* pInput = FindObjectByName("InputBar");
-    const double right = pColumn ? pColumn->GetRight() : GetRight();
-    const double bottom = pInput ? pInput->GetTop() : (pColumn ? pColumn->GetBottom() : GetBottom());
+    // Above the input bar at the bottom of the side column's rectangle (the layer object
+    // itself is not where the column is drawn); the box's own rectangle without a scene.
+    RECT column{};
+    GetSubSystemRect(&column);
+    const bool bColumn = column.right > column.left && column.bottom > column.top;
+    auto* pLayer = dynamic_cast<CSystemLayer*>(FindObjectByName("SubSystem"));
+    const double right = bColumn ? column.right : GetRight();
+    const double bottom = bColumn ? column.bottom - (pLayer ? pLayer->GetInputBarHeight() : 0) : GetBottom();
     m_pFacePicker->MoveTo(static_cast<int>(right - m_pFacePicker->GetWidth() / 2 - PICKER_RIGHT_GAP),
                           static_cast<int>(bottom - m_pFacePicker->GetHeight() / 2));
     m_pFacePicker->SetDepth(PICKER_DEPTH);

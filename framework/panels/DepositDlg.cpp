@@ -133,6 +133,14 @@ void CDepositDlg::FillAmountList()
         m_pAmountBox->AddItem(std::to_string(nAmount).c_str());
 }
 
+void CDepositDlg::OnTransferred()
+{
+    RememberAmount();
+    if (m_pAmountBox)
+        m_pAmountBox->Clear();
+    safebox::Tell(*this, SAFE_BOX_DLG_NAME, EVENT_SAFE_BOX_REFRESH);
+}
+
 void CDepositDlg::RememberAmount()
 {
     if (std::find(m_recent.begin(), m_recent.end(), m_nAmount) != m_recent.end())

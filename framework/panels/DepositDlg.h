@@ -54,6 +54,9 @@ public:
     // After a successful transfer: a new amount joins the list (the oldest goes beyond six),
     // the box and the settings file; a known one changes nothing.
     void RememberAmount();
+    // After a successful transfer: the amount is remembered, the field emptied for the next
+    // open and the safe box asked to fetch its balance again.
+    void OnTransferred();
     void LoadRecentAmounts();
     void FillAmountList();
 

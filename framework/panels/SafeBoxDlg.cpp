@@ -150,7 +150,8 @@ void CSafeBoxDlg::DrawClient()
 
     const ImageRef frame = GetImageRef("保险箱框线", 0);
     if (frame.record)
-        m_pClient->DrawImage(&frame, 5, ah + 20, 0, 0, 0.0, 1.0);
+        // At its own size: a zero size would stretch it over the whole canvas.
+        m_pClient->DrawImage(&frame, 5, ah + 20, frame.width, frame.height, 0.0, 1.0);
 
     safebox::SetTextFont(m_pClient, safebox::TEXT_FONT, 400, 0);
     m_pClient->DrawText(TEXT_LEFT, ah + 15, "您在保险箱存有现银：");

@@ -64,8 +64,7 @@ void CSaveDepositDlg::DoSave()
     const BOOL bSaved = pConnection->SaveToSafeBox(strError, &m_nAmount, &dwCode);
     safebox::ShowWait(nullptr, FALSE);
     if (bSaved) {
-        safebox::Tell(*this, SAFE_BOX_DLG_NAME, EVENT_SAFE_BOX_REFRESH);
-        RememberAmount();
+        OnTransferred();
         const ObjectEvent closeAll{GetId(), EVENT_DEPOSIT_CLOSE_SAFE_BOX, 0, 0};
         safebox::ShowBox("银子已经存入保险箱！", &closeAll);
         return;

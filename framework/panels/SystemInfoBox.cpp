@@ -72,8 +72,10 @@ void CSystemInfoBox::Create(LPCSTR lpszText, const ObjectEvent* pFirst, const Ob
     const int nLead = nFaceWidth > 0 ? nMargin / 2 : nMargin;
     const int nClientWidth = m_nTextWidth + nLead + nFaceWidth + nMargin;
     const int nClientHeight = m_nTextHeight + GetButtonHeight() + nFont + 2 * GetSpacing();
+    // Frame 0 is the rim, frame 1 the client background that keeps the box opaque.
     const ImageRef templ = GetImageRef(GetTemplateName(), 0);
-    DialogObject::Create(&templ, KEY_COLOR, nClientWidth, nClientHeight);
+    const ImageRef background = GetImageRef(GetTemplateName(), 1);
+    CreateWithBackground(&templ, &background, nClientWidth, nClientHeight);
     SetTitle(GetTitleText().c_str());
 
     RECT client{};

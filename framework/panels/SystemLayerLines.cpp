@@ -146,11 +146,12 @@ void CSystemLayer::OnTableMessage(const BYTE* pRecord, int nLen)
     const char* pszBadge = pApp->IsUserFlag1(nSender) ? " <m=lx蓝钻>" : " ";
     const char* pszStyle = pApp->IsUserFlag1000(nSender) ? PRIVILEGED_STYLE : "";
     const std::string safe = PeerText(text);
+    // Each line ends itself, as a received chat line does, or the next one runs on in it.
     if (nSender == pApp->GetUserID())
         AddToChatView(
-            FormatText("%s<c=%d>我说: %s%s", pszBadge, GetIntProperty(PROPERTY_OWN_CHAT), pszStyle, safe.c_str()));
+            FormatText("%s<c=%d>我说: %s%s\n", pszBadge, GetIntProperty(PROPERTY_OWN_CHAT), pszStyle, safe.c_str()));
     else
-        AddToChatView(FormatText("%s<c=%d>%s说: %s%s", pszBadge, GetIntProperty(PROPERTY_OTHER_NAME), name.c_str(),
+        AddToChatView(FormatText("%s<c=%d>%s说: %s%s\n", pszBadge, GetIntProperty(PROPERTY_OTHER_NAME), name.c_str(),
                                  pszStyle, safe.c_str()));
 }
 

@@ -84,8 +84,7 @@ void CTakeDepositDlg::DoTake(int32_t nAnswer)
         safebox::ShowBox(strError);
         return;
     }
-    RememberAmount();
-    safebox::Tell(*this, SAFE_BOX_DLG_NAME, EVENT_SAFE_BOX_REFRESH);
+    OnTransferred();
     const ObjectEvent closeAll{GetId(), EVENT_DEPOSIT_CLOSE_SAFE_BOX, 0, 0};
     safebox::ShowBox(FormatText("银子已经成功划入 %s", m_strName.c_str()), &closeAll);
 }

@@ -5,6 +5,7 @@
 #include "platform/display/DisplayThread.h"
 #include "platform/display/DisplayWindows.h"
 #include "platform/display/InputState.h"
+#include "platform/display/WindowActivation.h"
 #include "platform/win/Gbk.h"
 #include "platform/win/Window.h"
 
@@ -47,6 +48,7 @@ void ApplyShow(HostedWindow& record, int nCmdShow, const RECT* maximized = nullp
     switch (nCmdShow) {
     case SW_HIDE:
         SDL_HideWindow(record.window);
+        ActivateNextWindow(record.hwnd);
         break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
@@ -62,13 +64,19 @@ void ApplyShow(HostedWindow& record, int nCmdShow, const RECT* maximized = nullp
             ReadWindowGeometry(record, sizeChanged);
             PostSizeMessage(record, SIZE_MAXIMIZED);
         }
+        NoteWindowActivated(record.hwnd);
         break;
     case SW_RESTORE:
         SDL_ShowWindow(record.window);
         SDL_RestoreWindow(record.window);
+        NoteWindowActivated(record.hwnd);
+        break;
+    case SW_SHOWNOACTIVATE:
+        SDL_ShowWindow(record.window);
         break;
     default:
         SDL_ShowWindow(record.window);
+        NoteWindowActivated(record.hwnd);
         break;
     }
 }
@@ -109,6 +117,7 @@ void SetIconic(HostedWindow& record, bool iconic)
 
 void DestroySdlWindow(HostedWindow& record)
 {
+    ActivateNextWindow(record.hwnd);
     if (record.window)
         SDL_DestroyWindow(record.window);
     record.window = nullptr;
@@ -345,6 +354,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event)
         PostSizeMessage(*record, SIZE_RESTORED);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        NoteWindowActivated(record->hwnd);
         WindowGotFocus(*record);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -23,7 +23,7 @@ BoardDraw DarkBoard(double wellX, double wellY, double wellW, double wellH)
 {
     return [=](cairo_t* cr, int w, int h, int) {
         RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 10);
-        FillVertical(cr, 0, h, Hex(0x1F4A32), Hex(0x0E2618), 0.95);
+        FillVertical(cr, 0, h, Hex(0x1F4A32), Hex(0x0E2618));
         RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 9);
         SetColor(cr, Palette::kGold, 0.85);
         cairo_set_line_width(cr, 2);
@@ -62,6 +62,27 @@ void DialogTemplate(cairo_t* cr, int w, int h, int frame, Rgb rim)
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_fill(cr);
     cairo_restore(cr);
+}
+
+// The safe box's balance frame: a group box whose top rule leaves room for the caption the
+// dialog writes over its left end, tall enough for the balance inside it.
+void SafeBoxFrame(cairo_t* cr, int w, int h, int)
+{
+    const double top = 6.5, captionEnd = 132, radius = 4;
+    cairo_new_path(cr);
+    cairo_move_to(cr, captionEnd, top);
+    cairo_line_to(cr, w - 0.5 - radius, top);
+    cairo_arc(cr, w - 0.5 - radius, top + radius, radius, -M_PI / 2, 0);
+    cairo_line_to(cr, w - 0.5, h - 0.5 - radius);
+    cairo_arc(cr, w - 0.5 - radius, h - 0.5 - radius, radius, 0, M_PI / 2);
+    cairo_line_to(cr, 0.5 + radius, h - 0.5);
+    cairo_arc(cr, 0.5 + radius, h - 0.5 - radius, radius, M_PI / 2, M_PI);
+    cairo_line_to(cr, 0.5, top + radius);
+    cairo_arc(cr, 0.5 + radius, top + radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_line_to(cr, 4, top);
+    SetColor(cr, Hex(0xB9B08F));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
 }
 
 void Crown(cairo_t* cr, int w, int h)
@@ -143,19 +164,29 @@ void CheckBoxFrame(cairo_t* cr, int w, int h, int frame)
         DrawIcon(cr, Icon::Check, w / 2.0, h / 2.0, w * 0.8, Hex(0x1F8A3A));
 }
 
+// A dark opaque board with a gold rim and title, for the light texts written on it.
+void DarkTitledBoard(cairo_t* cr, int w, int h, const char8_t* title)
+{
+    RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 12);
+    FillVertical(cr, 0, h, Hex(0x1F4A32), Hex(0x0E2618));
+    RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 11);
+    SetColor(cr, Palette::kGold, 0.9);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    LabelText(cr, w, 36, Str(title), Palette::kGold, 20);
+}
+
+BoardDraw NoticeBoard(const char8_t* title)
+{
+    return [title](cairo_t* cr, int w, int h, int) { DarkTitledBoard(cr, w, h, title); };
+}
+
 // The result box: a title strip, a header row and a band per chair row (rows 38 pixels
 // apart from y = 68, as the box lays them out).
 BoardDraw ResultBox(const char8_t* title)
 {
-    // Dark, for the light and gold names the box writes on it.
     return [title](cairo_t* cr, int w, int h, int) {
-        RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 12);
-        FillVertical(cr, 0, h, Hex(0x1F4A32), Hex(0x0E2618), 0.96);
-        RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 11);
-        SetColor(cr, Palette::kGold, 0.9);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-        LabelText(cr, w, 36, Str(title), Palette::kGold, 20);
+        DarkTitledBoard(cr, w, h, title);
         TextStyle style;
         style.size = 13;
         style.bold = true;
@@ -182,7 +213,8 @@ void DrawBoards(SkinOutput& out)
         out,
         {
             // Boards and dialogs.
-            {Pack::Frame, u8"bit_systemboard", 290, 190, 1, Panel(u8"系统提示")},
+            // Dark: the notices on it are written in white.
+            {Pack::Frame, u8"bit_systemboard", 290, 190, 1, NoticeBoard(u8"系统提示")},
             {Pack::Frame, u8"MatchResultDlg", 280, 240, 1, DarkBoard(11, 11, 56, 56)},
             {Pack::Frame, u8"bit_playerdetail", 290, 320, 1, DarkBoard(6, 6, 143, 278)},
             {Pack::Frame, u8"系统信息框模板", 120, 90, 2,
@@ -203,7 +235,7 @@ void DrawBoards(SkinOutput& out)
                  FillVertical(cr, 0, h, Hex(0xFFF4D0), Hex(0xF2D88A));
                  LabelText(cr, w, h, Str(u8"保险箱：银子存得安心，取得放心"), Hex(0x7A4A10), 18);
              }},
-            {Pack::Frame, u8"保险箱框线", 340, 2, 1, Bar(0xB9B08F, 0xE8E0C0)},
+            {Pack::Frame, u8"保险箱框线", 356, 44, 1, SafeBoxFrame},
             {Pack::Frame, u8"Rep_bitBoard", 620, 44, 1, [](cairo_t* cr, int w, int h, int) { DarkPlate(cr, w, h); }},
             {Pack::Frame, u8"Rep_Rrogressbar", 400, 12, 2,
              [](cairo_t* cr, int w, int h, int f) {
@@ -214,7 +246,8 @@ void DrawBoards(SkinOutput& out)
                      FillVertical(cr, 0, h, Hex(0xFFE58A), Hex(0xD9921A));
              }},
             // Card table boxes and icons.
-            {Pack::Common, u8"PlayerBoardSmall", 190, 60, 4,
+            // 44 high: the hands stand 44 pixels in from the table's edges, clear of the plates.
+            {Pack::Common, u8"PlayerBoardSmall", 190, 44, 4,
              [](cairo_t* cr, int w, int h, int f) { NamePlate(cr, w, h, f); }},
             {Pack::Common, u8"比赛信息框", 220, 110, 1, [](cairo_t* cr, int w, int h, int) { DarkPlate(cr, w, h); }},
             {Pack::Common, u8"结算框_优化1", 520, 330, 1, ResultBox(u8"本局结算")},

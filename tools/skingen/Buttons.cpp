@@ -55,7 +55,8 @@ const ButtonSpec kButtons[] = {
     {Pack::Chat, u8"lx投诉按钮", 24, 22, u8"", Tone::Green, Icon::Complain},
     {Pack::Chat, u8"lx保险箱按钮", 24, 22, u8"", Tone::Gold, Icon::Safe},
     {Pack::Chat, u8"btnAdvertTab", 70, 26, u8"广告", Tone::Green, Icon::None},
-    {Pack::Chat, u8"btnDepositTab", 70, 26, u8"保险箱", Tone::Green, Icon::None},
+    // The silver room's score tab: its history counts silver ("总银子").
+    {Pack::Chat, u8"btnDepositTab", 70, 26, u8"银子", Tone::Green, Icon::None},
     {Pack::Chat, u8"btnScoreTab", 70, 26, u8"积分", Tone::Green, Icon::None},
     {Pack::SmallFaces, u8"pqf向前翻页", 32, 32, u8"", Tone::Blue, Icon::Left},
     {Pack::SmallFaces, u8"pqf向后翻页", 32, 32, u8"", Tone::Blue, Icon::Right},

@@ -108,7 +108,7 @@ const LabelSpec kLabels[] = {
     {Pack::Common, u8"三科", u8"三科", 70, 34, 0xFFF4D0, 1},
     {Pack::Common, u8"二落", u8"二落", 70, 34, 0xB8D8FF, 1},
     {Pack::Common, u8"大落", u8"大落", 70, 34, 0x9AA8B8, 1},
-    {Pack::Frame, u8"bit_SureQuit", u8"游戏还没有结束，确定要退出吗？", 244, 40, 0x2A1A08, 1},
+    {Pack::Frame, u8"bit_SureQuit", u8"游戏还没有结束，确定要退出吗？", 244, 40, 0xFFF2C8, 1},
     {Pack::Frame, u8"bit_Washout", u8"很遗憾，您已被淘汰", 280, 40, 0xFFFFFF, 1},
     {Pack::Frame, u8"bit_MatchEnd", u8"本场比赛已经结束", 280, 40, 0xFFFFFF, 1},
     {Pack::Frame, u8"bit_MatchLate", u8"比赛已开始，您来晚了", 280, 40, 0xFFFFFF, 1},

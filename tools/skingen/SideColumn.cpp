@@ -8,6 +8,23 @@
 
 namespace {
 
+void ChatGround(cairo_t* cr, int w, int h, bool bTop)
+{
+    cairo_rectangle(cr, 0, 0, w, h);
+    SetColor(cr, Hex(0xF8FAF4));
+    cairo_fill(cr);
+    cairo_move_to(cr, 0.5, h);
+    cairo_line_to(cr, 0.5, bTop ? 0.5 : 0);
+    if (bTop)
+        cairo_line_to(cr, w - 0.5, 0.5);
+    else
+        cairo_move_to(cr, w - 0.5, 0);
+    cairo_line_to(cr, w - 0.5, h);
+    SetColor(cr, Hex(0x8FB09A));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
 void Badge(cairo_t* cr, int w, int h, int frame)
 {
     static const uint32_t kColors[] = {0x9C6B3C, 0xB0B7BE, 0xE0B23A, 0x5FB7E0, 0xB070E0};
@@ -130,24 +147,12 @@ void DrawSideColumn(SkinOutput& out)
                  cairo_stroke(cr);
              }},
             {Pack::Chat, u8"SystemOperateBar", 250, 36, 1, Bar(0x3A8A5C, 0x1E5C3A)},
+            // The chat's ground: a top with its upper rim, then a tile repeated below it with the
+            // side rims only, so that no rule runs through the text where two pieces meet.
             {Pack::Chat, u8"SystemChatBox1", 250, 160, 1,
-             [](cairo_t* cr, int w, int h, int) {
-                 cairo_rectangle(cr, 0, 0, w, h);
-                 SetColor(cr, Hex(0xFBFCF8));
-                 cairo_fill(cr);
-                 cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
-                 SetColor(cr, Hex(0x8FB09A));
-                 cairo_stroke(cr);
-             }},
+             [](cairo_t* cr, int w, int h, int) { ChatGround(cr, w, h, true); }},
             {Pack::Chat, u8"SystemChatBox2", 250, 160, 1,
-             [](cairo_t* cr, int w, int h, int) {
-                 cairo_rectangle(cr, 0, 0, w, h);
-                 SetColor(cr, Hex(0xF4F8EF));
-                 cairo_fill(cr);
-                 cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
-                 SetColor(cr, Hex(0x8FB09A));
-                 cairo_stroke(cr);
-             }},
+             [](cairo_t* cr, int w, int h, int) { ChatGround(cr, w, h, false); }},
             {Pack::Chat, u8"SystemInputBar", 250, 62, 1, Bar(0xD8E6D2, 0xB4CCB0)},
             {Pack::Chat, u8"InputBoxBkg", 60, 24, 1,
              [](cairo_t* cr, int w, int h, int) {

@@ -126,7 +126,9 @@ void DrawTablePictures(SkinOutput& out)
                   }},
                  // Table.
                  {Pack::Frame, u8"TablePatten", 64, 64, 1, [](cairo_t* cr, int w, int h, int) { Baize(cr, w, h); }},
-                 {Pack::Common, u8"bit_BkgPattern", 64, 64, 1, [](cairo_t* cr, int w, int h, int) { Baize(cr, w, h); }},
+                 // The view's pattern lies in the table's middle over the frame's halo: it stays
+                 // clear, or it shows as a dark square there.
+                 {Pack::Common, u8"bit_BkgPattern", 64, 64, 1, [](cairo_t*, int, int, int) {}},
                  {Pack::Frame, u8"TableHalo", 400, 400, 1, [](cairo_t* cr, int w, int h, int) { Halo(cr, w, h); }},
                  {Pack::Frame, u8"TableCornerLT", 48, 48, 1,
                   [](cairo_t* cr, int w, int h, int) { Corner(cr, w, h, false, false); }},

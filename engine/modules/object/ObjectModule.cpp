@@ -302,6 +302,15 @@ DWORD ObjectModule::DeliverActionEnd(const ObjectEvent& event)
     return target->OnActionEnd(copy);
 }
 
+std::vector<GameObject*> ObjectModule::GetObjects() const
+{
+    std::vector<GameObject*> objects;
+    objects.reserve(m_objects.size());
+    for (const auto& [id, record] : m_objects)
+        objects.push_back(record->pObject);
+    return objects;
+}
+
 const InputState* ObjectModule::FindInputState(EngineParam word)
 {
     if (word == 0 || !GetCore())

@@ -105,6 +105,8 @@ public:
 
     RECT* GetViewRect(RECT* out) const;
     size_t GetObjectCount() const { return m_objects.size(); }
+    // Every registered object in id order: what a check of the whole scene walks.
+    std::vector<GameObject*> GetObjects() const;
     // Timed actions whose stopped flag is clear.
     DWORD CountActiveTimers() const;
     FontRenderer* GetFontRenderer() { return &m_fontRenderer; }

@@ -72,15 +72,18 @@ TEST_F(GameSetBoardTest, FiveBoxesFromTheOptionsInTheirRows)
         EXPECT_EQ(b.board->GetBox(-1), nullptr);
         GameObject* pPanel = b.board->GetTarget();
         EXPECT_EQ(pPanel->GetDepth(), 80000.0);
+        // The rows are offsets from the panel's top-left corner, so every box lies on it.
         for (int i = 0; i < GAMESET_BOXES; ++i) {
             CheckBox* pBox = b.board->GetBox(i);
-            EXPECT_EQ(pBox->GetY(), pPanel->GetY() + 45 + 25 * i) << i;
-            EXPECT_EQ(pBox->GetX(), pPanel->GetX() + 40) << i;
+            EXPECT_EQ(pBox->GetY(), pPanel->GetTop() + 45 + 25 * i) << i;
+            EXPECT_EQ(pBox->GetX(), pPanel->GetLeft() + 40) << i;
+            EXPECT_GE(pBox->GetLeft(), pPanel->GetLeft()) << i;
+            EXPECT_LE(pBox->GetBottom(), pPanel->GetBottom()) << i;
         }
         // The layout's move takes every box along.
         b.board->MoveTo(pPanel->GetX() + 100, pPanel->GetY() + 120);
-        EXPECT_EQ(b.board->GetBox(4)->GetX(), pPanel->GetX() + 40);
-        EXPECT_EQ(b.board->GetBox(4)->GetY(), pPanel->GetY() + 45 + 100);
+        EXPECT_EQ(b.board->GetBox(4)->GetX(), pPanel->GetLeft() + 40);
+        EXPECT_EQ(b.board->GetBox(4)->GetY(), pPanel->GetTop() + 45 + 100);
         EXPECT_FALSE(b.board->IsShown());
     });
 }

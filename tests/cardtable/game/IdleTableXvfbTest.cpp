@@ -106,8 +106,8 @@ TEST_F(IdleTableXvfbTest, FiveBoardsAndAHandOnARealXScreen)
             const Rgb fill = FromColorRef(pPlate->GetPixelColor(w / 2, 8));
             const bool bTurned = nSeat == 1 || nSeat == 4;
             for (int side : {-1, 1}) {
-                const double dx = bTurned ? 22.0 * side : 0.0;
-                const double dy = bTurned ? 0.0 : 22.0 * side;
+                const double dx = bTurned ? 14.0 * side : 0.0;
+                const double dy = bTurned ? 0.0 : 14.0 * side;
                 probes.push_back({"plate of seat " + std::to_string(nSeat),
                                   screenPoint(pBoard->GetX() + dx, pBoard->GetY() + dy), fill, 40});
             }

@@ -64,14 +64,15 @@ TEST_F(PlayerBoardTest, BoardsAndFiguresStandByTheirSeats)
         int seat;
         double x, y, angle, fx, fy;
     } kSeats[] = {
-        {0, L + 500, T + 670, 0, L + 500, T + 505},    {1, L + 29, T + 355, 270, L + 126.5, T + 355},
-        {2, L + 334, T + 31, 0, L + 334, T + 196},     {3, L + 666, T + 31, 0, L + 666, T + 196},
-        {4, L + 970, T + 355, 90, L + 872.5, T + 355},
+        {0, L + 500, T + 678, 0, L + 500, T + 521},    {1, L + 21, T + 355, 270, L + 110.5, T + 355},
+        {2, L + 334, T + 23, 0, L + 334, T + 180},     {3, L + 666, T + 23, 0, L + 666, T + 180},
+        {4, L + 978, T + 355, 90, L + 888.5, T + 355},
     };
     WithTable([&](TableApp& app, CVkBrGameView& view) {
         app.nChair = 0;
         SetUpTable(view);
-        EXPECT_EQ(view.GetImageRef("PlayerBoardSmall", 0).height, 60);
+        // The plates are 44 high: the hands stand that far in from the table's edges.
+        EXPECT_EQ(view.GetImageRef("PlayerBoardSmall", 0).height, 44);
         for (const auto& s : kSeats) {
             CVkBrPlayerBoard* pBoard = view.GetVkBrBoard(s.seat);
             ASSERT_NE(pBoard, nullptr) << s.seat;
@@ -88,7 +89,7 @@ TEST_F(PlayerBoardTest, BoardsAndFiguresStandByTheirSeats)
         pBoard->PlaceBoard();
         EXPECT_EQ(At(pBoard), At(L, T));
         EXPECT_EQ(pBoard->GetAngle(), 0);
-        EXPECT_EQ(At(pBoard->GetFigure()), At(L + 334, T + 196));
+        EXPECT_EQ(At(pBoard->GetFigure()), At(L + 334, T + 180));
         EXPECT_EQ(view.GetVkBrBoard(5), nullptr);
         EXPECT_EQ(view.GetVkBrBoard(-1), nullptr);
     });
@@ -101,7 +102,7 @@ TEST_F(PlayerBoardTest, TipBesideEverySeatWithAndWithoutTheFigure)
         double x, y;   // figure hidden
         double fx, fy; // figure shown
     } kTips[] = {
-        {0, L + 500, T + 490, L + 627, T + 505}, {1, L + 210, T + 350, L + 207, T + 350},
+        {0, L + 500, T + 490, L + 627, T + 521}, {1, L + 210, T + 350, L + 207, T + 350},
         {2, L + 334, T + 210, L + 207, T + 130}, {3, L + 666, T + 210, L + 793, T + 130},
         {4, L + 790, T + 350, L + 793, T + 350},
     };
@@ -332,9 +333,9 @@ TEST_F(PlayerBoardTest, BoardsFollowTheWindowSize)
         RECT rect;
         POINT seats[5];
     } kSizes[] = {
-        {{10, 20, 810, 620}, {{410, 590}, {39, 325}, {277, 51}, {543, 51}, {780, 325}}},
-        {{5, 25, 1029, 725}, {{517, 695}, {34, 380}, {347, 56}, {687, 56}, {999, 380}}},
-        {{3, 25, 1503, 825}, {{753, 795}, {32, 430}, {503, 56}, {1003, 56}, {1473, 430}}},
+        {{10, 20, 810, 620}, {{410, 598}, {31, 325}, {277, 43}, {543, 43}, {788, 325}}},
+        {{5, 25, 1029, 725}, {{517, 703}, {26, 380}, {347, 48}, {687, 48}, {1007, 380}}},
+        {{3, 25, 1503, 825}, {{753, 803}, {24, 430}, {503, 48}, {1003, 48}, {1481, 430}}},
     };
     WithTable([&](TableApp& app, CVkBrGameView& view) {
         app.nChair = 4;

@@ -235,11 +235,13 @@ TEST_F(VkBrGameViewTest, LayoutOfAnIdleTableAndItsOffset)
             view.SetRect(RECT{0, nTop, 800, nTop + 600});
             const int c = view.GetIntProperty(50019);
             const int b = view.GetIntProperty(50016);
-            EXPECT_EQ(b, 60);
+            EXPECT_EQ(b, 44);
             const auto Y = [&](int y) { return std::to_string(y + nTop); };
             EXPECT_EQ(At(view.GetBkgPattern()), "400," + Y(300));
             EXPECT_EQ(At(view.GetSettingsBoard()), "400," + Y(300));
-            EXPECT_EQ(At(view.GetStartButton()), "400," + Y(450));
+            // Where the round's end puts them, so a resize moves neither: the button's place
+            // leaves the top out, the slogan's takes it in.
+            EXPECT_EQ(At(view.GetStartButton()), "400,450");
             EXPECT_EQ(At(view.GetSlogan()), "400," + Y(450 + int(view.GetSlogan()->GetHeight()) / 2));
             const struct {
                 Button* pButton;
@@ -276,10 +278,10 @@ TEST_F(VkBrGameViewTest, FigureLargeHandAndTurnMoveTheirParts)
         // The own figure shown: start button and slogan beside it.
         view.GetVkBrBoard(0)->GetFigure()->Show();
         view.Layout();
-        EXPECT_EQ(At(view.GetStartButton()), "527,405");
-        EXPECT_EQ(At(view.GetSlogan()), "535," + std::to_string(450 + int(view.GetSlogan()->GetHeight()) / 2));
+        EXPECT_EQ(At(view.GetStartButton()), "527,421");
+        EXPECT_EQ(At(view.GetSlogan()), "535," + std::to_string(421 + int(view.GetSlogan()->GetHeight()) / 2));
         view.PlaceStartButton();
-        EXPECT_EQ(At(view.GetStartButton()), "525,405");
+        EXPECT_EQ(At(view.GetStartButton()), "525,421");
         view.GetVkBrBoard(0)->HideCharacter();
 
         // 38 own cards lift the give-way notice and the choice buttons by a third of a card.

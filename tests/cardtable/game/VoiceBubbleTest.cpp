@@ -144,11 +144,11 @@ TEST_F(VoiceBubbleTest, TheChatTextIsReadOnlyInsideTheBody)
 
 TEST_F(VoiceBubbleTest, BubblesStandByTheirSeats)
 {
-    // L, T, W, H = 0, 0, 1000, 700; bh 60; half the bubble 93.5 x 70.
+    // L, T, W, H = 0, 0, 1000, 700; bh 44; half the bubble 93.5 x 70.
     const struct {
         int nSeat;
         double x, y;
-    } kPlaces[] = {{0, 250, 420}, {1, 283, 255}, {2, 134, 158}, {3, 866, 158}, {4, 716, 260}};
+    } kPlaces[] = {{0, 250, 436}, {1, 267, 255}, {2, 134, 142}, {3, 866, 142}, {4, 732, 260}};
     WithTable([&](NoticeApp&, CVkBrGameView& view) {
         for (const auto& p : kPlaces) {
             CVkBrPlayerBoard* pBoard = view.GetVkBrBoard(p.nSeat);

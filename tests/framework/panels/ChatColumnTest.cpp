@@ -92,8 +92,9 @@ TEST_F(ChatColumnTest, ReceivedLinesShowTheSenderAndOnlyHarmlessMarkup)
                  return r;
              }(),
              " <丙>说: 你\n"},
-            {"another's table chat", EVENT_SIDE_TABLE_MESSAGE, TableMessage(ODD_NAME_USER, 8, "出牌"), " <丙>说: 出牌"},
-            {"own table chat", EVENT_SIDE_TABLE_MESSAGE, TableMessage(OWN_USER, 8, "好"), " 我说: 好"},
+            {"another's table chat", EVENT_SIDE_TABLE_MESSAGE, TableMessage(ODD_NAME_USER, 8, "出牌"),
+             " <丙>说: 出牌\n"},
+            {"own table chat", EVENT_SIDE_TABLE_MESSAGE, TableMessage(OWN_USER, 8, "好"), " 我说: 好\n"},
             {"a table notice as it is", EVENT_SIDE_TABLE_MESSAGE, TableMessage(0, 2, "<c=255>开局"), "开局"},
             {"an unknown sender's table chat", EVENT_SIDE_TABLE_MESSAGE, TableMessage(4444, 8, "好"), ""},
             {"other kinds", EVENT_SIDE_TABLE_MESSAGE, TableMessage(ODD_NAME_USER, 3, "好"), ""},

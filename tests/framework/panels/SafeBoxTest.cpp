@@ -333,6 +333,10 @@ TEST_F(SafeBoxTest, RecentAmountsLiveInTheDepositSection)
             }
             EXPECT_EQ(c.list, save->GetRecentAmounts());
             EXPECT_LE(save->GetAmountBox()->GetEntries().size(), 6u);
+            // The next open starts with an empty field: typing never adds to the last amount.
+            if (!c.saved.empty()) {
+                EXPECT_EQ("", save->GetAmountBox()->GetText());
+            }
             char text[1024] = {};
             GetPrivateProfileStringA("DEPOSIT", "Save", "", text, sizeof text, GbkPath(GameIniFile()).c_str());
             EXPECT_EQ(std::string(c.file), text);

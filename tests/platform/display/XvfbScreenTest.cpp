@@ -143,3 +143,66 @@ TEST(DisplayXvfb, LargeIconsAndRefusedRequestsDoNotEndTheProgram)
 }
 
 } // namespace
+
+namespace {
+
+// Where the X keyboard focus is: the "x,y" of the focused window, or empty for none.
+std::string FocusedWindowPlace()
+{
+    FILE* pipe = popen("xdotool getwindowfocus getwindowgeometry 2>/dev/null", "r");
+    if (!pipe)
+        return {};
+    std::string text;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe))
+        text += buffer;
+    pclose(pipe);
+    const size_t at = text.find("Position: ");
+    return at == std::string::npos ? std::string() : text.substr(at + 10, text.find(' ', at + 10) - at - 10);
+}
+
+// The focus comes and goes in the X server's own time: asks until it is at `place`.
+bool FocusComesTo(const std::string& place)
+{
+    for (int i = 0; i < 50; ++i) {
+        SyncDisplay();
+        if (FocusedWindowPlace() == place)
+            return true;
+        usleep(100 * 1000);
+    }
+    return false;
+}
+
+// Without a window manager nobody else hands the focus back: hiding or destroying the active
+// window must activate the one that was active before it, or the keyboard is dead.
+TEST(DisplayXvfb, TheFocusReturnsWhenTheActiveWindowGoes)
+{
+    XTestScreen screen({.screenshots = false, .pointer = true});
+    if (!screen.Missing().empty())
+        GTEST_SKIP() << screen.Missing();
+    ASSERT_TRUE(screen.Start(320, 240)) << "Xvfb did not start";
+    X11LeaksIgnored ignoreX11Leaks;
+    const int result = RunWithDisplay([&] {
+        HWND main = CreateTestWindow(10, 10, 200, 150);
+        ASSERT_NE(nullptr, main);
+        SetFocus(main);
+        ASSERT_TRUE(FocusComesTo("10,10")) << FocusedWindowPlace();
+        for (const bool destroy : {false, true}) {
+            HWND popup = CreateTestWindow(60, 50, 80, 40);
+            ASSERT_NE(nullptr, popup);
+            SetFocus(popup);
+            ASSERT_TRUE(FocusComesTo("60,50")) << FocusedWindowPlace();
+            if (destroy)
+                DestroyWindow(popup);
+            else
+                ShowWindow(popup, SW_HIDE);
+            EXPECT_TRUE(FocusComesTo("10,10")) << (destroy ? "destroyed: " : "hidden: ") << FocusedWindowPlace();
+            if (!destroy)
+                DestroyWindow(popup);
+        }
+        DestroyWindow(main);
+    });
+    EXPECT_EQ(0, result) << "the display could not start on " << screen.Display();
+}
+
+} // namespace

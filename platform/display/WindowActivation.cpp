@@ -1,0 +1,50 @@
+#include "platform/display/WindowActivation.h"
+
+#include "platform/display/WindowTable.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Most recently active last; display thread only.
+std::vector<HWND>& ActivationOrder()
+{
+    static std::vector<HWND> order;
+    return order;
+}
+
+} // namespace
+
+void NoteWindowActivated(HWND hwnd)
+{
+    std::vector<HWND>& order = ActivationOrder();
+    std::erase(order, hwnd);
+    order.push_back(hwnd);
+}
+
+void ActivateNextWindow(HWND hwnd)
+{
+    std::vector<HWND>& order = ActivationOrder();
+    const bool wasActive = !order.empty() && order.back() == hwnd;
+    std::erase(order, hwnd);
+    if (!wasActive)
+        return;
+    while (!order.empty()) {
+        SDL_Window* window = nullptr;
+        {
+            std::lock_guard lock(WindowTable::Instance().Mutex());
+            HostedWindow* record = WindowTable::Instance().Find(order.back());
+            if (record && record->visible && !record->iconic)
+                window = record->window;
+        }
+        if (window) {
+            SDL_RaiseWindow(window);
+            SDL_SetWindowInputFocus(window);
+            return;
+        }
+        order.pop_back();
+    }
+}

@@ -1,0 +1,451 @@
+// The gallery: every box, board, dialog, menu and picker of the client opened one after the
+// other on a real X screen at two sizes, filled with the longest texts and the biggest
+// numbers, each written as a PNG into <build>/gallery/ for a person to look at, and each
+// checked on the object tree and on the screen: its shown parts lie inside it (but for the
+// overhangs named here), no two of its texts draw over each other, it hides what lies under
+// it, and after it closes the keyboard focus is back in the game window.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cardtable/game/GameSetBoard.h"
+#include "engine/modules/object/ObjectModule.h"
+#include "engine/objects/Button.h"
+#include "engine/objects/CanvasObject.h"
+#include "engine/objects/ObjectFlags.h"
+#include "framework/app/FieldText.h"
+#include "framework/panels/DepositDlg.h"
+#include "framework/panels/DropCombo.h"
+#include "framework/panels/InputBar.h"
+#include "framework/panels/NumKeyPadDlg.h"
+#include "framework/panels/RequestBoxes.h"
+#include "framework/panels/SafeBoxDlg.h"
+#include "framework/panels/SkinPopupMenu.h"
+#include "framework/panels/SystemLayer.h"
+#include "framework/protocol/ReplyBodies.h"
+#include "framework/protocol/RequestIds.h"
+#include "framework/protocol/RoomRecords.h"
+#include "framework/replay/ReplayPanel.h"
+#include "framework/scene/GameFrame.h"
+#include "platform/display/DisplayWindows.h"
+#include "platform/display/Input.h"
+#include "tests/cardtable/game/TableFlowKit.h"
+#include "tests/support/PngFile.h"
+#include "tests/support/XTestScreen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using flowtest::FlowApp;
+
+// The longest texts the records hold: a 31-byte name (32 with its end), a two-line message.
+const std::string kLongName = "国国国国国国国国国国国国国国国W";
+const std::string kTwoLines = "确定要从【五人牌】划出【2147483647两】银子到保险箱?这是第二行的文字，看看它是否折行。";
+
+// Pictures whose parts stand out of their box on purpose.
+const std::set<std::string> kOverhangs = {};
+
+std::string FocusedWindowPlace()
+{
+    FILE* pipe = popen("xdotool getwindowfocus getwindowgeometry 2>/dev/null", "r");
+    if (!pipe)
+        return {};
+    std::string text;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe))
+        text += buffer;
+    pclose(pipe);
+    const size_t at = text.find("Position: ");
+    return at == std::string::npos ? std::string() : text.substr(at + 10, text.find(' ', at + 10) - at - 10);
+}
+
+RECT RectOf(GameObject* p)
+{
+    return RECT{LONG(p->GetLeft()), LONG(p->GetTop()), LONG(p->GetRight()), LONG(p->GetBottom())};
+}
+
+bool Inside(const RECT& inner, const RECT& outer, int slack)
+{
+    return inner.left >= outer.left - slack && inner.top >= outer.top - slack && inner.right <= outer.right + slack &&
+           inner.bottom <= outer.bottom + slack;
+}
+
+// Every registered object below the box through its owners.
+std::vector<GameObject*> PartsOf(GameObject* pBox)
+{
+    std::vector<GameObject*> parts;
+    for (GameObject* p : pBox->GetModule()->GetObjects()) {
+        for (GameObject* o = p->GetOwner(); o; o = o->GetOwner())
+            if (o == pBox || (dynamic_cast<Control*>(pBox) && o == static_cast<Control*>(pBox)->GetTarget())) {
+                parts.push_back(p);
+                break;
+            }
+    }
+    return parts;
+}
+
+bool Ink(CanvasObject* c, int x, int y)
+{
+    return c->GetPixelAlpha(x, y) > 0 &&
+           (c->GetKeyColor() == NO_COLOR_KEY || c->GetPixelColor(x, y) != c->GetKeyColor());
+}
+
+// A pixel where two canvases of the box both draw something, as "x,y", or empty.
+std::string InkOverlap(CanvasObject* a, CanvasObject* b)
+{
+    const RECT ra = RectOf(a), rb = RectOf(b);
+    const LONG l = std::max(ra.left, rb.left), t = std::max(ra.top, rb.top);
+    const LONG r = std::min(ra.right, rb.right), btm = std::min(ra.bottom, rb.bottom);
+    for (LONG y = t; y < btm; ++y)
+        for (LONG x = l; x < r; ++x)
+            if (Ink(a, x - ra.left, y - ra.top) && Ink(b, x - rb.left, y - rb.top))
+                return std::to_string(x) + "," + std::to_string(y);
+    return {};
+}
+
+// The shown objects without an owner: what is on screen before a call or a click.
+std::set<DWORD> ShownNow(UIObject* pScene)
+{
+    std::set<DWORD> shown;
+    for (GameObject* p : pScene->GetModule()->GetObjects())
+        if (p->IsShown() && !p->GetOwner())
+            shown.insert(p->GetId());
+    return shown;
+}
+
+// The biggest of them that was not shown before: what the call or the click opened.
+GameObject* Opened(UIObject* pScene, const std::set<DWORD>& before)
+{
+    GameObject* pFound = nullptr;
+    for (GameObject* p : pScene->GetModule()->GetObjects())
+        if (p->IsShown() && !p->GetOwner() && !before.count(p->GetId()) &&
+            (!pFound || p->GetWidth() * p->GetHeight() > pFound->GetWidth() * pFound->GetHeight()))
+            pFound = p;
+    return pFound;
+}
+
+class Gallery {
+public:
+    Gallery(XTestScreen& screen, FlowApp& app, int width, int height)
+        : m_screen(screen), m_app(app),
+          m_size(std::to_string(width) + "x" + std::to_string(height)), m_screenRect{0, 0, width, height}
+    {
+        m_dir = fs::path(QRW_BIN_DIR).parent_path() / "gallery";
+        fs::create_directories(m_dir);
+    }
+
+    // Draws, checks and writes one box; `what` names its picture. The box is closed by
+    // `close` (hide, or its own answer) before the focus check.
+    void Show(const std::string& what, GameObject* pBox, const std::function<void()>& close)
+    {
+        SCOPED_TRACE(what + " at " + m_size);
+        ASSERT_NE(pBox, nullptr);
+        Pump();
+        ASSERT_TRUE(pBox->IsShown());
+        const RECT box = RectOf(pBox);
+        EXPECT_TRUE(Inside(box, m_screenRect, 0)) << "the box stands off the screen at " << box.left << "," << box.top;
+        Write(what, box);
+        CheckParts(what, pBox, box);
+        CheckOpaque(pBox, box);
+        close();
+        Pump();
+        EXPECT_EQ(FocusedWindowPlace(), m_mainPlace) << "the keyboard focus left the game window";
+    }
+
+    // The whole screen as it stands.
+    void Picture(const std::string& what)
+    {
+        Pump();
+        Write(what, RECT{0, 0, 100000, 100000});
+    }
+
+    void NoteMainPlace() { m_mainPlace = FocusedWindowPlace(); }
+
+    // A real click on the middle of the object, then what it opened.
+    GameObject* Click(UIObject* pScene, GameObject* pTarget)
+    {
+        const std::set<DWORD> before = ShownNow(pScene);
+        EXPECT_TRUE(m_screen.Xdotool("mousemove " + std::to_string(int(pTarget->GetX())) + " " +
+                                     std::to_string(int(pTarget->GetY())) + " click 1"));
+        GameObject* pOpened = nullptr;
+        for (int i = 0; i < 50 && !pOpened; ++i) {
+            Pump();
+            pOpened = Opened(pScene, before);
+        }
+        // The pointer leaves, so no tool tip stays over the next picture.
+        m_screen.Xdotool("mousemove 0 0");
+        Pump();
+        return pOpened;
+    }
+
+private:
+    static void Pump() { flowtest::Advance(60); }
+
+    void CheckParts(const std::string& what, GameObject* pBox, const RECT& box)
+    {
+        std::vector<CanvasObject*> texts;
+        for (GameObject* p : PartsOf(pBox)) {
+            if (!p->IsShown() || p->GetWidth() <= 0 || p->GetHeight() <= 0)
+                continue;
+            if (!kOverhangs.count(what)) {
+                EXPECT_TRUE(Inside(RectOf(p), box, 1))
+                    << "a part at " << p->GetLeft() << "," << p->GetTop() << " " << p->GetWidth() << "x"
+                    << p->GetHeight() << " stands out of the box at " << box.left << "," << box.top << " "
+                    << box.right - box.left << "x" << box.bottom - box.top;
+            }
+            auto* c = dynamic_cast<CanvasObject*>(p);
+            // The frame canvas is the box's ground, not one of its texts.
+            if (c && !(dynamic_cast<Control*>(pBox) && c == static_cast<Control*>(pBox)->GetTarget()))
+                texts.push_back(c);
+        }
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_EQ(InkOverlap(texts[i], texts[j]), "") << "two texts of the box draw over each other";
+    }
+
+    // Drawn over two different grounds, the box's middle looks the same: nothing shows through.
+    void CheckOpaque(GameObject* pBox, const RECT& box)
+    {
+        RECT inner{box.left + 8, box.top + 30, box.right - 8, box.bottom - 8};
+        if (inner.right <= inner.left || inner.bottom <= inner.top)
+            return;
+        CanvasObject* pGround =
+            pBox->GetModule()->CreateCanvas(box.right - box.left, box.bottom - box.top, NO_COLOR_KEY, nullptr);
+        ASSERT_NE(pGround, nullptr);
+        pGround->MoveTo(pBox->GetX(), pBox->GetY());
+        // On the box's own layer, just below it.
+        if (pBox->GetLayer() == LAYER_TOP)
+            pGround->BringToTop();
+        else
+            pGround->SetLayer(pBox->GetLayer());
+        pGround->SetDepth(pBox->GetDepth() - 0.5);
+        std::vector<std::optional<XScreenshot>> shots;
+        for (COLORREF ground : {COLORREF(0x0000FF), COLORREF(0xFF0000)}) {
+            pGround->SetColor(ground, 1.0);
+            pGround->DrawRect(0, 0, int(pGround->GetWidth()) - 1, int(pGround->GetHeight()) - 1, TRUE, 1);
+            pGround->Show();
+            pGround->Refresh();
+            Pump();
+            shots.push_back(m_screen.Shot());
+        }
+        pGround->Hide();
+        pGround->Refresh();
+        ASSERT_TRUE(shots[0] && shots[1]);
+        int nDiffer = 0;
+        for (LONG y = inner.top; y < inner.bottom; y += 2)
+            for (LONG x = inner.left; x < inner.right; x += 2)
+                nDiffer += shots[0]->Rgb(x, y) != shots[1]->Rgb(x, y);
+        EXPECT_EQ(nDiffer, 0) << "the ground shows through the box";
+    }
+
+    void Write(const std::string& what, const RECT& r)
+    {
+        Pump();
+        const std::optional<XScreenshot> shot = m_screen.Shot();
+        ASSERT_TRUE(shot);
+        const std::string file = m_size + "-" + what + ".png";
+        EXPECT_TRUE(WritePng(*shot, (m_dir / file).string(), r.left - 30, r.top - 30, r.right + 30, r.bottom + 30));
+    }
+
+    XTestScreen& m_screen;
+    FlowApp& m_app;
+    std::string m_size;
+    RECT m_screenRect;
+    fs::path m_dir;
+    std::string m_mainPlace;
+};
+
+// The safe box opens with the biggest balance; every other request succeeds with no reply.
+class GalleryConnection : public flowtest::CapturingConnection {
+public:
+    BOOL ProcessRequest(std::string& strError, DWORD dwRequestId, DWORD* pnLength, void* pBody, DWORD* pdwReplyCode,
+                        BYTE** ppReply, int nWait) override
+    {
+        CapturingConnection::ProcessRequest(strError, dwRequestId, pnLength, pBody, pdwReplyCode, ppReply, nWait);
+        if (dwRequestId == REQ_QUERY_SAFEBOX && pnLength && ppReply) {
+            SafeBoxRecord record{};
+            record.nBalance = 2147483647;
+            *ppReply = new BYTE[sizeof record];
+            std::memcpy(*ppReply, &record, sizeof record);
+            *pnLength = sizeof record;
+        }
+        return TRUE;
+    }
+};
+
+class GalleryApp : public FlowApp {
+public:
+    GalleryApp() { gallery.SetHost(this); }
+    CGameConnection* GetConnection() override { return &gallery; }
+    // A silver room whose silver moves: every box of the safe box is there.
+    BOOL CanTransferSilver() override { return TRUE; }
+    GalleryConnection gallery;
+};
+
+class GalleryXvfb : public tabletest::TableFixture, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+void Seat(FlowApp& app)
+{
+    for (int c = 0; c < 5; ++c) {
+        PlayerRecord* pPlayer = app.GetPlayer(c);
+        pPlayer->nUserID = 100 + c;
+        pPlayer->nChairNO = c;
+        pPlayer->nSilver = 2147483647;
+        SetFieldText(pPlayer->szUserName, kLongName);
+    }
+}
+
+TEST_P(GalleryXvfb, EveryBoxDrawnWholeOverTheTable)
+{
+    const auto [width, height] = GetParam();
+    XTestScreen screen({.screenshots = true, .pointer = true});
+    if (!screen.Missing().empty())
+        GTEST_SKIP() << screen.Missing();
+    ASSERT_TRUE(screen.Start(width, height)) << "Xvfb did not start";
+    X11LeaksIgnored leaksIgnored;
+    EXPECT_EQ(0, RunEngineUi([&] {
+                  qrwtest::ScopedProgramFolder program(QRW_BIN_DIR);
+                  GalleryApp app;
+                  app.SetRoomOptions(ROOM_OPTION_SILVER);
+                  app.SetReplayMode(TRUE);
+                  ASSERT_TRUE(app.CreateMainFrame());
+                  app.SetReplayMode(FALSE);
+                  app.SetTableChairs(5);
+                  Seat(app);
+                  auto* view = dynamic_cast<CVkBrGameView*>(app.GetGameView());
+                  ASSERT_NE(view, nullptr);
+                  view->RefreshBoards();
+                  // The table plays live here: the replay board of the offline start goes.
+                  if (CReplayPanel* pReplay = view->GetRecorder()) {
+                      pReplay->Hide();
+                      pReplay->Refresh();
+                  }
+                  SetFocus(app.Hwnd());
+                  Gallery gallery(screen, app, width, height);
+                  flowtest::Advance(200);
+                  gallery.NoteMainPlace();
+                  gallery.Picture("table-idle");
+                  CGameFrame* pScene = app.GetFrameScene();
+                  ASSERT_NE(pScene, nullptr);
+                  auto newest = [&]() -> GameObject* {
+                      GameObject* pFound = nullptr;
+                      for (GameObject* p : pScene->GetModule()->GetObjects())
+                          if (dynamic_cast<CSystemInfoBox*>(p))
+                              pFound = p;
+                      return pFound;
+                  };
+                  auto answer = [&](GameObject* pBox) {
+                      return [pBox] { static_cast<CSystemInfoBox*>(pBox)->OnCancel(); };
+                  };
+
+                  // Message boxes: one and two answers with a count-down and a face, two lines.
+                  pScene->ShowMessageBox(kTwoLines.c_str(), nullptr, nullptr, 10, 0x35, "pqf打牌");
+                  GameObject* pBox = newest();
+                  gallery.Show("message-box-question", pBox, answer(pBox));
+                  pScene->ShowMessageBox("银子已经存入保险箱！", nullptr, nullptr, 10, 0x30, "pqf打牌");
+                  pBox = newest();
+                  gallery.Show("message-box-notice", pBox, answer(pBox));
+                  pScene->ShowLinkBox(kTwoLines.c_str(), "http://127.0.0.1:1/result.html", 0, 0, 0x31, "pqf疑问",
+                                      "查看成绩", "退出");
+                  pBox = newest();
+                  // Either answer of the link box would close the window: it goes unanswered.
+                  gallery.Show("link-box", pBox, [&, pBox] { pScene->DeleteObject(pBox, TRUE); });
+
+                  // Request boxes: the longest asker name and a long reason.
+                  auto* pWatch = new CWatchRequestBox;
+                  pScene->AddToScene(pWatch);
+                  pWatch->Show(kLongName.c_str(), "Character0Type0", nullptr, nullptr);
+                  pScene->PopupBoard(pWatch);
+                  flowtest::Advance(1500); // it slides in
+                  gallery.Show("watch-request", pWatch, answer(pWatch));
+                  auto* pLeave = new CLeaveRequestBox;
+                  pScene->AddToScene(pLeave);
+                  pLeave->Show(kLongName.c_str(), kTwoLines.c_str(), "Character0Type0", nullptr, nullptr, 30);
+                  pScene->PopupBoard(pLeave);
+                  flowtest::Advance(1500);
+                  gallery.Show("leave-request", pLeave, answer(pLeave));
+                  pScene->ShowForceQuitBoard();
+                  pBox = newest();
+                  gallery.Show("force-quit", pBox, answer(pBox));
+
+                  // The game's settings board.
+                  CGameSetBoard* pSettings = view->GetSettingsBoard();
+                  pSettings->Show();
+                  pSettings->Refresh();
+                  gallery.Show("settings-board", pSettings, [pSettings] {
+                      pSettings->Hide();
+                      pSettings->Refresh();
+                  });
+
+                  // The safe box and its transfer dialogs.
+                  auto* pInput = dynamic_cast<CInputBar*>(pScene->FindObjectByName("InputBar"));
+                  ASSERT_NE(pInput, nullptr);
+                  pInput->OpenSafeBox();
+                  CSafeBoxDlg* pSafe = pInput->GetSafeBoxDialog();
+                  ASSERT_NE(pSafe, nullptr);
+                  pSafe->SetBalance(2147483647);
+                  pSafe->DrawClient();
+                  gallery.Show("safe-box", pSafe, [] {});
+                  pSafe->OnEvent(ObjectEvent{0, EVENT_SAFE_BOX_SAVE, 0, 0});
+                  CDepositDlg* pSave = pSafe->GetSaveDialog();
+                  gallery.Show("safe-box-save", pSave, [pSave] { pSave->Close(); });
+                  pSafe->OnEvent(ObjectEvent{0, EVENT_SAFE_BOX_TAKE, 0, 0});
+                  CDepositDlg* pTake = pSafe->GetTakeDialog();
+                  gallery.Show("safe-box-take", pTake, [pTake] { pTake->Close(); });
+                  pInput->ShowPasswordPad(TRUE, 1234, 0);
+                  GameObject* pPad = pInput->GetKeyPad();
+                  gallery.Show("keypad", pPad, [pInput] { pInput->ShowPasswordPad(FALSE, 0, 0); });
+                  pSafe->Hide();
+                  pSafe->Refresh();
+
+                  // The quick-silver panel and the face picker of the input bar, the quick
+                  // phrases and the rules panel: opened by a real click.
+                  auto* pLayer = dynamic_cast<CSystemLayer*>(pScene->FindObjectByName("SubSystem"));
+                  ASSERT_NE(pLayer, nullptr);
+                  pLayer->OpenQuickSilver();
+                  CSkinPopupMenu* pSilver = pInput->GetQuickSilverPanel();
+                  gallery.Show("quick-silver", pSilver, [pInput] { pInput->ShowQuickSilverPanel(FALSE); });
+                  GameObject* pFaces = gallery.Click(pScene, pScene->FindObjectByName("系统栏表情按钮"));
+                  gallery.Show("face-picker", pFaces, [pLayer] { pLayer->ShowFacePicker(); });
+                  GameObject* pPhrases = gallery.Click(pScene, pInput->GetQuickChatButton());
+                  gallery.Show("quick-phrases", pPhrases, [pPhrases] {
+                      pPhrases->Hide();
+                      pPhrases->Refresh();
+                  });
+                  GameObject* pRules = gallery.Click(pScene, view->GetRulesButton());
+                  gallery.Show("rules-panel", pRules, [&, pRules] { gallery.Click(pScene, view->GetRulesButton()); });
+
+                  // The scene's own boards.
+                  std::set<DWORD> before = ShownNow(pScene);
+                  pScene->ShowNoticeBoard(kTwoLines.c_str(), 0xffffff, 16);
+                  GameObject* pNotice = Opened(pScene, before);
+                  gallery.Show("notice-board", pNotice, [pNotice] {
+                      pNotice->Hide();
+                      pNotice->Refresh();
+                  });
+                  before = ShownNow(pScene);
+                  pScene->ShowSureQuitBoard();
+                  GameObject* pQuit = Opened(pScene, before);
+                  gallery.Show("sure-quit", pQuit, [pQuit] {
+                      pQuit->Hide();
+                      pQuit->Refresh();
+                  });
+              }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GalleryXvfb, ::testing::Values(std::pair{1280, 1024}, std::pair{1024, 768}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+} // namespace
