@@ -132,7 +132,7 @@ TEST_P(GalleryTable, EveryPhaseOfARoundAndTheRestoredWindow)
         const char* what;
     } phases[] = {
         {"round starts banker=", "deal"},
-        {"buy three used=", "buy-three"},
+        {"buy three exchanges=", "buy-three"},
         {"call asked chair=", "call"},
         {"open play choice=", "open-or-dark"},
         {"throwing starts landlord=", "throwing"},
