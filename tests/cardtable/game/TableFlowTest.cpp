@@ -1,7 +1,7 @@
 // The table's flow as the server's notifications drive it: the chat lines of the header,
 // the throws and the summary, the turn clock per seat and after a resync, chairs from
-// outside the table, the overtime ticks, the automatic pass, the ready clock, and the
-// throw and pass requests byte for byte.
+// outside the table, the clock beside the call ticker, the overtime ticks, the automatic
+// pass, the ready clock, and the throw and pass requests byte for byte.
 
 #include <algorithm>
 #include <cstdint>
@@ -621,6 +621,32 @@ TEST_F(TableFlow, AutomaticPassWhenTheTableCannotBeBeaten)
         const size_t nAfterPress = app.connection.Of(REQ_PASS_CARDS).size();
         Advance(1100);
         EXPECT_EQ(app.connection.Of(REQ_PASS_CARDS).size(), nAfterPress);
+    });
+}
+
+TEST_F(TableFlow, TheClockKeepsTimeBesideTheCallTicker)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        TableInfo& info = Table(app);
+        info.Start.nCallWait = 20;
+        CallRecord ask{};
+        ask.nType = CALL_ASK;
+        ask.nChair = 2;
+        Notify(app, GR_CALL_PASS, ask);
+        ASSERT_TRUE(view.GetClock()->IsShown());
+        ASSERT_EQ(view.GetClock()->GetValue(), 20);
+        // One second per second while the call ticker runs beside the clock, in the call
+        // step and in the throwing turn that follows it with the ticker still going; read in
+        // the middle of each second.
+        Advance(500);
+        for (int nSecond = 1; nSecond <= 10; ++nSecond) {
+            Advance(1000);
+            EXPECT_EQ(view.GetClock()->GetValue(), 20 - nSecond) << nSecond;
+        }
+        info.Start.dwStatus = STATUS_THROWING;
+        view.SetTurnChair(2, 20);
+        Advance(10000);
+        EXPECT_EQ(view.GetClock()->GetValue(), 10);
     });
 }
 
