@@ -6,6 +6,8 @@
 //           IdleKickSeconds=0    word 14 of the game data in rooms with configurations 0x40|0x80
 //           MinSilver=0, MaxSilver=0   the room's silver bounds (0: none)
 //           BuyThree=1           0: the rounds skip the buying of three
+//           ThinkMinMs=1000, ThinkMaxMs=2500   a robot's think time per decision, drawn
+//                                at random between the two (--fast: 100 ms)
 // [SafeBox] DailyLimit=0         silver that may come into the game per day (0: none)
 //           MonthlyLimit=0       the same per month (0: none)
 //           KeepSilver=0         silver a player keeps in the game when saving (0: none)
@@ -23,6 +25,8 @@ struct GameServerSettings {
     int64_t nMonthlyLimit = 0;
     int32_t nKeepSilver = 0;
     bool bBuyThree = true;
+    int32_t nThinkMinMs = 1000;
+    int32_t nThinkMaxMs = 2500;
     bool bFast = false;
     bool bSeeded = false; // --seed: the deals repeat from nSeed
     uint32_t nSeed = 0;
