@@ -1111,6 +1111,38 @@ TEST_F(TableFlow, ThrowingStartsAtTheCurrentChairAndOffersTheOwnTurn)
     });
 }
 
+// The own turn taken by the server (a pass or a throw for the chair) lowers the cards the
+// player had raised; another chair's pass leaves them raised.
+TEST_F(TableFlow, TheServersPlayForTheOwnChairLowersTheRaisedCards)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        const int nOwn = app.GetChairNO();
+        TableInfo& info = Table(app);
+        info.Start.dwStatus = STATUS_THROWING;
+        const auto raised = [&view] {
+            int n = 0;
+            for (int k = 0; k < CARD_SPRITE_COUNT; ++k)
+                if (CCardSprite* card = view.GetCardSprite(k); card->m_nState == CARD_STATE_HAND && card->m_bSelected)
+                    ++n;
+            return n;
+        };
+        SetOwnHand(view, nOwn, {5, 59, 10, 64});
+        Select(view, {59, 10});
+        CardsPass pass{};
+        pass.nChairNO = (nOwn + 1) % 5;
+        pass.nNextChair = nOwn;
+        Notify(app, NOTIFY_PLAYER_PASSED, pass);
+        EXPECT_EQ(raised(), 2) << "another chair's pass";
+        pass.nChairNO = nOwn;
+        pass.nNextChair = (nOwn + 4) % 5;
+        Notify(app, NOTIFY_PLAYER_PASSED, pass);
+        EXPECT_EQ(raised(), 0) << "the own chair's pass";
+        Select(view, {59, 10});
+        Notify(app, NOTIFY_CARDS_THROWN, ThrowOf(nOwn, (nOwn + 4) % 5, {5}));
+        EXPECT_EQ(raised(), 0) << "the own chair's throw of another card";
+    });
+}
+
 TEST_F(TableFlow, APressOnTheBareTableEndsTrusteeAPressOnAButtonDoesNot)
 {
     WithFlow([](FlowApp& app, CVkBrGameView& view) {
