@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/Clock.h"
 #include "rules/CardHelpers.h"
 #include "tests/standins/ClientFolder.h"
 #include "tests/standins/EndToEndSession.h"
@@ -32,9 +33,9 @@ constexpr int SCREEN_HEIGHT = 1024;
 // The places on a 1280 x 1024 screen: the table view is 1012 x 994 below the title bar.
 constexpr int START_X = 491;
 constexpr int START_Y = 745;
-constexpr int TURN_CX = 493;          // the view's middle
-constexpr int CHOICE_DX = 50;         // the call and open-or-dark pairs, left and right of it
-constexpr int PASS_DX = -120;         // 不出, 提示 and 出牌 beside the middle
+constexpr int TURN_CX = 493;  // the view's middle
+constexpr int CHOICE_DX = 50; // the call and open-or-dark pairs, left and right of it
+constexpr int PASS_DX = -120; // 不出, 提示 and 出牌 beside the middle
 constexpr int HINT_DX = 40;
 constexpr int THROW_DX = 120;
 constexpr int TRUSTEE_X = 912; // the trustee button in the corner
@@ -54,10 +55,7 @@ constexpr int BUTTON_SIDE = 30;
 constexpr int TRUSTEE_FACE_X = 902;
 constexpr int TRUSTEE_FACE_Y = 995;
 
-bool FullScreenTable(const XScreenshot& shot)
-{
-    return e2etest::FullScreenTable(shot, SCREEN_WIDTH, SCREEN_HEIGHT);
-}
+bool FullScreenTable(const XScreenshot& shot) { return e2etest::FullScreenTable(shot, SCREEN_WIDTH, SCREEN_HEIGHT); }
 
 // The rightmost card of the own hand: the right edge of the ivory across row 880 (it crosses
 // the upper row of a large hand and the one row of a smaller one), and its top edge there.
@@ -162,7 +160,8 @@ protected:
                                .client = m_player.string(),
                                .serverArgs = {"--seed", std::to_string(seed)},
                                .bFastServer = false};
-        m_session = std::make_unique<Session>("Major=1\nMinor=0\nBuyThree=0\nThinkMinMs=100\nThinkMaxMs=100\n", options);
+        m_session =
+            std::make_unique<Session>("Major=1\nMinor=0\nBuyThree=0\nThinkMinMs=100\nThinkMaxMs=100\n", options);
         return *m_session;
     }
 
@@ -242,15 +241,34 @@ protected:
     // Plays the throwing phase by hand until the round is over: a lead is the rightmost card
     // (the first one selected, deselected and selected again) thrown with a right click; an
     // answer is the hint and the throw button, or the pass button, by turns.
+    // The clock readings at the own passes, from the client's daily log.
+    std::vector<int> PassClocks() const
+    {
+        std::vector<int> clocks;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_player.parent_path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("Game2", 0) != 0 || entry.path().extension() != ".log")
+                continue;
+            const std::string text = lobbytest::ReadFile(entry.path());
+            const std::string key = "own pass clock=";
+            for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1))
+                clocks.push_back(std::atoi(text.c_str() + at + key.size()));
+        }
+        return clocks;
+    }
+
     struct Played {
         int leads = 0, hints = 0, passes = 0, fromClient = 0, fromElsewhere = 0;
+        int timedClock = -100; // the clock at a pass pressed 10 s into a 20-second turn
     };
-    Played PlayToTheEnd(Session& s, int nTurns, bool bLeadsFirst)
+    // With bTimed, the first answer that the client does not pass by itself waits 10 s of
+    // wall clock before its pass.
+    Played PlayToTheEnd(Session& s, int nTurns, bool bLeadsFirst, bool bTimed = false)
     {
         Played played;
         for (int turn = 0; turn < nTurns; ++turn) {
-            const std::string line =
-                turn == 0 && bLeadsFirst ? "throwing starts" : s.server->Wait("next=0", kTimeout);
+            const std::string line = turn == 0 && bLeadsFirst ? "throwing starts" : s.server->Wait("next=0", kTimeout);
+            const ULONGLONG nTurnAt = GetTickCount64();
             if (line.empty() || s.server->Saw("round over"))
                 break;
             const bool bLeads = line.find("throwing starts") != std::string::npos ||
@@ -265,7 +283,22 @@ protected:
             } else {
                 const std::optional<XScreenshot> shot =
                     ShotShowing([](const XScreenshot& shown) { return PassRow(shown) > 0; }, 10000);
-                if (shot) {
+                if (shot && bTimed && played.timedClock == -100 && played.hints > 0) {
+                    const ULONGLONG nWaited = GetTickCount64() - nTurnAt;
+                    const std::string early = s.server->WaitAll(
+                        {"chair=0 ", " by="}, nWaited < 10000 ? static_cast<int>(10000 - nWaited) : 0);
+                    if (!early.empty()) {
+                        (early.find("by=client") != std::string::npos ? played.fromClient : played.fromElsewhere)++;
+                        continue;
+                    }
+                    const size_t nBefore = PassClocks().size();
+                    Click(TURN_CX + PASS_DX, PassRow(*shot));
+                    ++played.passes;
+                    for (int waited = 0; waited < kTimeout && PassClocks().size() == nBefore; waited += 100)
+                        m_session->lobby->Wait("exit uid=", 100);
+                    if (PassClocks().size() > nBefore)
+                        played.timedClock = PassClocks()[nBefore];
+                } else if (shot) {
                     const int y = PassRow(*shot);
                     if (played.hints <= played.passes) {
                         Click(TURN_CX + HINT_DX, y);
@@ -318,16 +351,19 @@ TEST_F(PlayByHandEndToEndTest, ThePlayerYieldsAndPlaysTheRoundByHand)
     const std::string throwing = s.server->Wait("throwing starts", 60000);
     ASSERT_NE(throwing, "");
     // The sort and trustee buttons are in the table's corner through the throwing.
-    EXPECT_TRUE(ShotShowing([](const XScreenshot& shot) { return LightGreen(shot.Rgb(TRUSTEE_FACE_X, TRUSTEE_FACE_Y)); }))
-        << "no trustee button in the corner";
+    EXPECT_TRUE(ShotShowing([](const XScreenshot& shot) {
+        return LightGreen(shot.Rgb(TRUSTEE_FACE_X, TRUSTEE_FACE_Y));
+    })) << "no trustee button in the corner";
 
-    const Played played = PlayToTheEnd(s, 200, throwing.find("landlord=0") != std::string::npos);
+    const Played played = PlayToTheEnd(s, 200, throwing.find("landlord=0") != std::string::npos, true);
     EXPECT_NE(s.server->Wait("round over", 120000), "") << "the round did not end";
     EXPECT_GE(played.leads, 1);
     EXPECT_GE(played.hints, 1);
     EXPECT_GE(played.passes, 1);
     EXPECT_GE(played.fromClient, played.leads + played.hints + played.passes - 1);
     EXPECT_EQ(played.fromElsewhere, 0) << "the server played the player's chair";
+    // The clock after the call step keeps time: 10 s of a 20-second turn leave it at 10.
+    EXPECT_NEAR(played.timedClock, 10, 1);
     EXPECT_FALSE(s.server->Saw("by=trustee"));
     EXPECT_FALSE(s.server->Saw("trustee chair=0"));
 }
@@ -355,8 +391,9 @@ TEST_F(PlayByHandEndToEndTest, TheAllyChoosesAndEndsTheTrusteeOfATimedOutTurn)
     EXPECT_TRUE(ShotShowing([](const XScreenshot& shot) { return Red(shot.Rgb(TRUSTEE_FACE_X, TRUSTEE_FACE_Y)); }))
         << "the client does not show trustee";
     ASSERT_TRUE(Click(TRUSTEE_X, TRUSTEE_Y));
-    EXPECT_TRUE(ShotShowing([](const XScreenshot& shot) { return LightGreen(shot.Rgb(TRUSTEE_FACE_X, TRUSTEE_FACE_Y)); }))
-        << "a click on the trustee button did not end trustee";
+    EXPECT_TRUE(ShotShowing([](const XScreenshot& shot) {
+        return LightGreen(shot.Rgb(TRUSTEE_FACE_X, TRUSTEE_FACE_Y));
+    })) << "a click on the trustee button did not end trustee";
 
     // The next turns are his again.
     const Played played = PlayToTheEnd(s, 3, false);
