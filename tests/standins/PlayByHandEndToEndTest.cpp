@@ -40,6 +40,8 @@ constexpr int HINT_DX = 40;
 constexpr int THROW_DX = 120;
 constexpr int TRUSTEE_X = 912; // the trustee button in the corner
 constexpr int TRUSTEE_Y = 1001;
+constexpr int AWAY_X = 700; // a place on the bare baize
+constexpr int AWAY_Y = 330;
 constexpr int kTimeout = 30000;
 
 bool Baize(const std::array<int, 3>& rgb) { return rgb[1] > rgb[0] + 20 && rgb[1] > rgb[2] + 20 && rgb[0] < 60; }
@@ -48,6 +50,7 @@ bool Ivory(const std::array<int, 3>& rgb) { return rgb[0] > 225 && rgb[1] > 225 
 // green of 托管 and the red of 取消托管.
 bool Blue(const std::array<int, 3>& rgb) { return rgb[2] > rgb[0] + 40 && rgb[2] > rgb[1] + 25; }
 bool Red(const std::array<int, 3>& rgb) { return rgb[0] > rgb[1] + 50 && rgb[0] > rgb[2] + 50; }
+bool Gold(const std::array<int, 3>& rgb) { return rgb[0] > 180 && rgb[0] > rgb[2] + 70 && rgb[1] > rgb[2] + 30; }
 bool LightGreen(const std::array<int, 3>& rgb) { return rgb[1] > rgb[0] + 25 && rgb[1] > rgb[2] + 20 && rgb[0] > 80; }
 // A point of the 80-pixel button centred at x beside its caption.
 constexpr int BUTTON_SIDE = 30;
@@ -189,7 +192,9 @@ protected:
     }
     bool Click(int x, int y, int button = 1)
     {
-        return Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " + std::to_string(button));
+        // The pointer leaves the place afterwards, so that no button there shows its hover face.
+        return Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " + std::to_string(button) +
+                       " mousemove " + std::to_string(AWAY_X) + " " + std::to_string(AWAY_Y));
     }
 
     // Waits for the button of that face centred at x (seen at its left side, or its right one
@@ -221,10 +226,10 @@ protected:
         // A raised card covers the baize just above where its top was.
         const auto raised = [&card](const XScreenshot& s) { return !Baize(s.Rgb(card.x, card.top - 4)); };
         const auto lowered = [&card](const XScreenshot& s) { return Baize(s.Rgb(card.x, card.top - 4)); };
-        // The turn's notice may still be on its way to the client: a few tries.
+        // The turn's notice may still be on its way to the client: one more try, long after.
         bool bRaised = false;
-        for (int attempt = 0; attempt < 5 && !bRaised; ++attempt)
-            bRaised = Click(card.x, card.top + 40) && ShotShowing(raised, 2000).has_value();
+        for (int attempt = 0; attempt < 2 && !bRaised; ++attempt)
+            bRaised = Click(card.x, card.top + 40) && ShotShowing(raised, 15000).has_value();
         EXPECT_TRUE(bRaised) << "a click did not raise the card";
         if (bBack) {
             Click(card.x, card.top + 20);
@@ -345,7 +350,7 @@ TEST_F(PlayByHandEndToEndTest, ThePlayerYieldsAndPlaysTheRoundByHand)
     const std::string ally = s.server->Wait("ally called", 60000);
     ASSERT_NE(ally, "");
     if (ally.find(" ally=0 ") != std::string::npos) {
-        ASSERT_TRUE(ClickButton(TURN_CX - CHOICE_DX, e2etest::Gold)) << "no open-or-dark buttons";
+        ASSERT_TRUE(ClickButton(TURN_CX - CHOICE_DX, Gold)) << "no open-or-dark buttons";
         ASSERT_NE(s.server->Wait("open play choice=1 chair=0", kTimeout), "") << "the open play was not chosen";
     }
     const std::string throwing = s.server->Wait("throwing starts", 60000);
