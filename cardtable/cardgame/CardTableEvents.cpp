@@ -12,10 +12,12 @@
 #include "cardtable/cardgame/TableViewEvents.h"
 #include "engine/modules/input/InputState.h"
 #include "engine/objects/Button.h"
+#include "engine/objects/NumberText.h"
 #include "engine/objects/RectOps.h"
 #include "engine/objects/WidgetSupport.h"
 #include "framework/scene/GameData.h"
 #include "framework/scene/GameFrame.h"
+#include "net/Log.h"
 #include "rules/CardHelpers.h"
 
 namespace {
@@ -325,6 +327,9 @@ void CCardTableView::OnPassClicked()
     HidePlayButtons();
     UnselectAll();
     SendPass(BuildPassBody());
+    // The clock's reading at the pass goes into the daily log: the time a turn took shows there.
+    if (m_pClock)
+        LogPrintf("own pass clock=%d", m_pClock->GetValue());
 }
 
 void CCardTableView::OnCheckResultClicked()

@@ -302,11 +302,12 @@ void CVkBrGameView::StopCallTicker()
 
 void CVkBrGameView::OnCallTick()
 {
-    if (++m_nCallTicks < kCallTicksPerClockRestart)
+    // Every clock tick clears the counter, so it reaches its limit only when the clock's
+    // repeat has stalled; the ticker then starts it again. A stopped clock stays stopped, so
+    // no turn times out on a clock nobody sees.
+    if (++m_nMissedTicks < kCallTicksPerClockRestart)
         return;
-    m_nCallTicks = 0;
-    // The ticker keeps a running clock in step; a stopped clock stays stopped, so no turn
-    // times out on a clock nobody sees.
+    m_nMissedTicks = 0;
     if (m_clockTimer == 0)
         return;
     StopAction(m_clockTimer);

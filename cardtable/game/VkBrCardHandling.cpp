@@ -316,5 +316,6 @@ void CVkBrGameView::SetAutoPlay(BOOL bAutoPlay)
     if (m_pAutoPlayButton) {
         const ImageRef image = GetImageRef(bAutoPlay ? "取消托管" : "托管", 0);
         m_pAutoPlayButton->SetImage(&image, FALSE);
+        m_pAutoPlayButton->Refresh();
     }
 }

@@ -416,6 +416,7 @@ void CVkBrGameView::SortBySize()
     if (m_pSortButtons[0]) {
         const ImageRef image = GetImageRef(bUp ? "btn_SortSmall" : "btn_SortBig", 0);
         m_pSortButtons[0]->SetImage(&image, FALSE);
+        m_pSortButtons[0]->Refresh();
     }
     ResortHand(bUp ? SORT_SIZE_DOWN : SORT_SIZE_UP);
 }

@@ -279,6 +279,7 @@ protected:
     BOOL m_bOpenPlay = FALSE;
     BOOL m_bGameStarted = FALSE;
     int32_t m_nAutomaticTurns = 0;
+    // Call-ticker calls since the clock's last tick (the ticker restarts a stalled clock).
     int32_t m_nMissedTicks = 0;
     BOOL m_bVoiceLock = FALSE;
     uint64_t m_autoPassAction = 0;
@@ -333,7 +334,6 @@ protected:
     uint64_t m_autoYieldAction = 0;
     uint64_t m_hideNoticeAction = 0;
     uint64_t m_callTicker = 0;
-    int32_t m_nCallTicks = 0;
     // The roles as this player sees them.
     int32_t m_nSeenRoles[VKBR_CHAIRS] = {};
     DWORD m_dwCallSound = 0;

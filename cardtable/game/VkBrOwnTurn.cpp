@@ -112,9 +112,13 @@ void CVkBrGameView::ShowActionButtons(BOOL bShow)
 {
     if (IsWatching())
         return;
-    for (Button* pButton : {m_pSortButtons[0], m_pSortButtons[1], m_pAutoPlayButton})
-        SetShown(pButton, bShow);
-    SetShown(m_pVoiceButton, FALSE);
+    // Refreshed, as the turn's buttons are: a shown button that is not refreshed stays off the
+    // screen until something else redraws its corner.
+    for (Button* pButton : {m_pSortButtons[0], m_pSortButtons[1], m_pAutoPlayButton, m_pVoiceButton})
+        if (pButton) {
+            SetShown(pButton, bShow && pButton != m_pVoiceButton);
+            pButton->Refresh();
+        }
 }
 
 void CVkBrGameView::UpdateThrowButton()

@@ -143,6 +143,9 @@ void CVkBrGameView::OnCardsThrown(const CardsThrow& record)
             UpdateRoleIcons();
         }
     }
+    // A throw the server made for the own chair leaves no card of the hand raised.
+    if (nChair == pApp->GetChairNO())
+        UnselectAll();
     ArrangeChairCards(nChair);
     if (nChair == pApp->GetChairNO())
         SortOwnHand(m_nSortKind);
@@ -157,6 +160,10 @@ void CVkBrGameView::OnPlayerPassed(const CardsPass& record)
         return;
     TableInfo* pInfo = GetTableInfo();
     HidePlayButtons();
+    // The own turn went by without the selected cards (the server passed for the chair): they
+    // go back down into the hand.
+    if (nChair == GetApp()->GetChairNO())
+        UnselectAll();
     if (record.bYield == PASS_KIND_YIELD) {
         pInfo->nYielded[nChair] = 1;
         ShowPassMark(nChair, VKBR_MARK_YIELD, 0);

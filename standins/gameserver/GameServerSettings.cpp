@@ -7,6 +7,9 @@
 
 namespace {
 
+constexpr int32_t kFastThinkMs = 100;
+constexpr int32_t kThinkMostMs = 60000;
+
 int64_t ReadNumber(const char* section, const char* key, int64_t def, const std::string& path)
 {
     char text[32] = {};
@@ -32,6 +35,10 @@ void LoadGameServerSettings(const std::string& path, GameServerSettings& s)
     s.nMaxSilver = ReadInt("Server", "MaxSilver", s.nMaxSilver, path);
     s.nSilverMultiplier = std::max(0, ReadInt("Server", "SilverMultiplier", s.nSilverMultiplier, path));
     s.bBuyThree = ReadInt("Server", "BuyThree", s.bBuyThree ? 1 : 0, path) != 0;
+    s.nThinkMinMs = std::clamp(ReadInt("Server", "ThinkMinMs", s.nThinkMinMs, path), 0, kThinkMostMs);
+    s.nThinkMaxMs = std::clamp(ReadInt("Server", "ThinkMaxMs", s.nThinkMaxMs, path), s.nThinkMinMs, kThinkMostMs);
+    if (s.bFast)
+        s.nThinkMinMs = s.nThinkMaxMs = kFastThinkMs;
     s.nDailyLimit = ReadInt("SafeBox", "DailyLimit", s.nDailyLimit, path);
     s.nMonthlyLimit = ReadNumber("SafeBox", "MonthlyLimit", s.nMonthlyLimit, path);
     s.nKeepSilver = ReadInt("SafeBox", "KeepSilver", s.nKeepSilver, path);

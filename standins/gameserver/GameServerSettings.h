@@ -9,6 +9,8 @@
 //           SilverMultiplier=0   in a silver room, the base silver of a round is this times the
 //                                deposit multiple of the table's lowest silver (5000 at table 1: 32);
 //                                0: the rounds change no silver
+//           ThinkMinMs=1000, ThinkMaxMs=2500   a robot's think time per decision, drawn
+//                                at random between the two (--fast: 100 ms)
 // [SafeBox] DailyLimit=0         silver that may come into the game per day (0: none)
 //           MonthlyLimit=0       the same per month (0: none)
 //           KeepSilver=0         silver a player keeps in the game when saving (0: none)
@@ -27,6 +29,8 @@ struct GameServerSettings {
     int32_t nKeepSilver = 0;
     bool bBuyThree = true;
     int32_t nSilverMultiplier = 0;
+    int32_t nThinkMinMs = 1000;
+    int32_t nThinkMaxMs = 2500;
     bool bFast = false;
     bool bSeeded = false; // --seed: the deals repeat from nSeed
     uint32_t nSeed = 0;

@@ -50,6 +50,7 @@ void CTableRound::StepCall()
             return;
         m_nAskAtMs = 0;
         m_nAskedMs = m_nNowMs;
+        DrawThinkTime();
         m_table.SetCurrentChairTimed(m_nAsked, m_table.GetStatusWaitSeconds());
         const CallRecord ask = EmptyCall(CALL_ASK, m_nAsked);
         Log("call asked chair=%d", m_nAsked);
@@ -158,6 +159,7 @@ void CTableRound::StepOpen()
     if (!m_bPrompted && m_nNowMs >= m_nAskedMs + kCallShownMs) {
         m_bPrompted = true;
         m_nTurnMs = m_nNowMs;
+        DrawThinkTime();
         m_table.SetCurrentChairTimed(m_nAsked, m_table.GetStatusWaitSeconds());
     }
     const bool bMayGo = m_nNowMs >= m_nAskedMs + kChoiceAfterMs;

@@ -30,9 +30,12 @@ bool CTableRound::HasClient(int32_t chair) const
     return false;
 }
 
-bool CTableRound::ServerPlays(int32_t chair) const
+bool CTableRound::ServerPlays(int32_t chair) const { return m_room.seats[chair].bRobot || !HasClient(chair); }
+
+void CTableRound::DrawThinkTime()
 {
-    return m_room.seats[chair].bRobot || m_bAway[chair] || !HasClient(chair);
+    std::uniform_int_distribution<int32_t> think(m_settings.nThinkMinMs, m_settings.nThinkMaxMs);
+    m_nThinkMs = static_cast<uint64_t>(think(m_thinkRandom));
 }
 
 void CTableRound::SetAway(int32_t chair, bool bAway)
@@ -41,12 +44,22 @@ void CTableRound::SetAway(int32_t chair, bool bAway)
         return;
     m_bAway[chair] = bAway;
     Log("trustee chair=%d on=%d", chair, bAway ? 1 : 0);
-    SendRelayed(bAway ? CARD_NOTE_TRUSTEE : CARD_NOTE_TRUSTEE_OFF, chair);
+    // The chair's own client hears that the server took its turn and goes on in trustee by
+    // itself; the end is its own request, which it knows, and which must not end the trustee
+    // its client plays on with.
+    SendRelayed(bAway ? CARD_NOTE_TRUSTEE : CARD_NOTE_TRUSTEE_OFF, chair, !bAway);
 }
 
 void CTableRound::ClientActs(int32_t chair) { SetAway(chair, false); }
 
-void CTableRound::SendRelayed(uint32_t nInnerId, int32_t chair)
+const char* CTableRound::PlayedBy(int32_t chair, bool bRequest) const
+{
+    if (bRequest)
+        return "client";
+    return m_room.seats[chair].bRobot ? "robot" : "trustee";
+}
+
+void CTableRound::SendRelayed(uint32_t nInnerId, int32_t chair, bool bOthersOnly)
 {
     struct {
         RelayHead head;
@@ -54,7 +67,7 @@ void CTableRound::SendRelayed(uint32_t nInnerId, int32_t chair)
     } body{{m_room.nRoomID, m_room.seats[chair].nUserID, static_cast<int32_t>(nInnerId), 0, 4}, chair};
     static_assert(sizeof body == sizeof(RelayHead) + 4);
     for (const RoundPeer& peer : m_link.Peers())
-        if (peer.bWatcher || peer.nChair != chair)
+        if (!bOthersOnly || peer.bWatcher || peer.nChair != chair)
             m_link.Notify(peer.nConn, NOTIFY_RELAYED, &body, sizeof body);
 }
 
@@ -113,7 +126,7 @@ void CTableRound::Relay(const RoundPeer& from, const uint8_t* pBody, uint32_t nL
     case CARD_NOTE_TABLE_SHOWN:
         answer(REPLY_OK);
         if (m_bAway[from.nChair]) {
-            SendRelayed(CARD_NOTE_BACK, from.nChair);
+            SendRelayed(CARD_NOTE_BACK, from.nChair, true);
             SetAway(from.nChair, false);
         }
         return;

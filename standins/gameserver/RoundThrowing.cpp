@@ -111,9 +111,11 @@ bool CTableRound::ApplyThrow(CardsThrow& t, const Answer* pAnswer)
         ClientActs(t.nChairNO);
     }
     t.nNextSeconds = m_table.GetThrowWait();
-    Log("throw chair=%d count=%d next=%d place=%d", t.nChairNO, t.Unite.nCardCount, t.nNextChair, t.nPlace);
+    Log("throw chair=%d count=%d next=%d place=%d by=%s", t.nChairNO, t.Unite.nCardCount, t.nNextChair, t.nPlace,
+        PlayedBy(t.nChairNO, pAnswer != nullptr));
     NotifyAll(NOTIFY_CARDS_THROWN, &t, sizeof t);
     m_nTurnMs = m_nNowMs;
+    DrawThinkTime();
     if (nOutcome == CRoundDriver::RD_ROUND_OVER)
         EndRound();
     return true;
@@ -128,9 +130,11 @@ bool CTableRound::ApplyPass(CardsPass& pass, const Answer* pAnswer)
         ClientActs(pass.nChairNO);
     }
     pass.nNextSeconds = m_table.GetThrowWait();
-    Log("pass chair=%d next=%d new=%d", pass.nChairNO, pass.nNextChair, pass.bNewTrick);
+    Log("pass chair=%d next=%d new=%d by=%s", pass.nChairNO, pass.nNextChair, pass.bNewTrick,
+        PlayedBy(pass.nChairNO, pAnswer != nullptr));
     NotifyAll(NOTIFY_PLAYER_PASSED, &pass, sizeof pass);
     m_nTurnMs = m_nNowMs;
+    DrawThinkTime();
     return true;
 }
 

@@ -160,6 +160,7 @@ void CTableRound::Step()
             EnterPhase(PH_THROW, TS_PLAYING | TS_WAITING_THROW);
             m_table.SetCurrentChairTimed(m_nLandlord, m_table.GetThrowWait() + 3);
             m_nTurnMs = m_nNowMs;
+            DrawThinkTime();
             Log("throwing starts landlord=%d", m_nLandlord);
         }
         return;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 
@@ -89,11 +90,16 @@ private:
 
     //---- Seats: who plays a chair, trustee marks, watching (RoundSeats.cpp) ----
     bool HasClient(int32_t chair) const;
+    // Robots and chairs without a connected client; the server plays them after its think
+    // time. A connected chair is played by the server only when its turn's time is out.
     bool ServerPlays(int32_t chair) const;
     void SetAway(int32_t chair, bool bAway);
     void ClientActs(int32_t chair);
-    // A card-layer notice {chair} relayed in 229500 to every client but the chair's own.
-    void SendRelayed(uint32_t nInnerId, int32_t chair);
+    // Who made a throw or pass, for the log: "client" (its request), "robot" or "trustee".
+    const char* PlayedBy(int32_t chair, bool bRequest) const;
+    // A card-layer notice {chair} relayed in 229500 to every client, the chair's own one too
+    // unless bOthersOnly.
+    void SendRelayed(uint32_t nInnerId, int32_t chair, bool bOthersOnly);
     void Voice(const RoundPeer& from, const uint8_t* pBody, uint32_t nLength, const Answer& answer);
     void SeeCardsAsked(const RoundPeer& from, const Answer& answer);
     void SeeCardsAnswered(const RoundPeer& from, const uint8_t* pBody, uint32_t nLength, const Answer& answer);
@@ -103,7 +109,9 @@ private:
     void NotifyAll(uint32_t nId, const void* pBody, uint32_t nLength, uint32_t nExceptConn = 0);
     void NotifyChair(int32_t chair, uint32_t nId, const void* pBody, uint32_t nLength);
     void Log(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
-    uint64_t RobotDelay() const { return m_settings.bFast ? 100 : 800; }
+    // A new decision begins: the think time of the server's play for it.
+    void DrawThinkTime();
+    uint64_t RobotDelay() const { return m_nThinkMs; }
 
     const RoomConfig& m_room;
     const GameServerSettings& m_settings;
@@ -132,4 +140,6 @@ private:
     int32_t m_nChoice = 0;       // a client's choice held until it may go out
     uint64_t m_nTurnMs = 0;      // when the current turn began
     std::set<int32_t> m_seeAsks; // watchers asking to see cards
+    uint64_t m_nThinkMs = 0;
+    std::mt19937 m_thinkRandom{std::random_device{}()};
 };

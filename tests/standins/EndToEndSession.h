@@ -74,6 +74,7 @@ struct SessionOptions {
     std::optional<SecondPlayer> second = {};  // a second person in chair 1
     std::optional<SecondPlayer> watcher = {}; // a watcher of chair 0 beside its player
     std::vector<std::string> serverArgs = {}; // more arguments of the server
+    bool bFastServer = true;                  // the server's short waits (--fast)
 };
 
 // The server with its version, then the lobby that points its client at it.
@@ -82,7 +83,7 @@ public:
     explicit Session(const std::string& version, const SessionOptions& options = {})
     {
         m_serverFolder.WriteRoom(Room(version, options.kind, options.client, options.second, options.watcher));
-        server = std::make_unique<ServerRun>(m_serverFolder, options.serverArgs);
+        server = std::make_unique<ServerRun>(m_serverFolder, options.serverArgs, options.bFastServer);
         for (const std::string& control : options.controls) {
             server->Control(control);
             m_bControlsTaken = m_bControlsTaken && !server->Wait("control ok: " + control).empty();

@@ -43,8 +43,9 @@ public:
 
 class ServerRun {
 public:
-    explicit ServerRun(const ServerFolder& folder, const std::vector<std::string>& extra = {})
-        : m_child(Arguments(folder, extra), {})
+    // bFast: the server's short waits (2-second decision clocks).
+    explicit ServerRun(const ServerFolder& folder, const std::vector<std::string>& extra = {}, bool bFast = true)
+        : m_child(Arguments(folder, extra, bFast), {})
     {
         const std::string line = Wait("gameserver listening port=");
         const size_t at = line.find("port=");
@@ -75,7 +76,8 @@ public:
     unsigned short nPort = 0;
 
 private:
-    static std::vector<std::string> Arguments(const ServerFolder& folder, const std::vector<std::string>& extra)
+    static std::vector<std::string> Arguments(const ServerFolder& folder, const std::vector<std::string>& extra,
+                                              bool bFast)
     {
         std::vector<std::string> args{QRW_GAMESERVER,
                                       "--port",
@@ -83,8 +85,9 @@ private:
                                       "--hall",
                                       folder.root.string(),
                                       "--keys",
-                                      (folder.root / "keys.dat").string(),
-                                      "--fast"};
+                                      (folder.root / "keys.dat").string()};
+        if (bFast)
+            args.push_back("--fast");
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
     }

@@ -4,6 +4,7 @@
 #include "framework/protocol/RequestIds.h"
 #include "framework/protocol/SeatNotices.h"
 #include "framework/protocol/TableNotices.h"
+#include "platform/win/Clock.h"
 #include "standins/gameserver/ServerCodes.h"
 
 #include <regex>
@@ -208,6 +209,53 @@ TEST_F(RoundTest, TimeOutsActForAnAbsentChairUntilItComesBack)
     EXPECT_TRUE(human.result);
 }
 
+// A connected player who lets his throwing turns run out: the server takes each of them only at
+// its deadline (never after the robots' think time) and tells his own client as well as the
+// others that it plays his chair; his next own request ends that, told to the others only.
+TEST_F(RoundTest, ATimedOutPlayerIsPlayedOnlyAtEachDeadlineAndHearsHisTrustee)
+{
+    Start(Room({kHumanChair}), 11);
+    Seat& human = Join(kHuman, kHumanChair);
+    Seat& watcher = Join(kWatcher, kHumanChair, true);
+    int nTurns = 0;
+    ULONGLONG turnAt = 0;
+    std::vector<ULONGLONG> waitedMs; // from a let-go turn to the server's play for the chair
+    human.script.onTurn = [&] {
+        turnAt = GetTickCount64();
+        return ++nTurns > 2;
+    };
+    const auto relayedChair = [](const sockettest::Notice& n, std::vector<int32_t>& ids) {
+        if (n.dwId != NOTIFY_RELAYED || n.body.size() != sizeof(RelayHead) + 4)
+            return;
+        int32_t chair = -1;
+        std::memcpy(&chair, n.body.data() + sizeof(RelayHead), 4);
+        if (chair == kHumanChair)
+            ids.push_back(As<RelayHead>(n.body).nInnerID);
+    };
+    std::vector<int32_t> ownRelayed, othersRelayed;
+    human.script.onNotice = [&](const sockettest::Notice& n) {
+        relayedChair(n, ownRelayed);
+        const bool bPlayed = (n.dwId == NOTIFY_CARDS_THROWN && As<CardsThrow>(n.body).nChairNO == kHumanChair) ||
+                             (n.dwId == NOTIFY_PLAYER_PASSED && As<CardsPass>(n.body).nChairNO == kHumanChair);
+        if (bPlayed && nTurns <= 2 && waitedMs.size() < static_cast<size_t>(nTurns))
+            waitedMs.push_back(GetTickCount64() - turnAt);
+    };
+    watcher.script.onNotice = [&](const sockettest::Notice& n) { relayedChair(n, othersRelayed); };
+    EXPECT_EQ(Ready(human), REPLY_OK);
+    PlayRound({&human, &watcher});
+    ASSERT_TRUE(human.result);
+    // --fast: a 2-second throwing clock, whose deadline is a second later; robots think 0.1 s.
+    ASSERT_EQ(waitedMs.size(), 2u);
+    for (ULONGLONG ms : waitedMs)
+        EXPECT_GE(ms, 2500u) << "the server played the chair before its deadline";
+    EXPECT_EQ(ownRelayed, (std::vector<int32_t>{CARD_NOTE_TRUSTEE}));
+    EXPECT_EQ(othersRelayed, (std::vector<int32_t>{CARD_NOTE_TRUSTEE, CARD_NOTE_TRUSTEE_OFF}));
+    EXPECT_NE(m_server->Wait("trustee chair=3 on=1"), "") << m_server->All();
+    EXPECT_NE(m_server->WaitAll({"chair=3 ", "by=trustee"}), "") << m_server->All();
+    EXPECT_NE(m_server->Wait("trustee chair=3 on=0"), "") << m_server->All();
+    EXPECT_NE(m_server->WaitAll({"chair=3 ", "by=client"}), "") << m_server->All();
+}
+
 class RobotRounds : public RoundTest, public ::testing::WithParamInterface<uint32_t> {};
 
 TEST_P(RobotRounds, FiveRobotsPlayASeriesRoundAfterRoundThroughTheServer)
@@ -319,6 +367,8 @@ TEST_F(RoundTest, ADroppedPlayerIsPlayedByTheServerAndComesBackToTheRunningRound
         }
     }
     EXPECT_EQ(Ready(back), REPLY_OK) << "answered, and nothing else";
+    // He leaves again: a connected chair would be played only at each turn's deadline.
+    back.conn.Close();
     const size_t nFrom = watcher.seen.size();
     PlayRound(watcher);
     ASSERT_TRUE(watcher.result);

@@ -1,7 +1,7 @@
 // The table's flow as the server's notifications drive it: the chat lines of the header,
 // the throws and the summary, the turn clock per seat and after a resync, chairs from
-// outside the table, the overtime ticks, the automatic pass, the ready clock, and the
-// throw and pass requests byte for byte.
+// outside the table, the clock beside the call ticker, the overtime ticks, the automatic
+// pass, the ready clock, and the throw and pass requests byte for byte.
 
 #include <algorithm>
 #include <cstdint>
@@ -624,6 +624,32 @@ TEST_F(TableFlow, AutomaticPassWhenTheTableCannotBeBeaten)
     });
 }
 
+TEST_F(TableFlow, TheClockKeepsTimeBesideTheCallTicker)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        TableInfo& info = Table(app);
+        info.Start.nCallWait = 20;
+        CallRecord ask{};
+        ask.nType = CALL_ASK;
+        ask.nChair = 2;
+        Notify(app, GR_CALL_PASS, ask);
+        ASSERT_TRUE(view.GetClock()->IsShown());
+        ASSERT_EQ(view.GetClock()->GetValue(), 20);
+        // One second per second while the call ticker runs beside the clock, in the call
+        // step and in the throwing turn that follows it with the ticker still going; read in
+        // the middle of each second.
+        Advance(500);
+        for (int nSecond = 1; nSecond <= 10; ++nSecond) {
+            Advance(1000);
+            EXPECT_EQ(view.GetClock()->GetValue(), 20 - nSecond) << nSecond;
+        }
+        info.Start.dwStatus = STATUS_THROWING;
+        view.SetTurnChair(2, 20);
+        Advance(10000);
+        EXPECT_EQ(view.GetClock()->GetValue(), 10);
+    });
+}
+
 TEST_F(TableFlow, ReadyClockCountsThirtySecondsThenTellsTheServer)
 {
     WithFlow([](FlowApp& app, CVkBrGameView& view) {
@@ -1082,6 +1108,38 @@ TEST_F(TableFlow, ThrowingStartsAtTheCurrentChairAndOffersTheOwnTurn)
         // The tip leaves with the chair's next turn.
         view.SetTurnChair(3, 20);
         EXPECT_FALSE(view.GetBoardOfChair(3)->GetTipPicture()->IsShown());
+    });
+}
+
+// The own turn taken by the server (a pass or a throw for the chair) lowers the cards the
+// player had raised; another chair's pass leaves them raised.
+TEST_F(TableFlow, TheServersPlayForTheOwnChairLowersTheRaisedCards)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        const int nOwn = app.GetChairNO();
+        TableInfo& info = Table(app);
+        info.Start.dwStatus = STATUS_THROWING;
+        const auto raised = [&view] {
+            int n = 0;
+            for (int k = 0; k < CARD_SPRITE_COUNT; ++k)
+                if (CCardSprite* card = view.GetCardSprite(k); card->m_nState == CARD_STATE_HAND && card->m_bSelected)
+                    ++n;
+            return n;
+        };
+        SetOwnHand(view, nOwn, {5, 59, 10, 64});
+        Select(view, {59, 10});
+        CardsPass pass{};
+        pass.nChairNO = (nOwn + 1) % 5;
+        pass.nNextChair = nOwn;
+        Notify(app, NOTIFY_PLAYER_PASSED, pass);
+        EXPECT_EQ(raised(), 2) << "another chair's pass";
+        pass.nChairNO = nOwn;
+        pass.nNextChair = (nOwn + 4) % 5;
+        Notify(app, NOTIFY_PLAYER_PASSED, pass);
+        EXPECT_EQ(raised(), 0) << "the own chair's pass";
+        Select(view, {59, 10});
+        Notify(app, NOTIFY_CARDS_THROWN, ThrowOf(nOwn, (nOwn + 4) % 5, {5}));
+        EXPECT_EQ(raised(), 0) << "the own chair's throw of another card";
     });
 }
 

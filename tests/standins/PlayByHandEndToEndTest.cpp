@@ -1,0 +1,409 @@
+// Rounds played by hand: the stand-in game server with its ordinary decision clocks and quick
+// robots, the stand-in lobby and the vkbr client full-screen on a headless X display, driven
+// only by real X input (xdotool): the call-or-yield and open-or-dark choices, clicks on the own
+// cards where the hand shows them, the hint, throw and pass buttons and a right-click throw.
+// The server's log says who made each of the player's throws and passes. On a failure the
+// client's logs and the processes' output are printed.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win/Clock.h"
+#include "rules/CardHelpers.h"
+#include "tests/standins/ClientFolder.h"
+#include "tests/standins/EndToEndSession.h"
+#include "tests/standins/RoundTestKit.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/XServerShot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2etest::Session;
+using e2etest::SessionOptions;
+
+constexpr int SCREEN_WIDTH = 1280;
+constexpr int SCREEN_HEIGHT = 1024;
+// The places on a 1280 x 1024 screen: the table view is 1012 x 994 below the title bar.
+constexpr int START_X = 491;
+constexpr int START_Y = 745;
+constexpr int TURN_CX = 493;  // the view's middle
+constexpr int CHOICE_DX = 50; // the call and open-or-dark pairs, left and right of it
+constexpr int PASS_DX = -120; // 不出, 提示 and 出牌 beside the middle
+constexpr int HINT_DX = 40;
+constexpr int THROW_DX = 120;
+constexpr int TRUSTEE_X = 912; // the trustee button in the corner
+constexpr int TRUSTEE_Y = 1001;
+constexpr int AWAY_X = 700; // a place on the bare baize
+constexpr int AWAY_Y = 330;
+constexpr int kTimeout = 30000;
+
+bool Baize(const std::array<int, 3>& rgb) { return rgb[1] > rgb[0] + 20 && rgb[1] > rgb[2] + 20 && rgb[0] < 60; }
+bool Ivory(const std::array<int, 3>& rgb) { return rgb[0] > 225 && rgb[1] > 225 && rgb[2] > 215; }
+// The faces of the skin's buttons beside their captions: blue (不出, 让位, 暗打), the light
+// green of 托管 and the red of 取消托管.
+bool Blue(const std::array<int, 3>& rgb) { return rgb[2] > rgb[0] + 40 && rgb[2] > rgb[1] + 25; }
+bool Red(const std::array<int, 3>& rgb) { return rgb[0] > rgb[1] + 50 && rgb[0] > rgb[2] + 50; }
+bool Gold(const std::array<int, 3>& rgb) { return rgb[0] > 180 && rgb[0] > rgb[2] + 70 && rgb[1] > rgb[2] + 30; }
+bool LightGreen(const std::array<int, 3>& rgb) { return rgb[1] > rgb[0] + 25 && rgb[1] > rgb[2] + 20 && rgb[0] > 80; }
+// A point of the 80-pixel button centred at x beside its caption.
+constexpr int BUTTON_SIDE = 30;
+// The trustee button's face beside its glyph.
+constexpr int TRUSTEE_FACE_X = 902;
+constexpr int TRUSTEE_FACE_Y = 995;
+
+bool FullScreenTable(const XScreenshot& shot) { return e2etest::FullScreenTable(shot, SCREEN_WIDTH, SCREEN_HEIGHT); }
+
+// The rightmost card of the own hand: the right edge of the ivory across row 880 (it crosses
+// the upper row of a large hand and the one row of a smaller one), and its top edge there.
+struct HandCard {
+    int x = -1;   // a point inside the card, near its right edge
+    int top = -1; // the card's top edge at that x
+};
+HandCard RightmostCard(const XScreenshot& shot)
+{
+    HandCard card;
+    for (int x = 990; x > 100 && card.x < 0; --x)
+        if (Ivory(shot.Rgb(x, 880)) && Ivory(shot.Rgb(x - 4, 880)))
+            card.x = x - 8;
+    if (card.x < 0)
+        return card;
+    for (int y = 760; y < 880; ++y)
+        if (Ivory(shot.Rgb(card.x, y)) && Ivory(shot.Rgb(card.x, y + 2))) {
+            card.top = y;
+            break;
+        }
+    return card;
+}
+
+// The row of a button of that face whose side is at x: the buttons sit above the hand, higher
+// over a large one; -1 when none shows.
+template <typename Face> int ButtonRow(const XScreenshot& shot, int x, Face face)
+{
+    for (int y = 730; y < 880; ++y)
+        if (face(shot.Rgb(x, y)) && face(shot.Rgb(x, y + 4)))
+            return y + 10;
+    return -1;
+}
+int PassRow(const XScreenshot& shot) { return ButtonRow(shot, TURN_CX + PASS_DX - BUTTON_SIDE, Blue); }
+
+// The two seeds of the rounds: in the first the player holds card 215 and something to call
+// with, so the call comes to him first; in the second a robot calls and the called card is
+// the player's, so the open-or-dark choice is his. Rooms without buying three keep the deal.
+uint32_t SeedWhereThePlayerIsAsked()
+{
+    for (uint32_t seed = 1; seed < 3000; ++seed) {
+        const roundtest::Predicted p = roundtest::Predict(seed);
+        const std::vector<int32_t>& hand = p.hands[0];
+        if (std::count(hand.begin(), hand.end(), roundtest::kCard215) && !roundtest::CallableCopies(hand).empty())
+            return seed;
+    }
+    return 0;
+}
+
+uint32_t SeedWhereThePlayerIsTheAlly()
+{
+    for (uint32_t seed = 1; seed < 3000; ++seed) {
+        const roundtest::Predicted p = roundtest::Predict(seed);
+        int holder = -1;
+        for (int c = 0; c < VKBR_CHAIRS; ++c)
+            if (std::count(p.hands[c].begin(), p.hands[c].end(), roundtest::kCard215))
+                holder = c;
+        if (holder <= 0)
+            continue;
+        const std::vector<int32_t> copies = roundtest::CallableCopies(p.hands[holder]);
+        if (copies.size() != 3)
+            continue;
+        for (int32_t id = copies[0] % 54; id < VKBR_CARDS; id += 54)
+            if (std::count(copies.begin(), copies.end(), id) == 0 &&
+                std::count(p.hands[0].begin(), p.hands[0].end(), id))
+                return seed;
+    }
+    return 0;
+}
+
+class PlayByHandEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_xvfb = FindOnPath("Xvfb");
+        m_xwd = FindOnPath("xwd");
+        m_xdotool = FindOnPath("xdotool");
+        if (m_xvfb.empty() || m_xwd.empty() || m_xdotool.empty())
+            GTEST_SKIP() << "Xvfb, xwd or xdotool is not installed (Debian packages xvfb, x11-apps, xdotool)";
+        ASSERT_TRUE(m_x.Start(m_xvfb, SCREEN_WIDTH, SCREEN_HEIGHT)) << "Xvfb did not start";
+        m_player = e2etest::MakeProgramFolder(m_folder, "player");
+    }
+
+    void TearDown() override
+    {
+        if (!HasFailure() || m_player.empty())
+            return;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_player.parent_path()))
+            if (entry.path().extension() == ".log")
+                std::printf("== %s\n%s\n", entry.path().c_str(), lobbytest::ReadFile(entry.path()).c_str());
+        if (m_session) {
+            m_session->server->Wait("(every line read)", 1000);
+            std::printf("== processes\n%s\n", m_session->Everything().c_str());
+        }
+    }
+
+    // The server deals from the seed, without the buying of three, its robots think 0.1 s.
+    Session& Start(uint32_t seed)
+    {
+        SessionOptions options{.bStay = true,
+                               .env = {"DISPLAY=" + m_x.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0",
+                                       "VKBR_REGISTRY_FILE=" + m_folder.File("registry.ini")},
+                               .client = m_player.string(),
+                               .serverArgs = {"--seed", std::to_string(seed)},
+                               .bFastServer = false};
+        m_session =
+            std::make_unique<Session>("Major=1\nMinor=0\nBuyThree=0\nThinkMinMs=100\nThinkMaxMs=100\n", options);
+        return *m_session;
+    }
+
+    std::optional<XScreenshot> Shot() { return XScreenshot::Take(m_xwd, m_x.Display(), m_folder.File("screen.xwd")); }
+
+    // Screenshots every 100 ms until one shows what `shown` looks for, within the bound.
+    template <typename Test> std::optional<XScreenshot> ShotShowing(Test shown, int boundMs = kTimeout)
+    {
+        for (int waited = 0; waited < boundMs; waited += 100) {
+            std::optional<XScreenshot> shot = Shot();
+            if (!shot)
+                return std::nullopt;
+            if (shown(*shot))
+                return shot;
+            if (!m_session->lobby->Wait("exit uid=", 100).empty())
+                return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    bool Xdotool(const std::string& commands)
+    {
+        const std::string line = "DISPLAY=" + m_x.Display() + " " + m_xdotool + " " + commands;
+        return std::system(line.c_str()) == 0;
+    }
+    bool Click(int x, int y, int button = 1)
+    {
+        // The pointer leaves the place afterwards, so that no button there shows its hover face.
+        return Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " + std::to_string(button) +
+                       " mousemove " + std::to_string(AWAY_X) + " " + std::to_string(AWAY_Y));
+    }
+
+    // Waits for the button of that face centred at x (seen at its left side, or its right one
+    // with nSide) and clicks it.
+    template <typename Face> bool ClickButton(int x, Face face, int nSide = -BUTTON_SIDE)
+    {
+        const auto row = [&](const XScreenshot& shot) { return ButtonRow(shot, x + nSide, face); };
+        const std::optional<XScreenshot> shot = ShotShowing([&](const XScreenshot& s) { return row(s) > 0; });
+        return shot && Click(x, row(*shot));
+    }
+
+    // The player presses start; the round begins.
+    void StartRound(Session& s)
+    {
+        ASSERT_NE(s.server->WaitAll({"entered uid=11", "chair=0 watcher=0"}, kTimeout), "");
+        ASSERT_TRUE(ShotShowing(FullScreenTable)) << "no full-screen table";
+        ASSERT_TRUE(Click(START_X, START_Y));
+        ASSERT_NE(s.server->Wait("round starts", kTimeout), "") << "the start button was not pressed";
+    }
+
+    // The own hand's rightmost card is clicked and rises; with bBack it is clicked again and
+    // goes back down, then raised once more.
+    HandCard SelectRightmostCard(bool bBack)
+    {
+        std::optional<XScreenshot> shot = ShotShowing([](const XScreenshot& s) { return RightmostCard(s).top > 0; });
+        if (!shot)
+            return {};
+        const HandCard card = RightmostCard(*shot);
+        // A raised card covers the baize just above where its top was.
+        const auto raised = [&card](const XScreenshot& s) { return !Baize(s.Rgb(card.x, card.top - 4)); };
+        const auto lowered = [&card](const XScreenshot& s) { return Baize(s.Rgb(card.x, card.top - 4)); };
+        // The turn's notice may still be on its way to the client: one more try, long after.
+        bool bRaised = false;
+        for (int attempt = 0; attempt < 2 && !bRaised; ++attempt)
+            bRaised = Click(card.x, card.top + 40) && ShotShowing(raised, 15000).has_value();
+        EXPECT_TRUE(bRaised) << "a click did not raise the card";
+        if (bBack) {
+            Click(card.x, card.top + 20);
+            EXPECT_TRUE(ShotShowing(lowered, 10000)) << "a second click did not lower the card";
+            Click(card.x, card.top + 40);
+            EXPECT_TRUE(ShotShowing(raised, 10000)) << "a third click did not raise the card";
+        }
+        return card;
+    }
+
+    // The next line of the player's throw or pass, once the turn was his.
+    std::string OwnPlay(Session& s) { return s.server->WaitAll({"chair=0 ", " by="}, kTimeout); }
+
+    // Plays the throwing phase by hand until the round is over: a lead is the rightmost card
+    // (the first one selected, deselected and selected again) thrown with a right click; an
+    // answer is the hint and the throw button, or the pass button, by turns.
+    // The clock readings at the own passes, from the client's daily log.
+    std::vector<int> PassClocks() const
+    {
+        std::vector<int> clocks;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_player.parent_path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("Game2", 0) != 0 || entry.path().extension() != ".log")
+                continue;
+            const std::string text = lobbytest::ReadFile(entry.path());
+            const std::string key = "own pass clock=";
+            for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1))
+                clocks.push_back(std::atoi(text.c_str() + at + key.size()));
+        }
+        return clocks;
+    }
+
+    struct Played {
+        int leads = 0, hints = 0, passes = 0, fromClient = 0, fromElsewhere = 0;
+        int timedClock = -100; // the clock at a pass pressed 10 s into a 20-second turn
+    };
+    // With bTimed, the first answer that the client does not pass by itself waits 10 s of
+    // wall clock before its pass.
+    Played PlayToTheEnd(Session& s, int nTurns, bool bLeadsFirst, bool bTimed = false)
+    {
+        Played played;
+        for (int turn = 0; turn < nTurns; ++turn) {
+            const std::string line = turn == 0 && bLeadsFirst ? "throwing starts" : s.server->Wait("next=0", kTimeout);
+            const ULONGLONG nTurnAt = GetTickCount64();
+            if (line.empty() || s.server->Saw("round over"))
+                break;
+            const bool bLeads = line.find("throwing starts") != std::string::npos ||
+                                line.find("new=1") != std::string::npos ||
+                                line.find("throw chair=0 ") != std::string::npos;
+            if (line.find("chair=0 ") != std::string::npos && line.find("throw") == 0 && !bLeads)
+                continue;
+            if (bLeads) {
+                const HandCard card = SelectRightmostCard(played.leads == 0);
+                if (card.x > 0 && Click(card.x, card.top + 40, 3))
+                    ++played.leads;
+            } else {
+                const std::optional<XScreenshot> shot =
+                    ShotShowing([](const XScreenshot& shown) { return PassRow(shown) > 0; }, 10000);
+                if (shot && bTimed && played.timedClock == -100 && played.hints > 0) {
+                    const ULONGLONG nWaited = GetTickCount64() - nTurnAt;
+                    const std::string early = s.server->WaitAll(
+                        {"chair=0 ", " by="}, nWaited < 10000 ? static_cast<int>(10000 - nWaited) : 0);
+                    if (!early.empty()) {
+                        (early.find("by=client") != std::string::npos ? played.fromClient : played.fromElsewhere)++;
+                        continue;
+                    }
+                    const size_t nBefore = PassClocks().size();
+                    Click(TURN_CX + PASS_DX, PassRow(*shot));
+                    ++played.passes;
+                    for (int waited = 0; waited < kTimeout && PassClocks().size() == nBefore; waited += 100)
+                        m_session->lobby->Wait("exit uid=", 100);
+                    if (PassClocks().size() > nBefore)
+                        played.timedClock = PassClocks()[nBefore];
+                } else if (shot) {
+                    const int y = PassRow(*shot);
+                    if (played.hints <= played.passes) {
+                        Click(TURN_CX + HINT_DX, y);
+                        Click(TURN_CX + THROW_DX, y);
+                        ++played.hints;
+                    } else {
+                        Click(TURN_CX + PASS_DX, y);
+                        ++played.passes;
+                    }
+                }
+            }
+            const std::string own = OwnPlay(s);
+            if (own.empty())
+                break;
+            (own.find("by=client") != std::string::npos ? played.fromClient : played.fromElsewhere)++;
+        }
+        return played;
+    }
+
+    std::string m_xvfb;
+    std::string m_xwd;
+    std::string m_xdotool;
+    qrwtest::TempFolder m_folder{"byhand"};
+    XServer m_x;
+    fs::path m_player;
+    std::unique_ptr<Session> m_session;
+};
+
+// The call comes to the player, who yields with the button; then he plays the round to its
+// end by hand, and every throw and pass of his was his client's request.
+TEST_F(PlayByHandEndToEndTest, ThePlayerYieldsAndPlaysTheRoundByHand)
+{
+    const uint32_t seed = SeedWhereThePlayerIsAsked();
+    ASSERT_NE(seed, 0u);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Session& s = Start(seed);
+    StartRound(s);
+    ASSERT_NE(s.server->Wait("call asked chair=0", kTimeout), "") << "the call did not come to the player";
+    // 让位, the left one of the pair.
+    ASSERT_TRUE(ClickButton(TURN_CX - CHOICE_DX, Blue)) << "no yield button";
+    ASSERT_NE(s.server->Wait("relayed id=19930429 chair=0", kTimeout), "") << "the yield was not sent";
+    ASSERT_NE(s.server->Wait("yield chair=0", kTimeout), "");
+    // The next caller calls the player as his ally: open play, the left button of the pair.
+    const std::string ally = s.server->Wait("ally called", 60000);
+    ASSERT_NE(ally, "");
+    if (ally.find(" ally=0 ") != std::string::npos) {
+        ASSERT_TRUE(ClickButton(TURN_CX - CHOICE_DX, Gold)) << "no open-or-dark buttons";
+        ASSERT_NE(s.server->Wait("open play choice=1 chair=0", kTimeout), "") << "the open play was not chosen";
+    }
+    const std::string throwing = s.server->Wait("throwing starts", 60000);
+    ASSERT_NE(throwing, "");
+    // The sort and trustee buttons are in the table's corner through the throwing.
+    EXPECT_TRUE(ShotShowing([](const XScreenshot& shot) {
+        return LightGreen(shot.Rgb(TRUSTEE_FACE_X, TRUSTEE_FACE_Y));
+    })) << "no trustee button in the corner";
+
+    const Played played = PlayToTheEnd(s, 200, throwing.find("landlord=0") != std::string::npos, true);
+    EXPECT_NE(s.server->Wait("round over", 120000), "") << "the round did not end";
+    EXPECT_GE(played.leads, 1);
+    EXPECT_GE(played.hints, 1);
+    EXPECT_GE(played.passes, 1);
+    EXPECT_GE(played.fromClient, played.leads + played.hints + played.passes - 1);
+    EXPECT_EQ(played.fromElsewhere, 0) << "the server played the player's chair";
+    // The clock after the call step keeps time: 10 s of a 20-second turn leave it at 10.
+    EXPECT_NEAR(played.timedClock, 10, 1);
+    EXPECT_FALSE(s.server->Saw("by=trustee"));
+    EXPECT_FALSE(s.server->Saw("trustee chair=0"));
+}
+
+// The player is the ally and chooses dark play with the button; his first turn runs out on
+// purpose: trustee comes on and shows, a click on 取消托管 ends it, and he plays the next turn
+// by hand.
+TEST_F(PlayByHandEndToEndTest, TheAllyChoosesAndEndsTheTrusteeOfATimedOutTurn)
+{
+    const uint32_t seed = SeedWhereThePlayerIsTheAlly();
+    ASSERT_NE(seed, 0u);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Session& s = Start(seed);
+    StartRound(s);
+    ASSERT_NE(s.server->Wait("ally called", 60000), "");
+    // 暗打, the right one of the pair.
+    ASSERT_TRUE(ClickButton(TURN_CX + CHOICE_DX, Blue, BUTTON_SIDE)) << "no open-or-dark buttons";
+    ASSERT_NE(s.server->Wait("open play choice=2 chair=0", kTimeout), "") << "the dark play was not chosen";
+    ASSERT_NE(s.server->Wait("throwing starts", kTimeout), "");
+
+    // The first own turn is let go: the clock runs out, trustee comes on.
+    ASSERT_NE(s.server->Wait("next=0", 60000), "");
+    const std::string timedOut = s.server->WaitAll({"chair=0 ", " by="}, 60000);
+    ASSERT_NE(timedOut, "") << "the player's turn did not time out";
+    EXPECT_TRUE(ShotShowing([](const XScreenshot& shot) { return Red(shot.Rgb(TRUSTEE_FACE_X, TRUSTEE_FACE_Y)); }))
+        << "the client does not show trustee";
+    ASSERT_TRUE(Click(TRUSTEE_X, TRUSTEE_Y));
+    EXPECT_TRUE(ShotShowing([](const XScreenshot& shot) {
+        return LightGreen(shot.Rgb(TRUSTEE_FACE_X, TRUSTEE_FACE_Y));
+    })) << "a click on the trustee button did not end trustee";
+
+    // The next turns are his again.
+    const Played played = PlayToTheEnd(s, 3, false);
+    EXPECT_GE(played.fromClient, 1);
+    EXPECT_EQ(played.fromElsewhere, 0) << "the server played the player's chair after trustee ended";
+}
+
+} // namespace
