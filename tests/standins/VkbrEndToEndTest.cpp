@@ -169,9 +169,11 @@ TEST(VkbrEndToEndTest, ChatSentByOnePlayerAppearsInTheOthersChatBox)
     ASSERT_TRUE(XDo(xdotool, xa.Display(), "key Return"));
     ASSERT_NE(s.server->Wait("request id=201211"), "") << s.Everything();
 
+    // Dragged as a person drags, the press, the move and the release a moment apart: a client
+    // under a sanitiser that meets all three in one frame selects nothing.
     const std::string drag = "mousemove " + std::to_string(CHAT_LEFT) + " " + std::to_string(CHAT_TOP) +
-                             " mousedown 1 mousemove " + std::to_string(CHAT_RIGHT) + " " +
-                             std::to_string(CHAT_BOTTOM) + " mouseup 1 key ctrl+c";
+                             " mousedown 1 sleep 0.3 mousemove " + std::to_string(CHAT_RIGHT) + " " +
+                             std::to_string(CHAT_BOTTOM) + " sleep 0.3 mouseup 1 sleep 0.3 key ctrl+c";
     const std::string expected = GbkToUtf8Lossy("甲说: hi red big link go");
     std::string copied;
     // A client under a sanitiser may take many tries: each one ends at least 100 ms later.
