@@ -9,6 +9,7 @@ namespace {
 
 constexpr int32_t kFastThinkMs = 100;
 constexpr int32_t kThinkMostMs = 60000;
+constexpr int32_t kAutoThrowMost = 100;
 
 int64_t ReadNumber(const char* section, const char* key, int64_t def, const std::string& path)
 {
@@ -34,6 +35,7 @@ void LoadGameServerSettings(const std::string& path, GameServerSettings& s)
     s.nMinSilver = ReadInt("Server", "MinSilver", s.nMinSilver, path);
     s.nMaxSilver = ReadInt("Server", "MaxSilver", s.nMaxSilver, path);
     s.nSilverMultiplier = std::max(0, ReadInt("Server", "SilverMultiplier", s.nSilverMultiplier, path));
+    s.nAutoThrowMax = std::clamp(ReadInt("Server", "AutoThrowMax", s.nAutoThrowMax, path), 0, kAutoThrowMost);
     s.bBuyThree = ReadInt("Server", "BuyThree", s.bBuyThree ? 1 : 0, path) != 0;
     s.nThinkMinMs = std::clamp(ReadInt("Server", "ThinkMinMs", s.nThinkMinMs, path), 0, kThinkMostMs);
     s.nThinkMaxMs = std::clamp(ReadInt("Server", "ThinkMaxMs", s.nThinkMaxMs, path), s.nThinkMinMs, kThinkMostMs);

@@ -9,6 +9,8 @@
 //           SilverMultiplier=0   in a silver room, the base silver of a round is this times the
 //                                deposit multiple of the table's lowest silver (5000 at table 1: 32);
 //                                0: the rounds change no silver
+//           AutoThrowMax=0       the trustee's throws a player is warned of (at the first and
+//                                three before this) and that, reached, charge his side; 0: none
 //           ThinkMinMs=1000, ThinkMaxMs=2500   a robot's think time per decision, drawn
 //                                at random between the two (--fast: 100 ms)
 // [SafeBox] DailyLimit=0         silver that may come into the game per day (0: none)
@@ -29,6 +31,7 @@ struct GameServerSettings {
     int32_t nKeepSilver = 0;
     bool bBuyThree = true;
     int32_t nSilverMultiplier = 0;
+    int32_t nAutoThrowMax = 0;
     int32_t nThinkMinMs = 1000;
     int32_t nThinkMaxMs = 2500;
     bool bFast = false;

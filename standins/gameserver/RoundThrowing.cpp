@@ -111,8 +111,8 @@ bool CTableRound::ApplyThrow(CardsThrow& t, const Answer* pAnswer)
         ClientActs(t.nChairNO);
     }
     t.nNextSeconds = m_table.GetThrowWait();
-    Log("throw chair=%d count=%d next=%d place=%d by=%s", t.nChairNO, t.Unite.nCardCount, t.nNextChair, t.nPlace,
-        PlayedBy(t.nChairNO, pAnswer != nullptr));
+    Log("throw chair=%d count=%d next=%d place=%d by=%s auto=%d,%d", t.nChairNO, t.Unite.nCardCount, t.nNextChair,
+        t.nPlace, PlayedBy(t.nChairNO, pAnswer != nullptr), t.nAutoThrow, t.nAutoCount);
     NotifyAll(NOTIFY_CARDS_THROWN, &t, sizeof t);
     m_nTurnMs = m_nNowMs;
     DrawThinkTime();

@@ -346,10 +346,18 @@ void CTableRound::SendResult(VkBrGameResult& result)
     m_phase = PH_IDLE;
     NotifyAll(NOTIFY_GAME_DATA, &result, sizeof result);
     for (int32_t c = 0; c < VKBR_CHAIRS && !m_room.bMatch; ++c)
-        if (m_room.seats[c].nUserID && m_room.seats[c].bRobot)
+        if (m_room.seats[c].nUserID && m_room.seats[c].bRobot && !m_bHeld[c])
             MarkReady(c);
     if (m_onOver)
         m_onOver(result.Base.nScoreDiffs);
+}
+
+bool CTableRound::HoldRobotReady(int32_t chair)
+{
+    if (chair < 0 || chair >= VKBR_CHAIRS || !m_room.seats[chair].nUserID || !m_room.seats[chair].bRobot)
+        return false;
+    m_bHeld[chair] = true;
+    return true;
 }
 
 void CTableRound::FillTableInfo(const RoundPeer& peer, TableInfo& info)

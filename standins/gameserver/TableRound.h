@@ -48,6 +48,9 @@ public:
     // Between rounds only (a round plays with the silver it started with); false otherwise.
     bool SetSilver(int32_t chair, int32_t nSilver);
     bool IsReady(int32_t chair) const { return chair >= 0 && chair < VKBR_CHAIRS && m_bReady[chair]; }
+    // The robot on the chair stays unready after rounds from now on (a player slow to ready); false
+    // when no robot sits there.
+    bool HoldRobotReady(int32_t chair);
     // The table info as the peer may see it (a watcher sees no hand).
     void FillTableInfo(const RoundPeer& peer, TableInfo& info);
 
@@ -125,6 +128,7 @@ private:
     uint64_t m_nPhaseMs = 0;   // when the phase began
     std::set<uint32_t> m_acks; // connections that acknowledged the current step
     bool m_bReady[VKBR_CHAIRS] = {};
+    bool m_bHeld[VKBR_CHAIRS] = {};
     bool m_bAway[VKBR_CHAIRS] = {}; // the server plays the chair until its client acts again
     int32_t m_nPrevPlace[VKBR_CHAIRS] = {};
     bool m_bTribute = false;

@@ -44,6 +44,7 @@ public:
 
     //---- Test controls ----
     void SetPlaying(bool bPlaying);
+    bool HoldRobotReady(int32_t chair) { return m_round.HoldRobotReady(chair); }
     // The next 201125 of a session is refused with the code (210085 carries the seconds).
     void RefuseNextLeave(uint32_t nCode, int32_t nSeconds);
     // The next 200043 of a session is refused with the code, as a failing server would.

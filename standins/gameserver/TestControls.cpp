@@ -64,6 +64,11 @@ bool RunTestControl(const std::string& line, CTableServer& table, CServerConnect
             return error = "nobody on chair " + a, false;
         return true;
     }
+    if (verb == "hold-ready" && Number(a, x)) {
+        if (!table.HoldRobotReady(static_cast<int32_t>(x)))
+            return error = "no robot on chair " + a, false;
+        return true;
+    }
     std::string body;
     if (verb == "push" && Number(a, x) && Number(b, y) && y > 0 && Hex(c, body)) {
         if (!table.PushToChair(static_cast<int32_t>(x), static_cast<uint32_t>(y), body))

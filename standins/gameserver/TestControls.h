@@ -6,6 +6,7 @@
 //   refuse-protection CODE   answer the next 200043 with CODE (not 10)
 //   push CHAIR ID [HEX]      push notification ID with the body HEX to the player of CHAIR
 //   table-info CHAIR         push the table info (211160) to the player of CHAIR, as a resync
+//   hold-ready CHAIR         the robot on CHAIR no longer readies after a round (a slow player)
 
 #include <string>
 

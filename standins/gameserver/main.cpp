@@ -143,7 +143,8 @@ SOCKET Listen(int nPort)
 int Fail(const std::string& why) { return StartFailed("gameserver", why); }
 
 // The rules' settings of this run, written anew at every start so no run inherits another's.
-bool WriteRulesSettings(const std::string& hall, int nRoomID, const Options& options)
+bool WriteRulesSettings(const std::string& hall, int nRoomID, const Options& options,
+                        const GameServerSettings& settings)
 {
     SetRulesProgramPath(hall + "gameserver");
     std::string path;
@@ -155,6 +156,10 @@ bool WriteRulesSettings(const std::string& hall, int nRoomID, const Options& opt
             ini << "[" << section << "]\n" << nRoomID << "=" << kFastWaitSeconds << "\n";
     if (options.nSeries)
         ini << "[leastbout]\n" << nRoomID << "=" << options.nSeries << "\n";
+    if (settings.nAutoThrowMax)
+        ini << "[autothrowrecord]\n"
+            << nRoomID << "=1\n[autothrowmax]\n"
+            << nRoomID << "=" << settings.nAutoThrowMax << "\n";
     return static_cast<bool>(ini.flush());
 }
 
@@ -175,7 +180,7 @@ int main(int argc, char** argv)
     settings.bSeeded = options.bSeeded;
     settings.nSeed = options.nSeed;
     LoadGameServerSettings(hall + "room.ini", settings);
-    if (!WriteRulesSettings(hall, room.nRoomID, options))
+    if (!WriteRulesSettings(hall, room.nRoomID, options, settings))
         return Fail("cannot write " + GetGameSettingsPath());
     // The client's key file: the program folder of vkbr beside the hall folder.
     const std::string keys =

@@ -276,4 +276,31 @@ TEST_F(ClientEndToEndTest, TheTableInfoPushedMidRoundIsAnsweredOnceAndTheTableRe
     EXPECT_FALSE(s.server->Saw("refused")) << "a request was refused";
 }
 
+// In a series, a robot that never readies keeps the next round from starting: the player sees
+// the result box with its countdown, continues by itself, and when its ready clock runs out the
+// client tells the server so; the table still waits.
+TEST_F(ClientEndToEndTest, AChairThatNeverReadiesRunsThePlayersReadyClockOut)
+{
+    const std::string xdotool = FindOnPath("xdotool");
+    if (xdotool.empty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    Session& s = Start({"--seed", "7", "--series", "3"}, {"hold-ready 1"});
+    ASSERT_TRUE(s.ControlsTaken());
+    ASSERT_NE(s.server->WaitAll({"entered uid=11", "chair=0 watcher=0"}), "");
+    ASSERT_TRUE(TableShown(m_playerX)) << "no full-screen table on the player's display";
+    const std::string click = "DISPLAY=" + m_playerX.Display() + " " + xdotool + " mousemove " +
+                              std::to_string(START_X) + " " + std::to_string(START_Y) + " click 1";
+    ASSERT_EQ(std::system(click.c_str()), 0);
+    ASSERT_NE(s.server->Wait("round starts"), "");
+    ASSERT_NE(s.server->Wait("round over places=", 300000), "");
+    EXPECT_TRUE(ShotShowing(m_playerX, ResultBoxShown)) << "no result box on the player's display";
+    ASSERT_NE(s.server->WaitAll({"request id=201160", "chair=0 "}, 60000), "") << "no start after the result";
+    // The ready clock starts 12 s after the end and runs 30 s.
+    ASSERT_NE(s.server->WaitAll({"request id=19930425", "chair=0 "}, 90000), "") << "no ready time-out";
+    ASSERT_NE(s.server->Wait("ready time-out chair=0"), "");
+    EXPECT_EQ(s.server->Wait("round starts", 0), "") << "a round started without chair 1";
+    EXPECT_FALSE(s.server->Saw("ready chair=1")) << "the held robot readied";
+    EXPECT_FALSE(s.server->Saw("refused")) << "a request was refused";
+}
+
 } // namespace

@@ -256,6 +256,42 @@ TEST_F(RoundTest, ATimedOutPlayerIsPlayedOnlyAtEachDeadlineAndHearsHisTrustee)
     EXPECT_NE(m_server->WaitAll({"chair=3 ", "by=client"}), "") << m_server->All();
 }
 
+// With the trustee's throws counted, the first lead the server makes for a timed-out player
+// carries the warning (the limit and the count so far) to every client; his own throws carry none.
+TEST_F(RoundTest, TheFirstTrusteeLeadCarriesTheWarningOfTheLimit)
+{
+    uint32_t seed = 1;
+    while (seed < 500 && std::ranges::count(Predict(seed).hands[kHumanChair], kCard215) == 0)
+        ++seed;
+    ASSERT_LT(seed, 500u) << "no deal gives the human card 215";
+    Start(Room({kHumanChair}, "AutoThrowMax=4\n"), seed);
+    Seat& human = Join(kHuman, kHumanChair);
+    Seat& watcher = Join(kWatcher, kHumanChair, true);
+    std::vector<std::pair<int32_t, int32_t>> seen[2]; // the human's throws: auto, count
+    bool bTrusted = false;
+    human.script.onTurn = [&] { return bTrusted; };
+    const auto note = [&](std::vector<std::pair<int32_t, int32_t>>& into, const sockettest::Notice& n) {
+        if (n.dwId != NOTIFY_CARDS_THROWN || As<CardsThrow>(n.body).nChairNO != kHumanChair)
+            return;
+        const CardsThrow t = As<CardsThrow>(n.body);
+        into.emplace_back(t.nAutoThrow, t.nAutoCount);
+        bTrusted = true;
+    };
+    human.script.onNotice = [&](const sockettest::Notice& n) { note(seen[0], n); };
+    watcher.script.onNotice = [&](const sockettest::Notice& n) { note(seen[1], n); };
+    EXPECT_EQ(Ready(human), REPLY_OK);
+    PlayRound({&human, &watcher});
+    ASSERT_TRUE(human.result);
+    EXPECT_NE(m_server->Wait("throwing starts landlord=3"), "") << m_server->All();
+    for (const auto& throws : seen) {
+        ASSERT_GE(throws.size(), 2u) << m_server->All();
+        EXPECT_EQ(throws[0], (std::pair<int32_t, int32_t>{4, 1})) << "the first lead was the trustee's";
+        for (size_t i = 1; i < throws.size(); ++i)
+            EXPECT_EQ(throws[i], (std::pair<int32_t, int32_t>{0, 0})) << "throw " << i << " was the player's own";
+    }
+    EXPECT_NE(m_server->WaitAll({"throw chair=3 ", "by=trustee auto=4,1"}), "") << m_server->All();
+}
+
 class RobotRounds : public RoundTest, public ::testing::WithParamInterface<uint32_t> {};
 
 TEST_P(RobotRounds, FiveRobotsPlayASeriesRoundAfterRoundThroughTheServer)
