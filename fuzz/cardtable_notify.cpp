@@ -240,13 +240,11 @@ void RunOnTable(Args& args)
 {
     g_folder = new qrwtest::TempFolder("fuzz-table");
     std::atexit([] { delete g_folder; });
-    const fs::path program = g_folder->File("program");
-    fs::create_directories(program);
     fs::create_directories(g_folder->File("system"));
-    fs::create_directory_symlink(fs::path(QRW_BIN_DIR) / "skins", program / "skins");
-    // The fuzz build draws no skin: the engine's line for every missing image goes nowhere.
-    fs::create_symlink("/dev/null", program / "GameRun.log");
-    qrwtest::ScopedProgramFolder programFolder(program.string());
+    // The fuzz build has no skin, so the table names images that are missing, a run-log line
+    // each. The program folder's name is not GBK (0xFF leads no GBK character), so no path
+    // under it maps to a file: each line is dropped before a file is looked up or opened.
+    qrwtest::ScopedProgramFolder programFolder(g_folder->File("\xff"));
     setenv("VKBR_SYSTEM_DIR", g_folder->File("system").c_str(), 1);
     SetRegistryFile(g_folder->File("registry.ini"));
     SetCommandLineA("");
