@@ -242,9 +242,11 @@ void RunOnTable(Args& args)
     std::atexit([] { delete g_folder; });
     fs::create_directories(g_folder->File("system"));
     // The fuzz build has no skin, so the table names images that are missing, a run-log line
-    // each. The program folder's name is not GBK (0xFF leads no GBK character), so no path
-    // under it maps to a file: each line is dropped before a file is looked up or opened.
-    qrwtest::ScopedProgramFolder programFolder(g_folder->File("\xff"));
+    // each. The program folder is a relative name that is not GBK (0xFF leads no GBK
+    // character; two of them, as the engine reads a byte from 0x80 up as a pair's lead), so no
+    // path under it maps to a file: each line is dropped at its first component, before a
+    // file is looked up or opened.
+    qrwtest::ScopedProgramFolder programFolder("\xff\xff");
     setenv("VKBR_SYSTEM_DIR", g_folder->File("system").c_str(), 1);
     SetRegistryFile(g_folder->File("registry.ini"));
     SetCommandLineA("");
