@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,9 @@ void RunOnTable(Args& args)
     // path under it maps to a file: each line is dropped at its first component, before a
     // file is looked up or opened.
     qrwtest::ScopedProgramFolder programFolder("\xff\xff");
+    // The hall's folder likewise: the table looks for portraits and figures under it, which
+    // would otherwise be looked up without regard to case in the working folder.
+    std::ofstream(g_folder->File("system/wzhd.ini")) << "[SYSTEM]\r\nExePath=\xff\xff\\hall.exe\r\n";
     setenv("VKBR_SYSTEM_DIR", g_folder->File("system").c_str(), 1);
     SetRegistryFile(g_folder->File("registry.ini"));
     SetCommandLineA("");
