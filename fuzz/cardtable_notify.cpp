@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -240,13 +241,16 @@ void RunOnTable(Args& args)
 {
     g_folder = new qrwtest::TempFolder("fuzz-table");
     std::atexit([] { delete g_folder; });
-    const fs::path program = g_folder->File("program");
-    fs::create_directories(program);
     fs::create_directories(g_folder->File("system"));
-    fs::create_directory_symlink(fs::path(QRW_BIN_DIR) / "skins", program / "skins");
-    // The fuzz build draws no skin: the engine's line for every missing image goes nowhere.
-    fs::create_symlink("/dev/null", program / "GameRun.log");
-    qrwtest::ScopedProgramFolder programFolder(program.string());
+    // The fuzz build has no skin, so the table names images that are missing, a run-log line
+    // each. The program folder is a relative name that is not GBK (0xFF leads no GBK
+    // character; two of them, as the engine reads a byte from 0x80 up as a pair's lead), so no
+    // path under it maps to a file: each line is dropped at its first component, before a
+    // file is looked up or opened.
+    qrwtest::ScopedProgramFolder programFolder("\xff\xff");
+    // The hall's folder likewise: the table looks for portraits and figures under it, which
+    // would otherwise be looked up without regard to case in the working folder.
+    std::ofstream(g_folder->File("system/wzhd.ini")) << "[SYSTEM]\r\nExePath=\xff\xff\\hall.exe\r\n";
     setenv("VKBR_SYSTEM_DIR", g_folder->File("system").c_str(), 1);
     SetRegistryFile(g_folder->File("registry.ini"));
     SetCommandLineA("");

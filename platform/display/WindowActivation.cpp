@@ -9,11 +9,12 @@
 
 namespace {
 
-// Most recently active last; display thread only.
+// Most recently active last; display thread only. Never destroyed: the display thread may
+// still destroy a window while another thread runs the exit handlers.
 std::vector<HWND>& ActivationOrder()
 {
-    static std::vector<HWND> order;
-    return order;
+    static auto* order = new std::vector<HWND>;
+    return *order;
 }
 
 } // namespace
