@@ -199,6 +199,8 @@ void CVkBrGameView::SetHandCards(int nChair, const int32_t* pList, int nLength)
             continue;
         if (pCard->m_nState == CARD_STATE_HAND) {
             pCard->ClearMarks();
+            // The hand is shown, not played: a card still picked would stand out of its row.
+            pCard->m_bSelected = FALSE;
             pCard->m_bFaceUp = TRUE;
             pCard->m_nGroupCount = n;
             pCard->m_nPosition = k;
