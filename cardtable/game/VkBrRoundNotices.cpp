@@ -208,8 +208,10 @@ void CVkBrGameView::ShowRoundSummary()
     StopClock();
     HidePlayButtons();
     ShowActionButtons(FALSE);
-    if (!bPlayer && m_pAskCardsButton)
+    if (!bPlayer && m_pAskCardsButton) {
         m_pAskCardsButton->Hide();
+        m_pAskCardsButton->Refresh();
+    }
     const VkBrGameResult& result = *pApp->GetVkBrGameData().GetGameDataBlock();
     const TableInfo* pInfo = GetTableInfo();
     AddChat("\r\n");

@@ -29,6 +29,7 @@ class GalleryTable : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 bool Orange(const std::array<int, 3>& c) { return c[0] > 200 && c[1] > 110 && c[1] < 175 && c[2] < 90; }
 bool Red(const std::array<int, 3>& c) { return c[0] > 170 && c[1] < 90 && c[2] < 90; }
+bool IsButtonBlue(const std::array<int, 3>& c) { return c[2] > 120 && c[2] > c[0] + 50 && c[2] > c[1] + 20; }
 
 // The start button: the top of the orange in the lower middle of the table.
 std::optional<std::pair<int, int>> FindStartButton(const XScreenshot& shot)
@@ -171,6 +172,47 @@ TEST_P(GalleryTable, EveryPhaseOfARoundAndTheRestoredWindow)
                                " click --repeat 2 1 mousemove 5 300"));
     picture("maximised-again");
     EXPECT_EQ(FocusedGeometry(), "0 0 " + std::to_string(width) + " " + std::to_string(height));
+}
+
+// A watcher's table while the cards are thrown: the ask-to-see button stands at the lower left
+// of the table, drawn over it.
+TEST_P(GalleryTable, TheWatchersAskToSeeButtonWhileCardsAreThrown)
+{
+    const auto [width, height] = GetParam();
+    XTestScreen screen({.screenshots = true});
+    if (!screen.Missing().empty())
+        GTEST_SKIP() << screen.Missing();
+    ASSERT_TRUE(screen.Start(width, height)) << "Xvfb did not start";
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const fs::path dir = fs::path(QRW_BIN_DIR).parent_path() / "gallery";
+    fs::create_directories(dir);
+    qrwtest::TempFolder folder("gallery-watcher");
+    Session s("Major=1\nMinor=0\n",
+              {.bStay = true,
+               .env = {"DISPLAY=" + screen.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0",
+                       "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")},
+               .kind = {.watcher = true},
+               .client = MakeProgramFolder(folder).string(),
+               .serverArgs = {"--fast", "--seed", "7"}});
+    ASSERT_NE(s.lobby->Wait("ready uid=31 frame="), "") << s.Everything();
+    ASSERT_NE(s.server->Wait("throw chair=", 150000), "") << s.Everything();
+    // The blue button in the lower left corner of the table, once the watcher's table takes up
+    // the throwing.
+    std::optional<XScreenshot> last;
+    const std::optional<XScreenshot> shot = screen.WaitForShot(
+        [&](const XScreenshot& shown) {
+            last = shown;
+            int blue = 0;
+            for (int y = height - 70; y < height; ++y)
+                for (int x = 0; x < 150; ++x)
+                    blue += IsButtonBlue(shown.Rgb(x, y));
+            return blue > 400;
+        },
+        {.seconds = 60});
+    if (last) {
+        EXPECT_TRUE(WritePng(*last, (dir / (size + "-table-watcher-throwing.png")).string(), 0, 0, width, height));
+    }
+    ASSERT_TRUE(shot) << "no ask-to-see button";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GalleryTable, ::testing::Values(std::pair{1280, 1024}, std::pair{1024, 768}),
