@@ -241,7 +241,8 @@ void CVkBrGameView::ArrangeChairCards(int nChair)
         PlaceCardCount(nChair, n);
         return;
     }
-    if (!m_bDealing)
+    // Between rounds the alerts stay hidden, also when a new layout arranges the hands again.
+    if (!m_bDealing && m_bGameStarted)
         ShowHandAlert(nChair);
     PlaceCardCount(nChair, 0);
 }

@@ -1,7 +1,8 @@
 // The gallery's table: the real client against the stand-in server and lobby on a private
 // Xvfb, a whole round with short clocks (the server plays the player's turns as his trustee),
 // a picture of each phase as the server announces it (before the round, the deal, buying
-// three, the call, open or dark play, the throwing, the settlement and its result box)
+// three, the call, open or dark play, the throwing, the settlement, its result box and the table
+// between rounds once the box's 确定 is clicked)
 // and of the window restored by its title-bar button and maximised again by a double click on
 // the title bar. The restored window must be laid out again: its close button is on screen.
 
@@ -43,6 +44,28 @@ std::optional<std::pair<int, int>> FindStartButton(const XScreenshot& shot)
             }
         if (n > 40)
             return std::pair{sum / n, y + 12};
+    }
+    return std::nullopt;
+}
+
+bool Gold(const std::array<int, 3>& c) { return c[0] > 150 && c[1] > 110 && c[2] < 100 && c[0] > c[1]; }
+
+// The result box's 确定: 30 pixels above the middle of the box's gold bottom border, the lowest
+// gold line crossing the table's left third above its own name plate.
+std::optional<std::pair<int, int>> FindResultBoxOk(const XScreenshot& shot)
+{
+    const int x = shot.Width() * 3 / 10;
+    for (int y = shot.Height() * 85 / 100; y > shot.Height() / 3; --y) {
+        if (!Gold(shot.Rgb(x, y)))
+            continue;
+        int left = x, right = x;
+        while (left > 0 && Gold(shot.Rgb(left - 1, y)))
+            --left;
+        while (right + 1 < shot.Width() && Gold(shot.Rgb(right + 1, y)))
+            ++right;
+        if (right - left < 300)
+            return std::nullopt;
+        return std::pair{(left + right) / 2, y - 30};
     }
     return std::nullopt;
 }
@@ -145,6 +168,13 @@ TEST_P(GalleryTable, EveryPhaseOfARoundAndTheRestoredWindow)
         picture(phase.what);
     }
     picture("result-box");
+
+    // Its 确定 closes the result box: the table between rounds.
+    const std::optional<std::pair<int, int>> ok = FindResultBoxOk(*last);
+    ASSERT_TRUE(ok) << "no result box";
+    ASSERT_TRUE(screen.Xdotool("mousemove " + std::to_string(ok->first) + " " + std::to_string(ok->second) +
+                               " click 1 mousemove 5 " + std::to_string(height / 2)));
+    picture("between-rounds");
 
     // Restore: the window takes its restored size and lays its scene out again, so its close
     // button (red) is on screen at its top right; a double click on the title bar maximises it.
