@@ -61,6 +61,8 @@ void CVkBrGameView::ShowGameHeader()
         if (CCardPlayerBoard* pBoard = GetBoardOfChair(nChair))
             pBoard->HideCharacter();
     HideResultBoxes();
+    // The last round's hand alerts (a watcher keeps them between rounds) do not stay on.
+    HideAllAlerts();
     m_nAutomaticTurns = 0;
     for (GameObject* pObject : {static_cast<GameObject*>(m_pSlogan), static_cast<GameObject*>(m_pStartButton)})
         if (pObject) {

@@ -460,7 +460,8 @@ TEST_F(TableHandTest, RemainingOwnHandLiesInRowsAfterTheRoundsEnd)
 }
 
 // A hand of 20 cards or fewer shows its alert while a round runs; once the round is over the
-// alerts stay hidden, also when a new layout arranges the hands again.
+// alerts stay hidden, also when a new layout arranges the hands again, and the next round
+// starts without them.
 TEST_F(TableHandTest, HandAlertsStayHiddenBetweenRounds)
 {
     WithTable([&](TableApp& app, CVkBrGameView& view) {
@@ -484,5 +485,8 @@ TEST_F(TableHandTest, HandAlertsStayHiddenBetweenRounds)
         EXPECT_FALSE(alert->IsShown());
         view.SetRect(ModeRect(4));
         EXPECT_FALSE(alert->IsShown()) << "the layout after the round";
+        board->ShowAlert(100, 100);
+        view.ShowGameHeader();
+        EXPECT_FALSE(alert->IsShown()) << "the next round starts without the last one's alerts";
     });
 }
