@@ -199,6 +199,8 @@ void CVkBrGameView::SetHandCards(int nChair, const int32_t* pList, int nLength)
             continue;
         if (pCard->m_nState == CARD_STATE_HAND) {
             pCard->ClearMarks();
+            // The hand is shown, not played: a card still picked would stand out of its row.
+            pCard->m_bSelected = FALSE;
             pCard->m_bFaceUp = TRUE;
             pCard->m_nGroupCount = n;
             pCard->m_nPosition = k;
@@ -239,7 +241,8 @@ void CVkBrGameView::ArrangeChairCards(int nChair)
         PlaceCardCount(nChair, n);
         return;
     }
-    if (!m_bDealing)
+    // Between rounds the alerts stay hidden, also when a new layout arranges the hands again.
+    if (!m_bDealing && m_bGameStarted)
         ShowHandAlert(nChair);
     PlaceCardCount(nChair, 0);
 }

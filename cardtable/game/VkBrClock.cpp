@@ -249,8 +249,10 @@ void CVkBrGameView::RestoreButtons()
     const BOOL bOwnDecides = pInfo->Start.nCurrentChair == GetApp()->GetChairNO() && !IsWatching();
     if (dwStatus & TABLE_STATUS_WAIT_THROW) {
         ShowActionButtons(TRUE);
-        if (IsWatching() && m_pAskCardsButton)
+        if (IsWatching() && m_pAskCardsButton) {
             m_pAskCardsButton->Show();
+            m_pAskCardsButton->Refresh();
+        }
         CheckOwnTurn();
     } else if ((dwStatus & TABLE_STATUS_ALLY_CALL) && bOwnDecides) {
         if (m_pChoiceButtons[1]) {

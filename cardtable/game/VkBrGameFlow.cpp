@@ -256,8 +256,10 @@ void CVkBrGameView::BeginThrowPhase()
         m_pClock->Show();
     CheckOwnTurn();
     m_nAutoTickCount = 0;
-    if (IsWatching() && m_pAskCardsButton)
+    if (IsWatching() && m_pAskCardsButton) {
         m_pAskCardsButton->Show();
+        m_pAskCardsButton->Refresh();
+    }
 }
 
 void CVkBrGameView::SetTurnChair(int nChair, int nSeconds)

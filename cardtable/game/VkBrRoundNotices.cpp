@@ -61,6 +61,8 @@ void CVkBrGameView::ShowGameHeader()
         if (CCardPlayerBoard* pBoard = GetBoardOfChair(nChair))
             pBoard->HideCharacter();
     HideResultBoxes();
+    // The last round's hand alerts (a watcher keeps them between rounds) do not stay on.
+    HideAllAlerts();
     m_nAutomaticTurns = 0;
     for (GameObject* pObject : {static_cast<GameObject*>(m_pSlogan), static_cast<GameObject*>(m_pStartButton)})
         if (pObject) {
@@ -208,8 +210,10 @@ void CVkBrGameView::ShowRoundSummary()
     StopClock();
     HidePlayButtons();
     ShowActionButtons(FALSE);
-    if (!bPlayer && m_pAskCardsButton)
+    if (!bPlayer && m_pAskCardsButton) {
         m_pAskCardsButton->Hide();
+        m_pAskCardsButton->Refresh();
+    }
     const VkBrGameResult& result = *pApp->GetVkBrGameData().GetGameDataBlock();
     const TableInfo* pInfo = GetTableInfo();
     AddChat("\r\n");

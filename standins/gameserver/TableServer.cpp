@@ -6,6 +6,7 @@
 #include "framework/protocol/SeatNotices.h"
 #include "framework/protocol/SilverRecords.h"
 #include "framework/protocol/TableNotices.h"
+#include "net/HallHelpers.h"
 #include "standins/gameserver/ServerCodes.h"
 
 #include <cstdarg>
@@ -406,6 +407,7 @@ void CTableServer::SendScores()
         entry.nScore = pPlayer->nScore;
         entry.nSilver = pPlayer->nDeposit;
         entry.nLevel = pPlayer->nLevel;
+        TruncateDbcsString(m_room.LevelName(pPlayer->nLevel).c_str(), entry.szLevelName, LEVEL_NAME_SIZE);
         entries.push_back(entry);
     }
     std::vector<uint8_t> body(4 + entries.size() * sizeof(UserScoreEntry));

@@ -6,20 +6,11 @@
 #include "framework/protocol/MatchRecords.h"
 #include "framework/protocol/RoomRecords.h"
 #include "net/HallHelpers.h"
-#include "platform/win/Gbk.h"
 
 namespace {
 
 // room.ini has checked every text against its field.
 template <size_t N> void Put(char (&field)[N], const std::string& text) { std::snprintf(field, N, "%s", text.c_str()); }
-
-std::string LevelName(const std::string& levels, int nLevel)
-{
-    const std::vector<std::string> names = SplitGbk(levels, "|");
-    if (nLevel < 0 || static_cast<size_t>(nLevel) >= names.size())
-        return {};
-    return names[static_cast<size_t>(nLevel)];
-}
 
 RoomInfo MakeRoomInfo(const RoomConfig& room, int nRoomID)
 {
@@ -62,7 +53,7 @@ PlayerRecord MakePlayerRecord(const RoomConfig& room, const RoomUser& user, bool
     record.nCharacterID = user.nCharacter;
     record.nSilver = user.nSilver;
     record.nLevel = user.nLevel;
-    TruncateDbcsString(LevelName(room.strLevels, user.nLevel).c_str(), record.szLevelName, LEVEL_NAME_SIZE);
+    TruncateDbcsString(room.LevelName(user.nLevel).c_str(), record.szLevelName, LEVEL_NAME_SIZE);
     record.nScore = user.nScore;
     record.nExperience = user.nOnlineSeconds / 60;
     record.nBreakOff = user.nBreakOff;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "net/Support.h"
+#include "platform/win/Gbk.h"
 #include "platform/win/Profile.h"
 
 namespace {
@@ -181,6 +182,14 @@ const RoomUser* RoomConfig::FindUser(int nUserID) const
         if (watcher.nUserID == nUserID)
             return &watcher;
     return nullptr;
+}
+
+std::string RoomConfig::LevelName(int nLevel) const
+{
+    const std::vector<std::string> names = SplitGbk(strLevels, "|");
+    if (nLevel < 0 || static_cast<size_t>(nLevel) >= names.size())
+        return {};
+    return names[static_cast<size_t>(nLevel)];
 }
 
 const RoomListItem* RoomConfig::FindListedRoom(int nRoomID) const

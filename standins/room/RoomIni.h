@@ -148,6 +148,8 @@ struct RoomConfig {
     // The seat or watcher of that user id, null when absent.
     const RoomUser* FindUser(int nUserID) const;
     const RoomListItem* FindListedRoom(int nRoomID) const;
+    // The name of a level from the "|"-separated Levels, empty for a level it does not name.
+    std::string LevelName(int nLevel) const;
 };
 
 // Reads gbkPath (hallFolder, GBK with its trailing separator, anchors relative programs).

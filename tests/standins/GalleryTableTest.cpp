@@ -1,7 +1,8 @@
 // The gallery's table: the real client against the stand-in server and lobby on a private
 // Xvfb, a whole round with short clocks (the server plays the player's turns as his trustee),
 // a picture of each phase as the server announces it (before the round, the deal, buying
-// three, the call, open or dark play, the throwing, the settlement and its result box)
+// three, the call, open or dark play, the throwing, the settlement, its result box and the table
+// between rounds once the box's 确定 is clicked)
 // and of the window restored by its title-bar button and maximised again by a double click on
 // the title bar. The restored window must be laid out again: its close button is on screen.
 
@@ -29,6 +30,7 @@ class GalleryTable : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 bool Orange(const std::array<int, 3>& c) { return c[0] > 200 && c[1] > 110 && c[1] < 175 && c[2] < 90; }
 bool Red(const std::array<int, 3>& c) { return c[0] > 170 && c[1] < 90 && c[2] < 90; }
+bool IsButtonBlue(const std::array<int, 3>& c) { return c[2] > 120 && c[2] > c[0] + 50 && c[2] > c[1] + 20; }
 
 // The start button: the top of the orange in the lower middle of the table.
 std::optional<std::pair<int, int>> FindStartButton(const XScreenshot& shot)
@@ -42,6 +44,28 @@ std::optional<std::pair<int, int>> FindStartButton(const XScreenshot& shot)
             }
         if (n > 40)
             return std::pair{sum / n, y + 12};
+    }
+    return std::nullopt;
+}
+
+bool Gold(const std::array<int, 3>& c) { return c[0] > 150 && c[1] > 110 && c[2] < 100 && c[0] > c[1]; }
+
+// The result box's 确定: 30 pixels above the middle of the box's gold bottom border, the lowest
+// gold line crossing the table's left third above its own name plate.
+std::optional<std::pair<int, int>> FindResultBoxOk(const XScreenshot& shot)
+{
+    const int x = shot.Width() * 3 / 10;
+    for (int y = shot.Height() * 85 / 100; y > shot.Height() / 3; --y) {
+        if (!Gold(shot.Rgb(x, y)))
+            continue;
+        int left = x, right = x;
+        while (left > 0 && Gold(shot.Rgb(left - 1, y)))
+            --left;
+        while (right + 1 < shot.Width() && Gold(shot.Rgb(right + 1, y)))
+            ++right;
+        if (right - left < 300)
+            return std::nullopt;
+        return std::pair{(left + right) / 2, y - 30};
     }
     return std::nullopt;
 }
@@ -145,6 +169,13 @@ TEST_P(GalleryTable, EveryPhaseOfARoundAndTheRestoredWindow)
     }
     picture("result-box");
 
+    // Its 确定 closes the result box: the table between rounds.
+    const std::optional<std::pair<int, int>> ok = FindResultBoxOk(*last);
+    ASSERT_TRUE(ok) << "no result box";
+    ASSERT_TRUE(screen.Xdotool("mousemove " + std::to_string(ok->first) + " " + std::to_string(ok->second) +
+                               " click 1 mousemove 5 " + std::to_string(height / 2)));
+    picture("between-rounds");
+
     // Restore: the window takes its restored size and lays its scene out again, so its close
     // button (red) is on screen at its top right; a double click on the title bar maximises it.
     ASSERT_TRUE(screen.Xdotool("mousemove " + std::to_string(width - 44) + " 14 click 1 mousemove 5 300"));
@@ -171,6 +202,47 @@ TEST_P(GalleryTable, EveryPhaseOfARoundAndTheRestoredWindow)
                                " click --repeat 2 1 mousemove 5 300"));
     picture("maximised-again");
     EXPECT_EQ(FocusedGeometry(), "0 0 " + std::to_string(width) + " " + std::to_string(height));
+}
+
+// A watcher's table while the cards are thrown: the ask-to-see button stands at the lower left
+// of the table, drawn over it.
+TEST_P(GalleryTable, TheWatchersAskToSeeButtonWhileCardsAreThrown)
+{
+    const auto [width, height] = GetParam();
+    XTestScreen screen({.screenshots = true});
+    if (!screen.Missing().empty())
+        GTEST_SKIP() << screen.Missing();
+    ASSERT_TRUE(screen.Start(width, height)) << "Xvfb did not start";
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const fs::path dir = fs::path(QRW_BIN_DIR).parent_path() / "gallery";
+    fs::create_directories(dir);
+    qrwtest::TempFolder folder("gallery-watcher");
+    Session s("Major=1\nMinor=0\n",
+              {.bStay = true,
+               .env = {"DISPLAY=" + screen.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0",
+                       "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")},
+               .kind = {.watcher = true},
+               .client = MakeProgramFolder(folder).string(),
+               .serverArgs = {"--fast", "--seed", "7"}});
+    ASSERT_NE(s.lobby->Wait("ready uid=31 frame="), "") << s.Everything();
+    ASSERT_NE(s.server->Wait("throw chair=", 150000), "") << s.Everything();
+    // The blue button in the lower left corner of the table, once the watcher's table takes up
+    // the throwing.
+    std::optional<XScreenshot> last;
+    const std::optional<XScreenshot> shot = screen.WaitForShot(
+        [&](const XScreenshot& shown) {
+            last = shown;
+            int blue = 0;
+            for (int y = height - 70; y < height; ++y)
+                for (int x = 0; x < 150; ++x)
+                    blue += IsButtonBlue(shown.Rgb(x, y));
+            return blue > 400;
+        },
+        {.seconds = 60});
+    if (last) {
+        EXPECT_TRUE(WritePng(*last, (dir / (size + "-table-watcher-throwing.png")).string(), 0, 0, width, height));
+    }
+    ASSERT_TRUE(shot) << "no ask-to-see button";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GalleryTable, ::testing::Values(std::pair{1280, 1024}, std::pair{1024, 768}),

@@ -20,7 +20,8 @@ using gstest::ServerFolder;
 using gstest::ServerRun;
 
 // The recording host's room and table; user 70011 sits on chair 3.
-const std::string kRoomHead = "[Room]\nID=307\nTitle=五人牌\nOptions=0x4\nConfigs=0xC0\nTable=12\n";
+const std::string kRoomHead =
+    "[Room]\nID=307\nTitle=五人牌\nOptions=0x4\nConfigs=0xC0\nTable=12\nLevels=新手|入门|熟手\n";
 constexpr int kPlayer = conntest::kUserId; // chair 3, protection password 12345678
 constexpr int kOther = 70012;              // chair 1, no password
 constexpr int kWatcher = 70031;            // watches chair 3
@@ -29,7 +30,7 @@ std::string Room(const std::string& server = "[Server]\nMajor=3\nMinor=1\nIdleKi
 {
     return kRoomHead + server + "[Seat1]\nUserID=70012\nName=乙\nSilver=300\n" +
            "[Seat2]\nUserID=20002\nName=机器人\nRobot=1\n" +
-           "[Seat3]\nUserID=70011\nName=甲\nSilver=5000\nScore=42\nProtect=12345678\n" +
+           "[Seat3]\nUserID=70011\nName=甲\nSilver=5000\nScore=42\nLevel=2\nProtect=12345678\n" +
            "[Watcher0]\nUserID=70031\nName=看客\nChair=3\n";
 }
 
@@ -202,6 +203,9 @@ TEST_F(GameServerTest, PlayersAndWatchersEnterAndTheOthersSeeTheSeat)
     ASSERT_EQ(scores.size(), 4u + 3 * 52) << "three users seated";
     EXPECT_EQ(Word(scores, 4 + 2 * 52 + 16), kPlayer);
     EXPECT_EQ(Word(scores, 4 + 2 * 52 + 24), 42);
+    // Each entry names its level from the room's Levels, so the user list can show it.
+    EXPECT_STREQ(scores.c_str() + 4 + 2 * 52 + 36, "熟手") << "level 2";
+    EXPECT_STREQ(scores.c_str() + 4 + 1 * 52 + 36, "新手") << "level 0";
 
     Client& watcher = Enter(kWatcher, 3, true);
     EXPECT_NE(m_server->WaitAll({"entered uid=70031", "chair=3 watcher=1"}), "");

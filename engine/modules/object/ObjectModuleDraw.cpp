@@ -68,16 +68,16 @@ void ObjectModule::InsertIntoDrawList(ObjectRecord* record)
     const DWORD layer = object->GetLayer();
     const double depth = object->GetDepth();
     const DWORD id = object->GetId();
+    // Listed objects are compared by the layer and depth they were listed with: one whose
+    // depth changed since and that waits for its own refresh must not split the order.
     auto at = m_drawList.begin();
     for (; at != m_drawList.end(); ++at) {
-        GameObject* listed = (*at)->pObject;
-        const DWORD listedLayer = listed->GetLayer();
-        if (listedLayer > layer)
+        const GeometryBlock& listed = (*at)->geometry;
+        if (listed.dwLayer > layer)
             break;
-        if (listedLayer < layer)
+        if (listed.dwLayer < layer)
             continue;
-        const double listedDepth = listed->GetDepth();
-        if (listedDepth > depth || (listedDepth == depth && listed->GetId() > id))
+        if (listed.depth > depth || (listed.depth == depth && (*at)->pObject->GetId() > id))
             break;
     }
     record->drawPos = m_drawList.insert(at, record);

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
 #include "cardtable/game/VkBrCard.h"
+#include "cardtable/game/VkBrPlayerBoard.h"
 #include "cardtable/protocol/GameRecords.h"
 #include "engine/core/GeometryBlock.h"
 #include "engine/objects/NumberText.h"
@@ -396,3 +398,95 @@ TEST_F(TableHandTest, EveryCardTakesTheNewSizeModeAtTheLayout)
 }
 
 } // namespace
+
+// The end of a round shows the remaining own hand face up: whatever the sprites' places in the
+// table and the throws before, the hand lies in its rows again, each card one step right of the
+// one before it and drawn over it.
+TEST_F(TableHandTest, RemainingOwnHandLiesInRowsAfterTheRoundsEnd)
+{
+    WithTable([&](TableApp& app, CVkBrGameView& view) {
+        app.nChair = 0;
+        view.SetRect(ModeRect(3)); // cards 82 x 110, step 21
+        for (int nHand : {43, 20}) {
+            SCOPED_TRACE(nHand);
+            NewTable(view, 7);
+            // A dealt hand spread over the table's sprites (every fourth), ids out of order,
+            // one card still selected and two thrown in the last trick.
+            std::vector<int> ids;
+            for (int i = 0; i < nHand + 2; ++i) {
+                CVkBrCard* card = Card(view, i * 4);
+                card->m_nChair = 0;
+                card->m_nSeat = 0;
+                card->m_nState = i < nHand ? CARD_STATE_HAND : CARD_STATE_THROWN;
+                card->m_nCardID = (i * 37) % 216;
+                card->m_bFaceUp = TRUE;
+                card->m_nPosition = i < nHand ? nHand - 1 - i : i - nHand;
+                card->m_nGroupCount = i < nHand ? nHand : 2;
+                card->m_bSelected = i == 3;
+                card->Redraw();
+                if (i < nHand)
+                    ids.push_back(card->m_nCardID);
+            }
+            std::reverse(ids.begin(), ids.end());
+            ids.resize(UNITE_CARD_MAX, -1);
+            view.SetHandCards(0, ids.data(), UNITE_CARD_MAX);
+            view.ArrangeChairCards(0);
+
+            std::map<int, CVkBrCard*> byPosition;
+            for (int i = 0; i < view.GetCardTotal(); ++i)
+                if (CVkBrCard* card = Card(view, i); card->m_nChair == 0 && card->m_nState == CARD_STATE_HAND)
+                    byPosition[card->m_nPosition] = card;
+            ASSERT_EQ(static_cast<int>(byPosition.size()), nHand);
+            const int rows = nHand > 37 ? 2 : 1;
+            const int span = rows == 1 ? nHand - 1 : 31;
+            CVkBrCard* before = nullptr;
+            ASSERT_EQ(byPosition.rbegin()->first, nHand - 1) << "positions 0 to n - 1";
+            for (auto [i, card] : byPosition) {
+                SCOPED_TRACE(i);
+                const int row = rows == 2 && i < 32 ? 1 : 0;
+                const int j = rows == 2 && i >= 32 ? i - 32 : i;
+                const int y0 = 25 + 700 - 55 - 44;
+                EXPECT_EQ(card->GetPicture()->GetWidth(), 82);
+                EXPECT_EQ(card->GetPicture()->GetHeight(), 110);
+                EXPECT_DOUBLE_EQ(card->GetX(), 5 + 512 + j * 21 - (span * 21 + 82) / 2 + 41);
+                EXPECT_DOUBLE_EQ(card->GetY(), row ? static_cast<int>(y0 - 0.4 * 110) : y0);
+                if (before) {
+                    EXPECT_GT(card->GetPicture()->GetDepth(), before->GetPicture()->GetDepth());
+                }
+                before = card;
+            }
+        }
+    });
+}
+
+// A hand of 20 cards or fewer shows its alert while a round runs; once the round is over the
+// alerts stay hidden, also when a new layout arranges the hands again, and the next round
+// starts without them.
+TEST_F(TableHandTest, HandAlertsStayHiddenBetweenRounds)
+{
+    WithTable([&](TableApp& app, CVkBrGameView& view) {
+        app.nChair = 0;
+        view.SetRect(ModeRect(3));
+        view.ShowGameHeader(); // a round runs; its deal is over at once
+        view.DealAllAtOnce();
+        NewTable(view, -1);
+        ASSERT_TRUE(view.IsGameStarted());
+        ASSERT_FALSE(view.IsDealing());
+        Deal(view, 0, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22});
+        Deal(view, 30, 1, {-1, -1, -1, -1, -1});
+        auto* board = dynamic_cast<CVkBrPlayerBoard*>(view.GetBoardOfChair(1));
+        ASSERT_NE(board, nullptr);
+        PictureObject* alert = board->GetAlert();
+        ASSERT_NE(alert, nullptr);
+        view.ArrangeChairCards(1);
+        EXPECT_TRUE(alert->IsShown()) << "five cards left during the round";
+        EXPECT_FALSE(dynamic_cast<CVkBrPlayerBoard*>(view.GetBoardOfChair(0))->GetAlert()->IsShown()) << "22 cards";
+        view.ShowRoundSummary();
+        EXPECT_FALSE(alert->IsShown());
+        view.SetRect(ModeRect(4));
+        EXPECT_FALSE(alert->IsShown()) << "the layout after the round";
+        board->ShowAlert(100, 100);
+        view.ShowGameHeader();
+        EXPECT_FALSE(alert->IsShown()) << "the next round starts without the last one's alerts";
+    });
+}

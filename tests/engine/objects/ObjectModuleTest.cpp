@@ -230,6 +230,30 @@ TEST_F(ObjectModuleTest, DrawOrderAndHitTests)
     EXPECT_EQ(objects->HitTest(5, 5), nullptr);
 }
 
+// A card sort changes many depths and refreshes the objects one by one: an object listed
+// meanwhile is ordered by the depths the others were listed with, so the list stays sorted.
+TEST_F(ObjectModuleTest, DrawOrderStaysSortedWhileDepthsWaitForTheirRefresh)
+{
+    GameObject* a = MakeObject(50, 50, 20, 20);
+    GameObject* b = MakeObject(50, 50, 20, 20);
+    GameObject* c = MakeObject(50, 50, 20, 20);
+    a->SetDepth(1.0);
+    b->SetDepth(2.0);
+    c->SetDepth(3.0);
+    for (GameObject* o : {a, b, c})
+        o->Refresh();
+    b->SetDepth(10.0); // not refreshed yet
+    a->SetDepth(5.0);
+    a->Refresh();
+    EXPECT_EQ(objects->IsDrawListSorted(), 1);
+    EXPECT_LT(objects->GetDrawIndex(c->GetId()), objects->GetDrawIndex(a->GetId())) << "a is drawn over c";
+    b->Refresh();
+    EXPECT_EQ(objects->IsDrawListSorted(), 1);
+    EXPECT_EQ(objects->GetDrawIndex(c->GetId()), -1); // first listed
+    EXPECT_EQ(objects->GetDrawIndex(a->GetId()), 0);
+    EXPECT_EQ(objects->GetDrawIndex(b->GetId()), 1);
+}
+
 TEST_F(ObjectModuleTest, TopDepthOfALayer)
 {
     EXPECT_EQ(objects->GetTopDepth(7), 0.0);
