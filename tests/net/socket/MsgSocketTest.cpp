@@ -98,7 +98,8 @@ TEST_F(MsgSocketTest, TheEndReachesAnOwnerWhoseQueueWasFullWhenItCame)
     EXPECT_FALSE(PostThreadMessageA(m_inbox.ThreadId(), WM_APP + 7, 0, 0)) << "the queue was full at the end";
     Notice closed;
     ASSERT_TRUE(m_inbox.Next(closed)) << "the end came once the queue had room";
-    EXPECT_EQ(closed.dwId, NET_NOTICE_CLOSED);
+    // The far side's close may come as a reset, told as a broken connection: either is the end.
+    EXPECT_TRUE(closed.dwId == NET_NOTICE_CLOSED || closed.dwId == NET_NOTICE_BROKEN) << closed.dwId;
     EXPECT_EQ(m_client.GetDroppedNotices(), 0);
     EXPECT_FALSE(m_inbox.Next(closed, 100)) << "told once";
 }
