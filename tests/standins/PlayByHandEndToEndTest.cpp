@@ -132,6 +132,12 @@ class PlayByHandEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+#if defined(__SANITIZE_ADDRESS__)
+        // The turns run on the server's real clocks, at a person's pace: a client under
+        // AddressSanitizer, beside the whole sanitised test run, misses them. The release
+        // tree plays these rounds; the sanitised trees cover the same paths in the round tests.
+        GTEST_SKIP() << "played by hand in the release tree only";
+#endif
         m_xvfb = FindOnPath("Xvfb");
         m_xwd = FindOnPath("xwd");
         m_xdotool = FindOnPath("xdotool");
