@@ -14,25 +14,23 @@ if(TARGET vkbr)
                              QRW_BARE_WINDOW="$<TARGET_FILE:bench_bare_window>")
 endif()
 
+# An in-process table benchmark: the game's window on the build's default skin.
+function(qrw_table_bench name source)
+  if(NOT TARGET cardtable)
+    return()
+  endif()
+  add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/cardtable/${source})
+  qrw_target_flags(${name})
+  target_link_libraries(${name} PRIVATE cardtable framework engine qrwnet platform qrw_test_support
+                        benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE QRW_BIN_DIR="${QRW_BIN_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  add_dependencies(${name} skin)
+endfunction()
+
 # A full table's frame beside the frame memcpy. Its own main: the table is made once on the
 # UI thread, where the benchmarks then run.
-if(TARGET cardtable)
-  add_executable(bench_table ${CMAKE_CURRENT_SOURCE_DIR}/cardtable/TableFrameBench.cpp)
-  qrw_target_flags(bench_table)
-  target_link_libraries(bench_table PRIVATE cardtable framework engine qrwnet platform qrw_test_support
-                        benchmark::benchmark)
-  target_compile_definitions(bench_table PRIVATE QRW_BIN_DIR="${QRW_BIN_DIR}")
-  set_target_properties(bench_table PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
-  add_dependencies(bench_table skin)
-endif()
+qrw_table_bench(bench_table TableFrameBench.cpp)
 
 # The client's resident memory over ten rounds with every dialog opened and closed in each.
-if(TARGET cardtable)
-  add_executable(bench_memory ${CMAKE_CURRENT_SOURCE_DIR}/cardtable/MemoryBench.cpp)
-  qrw_target_flags(bench_memory)
-  target_link_libraries(bench_memory PRIVATE cardtable framework engine qrwnet platform qrw_test_support
-                        benchmark::benchmark)
-  target_compile_definitions(bench_memory PRIVATE QRW_BIN_DIR="${QRW_BIN_DIR}")
-  set_target_properties(bench_memory PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
-  add_dependencies(bench_memory skin)
-endif()
+qrw_table_bench(bench_memory MemoryBench.cpp)

@@ -12,11 +12,15 @@
 #include "framework/app/FieldText.h"
 #include "framework/panels/SystemLayer.h"
 #include "framework/replay/ReplayRecords.h"
+#include "platform/win/Clock.h"
 #include "platform/win/CommandLine.h"
 #include "platform/win/Registry.h"
 #include "platform/win/Window.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UiThread.h"
+
+#include <benchmark/benchmark.h>
 
 namespace benchtable {
 
@@ -90,6 +94,29 @@ inline void SeatEveryone(BenchApp& app, CVkBrGameView& view, ObjectModule& objec
     }
     app.RefreshUserList();
     view.RefreshBoards();
+}
+
+// Runs the benchmarks the command line names, on the calling thread.
+inline void RunBenchmarks(int* argc, char** argv)
+{
+    benchmark::Initialize(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
+
+// A table benchmark's main, headless wherever it runs: runOnTable makes the table and runs the
+// benchmarks on the UI thread, with the tick clock (clock) moving only while the table settles,
+// so no timer runs there between the measured frames. 0 when the table was made.
+inline int BenchMain(SteppedClock*& clock, bool (*runOnTable)(int*, char**), int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SteppedClock stepped(1000);
+    clock = &stepped;
+    bool bMade = false;
+    const int nLoop = qrwtest::RunOnUiThread([&] { bMade = runOnTable(&argc, argv); });
+    clock = nullptr;
+    return nLoop != 0 ? nLoop : bMade ? 0 : 1;
 }
 
 } // namespace benchtable

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/cardtable/BenchTable.h"
+#include "bench/cardtable/ResidentMemory.h"
 #include "cardtable/game/VkBrViewEvents.h"
 #include "cardtable/protocol/CardLayerIds.h"
 #include "cardtable/protocol/GameRecords.h"
@@ -55,21 +56,6 @@ benchtable::BenchApp* g_app = nullptr;
 struct SceneParts : CGameFrame {
     using CGameFrame::m_pForceQuitBox;
 };
-
-double ResidentMegabytes()
-{
-    std::ifstream in("/proc/self/status");
-    std::string key;
-    while (in >> key) {
-        if (key == "VmRSS:") {
-            double kb = 0;
-            in >> kb;
-            return kb / 1024.0;
-        }
-        in.ignore(1 << 12, '\n');
-    }
-    return 0;
-}
 
 // The engine's frames and the posted messages over ms of the tick clock.
 void Run(DWORD ms)
@@ -159,7 +145,7 @@ void BM_RoundsWithEveryDialog(benchmark::State& state)
             OpenAndCloseEveryDialog();
             if (nRound == 1 || nRound == kRounds) {
                 const std::string suffix = std::to_string(nRound);
-                state.counters["rss_" + suffix + "_MB"] = ResidentMegabytes();
+                state.counters["rss_" + suffix + "_MB"] = benchtable::ResidentMegabytes("self");
                 state.counters["objects_" + suffix] = static_cast<double>(objects->GetObjectCount());
             }
         }
@@ -187,9 +173,7 @@ bool RunOnTable(int* argc, char** argv)
                 bMade = true;
             }
         }
-        benchmark::Initialize(argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+        benchtable::RunBenchmarks(argc, argv);
         g_app = nullptr;
         if (app.GetMainFrame() && app.GetMainFrame()->GetSafeHwnd())
             DestroyWindow(app.GetMainFrame()->GetSafeHwnd());
@@ -199,13 +183,4 @@ bool RunOnTable(int* argc, char** argv)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SteppedClock clock(1000);
-    g_clock = &clock;
-    bool bMade = false;
-    const int nLoop = qrwtest::RunOnUiThread([&] { bMade = RunOnTable(&argc, argv); });
-    return nLoop != 0 ? nLoop : bMade ? 0 : 1;
-}
+int main(int argc, char** argv) { return benchtable::BenchMain(g_clock, RunOnTable, argc, argv); }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cardtable/ResidentMemory.h"
 #include "engine/util/ZlibBuffer.h"
 #include "framework/replay/ReplayRecords.h"
 #include "net/PacketKeys.h"
@@ -124,21 +125,6 @@ std::string DailyLogs(const fs::path& program)
     return text;
 }
 
-double ResidentMegabytes(int pid)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    while (in >> key) {
-        if (key == "VmRSS:") {
-            double kb = 0;
-            in >> kb;
-            return kb / 1024.0;
-        }
-        in.ignore(1 << 12, '\n');
-    }
-    return 0;
-}
-
 void BM_BareWindowStartup(benchmark::State& state)
 {
     if (Display().empty()) {
@@ -184,7 +170,7 @@ void BM_ClientStartup(benchmark::State& state)
             break;
         }
         state.SetIterationTime(Now() - start);
-        rss = ResidentMegabytes(client.Pid());
+        rss = benchtable::ResidentMegabytes(std::to_string(client.Pid()));
         client.Kill();
     }
     state.counters["rss_MB"] = rss;

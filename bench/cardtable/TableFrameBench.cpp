@@ -209,9 +209,7 @@ bool RunOnTable(int* argc, char** argv)
                     g_table = {};
             }
         }
-        benchmark::Initialize(argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+        benchtable::RunBenchmarks(argc, argv);
         g_table = {};
         if (app.GetMainFrame() && app.GetMainFrame()->GetSafeHwnd())
             DestroyWindow(app.GetMainFrame()->GetSafeHwnd());
@@ -221,15 +219,4 @@ bool RunOnTable(int* argc, char** argv)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // Headless wherever it runs. The tick clock moves only while the table settles, so no
-    // timer runs on the UI thread between the measured frames.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SteppedClock clock(1000);
-    g_clock = &clock;
-    bool bMade = false;
-    const int nLoop = qrwtest::RunOnUiThread([&] { bMade = RunOnTable(&argc, argv); });
-    return nLoop != 0 ? nLoop : bMade ? 0 : 1;
-}
+int main(int argc, char** argv) { return benchtable::BenchMain(g_clock, RunOnTable, argc, argv); }
