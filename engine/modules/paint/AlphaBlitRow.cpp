@@ -72,3 +72,14 @@ void BlitAlphaRowFull(uint8_t* dst, const uint8_t* src, int32_t count)
         BlitAlphaRowSse2(dst, src, count);
     }
 }
+
+void BlitAlphaRectFull(uint8_t* dst, int64_t dstPitch, const uint8_t* src, int64_t srcPitch, int32_t width,
+                       int32_t height)
+{
+    if (CpuHasAvx2()) {
+        BlitAlphaRectAvx2(dst, dstPitch, src, srcPitch, width, height);
+        return;
+    }
+    for (int32_t j = 0; j < height; ++j, dst += dstPitch, src += srcPitch)
+        BlitAlphaRowSse2(dst, src, width);
+}

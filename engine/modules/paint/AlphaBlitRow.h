@@ -7,8 +7,14 @@
 // alpha max(da, sa). Eight pixels per step with AVX2 where the processor has it, else
 // four with SSE2; the results are the scalar rule's, bit for bit.
 void BlitAlphaRowFull(uint8_t* dst, const uint8_t* src, int32_t count);
+// The same rule on a rectangle of width x height pixels; the pitches are the bytes from one
+// row to the next. The processor is asked once for the whole rectangle.
+void BlitAlphaRectFull(uint8_t* dst, int64_t dstPitch, const uint8_t* src, int64_t srcPitch, int32_t width,
+                       int32_t height);
 
 // The SSE2 and AVX2 rows themselves (for tests; BlitAlphaRowFull picks one).
 void BlitAlphaRowSse2(uint8_t* dst, const uint8_t* src, int32_t count);
 void BlitAlphaRowAvx2(uint8_t* dst, const uint8_t* src, int32_t count);
+void BlitAlphaRectAvx2(uint8_t* dst, int64_t dstPitch, const uint8_t* src, int64_t srcPitch, int32_t width,
+                       int32_t height);
 bool CpuHasAvx2();

@@ -102,10 +102,10 @@ void BlitAlpha(const RasterDest& d, const RasterSource& s, const RasterParams& p
 {
     BlitSpan span;
     if (p.tint == 0xFF00FF && (p.opacity >= 1.0 || p.opacity < 0.0) && ClipBlit(d, s, &span)) {
-        // The common case: full rule without tint, four pixels at a time.
-        for (int32_t j = 0; j < span.h; ++j)
-            BlitAlphaRowFull(d.pixels + (int64_t(span.dy + j) * d.stride + span.dx) * 4,
-                             s.pixels + (int64_t(span.sy + j) * s.stride + span.sx) * 4, span.w);
+        // The common case: full rule without tint, several pixels at a time.
+        BlitAlphaRectFull(d.pixels + (int64_t(span.dy) * d.stride + span.dx) * 4, int64_t(d.stride) * 4,
+                          s.pixels + (int64_t(span.sy) * s.stride + span.sx) * 4, int64_t(s.stride) * 4, span.w,
+                          span.h);
         return;
     }
     AlphaBlit<false, false>(d, s, TrueColor(s), p);

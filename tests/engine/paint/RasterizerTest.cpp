@@ -328,6 +328,33 @@ TEST(RasterizerTest, AlphaRowsMatchScalarRule)
     }
 }
 
+// A rectangle's rows end inside a wider buffer: every width of a short last step must
+// blend like the scalar rule and leave the pixels just past each row (and the rows around
+// the rectangle) as they were.
+TEST(RasterizerTest, AlphaRectLeavesEverythingPastItsRows)
+{
+    constexpr int32_t kStride = 24, kRows = 5;
+    std::mt19937 random(777);
+    std::vector<uint32_t> src(size_t(kStride) * kRows), dst(src.size());
+    for (size_t i = 0; i < src.size(); ++i) {
+        // Opaque, clear and half-covered sources in turn, over opaque and clear destinations.
+        const uint32_t alpha[] = {0xFF000000u, 0, 0x80000000u};
+        src[i] = (random() & 0x00FFFFFF) | alpha[i % 3];
+        dst[i] = (random() & 0x00FFFFFF) | (i % 4 == 0 ? 0 : 0xFF000000u);
+    }
+    const AlphaRule<false, true, false> rule{0, TintColor::Of(NO_COLOR_KEY)};
+    for (int32_t width = 0; width <= 17; ++width) {
+        std::vector<uint32_t> expected = dst;
+        for (int32_t y = 1; y < kRows - 1; ++y)
+            for (int32_t x = 1; x < 1 + width; ++x)
+                rule.Apply(reinterpret_cast<uint8_t*>(&expected[size_t(y) * kStride + x]),
+                           src[size_t(y) * kStride + x]);
+        std::vector<uint32_t> out = dst;
+        BlitAlphaRectFull(reinterpret_cast<uint8_t*>(out.data() + kStride + 1), kStride * 4,
+                          reinterpret_cast<const uint8_t*>(src.data() + kStride + 1), kStride * 4, width, kRows - 2);
+        EXPECT_EQ(out, expected) << "width " << width;
+    }
+}
 } // namespace
 
 namespace {
