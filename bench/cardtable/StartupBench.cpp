@@ -2,7 +2,9 @@
 // - BM_BareWindowStartup: exec of an SDL program to its first picture on screen;
 // - BM_ClientStartup: exec of vkbr with a replay (no server, no hall) to the first picture
 //   that shows the laid-out table (the "table shown" line of its daily log), and its resident
-//   memory then (rss_MB), with the full default skin.
+//   memory then (rss_MB), with the full default skin;
+// - BM_IdleTable: the same client left idle at its table for 10 s, its processor time over
+//   that span as a share of one core (cpu_percent).
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -145,6 +148,40 @@ void BM_BareWindowStartup(benchmark::State& state)
 }
 BENCHMARK(BM_BareWindowStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Waits until the client's log says its table is shown; false (and the client's words on
+// standard error) when it does not within the bound.
+bool WaitForTable(const qrwtest::ChildRun& client, const fs::path& program, double start)
+{
+    while (Now() - start < kBoundMs / 1000.0) {
+        if (DailyLogs(program).find("table shown") != std::string::npos)
+            return true;
+        usleep(1000);
+    }
+    std::fprintf(stderr, "client output:\n%s\ndaily log:\n%s\n", client.All().c_str(), DailyLogs(program).c_str());
+    return false;
+}
+
+// The user and system time of a process in seconds; negative when it cannot be read.
+double ProcessCpuSeconds(int pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), {});
+    // The name in parentheses may hold spaces: the fields are counted from its end.
+    const size_t end = stat.rfind(')');
+    if (end == std::string::npos)
+        return -1;
+    std::istringstream fields(stat.substr(end + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            utime = std::stoull(field);
+        if (i == 15)
+            stime = std::stoull(field);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 void BM_ClientStartup(benchmark::State& state)
 {
     if (Display().empty()) {
@@ -157,15 +194,7 @@ void BM_ClientStartup(benchmark::State& state)
         const fs::path program = ProgramFolder(folder);
         const double start = Now();
         qrwtest::ChildRun client({(program / "vkbr").string(), folder.File("game.lxrep")}, Environment(folder, false));
-        bool shown = false;
-        while (!shown && Now() - start < kBoundMs / 1000.0) {
-            shown = DailyLogs(program).find("table shown") != std::string::npos;
-            if (!shown)
-                usleep(1000);
-        }
-        if (!shown) {
-            std::fprintf(stderr, "client output:\n%s\ndaily log:\n%s\n", client.All().c_str(),
-                         DailyLogs(program).c_str());
+        if (!WaitForTable(client, program, start)) {
             state.SkipWithError("the client's log never said \"table shown\"");
             break;
         }
@@ -176,5 +205,41 @@ void BM_ClientStartup(benchmark::State& state)
     state.counters["rss_MB"] = rss;
 }
 BENCHMARK(BM_ClientStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+constexpr double kIdleSeconds = 10.0;
+
+void BM_IdleTable(benchmark::State& state)
+{
+    if (Display().empty()) {
+        state.SkipWithError("Xvfb is not installed or did not start");
+        return;
+    }
+    double percent = 0;
+    for (auto _ : state) {
+        qrwtest::TempFolder folder("bench-idle");
+        const fs::path program = ProgramFolder(folder);
+        qrwtest::ChildRun client({(program / "vkbr").string(), folder.File("game.lxrep")}, Environment(folder, false));
+        if (!WaitForTable(client, program, Now())) {
+            state.SkipWithError("the client's log never said \"table shown\"");
+            break;
+        }
+        // The first second lets the start-up's last frames settle.
+        usleep(1000000);
+        const double cpuBefore = ProcessCpuSeconds(client.Pid());
+        const double start = Now();
+        usleep(static_cast<useconds_t>(kIdleSeconds * 1e6));
+        const double cpuAfter = ProcessCpuSeconds(client.Pid());
+        const double span = Now() - start;
+        state.SetIterationTime(span);
+        if (cpuBefore < 0 || cpuAfter < 0) {
+            state.SkipWithError("the client's processor time could not be read");
+            break;
+        }
+        percent = 100.0 * (cpuAfter - cpuBefore) / span;
+        client.Kill();
+    }
+    state.counters["cpu_percent"] = percent;
+}
+BENCHMARK(BM_IdleTable)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

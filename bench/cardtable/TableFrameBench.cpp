@@ -5,6 +5,9 @@
 //   a throw before every chair).
 //   Each iteration invalidates the whole view and runs the engine's frame: every object is
 //   painted, converted for the screen and copied into the window's back buffer;
+// - BM_TableClockTick: the same table with the turn clock shown beside the own chair, whose
+//   last digit changes in each iteration: the engine's frame paints, converts and copies only
+//   what that change damaged;
 // - BM_Memcpy_Frame: one copy of a pixel buffer of the same size (the frame memcpy).
 // The table is made once, on the UI thread, and both benchmarks run there; the program fails
 // when the table could not be made whole.
@@ -17,12 +20,14 @@
 #include <vector>
 
 #include "bench/cardtable/BenchTable.h"
+#include "cardtable/cardgame/CardTableView.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
 #include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/GdiPaintModule.h"
+#include "engine/objects/NumberText.h"
 #include "engine/richtext/RichTextBox.h"
 #include "framework/panels/ChatBox.h"
 #include "framework/panels/ChatView.h"
@@ -48,6 +53,7 @@ struct Table {
     ObjectModule* objects = nullptr;
     GdiPaintModule* painter = nullptr;
     size_t frameBytes = 0;
+    NumberText* clock = nullptr;
 };
 Table g_table;
 // The platform's tick clock (timers and the engine's timed actions), moved only while the
@@ -162,6 +168,34 @@ void BM_TableFrame(benchmark::State& state)
 }
 BENCHMARK(BM_TableFrame)->Unit(benchmark::kMicrosecond);
 
+// The clock's seconds go 28, 29, 28, ...: one digit changes in each frame.
+constexpr int kClockSeconds = 28;
+
+void BM_TableClockTick(benchmark::State& state)
+{
+    if (!g_table.window || !g_table.clock) {
+        state.SkipWithError("the table could not be made");
+        return;
+    }
+    int64_t presentedPixels = 0;
+    int nSeconds = kClockSeconds;
+    for (auto _ : state) {
+        nSeconds = nSeconds == kClockSeconds ? kClockSeconds + 1 : kClockSeconds;
+        g_table.clock->SetValue(nSeconds);
+        // As in DrawWholeFrame: the frame now, then the window's step that asks for WM_PAINT.
+        g_table.objects->BuildFrame();
+        g_table.window->RunFrame();
+        for (const RECT& r : g_table.painter->GetInvalidRects())
+            presentedPixels += int64_t(r.right - r.left) * (r.bottom - r.top);
+        Pump();
+        benchmark::DoNotOptimize(g_table.painter->GetBitmapBits());
+    }
+    // The share of the frame that each tick brings to the window.
+    state.counters["presented_share"] =
+        double(presentedPixels) / double(state.iterations()) / double(g_table.frameBytes / 4);
+}
+BENCHMARK(BM_TableClockTick)->Unit(benchmark::kMicrosecond);
+
 void BM_Memcpy_Frame(benchmark::State& state)
 {
     if (!g_table.window) {
@@ -200,6 +234,14 @@ bool RunOnTable(int* argc, char** argv)
                 if (CReplayPanel* pRecorder = view->GetRecorder()) {
                     pRecorder->Hide();
                     pRecorder->Refresh();
+                }
+                if (NumberText* pClock = view->GetClock()) {
+                    const POINT at = view->GetClockPosition(0);
+                    pClock->SetValue(kClockSeconds);
+                    pClock->MoveTo(at.x, at.y);
+                    pClock->Show();
+                    pClock->Refresh();
+                    g_table.clock = pClock;
                 }
                 const bool bSettled = Settle(dynamic_cast<CChatBox*>(objects->FindObjectByName(CHAT_BOX_NAME)));
                 DrawWholeFrame();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/modules/paint/AlphaBlitRow.h"
+#include "engine/modules/paint/InvertRow.h"
 
 #include "engine/modules/paint/PixelRules.h"
 #include "engine/modules/paint/RasterFamilies.h"
@@ -299,7 +300,7 @@ void RotateSmooth(const RasterDest& d, const RasterSource& s, const RasterParams
 void RotateInvert(const RasterDest& d, const RasterSource& s, const RasterParams& p, const RotatedImage* rotated)
 {
     if (p.opacity != 0.0)
-        RotateTrueColor(d, s, p.angle, rotated, InvertRule{});
+        ForEachGatheredSpan(d, s, p.angle, rotated, InvertRow);
 }
 
 void RotatePalette8(const RasterDest& d, const RasterSource& s, const RasterPalette& pal, const RasterParams& p)

@@ -7,6 +7,7 @@
 
 #include "engine/modules/paint/AlphaBlitRow.h"
 #include "engine/modules/paint/ImageSampler.h"
+#include "engine/modules/paint/InvertRow.h"
 #include "engine/modules/paint/PixelRules.h"
 #include "engine/modules/paint/Rasterizer.h"
 #include "engine/modules/paint/ScaledImageCache.h"
@@ -353,6 +354,27 @@ TEST(RasterizerTest, AlphaRectLeavesEverythingPastItsRows)
         BlitAlphaRectFull(reinterpret_cast<uint8_t*>(out.data() + kStride + 1), kStride * 4,
                           reinterpret_cast<const uint8_t*>(src.data() + kStride + 1), kStride * 4, width, kRows - 2);
         EXPECT_EQ(out, expected) << "width " << width;
+    }
+}
+
+// The vector invert row equals the scalar rule for every length of a short last step, and
+// writes nothing past its count.
+TEST(RasterizerTest, InvertRowMatchesScalarRule)
+{
+    std::mt19937 random(99);
+    std::vector<uint32_t> src(16), dst(16);
+    for (size_t i = 0; i < src.size(); ++i) {
+        src[i] = i % 3 == 0 ? random() & 0x00FFFFFF : random() | 0x01000000;
+        dst[i] = random();
+    }
+    const InvertRule rule;
+    for (int32_t count = 0; count <= 13; ++count) {
+        std::vector<uint32_t> expected = dst;
+        for (int32_t i = 0; i < count; ++i)
+            rule.Apply(reinterpret_cast<uint8_t*>(&expected[size_t(i)]), src[size_t(i)]);
+        std::vector<uint32_t> out = dst;
+        InvertRow(reinterpret_cast<uint8_t*>(out.data()), src.data(), count);
+        EXPECT_EQ(out, expected) << "count " << count;
     }
 }
 } // namespace
