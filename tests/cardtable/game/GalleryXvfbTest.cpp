@@ -23,7 +23,10 @@
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/ObjectFlags.h"
+#include "engine/objects/ScrollBar.h"
 #include "framework/app/FieldText.h"
+#include "framework/panels/ChatBox.h"
+#include "framework/panels/ChatView.h"
 #include "framework/panels/DepositDlg.h"
 #include "framework/panels/DropCombo.h"
 #include "framework/panels/InputBar.h"
@@ -167,6 +170,13 @@ public:
     {
         Pump();
         Write(what, RECT{0, 0, 100000, 100000});
+    }
+
+    // The screen around one object.
+    void PictureOf(const std::string& what, GameObject* pObject)
+    {
+        Pump();
+        Write(what, RectOf(pObject));
     }
 
     void NoteMainPlace() { m_mainPlace = FocusedWindowPlace(); }
@@ -440,6 +450,30 @@ TEST_P(GalleryXvfb, EveryBoxDrawnWholeOverTheTable)
                       pQuit->Hide();
                       pQuit->Refresh();
                   });
+
+                  // The chat box full of lines: its scroll bar's track and thumb are drawn
+                  // whole along their length, with no rows left bare between their ends.
+                  auto* pChat = dynamic_cast<CChatBox*>(pScene->FindObjectByName(CHAT_BOX_NAME));
+                  ASSERT_NE(pChat, nullptr);
+                  for (int i = 0; i < 60; ++i)
+                      pChat->AddText(("第" + std::to_string(i) + "行：" + kLongName + "\r\n").c_str());
+                  gallery.PictureOf("chat-many-lines", pChat);
+                  ScrollBar* pBar = pChat->GetView()->GetVerticalBar();
+                  ASSERT_NE(pBar, nullptr);
+                  for (CanvasObject* pPart : {pBar->GetTrack(), pBar->GetThumb()}) {
+                      ASSERT_NE(pPart, nullptr);
+                      ASSERT_TRUE(pPart->IsShown());
+                      // Down the middle column, between the first and the last drawn row.
+                      const int x = int(pPart->GetWidth()) / 2;
+                      std::vector<int> drawn;
+                      for (int y = 0; y < int(pPart->GetHeight()); ++y)
+                          if (pPart->GetPixelAlpha(x, y) > 0)
+                              drawn.push_back(y);
+                      ASSERT_FALSE(drawn.empty());
+                      EXPECT_EQ(int(drawn.size()), drawn.back() - drawn.front() + 1)
+                          << "rows of the scroll bar's " << (pPart == pBar->GetThumb() ? "thumb" : "track") << " "
+                          << pPart->GetHeight() << " high left bare";
+                  }
               }));
 }
 
