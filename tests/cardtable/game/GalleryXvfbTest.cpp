@@ -40,6 +40,7 @@
 #include "framework/panels/SystemLayer.h"
 #include "framework/panels/UserListBar.h"
 #include "framework/panels/UserListBlock.h"
+#include "framework/protocol/MatchRecords.h"
 #include "framework/protocol/ReplyBodies.h"
 #include "framework/protocol/RequestIds.h"
 #include "framework/protocol/RoomRecords.h"
@@ -514,6 +515,27 @@ TEST_P(GalleryXvfb, EveryBoxDrawnWholeOverTheTable)
                       pDetail->Hide();
                       pDetail->Refresh();
                   });
+
+                  // The match's result board with the biggest numbers and the longest award
+                  // name; the shade over the table under it is no part of it.
+                  MatchResultRecord result{};
+                  result.nUserID = app.GetPlayer(0)->nUserID;
+                  result.nPlace = 2147483647;
+                  result.nRankPoints = result.nTickets = result.nSilver = 2147483647;
+                  result.nAwardID = 1;
+                  std::memset(result.szAwardName, 0, sizeof result.szAwardName);
+                  for (size_t i = 0; i + 2 < sizeof result.szAwardName; i += kLongName.size())
+                      std::memcpy(result.szAwardName + i, kLongName.data(),
+                                  std::min(kLongName.size(), sizeof result.szAwardName - 1 - i) & ~size_t(1));
+                  before = ShownNow(pScene);
+                  pScene->ShowMatchResult(reinterpret_cast<const BYTE*>(&result), sizeof result);
+                  GameObject* pMatchResult = nullptr;
+                  for (GameObject* p : pScene->GetModule()->GetObjects())
+                      if (p->IsShown() && !p->GetOwner() && !before.count(p->GetId()))
+                          for (const ChildLink& link : p->GetChildLinks())
+                              if (dynamic_cast<Button*>(link.pChild))
+                                  pMatchResult = p;
+                  gallery.Show("match-result", pMatchResult, [pScene] { pScene->HideMatchResult(); });
 
                   // The chat box full of lines: its scroll bar's track and thumb are drawn
                   // whole along their length, with no rows left bare between their ends.
