@@ -73,6 +73,10 @@ void CCardTableView::OnPlayerStarted(int nChair)
         const std::string name = EscapeMarkup(pApp->GetChairDisplayName(nChair));
         pApp->AddChatText(FormatText("<c=%d> %s 已经开始\r\n", COLOUR_STARTED, name.c_str()).c_str());
     }
+    // Between games the ready mark takes the place of the chair's last throw: the finished
+    // round's cards leave the table rather than lie under the mark.
+    if (!pApp->IsGameRunning())
+        ClearThrow(nChair);
     if (CCardPlayerBoard* pBoard = GetBoardOfChair(nChair))
         pBoard->ShowReady();
 }

@@ -56,6 +56,9 @@ void CUserListBlock::Create(int nWidth, int nHeight)
     pCanvas->SetColor(0, 1.0);
     SetTarget(pCanvas, LINK_PART);
     pCanvas->BindEvent(EVENT_LBUTTON_DOWN, GetId(), EVENT_ROW_PICK, 0, 0);
+    // The second press of a double click: its first press already picked the row and named the
+    // player, so the name goes into the chat input once.
+    pCanvas->BindEvent(EVENT_LDOUBLE_CLICK, GetId(), EVENT_ROW_NOTHING, 0, 0);
     pCanvas->BindEvent(EVENT_RBUTTON_DOWN, GetId(), EVENT_ROW_MENU, 0, 0);
     pCanvas->BindEvent(EVENT_MOUSE_MOVE, GetId(), EVENT_ROW_HOVER, 0, 0);
     pCanvas->BindEvent(EVENT_MOUSE_LEAVE, GetId(), EVENT_ROW_LEAVE, 0, 0);

@@ -53,6 +53,27 @@ int32_t SeatWord(const SeatRecord& seat, size_t nOffset)
 
 std::string Number(int nValue) { return std::to_string(nValue); }
 
+// The plain text on one line of the board `nWidth` pixels wide, cut with an ellipsis when it is
+// longer: a line the renderer wraps carries its end to the board's left edge, over the picture.
+std::string FittedLine(CanvasObject* pBoard, int nWidth, const std::string& text)
+{
+    const int nOneLine = pBoard->MeasureTextHeight("0", nWidth);
+    std::string line = CanvasText(text);
+    std::string cut(text.size() + 1, '\0');
+    for (int n = static_cast<int>(text.size()); n >= 4 && pBoard->MeasureTextHeight(line.c_str(), nWidth) > nOneLine;
+         --n) {
+        TruncateDbcsString(text.c_str(), cut.data(), n);
+        line = CanvasText(cut.c_str());
+    }
+    return line;
+}
+
+// The name centred at x between the picture and the board's right edge.
+std::string NameLine(CanvasObject* pBoard, int x, const std::string& name)
+{
+    return FittedLine(pBoard, 2 * std::min(x - (PICTURE_AT + PICTURE_WIDTH), pBoard->GetCanvasWidth() - x), name);
+}
+
 } // namespace
 
 std::string DetailRateText(int nPart, int nTotal, LPCSTR lpszWhenNone)
@@ -162,7 +183,7 @@ void CGameFrame::ShowPlayerDetail(const BYTE* pRecord, int nLen)
     DrawDetailPicture(detail.nCharacterID);
     pBoard->SetFont(14, 700, DETAIL_FACE);
     pBoard->SetColor(NAME_COLOR, 1.0);
-    pBoard->DrawTextCentered(190, 45, CanvasText(FieldText(detail.szUserName)).c_str());
+    pBoard->DrawTextCentered(190, 45, NameLine(pBoard, 190, FieldText(detail.szUserName)).c_str());
     pBoard->SetFont(12, 400, DETAIL_FACE);
     pBoard->SetColor(TEXT_COLOR, 1.0);
     pBoard->DrawText(155, 70, "段位");
@@ -202,14 +223,14 @@ void CGameFrame::ShowPlayerDetailEx(const PlayerRecord& record)
     CGameApp* pApp = App();
     pBoard->SetFont(14, 700, DETAIL_FACE);
     pBoard->SetColor(NAME_COLOR, 1.0);
-    pBoard->DrawTextCentered(195, 46, CanvasText(FieldText(record.szUserName)).c_str());
+    pBoard->DrawTextCentered(195, 46, NameLine(pBoard, 195, FieldText(record.szUserName)).c_str());
     pBoard->SetFont(12, 400, DETAIL_FACE);
     char szWealth[32] = "";
     GetWealthTitle(record.nSilver, szWealth);
     const std::string silver = "   银 子 ： " + Number(record.nSilver) + " 两";
     const std::string wealth = std::string("财富等级 ： ") + szWealth;
     const std::string score = "   积 分 ： " + Number(record.nScore);
-    const std::string level = "   级 别 ： " + CanvasText(FieldText(record.szLevelName));
+    const std::string level = "   级 别 ： " + FieldText(record.szLevelName);
     const bool bSilverRoom = pApp && pApp->IsSilverRoom();
     const int nTotal = record.nWins + record.nLosses + record.nDraws;
     const std::string lines[] = {
@@ -228,7 +249,7 @@ void CGameFrame::ShowPlayerDetailEx(const PlayerRecord& record)
     int y = NORMAL_TOP;
     for (size_t i = 0; i < std::size(lines); ++i, y += NORMAL_LINE) {
         pBoard->SetColor(i < 2 ? FIRST_LINES_COLOR : TEXT_COLOR, 1.0);
-        pBoard->DrawText(NORMAL_LEFT, y, lines[i].c_str());
+        pBoard->DrawText(NORMAL_LEFT, y, FittedLine(pBoard, pBoard->GetCanvasWidth() - NORMAL_LEFT, lines[i]).c_str());
     }
     DrawDetailPicture(record.nCharacterID);
     pBoard->Refresh();

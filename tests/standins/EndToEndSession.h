@@ -26,6 +26,7 @@ struct RoomKind {
     const char* protect = "";    // the player's protection password
     const char* sections = "";   // more sections of room.ini, at its end
     const char* match = nullptr; // a match room with these [Match] lines
+    int robotSilver = 0;         // each robot's silver
 };
 
 // A second person at the table, user 12 in chair 1: the program the lobby starts for him and
@@ -56,7 +57,8 @@ inline std::string Room(const std::string& server, const RoomKind& kind, const s
         room += "[Seat1]\nUserID=12\nName=乙\nSilver=5000\nProgram=" + second->client + "\n" +
                 (second->display.empty() ? "" : "Display=" + second->display + "\n");
     for (int c = second ? 2 : 1; c < 5; ++c)
-        room += "[Seat" + std::to_string(c) + "]\nUserID=" + std::to_string(20 + c) + "\nName=机器人\nRobot=1\n";
+        room += "[Seat" + std::to_string(c) + "]\nUserID=" + std::to_string(20 + c) +
+                "\nName=机器人\nRobot=1\nSilver=" + std::to_string(kind.robotSilver) + "\n";
     if (watcher && !kind.watcher)
         room += "[Watcher0]\nUserID=32\nName=旁观\nChair=0\nProgram=" + watcher->client + "\n" +
                 (watcher->display.empty() ? "" : "Display=" + watcher->display + "\n");

@@ -108,10 +108,12 @@ TEST_P(GalleryTable, EveryPhaseOfARoundAndTheRestoredWindow)
     const fs::path dir = fs::path(QRW_BIN_DIR).parent_path() / "gallery";
     fs::create_directories(dir);
     qrwtest::TempFolder folder("gallery-table");
-    Session s("Major=1\nMinor=0\n",
+    // Silver at stake as in the default room: the robots hold silver and the rounds play for it.
+    Session s("Major=1\nMinor=0\nSilverMultiplier=1\n",
               {.bStay = true,
                .env = {"DISPLAY=" + screen.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0",
                        "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")},
+               .kind = {.robotSilver = 5000},
                .client = MakeProgramFolder(folder).string(),
                .serverArgs = {"--fast", "--seed", "7"}});
     ASSERT_NE(s.lobby->Wait("ready uid=11 frame="), "") << s.Everything();

@@ -4,6 +4,11 @@ void DrawBoardList(SkinOutput& out, const std::vector<BoardPicture>& boards)
 {
     for (const BoardPicture& s : boards) {
         Picture picture(s.width, s.height, s.frames, [&s](cairo_t* cr, int f) { s.draw(cr, s.width, s.height, f); });
+        if (s.cap > 0) {
+            const bool tall = s.height >= s.width;
+            const int16_t anchor = int16_t(s.cap - ((tall ? s.height : s.width) + 1) / 2);
+            picture.SetAnchor(tall ? 0 : anchor, tall ? anchor : 0);
+        }
         out.Image(s.pack, s.name, picture);
     }
 }

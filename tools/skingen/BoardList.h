@@ -16,6 +16,9 @@ struct BoardPicture {
     int height;
     int frames;
     BoardDraw draw;
+    // For a picture stretched along its longer side: the length of each end kept whole, the
+    // middle between them stretched (0: the engine's halves, nothing between them).
+    int cap = 0;
 };
 
 // Draws every picture of the table and hands it to the output.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Source texts are UTF-8 (u8 literals, untouched by the GBK execution charset).
@@ -29,6 +30,15 @@ public:
     // Display time of every frame (ms), for animations.
     void SetDelays(std::vector<uint32_t> delays) { m_delays = std::move(delays); }
     const std::vector<uint32_t>& Delays() const { return m_delays; }
+    // The engine's anchor pair; a stretched picture keeps half its length plus the anchor
+    // whole at each end, so a negative anchor gives short ends and a long stretched middle.
+    void SetAnchor(int16_t x, int16_t y)
+    {
+        m_anchor = {x, y};
+        m_bAnchor = true;
+    }
+    bool HasAnchor() const { return m_bAnchor; }
+    std::pair<int16_t, int16_t> Anchor() const { return m_anchor; }
 
     // All frames as B, G, R, A bytes per pixel, not premultiplied, frames stacked.
     std::vector<uint8_t> StraightPixels() const;
@@ -40,4 +50,6 @@ private:
     int m_nFrames;
     cairo_surface_t* m_pSurface;
     std::vector<uint32_t> m_delays;
+    std::pair<int16_t, int16_t> m_anchor{0, 0};
+    bool m_bAnchor = false;
 };

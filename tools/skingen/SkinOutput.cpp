@@ -79,7 +79,7 @@ void SkinOutput::WritePng(const fs::path& path, const Picture& picture)
 
 void SkinOutput::Image(Pack pack, const Text& name, const Picture& picture)
 {
-    if (picture.Frames() == 1 && picture.Delays().empty())
+    if (picture.Frames() == 1 && picture.Delays().empty() && !picture.HasAnchor())
         WritePng(PackFolder(pack) / Utf8Path(name + u8".png"), picture);
     else
         Write(PackFolder(pack) / Utf8Path(name + u8".pps"), PpsBytes(picture));
@@ -130,6 +130,11 @@ std::vector<uint8_t> PpsBytes(const Picture& picture)
         delays.resize(size_t(picture.Frames()), delays.back());
         record.flags |= IMAGE_DURATIONS;
         record.durations = delays.data();
+    }
+    if (picture.HasAnchor()) {
+        record.flags |= IMAGE_ANCHOR;
+        record.anchorX = picture.Anchor().first;
+        record.anchorY = picture.Anchor().second;
     }
     record.framesPerRow = 1;
     std::vector<uint8_t> bytes = PpsEncode(record, nullptr, PPS_MODE_BEST);

@@ -17,7 +17,7 @@ public:
     // Packs go to <stage>/<pack name>/, loose skin files to <skins>/, hall files under <hall>/.
     SkinOutput(std::filesystem::path stage, std::filesystem::path skins, std::filesystem::path hall);
 
-    // A single picture as PNG; frames or delays as pps through the engine's encoder.
+    // A single picture as PNG; frames, delays or an anchor as pps through the engine's encoder.
     void Image(Pack pack, const Text& name, const Picture& picture);
     // Any other resource file (name with its extension).
     void Data(Pack pack, const Text& fileName, const std::vector<uint8_t>& bytes);

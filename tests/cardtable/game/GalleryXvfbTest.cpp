@@ -19,19 +19,28 @@
 #include <vector>
 
 #include "cardtable/game/GameSetBoard.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/ObjectFlags.h"
+#include "engine/objects/ScrollBar.h"
 #include "framework/app/FieldText.h"
+#include "framework/panels/ChatBox.h"
+#include "framework/panels/ChatView.h"
 #include "framework/panels/DepositDlg.h"
 #include "framework/panels/DropCombo.h"
+#include "framework/panels/FramedField.h"
 #include "framework/panels/InputBar.h"
 #include "framework/panels/NumKeyPadDlg.h"
 #include "framework/panels/RequestBoxes.h"
 #include "framework/panels/SafeBoxDlg.h"
+#include "framework/panels/SetDepositDlg.h"
 #include "framework/panels/SkinPopupMenu.h"
 #include "framework/panels/SystemLayer.h"
+#include "framework/panels/UserListBar.h"
+#include "framework/panels/UserListBlock.h"
+#include "framework/protocol/MatchRecords.h"
 #include "framework/protocol/ReplyBodies.h"
 #include "framework/protocol/RequestIds.h"
 #include "framework/protocol/RoomRecords.h"
@@ -72,6 +81,23 @@ std::string FocusedWindowPlace()
 RECT RectOf(GameObject* p)
 {
     return RECT{LONG(p->GetLeft()), LONG(p->GetTop()), LONG(p->GetRight()), LONG(p->GetBottom())};
+}
+
+// The ground of the input field that the object is part of (the object itself, or an owner of
+// it, is the field's ground), or none. A field's frame, face and text lie one on the other.
+GameObject* FieldGroundOf(GameObject* p)
+{
+    for (GameObject* o = p; o; o = o->GetOwner())
+        for (GameObject* f : p->GetModule()->GetObjects())
+            if (auto* pField = dynamic_cast<CFramedField*>(f); pField && pField->GetTarget() == o)
+                return o;
+    return nullptr;
+}
+
+std::string Described(GameObject* p)
+{
+    return std::to_string(int(p->GetWidth())) + "x" + std::to_string(int(p->GetHeight())) + " at " +
+           std::to_string(int(p->GetLeft())) + "," + std::to_string(int(p->GetTop()));
 }
 
 bool Inside(const RECT& inner, const RECT& outer, int slack)
@@ -169,14 +195,27 @@ public:
         Write(what, RECT{0, 0, 100000, 100000});
     }
 
+    // The screen around one object.
+    void PictureOf(const std::string& what, GameObject* pObject)
+    {
+        Pump();
+        Write(what, RectOf(pObject));
+    }
+
     void NoteMainPlace() { m_mainPlace = FocusedWindowPlace(); }
 
     // A real click on the middle of the object, then what it opened.
     GameObject* Click(UIObject* pScene, GameObject* pTarget)
     {
+        return ClickAt(pScene, int(pTarget->GetX()), int(pTarget->GetY()), 1);
+    }
+
+    // A real click of a mouse button at a point, then what it opened.
+    GameObject* ClickAt(UIObject* pScene, int x, int y, int nButton)
+    {
         const std::set<DWORD> before = ShownNow(pScene);
-        EXPECT_TRUE(m_screen.Xdotool("mousemove " + std::to_string(int(pTarget->GetX())) + " " +
-                                     std::to_string(int(pTarget->GetY())) + " click 1"));
+        EXPECT_TRUE(m_screen.Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " +
+                                     std::to_string(nButton)));
         GameObject* pOpened = nullptr;
         for (int i = 0; i < 50 && !pOpened; ++i) {
             Pump();
@@ -210,7 +249,11 @@ private:
         }
         for (size_t i = 0; i < texts.size(); ++i)
             for (size_t j = i + 1; j < texts.size(); ++j)
-                EXPECT_EQ(InkOverlap(texts[i], texts[j]), "") << "two texts of the box draw over each other";
+                if (!FieldGroundOf(texts[i]) || FieldGroundOf(texts[i]) != FieldGroundOf(texts[j])) {
+                    EXPECT_EQ(InkOverlap(texts[i], texts[j]), "")
+                        << "two texts of the box draw over each other: " << Described(texts[i]) << " and "
+                        << Described(texts[j]);
+                }
     }
 
     // Drawn over two different grounds, the box's middle looks the same: nothing shows through.
@@ -302,6 +345,9 @@ void Seat(FlowApp& app)
         pPlayer->nChairNO = c;
         pPlayer->nSilver = 2147483647;
         SetFieldText(pPlayer->szUserName, kLongName);
+        SetFieldText(pPlayer->szLevelName, "大师大师大师大师");
+        pPlayer->nScore = -2147483647;
+        pPlayer->nWins = pPlayer->nLosses = pPlayer->nDraws = 2147483647 / 3;
     }
 }
 
@@ -415,6 +461,9 @@ TEST_P(GalleryXvfb, EveryBoxDrawnWholeOverTheTable)
                   pLayer->OpenQuickSilver();
                   CSkinPopupMenu* pSilver = pInput->GetQuickSilverPanel();
                   gallery.Show("quick-silver", pSilver, [pInput] { pInput->ShowQuickSilverPanel(FALSE); });
+                  pInput->OpenQuickSilverSettings();
+                  CSetDepositDlg* pPresets = pInput->GetPresetDialog();
+                  gallery.Show("quick-silver-settings", pPresets, [pPresets] { pPresets->Close(); });
                   GameObject* pFaces = gallery.Click(pScene, pScene->FindObjectByName("系统栏表情按钮"));
                   gallery.Show("face-picker", pFaces, [pLayer] { pLayer->ShowFacePicker(); });
                   GameObject* pPhrases = gallery.Click(pScene, pInput->GetQuickChatButton());
@@ -422,6 +471,11 @@ TEST_P(GalleryXvfb, EveryBoxDrawnWholeOverTheTable)
                       pPhrases->Hide();
                       pPhrases->Refresh();
                   });
+                  // The voice box, as its button opens and closes it.
+                  const ObjectEvent voiceButton{view->GetId(), VKBR_EVENT_VOICE_BUTTON, 0, 0};
+                  view->OnEvent(voiceButton);
+                  GameObject* pVoices = view->GetVoiceBox();
+                  gallery.Show("voice-box", pVoices, [&] { view->OnEvent(voiceButton); });
                   GameObject* pRules = gallery.Click(pScene, view->GetRulesButton());
                   gallery.Show("rules-panel", pRules, [&, pRules] { gallery.Click(pScene, view->GetRulesButton()); });
 
@@ -440,6 +494,72 @@ TEST_P(GalleryXvfb, EveryBoxDrawnWholeOverTheTable)
                       pQuit->Hide();
                       pQuit->Refresh();
                   });
+
+                  // The user list: a right click on a player's row opens its menu; the details
+                  // of that player.
+                  auto* pUsers = dynamic_cast<CUserListBar*>(pScene->FindObjectByName(USER_LIST_BAR_NAME));
+                  ASSERT_NE(pUsers, nullptr);
+                  pLayer->OnEvent(ObjectEvent{0, EVENT_SIDE_USERS_CHANGED, 0, 0});
+                  CUserListBlock* pBlock = pUsers->GetBlock();
+                  ASSERT_NE(pBlock, nullptr);
+                  ASSERT_GT(pBlock->GetRowCount(), 1);
+                  const int nRowX = int(pBlock->GetTarget()->GetLeft()) + 40;
+                  const int nRowY = int(pBlock->GetTarget()->GetTop()) + pBlock->GetRowHeight() * 3 / 2;
+                  GameObject* pMenu = gallery.ClickAt(pScene, nRowX, nRowY, 3);
+                  gallery.Show("user-list-menu", pMenu, [pBlock] { pBlock->ShowMenu(FALSE, 0, 0); });
+                  before = ShownNow(pScene);
+                  pScene->ShowPlayerDetailEx(*app.GetPlayer(1));
+                  pScene->PlacePlayerDetailAt(app.GetPlayer(1)->nUserID, nRowX, nRowY);
+                  GameObject* pDetail = Opened(pScene, before);
+                  gallery.Show("player-detail", pDetail, [pDetail] {
+                      pDetail->Hide();
+                      pDetail->Refresh();
+                  });
+
+                  // The match's result board with the biggest numbers and the longest award
+                  // name; the shade over the table under it is no part of it.
+                  MatchResultRecord result{};
+                  result.nUserID = app.GetPlayer(0)->nUserID;
+                  result.nPlace = 2147483647;
+                  result.nRankPoints = result.nTickets = result.nSilver = 2147483647;
+                  result.nAwardID = 1;
+                  std::memset(result.szAwardName, 0, sizeof result.szAwardName);
+                  for (size_t i = 0; i + 2 < sizeof result.szAwardName; i += kLongName.size())
+                      std::memcpy(result.szAwardName + i, kLongName.data(),
+                                  std::min(kLongName.size(), sizeof result.szAwardName - 1 - i) & ~size_t(1));
+                  before = ShownNow(pScene);
+                  pScene->ShowMatchResult(reinterpret_cast<const BYTE*>(&result), sizeof result);
+                  GameObject* pMatchResult = nullptr;
+                  for (GameObject* p : pScene->GetModule()->GetObjects())
+                      if (p->IsShown() && !p->GetOwner() && !before.count(p->GetId()))
+                          for (const ChildLink& link : p->GetChildLinks())
+                              if (dynamic_cast<Button*>(link.pChild))
+                                  pMatchResult = p;
+                  gallery.Show("match-result", pMatchResult, [pScene] { pScene->HideMatchResult(); });
+
+                  // The chat box full of lines: its scroll bar's track and thumb are drawn
+                  // whole along their length, with no rows left bare between their ends.
+                  auto* pChat = dynamic_cast<CChatBox*>(pScene->FindObjectByName(CHAT_BOX_NAME));
+                  ASSERT_NE(pChat, nullptr);
+                  for (int i = 0; i < 60; ++i)
+                      pChat->AddText(("第" + std::to_string(i) + "行：" + kLongName + "\r\n").c_str());
+                  gallery.PictureOf("chat-many-lines", pChat);
+                  ScrollBar* pBar = pChat->GetView()->GetVerticalBar();
+                  ASSERT_NE(pBar, nullptr);
+                  for (CanvasObject* pPart : {pBar->GetTrack(), pBar->GetThumb()}) {
+                      ASSERT_NE(pPart, nullptr);
+                      ASSERT_TRUE(pPart->IsShown());
+                      // Down the middle column, between the first and the last drawn row.
+                      const int x = int(pPart->GetWidth()) / 2;
+                      std::vector<int> drawn;
+                      for (int y = 0; y < int(pPart->GetHeight()); ++y)
+                          if (pPart->GetPixelAlpha(x, y) > 0)
+                              drawn.push_back(y);
+                      ASSERT_FALSE(drawn.empty());
+                      EXPECT_EQ(int(drawn.size()), drawn.back() - drawn.front() + 1)
+                          << "rows of the scroll bar's " << (pPart == pBar->GetThumb() ? "thumb" : "track") << " "
+                          << pPart->GetHeight() << " high left bare";
+                  }
               }));
 }
 

@@ -1076,6 +1076,37 @@ TEST_F(TableFlow, ThrowsShowOnTheTableWithTheirBadge)
     });
 }
 
+// Between games a chair's ready mark takes the place of its last throw: the finished round's
+// cards leave the table when the chair starts again, the other chairs' stay; while a game runs
+// a start notice moves no card.
+TEST_F(TableFlow, AChairsReadyMarkBetweenGamesTakesThePlaceOfItsLastThrow)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        // Chairs 1 and 3 each with a thrown card of the round just over.
+        for (int k = 0; k < 2; ++k) {
+            CCardSprite* card = view.GetCardSprite(k);
+            card->m_nChair = k == 0 ? 1 : 3;
+            card->m_nSeat = view.GetSeatOfChair(card->m_nChair);
+            card->m_nState = CARD_STATE_THROWN;
+            card->m_nCardID = 20 + k;
+            card->Redraw();
+        }
+        auto started = [&](int nChair) {
+            int32_t body[4] = {100 + nChair, 1001, 3, nChair};
+            Notify(app, NOTIFY_PLAYER_STARTED, body);
+        };
+        started(1);
+        EXPECT_NE(view.GetCardSprite(0)->m_nState, CARD_STATE_THROWN) << "chair 1's throw under its ready mark";
+        EXPECT_EQ(view.GetCardSprite(1)->m_nState, CARD_STATE_THROWN) << "chair 3 has not started";
+        PictureObject* pTip = view.GetBoardOfChair(1)->GetTipPicture();
+        ASSERT_NE(pTip, nullptr);
+        EXPECT_TRUE(pTip->IsShown()) << "the ready mark";
+        app.SetGameRunning();
+        started(3);
+        EXPECT_EQ(view.GetCardSprite(1)->m_nState, CARD_STATE_THROWN);
+    });
+}
+
 TEST_F(TableFlow, ThrowingStartsAtTheCurrentChairAndOffersTheOwnTurn)
 {
     WithFlow([](FlowApp& app, CVkBrGameView& view) {

@@ -148,7 +148,7 @@ TEST_F(SideUserListTest, TheListRefreshesAtStartupAndWhenThePeopleChange)
     });
 }
 
-TEST_F(SideUserListTest, AClickOnARowNamesThePlayerInTheInputAsPlainText)
+TEST_F(SideUserListTest, AClickOrADoubleClickOnARowNamesThePlayerOnceInTheInputAsPlainText)
 {
     Run(ROOM_OPTION_SILVER, [&](SideColumnApp& app, SideColumn& scene, CUserListBar* bar) {
         CUserListBlock* block = bar->GetBlock();
@@ -172,5 +172,10 @@ TEST_F(SideUserListTest, AClickOnARowNamesThePlayerInTheInputAsPlainText)
         // A blank row adds nothing.
         click(block->GetRowCount() - 1);
         EXPECT_EQ("<c=255>丁，", EditText(scene.InputBar()));
+
+        // A double click names the player once: its second press picks nothing more.
+        click(nRow);
+        click(nRow);
+        EXPECT_EQ("<c=255>丁，<c=255>丁，", EditText(scene.InputBar()));
     });
 }

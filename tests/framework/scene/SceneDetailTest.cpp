@@ -238,3 +238,33 @@ TEST_F(SceneDetailTest, TheBoardOpensTowardsTheMiddleWithinTheTable)
         EXPECT_EQ(1.0, board->GetAlpha());
     });
 }
+
+// Texts longer than the board has room for are cut where they end, never wrapped onto the
+// board's left edge: the picture's side of the board looks the same for the shortest and
+// the longest record.
+TEST_F(SceneDetailTest, TheLongestTextsStayRightOfThePicture)
+{
+    WithBoard<DetailApp<FALSE>>(m_name, [](DetailApp<FALSE>&, DetailScene* scene) {
+        auto pictureSide = [&](const PlayerRecord& record) {
+            scene->ShowPlayerDetailEx(record);
+            CanvasObject* board = scene->Board();
+            std::vector<COLORREF> pixels;
+            for (int y = 0; board && y < static_cast<int>(board->GetHeight()); ++y)
+                for (int x = 0; x < 145; ++x)
+                    pixels.push_back(board->GetPixelColor(x, y));
+            return pixels;
+        };
+        PlayerRecord record{};
+        record.nUserID = 21;
+        std::strcpy(record.szUserName, "甲");
+        const std::vector<COLORREF> shortest = pictureSide(record);
+        ASSERT_FALSE(shortest.empty());
+        std::strcpy(record.szUserName, "国国国国国国国国国国国国国国国W");
+        std::strcpy(record.szLevelName, "大师大师大师大师");
+        record.nSilver = 2147483647;
+        record.nScore = -2147483647;
+        record.nExperience = -2147483647;
+        record.nNetSpeed = -2147483647;
+        EXPECT_TRUE(pictureSide(record) == shortest);
+    });
+}
