@@ -83,6 +83,10 @@ DWORD CMsgSocket::ReceiveAvailable(std::map<CSocketPeer*, bool>& received)
             AppendGrowing(pPeer->recvBuffer, chunk.data() + nConsumed, static_cast<DWORD>(n) - nConsumed);
         received[pPeer] = true;
         nTotal += static_cast<DWORD>(n);
+        // A short read emptied the socket's queue: asking again would only hear that it
+        // would block. Bytes that come meanwhile raise the next notice.
+        if (static_cast<size_t>(n) < chunk.size())
+            break;
     }
     return nTotal;
 }

@@ -24,6 +24,9 @@ struct Registry {
     std::mutex mutex;
     std::map<DWORD, std::shared_ptr<ThreadState>> threads;
     DWORD nextId = 1;
+    // Who last took each fd's watch, so that re-arming a socket after each receive asks one
+    // thread instead of all; an entry whose thread dropped the watch since is checked away.
+    std::map<int, std::weak_ptr<ThreadState>> watchOwners;
 };
 
 // Never destroyed: threads may end after static destruction began.
@@ -512,11 +515,21 @@ std::shared_ptr<ThreadState> FindWatchOwner(int fd)
 {
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
-    for (auto& [id, state] : r.threads) {
-        if (state->HasWatch(fd))
-            return state;
-    }
+    auto it = r.watchOwners.find(fd);
+    if (it == r.watchOwners.end())
+        return nullptr;
+    std::shared_ptr<ThreadState> state = it->second.lock();
+    if (state && state->HasWatch(fd))
+        return state;
+    r.watchOwners.erase(it);
     return nullptr;
+}
+
+void NoteWatchOwner(int fd, const std::shared_ptr<ThreadState>& owner)
+{
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    r.watchOwners[fd] = owner;
 }
 
 } // namespace winimpl

@@ -131,5 +131,7 @@ void FinishCurrentThread();
 void WakeAllThreads();
 // The state whose watch has fd, or null.
 std::shared_ptr<ThreadState> FindWatchOwner(int fd);
+// Records that owner now watches fd (FdWatchAdd), for FindWatchOwner.
+void NoteWatchOwner(int fd, const std::shared_ptr<ThreadState>& owner);
 
 } // namespace winimpl
