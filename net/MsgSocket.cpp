@@ -462,6 +462,10 @@ BOOL CMsgSocket::SendRequest(const NetMsgHeader* pHeader, const NetMsgRecord* pR
         // One sender at a time per peer: the id order, the pending request and the frames of
         // one message stay together.
         CriticalSectionLock sending(&pPeer->sendLock);
+        // A reply taken earlier left the event set: the wait below must not start by waking
+        // for it.
+        if (bWantReply)
+            ResetEvent(pPeer->hReplyEvent);
         dwMsgId = static_cast<DWORD>(InterlockedIncrement(&pPeer->lMsgCounter));
         if (bWantReply)
             SetPendingRequest(dwMsgId, pPeer);

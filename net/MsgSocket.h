@@ -96,6 +96,8 @@ protected:
     virtual BOOL CheckFrame(uint8_t* pFrame, DWORD nLength, CSocketPeer* pPeer);
     virtual BOOL DispatchFrame(const uint8_t* pFrame, DWORD nLength, CSocketPeer* pPeer);
     virtual BOOL PostMessageToOwner(const uint8_t* pMessage, DWORD nLength, CSocketPeer* pPeer);
+    // Called under the pending lock: true when the reply is stored for its waiter, whose
+    // reply event the caller sets once that lock is released.
     virtual BOOL StoreReply(const uint8_t* pMessage, DWORD nLength, CSocketPeer* pPeer);
     virtual void NotifyBroken();
     virtual void NotifyClosed();

@@ -83,6 +83,10 @@ DWORD CMsgSocket::ReceiveAvailable(std::map<CSocketPeer*, bool>& received)
             AppendGrowing(pPeer->recvBuffer, chunk.data() + nConsumed, static_cast<DWORD>(n) - nConsumed);
         received[pPeer] = true;
         nTotal += static_cast<DWORD>(n);
+        // A short read emptied the socket's queue: asking again would only hear that it
+        // would block. Bytes that come meanwhile raise the next notice.
+        if (static_cast<size_t>(n) < chunk.size())
+            break;
     }
     return nTotal;
 }
@@ -147,24 +151,30 @@ BOOL CMsgSocket::DispatchFrame(const uint8_t* pFrame, DWORD nLength, CSocketPeer
 
     // A reply. Only one beyond every message sent to this peer is a fault; one for an earlier
     // request, or for none that waits, comes too late and is dropped.
-    CriticalSectionLock lock(&pPeer->pendingLock);
-    if (frame.dwMsgId > static_cast<DWORD>(InterlockedCompareExchange(&pPeer->lMsgCounter, 0, 0))) {
-        SetPendingRequest(0, pPeer);
-        return FALSE;
+    BOOL bStored = FALSE;
+    {
+        CriticalSectionLock lock(&pPeer->pendingLock);
+        if (frame.dwMsgId > static_cast<DWORD>(InterlockedCompareExchange(&pPeer->lMsgCounter, 0, 0))) {
+            SetPendingRequest(0, pPeer);
+            return FALSE;
+        }
+        if (pPeer->dwPendingId == 0 || frame.dwMsgId != pPeer->dwPendingId)
+            return TRUE;
+        if (frame.dwPiece <= pPeer->dwReplyPiece)
+            return TRUE;
+        if (frame.dwPiece > pPeer->dwReplyPiece + 1 ||
+            pPeer->replyBuffer.GetSize() + frame.dwChunkLength + 4 > kMaxReassembly) {
+            SetPendingRequest(0, pPeer);
+            return FALSE;
+        }
+        pPeer->dwReplyPiece = frame.dwPiece;
+        AppendPiece(pPeer->replyBuffer, frame, pChunk);
+        if (frame.dwLastPiece)
+            bStored = StoreReply(pPeer->replyBuffer.GetPtr(), pPeer->replyBuffer.GetSize(), pPeer);
     }
-    if (pPeer->dwPendingId == 0 || frame.dwMsgId != pPeer->dwPendingId)
-        return TRUE;
-    if (frame.dwPiece <= pPeer->dwReplyPiece)
-        return TRUE;
-    if (frame.dwPiece > pPeer->dwReplyPiece + 1 ||
-        pPeer->replyBuffer.GetSize() + frame.dwChunkLength + 4 > kMaxReassembly) {
-        SetPendingRequest(0, pPeer);
-        return FALSE;
-    }
-    pPeer->dwReplyPiece = frame.dwPiece;
-    AppendPiece(pPeer->replyBuffer, frame, pChunk);
-    if (frame.dwLastPiece)
-        StoreReply(pPeer->replyBuffer.GetPtr(), pPeer->replyBuffer.GetSize(), pPeer);
+    // Woken with the pending lock free: the waiter's next request takes it at once.
+    if (bStored)
+        SetEvent(pPeer->hReplyEvent);
     return TRUE;
 }
 
@@ -206,7 +216,6 @@ BOOL CMsgSocket::StoreReply(const uint8_t* pMessage, DWORD nLength, CSocketPeer*
         pPeer->dwReplyId = dwId;
     }
     delete pRecord; // its body now belongs to the peer's record
-    SetEvent(pPeer->hReplyEvent);
     return TRUE;
 }
 

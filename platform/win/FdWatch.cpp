@@ -16,7 +16,10 @@ BOOL FdWatchAdd(int fd, DWORD dwEvents, HWND hWnd, UINT uMsg)
     std::shared_ptr<ThreadState> previous = FindWatchOwner(fd);
     if (previous && previous != rec->owner)
         previous->RemoveWatch(fd);
-    return rec->owner->AddWatch(fd, dwEvents, hWnd, uMsg) ? TRUE : FALSE;
+    if (!rec->owner->AddWatch(fd, dwEvents, hWnd, uMsg))
+        return FALSE;
+    NoteWatchOwner(fd, rec->owner);
+    return TRUE;
 }
 
 BOOL FdWatchArm(int fd, DWORD dwEvents)

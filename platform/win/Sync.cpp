@@ -35,7 +35,7 @@ public:
         auto lock = LockWaits();
         m_signalled = signalled;
         if (signalled)
-            WakeWaitersLocked();
+            WakeWaiters(std::move(lock));
     }
 
 private:

@@ -37,7 +37,7 @@ public:
         auto lock = LockWaits();
         m_exitCode = exitCode;
         m_finished = true;
-        WakeWaitersLocked();
+        WakeWaiters(std::move(lock));
     }
     DWORD ExitCode()
     {

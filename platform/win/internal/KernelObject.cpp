@@ -31,9 +31,13 @@ std::mutex& WaitMutex()
 
 } // namespace
 
-void KernelObject::WakeWaitersLocked()
+void KernelObject::WakeWaiters(std::unique_lock<std::mutex> lock)
 {
-    for (ThreadState* t : m_waiters)
+    if (m_waiters.empty())
+        return;
+    std::vector<std::shared_ptr<ThreadState>> waiters(m_waiters);
+    lock.unlock();
+    for (const auto& t : waiters)
         t->Wake();
 }
 
@@ -72,7 +76,8 @@ bool RemoveHandle(HANDLE handle)
 
 DWORD WaitForObjects(const std::vector<std::shared_ptr<KernelObject>>& objects, bool all, DWORD ms, bool withQueue)
 {
-    ThreadState& self = CurrentThread();
+    const std::shared_ptr<ThreadState> shared = CurrentThreadShared();
+    ThreadState& self = *shared;
     const ULONGLONG deadline = TickDeadline(ms);
     const DWORD count = static_cast<DWORD>(objects.size());
     auto lock = LockWaits();
@@ -97,12 +102,12 @@ DWORD WaitForObjects(const std::vector<std::shared_ptr<KernelObject>>& objects, 
         if (deadline != kNoDeadline && TickNow() >= deadline)
             return WAIT_TIMEOUT;
         for (auto& o : objects)
-            o->m_waiters.push_back(&self);
+            o->m_waiters.push_back(shared);
         lock.unlock();
         self.WaitOnce(deadline, withQueue);
         lock.lock();
         for (auto& o : objects) {
-            auto it = std::find(o->m_waiters.begin(), o->m_waiters.end(), &self);
+            auto it = std::find(o->m_waiters.begin(), o->m_waiters.end(), shared);
             if (it != o->m_waiters.end())
                 o->m_waiters.erase(it);
         }

@@ -21,12 +21,13 @@ public:
     // A satisfied wait takes the signal (auto-reset events).
     virtual void Consume() {}
 
-    // Wait lock held: marks a state change and wakes every thread waiting on it.
-    void WakeWaitersLocked();
+    // Takes the wait lock, which the caller holds after a state change, and wakes every
+    // thread waiting on the object: a woken waiter does not find the lock still held.
+    void WakeWaiters(std::unique_lock<std::mutex> lock);
 
 private:
     friend DWORD WaitForObjects(const std::vector<std::shared_ptr<KernelObject>>&, bool, DWORD, bool);
-    std::vector<ThreadState*> m_waiters;
+    std::vector<std::shared_ptr<ThreadState>> m_waiters;
 };
 
 // The lock that guards every kernel object's signal state.

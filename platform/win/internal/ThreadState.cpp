@@ -1,7 +1,9 @@
 #include "platform/win/internal/ThreadState.h"
 
+#include <linux/futex.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +24,9 @@ struct Registry {
     std::mutex mutex;
     std::map<DWORD, std::shared_ptr<ThreadState>> threads;
     DWORD nextId = 1;
+    // Who last took each fd's watch, so that re-arming a socket after each receive asks one
+    // thread instead of all; an entry whose thread dropped the watch since is checked away.
+    std::map<int, std::weak_ptr<ThreadState>> watchOwners;
 };
 
 // Never destroyed: threads may end after static destruction began.
@@ -96,6 +101,15 @@ void ThreadState::Wake()
     // and watches again before it next sleeps: only other threads need the write.
     if (t_binding.state.get() == this)
         return;
+    // Sequentially consistent with Park's flag and test: either the owner sees the word set
+    // before it sleeps, or this sees it parked and wakes the futex.
+    if (m_wakePending.exchange(1) != 0)
+        return; // an earlier wake-up stands until the owner drains it
+    if (m_parked.load()) {
+        syscall(SYS_futex, &m_wakePending, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+        return;
+    }
+    m_wakeWritten.store(true);
     uint64_t one = 1;
     // EAGAIN means the counter is already non-zero: the wake-up stands.
     [[maybe_unused]] ssize_t n = write(m_wakeFd, &one, sizeof one);
@@ -103,8 +117,29 @@ void ThreadState::Wake()
 
 void ThreadState::DrainWake()
 {
+    if (m_wakePending.exchange(0) != 0 && m_wakeWritten.exchange(false))
+        TakeWake();
+}
+
+void ThreadState::TakeWake()
+{
+    // A count written after the flag was taken is left over; the next poll sees it and
+    // comes here again, so no wake-up is lost, at worst one is early.
+    m_wakePending.store(0);
+    m_wakeWritten.store(false);
     uint64_t value;
     [[maybe_unused]] ssize_t n = read(m_wakeFd, &value, sizeof value);
+}
+
+void ThreadState::Park(int timeoutMs)
+{
+    m_parked.store(true);
+    if (m_wakePending.load() == 0) {
+        timespec wait{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+        // Returns at once when a Wake set the word after the test.
+        syscall(SYS_futex, &m_wakePending, FUTEX_WAIT_PRIVATE, 0, timeoutMs < 0 ? nullptr : &wait, nullptr, 0);
+    }
+    m_parked.store(false);
 }
 
 bool ThreadState::PostLocked(const MSG& msg)
@@ -254,6 +289,8 @@ int ThreadState::PollUntil(std::vector<pollfd>& fds, ULONGLONG deadline)
         int n = poll(all.data(), all.size(), due ? 0 : PollTimeoutUntil(deadline));
         if (n < 0 && errno != EINTR)
             return -1;
+        if (n > 0 && all.back().revents != 0)
+            TakeWake();
         int ready = 0;
         for (size_t i = 0; i < fds.size(); ++i) {
             fds[i].revents = n > 0 ? all[i].revents : 0;
@@ -269,8 +306,8 @@ void ThreadState::PollFds(int timeoutMs, bool withFds)
     std::vector<pollfd> fds;
     {
         std::lock_guard lock(m_mutex);
-        if (timeoutMs == 0 && (!withFds || m_watches.empty()))
-            return;
+        // A disarmed watch reports nothing: without an armed one there is nothing to look at,
+        // and a wait needs only the wake-up.
         fds.push_back({m_wakeFd, POLLIN, 0});
         if (withFds) {
             for (const Watch& w : m_watches) {
@@ -279,9 +316,16 @@ void ThreadState::PollFds(int timeoutMs, bool withFds)
             }
         }
     }
+    if (fds.size() == 1) {
+        if (timeoutMs != 0)
+            Park(timeoutMs);
+        return;
+    }
     int n = poll(fds.data(), fds.size(), timeoutMs);
     if (n <= 0)
         return;
+    if (fds[0].revents != 0)
+        TakeWake();
     std::lock_guard lock(m_mutex);
     for (size_t i = 1; i < fds.size(); ++i) {
         if (fds[i].revents == 0)
@@ -471,11 +515,21 @@ std::shared_ptr<ThreadState> FindWatchOwner(int fd)
 {
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
-    for (auto& [id, state] : r.threads) {
-        if (state->HasWatch(fd))
-            return state;
-    }
+    auto it = r.watchOwners.find(fd);
+    if (it == r.watchOwners.end())
+        return nullptr;
+    std::shared_ptr<ThreadState> state = it->second.lock();
+    if (state && state->HasWatch(fd))
+        return state;
+    r.watchOwners.erase(it);
     return nullptr;
+}
+
+void NoteWatchOwner(int fd, const std::shared_ptr<ThreadState>& owner)
+{
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    r.watchOwners[fd] = owner;
 }
 
 } // namespace winimpl

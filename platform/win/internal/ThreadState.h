@@ -59,7 +59,7 @@ public:
     bool Retrieve(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg, bool remove);
     // Anything waiting for the loop: sent or posted messages, quit, a due timer.
     bool HasInput();
-    // Drains the wake-up descriptor without waiting.
+    // Takes a pending wake-up without waiting (a read only when one was written).
     void DrainWake();
     // Sleeps in poll until woken, a watched fd is ready (when withFds), or deadline.
     void WaitOnce(ULONGLONG deadline, bool withFds);
@@ -94,10 +94,19 @@ private:
     explicit ThreadState(DWORD id);
     bool PostLocked(const MSG& msg);
     void PollFds(int timeoutMs, bool withFds);
+    // Sleeps on the wake-up word alone (nothing to poll): cheaper to enter and to wake.
+    void Park(int timeoutMs);
+    // The wake-up descriptor polled readable: its count is read whatever the flag says.
+    void TakeWake();
     static void Complete(SentMessage& sent, LRESULT result);
 
     const DWORD m_id;
     int m_wakeFd;
+    // 1 from the first Wake since the last drain: later wakes and empty drains cost no
+    // syscall. Also the futex word a parked owner sleeps on.
+    std::atomic<uint32_t> m_wakePending{0};
+    std::atomic<bool> m_wakeWritten{false}; // the pending wake-up wrote the descriptor
+    std::atomic<bool> m_parked{false};      // the owner sleeps in Park, not in poll
     std::mutex m_mutex;
     bool m_closed = false;
     std::deque<MSG> m_posted;
@@ -122,5 +131,7 @@ void FinishCurrentThread();
 void WakeAllThreads();
 // The state whose watch has fd, or null.
 std::shared_ptr<ThreadState> FindWatchOwner(int fd);
+// Records that owner now watches fd (FdWatchAdd), for FindWatchOwner.
+void NoteWatchOwner(int fd, const std::shared_ptr<ThreadState>& owner);
 
 } // namespace winimpl

@@ -129,6 +129,43 @@ TEST_F(MsgSocketTest, ConcurrentSendersNeverInterleaveFrames)
         EXPECT_TRUE(notice.body == Text(9000, static_cast<char>('a' + (notice.dwId - 2000)))) << notice.dwId;
 }
 
+// The reply's waiter is woken straight from the I/O thread: the notices that came before the
+// reply on the wire are already in the owner's queue when the request returns, and the one
+// after it follows.
+TEST_F(MsgSocketTest, NoticesBeforeAReplyAreQueuedWhenTheRequestReturns)
+{
+    constexpr DWORD kRounds = 50, kBefore = 3;
+    Connect([](CMsgSocket& socket, const Notice& request) {
+        NetMsgHeader plain{};
+        std::string body = "notice";
+        for (DWORD i = 1; i <= kBefore + 1; ++i) {
+            if (i == kBefore + 1 && !Echo(socket, request))
+                return false;
+            NetMsgRecord notice = Record(request.dwId * 10 + i, body);
+            if (!socket.SendRequest(&plain, &notice, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0))
+                return false;
+        }
+        return true;
+    });
+    NetMsgHeader header{};
+    header.dwWantReply = 1;
+    std::string body = "ask";
+    for (DWORD nRound = 1; nRound <= kRounds; ++nRound) {
+        NetMsgRecord request = Record(nRound, body);
+        NetMsgRecord reply{};
+        int nTimedOut = 0;
+        ASSERT_TRUE(m_client.SendRequest(&header, &request, &reply, &nTimedOut, 5000, 0, 0, 1, nullptr, 0));
+        FreeMsgRecordBody(&reply);
+        Notice notice;
+        for (DWORD i = 1; i <= kBefore; ++i) {
+            ASSERT_TRUE(m_inbox.Next(notice, 0)) << "round " << nRound << ", notice " << i << " not yet queued";
+            EXPECT_EQ(notice.dwId, nRound * 10 + i);
+        }
+        ASSERT_TRUE(m_inbox.Next(notice));
+        EXPECT_EQ(notice.dwId, nRound * 10 + kBefore + 1) << "the notice sent after the reply";
+    }
+}
+
 // A request that timed out stays pending; its late reply never satisfies the next request.
 TEST_F(MsgSocketTest, LateReplyIsDroppedAndNeverAnswersTheNextRequest)
 {

@@ -109,3 +109,32 @@ TEST(FdWatch, BlockedLoopOfTheOwningThreadWakes)
     close(fds[1]);
     CloseHandle(got);
 }
+
+// A loop sleeps in poll while a watch is armed and on its wake-up word alone while none is:
+// posts and signals that cross it as it goes from one to the other are never lost.
+TEST(FdWatch, NoWakeUpIsLostAsTheLoopGoesBetweenPollingAndParking)
+{
+    constexpr UINT kPing = WM_APP + 51;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0); // never written: the watch only decides how the loop sleeps
+    HANDLE pong = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    {
+        wintest::WindowThread t([&](HWND hwnd, UINT msg, WPARAM w, LPARAM) -> LRESULT {
+            if (msg == kPing) {
+                if (w % 2)
+                    FdWatchAdd(fds[0], FDW_READ, hwnd, kReady);
+                else
+                    FdWatchRemove(fds[0]);
+                SetEvent(pong);
+            }
+            return 0;
+        });
+        for (WPARAM i = 0; i < 5000; ++i) {
+            ASSERT_TRUE(PostMessageA(t.Window(), kPing, i, 0));
+            ASSERT_EQ(WaitForSingleObject(pong, 5000), static_cast<DWORD>(WAIT_OBJECT_0)) << "round " << i;
+        }
+    }
+    close(fds[0]);
+    close(fds[1]);
+    CloseHandle(pong);
+}
