@@ -82,6 +82,17 @@ void CServerConnections::OnTick(uint64_t nNowMs)
 
 void CServerConnections::DelayNextReply(uint32_t nId, uint32_t nMs) { m_delays[nId] = nMs; }
 
+bool CServerConnections::ReleaseHeldReplies(uint32_t nId)
+{
+    bool bAny = false;
+    for (HeldReply& held : m_held)
+        if (held.nRequestId == nId) {
+            held.nDueMs = 0;
+            bAny = true;
+        }
+    return bAny;
+}
+
 void CServerConnections::Reply(uint32_t nConn, const NetMsgHeader& request, uint32_t nRequestId, uint32_t nCode,
                                const void* pBody, uint32_t nLength)
 {

@@ -40,6 +40,8 @@ public:
     void OnTick(uint64_t nNowMs);
     // The next reply to request nId waits nMs.
     void DelayNextReply(uint32_t nId, uint32_t nMs);
+    // The held replies to request nId go at the next tick; false when none is held.
+    bool ReleaseHeldReplies(uint32_t nId);
 
     void Reply(uint32_t nConn, const NetMsgHeader& request, uint32_t nRequestId, uint32_t nCode, const void* pBody,
                uint32_t nLength) override;

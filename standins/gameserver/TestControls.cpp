@@ -49,6 +49,11 @@ bool RunTestControl(const std::string& line, CTableServer& table, CServerConnect
         connections.DelayNextReply(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
         return true;
     }
+    if (verb == "release" && Number(a, x) && x > 0 && x <= UINT32_MAX) {
+        if (!connections.ReleaseHeldReplies(static_cast<uint32_t>(x)))
+            return error = "no reply held for " + a, false;
+        return true;
+    }
     if (verb == "refuse-leave" && Number(a, x) && (x == 210085 || x == 210086 || x == 210087)) {
         if (!b.empty() && !Number(b, y))
             return error = "refuse-leave wants CODE [SECONDS]", false;

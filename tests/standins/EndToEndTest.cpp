@@ -115,7 +115,8 @@ TEST(EndToEndTest, TheServerGoneMidSessionShowsTheLostConnectionBox)
 }
 
 // The wait dialog on a real X screen while the server holds its answer to the version check:
-// the UI thread waits in the request, and the dialog's bar keeps turning.
+// the UI thread waits in the request, and the dialog's bar keeps turning. The reply is held
+// long (a loaded machine may take seconds to show the dialog) and released once the bar turned.
 TEST(EndToEndTest, TheWaitDialogTurnsWhileTheServerIsSlow)
 {
     const std::string xvfb = FindOnPath("Xvfb");
@@ -131,7 +132,7 @@ TEST(EndToEndTest, TheWaitDialogTurnsWhileTheServerIsSlow)
     Session s("Major=3\nMinor=1\n",
               {.bStay = false,
                .env = {"DISPLAY=" + x.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"},
-               .controls = {"delay 201001 5000"}});
+               .controls = {"delay 201001 60000"}});
     ASSERT_TRUE(s.ControlsTaken()) << s.Everything();
     ASSERT_NE(s.server->Wait("reply held id=201001"), "") << s.Everything();
     // The dialog is centred on the screen; its bar row is read across its width.
@@ -157,6 +158,8 @@ TEST(EndToEndTest, TheWaitDialogTurnsWhileTheServerIsSlow)
             released = !s.server->Wait("reply released id=201001", 50).empty();
     }
     EXPECT_TRUE(turned) << "the wait dialog did not show a turning bar before the reply came\n" << s.Everything();
+    if (!released)
+        s.server->Control("release 201001");
     EXPECT_NE(s.lobby->Wait("gameclient uid=11 connected"), "") << s.Everything();
     EXPECT_NE(s.lobby->Wait("gameclient uid=11 entered ok=1"), "") << s.Everything();
     EXPECT_NE(s.lobby->Wait("gameclient uid=11 exit code=0"), "") << s.Everything();
