@@ -111,6 +111,7 @@ void CTableRound::Relay(const RoundPeer& from, const uint8_t* pBody, uint32_t nL
         answer(REPLY_OK);
         return Ack(from, PH_BUY_SHOW);
     case GR_TRIBUTE:
+    case GR_TRIBUTE_NOTICE:
         answer(REPLY_OK);
         return Ack(from, PH_TRIBUTE);
     case GR_CALL_PASS:
@@ -130,7 +131,6 @@ void CTableRound::Relay(const RoundPeer& from, const uint8_t* pBody, uint32_t nL
             SetAway(from.nChair, false);
         }
         return;
-    case GR_TRIBUTE_NOTICE:
     case CARD_NOTE_27:
     case CARD_NOTE_31:
         Log("relayed id=%d ignored chair=%d", head.nInnerID, from.nChair);

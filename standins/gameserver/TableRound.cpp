@@ -269,21 +269,28 @@ void CTableRound::AfterBuyThree()
 {
     if (!m_bTribute)
         return AskToCall(HolderOf(m_table, VKBR_CARDS - 1), m_nNowMs);
-    int32_t giver = -1, taker = -1;
-    for (int32_t c = 0; c < VKBR_CHAIRS; ++c) {
-        giver = m_nPrevPlace[c] == kTributeGiver ? c : giver;
-        taker = m_nPrevPlace[c] == kTributeTaker ? c : taker;
-    }
+    int32_t byPlace[VKBR_CHAIRS + 1];
+    FillMinusOne(byPlace, VKBR_CHAIRS + 1);
+    for (int32_t c = 0; c < VKBR_CHAIRS; ++c)
+        if (m_nPrevPlace[c] >= 1 && m_nPrevPlace[c] <= VKBR_CHAIRS)
+            byPlace[m_nPrevPlace[c]] = c;
+    const int32_t giver = byPlace[kTributeGiver];
+    // A landlord who came last is held in ("憋"): he gives one card to each of the others, by
+    // their places; any other last place gives one card to the first.
+    const bool bHeldIn = giver != -1 && giver == m_nPrevLandlord;
     TributeNotice notice{};
     for (TributeRecord& record : notice.records) {
         FillMinusOne(record.nReceiver, TRIBUTE_CARDS_MAX);
         FillMinusOne(record.nCards, TRIBUTE_CARDS_MAX);
     }
     if (giver != -1)
-        notice.records[giver] = ChooseTribute(m_table, giver, taker);
-    Log("tribute giver=%d taker=%d card=%d", giver, taker, giver != -1 ? notice.records[giver].nCards[0] : -1);
-    EnterPhase(PH_TRIBUTE, TS_PLAYING | TS_WAITING_TRIBUTE2);
-    NotifyAll(GR_TRIBUTE, &notice, sizeof notice);
+        notice.records[giver] =
+            ChooseTribute(m_table, giver, &byPlace[kTributeTaker], bHeldIn ? kTributeGiver - kTributeTaker : 1);
+    const TributeRecord& given = notice.records[giver != -1 ? giver : 0];
+    Log("tribute kind=%s giver=%d taker=%d cards=%d,%d,%d,%d", bHeldIn ? "held-in" : "last", giver,
+        byPlace[kTributeTaker], given.nCards[0], given.nCards[1], given.nCards[2], given.nCards[3]);
+    EnterPhase(PH_TRIBUTE, TS_PLAYING | (bHeldIn ? TS_WAITING_TRIBUTE : TS_WAITING_TRIBUTE2));
+    NotifyAll(bHeldIn ? GR_TRIBUTE_NOTICE : GR_TRIBUTE, &notice, sizeof notice);
 }
 
 bool CTableRound::AllClientsAcked() const
@@ -315,6 +322,7 @@ void CTableRound::EndRound()
     }
     for (int32_t c = 0; c < VKBR_CHAIRS; ++c)
         m_nPrevPlace[c] = result->nPlace[c];
+    m_nPrevLandlord = m_nLandlord;
     m_bTribute = true;
     Log("round over places=%d,%d,%d,%d,%d scores=%d,%d,%d,%d,%d end=%d", result->nPlace[0], result->nPlace[1],
         result->nPlace[2], result->nPlace[3], result->nPlace[4], result->Base.nScoreDiffs[0],

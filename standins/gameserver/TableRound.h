@@ -88,6 +88,9 @@ private:
     // Applied and told to the table; a client's request is answered first.
     bool ApplyThrow(CardsThrow& t, const Answer* pAnswer);
     bool ApplyPass(CardsPass& pass, const Answer* pAnswer);
+    // After a throw or pass whose next chair is not the actor's next in play order (the chairs
+    // between are out), 221165 moves the clocks on to it.
+    void TellTurnPassedOn(int32_t actor, int32_t next);
     void PlayForChair(int32_t chair);
     void CheckCards(const RoundPeer& from);
 
@@ -132,6 +135,7 @@ private:
     bool m_bAway[VKBR_CHAIRS] = {}; // the server plays the chair until its client acts again
     int32_t m_nPrevPlace[VKBR_CHAIRS] = {};
     bool m_bTribute = false;
+    int32_t m_nPrevLandlord = -1; // the previous round's landlord
     // Calling and the choice.
     int32_t m_nAsked = -1;   // the chair asked to call, then the chooser of open or dark
     uint64_t m_nAskAtMs = 0; // when its notice goes out (0: sent)

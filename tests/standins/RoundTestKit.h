@@ -423,7 +423,8 @@ inline void RoundTest::Apply(Seat& s, const sockettest::Notice& n)
         }
         break;
     }
-    case GR_TRIBUTE: {
+    case GR_TRIBUTE:
+    case GR_TRIBUTE_NOTICE: {
         ASSERT_EQ(b.size(), sizeof(TributeNotice));
         const TributeNotice notice = As<TributeNotice>(b);
         for (int32_t giver = 0; giver < VKBR_CHAIRS; ++giver) {
@@ -443,12 +444,19 @@ inline void RoundTest::Apply(Seat& s, const sockettest::Notice& n)
         ASSERT_EQ(b.size(), sizeof(CallRecord));
         const CallRecord call = As<CallRecord>(b);
         if (call.nType == CALL_YIELD) {
-            --s.counts[call.nOtherChair];
-            ++s.counts[call.nChair];
-            if (s.Own(call.nOtherChair))
-                s.hand.erase(kCard215);
-            if (s.Own(call.nChair))
-                s.hand.insert(kCard215);
+            std::vector<int32_t> handed{kCard215};
+            for (int32_t k = 0; k <= call.nHandedLast && k < CALL_HANDED_MAX; ++k)
+                if (call.nHanded[k] != -1)
+                    handed.push_back(call.nHanded[k]);
+            for (int32_t id : handed) {
+                --s.counts[call.nOtherChair];
+                ++s.counts[call.nChair];
+                if (s.Own(call.nOtherChair)) {
+                    EXPECT_EQ(s.hand.erase(id), 1u) << "a yield hands over a card the yielder lacks: " << id;
+                }
+                if (s.Own(call.nChair))
+                    s.hand.insert(id);
+            }
         } else if (call.nType == CALL_ALLY) {
             s.nLandlord = call.nChair;
             s.nAlly = call.nOtherChair;
@@ -498,6 +506,10 @@ inline void RoundTest::Apply(Seat& s, const sockettest::Notice& n)
         s.nExpectNext = t.nNextChair;
         break;
     }
+    case NOTIFY_TURN_AFTER_CHAIR:
+        ASSERT_EQ(b.size(), sizeof(TurnAfterChairNotice));
+        EXPECT_EQ((As<TurnAfterChairNotice>(b).nChair + 4) % 5, s.nExpectNext) << "the clock goes to the next chair";
+        break;
     case NOTIFY_PLAYER_PASSED: {
         ASSERT_EQ(b.size(), sizeof(CardsPass));
         const CardsPass p = As<CardsPass>(b);
@@ -531,9 +543,10 @@ inline void RoundTest::Act(Seat& s, const sockettest::Notice& n)
     case GR_BUY_THREE:
         EXPECT_EQ(Relay(s, GR_BUY_THREE_DONE, nullptr, 0), REPLY_OK);
         break;
-    case GR_TRIBUTE: {
+    case GR_TRIBUTE:
+    case GR_TRIBUTE_NOTICE: {
         const TributeAck ack{s.nChair};
-        EXPECT_EQ(Relay(s, GR_TRIBUTE, &ack, sizeof ack), REPLY_OK);
+        EXPECT_EQ(Relay(s, n.dwId, &ack, sizeof ack), REPLY_OK);
         break;
     }
     case GR_CALL_PASS: {
