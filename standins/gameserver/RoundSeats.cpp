@@ -71,7 +71,7 @@ void CTableRound::SendRelayed(uint32_t nInnerId, int32_t chair, bool bOthersOnly
             m_link.Notify(peer.nConn, NOTIFY_RELAYED, &body, sizeof body);
 }
 
-void CTableRound::OnDropped(const RoundPeer& peer)
+void CTableRound::OnDropped(const RoundPeer& peer, bool bConsent)
 {
     if (peer.bWatcher)
         return;
@@ -80,6 +80,8 @@ void CTableRound::OnDropped(const RoundPeer& peer)
             m_bReady[peer.nChair] = false;
         return;
     }
+    if (m_settings.bLeaveEndsRound)
+        return EndByLeave(peer, !bConsent);
     // The chair plays on by the server; its player may come back.
     m_bAway[peer.nChair] = true;
     const int32_t nUserID = peer.nUserID;

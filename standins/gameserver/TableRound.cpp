@@ -8,6 +8,7 @@
 #include "standins/gameserver/RoundDeals.h"
 #include "standins/gameserver/ServerCodes.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -349,15 +350,44 @@ void CTableRound::EndAllYielded()
     SendResult(*result);
 }
 
+void CTableRound::EndByLeave(const RoundPeer& peer, bool bForced)
+{
+    PlayerLeftGameNotice notice{};
+    notice.nUserID = peer.nUserID;
+    notice.nChairNO = peer.nChair;
+    notice.bForced = bForced ? 1 : 0;
+    m_table.Reset(FALSE);
+    m_bTribute = false;
+    m_phase = PH_IDLE;
+    m_bReady[peer.nChair] = false;
+    if (CGamePlayer* pPlayer = m_table.GetPlayerAt(peer.nChair); pPlayer && bForced) {
+        const int32_t nSilver =
+            m_room.dwOptions & ROOM_OPTION_SILVER ? std::min(m_settings.nLeaveSilver, pPlayer->nDeposit) : 0;
+        pPlayer->nScore -= m_settings.nLeaveScore;
+        pPlayer->nDeposit -= nSilver;
+        notice.nScoreDiff = -m_settings.nLeaveScore;
+        notice.nSilverDiff = -nSilver;
+    }
+    Log("round over left chair=%d forced=%d score=%d silver=%d", peer.nChair, notice.bForced, notice.nScoreDiff,
+        notice.nSilverDiff);
+    NotifyAll(NOTIFY_PLAYER_LEFT_GAME, &notice, sizeof notice);
+    ReadyRobots();
+}
+
 void CTableRound::SendResult(VkBrGameResult& result)
 {
     m_phase = PH_IDLE;
     NotifyAll(NOTIFY_GAME_DATA, &result, sizeof result);
+    ReadyRobots();
+    if (m_onOver)
+        m_onOver(result.Base.nScoreDiffs);
+}
+
+void CTableRound::ReadyRobots()
+{
     for (int32_t c = 0; c < VKBR_CHAIRS && !m_room.bMatch; ++c)
         if (m_room.seats[c].nUserID && m_room.seats[c].bRobot && !m_bHeld[c])
             MarkReady(c);
-    if (m_onOver)
-        m_onOver(result.Base.nScoreDiffs);
 }
 
 bool CTableRound::HoldRobotReady(int32_t chair)

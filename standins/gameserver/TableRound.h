@@ -30,8 +30,9 @@ public:
     static bool IsRoundRequest(uint32_t nId);
     void Handle(const RoundPeer& from, uint32_t nId, const uint8_t* pBody, uint32_t nLength, const Answer& answer);
     void OnTick(uint64_t nNowMs);
-    // A seated player's connection went away; the server plays the chair for the round.
-    void OnDropped(const RoundPeer& peer);
+    // A seated player's connection went away: the server plays the chair for the round, or in a
+    // room where a leave ends the round, the round ends (a penalty for him unless bConsent).
+    void OnDropped(const RoundPeer& peer, bool bConsent);
     // A seated player's chat line, sent as the card table's table message.
     void Chat(const RoundPeer& from, const char* pszText);
 
@@ -61,11 +62,14 @@ private:
     void Step();
     void Ready(const RoundPeer& from);
     void MarkReady(int32_t chair);
+    // After a round, the robots that are not held ready again (none in a match room).
+    void ReadyRobots();
     void StartRound();
     void EnterPhase(Phase phase, DWORD dwStatus);
     void AfterBuyThree();
     void EndRound();
     void EndAllYielded();
+    void EndByLeave(const RoundPeer& peer, bool bForced);
     void SendResult(VkBrGameResult& result);
     bool AllClientsAcked() const;
     void Ack(const RoundPeer& from, Phase phase);

@@ -236,7 +236,8 @@ void CTableServer::Leave(uint32_t nConn, bool bConsent, const char* pszWhy)
     const Session s = it->second;
     m_sessions.erase(it);
     m_leaveAsks.erase(s.pUser->nUserID);
-    m_round.OnDropped(PeerOf(nConn, s));
+    bConsent = m_consented.erase(s.pUser->nUserID) > 0 || bConsent;
+    m_round.OnDropped(PeerOf(nConn, s), bConsent);
     Log("left uid=%d conn=%u chair=%d watcher=%d why=%s", s.pUser->nUserID, nConn, s.nChair, s.bWatcher ? 1 : 0,
         pszWhy);
     if (s.bWatcher) {
@@ -352,6 +353,7 @@ void CTableServer::AnswerLeave(const Request& r, Session& s)
     if (!nAsker)
         return;
     const Session& asker = m_sessions[nAsker];
+    m_consented.insert(asker.pUser->nUserID);
     PlayerExitNotice consent{};
     consent.nUserID = asker.pUser->nUserID;
     consent.nChairNO = asker.nChair;

@@ -131,6 +131,7 @@ private:
     std::map<uint32_t, Session> m_sessions;           // by connection
     std::map<uint32_t, Rates> m_rates;                // by connection
     std::map<int32_t, std::set<int32_t>> m_leaveAsks; // asker -> the players who agreed
+    std::set<int32_t> m_consented;                    // players whom the others let leave
     TableInfo m_tableInfo;
     bool m_bPlaying = false;
     uint32_t m_nRefuseLeave = 0;

@@ -360,6 +360,56 @@ TEST_F(RoundTest, ALandlordWhoCameLastGivesEachOtherChairACardAndTheTurnPassesOv
     EXPECT_NE(m_server->Wait("tribute kind=held-in giver=" + std::to_string(landlord)), "");
 }
 
+// In a room where a leave ends the round, a player who closes mid-round pays the penalty and
+// the table is told; one whom the others let go leaves without it.
+class LeaveEndsRound : public RoundTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LeaveEndsRound, TheOthersAreToldAndOnlyAForcedLeavePays)
+{
+    const bool bConsent = GetParam();
+    std::string room = Room({1, kHumanChair}, "LeaveEndsRound=1\nLeaveScore=30\nLeaveSilver=200\n");
+    room.replace(room.find("Options=0\n"), 10, "Options=0x4\n");
+    for (size_t at = room.find("Score=100\n"); at != std::string::npos; at = room.find("Score=100\n", at + 1))
+        room.insert(at + 10, "Silver=5000\n");
+    Start(room, 3);
+    Seat& stays = Join(70009, 1);
+    Seat& leaves = Join(kHuman, kHumanChair);
+    EXPECT_EQ(Ready(stays), REPLY_OK);
+    EXPECT_EQ(Ready(leaves), REPLY_OK);
+    Until(stays, NOTIFY_GAME_START);
+    if (bConsent) {
+        const LeaveReasonBody ask{{kHuman, kRoom, kTable, kHumanChair}, 0, "有事"};
+        Post(leaves, REQ_LEAVE_WITH_REASON, &ask, sizeof ask);
+        EXPECT_NE(m_server->Wait("request id=201212"), "");
+        const LeaveAnswerBody agree{{70009, kRoom, kTable, 1}, kHuman, 1, {}};
+        Post(stays, REQ_ANSWER_LEAVE, &agree, sizeof agree);
+        EXPECT_NE(m_server->Wait("request id=201213"), "");
+        LeaveBody leave{};
+        leave.nUserId = kHuman;
+        leave.nRoomId = kRoom;
+        leave.nTableNo = kTable;
+        leave.nChairNo = kHumanChair;
+        EXPECT_EQ(Send(leaves, REQ_LEAVE_GAME, &leave, sizeof leave), REPLY_OK);
+    } else {
+        leaves.conn.Close();
+    }
+    const PlayerLeftGameNotice notice = As<PlayerLeftGameNotice>(Until(stays, NOTIFY_PLAYER_LEFT_GAME));
+    EXPECT_EQ(notice.nUserID, kHuman);
+    EXPECT_EQ(notice.nChairNO, kHumanChair);
+    EXPECT_EQ(notice.bForced, bConsent ? 0 : 1);
+    EXPECT_EQ(notice.nScoreDiff, bConsent ? 0 : -30);
+    EXPECT_EQ(notice.nSilverDiff, bConsent ? 0 : -200);
+    EXPECT_NE(m_server->Wait(bConsent ? "round over left chair=3 forced=0 score=0 silver=0"
+                                      : "round over left chair=3 forced=1 score=-30 silver=-200"),
+              "");
+    // The round is over: the table info of a new one is empty, and the leaver's chair waits.
+    EXPECT_EQ(TableInfoOf(stays).Start.dwStatus, 0u);
+    EXPECT_EQ(Ready(stays), REPLY_OK);
+    EXPECT_EQ(TableInfoOf(stays).Start.dwStatus, 0u) << "no round starts without him";
+}
+
+INSTANTIATE_TEST_SUITE_P(ForcedOrLet, LeaveEndsRound, ::testing::Bool());
+
 class RobotRounds : public RoundTest, public ::testing::WithParamInterface<uint32_t> {};
 
 TEST_P(RobotRounds, FiveRobotsPlayASeriesRoundAfterRoundThroughTheServer)

@@ -212,6 +212,16 @@ protected:
         CGameConnection::FreeReply(pReply);
         return dwCode;
     }
+    // A request that the client sends without waiting for a reply.
+    void Post(Seat& s, uint32_t nId, const void* pBody, size_t nLength)
+    {
+        std::string error;
+        DWORD n = static_cast<DWORD>(nLength), dwCode = 0;
+        std::string copy(static_cast<const char*>(pBody), nLength);
+        BYTE* pReply = nullptr;
+        EXPECT_TRUE(s.conn.ProcessRequest(error, nId, &n, copy.data(), &dwCode, &pReply, 0)) << error;
+        CGameConnection::FreeReply(pReply);
+    }
     // The table info that 201140 answers to the seat.
     TableInfo TableInfoOf(Seat& s)
     {
