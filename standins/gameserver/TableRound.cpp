@@ -4,6 +4,7 @@
 #include "framework/protocol/RequestBodies.h"
 #include "framework/protocol/RequestIds.h"
 #include "framework/protocol/RoomRecords.h"
+#include "framework/protocol/TableNotices.h"
 #include "platform/sysinfo/SysInfo.h"
 #include "standins/gameserver/RoundDeals.h"
 #include "standins/gameserver/ServerCodes.h"
@@ -14,17 +15,26 @@
 #include <cstdio>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 namespace {
 
-constexpr uint64_t kBuyAskMs = 6000;   // the buy-three requests of the clients, at most
-constexpr uint64_t kShownMs = 15000;   // the moves shown by every client, at most
-constexpr uint64_t kCheckMs = 5000;    // the hand checks before the first throw, at most
-constexpr int32_t kTributeGiver = 5;   // the previous round's last place gives
-constexpr int32_t kTributeTaker = 1;   // to its first
-constexpr DWORD kUserFlagSilver = 0x4; // every seat's: the rounds play for silver
+constexpr uint64_t kBuyAskMs = 6000;     // the buy-three requests of the clients, at most
+constexpr uint64_t kShownMs = 15000;     // the moves shown by every client, at most
+constexpr uint64_t kCheckMs = 5000;      // the hand checks before the first throw, at most
+constexpr uint64_t kArrangeMs = 1500;    // the table is arranged before its round
+constexpr uint64_t kFastArrangeMs = 300; // the same with --fast
+constexpr int32_t kTributeGiver = 5;     // the previous round's last place gives
+constexpr int32_t kTributeTaker = 1;     // to its first
+constexpr DWORD kUserFlagSilver = 0x4;   // every seat's: the rounds play for silver
 // A player loses at most the silver he has, so the winners gain no silver that nobody lost.
 constexpr DWORD kTableOptions = TO_LIMIT_OWN_DEPOSIT;
+
+void Append(std::vector<uint8_t>& body, const void* pRecord, size_t nLength)
+{
+    const auto* p = static_cast<const uint8_t*>(pRecord);
+    body.insert(body.end(), p, p + nLength);
+}
 
 } // namespace
 
@@ -125,9 +135,21 @@ void CTableRound::Step()
         if (m_room.bMatch)
             return;
         for (bool bReady : m_bReady)
-            if (!bReady)
+            if (!bReady) {
+                m_nArrangeAtMs = 0;
                 return;
-        return StartRound();
+            }
+        if (!(m_room.dwConfigs & ROOM_CONFIG_BIT1))
+            return StartRound();
+        // The server arranges the table: the clients are told, and the round starts after a while.
+        if (!m_nArrangeAtMs) {
+            m_nArrangeAtMs = m_nNowMs + (m_settings.bFast ? kFastArrangeMs : kArrangeMs);
+            Log("table being arranged");
+            return NotifyAll(NOTIFY_TABLE_IDLE, nullptr, 0);
+        }
+        if (m_nNowMs >= m_nArrangeAtMs)
+            StartRound();
+        return;
     case PH_BUY_ASK:
         if (AllClientsAcked() || nIn >= kBuyAskMs) {
             const BuyThreeNotice notice = ChooseBuyThree(m_table, m_table.GetBankerChair());
@@ -223,6 +245,7 @@ void CTableRound::StartRound()
         }
         m_table.SetDealSeed(words, std::size(words));
     }
+    m_nArrangeAtMs = 0;
     int32_t chair = -1;
     const int32_t nCode = m_driver.StartRound(args, &chair);
     for (bool& bReady : m_bReady)
@@ -238,12 +261,32 @@ void CTableRound::StartRound()
     m_seeAsks.clear();
     EnterPhase(PH_BUY_ASK, TS_PLAYING | TS_WAITING_SELL_THREE);
     Log("round starts banker=%d", m_table.GetBankerChair());
+    // An arranged table starts with its players (211028), as a table the server has just made.
+    const bool bArranged = m_room.dwConfigs & ROOM_CONFIG_BIT1;
+    std::vector<uint8_t> body;
+    if (bArranged) {
+        TablePlayersHead head{0, m_room.nTableNO, VKBR_CHAIRS, {}};
+        for (int32_t c = 0; c < VKBR_CHAIRS; ++c)
+            head.nUserIDs[c] = m_room.seats[c].nUserID;
+        Append(body, &head, sizeof head);
+        for (int32_t c = 0; c < VKBR_CHAIRS; ++c) {
+            const PlayerInfo info = m_link.SeatInfo(c);
+            Append(body, &info, sizeof info);
+        }
+    }
+    const size_t nHead = body.size();
     for (const RoundPeer& peer : m_link.Peers()) {
         GameStartRecord start{};
         m_table.FillStartData(&start, sizeof start, peer.nChair, 0);
         if (peer.bWatcher)
             FillMinusOne(start.nDealtCards, UNITE_CARD_MAX);
-        m_link.Notify(peer.nConn, NOTIFY_GAME_START, &start, sizeof start);
+        if (!bArranged) {
+            m_link.Notify(peer.nConn, NOTIFY_GAME_START, &start, sizeof start);
+            continue;
+        }
+        body.resize(nHead);
+        Append(body, &start, sizeof start);
+        m_link.Notify(peer.nConn, NOTIFY_RANDOM_TABLE, body.data(), static_cast<uint32_t>(body.size()));
     }
     if (!m_settings.bBuyThree)
         AfterBuyThree();

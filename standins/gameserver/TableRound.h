@@ -132,8 +132,9 @@ private:
     RoundOver m_onOver;
     uint64_t m_nNowMs = 0;
     Phase m_phase = PH_IDLE;
-    uint64_t m_nPhaseMs = 0;   // when the phase began
-    std::set<uint32_t> m_acks; // connections that acknowledged the current step
+    uint64_t m_nPhaseMs = 0;     // when the phase began
+    uint64_t m_nArrangeAtMs = 0; // an arranged table's round starts then (0: not being arranged)
+    std::set<uint32_t> m_acks;   // connections that acknowledged the current step
     bool m_bReady[VKBR_CHAIRS] = {};
     bool m_bHeld[VKBR_CHAIRS] = {};
     bool m_bAway[VKBR_CHAIRS] = {}; // the server plays the chair until its client acts again

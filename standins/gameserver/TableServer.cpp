@@ -522,6 +522,13 @@ std::vector<RoundPeer> CTableServer::Peers() const
     return peers;
 }
 
+PlayerInfo CTableServer::SeatInfo(int32_t chair) const
+{
+    if (chair < 0 || chair >= ROOM_SEATS || !m_room.seats[chair].nUserID)
+        return {};
+    return MakePlayerInfo(Session{&m_room.seats[chair], chair, false});
+}
+
 int32_t CTableServer::SilverOf(const Session& s) const
 {
     const CGamePlayer* pPlayer = s.bWatcher ? nullptr : m_round.PlayerAt(s.nChair);

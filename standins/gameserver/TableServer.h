@@ -91,6 +91,7 @@ private:
     void SendScores();
     TableInfo MaskedTableInfo(const Session& s);
     PlayerInfo MakePlayerInfo(const Session& s) const;
+    PlayerInfo SeatInfo(int32_t chair) const override;
     void FillHead(RequestHead& head, const Session& s) const;
 
     //---- Silver and the safe box (TableSilver.cpp) ----

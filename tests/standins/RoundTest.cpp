@@ -410,6 +410,24 @@ TEST_P(LeaveEndsRound, TheOthersAreToldAndOnlyAForcedLeavePays)
 
 INSTANTIATE_TEST_SUITE_P(ForcedOrLet, LeaveEndsRound, ::testing::Bool());
 
+TEST_F(RoundTest, AnArrangedTableIsToldItIsBeingArrangedAndStartsWithItsPlayers)
+{
+    std::string room = Room({kHumanChair});
+    room.replace(room.find("Configs=0\n"), 10, "Configs=0x2\n");
+    Start(room, 3);
+    Seat& human = Join(kHuman, kHumanChair);
+    Seat& watcher = Join(kWatcher, kHumanChair, true);
+    EXPECT_EQ(Ready(human), REPLY_OK);
+    PlayRound({&human, &watcher});
+    for (Seat* s : {&human, &watcher}) {
+        ASSERT_TRUE(s->result);
+        const auto idle = std::find(s->seen.begin(), s->seen.end(), NOTIFY_TABLE_IDLE);
+        const auto start = std::find(s->seen.begin(), s->seen.end(), NOTIFY_RANDOM_TABLE);
+        EXPECT_TRUE(idle < start && start != s->seen.end()) << "told first, then seated";
+        EXPECT_EQ(std::count(s->seen.begin(), s->seen.end(), NOTIFY_GAME_START), 0);
+    }
+}
+
 class RobotRounds : public RoundTest, public ::testing::WithParamInterface<uint32_t> {};
 
 TEST_P(RobotRounds, FiveRobotsPlayASeriesRoundAfterRoundThroughTheServer)

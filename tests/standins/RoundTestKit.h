@@ -8,6 +8,7 @@
 #include "cardtable/protocol/CardLayerIds.h"
 #include "cardtable/protocol/GameRecords.h"
 #include "framework/protocol/RequestBodies.h"
+#include "framework/protocol/TableNotices.h"
 #include "rules/RoundDriver.h"
 #include "rules/RoundRobot.h"
 #include "standins/gameserver/RoundDeals.h"
@@ -388,9 +389,23 @@ inline void RoundTest::Apply(Seat& s, const sockettest::Notice& n)
 {
     const std::string& b = n.body;
     switch (n.dwId) {
-    case NOTIFY_GAME_START: {
-        ASSERT_EQ(b.size(), sizeof(GameStartRecord));
-        const GameStartRecord start = As<GameStartRecord>(b);
+    case NOTIFY_GAME_START:
+    case NOTIFY_RANDOM_TABLE: {
+        // An arranged table's start: its five players, then the start record.
+        const size_t nAt = n.dwId == NOTIFY_GAME_START ? 0 : sizeof(TablePlayersHead) + 5 * sizeof(PlayerInfo);
+        ASSERT_EQ(b.size(), nAt + sizeof(GameStartRecord));
+        if (nAt) {
+            const TablePlayersHead head = As<TablePlayersHead>(b);
+            EXPECT_EQ(head.nTableNO, kTable);
+            EXPECT_EQ(head.nCount, 5);
+            for (int32_t c = 0; c < VKBR_CHAIRS; ++c) {
+                const PlayerInfo info = As<PlayerInfo>(b.substr(sizeof head + c * sizeof(PlayerInfo)));
+                EXPECT_EQ(info.nUserID, head.nUserIDs[c]);
+                EXPECT_EQ(info.nChairNO, c);
+            }
+            EXPECT_EQ(head.nUserIDs[s.nChair], s.bWatcher ? head.nUserIDs[s.nChair] : s.host.nUserId);
+        }
+        const GameStartRecord start = As<GameStartRecord>(b.substr(nAt));
         s.hand.clear();
         s.thrown.clear();
         s.bRound = true;
@@ -548,6 +563,7 @@ inline void RoundTest::Act(Seat& s, const sockettest::Notice& n)
 {
     switch (n.dwId) {
     case NOTIFY_GAME_START:
+    case NOTIFY_RANDOM_TABLE:
         EXPECT_EQ(Relay(s, GR_BUY_THREE, nullptr, 0), REPLY_OK);
         break;
     case GR_BUY_THREE:
