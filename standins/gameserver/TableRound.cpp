@@ -134,11 +134,10 @@ void CTableRound::Step()
     case PH_IDLE:
         if (m_room.bMatch)
             return;
-        for (bool bReady : m_bReady)
-            if (!bReady) {
-                m_nArrangeAtMs = 0;
-                return;
-            }
+        if (!AllReady()) {
+            m_nArrangeAtMs = 0;
+            return;
+        }
         if (!(m_room.dwConfigs & ROOM_CONFIG_BIT1))
             return StartRound();
         // The server arranges the table: the clients are told, and the round starts after a while.
@@ -194,6 +193,17 @@ void CTableRound::Step()
 
 //---- Ready and the start ----
 
+bool CTableRound::AllReady() const
+{
+    // A table the server arranges plays its first round as soon as every player is seated: his
+    // client shows the arrangement, not the start button.
+    const bool bSeated = m_room.dwConfigs & ROOM_CONFIG_BIT1 && !m_bArranged;
+    for (int32_t c = 0; c < VKBR_CHAIRS; ++c)
+        if (!m_bReady[c] && !(bSeated && HasClient(c)))
+            return false;
+    return true;
+}
+
 void CTableRound::Ready(const RoundPeer& from)
 {
     if (IsRunning()) {
@@ -246,6 +256,7 @@ void CTableRound::StartRound()
         m_table.SetDealSeed(words, std::size(words));
     }
     m_nArrangeAtMs = 0;
+    m_bArranged = true;
     int32_t chair = -1;
     const int32_t nCode = m_driver.StartRound(args, &chair);
     for (bool& bReady : m_bReady)

@@ -62,6 +62,8 @@ private:
     void Step();
     void Ready(const RoundPeer& from);
     void MarkReady(int32_t chair);
+    // Every chair is ready (or, before an arranged table's first round, seated).
+    bool AllReady() const;
     // After a round, the robots that are not held ready again (none in a match room).
     void ReadyRobots();
     void StartRound();
@@ -134,6 +136,7 @@ private:
     Phase m_phase = PH_IDLE;
     uint64_t m_nPhaseMs = 0;     // when the phase began
     uint64_t m_nArrangeAtMs = 0; // an arranged table's round starts then (0: not being arranged)
+    bool m_bArranged = false;    // a round has been started
     std::set<uint32_t> m_acks;   // connections that acknowledged the current step
     bool m_bReady[VKBR_CHAIRS] = {};
     bool m_bHeld[VKBR_CHAIRS] = {};

@@ -415,9 +415,9 @@ TEST_F(RoundTest, AnArrangedTableIsToldItIsBeingArrangedAndStartsWithItsPlayers)
     std::string room = Room({kHumanChair});
     room.replace(room.find("Configs=0\n"), 10, "Configs=0x2\n");
     Start(room, 3);
-    Seat& human = Join(kHuman, kHumanChair);
+    // No start from the player: the seated table is arranged and starts.
     Seat& watcher = Join(kWatcher, kHumanChair, true);
-    EXPECT_EQ(Ready(human), REPLY_OK);
+    Seat& human = Join(kHuman, kHumanChair);
     PlayRound({&human, &watcher});
     for (Seat* s : {&human, &watcher}) {
         ASSERT_TRUE(s->result);
