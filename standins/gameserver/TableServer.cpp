@@ -491,6 +491,14 @@ void CTableServer::RefuseNextProtectionQuery(uint32_t nCode)
     Log("next protection query refused code=%u", nCode);
 }
 
+uint32_t CTableServer::ConnectionOf(int32_t nChair) const
+{
+    for (const auto& [nConn, s] : m_sessions)
+        if (s.nChair == nChair && !s.bWatcher)
+            return nConn;
+    return 0;
+}
+
 bool CTableServer::PushToChair(int32_t nChair, uint32_t nId, const std::string& body)
 {
     bool bAny = false;

@@ -54,6 +54,8 @@ public:
     // The table info the player of the chair would get on entering now, pushed to him as a
     // resync; false when nobody sits on the chair.
     bool PushTableInfo(int32_t nChair);
+    // The connection of the chair's seated player; 0 when none.
+    uint32_t ConnectionOf(int32_t nChair) const;
 
 private:
     struct Session {
