@@ -230,6 +230,8 @@ TEST_F(ClientEndToEndTest, ThePlayerStartsARoundAndPlaysItUnattendedToTheNextSta
     const std::vector<int> scores = Numbers(over, "scores");
     ASSERT_EQ(scores.size(), 5u) << over;
     EXPECT_EQ(scores[0] + scores[1] + scores[2] + scores[3] + scores[4], 0) << over;
+    // Seed 7: the turn passes over a finished chair at least once.
+    EXPECT_TRUE(s.server->Saw("turn passes on after chair=")) << "no 221165 in the round";
     EXPECT_TRUE(ShotShowing(m_playerX, ResultBoxShown)) << "no result box on the player's display";
     // The box's continue starts the next round.
     EXPECT_NE(s.server->WaitAll({"request id=201160", "chair=0 "}, 60000), "") << "no start after the result";
