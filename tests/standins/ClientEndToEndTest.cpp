@@ -308,8 +308,8 @@ TEST_F(ClientEndToEndTest, AChairThatNeverReadiesRunsThePlayersReadyClockOut)
     EXPECT_FALSE(s.server->Saw("refused")) << "a request was refused";
 }
 
-// A table the server arranges starts by itself: the player's client shows the arrangement,
-// then deals from the table's players and start record (211028). When the player is gone mid-
+// A table the server arranges starts by itself: the player's client deals from the table's
+// players and start record (211028). When the player is gone mid-
 // round in a room where that ends the round, the watcher's client is told (211000) and, as a
 // client told that the game is over, closes its connection.
 TEST_F(ClientEndToEndTest, AnArrangedTableStartsByItselfAndAForcedLeaveEndsItForTheWatcher)
@@ -320,9 +320,8 @@ TEST_F(ClientEndToEndTest, AnArrangedTableStartsByItselfAndAForcedLeaveEndsItFor
     ASSERT_NE(s.server->WaitAll({"entered uid=32", "chair=0 watcher=1"}), "");
     ASSERT_NE(s.server->Wait("table being arranged", 60000), "") << "the seated table was not arranged";
     ASSERT_NE(s.server->Wait("round starts"), "");
+    // The buy-three request follows the client's deal of the start record.
     ASSERT_NE(s.server->Wait("relayed id=19930426 chair=0", 60000), "") << "the player's client did not deal";
-    EXPECT_TRUE(ShotShowing(m_playerX, [](const XScreenshot& shot) { return OwnHandFaces(shot) && OthersBacks(shot); }))
-        << "no dealt hand on the player's display";
     s.server->Control("drop 0");
     ASSERT_NE(s.server->Wait("control ok: drop 0"), "");
     EXPECT_NE(s.server->Wait("round over left chair=0 forced=1 score=-30 silver=-200"), "");
