@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr DWORD NOTIFY_TURN_AFTER_CHAIR = 221165;
-constexpr DWORD NOTIFY_TABLE_IDLE = 211300;
 constexpr DWORD TABLE_STATUS_THROWING = 0x101;
 
 struct CardMinSize {
@@ -24,7 +22,7 @@ constexpr CardMinSize kCardMinSizes[] = {
     {NOTIFY_PLAYER_STARTED, 16},
     {NOTIFY_PLAYER_OFFLINE, 4},
     {NOTIFY_TABLE_IDLE, 0},
-    {NOTIFY_TURN_AFTER_CHAIR, 8},
+    {NOTIFY_TURN_AFTER_CHAIR, static_cast<int>(sizeof(TurnAfterChairNotice))},
     {NOTIFY_THROWING_STARTED, 0},
     {NOTIFY_CARDS_THROWN, 0},
     {NOTIFY_PLAYER_PASSED, static_cast<int>(sizeof(CardsPass))},

@@ -16,16 +16,6 @@ constexpr int kLeaveBoxSeconds = 10;
 constexpr DWORD kLeaveBoxStyle = 0x30;
 
 // The words of a 211000 body the game reads; a shorter body reads zeros.
-struct LeaveWords {
-    int32_t nUserID;
-    int32_t nChairNO;
-    int32_t bForced;
-    int32_t nReserved[2];
-    int32_t nScoreDiff;
-    int32_t nSilverDiff;
-};
-static_assert(sizeof(LeaveWords) == 28);
-
 struct GameMinSize {
     DWORD dwId;
     int nMin;
@@ -173,7 +163,7 @@ void CVkBrNotify::OnPlayerLeave(const BYTE* pBody, int nLen)
         return;
     if (HWND hMain = pApp->GetMainWindowHandle())
         SetForegroundWindow(hMain);
-    const LeaveWords leave = pBody ? BodyRecord<LeaveWords>(pBody, nLen) : LeaveWords{};
+    const PlayerLeftGameNotice leave = pBody ? BodyRecord<PlayerLeftGameNotice>(pBody, nLen) : PlayerLeftGameNotice{};
     const std::string name = pApp->GetChairDisplayName(leave.nChairNO);
     char text[256];
     if (leave.bForced != 0)

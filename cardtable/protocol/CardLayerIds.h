@@ -14,11 +14,13 @@ constexpr uint32_t REQ_SEE_CARDS_ANSWER = 229560;
 //---- Notifications ----
 constexpr uint32_t NOTIFY_PLAYER_STARTED = 201160; // word 3: the chair
 constexpr uint32_t NOTIFY_PLAYER_LEFT_GAME = 211000;
-constexpr uint32_t NOTIFY_GAME_START = 211040;     // a GameStartRecord
-constexpr uint32_t NOTIFY_GAME_DATA = 211080;      // a VkBrGameResult
-constexpr uint32_t NOTIFY_TABLE_INFO = 211160;     // a TableInfo
-constexpr uint32_t NOTIFY_PLAYER_STATUS = 211200;  // a PlayerStatusNotice
-constexpr uint32_t NOTIFY_PLAYER_OFFLINE = 211240; // word 0: the user id
+constexpr uint32_t NOTIFY_GAME_START = 211040;       // a GameStartRecord
+constexpr uint32_t NOTIFY_GAME_DATA = 211080;        // a VkBrGameResult
+constexpr uint32_t NOTIFY_TABLE_INFO = 211160;       // a TableInfo
+constexpr uint32_t NOTIFY_PLAYER_STATUS = 211200;    // a PlayerStatusNotice
+constexpr uint32_t NOTIFY_PLAYER_OFFLINE = 211240;   // word 0: the user id
+constexpr uint32_t NOTIFY_TABLE_IDLE = 211300;       // the table is being arranged; no body
+constexpr uint32_t NOTIFY_TURN_AFTER_CHAIR = 221165; // a TurnAfterChairNotice
 constexpr uint32_t NOTIFY_THROWING_STARTED = 221168;
 constexpr uint32_t NOTIFY_CARDS_THROWN = 221170;  // a CardsThrow, at most 320 bytes
 constexpr uint32_t NOTIFY_PLAYER_PASSED = 223100; // a CardsPass
@@ -34,3 +36,11 @@ constexpr uint32_t CARD_NOTE_27 = 19840327;          // request, not used by the
 constexpr uint32_t CARD_NOTE_TRUSTEE = 19840329;     // {chair}: the server plays the chair
 constexpr uint32_t CARD_NOTE_TRUSTEE_OFF = 19840330; // {chair}: the chair's player acts again
 constexpr uint32_t CARD_NOTE_31 = 19840331;          // request, not used by the stand-in
+
+// 221165: the turn passes on after nChair, to the chair before it in seat numbers (the next in
+// play order).
+struct TurnAfterChairNotice {
+    int32_t nReserved;
+    int32_t nChair;
+};
+static_assert(sizeof(TurnAfterChairNotice) == 8);

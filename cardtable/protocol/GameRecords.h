@@ -153,6 +153,17 @@ static_assert(sizeof(WatchedCardsNotice) == 268 && offsetof(WatchedCardsNotice, 
 
 constexpr int32_t PLAYER_STATUS_CHAT = 8;
 
+// 211000: a seated player left a running round, which ends for the table.
+struct PlayerLeftGameNotice {
+    int32_t nUserID;
+    int32_t nChairNO;
+    int32_t bForced; // he left without the others' consent: the penalty below is his
+    int32_t nReserved[2];
+    int32_t nScoreDiff;  // his score change (0 or less)
+    int32_t nSilverDiff; // his silver change (0 or less)
+};
+static_assert(sizeof(PlayerLeftGameNotice) == 28 && offsetof(PlayerLeftGameNotice, nSilverDiff) == 24);
+
 // 211200: a table message; kind 8 is a seated player's chat line ("text\r\n").
 struct PlayerStatusNotice {
     int32_t nUserID;

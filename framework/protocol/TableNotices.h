@@ -8,6 +8,7 @@
 #include "framework/protocol/PlayerRecords.h"
 
 // Players of a new random table (211028): PlayerInfos from byte 64, then the game's data.
+constexpr uint32_t NOTIFY_RANDOM_TABLE = 211028;
 struct TablePlayersHead {
     int32_t nReserved0;
     int32_t nTableNO;

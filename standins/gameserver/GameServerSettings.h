@@ -11,6 +11,10 @@
 //                                0: the rounds change no silver
 //           AutoThrowMax=0       the trustee's throws a player is warned of (at the first and
 //                                three before this) and that, reached, charge his side; 0: none
+//           LeaveEndsRound=0     1: a seated player who leaves a running round ends it for the
+//                                table (211000); 0: the server plays his chair and he may come back
+//           LeaveScore=0, LeaveSilver=0   with LeaveEndsRound, what a leave without the others'
+//                                consent costs the leaver (silver only in a silver room, at most his)
 //           ThinkMinMs=1000, ThinkMaxMs=2500   a robot's think time per decision, drawn
 //                                at random between the two (--fast: 100 ms)
 // [SafeBox] DailyLimit=0         silver that may come into the game per day (0: none)
@@ -32,6 +36,9 @@ struct GameServerSettings {
     bool bBuyThree = true;
     int32_t nSilverMultiplier = 0;
     int32_t nAutoThrowMax = 0;
+    bool bLeaveEndsRound = false;
+    int32_t nLeaveScore = 0;
+    int32_t nLeaveSilver = 0;
     int32_t nThinkMinMs = 1000;
     int32_t nThinkMaxMs = 2500;
     bool bFast = false;

@@ -89,14 +89,24 @@ void CTableRound::OnCallRequest(const RoundPeer& from, const CallRecord& call, c
 void CTableRound::Yield(int32_t chair)
 {
     const int32_t next = m_table.GetPrevChair(chair);
+    // Card 215 goes with one 2 of the yielder's ("贴2让位"), when he holds one.
+    const int32_t two = ChooseYieldTwo(m_table, chair);
     m_table.GiveCard(chair, next, VKBR_CARDS - 1);
+    if (two != -1)
+        m_table.GiveCard(chair, next, two);
     CallRecord yield = EmptyCall(CALL_YIELD, next);
     yield.nOtherChair = chair;
     yield.nHandedLast = 0;
-    Log("yield chair=%d next=%d", chair, next);
+    yield.nHanded[0] = two;
+    Log("yield chair=%d next=%d two=%d", chair, next, two);
     NotifyAll(GR_CALL_PASS, &yield, sizeof yield);
-    if (++m_nYields >= VKBR_CHAIRS)
+    if (++m_nYields >= VKBR_CHAIRS) {
+        // Nobody called: the calling ends before the round does.
+        const CallRecord pass = EmptyCall(CALL_PASS, next);
+        Log("call passed");
+        NotifyAll(GR_CALL_PASS, &pass, sizeof pass);
         return EndAllYielded();
+    }
     AskToCall(next, m_nNowMs + kYieldShownMs);
 }
 

@@ -4,6 +4,7 @@
 
 namespace {
 
+constexpr int32_t kTwoRank = 1;   // the face "2"
 constexpr int32_t kThreeRank = 2; // the face "3"
 
 bool IsThree(int32_t card) { return GetCardRank(card, 0) == kThreeRank; }
@@ -68,22 +69,37 @@ BuyThreeNotice ChooseBuyThree(CVkBrTable& table, int32_t firstChair)
     return notice;
 }
 
-TributeRecord ChooseTribute(CVkBrTable& table, int32_t giver, int32_t receiver)
+TributeRecord ChooseTribute(CVkBrTable& table, int32_t giver, const int32_t* receivers, int32_t nReceivers)
 {
     TributeRecord tribute{};
     FillMinusOne(tribute.nReceiver, TRIBUTE_CARDS_MAX);
     FillMinusOne(tribute.nCards, TRIBUTE_CARDS_MAX);
-    int32_t hand[UNITE_CARD_MAX];
-    const int32_t n =
-        IsValidChair(giver) && IsValidChair(receiver) && giver != receiver ? table.GetHandCards(giver, hand) : 0;
-    int32_t best = -1;
-    for (int32_t i = 0; i < n; ++i)
-        if (best == -1 || CardSortKey(hand[i]) > CardSortKey(best))
-            best = hand[i];
-    if (best == -1 || !table.GiveCard(giver, receiver, best))
+    if (!IsValidChair(giver))
         return tribute;
-    tribute.bUsed = 1;
-    tribute.nReceiver[0] = receiver;
-    tribute.nCards[0] = best;
+    for (int32_t k = 0; k < nReceivers && k < TRIBUTE_CARDS_MAX; ++k) {
+        const int32_t receiver = receivers[k];
+        int32_t hand[UNITE_CARD_MAX];
+        const int32_t n = IsValidChair(receiver) && receiver != giver ? table.GetHandCards(giver, hand) : 0;
+        int32_t best = -1;
+        for (int32_t i = 0; i < n; ++i)
+            if (best == -1 || CardSortKey(hand[i]) > CardSortKey(best))
+                best = hand[i];
+        if (best == -1 || !table.GiveCard(giver, receiver, best))
+            break; // the list ends here
+        tribute.bUsed = 1;
+        tribute.nReceiver[k] = receiver;
+        tribute.nCards[k] = best;
+    }
     return tribute;
+}
+
+int32_t ChooseYieldTwo(CVkBrTable& table, int32_t chair)
+{
+    int32_t hand[UNITE_CARD_MAX];
+    const int32_t n = IsValidChair(chair) ? table.GetHandCards(chair, hand) : 0;
+    int32_t two = -1;
+    for (int32_t i = 0; i < n; ++i)
+        if (GetCardRank(hand[i], 0) == kTwoRank && (two == -1 || hand[i] < two))
+            two = hand[i];
+    return two;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The server's own decisions on the cards between the deal and the call: the buying of three
-// and the tribute of the previous round's last place to its first.
+// The server's own decisions on the cards between the deal and the call: the buying of three,
+// the tributes after a round and the 2 that a yield hands over with card 215.
 
 #include "cardtable/protocol/GameRecords.h"
 #include "rules/VkBrTable.h"
@@ -11,8 +11,12 @@
 // the used records come first.
 BuyThreeNotice ChooseBuyThree(CVkBrTable& table, int32_t firstChair);
 
-// The giver's highest card (order at level 1, then id) to the receiver.
-TributeRecord ChooseTribute(CVkBrTable& table, int32_t giver, int32_t receiver);
+// The giver's highest cards (order at level 1, then id), one to each receiver in turn, highest
+// first; applied to the table. Unused when the giver cannot give to the first receiver.
+TributeRecord ChooseTribute(CVkBrTable& table, int32_t giver, const int32_t* receivers, int32_t nReceivers);
+
+// The 2 that a yielding chair hands over besides card 215: its lowest-id 2; -1 when it holds none.
+int32_t ChooseYieldTwo(CVkBrTable& table, int32_t chair);
 
 // The order of a card at level 1, then its id: the sort key of the server's choices.
 int32_t CardSortKey(int32_t card);

@@ -2,6 +2,8 @@
 // What the round of the table sees of the sessions: who is at the table on which connection,
 // and a way to send them notifications. The table server is the round's link.
 
+#include "framework/protocol/PlayerRecords.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,4 +21,6 @@ public:
     virtual std::vector<RoundPeer> Peers() const = 0;
     virtual void Notify(uint32_t nConn, uint32_t nId, const void* pBody, uint32_t nLength) = 0;
     virtual void Say(const std::string& line) = 0;
+    // The seated player of the chair as the clients see him.
+    virtual PlayerInfo SeatInfo(int32_t chair) const = 0;
 };

@@ -71,7 +71,7 @@ void CTableRound::SendRelayed(uint32_t nInnerId, int32_t chair, bool bOthersOnly
             m_link.Notify(peer.nConn, NOTIFY_RELAYED, &body, sizeof body);
 }
 
-void CTableRound::OnDropped(const RoundPeer& peer)
+void CTableRound::OnDropped(const RoundPeer& peer, bool bConsent)
 {
     if (peer.bWatcher)
         return;
@@ -80,6 +80,8 @@ void CTableRound::OnDropped(const RoundPeer& peer)
             m_bReady[peer.nChair] = false;
         return;
     }
+    if (m_settings.bLeaveEndsRound)
+        return EndByLeave(peer, !bConsent);
     // The chair plays on by the server; its player may come back.
     m_bAway[peer.nChair] = true;
     const int32_t nUserID = peer.nUserID;
@@ -111,6 +113,7 @@ void CTableRound::Relay(const RoundPeer& from, const uint8_t* pBody, uint32_t nL
         answer(REPLY_OK);
         return Ack(from, PH_BUY_SHOW);
     case GR_TRIBUTE:
+    case GR_TRIBUTE_NOTICE:
         answer(REPLY_OK);
         return Ack(from, PH_TRIBUTE);
     case GR_CALL_PASS:
@@ -130,7 +133,6 @@ void CTableRound::Relay(const RoundPeer& from, const uint8_t* pBody, uint32_t nL
             SetAway(from.nChair, false);
         }
         return;
-    case GR_TRIBUTE_NOTICE:
     case CARD_NOTE_27:
     case CARD_NOTE_31:
         Log("relayed id=%d ignored chair=%d", head.nInnerID, from.nChair);

@@ -118,6 +118,8 @@ bool CTableRound::ApplyThrow(CardsThrow& t, const Answer* pAnswer)
     DrawThinkTime();
     if (nOutcome == CRoundDriver::RD_ROUND_OVER)
         EndRound();
+    else
+        TellTurnPassedOn(t.nChairNO, t.nNextChair);
     return true;
 }
 
@@ -135,7 +137,18 @@ bool CTableRound::ApplyPass(CardsPass& pass, const Answer* pAnswer)
     NotifyAll(NOTIFY_PLAYER_PASSED, &pass, sizeof pass);
     m_nTurnMs = m_nNowMs;
     DrawThinkTime();
+    TellTurnPassedOn(pass.nChairNO, pass.nNextChair);
     return true;
+}
+
+void CTableRound::TellTurnPassedOn(int32_t actor, int32_t next)
+{
+    if (!IsValidChair(next) || next == actor || next == m_table.GetPrevChair(actor))
+        return;
+    // The turn went over chairs whose hands are out: it passes on after the one before next.
+    const TurnAfterChairNotice notice{0, m_table.GetNextChair(next)};
+    Log("turn passes on after chair=%d next=%d", notice.nChair, next);
+    NotifyAll(NOTIFY_TURN_AFTER_CHAIR, &notice, sizeof notice);
 }
 
 void CTableRound::CheckCards(const RoundPeer& from)

@@ -47,6 +47,8 @@ public:
                uint32_t nLength) override;
     void Notify(uint32_t nConn, uint32_t nId, const void* pBody, uint32_t nLength) override;
     void Drop(uint32_t nConn) override;
+    // Closes the connection now; the table is told it went away.
+    void Close(uint32_t nConn, const char* pszWhy);
 
 private:
     struct Connection {
@@ -64,7 +66,6 @@ private:
         uint32_t nCode;
         std::string body;
     };
-    void Close(uint32_t nConn, const char* pszWhy);
     // The queue of the connection is full; it is closed once the current step is done, as the
     // table may be walking its sessions now.
     void Overflowed(Connection& c, uint32_t nConn);

@@ -4,26 +4,37 @@
 #include "framework/protocol/RequestBodies.h"
 #include "framework/protocol/RequestIds.h"
 #include "framework/protocol/RoomRecords.h"
+#include "framework/protocol/TableNotices.h"
 #include "platform/sysinfo/SysInfo.h"
 #include "standins/gameserver/RoundDeals.h"
 #include "standins/gameserver/ServerCodes.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 namespace {
 
-constexpr uint64_t kBuyAskMs = 6000;   // the buy-three requests of the clients, at most
-constexpr uint64_t kShownMs = 15000;   // the moves shown by every client, at most
-constexpr uint64_t kCheckMs = 5000;    // the hand checks before the first throw, at most
-constexpr int32_t kTributeGiver = 5;   // the previous round's last place gives
-constexpr int32_t kTributeTaker = 1;   // to its first
-constexpr DWORD kUserFlagSilver = 0x4; // every seat's: the rounds play for silver
+constexpr uint64_t kBuyAskMs = 6000;     // the buy-three requests of the clients, at most
+constexpr uint64_t kShownMs = 15000;     // the moves shown by every client, at most
+constexpr uint64_t kCheckMs = 5000;      // the hand checks before the first throw, at most
+constexpr uint64_t kArrangeMs = 1500;    // the table is arranged before its round
+constexpr uint64_t kFastArrangeMs = 300; // the same with --fast
+constexpr int32_t kTributeGiver = 5;     // the previous round's last place gives
+constexpr int32_t kTributeTaker = 1;     // to its first
+constexpr DWORD kUserFlagSilver = 0x4;   // every seat's: the rounds play for silver
 // A player loses at most the silver he has, so the winners gain no silver that nobody lost.
 constexpr DWORD kTableOptions = TO_LIMIT_OWN_DEPOSIT;
+
+void Append(std::vector<uint8_t>& body, const void* pRecord, size_t nLength)
+{
+    const auto* p = static_cast<const uint8_t*>(pRecord);
+    body.insert(body.end(), p, p + nLength);
+}
 
 } // namespace
 
@@ -123,10 +134,21 @@ void CTableRound::Step()
     case PH_IDLE:
         if (m_room.bMatch)
             return;
-        for (bool bReady : m_bReady)
-            if (!bReady)
-                return;
-        return StartRound();
+        if (!AllReady()) {
+            m_nArrangeAtMs = 0;
+            return;
+        }
+        if (!(m_room.dwConfigs & ROOM_CONFIG_BIT1))
+            return StartRound();
+        // The server arranges the table: the clients are told, and the round starts after a while.
+        if (!m_nArrangeAtMs) {
+            m_nArrangeAtMs = m_nNowMs + (m_settings.bFast ? kFastArrangeMs : kArrangeMs);
+            Log("table being arranged");
+            return NotifyAll(NOTIFY_TABLE_IDLE, nullptr, 0);
+        }
+        if (m_nNowMs >= m_nArrangeAtMs)
+            StartRound();
+        return;
     case PH_BUY_ASK:
         if (AllClientsAcked() || nIn >= kBuyAskMs) {
             const BuyThreeNotice notice = ChooseBuyThree(m_table, m_table.GetBankerChair());
@@ -170,6 +192,17 @@ void CTableRound::Step()
 }
 
 //---- Ready and the start ----
+
+bool CTableRound::AllReady() const
+{
+    // A table the server arranges plays its first round as soon as every player is seated: his
+    // client shows the arrangement, not the start button.
+    const bool bSeated = m_room.dwConfigs & ROOM_CONFIG_BIT1 && !m_bArranged;
+    for (int32_t c = 0; c < VKBR_CHAIRS; ++c)
+        if (!m_bReady[c] && !(bSeated && HasClient(c)))
+            return false;
+    return true;
+}
 
 void CTableRound::Ready(const RoundPeer& from)
 {
@@ -222,6 +255,8 @@ void CTableRound::StartRound()
         }
         m_table.SetDealSeed(words, std::size(words));
     }
+    m_nArrangeAtMs = 0;
+    m_bArranged = true;
     int32_t chair = -1;
     const int32_t nCode = m_driver.StartRound(args, &chair);
     for (bool& bReady : m_bReady)
@@ -237,12 +272,32 @@ void CTableRound::StartRound()
     m_seeAsks.clear();
     EnterPhase(PH_BUY_ASK, TS_PLAYING | TS_WAITING_SELL_THREE);
     Log("round starts banker=%d", m_table.GetBankerChair());
+    // An arranged table starts with its players (211028), as a table the server has just made.
+    const bool bArranged = m_room.dwConfigs & ROOM_CONFIG_BIT1;
+    std::vector<uint8_t> body;
+    if (bArranged) {
+        TablePlayersHead head{0, m_room.nTableNO, VKBR_CHAIRS, {}};
+        for (int32_t c = 0; c < VKBR_CHAIRS; ++c)
+            head.nUserIDs[c] = m_room.seats[c].nUserID;
+        Append(body, &head, sizeof head);
+        for (int32_t c = 0; c < VKBR_CHAIRS; ++c) {
+            const PlayerInfo info = m_link.SeatInfo(c);
+            Append(body, &info, sizeof info);
+        }
+    }
+    const size_t nHead = body.size();
     for (const RoundPeer& peer : m_link.Peers()) {
         GameStartRecord start{};
         m_table.FillStartData(&start, sizeof start, peer.nChair, 0);
         if (peer.bWatcher)
             FillMinusOne(start.nDealtCards, UNITE_CARD_MAX);
-        m_link.Notify(peer.nConn, NOTIFY_GAME_START, &start, sizeof start);
+        if (!bArranged) {
+            m_link.Notify(peer.nConn, NOTIFY_GAME_START, &start, sizeof start);
+            continue;
+        }
+        body.resize(nHead);
+        Append(body, &start, sizeof start);
+        m_link.Notify(peer.nConn, NOTIFY_RANDOM_TABLE, body.data(), static_cast<uint32_t>(body.size()));
     }
     if (!m_settings.bBuyThree)
         AfterBuyThree();
@@ -269,21 +324,28 @@ void CTableRound::AfterBuyThree()
 {
     if (!m_bTribute)
         return AskToCall(HolderOf(m_table, VKBR_CARDS - 1), m_nNowMs);
-    int32_t giver = -1, taker = -1;
-    for (int32_t c = 0; c < VKBR_CHAIRS; ++c) {
-        giver = m_nPrevPlace[c] == kTributeGiver ? c : giver;
-        taker = m_nPrevPlace[c] == kTributeTaker ? c : taker;
-    }
+    int32_t byPlace[VKBR_CHAIRS + 1];
+    FillMinusOne(byPlace, VKBR_CHAIRS + 1);
+    for (int32_t c = 0; c < VKBR_CHAIRS; ++c)
+        if (m_nPrevPlace[c] >= 1 && m_nPrevPlace[c] <= VKBR_CHAIRS)
+            byPlace[m_nPrevPlace[c]] = c;
+    const int32_t giver = byPlace[kTributeGiver];
+    // A landlord who came last is held in ("憋"): he gives one card to each of the others, by
+    // their places; any other last place gives one card to the first.
+    const bool bHeldIn = giver != -1 && giver == m_nPrevLandlord;
     TributeNotice notice{};
     for (TributeRecord& record : notice.records) {
         FillMinusOne(record.nReceiver, TRIBUTE_CARDS_MAX);
         FillMinusOne(record.nCards, TRIBUTE_CARDS_MAX);
     }
     if (giver != -1)
-        notice.records[giver] = ChooseTribute(m_table, giver, taker);
-    Log("tribute giver=%d taker=%d card=%d", giver, taker, giver != -1 ? notice.records[giver].nCards[0] : -1);
-    EnterPhase(PH_TRIBUTE, TS_PLAYING | TS_WAITING_TRIBUTE2);
-    NotifyAll(GR_TRIBUTE, &notice, sizeof notice);
+        notice.records[giver] =
+            ChooseTribute(m_table, giver, &byPlace[kTributeTaker], bHeldIn ? kTributeGiver - kTributeTaker : 1);
+    const TributeRecord& given = notice.records[giver != -1 ? giver : 0];
+    Log("tribute kind=%s giver=%d taker=%d cards=%d,%d,%d,%d", bHeldIn ? "held-in" : "last", giver,
+        byPlace[kTributeTaker], given.nCards[0], given.nCards[1], given.nCards[2], given.nCards[3]);
+    EnterPhase(PH_TRIBUTE, TS_PLAYING | (bHeldIn ? TS_WAITING_TRIBUTE : TS_WAITING_TRIBUTE2));
+    NotifyAll(bHeldIn ? GR_TRIBUTE_NOTICE : GR_TRIBUTE, &notice, sizeof notice);
 }
 
 bool CTableRound::AllClientsAcked() const
@@ -315,6 +377,7 @@ void CTableRound::EndRound()
     }
     for (int32_t c = 0; c < VKBR_CHAIRS; ++c)
         m_nPrevPlace[c] = result->nPlace[c];
+    m_nPrevLandlord = m_nLandlord;
     m_bTribute = true;
     Log("round over places=%d,%d,%d,%d,%d scores=%d,%d,%d,%d,%d end=%d", result->nPlace[0], result->nPlace[1],
         result->nPlace[2], result->nPlace[3], result->nPlace[4], result->Base.nScoreDiffs[0],
@@ -341,15 +404,44 @@ void CTableRound::EndAllYielded()
     SendResult(*result);
 }
 
+void CTableRound::EndByLeave(const RoundPeer& peer, bool bForced)
+{
+    PlayerLeftGameNotice notice{};
+    notice.nUserID = peer.nUserID;
+    notice.nChairNO = peer.nChair;
+    notice.bForced = bForced ? 1 : 0;
+    m_table.Reset(FALSE);
+    m_bTribute = false;
+    m_phase = PH_IDLE;
+    m_bReady[peer.nChair] = false;
+    if (CGamePlayer* pPlayer = m_table.GetPlayerAt(peer.nChair); pPlayer && bForced) {
+        const int32_t nSilver =
+            m_room.dwOptions & ROOM_OPTION_SILVER ? std::min(m_settings.nLeaveSilver, pPlayer->nDeposit) : 0;
+        pPlayer->nScore -= m_settings.nLeaveScore;
+        pPlayer->nDeposit -= nSilver;
+        notice.nScoreDiff = -m_settings.nLeaveScore;
+        notice.nSilverDiff = -nSilver;
+    }
+    Log("round over left chair=%d forced=%d score=%d silver=%d", peer.nChair, notice.bForced, notice.nScoreDiff,
+        notice.nSilverDiff);
+    NotifyAll(NOTIFY_PLAYER_LEFT_GAME, &notice, sizeof notice);
+    ReadyRobots();
+}
+
 void CTableRound::SendResult(VkBrGameResult& result)
 {
     m_phase = PH_IDLE;
     NotifyAll(NOTIFY_GAME_DATA, &result, sizeof result);
+    ReadyRobots();
+    if (m_onOver)
+        m_onOver(result.Base.nScoreDiffs);
+}
+
+void CTableRound::ReadyRobots()
+{
     for (int32_t c = 0; c < VKBR_CHAIRS && !m_room.bMatch; ++c)
         if (m_room.seats[c].nUserID && m_room.seats[c].bRobot && !m_bHeld[c])
             MarkReady(c);
-    if (m_onOver)
-        m_onOver(result.Base.nScoreDiffs);
 }
 
 bool CTableRound::HoldRobotReady(int32_t chair)

@@ -30,8 +30,9 @@ public:
     static bool IsRoundRequest(uint32_t nId);
     void Handle(const RoundPeer& from, uint32_t nId, const uint8_t* pBody, uint32_t nLength, const Answer& answer);
     void OnTick(uint64_t nNowMs);
-    // A seated player's connection went away; the server plays the chair for the round.
-    void OnDropped(const RoundPeer& peer);
+    // A seated player's connection went away: the server plays the chair for the round, or in a
+    // room where a leave ends the round, the round ends (a penalty for him unless bConsent).
+    void OnDropped(const RoundPeer& peer, bool bConsent);
     // A seated player's chat line, sent as the card table's table message.
     void Chat(const RoundPeer& from, const char* pszText);
 
@@ -61,11 +62,16 @@ private:
     void Step();
     void Ready(const RoundPeer& from);
     void MarkReady(int32_t chair);
+    // Every chair is ready (or, before an arranged table's first round, seated).
+    bool AllReady() const;
+    // After a round, the robots that are not held ready again (none in a match room).
+    void ReadyRobots();
     void StartRound();
     void EnterPhase(Phase phase, DWORD dwStatus);
     void AfterBuyThree();
     void EndRound();
     void EndAllYielded();
+    void EndByLeave(const RoundPeer& peer, bool bForced);
     void SendResult(VkBrGameResult& result);
     bool AllClientsAcked() const;
     void Ack(const RoundPeer& from, Phase phase);
@@ -88,6 +94,9 @@ private:
     // Applied and told to the table; a client's request is answered first.
     bool ApplyThrow(CardsThrow& t, const Answer* pAnswer);
     bool ApplyPass(CardsPass& pass, const Answer* pAnswer);
+    // After a throw or pass whose next chair is not the actor's next in play order (the chairs
+    // between are out), 221165 moves the clocks on to it.
+    void TellTurnPassedOn(int32_t actor, int32_t next);
     void PlayForChair(int32_t chair);
     void CheckCards(const RoundPeer& from);
 
@@ -125,13 +134,16 @@ private:
     RoundOver m_onOver;
     uint64_t m_nNowMs = 0;
     Phase m_phase = PH_IDLE;
-    uint64_t m_nPhaseMs = 0;   // when the phase began
-    std::set<uint32_t> m_acks; // connections that acknowledged the current step
+    uint64_t m_nPhaseMs = 0;     // when the phase began
+    uint64_t m_nArrangeAtMs = 0; // an arranged table's round starts then (0: not being arranged)
+    bool m_bArranged = false;    // a round has been started
+    std::set<uint32_t> m_acks;   // connections that acknowledged the current step
     bool m_bReady[VKBR_CHAIRS] = {};
     bool m_bHeld[VKBR_CHAIRS] = {};
     bool m_bAway[VKBR_CHAIRS] = {}; // the server plays the chair until its client acts again
     int32_t m_nPrevPlace[VKBR_CHAIRS] = {};
     bool m_bTribute = false;
+    int32_t m_nPrevLandlord = -1; // the previous round's landlord
     // Calling and the choice.
     int32_t m_nAsked = -1;   // the chair asked to call, then the chooser of open or dark
     uint64_t m_nAskAtMs = 0; // when its notice goes out (0: sent)

@@ -236,7 +236,8 @@ void CTableServer::Leave(uint32_t nConn, bool bConsent, const char* pszWhy)
     const Session s = it->second;
     m_sessions.erase(it);
     m_leaveAsks.erase(s.pUser->nUserID);
-    m_round.OnDropped(PeerOf(nConn, s));
+    bConsent = m_consented.erase(s.pUser->nUserID) > 0 || bConsent;
+    m_round.OnDropped(PeerOf(nConn, s), bConsent);
     Log("left uid=%d conn=%u chair=%d watcher=%d why=%s", s.pUser->nUserID, nConn, s.nChair, s.bWatcher ? 1 : 0,
         pszWhy);
     if (s.bWatcher) {
@@ -352,6 +353,7 @@ void CTableServer::AnswerLeave(const Request& r, Session& s)
     if (!nAsker)
         return;
     const Session& asker = m_sessions[nAsker];
+    m_consented.insert(asker.pUser->nUserID);
     PlayerExitNotice consent{};
     consent.nUserID = asker.pUser->nUserID;
     consent.nChairNO = asker.nChair;
@@ -489,6 +491,14 @@ void CTableServer::RefuseNextProtectionQuery(uint32_t nCode)
     Log("next protection query refused code=%u", nCode);
 }
 
+uint32_t CTableServer::ConnectionOf(int32_t nChair) const
+{
+    for (const auto& [nConn, s] : m_sessions)
+        if (s.nChair == nChair && !s.bWatcher)
+            return nConn;
+    return 0;
+}
+
 bool CTableServer::PushToChair(int32_t nChair, uint32_t nId, const std::string& body)
 {
     bool bAny = false;
@@ -518,6 +528,13 @@ std::vector<RoundPeer> CTableServer::Peers() const
     for (const auto& [nConn, s] : m_sessions)
         peers.push_back(PeerOf(nConn, s));
     return peers;
+}
+
+PlayerInfo CTableServer::SeatInfo(int32_t chair) const
+{
+    if (chair < 0 || chair >= ROOM_SEATS || !m_room.seats[chair].nUserID)
+        return {};
+    return MakePlayerInfo(Session{&m_room.seats[chair], chair, false});
 }
 
 int32_t CTableServer::SilverOf(const Session& s) const

@@ -54,6 +54,8 @@ public:
     // The table info the player of the chair would get on entering now, pushed to him as a
     // resync; false when nobody sits on the chair.
     bool PushTableInfo(int32_t nChair);
+    // The connection of the chair's seated player; 0 when none.
+    uint32_t ConnectionOf(int32_t nChair) const;
 
 private:
     struct Session {
@@ -91,6 +93,7 @@ private:
     void SendScores();
     TableInfo MaskedTableInfo(const Session& s);
     PlayerInfo MakePlayerInfo(const Session& s) const;
+    PlayerInfo SeatInfo(int32_t chair) const override;
     void FillHead(RequestHead& head, const Session& s) const;
 
     //---- Silver and the safe box (TableSilver.cpp) ----
@@ -131,6 +134,7 @@ private:
     std::map<uint32_t, Session> m_sessions;           // by connection
     std::map<uint32_t, Rates> m_rates;                // by connection
     std::map<int32_t, std::set<int32_t>> m_leaveAsks; // asker -> the players who agreed
+    std::set<int32_t> m_consented;                    // players whom the others let leave
     TableInfo m_tableInfo;
     bool m_bPlaying = false;
     uint32_t m_nRefuseLeave = 0;

@@ -74,6 +74,13 @@ bool RunTestControl(const std::string& line, CTableServer& table, CServerConnect
             return error = "no robot on chair " + a, false;
         return true;
     }
+    if (verb == "drop" && Number(a, x)) {
+        const uint32_t nConn = table.ConnectionOf(static_cast<int32_t>(x));
+        if (!nConn)
+            return error = "nobody on chair " + a, false;
+        connections.Close(nConn, "test drop");
+        return true;
+    }
     std::string body;
     if (verb == "push" && Number(a, x) && Number(b, y) && y > 0 && Hex(c, body)) {
         if (!table.PushToChair(static_cast<int32_t>(x), static_cast<uint32_t>(y), body))

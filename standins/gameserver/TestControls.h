@@ -8,6 +8,7 @@
 //   push CHAIR ID [HEX]      push notification ID with the body HEX to the player of CHAIR
 //   table-info CHAIR         push the table info (211160) to the player of CHAIR, as a resync
 //   hold-ready CHAIR         the robot on CHAIR no longer readies after a round (a slow player)
+//   drop CHAIR               close the connection of the player of CHAIR (he is gone)
 
 #include <string>
 

@@ -63,7 +63,9 @@ protected:
     }
 
     // The player's and the watcher's clients against a server with these arguments and controls.
-    Session& Start(const std::vector<std::string>& serverArgs, const std::vector<std::string>& controls = {})
+    // With kind and server, the room's words and more [Server] lines.
+    Session& Start(const std::vector<std::string>& serverArgs, const std::vector<std::string>& controls = {},
+                   const e2etest::RoomKind& kind = {}, const std::string& server = "")
     {
         // SDL's X11 backend leaves allocations of the libraries it unloads: no leak check on X.
         SessionOptions options{.bStay = true,
@@ -71,10 +73,11 @@ protected:
                                        "ASAN_OPTIONS=detect_leaks=0",
                                        "VKBR_REGISTRY_FILE=" + m_folder.File("registry.ini")},
                                .controls = controls,
+                               .kind = kind,
                                .client = m_player.string(),
                                .watcher = e2etest::SecondPlayer{m_watcher.string(), m_watcherX.Display()},
                                .serverArgs = serverArgs};
-        m_session = std::make_unique<Session>("Major=1\nMinor=0\n", options);
+        m_session = std::make_unique<Session>("Major=1\nMinor=0\n" + server, options);
         return *m_session;
     }
 
@@ -227,6 +230,8 @@ TEST_F(ClientEndToEndTest, ThePlayerStartsARoundAndPlaysItUnattendedToTheNextSta
     const std::vector<int> scores = Numbers(over, "scores");
     ASSERT_EQ(scores.size(), 5u) << over;
     EXPECT_EQ(scores[0] + scores[1] + scores[2] + scores[3] + scores[4], 0) << over;
+    // Seed 7: the turn passes over a finished chair at least once.
+    EXPECT_TRUE(s.server->Saw("turn passes on after chair=")) << "no 221165 in the round";
     EXPECT_TRUE(ShotShowing(m_playerX, ResultBoxShown)) << "no result box on the player's display";
     // The box's continue starts the next round.
     EXPECT_NE(s.server->WaitAll({"request id=201160", "chair=0 "}, 60000), "") << "no start after the result";
@@ -301,6 +306,26 @@ TEST_F(ClientEndToEndTest, AChairThatNeverReadiesRunsThePlayersReadyClockOut)
     EXPECT_EQ(s.server->Wait("round starts", 0), "") << "a round started without chair 1";
     EXPECT_FALSE(s.server->Saw("ready chair=1")) << "the held robot readied";
     EXPECT_FALSE(s.server->Saw("refused")) << "a request was refused";
+}
+
+// A table the server arranges starts by itself: the player's client deals from the table's
+// players and start record (211028). When the player is gone mid-
+// round in a room where that ends the round, the watcher's client is told (211000) and, as a
+// client told that the game is over, closes its connection.
+TEST_F(ClientEndToEndTest, AnArrangedTableStartsByItselfAndAForcedLeaveEndsItForTheWatcher)
+{
+    Session& s = Start({"--seed", "7"}, {}, e2etest::RoomKind{.configs = "0x2"},
+                       "LeaveEndsRound=1\nLeaveScore=30\nLeaveSilver=200\nSilverMultiplier=1\n");
+    ASSERT_NE(s.server->WaitAll({"entered uid=11", "chair=0 watcher=0"}), "");
+    ASSERT_NE(s.server->WaitAll({"entered uid=32", "chair=0 watcher=1"}), "");
+    ASSERT_NE(s.server->Wait("table being arranged", 60000), "") << "the seated table was not arranged";
+    ASSERT_NE(s.server->Wait("round starts"), "");
+    // The buy-three request follows the client's deal of the start record.
+    ASSERT_NE(s.server->Wait("relayed id=19930426 chair=0", 60000), "") << "the player's client did not deal";
+    s.server->Control("drop 0");
+    ASSERT_NE(s.server->Wait("control ok: drop 0"), "");
+    EXPECT_NE(s.server->Wait("round over left chair=0 forced=1 score=-30 silver=-200"), "");
+    EXPECT_NE(s.server->WaitAll({"left uid=32", "why=closed"}, 60000), "") << "the watcher's client stayed connected";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/win/Clock.h"
 #include "standins/gameserver/ServerCodes.h"
 
+#include <map>
 #include <regex>
 
 namespace {
@@ -158,16 +159,34 @@ TEST_F(RoundTest, AllFiveYieldAndTheRoundEndsWithoutScores)
     for (Seat* s : seats)
         EXPECT_EQ(Ready(*s), REPLY_OK);
     seats.push_back(&watcher);
+    // Each seat's call notices by type; a yield's 2 must be one the yielder held (the kit checks
+    // the own hand).
+    std::map<Seat*, std::vector<int32_t>> types;
+    int32_t nTwos = 0;
+    for (Seat* s : seats)
+        s->script.onNotice = [&types, &nTwos, s, &watcher](const sockettest::Notice& n) {
+            if (n.dwId != GR_CALL_PASS)
+                return;
+            const CallRecord call = As<CallRecord>(n.body);
+            types[s].push_back(call.nType);
+            if (s == &watcher && call.nType == CALL_YIELD && call.nHanded[0] != -1) {
+                EXPECT_EQ(GetCardRank(call.nHanded[0], 0), 1) << "a 2 goes with card 215";
+                ++nTwos;
+            }
+        };
     PlayRound(seats);
+    const std::vector<int32_t> expected{CALL_ASK, CALL_YIELD, CALL_ASK, CALL_YIELD, CALL_ASK, CALL_YIELD,
+                                        CALL_ASK, CALL_YIELD, CALL_ASK, CALL_YIELD, CALL_PASS};
     for (Seat* s : seats) {
         ASSERT_TRUE(s->result);
         EXPECT_EQ(s->result->nEndKind, 3);
         EXPECT_EQ(s->result->nEndFlag, 1);
         for (int32_t d : s->result->Base.nScoreDiffs)
             EXPECT_EQ(d, 0);
-        EXPECT_EQ(std::count(s->seen.begin(), s->seen.end(), GR_CALL_PASS), 10) << "five asks and five yields";
+        EXPECT_EQ(types[s], expected) << "five asks and five yields, then the calling passes";
         EXPECT_EQ(std::count(s->seen.begin(), s->seen.end(), GR_OPEN_PLAY), 0);
     }
+    EXPECT_GT(nTwos, 0) << "seed 5: some yielder holds a 2";
 }
 
 TEST_F(RoundTest, TimeOutsActForAnAbsentChairUntilItComesBack)
@@ -290,6 +309,123 @@ TEST_F(RoundTest, TheFirstTrusteeLeadCarriesTheWarningOfTheLimit)
             EXPECT_EQ(throws[i], (std::pair<int32_t, int32_t>{0, 0})) << "throw " << i << " was the player's own";
     }
     EXPECT_NE(m_server->WaitAll({"throw chair=3 ", "by=trustee auto=4,1"}), "") << m_server->All();
+}
+
+// Seed 1 with five robots: the first round's landlord (chair 0) comes last, and some chair is
+// skipped once its hand is out.
+TEST_F(RoundTest, ALandlordWhoCameLastGivesEachOtherChairACardAndTheTurnPassesOverFinishedChairs)
+{
+    m_folder.WriteRoom(Room({}) + "[Watcher0]\nUserID=70031\nName=看客\nChair=0\n");
+    m_server = std::make_unique<gstest::ServerRun>(m_folder, std::vector<std::string>{"--seed", "1", "--series", "3"});
+    ASSERT_NE(m_server->nPort, 0) << m_server->All();
+    // The robots start at once: the watcher sees the first round from its middle and reads only
+    // its end; the server's log gives its landlord and places.
+    Seat& watcher = Join(kWatcher, 0, true);
+    const std::string called = m_server->Wait("ally called chair=", 60000);
+    ASSERT_NE(called, "") << m_server->All();
+    const int32_t landlord = std::stoi(called.substr(called.find("chair=") + 6));
+    for (uint32_t id = 0; id != NOTIFY_GAME_DATA;) {
+        id = Next(watcher, 60000).dwId;
+        ASSERT_NE(id, 0u) << m_server->All();
+    }
+    const std::string over = m_server->Wait("round over places=");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(over, m, std::regex("places=(\\d),(\\d),(\\d),(\\d),(\\d)"))) << over;
+    int32_t places[VKBR_CHAIRS];
+    for (int32_t c = 0; c < VKBR_CHAIRS; ++c)
+        places[c] = std::stoi(m[c + 1]);
+    ASSERT_EQ(places[landlord], 5) << m_server->All();
+    TributeNotice tribute{};
+    watcher.script.onNotice = [&tribute](const sockettest::Notice& n) {
+        if (n.dwId == GR_TRIBUTE_NOTICE)
+            tribute = As<TributeNotice>(n.body);
+    };
+    PlayRound(watcher);
+    EXPECT_GT(std::count(watcher.seen.begin(), watcher.seen.end(), NOTIFY_TURN_AFTER_CHAIR), 0);
+    EXPECT_EQ(std::count(watcher.seen.begin(), watcher.seen.end(), GR_TRIBUTE_NOTICE), 1);
+    EXPECT_EQ(std::count(watcher.seen.begin(), watcher.seen.end(), GR_TRIBUTE), 0) << "held in, not the last's tribute";
+    for (int32_t c = 0; c < VKBR_CHAIRS; ++c) {
+        const TributeRecord& r = tribute.records[c];
+        if (c != landlord) {
+            EXPECT_EQ(r.bUsed, 0) << "only the landlord gives, chair " << c;
+            continue;
+        }
+        ASSERT_EQ(r.bUsed, 1);
+        for (int32_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(places[r.nReceiver[k]], k + 1) << "one card to each other chair by its place";
+            EXPECT_NE(r.nCards[k], -1);
+        }
+        EXPECT_EQ(r.nCards[4], -1);
+    }
+    EXPECT_NE(m_server->Wait("tribute kind=held-in giver=" + std::to_string(landlord)), "");
+}
+
+// In a room where a leave ends the round, a player who closes mid-round pays the penalty and
+// the table is told; one whom the others let go leaves without it.
+class LeaveEndsRound : public RoundTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LeaveEndsRound, TheOthersAreToldAndOnlyAForcedLeavePays)
+{
+    const bool bConsent = GetParam();
+    std::string room = Room({1, kHumanChair}, "LeaveEndsRound=1\nLeaveScore=30\nLeaveSilver=200\n");
+    room.replace(room.find("Options=0\n"), 10, "Options=0x4\n");
+    for (size_t at = room.find("Score=100\n"); at != std::string::npos; at = room.find("Score=100\n", at + 1))
+        room.insert(at + 10, "Silver=5000\n");
+    Start(room, 3);
+    Seat& stays = Join(70009, 1);
+    Seat& leaves = Join(kHuman, kHumanChair);
+    EXPECT_EQ(Ready(stays), REPLY_OK);
+    EXPECT_EQ(Ready(leaves), REPLY_OK);
+    Until(stays, NOTIFY_GAME_START);
+    if (bConsent) {
+        const LeaveReasonBody ask{{kHuman, kRoom, kTable, kHumanChair}, 0, "有事"};
+        Post(leaves, REQ_LEAVE_WITH_REASON, &ask, sizeof ask);
+        EXPECT_NE(m_server->Wait("request id=201212"), "");
+        const LeaveAnswerBody agree{{70009, kRoom, kTable, 1}, kHuman, 1, {}};
+        Post(stays, REQ_ANSWER_LEAVE, &agree, sizeof agree);
+        EXPECT_NE(m_server->Wait("request id=201213"), "");
+        LeaveBody leave{};
+        leave.nUserId = kHuman;
+        leave.nRoomId = kRoom;
+        leave.nTableNo = kTable;
+        leave.nChairNo = kHumanChair;
+        EXPECT_EQ(Send(leaves, REQ_LEAVE_GAME, &leave, sizeof leave), REPLY_OK);
+    } else {
+        leaves.conn.Close();
+    }
+    const PlayerLeftGameNotice notice = As<PlayerLeftGameNotice>(Until(stays, NOTIFY_PLAYER_LEFT_GAME));
+    EXPECT_EQ(notice.nUserID, kHuman);
+    EXPECT_EQ(notice.nChairNO, kHumanChair);
+    EXPECT_EQ(notice.bForced, bConsent ? 0 : 1);
+    EXPECT_EQ(notice.nScoreDiff, bConsent ? 0 : -30);
+    EXPECT_EQ(notice.nSilverDiff, bConsent ? 0 : -200);
+    EXPECT_NE(m_server->Wait(bConsent ? "round over left chair=3 forced=0 score=0 silver=0"
+                                      : "round over left chair=3 forced=1 score=-30 silver=-200"),
+              "");
+    // The round is over: the table info of a new one is empty, and the leaver's chair waits.
+    EXPECT_EQ(TableInfoOf(stays).Start.dwStatus, 0u);
+    EXPECT_EQ(Ready(stays), REPLY_OK);
+    EXPECT_EQ(TableInfoOf(stays).Start.dwStatus, 0u) << "no round starts without him";
+}
+
+INSTANTIATE_TEST_SUITE_P(ForcedOrLet, LeaveEndsRound, ::testing::Bool());
+
+TEST_F(RoundTest, AnArrangedTableIsToldItIsBeingArrangedAndStartsWithItsPlayers)
+{
+    std::string room = Room({kHumanChair});
+    room.replace(room.find("Configs=0\n"), 10, "Configs=0x2\n");
+    Start(room, 3);
+    // No start from the player: the seated table is arranged and starts.
+    Seat& watcher = Join(kWatcher, kHumanChair, true);
+    Seat& human = Join(kHuman, kHumanChair);
+    PlayRound({&human, &watcher});
+    for (Seat* s : {&human, &watcher}) {
+        ASSERT_TRUE(s->result);
+        const auto idle = std::find(s->seen.begin(), s->seen.end(), NOTIFY_TABLE_IDLE);
+        const auto start = std::find(s->seen.begin(), s->seen.end(), NOTIFY_RANDOM_TABLE);
+        EXPECT_TRUE(idle < start && start != s->seen.end()) << "told first, then seated";
+        EXPECT_EQ(std::count(s->seen.begin(), s->seen.end(), NOTIFY_GAME_START), 0);
+    }
 }
 
 class RobotRounds : public RoundTest, public ::testing::WithParamInterface<uint32_t> {};

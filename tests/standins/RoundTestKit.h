@@ -8,6 +8,7 @@
 #include "cardtable/protocol/CardLayerIds.h"
 #include "cardtable/protocol/GameRecords.h"
 #include "framework/protocol/RequestBodies.h"
+#include "framework/protocol/TableNotices.h"
 #include "rules/RoundDriver.h"
 #include "rules/RoundRobot.h"
 #include "standins/gameserver/RoundDeals.h"
@@ -212,6 +213,16 @@ protected:
         CGameConnection::FreeReply(pReply);
         return dwCode;
     }
+    // A request that the client sends without waiting for a reply.
+    void Post(Seat& s, uint32_t nId, const void* pBody, size_t nLength)
+    {
+        std::string error;
+        DWORD n = static_cast<DWORD>(nLength), dwCode = 0;
+        std::string copy(static_cast<const char*>(pBody), nLength);
+        BYTE* pReply = nullptr;
+        EXPECT_TRUE(s.conn.ProcessRequest(error, nId, &n, copy.data(), &dwCode, &pReply, 0)) << error;
+        CGameConnection::FreeReply(pReply);
+    }
     // The table info that 201140 answers to the seat.
     TableInfo TableInfoOf(Seat& s)
     {
@@ -378,9 +389,23 @@ inline void RoundTest::Apply(Seat& s, const sockettest::Notice& n)
 {
     const std::string& b = n.body;
     switch (n.dwId) {
-    case NOTIFY_GAME_START: {
-        ASSERT_EQ(b.size(), sizeof(GameStartRecord));
-        const GameStartRecord start = As<GameStartRecord>(b);
+    case NOTIFY_GAME_START:
+    case NOTIFY_RANDOM_TABLE: {
+        // An arranged table's start: its five players, then the start record.
+        const size_t nAt = n.dwId == NOTIFY_GAME_START ? 0 : sizeof(TablePlayersHead) + 5 * sizeof(PlayerInfo);
+        ASSERT_EQ(b.size(), nAt + sizeof(GameStartRecord));
+        if (nAt) {
+            const TablePlayersHead head = As<TablePlayersHead>(b);
+            EXPECT_EQ(head.nTableNO, kTable);
+            EXPECT_EQ(head.nCount, 5);
+            for (int32_t c = 0; c < VKBR_CHAIRS; ++c) {
+                const PlayerInfo info = As<PlayerInfo>(b.substr(sizeof head + c * sizeof(PlayerInfo)));
+                EXPECT_EQ(info.nUserID, head.nUserIDs[c]);
+                EXPECT_EQ(info.nChairNO, c);
+            }
+            EXPECT_EQ(head.nUserIDs[s.nChair], s.bWatcher ? head.nUserIDs[s.nChair] : s.host.nUserId);
+        }
+        const GameStartRecord start = As<GameStartRecord>(b.substr(nAt));
         s.hand.clear();
         s.thrown.clear();
         s.bRound = true;
@@ -423,7 +448,8 @@ inline void RoundTest::Apply(Seat& s, const sockettest::Notice& n)
         }
         break;
     }
-    case GR_TRIBUTE: {
+    case GR_TRIBUTE:
+    case GR_TRIBUTE_NOTICE: {
         ASSERT_EQ(b.size(), sizeof(TributeNotice));
         const TributeNotice notice = As<TributeNotice>(b);
         for (int32_t giver = 0; giver < VKBR_CHAIRS; ++giver) {
@@ -443,12 +469,19 @@ inline void RoundTest::Apply(Seat& s, const sockettest::Notice& n)
         ASSERT_EQ(b.size(), sizeof(CallRecord));
         const CallRecord call = As<CallRecord>(b);
         if (call.nType == CALL_YIELD) {
-            --s.counts[call.nOtherChair];
-            ++s.counts[call.nChair];
-            if (s.Own(call.nOtherChair))
-                s.hand.erase(kCard215);
-            if (s.Own(call.nChair))
-                s.hand.insert(kCard215);
+            std::vector<int32_t> handed{kCard215};
+            for (int32_t k = 0; k <= call.nHandedLast && k < CALL_HANDED_MAX; ++k)
+                if (call.nHanded[k] != -1)
+                    handed.push_back(call.nHanded[k]);
+            for (int32_t id : handed) {
+                --s.counts[call.nOtherChair];
+                ++s.counts[call.nChair];
+                if (s.Own(call.nOtherChair)) {
+                    EXPECT_EQ(s.hand.erase(id), 1u) << "a yield hands over a card the yielder lacks: " << id;
+                }
+                if (s.Own(call.nChair))
+                    s.hand.insert(id);
+            }
         } else if (call.nType == CALL_ALLY) {
             s.nLandlord = call.nChair;
             s.nAlly = call.nOtherChair;
@@ -498,6 +531,10 @@ inline void RoundTest::Apply(Seat& s, const sockettest::Notice& n)
         s.nExpectNext = t.nNextChair;
         break;
     }
+    case NOTIFY_TURN_AFTER_CHAIR:
+        ASSERT_EQ(b.size(), sizeof(TurnAfterChairNotice));
+        EXPECT_EQ((As<TurnAfterChairNotice>(b).nChair + 4) % 5, s.nExpectNext) << "the clock goes to the next chair";
+        break;
     case NOTIFY_PLAYER_PASSED: {
         ASSERT_EQ(b.size(), sizeof(CardsPass));
         const CardsPass p = As<CardsPass>(b);
@@ -526,14 +563,16 @@ inline void RoundTest::Act(Seat& s, const sockettest::Notice& n)
 {
     switch (n.dwId) {
     case NOTIFY_GAME_START:
+    case NOTIFY_RANDOM_TABLE:
         EXPECT_EQ(Relay(s, GR_BUY_THREE, nullptr, 0), REPLY_OK);
         break;
     case GR_BUY_THREE:
         EXPECT_EQ(Relay(s, GR_BUY_THREE_DONE, nullptr, 0), REPLY_OK);
         break;
-    case GR_TRIBUTE: {
+    case GR_TRIBUTE:
+    case GR_TRIBUTE_NOTICE: {
         const TributeAck ack{s.nChair};
-        EXPECT_EQ(Relay(s, GR_TRIBUTE, &ack, sizeof ack), REPLY_OK);
+        EXPECT_EQ(Relay(s, n.dwId, &ack, sizeof ack), REPLY_OK);
         break;
     }
     case GR_CALL_PASS: {
