@@ -94,7 +94,9 @@ endfunction()
 # executable made of every .cpp below the calling folder; each test case runs as its
 # own CTest test, so tests must be safe to run in parallel (own temp folders, port 0).
 # The LONG suites' cases (whole sessions of real programs) have a limit of ten minutes
-# of their own, which the run's default limit does not shorten, and the label <label>-session.
+# of their own, which the run's default limit does not shorten, and the label <label>-session;
+# they start first even in a tree that has not run its tests yet (no measured times), so
+# that a parallel run does not end waiting for one of them.
 function(qrw_tests name)
   cmake_parse_arguments(A "" "LABEL" "DEPS;LONG" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -138,7 +140,7 @@ function(qrw_tests name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     TEST_FILTER "${long}"
-    PROPERTIES LABELS ${A_LABEL}-session TIMEOUT 600)
+    PROPERTIES LABELS ${A_LABEL}-session TIMEOUT 600 COST 1000)
 endfunction()
 
 # qrw_benchmark(<name> [DEPS ...]): a Google Benchmark executable; never a test.

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
+#include "platform/win/Gbk.h"
 #include "platform/win/Profile.h"
+#include "rules/ServerSettings.h"
 
 namespace {
 
 constexpr int32_t kFastThinkMs = 100;
 constexpr int32_t kThinkMostMs = 60000;
 constexpr int32_t kAutoThrowMost = 100;
+constexpr int kFastWaitSeconds = 2; // the clients' clocks show the same short waits
 
 int64_t ReadNumber(const char* section, const char* key, int64_t def, const std::string& path)
 {
@@ -47,4 +51,23 @@ void LoadGameServerSettings(const std::string& path, GameServerSettings& s)
     s.nDailyLimit = ReadInt("SafeBox", "DailyLimit", s.nDailyLimit, path);
     s.nMonthlyLimit = ReadNumber("SafeBox", "MonthlyLimit", s.nMonthlyLimit, path);
     s.nKeepSilver = ReadInt("SafeBox", "KeepSilver", s.nKeepSilver, path);
+}
+
+bool WriteRulesSettings(const std::string& hall, int32_t nRoomID, const GameServerSettings& settings, int nSeries)
+{
+    SetRulesProgramPath(hall + "gameserver");
+    std::string path;
+    if (!GbkToUtf8(GetGameSettingsPath(), path))
+        return false;
+    std::ofstream ini(path, std::ios::trunc);
+    if (settings.bFast)
+        for (const char* section : {"throwwait", "callwait", "minganwait"})
+            ini << "[" << section << "]\n" << nRoomID << "=" << kFastWaitSeconds << "\n";
+    if (nSeries)
+        ini << "[leastbout]\n" << nRoomID << "=" << nSeries << "\n";
+    if (settings.nAutoThrowMax)
+        ini << "[autothrowrecord]\n"
+            << nRoomID << "=1\n[autothrowmax]\n"
+            << nRoomID << "=" << settings.nAutoThrowMax << "\n";
+    return static_cast<bool>(ini.flush());
 }

@@ -55,3 +55,8 @@ struct GameServerSettings {
 
 // Reads the two sections of the room file (GBK path); missing keys keep their defaults.
 void LoadGameServerSettings(const std::string& gbkRoomPath, GameServerSettings& settings);
+
+// Writes the rules' settings file VkBrSvr.ini of this run into the hall folder (GBK, ending in
+// a separator) anew, so no run inherits another's: the short waits of bFast, the first nSeries
+// bouts a series, the trustee's throw limit. false when it cannot be written.
+bool WriteRulesSettings(const std::string& gbkHall, int32_t nRoomID, const GameServerSettings& settings, int nSeries);

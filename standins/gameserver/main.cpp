@@ -10,7 +10,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -36,7 +35,6 @@ namespace {
 constexpr UINT WM_ACCEPTED = WM_APP + 1; // wParam: the socket; lParam: the peer's address
 constexpr UINT WM_CONTROL = WM_APP + 2;  // lParam: a heap std::string
 constexpr UINT kTickMs = 50;
-constexpr int kFastWaitSeconds = 2; // the clients' clocks show the same short waits
 
 struct Options {
     int nPort = -1; // 0: any free port
@@ -142,27 +140,6 @@ SOCKET Listen(int nPort)
 
 int Fail(const std::string& why) { return StartFailed("gameserver", why); }
 
-// The rules' settings of this run, written anew at every start so no run inherits another's.
-bool WriteRulesSettings(const std::string& hall, int nRoomID, const Options& options,
-                        const GameServerSettings& settings)
-{
-    SetRulesProgramPath(hall + "gameserver");
-    std::string path;
-    if (!GbkToUtf8(GetGameSettingsPath(), path))
-        return false;
-    std::ofstream ini(path, std::ios::trunc);
-    if (options.bFast)
-        for (const char* section : {"throwwait", "callwait", "minganwait"})
-            ini << "[" << section << "]\n" << nRoomID << "=" << kFastWaitSeconds << "\n";
-    if (options.nSeries)
-        ini << "[leastbout]\n" << nRoomID << "=" << options.nSeries << "\n";
-    if (settings.nAutoThrowMax)
-        ini << "[autothrowrecord]\n"
-            << nRoomID << "=1\n[autothrowmax]\n"
-            << nRoomID << "=" << settings.nAutoThrowMax << "\n";
-    return static_cast<bool>(ini.flush());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -180,7 +157,7 @@ int main(int argc, char** argv)
     settings.bSeeded = options.bSeeded;
     settings.nSeed = options.nSeed;
     LoadGameServerSettings(hall + "room.ini", settings);
-    if (!WriteRulesSettings(hall, room.nRoomID, options, settings))
+    if (!WriteRulesSettings(hall, room.nRoomID, settings, options.nSeries))
         return Fail("cannot write " + GetGameSettingsPath());
     // The client's key file: the program folder of vkbr beside the hall folder.
     const std::string keys =

@@ -6,6 +6,7 @@
 #include "framework/protocol/TableNotices.h"
 #include "platform/win/Clock.h"
 #include "standins/gameserver/ServerCodes.h"
+#include "tests/standins/SteppedServer.h"
 
 #include <map>
 #include <regex>
@@ -428,18 +429,16 @@ TEST_F(RoundTest, AnArrangedTableIsToldItIsBeingArrangedAndStartsWithItsPlayers)
     }
 }
 
-class RobotRounds : public RoundTest, public ::testing::WithParamInterface<uint32_t> {};
+// Five robots need no connection: the table plays in process on a stepped clock.
+class RobotRounds : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(RobotRounds, FiveRobotsPlayASeriesRoundAfterRoundThroughTheServer)
 {
-    m_folder.WriteRoom(Room({}));
-    m_server = std::make_unique<gstest::ServerRun>(
-        m_folder, std::vector<std::string>{"--seed", std::to_string(GetParam()), "--series", "2"});
-    ASSERT_NE(m_server->nPort, 0) << m_server->All();
+    gstest::SteppedServer server(Room({}), GetParam(), 2);
     const std::regex scores("scores=(-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+)");
     for (int round = 0; round < 2; ++round) {
-        const std::string line = m_server->Wait("round over ", 120000);
-        ASSERT_NE(line, "") << m_server->All();
+        const std::string line = server.Wait("round over ", 120000);
+        ASSERT_NE(line, "") << server.All();
         std::smatch m;
         if (std::regex_search(line, m, scores)) {
             int sum = 0;
@@ -452,7 +451,7 @@ TEST_P(RobotRounds, FiveRobotsPlayASeriesRoundAfterRoundThroughTheServer)
             EXPECT_NE(line.find("all yielded"), std::string::npos) << line;
         }
     }
-    EXPECT_FALSE(m_server->Saw("refused")) << m_server->All();
+    EXPECT_FALSE(server.Saw("refused")) << server.All();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RobotRounds, ::testing::Values(1u, 2u, 7u));

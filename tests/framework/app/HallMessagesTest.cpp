@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "platform/win/Sync.h"
 #include "platform/win/Thread.h"
 #include "tests/framework/connection/CommThreadRunner.h"
+#include "tests/net/socket/ParkStepper.h"
 #include "tests/platform/ipc/PeerProcess.h"
 
 namespace {
@@ -370,10 +372,13 @@ TEST_F(HallMessagesTest, LateAnswerFindsNoRequestAndDoesNoHarm)
     TestGameApp& app = StartApp(m_hallWindow);
     CommThreadRunner comm(&app); // its wait dialog takes the answers
     SteppedClock clock(1000);
+    // The wait takes its deadline after the request has gone out: the clock moves only once
+    // a thread has parked, so the wait cannot start past a step it never sees.
+    std::optional<sockettest::ParkStepper> stepper(std::in_place, clock, HALL_SIGN_WAIT_MS);
     SignWaiter waiter(app);
     auto [window, cookie] = NextSignRequest();
-    clock.Advance(HALL_SIGN_WAIT_MS);
     EXPECT_EQ(waiter.Result(), ""); // no answer within the wait: an empty sign
+    stepper.reset();
     EXPECT_EQ(Answer(*m_hall, window, kUserID, cookie, "late"), "1 0");
 }
 
