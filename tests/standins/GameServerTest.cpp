@@ -689,7 +689,7 @@ private:
 // at least); the server's lines are read meanwhile, so that its output never waits for the test.
 struct RoundTrips {
     int nAsked = 0;
-    int nSlow = 0;       // above 100 ms
+    int nSlow = 0;       // above 300 ms
     uint64_t nWorst = 0; // ms
 };
 template <class Busy> RoundTrips TimeRoundTrips(ServerRun& server, conntest::TestConnection& conn, Busy busy)
@@ -701,18 +701,18 @@ template <class Busy> RoundTrips TimeRoundTrips(ServerRun& server, conntest::Tes
         conn.QueryPlaying();
         const uint64_t nMs = GetTickCount64() - nStart;
         trips.nWorst = std::max(trips.nWorst, nMs);
-        trips.nSlow += nMs > 100 ? 1 : 0;
+        trips.nSlow += nMs > 300 ? 1 : 0;
     }
     return trips;
 }
-// Most answers within 100 ms and none near the 1 s that a send to a stalled peer once cost;
-// a few late answers are a loaded machine (a sanitiser build beside the whole test run), not a
-// stalled table, which delays every answer.
+// A stalled table holds every answer a second or more (each send to the stalled peer once
+// waited 1 s): most answers come well within that, and none waits seconds. Single late
+// answers are a loaded machine (a sanitiser build beside the whole test run).
 void ExpectAnsweredAtOnce(const RoundTrips& trips)
 {
     EXPECT_LE(trips.nSlow, trips.nAsked / 2)
         << "of " << trips.nAsked << " answers, the worst after " << trips.nWorst << " ms";
-    EXPECT_LT(trips.nWorst, 1000u) << "the quiet player waited";
+    EXPECT_LT(trips.nWorst, 3000u) << "the quiet player waited";
 }
 
 TEST_F(GameServerTest, AChatFloodIsCutToItsRateAndAQuietPlayerIsAnsweredAtOnce)

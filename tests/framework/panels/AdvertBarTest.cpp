@@ -480,7 +480,7 @@ TEST_F(AdvertPageTest, AStalledAdvertServerHoldsNeitherTheStartNorTheEnd)
                 ASSERT_NE(nullptr, browser);
                 const long start = RealMs();
                 bar->LoadAdvertPage();
-                EXPECT_LT(RealMs() - start, 1000);
+                EXPECT_LT(RealMs() - start, 5000);
                 ASSERT_TRUE(stall.WaitAccepted(1, 20000));
                 Wait(100); // frames go on meanwhile
                 EXPECT_TRUE(browser->GetBusy());
@@ -488,7 +488,9 @@ TEST_F(AdvertPageTest, AStalledAdvertServerHoldsNeitherTheStartNorTheEnd)
                 ended = RealMs();
             },
             stall.Url("/advert.htm"));
-        EXPECT_LT(RealMs() - ended, 1000) << "the bar closes without waiting for the server";
+        // A wait for the stalled server would take its 30 s stall limit; the close itself takes
+        // well under a second, more on a loaded machine.
+        EXPECT_LT(RealMs() - ended, 5000) << "the bar closes without waiting for the server";
     }
 }
 

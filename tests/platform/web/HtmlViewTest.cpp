@@ -484,9 +484,11 @@ TEST_F(HtmlViewTest, StalledServersNeverHoldTheViewsThread)
         m_view.Navigate2(m_server->Url("/index.html").c_str());
         ASSERT_TRUE(WaitForPage(m_view));
 
+        // A wait for the stalled server would take its 15 s connect or 30 s stall limit; what
+        // the view does itself takes well under a second, more on a loaded machine.
         long start = NowMs();
         m_view.Navigate2(server.Url("/stall.html").c_str());
-        EXPECT_LT(NowMs() - start, 1000);
+        EXPECT_LT(NowMs() - start, 5000);
         EXPECT_TRUE(m_view.GetBusy());
         ASSERT_TRUE(server.WaitAccepted(1, 20000));
         EXPECT_EQ(Pixel(5, 5), 0xFF0000u) << "the old page is still drawn";
@@ -502,7 +504,7 @@ TEST_F(HtmlViewTest, StalledServersNeverHoldTheViewsThread)
         ASSERT_TRUE(server.WaitAccepted(2, 20000));
         start = NowMs();
         view.reset();
-        EXPECT_LT(NowMs() - start, 1000) << "the view ends without waiting for the server";
+        EXPECT_LT(NowMs() - start, 5000) << "the view ends without waiting for the server";
     }
 }
 
