@@ -347,7 +347,8 @@ void Seat(FlowApp& app)
         SetFieldText(pPlayer->szUserName, kLongName);
         SetFieldText(pPlayer->szLevelName, "大师大师大师大师");
         pPlayer->nScore = -2147483647;
-        pPlayer->nWins = pPlayer->nLosses = pPlayer->nDraws = 2147483647 / 3;
+        // Together past an int: the rates add them in 64 bits.
+        pPlayer->nWins = pPlayer->nLosses = pPlayer->nDraws = 2147483647;
     }
 }
 
