@@ -83,15 +83,20 @@ void BitmapText::SetText(const char* text)
     Align();
 }
 
+double BitmapText::StringStart(double x, const char* text, DWORD flags) const
+{
+    if (!text || (flags & DRAW_STRING_AT_LEFT))
+        return x;
+    const int64_t pitch = static_cast<int64_t>(m_nCellWidth) + m_nSpacing;
+    const int64_t bytes = static_cast<int64_t>(std::strlen(text));
+    return x - static_cast<double>((flags & DRAW_STRING_QUARTER) ? pitch * bytes / 4 : pitch * bytes / 2);
+}
+
 void BitmapText::DrawString(CanvasObject* canvas, double x, double y, const char* text, DWORD flags)
 {
     if (!canvas || !text)
         return;
-    const int64_t pitch = static_cast<int64_t>(m_nCellWidth) + m_nSpacing;
-    const int64_t bytes = static_cast<int64_t>(std::strlen(text));
-    double pen = x;
-    if (!(flags & DRAW_STRING_AT_LEFT))
-        pen -= static_cast<double>((flags & DRAW_STRING_QUARTER) ? pitch * bytes / 4 : pitch * bytes / 2);
+    double pen = StringStart(x, text, flags);
     const bool metrics = (m_dwStyle & BITMAP_TEXT_METRICS) != 0;
     const int32_t half = m_nCellWidth / 2;
     const char* cursor = text;

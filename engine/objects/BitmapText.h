@@ -48,6 +48,8 @@ public:
 
     // The width SetText gives the text.
     int32_t MeasureText(const char* text) const;
+    // Where DrawString with these flags starts the text drawn from x.
+    double StringStart(double x, const char* text, DWORD flags) const;
     CanvasObject* GetCanvas() const { return m_pCanvas; }
     DWORD GetStyle() const { return m_dwStyle; }
     size_t GetGlyphCount() const { return m_glyphs.size(); }

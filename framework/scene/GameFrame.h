@@ -312,8 +312,9 @@ std::string MatchPrizeText(const BYTE* pRecord, int nLen);
 // The countdown text for the seconds left ("比赛倒计时:1天1小时1分0秒").
 std::string MatchCountdownText(int nSeconds);
 
-// A rate of the detail board ("%.2f%%"), or lpszWhenNone for a total of 0.
-std::string DetailRateText(int nPart, int nTotal, LPCSTR lpszWhenNone);
+// A rate of the detail board ("%.2f%%") of the games won, lost and drawn, or lpszWhenNone when
+// they add up to 0. The counts are added in 64 bits: the record's largest ones overflow an int.
+std::string DetailRateText(int nPart, int nWins, int nLosses, int nDraws, LPCSTR lpszWhenNone);
 // The match detail record of a seat.
 struct MatchDetailRecord;
 MatchDetailRecord MakeMatchDetail(const SeatRecord& seat);

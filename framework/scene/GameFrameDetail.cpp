@@ -3,6 +3,7 @@
 // point or against the side bar, and faded out when the pointer leaves it.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -76,12 +77,13 @@ std::string NameLine(CanvasObject* pBoard, int x, const std::string& name)
 
 } // namespace
 
-std::string DetailRateText(int nPart, int nTotal, LPCSTR lpszWhenNone)
+std::string DetailRateText(int nPart, int nWins, int nLosses, int nDraws, LPCSTR lpszWhenNone)
 {
+    const int64_t nTotal = int64_t{nWins} + nLosses + nDraws;
     if (nTotal == 0)
         return lpszWhenNone;
     char szRate[32];
-    std::snprintf(szRate, sizeof szRate, "%.2f%%", static_cast<double>(nPart) / nTotal * 100.0);
+    std::snprintf(szRate, sizeof szRate, "%.2f%%", static_cast<double>(nPart) / static_cast<double>(nTotal) * 100.0);
     return szRate;
 }
 
@@ -191,7 +193,6 @@ void CGameFrame::ShowPlayerDetail(const BYTE* pRecord, int nLen)
     pBoard->DrawImage(&badge, 205, 65, -1, -1, 0.0, 1.0);
     pBoard->DrawText(155, 100, "段位分");
     pBoard->DrawText(205, 100, (Number(detail.nRankPoints) + "/" + Number(detail.nNextBadgePoints)).c_str());
-    const int nTotal = detail.nWins + detail.nLosses + detail.nDraws;
     const struct {
         int y;
         LPCSTR lpszLabel;
@@ -200,7 +201,7 @@ void CGameFrame::ShowPlayerDetail(const BYTE* pRecord, int nLen)
         {130, "赢", Number(detail.nWins)},
         {150, "输", Number(detail.nLosses)},
         {170, "和", Number(detail.nDraws)},
-        {190, "胜率", DetailRateText(detail.nWins, nTotal, "100%")},
+        {190, "胜率", DetailRateText(detail.nWins, detail.nWins, detail.nLosses, detail.nDraws, "100%")},
     };
     for (const auto& line : lines) {
         pBoard->DrawText(155, line.y, line.lpszLabel);
@@ -232,19 +233,18 @@ void CGameFrame::ShowPlayerDetailEx(const PlayerRecord& record)
     const std::string score = "   积 分 ： " + Number(record.nScore);
     const std::string level = "   级 别 ： " + FieldText(record.szLevelName);
     const bool bSilverRoom = pApp && pApp->IsSilverRoom();
-    const int nTotal = record.nWins + record.nLosses + record.nDraws;
     const std::string lines[] = {
         bSilverRoom ? silver : score,
         bSilverRoom ? wealth : level,
         bSilverRoom ? score : silver,
         bSilverRoom ? level : wealth,
         "   经 验 ： " + Number(record.nExperience),
-        "断 线 率 ： " + DetailRateText(record.nBreakOff, nTotal, "0.00%"),
+        "断 线 率 ： " + DetailRateText(record.nBreakOff, record.nWins, record.nLosses, record.nDraws, "0.00%"),
         "   网 速 ： " + Number(record.nNetSpeed),
         "   赢 局 ： " + Number(record.nWins),
         "   输 局 ： " + Number(record.nLosses),
         "   和 局 ： " + Number(record.nDraws),
-        "   胜 率 ： " + DetailRateText(record.nWins, nTotal, "100%"),
+        "   胜 率 ： " + DetailRateText(record.nWins, record.nWins, record.nLosses, record.nDraws, "100%"),
     };
     int y = NORMAL_TOP;
     for (size_t i = 0; i < std::size(lines); ++i, y += NORMAL_LINE) {

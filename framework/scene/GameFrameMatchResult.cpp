@@ -41,8 +41,38 @@ constexpr double RESULT_SHADE_DEPTH = 50000.0;
 constexpr double RESULT_SHADE_ALPHA = 0.7;
 constexpr int CLOSE_BUTTON_INSET = 20;
 constexpr int LINK_BUTTON_INSET = 10;
+constexpr int PLACE_GAP = 6;
+constexpr LPCSTR PLACE_FACE = "宋体";
+constexpr COLORREF PLACE_COLOR = 0x4ad2ff;
+constexpr int PLACE_MIN_FONT = 12;
 
 CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
+
+// The place line lies between the face picture and the board's right edge, where the layout
+// puts it when it fits there, else moved inside. A place too long for the glyphs in that room
+// (only a number no match reaches) is written in the biggest font that holds it on one line.
+void DrawPlace(NumberText* pGlyphs, CanvasObject* pBoard, const char* lpszPlace)
+{
+    const int nRoomLeft = FACE_AT + FACE_SIZE + PLACE_GAP;
+    const int nRoomRight = pBoard->GetCanvasWidth() - FACE_AT;
+    const int nWidth = pGlyphs->MeasureText(lpszPlace);
+    if (nWidth <= nRoomRight - nRoomLeft) {
+        const double left = std::clamp(pGlyphs->StringStart(PLACE_X, lpszPlace, DRAW_STRING_QUARTER), double(nRoomLeft),
+                                       double(nRoomRight - nWidth));
+        pGlyphs->DrawString(pBoard, left, PLACE_Y, lpszPlace, DRAW_STRING_AT_LEFT);
+        return;
+    }
+    const int nHeight = pGlyphs->GetCanvas() ? pGlyphs->GetCanvas()->GetCanvasHeight() : 0;
+    int nFont = std::max(nHeight, PLACE_MIN_FONT);
+    for (;; --nFont) {
+        pBoard->SetFont(nFont, 700, PLACE_FACE);
+        if (nFont == PLACE_MIN_FONT || pBoard->MeasureTextHeight(lpszPlace, nRoomRight - nRoomLeft) <=
+                                           pBoard->MeasureTextHeight("0", nRoomRight - nRoomLeft))
+            break;
+    }
+    pBoard->SetColor(PLACE_COLOR, 1.0);
+    pBoard->DrawTextCentered((nRoomLeft + nRoomRight) / 2, int(PLACE_Y) + nHeight / 2, lpszPlace);
+}
 
 MatchResultRecord ResultOf(const BYTE* pRecord, int nLen)
 {
@@ -185,7 +215,7 @@ void CGameFrame::ShowMatchResult(const BYTE* pRecord, int nLen)
     m_pMatchResultText->Clear();
     char szPlace[32];
     std::snprintf(szPlace, sizeof szPlace, "第%d名", result.nPlace);
-    m_pMatchRankText->DrawString(m_pMatchResultBoard, PLACE_X, PLACE_Y, szPlace, DRAW_STRING_QUARTER);
+    DrawPlace(m_pMatchRankText, m_pMatchResultBoard, szPlace);
     m_pMatchResultText->AddText(MatchPrizeText(pRecord, nLen).c_str());
     RECT rcMain{};
     GetMainGameRect(&rcMain);

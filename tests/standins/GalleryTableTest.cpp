@@ -4,7 +4,8 @@
 // three, the call, open or dark play, the throwing, the settlement, its result box and the table
 // between rounds once the box's 确定 is clicked)
 // and of the window restored by its title-bar button and maximised again by a double click on
-// the title bar. The restored window must be laid out again: its close button is on screen.
+// the title bar, then the tribute that opens the series' second bout. The restored window must
+// be laid out again: its close button is on screen.
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,8 @@ std::optional<std::pair<int, int>> FindStartButton(const XScreenshot& shot)
     }
     return std::nullopt;
 }
+
+bool Felt(const std::array<int, 3>& c) { return c[1] > c[0] + 20 && c[1] > c[2] + 10; }
 
 bool Gold(const std::array<int, 3>& c) { return c[0] > 150 && c[1] > 110 && c[2] < 100 && c[0] > c[1]; }
 
@@ -139,15 +142,17 @@ TEST_P(GalleryTable, EveryPhaseOfARoundAndTheRestoredWindow)
         last = shot;
     };
 
-    // The start button, found on the screen (then its picture is taken) and clicked, the
-    // pointer then off the table.
+    // The start button, found on the screen (then its picture is taken, when named) and clicked,
+    // the pointer then off the table.
     auto startRound = [&](const std::string& what) {
         std::optional<std::pair<int, int>> start;
         const std::optional<XScreenshot> shot = screen.WaitForShot(
             [&](const XScreenshot& shown) { return (start = FindStartButton(shown)).has_value(); }, {.seconds = 60});
         if (!start || !shot)
             return false;
-        EXPECT_TRUE(WritePng(*shot, (dir / (size + "-table-" + what + ".png")).string(), 0, 0, width, height));
+        if (!what.empty()) {
+            EXPECT_TRUE(WritePng(*shot, (dir / (size + "-table-" + what + ".png")).string(), 0, 0, width, height));
+        }
         last = shot;
         return screen.Xdotool("mousemove " + std::to_string(start->first) + " " + std::to_string(start->second) +
                               " click 1 mousemove 5 " + std::to_string(height / 2));
@@ -204,6 +209,24 @@ TEST_P(GalleryTable, EveryPhaseOfARoundAndTheRestoredWindow)
                                " click --repeat 2 1 mousemove 5 300"));
     picture("maximised-again");
     EXPECT_EQ(FocusedGeometry(), "0 0 " + std::to_string(width) + " " + std::to_string(height));
+
+    // The series' second bout opens with the tribute: the last place's card goes to the first.
+    ASSERT_TRUE(startRound("")) << "no start button for the second bout";
+    const std::string tribute = s.server->Wait("tribute giver=", 150000);
+    ASSERT_NE(tribute, "") << s.Everything();
+    EXPECT_EQ(tribute.find("giver=-1"), std::string::npos) << tribute;
+    // Once the client takes it up, its waiting text stands in the middle of the felt.
+    const std::optional<XScreenshot> tributeShot = screen.WaitForShot(
+        [&](const XScreenshot& shown) {
+            int drawn = 0;
+            for (int y = height * 2 / 5; y < height * 3 / 5; y += 2)
+                for (int x = width / 5; x < width * 11 / 20; x += 2)
+                    drawn += !Felt(shown.Rgb(x, y));
+            return drawn > 100;
+        },
+        {.seconds = 10});
+    ASSERT_TRUE(tributeShot) << "no tribute on the table";
+    EXPECT_TRUE(WritePng(*tributeShot, (dir / (size + "-table-tribute.png")).string(), 0, 0, width, height));
 }
 
 // A watcher's table while the cards are thrown: the ask-to-see button stands at the lower left

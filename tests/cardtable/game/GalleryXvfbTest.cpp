@@ -347,7 +347,8 @@ void Seat(FlowApp& app)
         SetFieldText(pPlayer->szUserName, kLongName);
         SetFieldText(pPlayer->szLevelName, "大师大师大师大师");
         pPlayer->nScore = -2147483647;
-        pPlayer->nWins = pPlayer->nLosses = pPlayer->nDraws = 2147483647 / 3;
+        // Together past an int: the rates add them in 64 bits.
+        pPlayer->nWins = pPlayer->nLosses = pPlayer->nDraws = 2147483647;
     }
 }
 
@@ -535,6 +536,28 @@ TEST_P(GalleryXvfb, EveryBoxDrawnWholeOverTheTable)
                           for (const ChildLink& link : p->GetChildLinks())
                               if (dynamic_cast<Button*>(link.pChild))
                                   pMatchResult = p;
+                  ASSERT_NE(pMatchResult, nullptr);
+                  // The place line draws neither past the board's edges nor over the face
+                  // picture's frame: there the board is its bare picture (the face aside).
+                  auto* pBoard = dynamic_cast<CanvasObject*>(pMatchResult);
+                  ASSERT_NE(pBoard, nullptr);
+                  const int nBoardW = pBoard->GetCanvasWidth(), nBoardH = pBoard->GetCanvasHeight();
+                  CanvasObject* pBare = pScene->CreateCanvas(nBoardW, nBoardH, 0xff00ff);
+                  ASSERT_NE(pBare, nullptr);
+                  const ImageRef back = pScene->GetImageRef("MatchResultDlg", 0);
+                  pBare->DrawImage(&back, 0, 0, 0, 0, 0.0, 1.0);
+                  constexpr int kFaceAt = 15, kFaceEnd = 15 + 48, kEdge = 4, kFrameEnd = kFaceEnd + 6;
+                  int nDrawnOver = 0;
+                  for (int y = 0; y < nBoardH; ++y)
+                      for (int x = 0; x < nBoardW; ++x) {
+                          const bool bEdge = x < kEdge || y < kEdge || x >= nBoardW - kEdge || y >= nBoardH - kEdge;
+                          const bool bFace = x >= kFaceAt && x < kFaceEnd && y >= kFaceAt && y < kFaceEnd;
+                          const bool bFaceFrame = x < kFrameEnd && y < kFrameEnd && !bFace;
+                          if ((bEdge || bFaceFrame) && (pBoard->GetPixelColor(x, y) != pBare->GetPixelColor(x, y) ||
+                                                        pBoard->GetPixelAlpha(x, y) != pBare->GetPixelAlpha(x, y)))
+                              ++nDrawnOver;
+                      }
+                  EXPECT_EQ(nDrawnOver, 0) << "the place line draws past the board's edge or over the face's frame";
                   gallery.Show("match-result", pMatchResult, [pScene] { pScene->HideMatchResult(); });
 
                   // The chat box full of lines: its scroll bar's track and thumb are drawn

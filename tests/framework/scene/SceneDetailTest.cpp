@@ -3,6 +3,7 @@
 // the side bar and the fade-out.
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -82,16 +83,27 @@ protected:
 
 TEST(DetailRateText, RatesAndTheirEmptyForms)
 {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
     const struct {
-        int part, total;
+        int part, wins, losses, draws;
         const char* none;
         const char* text;
     } cases[] = {
-        {0, 0, "100%", "100%"},   {0, 0, "0.00%", "0.00%"},   {3, 4, "100%", "75.00%"},
-        {1, 3, "100%", "33.33%"}, {3, 3, "0.00%", "100.00%"}, {0, 5, "100%", "0.00%"},
+        {0, 0, 0, 0, "100%", "100%"},
+        {0, 0, 0, 0, "0.00%", "0.00%"},
+        {3, 3, 1, 0, "100%", "75.00%"},
+        {1, 1, 1, 1, "100%", "33.33%"},
+        {3, 1, 1, 1, "0.00%", "100.00%"},
+        {0, 0, 5, 0, "100%", "0.00%"},
+        // The largest counts add up past an int.
+        {kMax, kMax, kMax, kMax, "100%", "33.33%"},
+        {kMax, kMax, 0, kMax, "100%", "50.00%"},
+        {kMax, kMax, kMin, 1, "100%", "100%"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.text, DetailRateText(c.part, c.total, c.none)) << c.part << "/" << c.total;
+        EXPECT_EQ(c.text, DetailRateText(c.part, c.wins, c.losses, c.draws, c.none))
+            << c.part << " of " << c.wins << "/" << c.losses << "/" << c.draws;
 }
 
 TEST(MakeMatchDetail, TakesTheSeatsWordsByTheirPlaces)
