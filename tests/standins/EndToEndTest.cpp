@@ -116,7 +116,8 @@ TEST(EndToEndTest, TheServerGoneMidSessionShowsTheLostConnectionBox)
 
 // The wait dialog on a real X screen while the server holds its answer to the version check:
 // the UI thread waits in the request, and the dialog's bar keeps turning. The reply is held
-// long (a loaded machine may take seconds to show the dialog) and released once the bar turned.
+// 12 s, inside the client's 15 s for it (a loaded machine may take seconds to show the
+// dialog), and released once the bar turned.
 TEST(EndToEndTest, TheWaitDialogTurnsWhileTheServerIsSlow)
 {
     const std::string xvfb = FindOnPath("Xvfb");
@@ -132,7 +133,7 @@ TEST(EndToEndTest, TheWaitDialogTurnsWhileTheServerIsSlow)
     Session s("Major=3\nMinor=1\n",
               {.bStay = false,
                .env = {"DISPLAY=" + x.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"},
-               .controls = {"delay 201001 60000"}});
+               .controls = {"delay 201001 12000"}});
     ASSERT_TRUE(s.ControlsTaken()) << s.Everything();
     ASSERT_NE(s.server->Wait("reply held id=201001"), "") << s.Everything();
     // The dialog is centred on the screen; its bar row is read across its width.
