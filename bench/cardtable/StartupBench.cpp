@@ -4,7 +4,8 @@
 //   that shows the laid-out table (the "table shown" line of its daily log), and its resident
 //   memory then (rss_MB), with the full default skin;
 // - BM_IdleTable: the same client left idle at its table for 10 s, its processor time over
-//   that span as a share of one core (cpu_percent).
+//   that span as a share of one core (cpu_percent), with the music off (the game's default);
+//   BM_IdleTableMusic the same with the background music on.
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -208,7 +209,7 @@ BENCHMARK(BM_ClientStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 
 constexpr double kIdleSeconds = 10.0;
 
-void BM_IdleTable(benchmark::State& state)
+void RunIdleTable(benchmark::State& state, bool bMusic)
 {
     if (Display().empty()) {
         state.SkipWithError("Xvfb is not installed or did not start");
@@ -218,6 +219,8 @@ void BM_IdleTable(benchmark::State& state)
     for (auto _ : state) {
         qrwtest::TempFolder folder("bench-idle");
         const fs::path program = ProgramFolder(folder);
+        if (bMusic)
+            std::ofstream(program / "vkbr.ini") << "[GAMESET]\nMusic=1\n";
         qrwtest::ChildRun client({(program / "vkbr").string(), folder.File("game.lxrep")}, Environment(folder, false));
         if (!WaitForTable(client, program, Now())) {
             state.SkipWithError("the client's log never said \"table shown\"");
@@ -240,6 +243,11 @@ void BM_IdleTable(benchmark::State& state)
     }
     state.counters["cpu_percent"] = percent;
 }
+
+void BM_IdleTable(benchmark::State& state) { RunIdleTable(state, false); }
 BENCHMARK(BM_IdleTable)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_IdleTableMusic(benchmark::State& state) { RunIdleTable(state, true); }
+BENCHMARK(BM_IdleTableMusic)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

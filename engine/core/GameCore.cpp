@@ -104,12 +104,16 @@ void GameCore::RunFrame()
 {
     EngineLockGuard frameLock(m_lock);
     const DWORD now = Now();
-    // A module's step may unload modules, so walk a copy of the list.
-    const std::list<EngineModule*> modules = m_modules;
+    // A module's step may unload modules, so walk a copy of the list. A step may also run a
+    // nested frame (a modal loop), which takes its own copy.
+    std::vector<EngineModule*> modules;
+    modules.swap(m_frameModules);
+    modules.assign(m_modules.begin(), m_modules.end());
     for (EngineModule* module : modules) {
         if (std::find(m_modules.begin(), m_modules.end(), module) != m_modules.end())
             StepModule(module, now);
     }
+    m_frameModules.swap(modules);
     for (auto it = m_posted.begin(); it != m_posted.end();) {
         if (it->dwTarget != ENGINE_TARGET_CORE) {
             ++it;

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class ClockSource;
 class EngineModule;
@@ -85,7 +86,8 @@ private:
     void DestroyModule(EngineModule* module);
 
     std::unique_ptr<HiResTimer> m_pClock;
-    std::list<EngineModule*> m_modules; // owned, in registration order
+    std::list<EngineModule*> m_modules;        // owned, in registration order
+    std::vector<EngineModule*> m_frameModules; // RunFrame's copy, kept so a frame allocates nothing
     std::list<EngineMessage> m_posted;
     EngineLock m_lock;
     std::map<int32_t, int32_t> m_intProperties;

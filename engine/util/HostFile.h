@@ -7,7 +7,8 @@
 #include <vector>
 
 // The engine's access to host files by GBK path ('\' or '/'), through the platform's
-// path layer. Files are opened, used and closed; nothing stays open.
+// path layer. Files are opened, used and closed; only a resource pack is held open by its
+// source (ResourceEntry.h).
 
 struct HostFileCloser {
     void operator()(FILE* file) const { std::fclose(file); }

@@ -16,7 +16,10 @@
 namespace {
 
 constexpr int kMidiChannels = 16;
-constexpr int kChunkFrames = 1024;
+// 46 ms at 44.1 kHz: the mixer's thread wakes about 22 times a second, a click still sounds at once.
+constexpr int kChunkFrames = 2048;
+// After the last voice ends the synthesiser runs this long more, so a reverb's tail rings out.
+constexpr int kTailSeconds = 3;
 constexpr BYTE kControllerResetAll = 121;
 
 class SdlAudioOutput final : public AudioOutput {
@@ -70,6 +73,9 @@ private:
     // Loads the sound font beside the opener; joined before the synthesiser goes.
     std::thread m_fontLoader;
     float m_fBaseGain = 0.0f;
+    // Frames the synthesiser still renders with no voice sounding; the mixer's thread alone.
+    int m_nTailFrames = 0;
+    int m_nFrequency = 0;
 };
 
 bool SdlAudioOutput::Open(DWORD frequency)
@@ -120,6 +126,8 @@ bool SdlAudioOutput::OpenSynth(int frequency)
     // No audio driver of FluidSynth's own: it renders into the mixer's buffer.
     fluid_settings_setnum(m_pSettings, "synth.sample-rate", frequency);
     fluid_settings_setint(m_pSettings, "synth.dynamic-sample-loading", 1);
+    m_nFrequency = frequency;
+    m_nTailFrames = 0;
     m_pSynth = new_fluid_synth(m_pSettings);
     if (!m_pSynth) {
         CloseSynth();
@@ -152,6 +160,13 @@ void SDLCALL SdlAudioOutput::RenderSynth(void* self, Uint8* stream, int len)
 {
     auto* out = static_cast<SdlAudioOutput*>(self);
     const int frames = len / static_cast<int>(2 * sizeof(int16_t));
+    // With no voice and the tail rung out the synthesiser would render silence: the mixer has
+    // already cleared the buffer, so the music off or paused costs nothing.
+    if (fluid_synth_get_active_voice_count(out->m_pSynth) > 0)
+        out->m_nTailFrames = kTailSeconds * out->m_nFrequency;
+    else if (out->m_nTailFrames <= 0)
+        return;
+    out->m_nTailFrames -= frames;
     fluid_synth_write_s16(out->m_pSynth, frames, stream, 0, 2, stream, 1, 2);
 }
 

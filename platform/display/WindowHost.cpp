@@ -79,6 +79,11 @@ void ApplyShow(HostedWindow& record, int nCmdShow, const RECT* maximized = nullp
         NoteWindowActivated(record.hwnd);
         break;
     }
+    // A hidden window's presents wait in its back buffer: the shown window starts from it.
+    if (nCmdShow != SW_HIDE) {
+        std::lock_guard lock(WindowTable::Instance().Mutex());
+        FlushWindow(record, true);
+    }
 }
 
 } // namespace
@@ -236,7 +241,9 @@ BOOL DisplayPresent(HWND hwnd, const void* bgra, int width, int height, int pitc
             std::memcpy(&record->image[static_cast<size_t>(row) * width + left],
                         source + static_cast<size_t>(row) * pitch + static_cast<size_t>(left) * 4,
                         static_cast<size_t>(right - left) * 4);
-        record->dirty.push_back({left, top, right - left, bottom - top});
+        // A hidden window (a dialog's bar ticking unseen) costs the screen nothing.
+        if (record->visible)
+            record->dirty.push_back({left, top, right - left, bottom - top});
     }
     if (!record->flushPosted && !record->dirty.empty()) {
         record->flushPosted = true;
@@ -249,6 +256,33 @@ BOOL DisplayPresent(HWND hwnd, const void* bgra, int width, int height, int pitc
     return TRUE;
 }
 
+namespace {
+
+// A window surface whose pixels are laid out as the back buffer's (B, G, R, then a byte the
+// screen ignores or takes as it is): rows are copied, not converted pixel by pixel.
+bool SameLayoutAsBackBuffer(const SDL_PixelFormat* format)
+{
+    return format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000 && format->Gmask == 0x0000FF00 &&
+           format->Bmask == 0x000000FF;
+}
+
+// Copies a rectangle of the back buffer onto the window surface at the same place, cut to
+// both; the two may differ in size while the window is being resized.
+void CopyRows(const HostedWindow& record, const SDL_Rect& rect, SDL_Surface* screen)
+{
+    const SDL_Rect bounds{0, 0, std::min(screen->w, record.imageWidth), std::min(screen->h, record.imageHeight)};
+    SDL_Rect cut;
+    if (!SDL_IntersectRect(&rect, &bounds, &cut))
+        return;
+    auto* pixels = static_cast<BYTE*>(screen->pixels);
+    for (int row = cut.y; row < cut.y + cut.h; ++row)
+        std::memcpy(pixels + static_cast<size_t>(row) * screen->pitch + static_cast<size_t>(cut.x) * 4,
+                    &record.image[static_cast<size_t>(row) * record.imageWidth + cut.x],
+                    static_cast<size_t>(cut.w) * 4);
+}
+
+} // namespace
+
 void FlushWindow(HostedWindow& record, bool whole)
 {
     record.flushPosted = false;
@@ -259,14 +293,26 @@ void FlushWindow(HostedWindow& record, bool whole)
         record.dirty.clear();
         return;
     }
-    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(record.image.data(), record.imageWidth, record.imageHeight,
-                                                            32, record.imageWidth * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!image) {
-        record.dirty.clear();
-        return;
+    const bool copyRows = SameLayoutAsBackBuffer(screen->format) && !SDL_MUSTLOCK(screen);
+    SDL_Surface* image = nullptr;
+    if (!copyRows) {
+        image = SDL_CreateRGBSurfaceWithFormatFrom(record.image.data(), record.imageWidth, record.imageHeight, 32,
+                                                   record.imageWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!image) {
+            record.dirty.clear();
+            return;
+        }
+        // The back buffer's alpha is not transparency: pixels are copied as they are.
+        SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
     }
-    // The back buffer's alpha is not transparency: pixels are copied as they are.
-    SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
+    const auto put = [&](SDL_Rect rect) {
+        if (copyRows) {
+            CopyRows(record, rect, screen);
+            return;
+        }
+        SDL_Rect target = rect;
+        SDL_BlitSurface(image, &rect, screen, &target);
+    };
     // While the window is being resized, the back buffer, the window surface and the window
     // itself may differ in size: only what lies on the surface goes to the screen (X refuses
     // an update beyond its shared image).
@@ -274,12 +320,11 @@ void FlushWindow(HostedWindow& record, bool whole)
     std::vector<SDL_Rect> shown;
     if (whole) {
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-        SDL_BlitSurface(image, nullptr, screen, nullptr);
+        put(SDL_Rect{0, 0, record.imageWidth, record.imageHeight});
         shown.push_back(surface);
     } else {
         for (SDL_Rect rect : record.dirty) {
-            SDL_Rect target = rect;
-            SDL_BlitSurface(image, &rect, screen, &target);
+            put(rect);
             SDL_Rect onSurface;
             if (SDL_IntersectRect(&rect, &surface, &onSurface))
                 shown.push_back(onSurface);
@@ -288,7 +333,8 @@ void FlushWindow(HostedWindow& record, bool whole)
     if (!shown.empty())
         SDL_UpdateWindowSurfaceRects(record.window, shown.data(), static_cast<int>(shown.size()));
     record.dirty.clear();
-    SDL_FreeSurface(image);
+    if (image)
+        SDL_FreeSurface(image);
 }
 
 BOOL DisplayCaptureWindow(HWND hwnd, std::vector<BYTE>& bgra, int& width, int& height)

@@ -78,7 +78,11 @@ void InputModule::Update()
     m_bHasPrevUpdate = true;
 
     if (ObjectModule* objects = GetObjectModule()) {
-        if (!(m_state.dwFlags & INPUT_FLAG_LEFT_HELD)) {
+        // A hit test finds what the last one found while neither the pointer nor the scene
+        // changed: an idle table's frames skip it.
+        const HoverInputs inputs{m_state.x, m_state.y, m_state.dwHoverId, m_dwModalId, objects->GetSceneChangeCount()};
+        const bool changed = !m_bHoverChecked || !(inputs == m_lastHoverInputs);
+        if (!(m_state.dwFlags & INPUT_FLAG_LEFT_HELD) && changed) {
             GameObject* hit = objects->HitTest(m_state.x, m_state.y);
             // A hovered object that a modal object now shuts out is left as well.
             if (m_state.dwHoverId) {
@@ -87,6 +91,9 @@ void InputModule::Update()
             } else if (IsLive(hit)) {
                 RefreshHover();
             }
+            m_lastHoverInputs =
+                HoverInputs{m_state.x, m_state.y, m_state.dwHoverId, m_dwModalId, objects->GetSceneChangeCount()};
+            m_bHoverChecked = true;
         }
         if (m_state.dwFocusId && !IsLive(FindObject(m_state.dwFocusId)))
             SetFocusObject(0);
@@ -587,6 +594,7 @@ void InputModule::PollWindowEnterLeave()
 void InputModule::ResetState()
 {
     m_state = InputState{};
+    m_bHoverChecked = false;
     m_bFirstPressSent = false;
     // A lead byte typed before the focus left must not pair with the next character.
     m_leadByte = 0;

@@ -158,6 +158,16 @@ private:
     void PollWindowEnterLeave();
     void ResetState();
 
+    // What the hover check's hit test depends on.
+    struct HoverInputs {
+        LONG x;
+        LONG y;
+        DWORD dwHoverId;
+        DWORD dwModalId;
+        uint64_t qwSceneChanges;
+        bool operator==(const HoverInputs&) const = default;
+    };
+
     InputState m_state{};
     BYTE m_leadByte = 0;
     MemPool m_recordPool;
@@ -182,4 +192,6 @@ private:
     bool m_bFirstPressSent = false;
     BOOL m_bEnabled = TRUE;
     DWORD m_dwModalId = 0;
+    HoverInputs m_lastHoverInputs{};
+    bool m_bHoverChecked = false;
 };

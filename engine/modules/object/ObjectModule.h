@@ -116,6 +116,9 @@ public:
     // The dirty rectangles waiting for the next frame, in scene coordinates.
     const std::vector<RECT>& GetDirtyRects() const { return m_dirty.Rects(); }
     size_t GetDrawListSize() const { return m_drawList.size(); }
+    // Grows whenever what a hit test can find may have changed: the draw list, a dirty
+    // rectangle (every refresh of an object makes one), the hit depth floor.
+    uint64_t GetSceneChangeCount() const { return m_qwSceneChanges; }
     MemPool* GetDrawRecordPool() { return &m_drawPool; }
     // Builds and sends a frame when something is dirty (as Update's last step).
     void BuildFrame();
@@ -192,6 +195,7 @@ private:
     TimedAction* m_pFirstAction = nullptr;
     TimedAction* m_pLastAction = nullptr;
     double m_dHitDepthFloor = -9999999.99999;
+    uint64_t m_qwSceneChanges = 0;
     std::vector<GameObject*> m_busy;        // objects inside one of the module's calls
     std::vector<GameObject*> m_pendingFree; // deleted while busy, freed when idle
 };

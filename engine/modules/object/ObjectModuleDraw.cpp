@@ -57,12 +57,17 @@ bool ObjectModule::IsListable(const GeometryBlock& block, RECT* screen) const
     return IsDrawable(block) && IntersectRects(ScreenRect(block), m_rcView, screen);
 }
 
-void ObjectModule::AddDirtyRect(const RECT& rect) { m_dirty.Add(rect, m_rcView); }
+void ObjectModule::AddDirtyRect(const RECT& rect)
+{
+    ++m_qwSceneChanges;
+    m_dirty.Add(rect, m_rcView);
+}
 
 //---- Draw list ----
 
 void ObjectModule::InsertIntoDrawList(ObjectRecord* record)
 {
+    ++m_qwSceneChanges;
     record->dwInDrawList = 1;
     GameObject* object = record->pObject;
     const DWORD layer = object->GetLayer();
@@ -87,6 +92,7 @@ void ObjectModule::RemoveFromDrawList(ObjectRecord* record)
 {
     if (!record->dwInDrawList)
         return;
+    ++m_qwSceneChanges;
     m_drawList.erase(record->drawPos);
     record->dwInDrawList = 0;
 }
@@ -201,7 +207,11 @@ GameObject* ObjectModule::HitTest(int32_t x, int32_t y)
     return hit;
 }
 
-void ObjectModule::SetHitDepthFloor(double depth) { m_dHitDepthFloor = depth; }
+void ObjectModule::SetHitDepthFloor(double depth)
+{
+    ++m_qwSceneChanges;
+    m_dHitDepthFloor = depth;
+}
 
 double ObjectModule::GetTopDepth(DWORD layer)
 {

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "engine/modules/resource/ResourceKey.h"
+#include "engine/util/HostFile.h"
 
 #include <memory>
 #include <string>
 
-// A file that resource data is read from: a loose file or a pack. It is opened for each
-// read and closed again, never held open.
+// A file that resource data is read from: a loose file or a pack. A loose file is opened
+// for each read and closed again; a pack, read once for each of its many members, stays
+// open from its first read until its module goes (or a read from it fails).
 struct ResourceSource {
     std::string strPath; // GBK
+    HostFilePtr pack;    // null until a member is first read
 };
 
 constexpr DWORD RESOURCE_KIND_LOOSE = 0x11; // a loose file or a handed-over buffer

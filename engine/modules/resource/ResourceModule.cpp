@@ -69,7 +69,7 @@ int ResourceModule::OnMessage(DWORD message, EngineParam p1, EngineParam p2)
 
 ResourceSource* ResourceModule::AddSource(const std::string& path)
 {
-    m_sources.push_back(std::make_unique<ResourceSource>(ResourceSource{path}));
+    m_sources.push_back(std::make_unique<ResourceSource>(ResourceSource{path, nullptr}));
     return m_sources.back().get();
 }
 
@@ -203,18 +203,29 @@ ResourceEntry* ResourceModule::ReadEntryData(ResourceEntry& entry)
         return &entry;
     if (!entry.pSource)
         return nullptr;
-    HostFilePtr file = OpenHostFile(entry.pSource->strPath.c_str(), "rb");
-    const int64_t length = file ? GetHostFileLength(file.get()) : -1;
-    if (length < 0)
+    ResourceSource& source = *entry.pSource;
+    HostFilePtr loose;
+    if (entry.dwKind == RESOURCE_KIND_PACK_MEMBER && !source.pack)
+        source.pack = OpenHostFile(source.strPath.c_str(), "rb");
+    else if (entry.dwKind != RESOURCE_KIND_PACK_MEMBER)
+        loose = OpenHostFile(source.strPath.c_str(), "rb");
+    FILE* file = entry.dwKind == RESOURCE_KIND_PACK_MEMBER ? source.pack.get() : loose.get();
+    // A failed read lets go of the pack: the next one opens it afresh.
+    const auto fail = [&]() -> ResourceEntry* {
+        source.pack.reset();
         return nullptr;
+    };
+    const int64_t length = file ? GetHostFileLength(file) : -1;
+    if (length < 0)
+        return fail();
     // A loose file learns its size here; a pack member stored with size 0 gets the pack's
     // length. The data must lie inside the file as it is now.
     const uint64_t size = entry.dwSize ? entry.dwSize : static_cast<uint64_t>(length);
     if (size >= 0xFFFFFFFF || entry.dwOffset + size > static_cast<uint64_t>(length))
-        return nullptr;
+        return fail();
     std::unique_ptr<BYTE[]> block = AllocFileBlock(size + 1);
-    if (!block || !ReadHostFileAt(file.get(), entry.dwOffset, block.get(), size))
-        return nullptr;
+    if (!block || !ReadHostFileAt(file, entry.dwOffset, block.get(), size))
+        return fail();
     block[size] = 0;
     entry.dwSize = static_cast<DWORD>(size);
     entry.pData = std::move(block);

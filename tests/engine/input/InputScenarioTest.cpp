@@ -34,6 +34,7 @@ enum class Op {
     ModalM,
     HideM,
     HideA,
+    ShowA,
     UnbindA,
     ListenB,
     DisableInput,
@@ -60,6 +61,7 @@ Step KillFocus() { return {Op::KillFocus}; }
 Step ModalM() { return {Op::ModalM}; }
 Step HideM() { return {Op::HideM}; }
 Step HideA() { return {Op::HideA}; }
+Step ShowA() { return {Op::ShowA}; }
 Step ListenB() { return {Op::ListenB}; }
 Step DisableInput() { return {Op::DisableInput}; }
 Step EnableInput() { return {Op::EnableInput}; }
@@ -142,6 +144,10 @@ void RunStep(EngineWindowHarness& h, ProbeObject* a, ProbeObject* b, ProbeObject
         break;
     case Op::HideA:
         a->Hide();
+        a->Refresh();
+        break;
+    case Op::ShowA:
+        a->Show();
         a->Refresh();
         break;
     case Op::UnbindA:
@@ -229,6 +235,10 @@ const Scenario kScenarios[] = {
      kHovers,
      {kEnter, kLeave}},
     {"a hidden modal object no longer blocks", {ModalM(), HideM(), Click(kA)}, kHovers, {kEnter, kDown, kClick}},
+    {"an object that goes from under a still pointer is left, and entered when it comes back",
+     {Move(kA), Wait(150), HideA(), Wait(150), ShowA(), Wait(150)},
+     kHovers,
+     {kEnter, kLeave, kEnter}},
     {"the focus moves with clicks and leaves with the window's focus",
      {Click(kA), Click(kB), Key('K'), KillFocus(), Click(kB)},
      {EVENT_FIRST_PRESS, EVENT_FOCUS_GAINED, EVENT_FOCUS_LOST, EVENT_KEY_DOWN, EVENT_WINDOW_FOCUS_LOST},

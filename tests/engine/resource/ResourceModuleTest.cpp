@@ -202,6 +202,20 @@ TEST_F(ResourceStore, APackCutAfterLoadingGivesNoDataInsteadOfGarbage)
     EXPECT_EQ(store.GetData(MakeResourceKey("a.imge")), nullptr);
 }
 
+TEST_F(ResourceStore, APackStaysOpenForItsMembersAndIsOpenedAfreshAfterAFailedRead)
+{
+    const std::vector<std::pair<std::string, std::string>> members{{"a.png", "0123456789"}, {"b.png", "bee"}};
+    const std::string pack = WritePack("skin.pqr", members);
+    EXPECT_EQ(store.LoadPack(pack.c_str()), 2);
+    EXPECT_EQ(DataOf("b.imge"), "bee");
+    std::filesystem::resize_file(pack, kPackHeaderSize + kPackEntrySize + 4);
+    EXPECT_EQ(store.GetData(MakeResourceKey("a.imge")), nullptr);
+    // The pack made whole again (here: replaced) is read from what it is now.
+    std::filesystem::remove(pack);
+    WritePack("skin.pqr", members);
+    EXPECT_EQ(DataOf("a.imge"), "0123456789");
+}
+
 TEST_F(ResourceStore, MemoryPacksAreCopiedAtOnce)
 {
     PackWriter writer;
