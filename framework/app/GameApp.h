@@ -65,6 +65,10 @@ public:
     CGameApp(LPCSTR lpszGameCodeName, int nGameID, int nMajorVersion, int nMinorVersion);
     ~CGameApp() override;
 
+    // The running application; null before one is constructed, after it is gone, or when the
+    // running one is not a CGameApp.
+    static CGameApp* Current();
+
     // Log, hall command line, socket layer, communication thread and the connection; FALSE
     // ends the program without a main window. The derived application then creates it.
     BOOL InitInstance() override;

@@ -48,7 +48,7 @@ int CGameNotify::GetMinBodySize(DWORD dwNotifyId, int nChairCount)
     return -1;
 }
 
-CGameApp* CGameNotify::GetApp() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
+CGameApp* CGameNotify::GetApp() { return CGameApp::Current(); }
 
 void CGameNotify::RefuseNotify(DWORD dwNotifyId, const BYTE* pBody, int nLen)
 {

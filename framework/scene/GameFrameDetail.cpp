@@ -42,8 +42,6 @@ constexpr int NORMAL_LEFT = 145;
 constexpr int NORMAL_TOP = 70;
 constexpr int NORMAL_LINE = 18;
 
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
 int32_t SeatWord(const SeatRecord& seat, size_t nOffset)
 {
     int32_t value;
@@ -220,7 +218,7 @@ void CGameFrame::ShowPlayerDetailEx(const PlayerRecord& record)
     CanvasObject* pBoard = m_pPlayerDetailBoard;
     if (!pBoard)
         return;
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     pBoard->SetFont(14, 700, DETAIL_FACE);
     pBoard->SetColor(NAME_COLOR, 1.0);
     pBoard->DrawTextCentered(195, 46, NameLine(pBoard, 195, FieldText(record.szUserName)).c_str());
@@ -257,7 +255,7 @@ void CGameFrame::ShowPlayerDetailEx(const PlayerRecord& record)
 
 void CGameFrame::ShowPlayerDetailOf(int nUserID, int, int)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return;
     // At random tables a seated player sees only his own details.

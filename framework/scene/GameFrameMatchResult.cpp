@@ -42,8 +42,6 @@ constexpr double RESULT_SHADE_ALPHA = 0.7;
 constexpr int CLOSE_BUTTON_INSET = 20;
 constexpr int LINK_BUTTON_INSET = 10;
 
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
 MatchResultRecord ResultOf(const BYTE* pRecord, int nLen)
 {
     return pRecord ? BodyRecord<MatchResultRecord>(pRecord, nLen) : MatchResultRecord{};
@@ -149,7 +147,7 @@ void CGameFrame::ShowMatchResult(const BYTE* pRecord, int nLen)
     if (m_pMatchResultBoard && m_pMatchResultBoard->IsShown())
         return;
     const MatchResultRecord result = ResultOf(pRecord, nLen);
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (pApp) {
         // The own entry, found by the user id: without one the ranking stays as it is.
         const int n = std::clamp(pApp->GetMatchRankHead().nEntryCount, 0, MATCH_RANK_MAX);
@@ -228,7 +226,7 @@ void CGameFrame::HideMatchResult()
 
 void CGameFrame::OpenAwardPage(LPCSTR lpszAct)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return;
     const MatchResultRecord kept = ResultOf(m_MatchResult, sizeof m_MatchResult);

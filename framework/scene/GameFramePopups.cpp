@@ -37,8 +37,6 @@ constexpr int NOTICE_TEXT_TOP = 50;
 constexpr int NOTICE_OK_LEFT = 135;
 constexpr double AUTO_PLAY_DEPTH = 52000.0;
 
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
 } // namespace
 
 int32_t CGameFrame::NextBoardCount()
@@ -132,7 +130,7 @@ void CGameFrame::ShowNoticeBoard(LPCSTR lpszText, COLORREF crText, int nFontHeig
 
 void CGameFrame::ShowLeaveRequest(const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || !pBody || nLen < static_cast<int>(sizeof(int32_t)))
         return;
     // The bytes past a short body read as zeros; the reason ends with its field at the latest.
