@@ -4,7 +4,7 @@
 
 #include "framework/app/GameApp.h"
 #include "framework/connection/GameConnection.h"
-#include "framework/connection/GameNotify.h"
+#include "framework/notify/GameNotify.h"
 #include "framework/protocol/RequestBodies.h"
 #include "platform/afx/WinApp.h"
 #include "platform/afx/Wnd.h"

@@ -6,9 +6,9 @@
 #include "engine/objects/ProgressBar.h"
 #include "engine/util/EngineFiles.h"
 #include "framework/app/GameApp.h"
-#include "framework/connection/GameNotify.h"
+#include "framework/notify/GameNotify.h"
+#include "framework/protocol/ReplayRecords.h"
 #include "framework/replay/ReplayPanel.h"
-#include "framework/replay/ReplayRecords.h"
 
 void CReplayPanel::StopPendingStep()
 {

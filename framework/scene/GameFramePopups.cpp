@@ -13,7 +13,7 @@
 #include "framework/app/FieldText.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
-#include "framework/connection/NotifyBody.h"
+#include "framework/notify/NotifyBody.h"
 #include "framework/panels/RequestBoxes.h"
 #include "framework/panels/SystemInfoBox.h"
 #include "framework/protocol/RequestBodies.h"

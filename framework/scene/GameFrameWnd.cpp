@@ -10,7 +10,7 @@
 #include "framework/app/MarkupText.h"
 #include "framework/app/WebPageRecord.h"
 #include "framework/connection/GameConnection.h"
-#include "framework/connection/GameNotify.h"
+#include "framework/notify/GameNotify.h"
 #include "framework/panels/AdvertBar.h"
 #include "framework/protocol/HallRecords.h"
 #include "framework/protocol/PlayerRecords.h"
