@@ -12,7 +12,7 @@
 #include "framework/app/FieldText.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
-#include "framework/notify/NotifyBody.h"
+#include "framework/protocol/BodyRead.h"
 #include "framework/protocol/MatchRecords.h"
 #include "framework/scene/GameFrame.h"
 #include "framework/scene/GameFrameWnd.h"
