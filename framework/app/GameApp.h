@@ -228,13 +228,10 @@ public:
     void SendHallStatus(HWND hWnd);
     BOOL SendHallRecord(LPCSTR lpszText, int nRequestCode);
     BOOL SendRoomMove(int nTargetRoomID);
-    // The window that receives the hall's sign answers (the wait dialog), as the hall reaches it.
-    void SetSignAnswerWindow(HWND hWnd) { m_hSignAnswerWnd = hWnd; }
+    void SetSignAnswerWindow(HWND hWnd) override { m_hSignAnswerWnd = hWnd; }
     HWND GetSignAnswerWindow() const { return m_hSignAnswerWnd.load(); }
     std::string GetHallSign();
-    // The wait dialog's kind-14 record: accepted from the hall only, deciphered, handed
-    // to the waiting request. FALSE when dropped.
-    BOOL OnHallSignAnswer(const COPYDATASTRUCT* pData);
+    BOOL OnHallSignAnswer(const COPYDATASTRUCT* pData) override;
     void OpenWebPage(LPCSTR lpszUrl, BOOL bWithSign);
     BOOL PostToHallFrame(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -382,7 +379,7 @@ public:
     std::string GetModuleDir() const;
     std::string GetTempDir() const;
     std::string GetGameIniPath() const;
-    std::string GetSkinIniPath() const;
+    std::string GetSkinIniPath() const override;
     std::string GetHallIniPath() const;
     std::string GetUserDataPath() const;
     std::string GetAdvertUrl() const;
