@@ -9,7 +9,7 @@
 
 #include "engine/objects/UIObject.h"
 #include "framework/connection/GameConnection.h"
-#include "framework/connection/GameNotify.h"
+#include "framework/notify/GameNotify.h"
 #include "fuzz/FuzzApp.h"
 #include "fuzz/FuzzCheck.h"
 #include "tests/framework/scene/RecordingScene.h"

@@ -11,7 +11,7 @@
 #include "engine/modules/object/ObjectModule.h"
 #include "framework/app/FieldText.h"
 #include "framework/panels/SystemLayer.h"
-#include "framework/replay/ReplayRecords.h"
+#include "framework/protocol/ReplayRecords.h"
 #include "platform/win/Clock.h"
 #include "platform/win/CommandLine.h"
 #include "platform/win/Registry.h"

@@ -24,7 +24,7 @@
 #include "cardtable/game/VkBrViewEvents.h"
 #include "cardtable/protocol/CardLayerIds.h"
 #include "cardtable/protocol/GameRecords.h"
-#include "framework/connection/GameNotify.h"
+#include "framework/notify/GameNotify.h"
 #include "framework/panels/InputBar.h"
 #include "framework/panels/RequestBoxes.h"
 #include "framework/panels/SystemInfoBox.h"

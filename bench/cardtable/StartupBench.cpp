@@ -23,7 +23,7 @@
 
 #include "bench/cardtable/ResidentMemory.h"
 #include "engine/util/ZlibBuffer.h"
-#include "framework/replay/ReplayRecords.h"
+#include "framework/protocol/ReplayRecords.h"
 #include "net/PacketKeys.h"
 #include "tests/support/ChildRun.h"
 #include "tests/support/TempFolder.h"

@@ -6,7 +6,7 @@
 #include "cardtable/cardgame/CardGameApp.h"
 #include "cardtable/cardgame/CardTableView.h"
 #include "cardtable/protocol/CardLayerIds.h"
-#include "framework/connection/NotifyBody.h"
+#include "framework/notify/NotifyBody.h"
 #include "framework/scene/GameData.h"
 
 namespace {

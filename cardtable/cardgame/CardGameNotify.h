@@ -4,7 +4,7 @@
 // as the framework refuses its own. Other ids go to the framework's sink.
 
 #include "cardtable/protocol/GameRecords.h"
-#include "framework/connection/GameNotify.h"
+#include "framework/notify/GameNotify.h"
 #include "rules/CardRecords.h"
 
 class CCardTableView;

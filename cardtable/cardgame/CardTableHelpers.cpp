@@ -9,7 +9,7 @@
 #include "cardtable/protocol/CardLayerIds.h"
 #include "engine/objects/EventQueue.h"
 #include "framework/app/GameApp.h"
-#include "framework/connection/GameNotify.h"
+#include "framework/notify/GameNotify.h"
 #include "framework/scene/GameData.h"
 #include "framework/scene/GameGlobals.h"
 

@@ -28,7 +28,7 @@ CCardTableView::CCardTableView() = default;
 
 CCardTableView::~CCardTableView() = default;
 
-CGameApp* CCardTableView::GetApp() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
+CGameApp* CCardTableView::GetApp() { return CGameApp::Current(); }
 
 int32_t CCardTableView::GetCardTotal() { return CARD_SPRITE_COUNT; }
 

@@ -6,7 +6,7 @@
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/protocol/CardLayerIds.h"
 #include "framework/app/GameApp.h"
-#include "framework/connection/NotifyBody.h"
+#include "framework/notify/NotifyBody.h"
 #include "framework/panels/SystemLayer.h"
 #include "platform/display/DisplayWindows.h"
 

@@ -24,6 +24,8 @@ CGameApp::CGameApp(LPCSTR lpszGameCodeName, int nGameID, int nMajorVersion, int 
     ReadCommonColors();
 }
 
+CGameApp* CGameApp::Current() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
+
 CGameApp::~CGameApp()
 {
     StopCommThread(); // it calls back into this object

@@ -15,10 +15,10 @@
 #include "framework/protocol/HallRecords.h"
 #include "framework/protocol/MatchRecords.h"
 #include "framework/protocol/PlayerRecords.h"
+#include "framework/protocol/ReplayRecords.h"
 #include "framework/protocol/RoomRecords.h"
 #include "framework/protocol/SilverRecords.h"
 #include "framework/protocol/TableNotices.h"
-#include "framework/replay/ReplayRecords.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Types.h"
@@ -64,6 +64,10 @@ class CGameApp : public CWinApp, public CConnectionHost {
 public:
     CGameApp(LPCSTR lpszGameCodeName, int nGameID, int nMajorVersion, int nMinorVersion);
     ~CGameApp() override;
+
+    // The running application; null before one is constructed, after it is gone, or when the
+    // running one is not a CGameApp.
+    static CGameApp* Current();
 
     // Log, hall command line, socket layer, communication thread and the connection; FALSE
     // ends the program without a main window. The derived application then creates it.
@@ -224,13 +228,10 @@ public:
     void SendHallStatus(HWND hWnd);
     BOOL SendHallRecord(LPCSTR lpszText, int nRequestCode);
     BOOL SendRoomMove(int nTargetRoomID);
-    // The window that receives the hall's sign answers (the wait dialog), as the hall reaches it.
-    void SetSignAnswerWindow(HWND hWnd) { m_hSignAnswerWnd = hWnd; }
+    void SetSignAnswerWindow(HWND hWnd) override { m_hSignAnswerWnd = hWnd; }
     HWND GetSignAnswerWindow() const { return m_hSignAnswerWnd.load(); }
     std::string GetHallSign();
-    // The wait dialog's kind-14 record: accepted from the hall only, deciphered, handed
-    // to the waiting request. FALSE when dropped.
-    BOOL OnHallSignAnswer(const COPYDATASTRUCT* pData);
+    BOOL OnHallSignAnswer(const COPYDATASTRUCT* pData) override;
     void OpenWebPage(LPCSTR lpszUrl, BOOL bWithSign);
     BOOL PostToHallFrame(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -378,7 +379,7 @@ public:
     std::string GetModuleDir() const;
     std::string GetTempDir() const;
     std::string GetGameIniPath() const;
-    std::string GetSkinIniPath() const;
+    std::string GetSkinIniPath() const override;
     std::string GetHallIniPath() const;
     std::string GetUserDataPath() const;
     std::string GetAdvertUrl() const;

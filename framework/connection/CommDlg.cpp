@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "framework/app/GameApp.h"
+#include "framework/connection/ConnectionHost.h"
 #include "framework/protocol/HallRecords.h"
 #include "net/HallHelpers.h"
 #include "net/Support.h"

@@ -8,7 +8,7 @@
 #include "framework/connection/WaitBar.h"
 #include "platform/afx/Dialog.h"
 
-class CGameApp;
+class CConnectionHost;
 
 constexpr UINT IDD_COMM_DLG = 142;
 constexpr int IDC_COMM_TEXT = 1009;
@@ -17,7 +17,7 @@ constexpr UINT WM_COMM_SET_SKIN = 0x8000 + 1460; // wParam a heap text (delete[]
 
 class CCommDlg : public CDialog {
 public:
-    explicit CCommDlg(CGameApp* pApp) : m_pApp(pApp) {}
+    explicit CCommDlg(CConnectionHost* pApp) : m_pApp(pApp) {}
     ~CCommDlg() override;
 
     // Registers template 142 once (in pixels, 宋体 9 pt).
@@ -40,6 +40,6 @@ private:
     HBITMAP m_hBackground = nullptr;
     CWaitBar m_WaitBar;
     std::string m_strSkinIni;
-    CGameApp* m_pApp;
+    CConnectionHost* m_pApp;
     HFONT m_hFont = nullptr;
 };

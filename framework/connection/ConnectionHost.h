@@ -8,6 +8,7 @@
 #include "framework/protocol/PlayerRecords.h"
 #include "framework/protocol/RequestBodies.h"
 #include "framework/protocol/SilverRecords.h"
+#include "platform/win/Messages.h"
 #include "platform/win/Types.h"
 
 #include <string>
@@ -80,6 +81,16 @@ public:
     virtual void AddChatText(LPCSTR lpszMarkup) = 0;
     // The "MainGame" object of the scene (a CGameView); null when there is no scene.
     virtual GameObject* GetGameView() = 0;
+
+    //---- The wait dialog ----
+
+    // The skin settings file whose bitmap the wait dialog draws.
+    virtual std::string GetSkinIniPath() const = 0;
+    // The window that receives the hall's sign answers (the wait dialog), as the hall reaches it.
+    virtual void SetSignAnswerWindow(HWND hWnd) = 0;
+    // The wait dialog's kind-14 record: accepted from the hall only, deciphered, handed
+    // to the waiting request. FALSE when dropped.
+    virtual BOOL OnHallSignAnswer(const COPYDATASTRUCT* pData) = 0;
 
     //---- The wait cursor ----
 

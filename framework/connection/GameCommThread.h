@@ -15,7 +15,7 @@ constexpr UINT WM_COMM_WAIT_TEXT = 0x8000 + 1360; // wParam a heap text (delete[
 
 class CGameCommThread : public CWinThread {
 public:
-    explicit CGameCommThread(CGameApp* pApp) : m_dlgComm(pApp) {}
+    explicit CGameCommThread(CConnectionHost* pApp) : m_dlgComm(pApp) {}
 
     BOOL InitInstance() override;
     BOOL OnThreadMessage(const MSG& msg) override;

@@ -37,8 +37,6 @@ constexpr double PART_DEPTH = 0.005;
 // The scroll bar follows the score canvas's shows, hides and refreshes and goes with it.
 constexpr DWORD LINK_CANVAS_BAR = 0x180021;
 
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
 int Rows(CGameApp* pApp) { return std::max(pApp ? pApp->GetChairCount() : 0, MIN_ROWS); }
 
 void PlaceTopLeft(GameObject* pObject, double dLeft, double dTop)
@@ -51,27 +49,27 @@ class AppUrlOpener : public IUrlOpener {
 public:
     void OpenWebPage(LPCSTR lpszUrl, BOOL bWithSign) override
     {
-        if (CGameApp* pApp = App())
+        if (CGameApp* pApp = CGameApp::Current())
             pApp->OpenWebPage(lpszUrl, bWithSign);
     }
     std::string MakeSignedUrl(LPCSTR lpszUrl, BOOL bWithSign) override
     {
-        CGameApp* pApp = App();
+        CGameApp* pApp = CGameApp::Current();
         return pApp ? pApp->MakeSignedUrl(lpszUrl, bWithSign) : std::string(lpszUrl != nullptr ? lpszUrl : "");
     }
     BOOL PostToHallFrame(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        CGameApp* pApp = App();
+        CGameApp* pApp = CGameApp::Current();
         return pApp ? pApp->PostToHallFrame(message, wParam, lParam) : FALSE;
     }
     int GetUserID() const override
     {
-        CGameApp* pApp = App();
+        CGameApp* pApp = CGameApp::Current();
         return pApp ? pApp->GetUserID() : 0;
     }
     BOOL IsOfflineTest() const override
     {
-        CGameApp* pApp = App();
+        CGameApp* pApp = CGameApp::Current();
         return pApp ? pApp->IsOfflineTest() : FALSE;
     }
 };
@@ -135,7 +133,7 @@ Button* CAdvertBar::MakeTab(const char* lpszImage, DWORD dwEvent)
 
 void CAdvertBar::CreateBrowser()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || !pApp->GetMainFrame())
         return;
     m_pPageCanvas = CreateCanvas(START_SIZE, START_SIZE, KEY_COLOR);
@@ -191,7 +189,7 @@ void CAdvertBar::Create()
     SetName(ADVERT_BAR_NAME);
     CreateBrowser();
     m_pAdvertTab = MakeTab("btnAdvertTab", EVENT_ADVERT_TAB);
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || (pApp->IsRoomConfigBit3() && !pApp->IsLookOn()))
         return;
     m_pSecondTab = MakeTab(pApp->IsSilverRoom() ? "btnDepositTab" : "btnScoreTab", EVENT_SCORE_TAB);
@@ -248,7 +246,7 @@ DWORD CAdvertBar::OnEvent(const ObjectEvent& event)
 
 void CAdvertBar::LoadAdvertPage()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!m_bBrowser || !pApp)
         return;
     const std::string strUrl = pApp->IsOfflineTest() ? pApp->GetOfflineShopUrl() : pApp->GetAdvertUrl();
@@ -258,7 +256,7 @@ void CAdvertBar::LoadAdvertPage()
 
 void CAdvertBar::Layout()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     const double L = GetLeft(), T = GetTop(), R = GetRight(), B = GetBottom();
     const double W = GetWidth();
     const int nTabs = GetIntProperty(PROPERTY_TABS);
@@ -323,7 +321,7 @@ void CAdvertBar::Navigate(LPCSTR lpszURL)
 
 void CAdvertBar::DrawScoreHistory()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!m_pScoreCanvas || !pApp)
         return;
     const int C = GetIntProperty(PROPERTY_COLUMN);
@@ -414,7 +412,7 @@ void CAdvertBar::ScrollRight()
 
 void CAdvertBar::ShowAdvertTab()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (pApp && pApp->IsRoomConfigBit3() && !pApp->IsLookOn())
         return;
     for (Button* pTab : {m_pAdvertTab, m_pSecondTab}) {

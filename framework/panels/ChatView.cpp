@@ -117,7 +117,7 @@ void CChatView::OpenLink(const char* url)
         return;
     }
     if (StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://")) {
-        if (auto* pApp = dynamic_cast<CGameApp*>(AfxGetApp()))
+        if (auto* pApp = CGameApp::Current())
             pApp->OpenWebPage(url, TRUE);
         return;
     }

@@ -111,7 +111,7 @@ void CDepositDlg::FocusAmount()
 
 void CDepositDlg::LoadRecentAmounts()
 {
-    CGameApp* pApp = safebox::App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return;
     char szText[RECENT_TEXT_SIZE] = {};
@@ -153,7 +153,7 @@ void CDepositDlg::RememberAmount()
     std::string text;
     for (const int32_t nAmount : m_recent)
         text += std::to_string(nAmount) + "|";
-    if (CGameApp* pApp = safebox::App())
+    if (CGameApp* pApp = CGameApp::Current())
         WritePrivateProfileStringA("DEPOSIT", m_kind.pszKey, text.c_str(), pApp->GetGameIniPath().c_str());
 }
 

@@ -83,7 +83,7 @@ DWORD CInputBar::OnEvent(const ObjectEvent& event)
 
 void CInputBar::LoadQuickSilverPresets()
 {
-    CGameApp* pApp = safebox::App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return;
     const std::string path = pApp->GetUserDataPath();
@@ -150,7 +150,7 @@ void CInputBar::RefreshQuickSilverPanel()
         if (CSkinMenuItem* pItem = m_pSilverPanel->GetItem(i))
             pItem->SetText(FormatText("%d 两", m_nPresets[i]).c_str());
     m_pSilverPanel->CentreItemTexts();
-    CGameApp* pApp = safebox::App();
+    CGameApp* pApp = CGameApp::Current();
     if (pApp && pApp->CanTransferSilver())
         return;
     for (int i = 0; i < QUICK_SILVER_PRESET_COUNT; ++i) {
@@ -195,7 +195,7 @@ void CInputBar::ShowQuickSilverPanel(BOOL bShow)
 
 void CInputBar::ApplyQuickSilver(int nTarget)
 {
-    CGameApp* pApp = safebox::App();
+    CGameApp* pApp = CGameApp::Current();
     CGameConnection* pConnection = pApp ? pApp->GetConnection() : nullptr;
     if (!pConnection)
         return;
@@ -239,7 +239,7 @@ void CInputBar::ApplyQuickSilver(int nTarget)
 
 void CInputBar::TakeSilver(int nTarget, int nAnswer)
 {
-    CGameApp* pApp = safebox::App();
+    CGameApp* pApp = CGameApp::Current();
     CGameConnection* pConnection = pApp ? pApp->GetConnection() : nullptr;
     if (!pConnection)
         return;
@@ -292,7 +292,7 @@ int CInputBar::GetPadAnswer() { return m_pKeyPad ? m_pKeyPad->GetResult() : 0; }
 
 void CInputBar::OpenSafeBox()
 {
-    CGameApp* pApp = safebox::App();
+    CGameApp* pApp = CGameApp::Current();
     CGameConnection* pConnection = pApp ? pApp->GetConnection() : nullptr;
     if (!pConnection)
         return;

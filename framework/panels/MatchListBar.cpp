@@ -40,8 +40,6 @@ constexpr DWORD VIEW_STYLE = 0x409;
 constexpr DWORD CLOCK_PERIOD_MS = 1000;
 constexpr int COUNT_STEPS = 5;
 
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
 bool IsSpecialStatus(int32_t nStatus) { return nStatus == -1 || nStatus == -2 || nStatus == -4; }
 
 void Place(GameObject* pObject, double x, double y, bool bShow)
@@ -108,7 +106,7 @@ void CMatchListBar::Create()
     m_pRestDigits->CreateDigits("digitUserRest", 1);
     m_pDivision = CreatePicture(GetImageRef("bitDivision", 0));
     m_pCharacter = CreateCanvas(CHARACTER_SIZE, CHARACTER_SIZE, KEY_COLOR);
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     const EngineParam nOwn = pApp ? static_cast<EngineParam>(pApp->GetUserID()) : 0;
     // Pressing or hovering the own picture asks for the own details.
     if (m_pCharacter)
@@ -158,7 +156,7 @@ void CMatchListBar::LayoutContent()
 
 void CMatchListBar::ShowRank()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     const double left = GetLeft(), top = GetTop();
     if (!pApp || pApp->GetMatchRankHead().nEntryCount <= 0) {
         for (GameObject* pObject : {static_cast<GameObject*>(m_pRankDigits), static_cast<GameObject*>(m_pDivision),
@@ -183,7 +181,7 @@ void CMatchListBar::ShowRank()
 
 void CMatchListBar::RefreshList()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!m_pView || !pApp)
         return;
     m_pView->Clear();
@@ -218,7 +216,7 @@ void CMatchListBar::RefreshList()
 
 void CMatchListBar::DrawMatchName()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!m_pTitle || !pApp)
         return;
     const std::string name = pApp->GetMatchName();
@@ -233,7 +231,7 @@ void CMatchListBar::DrawMatchName()
 
 void CMatchListBar::DrawOwnCharacter()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!m_pCharacter || !pApp)
         return;
     const PlayerRecord* pOwn = pApp->GetPlayer(pApp->GetChairNO());
@@ -260,7 +258,7 @@ void CMatchListBar::StopMatchClock()
 
 void CMatchListBar::ResumeMatchClock()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || pApp->GetMatchRankHead().nMatchClock >= 0)
         return;
     const int nElapsed = -pApp->GetMatchRankHead().nMatchClock;
@@ -271,7 +269,7 @@ void CMatchListBar::ResumeMatchClock()
 void CMatchListBar::OnClockTick()
 {
     ++m_nElapsed;
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     const SeatRecord* pSeat = pApp ? pApp->FindSeatInfo(pApp->GetUserID()) : nullptr;
     DrawClockLine(MatchClockLine(m_nElapsed, pSeat ? pSeat->nBouts : -1));
     if (!m_pClock)
@@ -286,7 +284,7 @@ void CMatchListBar::OnClockTick()
 
 void CMatchListBar::ShowSignUpCount(int nCount)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || pApp->IsRoomKind500())
         return;
     char szLine[160];

@@ -24,8 +24,6 @@ constexpr int MENU_RIGHT_GAP = 20;
 constexpr int LIST_FONT_SIZE = 12;
 constexpr LPCSTR LIST_FACE = "宋体";
 
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
 } // namespace
 
 void CMatchListView::BuildPopupMenu()
@@ -99,14 +97,14 @@ void CMatchListView::ShowPopupMenu(BOOL bShow)
     m_pMenu->MoveTo(GetRight() - m_pMenu->GetWidth() / 2 - MENU_RIGHT_GAP, m_pSelected->GetY());
     m_pMenu->Show();
     m_pMenu->Refresh();
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (m_pCallItem)
         m_pCallItem->Enable(pApp && pApp->GetUserChair(m_pSelected->GetUserID()) != -1);
 }
 
 void CMatchListView::RequestDetails(int nUserID)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (CGameConnection* pConnection = pApp ? pApp->GetConnection() : nullptr)
         pConnection->RequestUserDetail(nUserID);
 }

@@ -4,21 +4,15 @@
 
 #include "framework/app/GameApp.h"
 #include "framework/connection/GameConnection.h"
-#include "framework/connection/GameNotify.h"
+#include "framework/notify/GameNotify.h"
 #include "framework/protocol/RequestBodies.h"
 #include "platform/afx/WinApp.h"
 #include "platform/afx/Wnd.h"
 #include "platform/display/Clipboard.h"
 
-namespace {
-
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
-} // namespace
-
 void CopyPlayerName(const std::string& name)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     HWND hWnd = pApp && pApp->m_pMainWnd ? pApp->m_pMainWnd->GetSafeHwnd() : nullptr;
     HGLOBAL hMem = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, name.size() + 1);
     if (!hMem)
@@ -39,7 +33,7 @@ void CopyPlayerName(const std::string& name)
 
 bool CallSeatedPlayer(int nUserID)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || nUserID <= 0 || pApp->GetUserChair(nUserID) == -1 || pApp->IsRoomConfigBit3())
         return false;
     if (CGameConnection* pConnection = pApp->GetConnection())

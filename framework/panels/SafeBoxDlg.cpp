@@ -53,7 +53,7 @@ DWORD CSafeBoxDlg::OnEvent(const ObjectEvent& event)
         RefreshBalance();
         break;
     case EVENT_SAFE_BOX_ADVERT:
-        if (CGameApp* pApp = safebox::App()) {
+        if (CGameApp* pApp = CGameApp::Current()) {
             const std::string url = pApp->GetPayUrl();
             if (!url.empty())
                 pApp->SendHallRecord(url.c_str(), HALL_OPEN_PAGE);
@@ -188,7 +188,7 @@ void CSafeBoxDlg::CreateButtons()
     safebox::MakeButton(*this, m_pClient, "系统通知框_按钮", EVENT_SAFE_BOX_CLOSE, 0, "关闭",
                         dRowLeft + 2 * (bw + BUTTON_GAP) + sw / 2.0, y);
     safebox::MakeCloseButton(*this, EVENT_SAFE_BOX_CLOSE);
-    CGameApp* pApp = safebox::App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || !pApp->CanTransferSilver()) {
         for (Button* pButton : {m_pTakeButton, pSave})
             if (pButton)
@@ -210,7 +210,7 @@ template <class Dialog> void CSafeBoxDlg::OpenTransferDialog(Dialog*& pDialog, d
             return;
         }
         pDialog = pMade;
-        CGameApp* pApp = safebox::App();
+        CGameApp* pApp = CGameApp::Current();
         pDialog->Create(pApp ? pApp->GetTitle() : "");
         pDialog->SetDepth(dDepth);
         pDialog->SetDraggable(TRUE);
@@ -224,7 +224,7 @@ template <class Dialog> void CSafeBoxDlg::OpenTransferDialog(Dialog*& pDialog, d
 
 void CSafeBoxDlg::RefreshBalance()
 {
-    CGameApp* pApp = safebox::App();
+    CGameApp* pApp = CGameApp::Current();
     CGameConnection* pConnection = pApp ? pApp->GetConnection() : nullptr;
     std::string strError;
     SafeBoxRecord record{};

@@ -24,11 +24,9 @@ constexpr int OK_CANCEL_GAP = 12;
 
 } // namespace
 
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
 int OwnSilver()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     const PlayerRecord* pOwn = pApp ? pApp->GetPlayer(pApp->GetChairNO()) : nullptr;
     return pOwn ? pOwn->nSilver : 0;
 }
@@ -130,19 +128,19 @@ Button* MakeOkCancel(DialogObject& dialog, CanvasObject* pCanvas, double y, DWOR
 
 void ShowBox(const std::string& text, const ObjectEvent* pFirst)
 {
-    if (CGameApp* pApp = App())
+    if (CGameApp* pApp = CGameApp::Current())
         pApp->ShowMessageBox(text.c_str(), pFirst, nullptr, BOX_SECONDS, STYLE_ONE_ANSWER, FACE);
 }
 
 void ShowQuestion(const std::string& text, const ObjectEvent* pFirst)
 {
-    if (CGameApp* pApp = App())
+    if (CGameApp* pApp = CGameApp::Current())
         pApp->ShowMessageBox(text.c_str(), pFirst, nullptr, BOX_SECONDS, STYLE_TWO_ANSWERS, FACE);
 }
 
 void ShowWait(const char* pszText, BOOL bShow)
 {
-    if (CGameApp* pApp = App())
+    if (CGameApp* pApp = CGameApp::Current())
         pApp->ShowWaitText(pszText, bShow);
 }
 

@@ -23,8 +23,6 @@ constexpr COLORREF RULE_COLOUR = 0x64A08C;
 // The protection query's answer for a user without a password.
 constexpr DWORD CODE_NO_PROTECTION = 60000;
 
-// The application, or null outside a client.
-CGameApp* App();
 // The silver of the own player record; 0 without one.
 int OwnSilver();
 

@@ -54,7 +54,7 @@ void CSaveDepositDlg::OnOk()
 
 void CSaveDepositDlg::DoSave()
 {
-    CGameApp* pApp = safebox::App();
+    CGameApp* pApp = CGameApp::Current();
     CGameConnection* pConnection = pApp ? pApp->GetConnection() : nullptr;
     if (!pConnection || m_nAmount <= 0)
         return;

@@ -107,7 +107,7 @@ void CSetDepositDlg::SetPresets(const int32_t values[QUICK_SILVER_PRESETS])
 
 void CSetDepositDlg::OnOk()
 {
-    CGameApp* pApp = safebox::App();
+    CGameApp* pApp = CGameApp::Current();
     const std::string path = pApp ? pApp->GetUserDataPath() : std::string();
     for (int i = 0; i < QUICK_SILVER_PRESETS; ++i) {
         if (!m_pInputs[i])

@@ -216,7 +216,7 @@ LPCSTR CSystemInfoBox::GetTemplateName() { return "系统信息框模板"; }
 
 std::string CSystemInfoBox::GetTitleText()
 {
-    auto* pApp = dynamic_cast<CGameApp*>(AfxGetApp());
+    auto* pApp = CGameApp::Current();
     return pApp ? pApp->GetTitle() : "";
 }
 
@@ -239,7 +239,7 @@ void CSystemInfoBox::OnOk()
     if (m_bAnswered)
         return;
     if (!m_strLink.empty())
-        if (auto* pApp = dynamic_cast<CGameApp*>(AfxGetApp()))
+        if (auto* pApp = CGameApp::Current())
             pApp->OpenWebPage(m_strLink.c_str(), m_nLinkMode != 0);
     Answer(m_FirstEvent);
 }

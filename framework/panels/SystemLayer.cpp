@@ -31,8 +31,6 @@ int ParamLength(EngineParam param) { return static_cast<int>(param); }
 
 } // namespace
 
-CGameApp* CSystemLayer::App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
 GameObject* CSystemLayer::FindBar(LPCSTR lpszName) { return FindObjectByName(lpszName); }
 
 CInputBar* CSystemLayer::FindInputBar() { return dynamic_cast<CInputBar*>(FindBar(INPUT_BAR_NAME)); }
@@ -49,13 +47,13 @@ int CSystemLayer::ImageHeight(LPCSTR lpszName)
 
 BOOL CSystemLayer::IsRandomTablePlayer()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     return pApp && pApp->IsRoomConfigBit3() && !pApp->IsLookOn();
 }
 
 void CSystemLayer::Create()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (pApp && !pApp->IsMatch()) {
         m_pBackground = CreateCanvas(BACKGROUND_SIZE, BACKGROUND_SIZE, KEY_COLOR);
         CreateAdvertBar();
@@ -88,7 +86,7 @@ DWORD CSystemLayer::OnEvent(const ObjectEvent& event)
         OpenQuickSilver();
         break;
     case EVENT_SYSTEM_USER_DETAIL:
-        if (CGameApp* pApp = App())
+        if (CGameApp* pApp = CGameApp::Current())
             if (CGameConnection* pConnection = pApp->GetConnection())
                 pConnection->RequestUserDetail(static_cast<int32_t>(data));
         break;
@@ -318,7 +316,7 @@ void CSystemLayer::Startup()
     if (!HasChatBox())
         return;
     WriteWelcomeLine();
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (CGameFrameWnd* pFrame = pApp ? pApp->GetMainFrame() : nullptr)
         pFrame->DownloadNotice();
 }
@@ -351,7 +349,7 @@ void CSystemLayer::CreateOperateBar() { AddToScene(new COperateBar); }
 
 int CSystemLayer::GetAdvertBarHeight()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!FindAdvertBar() || !pApp)
         return 0;
     const int nRows = std::max(pApp->GetChairCount(), ADVERT_MIN_ROWS);
@@ -367,7 +365,7 @@ int CSystemLayer::GetUserListRowHeight() { return ImageHeight("UserListBlock"); 
 
 int CSystemLayer::GetUserListBarHeight()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!FindUserListBar() || !pApp)
         return 0;
     const int nRows = IsRandomTablePlayer() ? 2 : pApp->GetChairCount() + 1;
@@ -381,7 +379,7 @@ int CSystemLayer::GetChatBoxHeight()
     RECT rc{};
     GetRect(&rc);
     const int nHeight = rc.bottom - rc.top;
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (pApp && pApp->IsMatch())
         return nHeight - GetOperateBarHeight() - GetMatchListBarHeight() - GetInputBarHeight();
     return nHeight - GetAdvertBarHeight() - GetOperateBarHeight() - GetUserListBarHeight() - GetInputBarHeight() - 1;

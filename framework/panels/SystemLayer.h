@@ -140,8 +140,6 @@ public:
     CanvasObject* GetBackgroundCanvas() const { return m_pBackground; }
 
 protected:
-    // The application, or null outside a client.
-    static CGameApp* App();
     // The bar of that name among the scene's objects, or null.
     GameObject* FindBar(LPCSTR lpszName);
     CAdvertBar* FindAdvertBar();

@@ -50,7 +50,7 @@ void CSystemLayer::CreateSystemBar()
 {
     auto* pBar = new CInputBar;
     AddToScene(pBar);
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     const bool bSafeBox = pApp && pApp->CanTransferSilver();
     const size_t nButtons = bSafeBox ? std::size(kButtons) : PLAIN_BUTTONS;
     for (size_t i = 0; i < nButtons; ++i) {
@@ -119,7 +119,7 @@ void CSystemLayer::OnFacePicked(LPCSTR lpszCode, int, BOOL bToInput)
 
 void CSystemLayer::OpenComplaintPage()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     const std::string base = pApp ? pApp->GetAdviceUrl() : std::string();
     if (base.empty())
         return;
@@ -129,7 +129,7 @@ void CSystemLayer::OpenComplaintPage()
 
 void CSystemLayer::SaveScreenshot()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return;
     const std::time_t now = std::time(nullptr);

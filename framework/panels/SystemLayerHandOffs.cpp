@@ -17,7 +17,7 @@ void CSystemLayer::CreateChatBox() { AddToScene(new CChatBox); }
 
 void CSystemLayer::AddChatText(const std::string& line)
 {
-    if (CGameApp* pApp = App())
+    if (CGameApp* pApp = CGameApp::Current())
         pApp->AddChatText(line.c_str());
 }
 

@@ -8,11 +8,11 @@
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
 #include "framework/connection/GameConnection.h"
-#include "framework/connection/NotifyBody.h"
 #include "framework/connection/TextField.h"
 #include "framework/panels/AdvertBar.h"
 #include "framework/panels/InputBar.h"
 #include "framework/panels/SystemLayer.h"
+#include "framework/protocol/BodyRead.h"
 #include "framework/protocol/RequestBodies.h"
 #include "platform/win/Clock.h"
 #include "rules/TableInfo.h"
@@ -66,7 +66,7 @@ long long ShownTableNO(int32_t nTableNO) { return static_cast<long long>(nTableN
 
 void CSystemLayer::WriteWelcomeLine()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return;
     const std::string welcome = EscapeMarkup(pApp->GetWelcomeName());
@@ -81,7 +81,7 @@ void CSystemLayer::WriteWelcomeLine()
 
 void CSystemLayer::SendChat(LPCSTR lpszText)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || !lpszText)
         return;
     const int nOwn = pApp->GetUserID();
@@ -114,7 +114,7 @@ void CSystemLayer::SendChat(LPCSTR lpszText)
 
 void CSystemLayer::OnChatReceived(const BYTE* pRecord, int nLen)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || !HasChatBox())
         return;
     const int nSender = Word(pRecord, nLen, 0);
@@ -128,7 +128,7 @@ void CSystemLayer::OnChatReceived(const BYTE* pRecord, int nLen)
 
 void CSystemLayer::OnTableMessage(const BYTE* pRecord, int nLen)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || !HasChatBox())
         return;
     const int nSender = Word(pRecord, nLen, 0);
@@ -157,7 +157,7 @@ void CSystemLayer::OnTableMessage(const BYTE* pRecord, int nLen)
 
 void CSystemLayer::OnAmuletSkill(const BYTE* pRecord, int nLen)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || !(Word(pRecord, nLen, 0) & 1))
         return;
     const int nChairs = std::clamp(pApp->GetChairCount(), 0, PLAYER_CHAIR_MAX);
@@ -174,7 +174,7 @@ void CSystemLayer::OnAmuletSkill(const BYTE* pRecord, int nLen)
 
 void CSystemLayer::OnPlayerEnter(PlayerRecord* pRecord)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || !pRecord)
         return;
     const std::string name = DisplayName(pApp, *pRecord);
@@ -189,7 +189,7 @@ void CSystemLayer::OnPlayerEnter(PlayerRecord* pRecord)
 
 void CSystemLayer::OnPlayerLeave(PlayerRecord* pRecord)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || !pRecord)
         return;
     const std::string name = DisplayName(pApp, *pRecord);
@@ -205,7 +205,7 @@ void CSystemLayer::OnPlayerLeave(PlayerRecord* pRecord)
 
 void CSystemLayer::OnLookOnEnter(PlayerRecord* pRecord)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || !pRecord || pApp->IsUserFlag1000(pRecord->nUserID))
         return;
     AddChatText(FormatText(" <c=%d>%s进入旁观 \r\n", WATCHER_COLOR, DisplayName(pApp, *pRecord).c_str()));
@@ -213,7 +213,7 @@ void CSystemLayer::OnLookOnEnter(PlayerRecord* pRecord)
 
 void CSystemLayer::OnLookOnLeave(PlayerRecord* pRecord)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || !pRecord || pApp->IsUserFlag1000(pRecord->nUserID))
         return;
     AddChatText(FormatText(" <c=%d>%s退出旁观 \r\n", WATCHER_COLOR, DisplayName(pApp, *pRecord).c_str()));
@@ -221,7 +221,7 @@ void CSystemLayer::OnLookOnLeave(PlayerRecord* pRecord)
 
 void CSystemLayer::OnRandomTable()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return;
     if (IsRandomTablePlayer())
@@ -233,14 +233,14 @@ void CSystemLayer::OnRandomTable()
 
 void CSystemLayer::OnTableChanged()
 {
-    if (CGameApp* pApp = App())
+    if (CGameApp* pApp = CGameApp::Current())
         AddChatText(FormatText(" <c=255>您已经被换到第%lld桌\r\n", ShownTableNO(pApp->GetTableNO())));
     ClearScoresOfAdvertBar();
 }
 
 void CSystemLayer::ClearScoresOfAdvertBar()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     CAdvertBar* pAdvert = FindAdvertBar();
     if (!pApp || !pAdvert)
         return;
@@ -250,7 +250,7 @@ void CSystemLayer::ClearScoresOfAdvertBar()
 
 void CSystemLayer::OnSilverNotice(const BYTE* pRecord, int nLen)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return;
     const int nUser = Word(pRecord, nLen, 0);
@@ -292,7 +292,7 @@ void CSystemLayer::OnSilverNotice(const BYTE* pRecord, int nLen)
 
 void CSystemLayer::OnRechargeNotice(const BYTE* pRecord, int nLen)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return;
     const int nUser = Word(pRecord, nLen, 0);
@@ -345,7 +345,7 @@ void CSystemLayer::OnRechargeNotice(const BYTE* pRecord, int nLen)
 
 void CSystemLayer::OnLotteryState(const BYTE* pRecord, int nLen)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return;
     const std::string text = Text(pRecord, nLen, 40);
@@ -360,7 +360,7 @@ void CSystemLayer::OnLotteryState(const BYTE* pRecord, int nLen)
 
 void CSystemLayer::OnLotteryCount(const BYTE* pRecord, int nLen)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return;
     const std::string text = Text(pRecord, nLen, 24);

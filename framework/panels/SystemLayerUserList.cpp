@@ -27,7 +27,7 @@ void CSystemLayer::CreateUserListBar()
 {
     auto* pBar = new CUserListBar;
     AddToScene(pBar);
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     const bool bSilver = pApp && pApp->IsSilverRoom();
     for (const ColumnDef& column : bSilver ? std::span<const ColumnDef>(kSilverColumns) : kOtherColumns)
         pBar->AddColumn(column.nKind, column.nWidth, column.lpszTitle, 0, 0, 0);

@@ -47,7 +47,7 @@ void CTakeDepositDlg::OnOk()
     if (!m_pAmountBox)
         return;
     m_nAmount = ReadAmount();
-    CGameApp* pApp = safebox::App();
+    CGameApp* pApp = CGameApp::Current();
     CGameConnection* pConnection = pApp ? pApp->GetConnection() : nullptr;
     if (m_nAmount <= 0 || !pConnection)
         return;
@@ -72,7 +72,7 @@ void CTakeDepositDlg::OnOk()
 
 void CTakeDepositDlg::DoTake(int32_t nAnswer)
 {
-    CGameApp* pApp = safebox::App();
+    CGameApp* pApp = CGameApp::Current();
     CGameConnection* pConnection = pApp ? pApp->GetConnection() : nullptr;
     if (!pConnection || m_nAmount <= 0)
         return;

@@ -29,8 +29,6 @@ constexpr int BAR_START_LENGTH = 100;
 constexpr int HORIZONTAL_STEP = 10;
 constexpr int EXTRA_ROWS = 3;
 
-CGameApp* GetApp() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
 // Moves an object so that its top-left corner is at (left, top).
 void PlaceTopLeft(GameObject* pObject, double dLeft, double dTop)
 {
@@ -75,7 +73,7 @@ CUserListBlock* CUserListBar::GetBlock() { return m_pBlock; }
 
 int CUserListBar::GetRowCount()
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return 0;
     int nRows = 0;
@@ -223,7 +221,7 @@ void CUserListBar::Layout()
 
 void CUserListBar::RefreshUsers()
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     if (!m_pBlock || !pApp)
         return;
     m_pBlock->ClearRows();
@@ -264,7 +262,7 @@ void CUserListBar::RefreshUsers()
 
 void CUserListBar::DrawHeader()
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     if (!m_pHeader || !pApp)
         return;
     const ImageRef header = GetImageRef(HEADER_IMAGE, 0);

@@ -45,8 +45,6 @@ template <size_t N> std::string Field(const char (&text)[N])
 
 } // namespace
 
-CGameApp* CUserListBlock::GetApp() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
 void CUserListBlock::Create(int nWidth, int nHeight)
 {
     GameObject::SetSize(nWidth, nHeight);
@@ -119,7 +117,7 @@ void CUserListBlock::RedrawAll()
 void CUserListBlock::DrawRow(int nIndex)
 {
     auto* pCanvas = dynamic_cast<CanvasObject*>(GetTarget());
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     if (!HasRow(nIndex) || !pCanvas || !pApp)
         return;
     const UserRow& row = m_Rows[nIndex];
@@ -140,7 +138,7 @@ void CUserListBlock::DrawRow(int nIndex)
 void CUserListBlock::DrawColumns(const UserRow& row, int y)
 {
     auto* pCanvas = dynamic_cast<CanvasObject*>(GetTarget());
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     if (!m_pColumns || !pCanvas || !pApp)
         return;
     const PlayerRecord& record = row.record;

@@ -107,7 +107,6 @@ private:
     void CallPlayer();
     void ToggleWatchPermission();
     void DrawColumns(const UserRow& row, int y);
-    static CGameApp* GetApp();
 
     CSkinPopupMenu* m_pMenu = nullptr;
     const std::vector<UserListColumn>* m_pColumns = nullptr;

@@ -69,7 +69,7 @@ void CUserListBlock::HideMenu() { ShowMenu(FALSE, 0, 0); }
 
 void CUserListBlock::ShowMenu(BOOL bShow, int x, int y)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     if (!m_pMenu || !pApp)
         return;
     if (!bShow) {
@@ -163,7 +163,7 @@ void CUserListBlock::CopyName()
 void CUserListBlock::RequestDetails()
 {
     HideMenu();
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     CGameFrame* pScene = pApp ? pApp->GetFrameScene() : nullptr;
     if (HasRow(m_nMenuRow) && pScene)
         pScene->RequestPlayerDetail(GetRowUserID(m_nMenuRow), TRUE);
@@ -179,7 +179,7 @@ void CUserListBlock::CallPlayer()
 void CUserListBlock::ToggleWatchPermission()
 {
     HideMenu();
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     const int nUserID = GetRowUserID(m_nMenuRow);
     if (!pApp || nUserID <= 0 || !pApp->IsWatcher(nUserID))
         return;

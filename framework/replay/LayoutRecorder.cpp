@@ -14,11 +14,9 @@
 
 namespace {
 
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
 void ShowBox(LPCSTR lpszText)
 {
-    if (CGameApp* pApp = App())
+    if (CGameApp* pApp = CGameApp::Current())
         pApp->ShowMessageBox(lpszText, nullptr, nullptr, 10, 0, nullptr);
 }
 
@@ -126,7 +124,7 @@ BOOL CLayoutRecorder::SaveImage(BOOL bWrite, std::string& strPath)
 BOOL CLayoutRecorder::LoadReplay(const BYTE* pData, int nLen)
 {
     const ReplayLayout& layout = GetLayout();
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     m_Image.Clear();
     if (pData && nLen >= layout.nHeaderSize) {
         m_Image.Write(pData, layout.nHeaderSize);

@@ -12,8 +12,6 @@
 
 namespace {
 
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
 int ClampedSeats(int n) { return n < 0 ? 0 : (n > REPLAY_CHAIR_MAX ? REPLAY_CHAIR_MAX : n); }
 
 // A text of the table header at byte `at` (terminated within the header or cut at its end).
@@ -41,7 +39,7 @@ constexpr int TABLE_HEADER_WORD29 = 29 - 5; // index in nWords5
 
 std::string GetReplayUploadServer()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return {};
     char szServer[128] = {};
@@ -52,7 +50,7 @@ std::string GetReplayUploadServer()
 void CMatchReplayRecorder::Start()
 {
     MatchReplayHeader header{};
-    if (CGameApp* pApp = App()) {
+    if (CGameApp* pApp = CGameApp::Current()) {
         std::memcpy(header.szMagic, REPLAY_MAGIC, sizeof header.szMagic);
         SetFieldText(header.szCodeName, pApp->GetGameCodeName());
         header.nMajorVersion = pApp->GetMajorVersion();
@@ -69,7 +67,7 @@ void CMatchReplayRecorder::Start()
 
 void CMatchReplayRecorder::WriteTable()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return;
     const TableHeader& header = pApp->GetTableHeader();
@@ -90,7 +88,7 @@ void CMatchReplayRecorder::WriteTable()
 
 void CMatchReplayRecorder::WriteChair(int nChair)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     MatchReplayChairRecord chair{};
     if (const SeatRecord* pSeat = pApp ? pApp->GetSeat(nChair) : nullptr) {
         chair.nUserID = pSeat->nUserID;
@@ -120,7 +118,7 @@ std::string CMatchReplayRecorder::SaveReplay(BOOL bWrite)
 {
     std::string strPath;
     const BOOL bWritten = SaveImage(bWrite, strPath);
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || pApp->GetTableOption() == 0)
         return strPath;
     if (!bWritten) {
@@ -141,7 +139,7 @@ std::string CMatchReplayRecorder::SaveReplay(BOOL bWrite)
 
 void CMatchReplayRecorder::BeginPlayback()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     const BYTE* pTable = GetTableRecord();
     if (!pApp || !pTable)
         return;

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/replay/ReplayRecords.h"
+#include "framework/protocol/ReplayRecords.h"
 
 struct ReplayLayout {
     int32_t nHeaderSize;

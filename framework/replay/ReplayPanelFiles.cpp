@@ -13,15 +13,9 @@
 #include "platform/shell/FileChooser.h"
 #include "platform/win/Clock.h"
 
-namespace {
-
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
-} // namespace
-
 std::string CReplayPanel::MakeReplayPath()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return {};
     const std::string strTitle = pApp->GetTitleForPaths();

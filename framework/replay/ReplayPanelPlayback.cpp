@@ -6,15 +6,9 @@
 #include "engine/objects/ProgressBar.h"
 #include "engine/util/EngineFiles.h"
 #include "framework/app/GameApp.h"
-#include "framework/connection/GameNotify.h"
+#include "framework/notify/GameNotify.h"
+#include "framework/protocol/ReplayRecords.h"
 #include "framework/replay/ReplayPanel.h"
-#include "framework/replay/ReplayRecords.h"
-
-namespace {
-
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
-} // namespace
 
 void CReplayPanel::StopPendingStep()
 {
@@ -117,7 +111,7 @@ void CReplayPanel::SeekTo(int nIndex)
 
 void CReplayPanel::DeliverEvent(DWORD dwNotifyId, const BYTE* pData, int nLen)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (CGameNotify* pNotify = pApp ? pApp->GetNotify() : nullptr)
         pNotify->DispatchNotify(dwNotifyId, pData, nLen);
 }
@@ -131,7 +125,7 @@ void CReplayPanel::LoadFile(LPCSTR lpszPath)
         return;
     if (!LoadReplay(pData.get(), static_cast<int>(nSize)))
         return;
-    if (CGameApp* pApp = App())
+    if (CGameApp* pApp = CGameApp::Current())
         pApp->SetReplayMode(TRUE);
     Reset();
     if (m_pProgress)

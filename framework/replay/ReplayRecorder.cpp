@@ -9,16 +9,10 @@
 #include "framework/scene/GameData.h"
 #include "framework/scene/GameFrame.h"
 
-namespace {
-
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
-} // namespace
-
 void CReplayRecorder::Start()
 {
     ReplayHeader header{};
-    if (CGameApp* pApp = App()) {
+    if (CGameApp* pApp = CGameApp::Current()) {
         std::memcpy(header.szMagic, REPLAY_MAGIC, sizeof header.szMagic);
         SetFieldText(header.szCodeName, pApp->GetGameCodeName());
         header.nHallGameID = pApp->GetHallArg1();
@@ -34,7 +28,7 @@ void CReplayRecorder::Start()
 
 void CReplayRecorder::WriteTable()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return;
     ReplayTableRecord record{};
@@ -60,7 +54,7 @@ void CReplayRecorder::WriteTable()
 
 void CReplayRecorder::WriteChair(int nChair)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     ReplayChairRecord chair{};
     if (const PlayerRecord* pPlayer = pApp ? pApp->GetPlayer(nChair) : nullptr) {
         CopySharedPlayerFields(chair, *pPlayer);
@@ -81,7 +75,7 @@ std::string CReplayRecorder::SaveReplay(BOOL bWrite)
 
 void CReplayRecorder::BeginPlayback()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     const BYTE* pTable = GetTableRecord();
     if (!pApp || !pTable)
         return;

@@ -15,8 +15,6 @@ constexpr int SIDE_BAR_WIDE_AREA = 1280;
 // The scroll-bar skin name of a horizontal bar's back (core string property 27).
 constexpr int32_t PROPERTY_HORZ_SCROLL_BACK = 27;
 
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
 int WorkAreaWidth()
 {
     RECT area{};
@@ -51,7 +49,7 @@ void CGameFrame::Startup()
         m_pMainGame->Startup();
     if (m_pSubSystem)
         m_pSubSystem->Startup();
-    if (CGameApp* pApp = App())
+    if (CGameApp* pApp = CGameApp::Current())
         pApp->EnterTable();
 }
 
@@ -110,7 +108,7 @@ void CGameFrame::RefreshPlayerDetailInfo()
 {
     if (!m_pPlayerDetailBoard || !m_pPlayerDetailBoard->IsShown())
         return;
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (CGameConnection* pConnection = pApp ? pApp->GetConnection() : nullptr)
         pConnection->RequestUserDetail(m_nDetailUserId);
 }

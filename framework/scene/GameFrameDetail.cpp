@@ -16,7 +16,7 @@
 #include "framework/app/FieldText.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
-#include "framework/connection/NotifyBody.h"
+#include "framework/protocol/BodyRead.h"
 #include "framework/protocol/MatchRecords.h"
 #include "framework/scene/GameFrame.h"
 #include "framework/scene/SceneEvents.h"
@@ -42,8 +42,6 @@ constexpr double DETAIL_FADE_STEP = -0.2;
 constexpr int NORMAL_LEFT = 145;
 constexpr int NORMAL_TOP = 70;
 constexpr int NORMAL_LINE = 18;
-
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
 
 int32_t SeatWord(const SeatRecord& seat, size_t nOffset)
 {
@@ -221,7 +219,7 @@ void CGameFrame::ShowPlayerDetailEx(const PlayerRecord& record)
     CanvasObject* pBoard = m_pPlayerDetailBoard;
     if (!pBoard)
         return;
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     pBoard->SetFont(14, 700, DETAIL_FACE);
     pBoard->SetColor(NAME_COLOR, 1.0);
     pBoard->DrawTextCentered(195, 46, NameLine(pBoard, 195, FieldText(record.szUserName)).c_str());
@@ -257,7 +255,7 @@ void CGameFrame::ShowPlayerDetailEx(const PlayerRecord& record)
 
 void CGameFrame::ShowPlayerDetailOf(int nUserID, int, int)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return;
     // At random tables a seated player sees only his own details.

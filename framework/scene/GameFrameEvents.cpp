@@ -17,17 +17,15 @@ namespace {
 
 constexpr double DETAIL_FADE_STEP = 0.2;
 
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
 CGameConnection* Connection()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     return pApp ? pApp->GetConnection() : nullptr;
 }
 
 void PostCloseToMainWindow()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (CGameFrameWnd* pFrame = pApp ? pApp->GetMainFrame() : nullptr)
         PostMessageA(pFrame->GetSafeHwnd(), WM_CLOSE, 0, 0);
 }
@@ -64,7 +62,7 @@ DWORD CGameFrame::OnEvent(const ObjectEvent& event)
         if (CGameConnection* pConnection = Connection())
             pConnection->RequestLeaveWithReason(pszReason ? pszReason : "");
         // Counted whether or not it went out: the limit is on requests made.
-        CGameApp* pApp = App();
+        CGameApp* pApp = CGameApp::Current();
         if (CGameData* pData = pApp ? pApp->GetGameData() : nullptr)
             pData->CountForceQuitRequest(GetTickCount());
         delete[] pszReason;

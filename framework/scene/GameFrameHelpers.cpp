@@ -11,11 +11,9 @@
 
 namespace {
 
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
 CGameFrame* Scene()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     return pApp ? pApp->GetFrameScene() : nullptr;
 }
 
@@ -64,7 +62,7 @@ std::string GetCharacterImage(int nCharacterID, int nKind)
 
 std::string CGameFrame::LoadCharacterImage(int nCharacterID, int nKind)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return {};
     char szName[64];

@@ -48,8 +48,6 @@ const struct {
     {EVENT_FOCUS_LOST, EVENT_TITLE_DRAG_END},
 };
 
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
 int OrDefault(int nValue, int nDefault) { return nValue != 0 ? nValue : nDefault; }
 
 COLORREF KeyFor(const ImageRef& image) { return image.record ? SKIN_KEY : MISSING_IMAGE_KEY; }
@@ -195,7 +193,7 @@ void CGameFrame::CreateFrameTop()
         m_pCaption = CreateCanvas(CAPTION_WIDTH, nTitle, SKIN_KEY);
         if (!m_pCaption)
             return;
-        CGameApp* pApp = App();
+        CGameApp* pApp = CGameApp::Current();
         const ImageRef icon = GetImageRef("GameIcon", 0);
         m_pCaption->SetFont(12, 400, "宋体");
         m_pCaption->SetColor(pApp ? pApp->GetTitleTextColor() : 0, 1.0);

@@ -30,8 +30,6 @@ constexpr double MATCH_ANIMATION_DEPTH = 52000.0;
 constexpr DWORD ROUND_TEXT_MS = 2000;
 constexpr DWORD ELIMINATION_TIMEOUT_MS = 15000;
 
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
 void HideAndRefresh(GameObject* pObject)
 {
     if (!pObject)
@@ -55,7 +53,7 @@ BitmapText* CGameFrame::CreateMatchText(LPCSTR lpszChars, LPCSTR lpszWordImage)
 
 void CGameFrame::CreateMatchWidgets()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || !pApp->IsMatch())
         return;
     if (!m_pMatchStatus) {
@@ -195,7 +193,7 @@ void CGameFrame::ShowEliminationRound()
 {
     HideMatchStatus();
     HideMatchAnimation();
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     const int nRound = pApp ? pApp->GetTableHeader().nEliminationRound : 0;
     if (m_pRoundText && nRound > 0) {
         char szText[64];
@@ -214,7 +212,7 @@ void CGameFrame::ShowEliminationRound()
 
 void CGameFrame::OnEliminationTimeout()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || !pApp->IsGameRunning())
         return;
     if (CGameConnection* pConnection = pApp->GetConnection()) {

@@ -12,7 +12,7 @@
 #include "framework/app/FieldText.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
-#include "framework/connection/NotifyBody.h"
+#include "framework/protocol/BodyRead.h"
 #include "framework/protocol/MatchRecords.h"
 #include "framework/scene/GameFrame.h"
 #include "framework/scene/GameFrameWnd.h"
@@ -32,8 +32,6 @@ constexpr COLORREF MATCH_NOTICE_COLOR = 0xffffff;
 constexpr int MATCH_NOTICE_FONT_HEIGHT = 16;
 constexpr int RANKING_BODY_SIZE = 40;
 constexpr int RESULT_BODY_SIZE = sizeof(MatchResultRecord);
-
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
 
 // The own seat record, or null.
 SeatRecord* OwnSeat(CGameApp* pApp) { return pApp ? pApp->FindSeatInfo(pApp->GetUserID()) : nullptr; }
@@ -112,7 +110,7 @@ void CGameFrame::ShowSignUpBoard(LPCSTR lpszImage, int nGap, BOOL bStopCountdown
     m_pBtnSignUp->Show();
     m_pBtnSignUp->MoveTo(m_pMatchStatus->GetX(), m_pMatchStatus->GetBottom() + m_pBtnSignUp->GetHeight());
     m_pBtnSignUp->Refresh();
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!m_pSignUpFeeText || !pApp || pApp->GetMatchFeeAmount() == 0)
         return;
     char szFee[64] = "";
@@ -133,7 +131,7 @@ void CGameFrame::ShowSelfCancel() { ShowSignUpBoard("bit_SelfCancel", SELF_CANCE
 void CGameFrame::OnMatchEntered()
 {
     StartCountdown();
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     const EngineParam nSignUps = pApp ? pApp->GetMatchInfo().nSignUpCount : 0;
     for (WindowObject* pChild : {m_pMainGame, m_pSubSystem}) {
         if (!pChild)
@@ -159,7 +157,7 @@ void CGameFrame::OnSignUpSucceeded()
 {
     HideMatchWidgets();
     ShowNoticeBoard("恭喜您，报名成功！", MATCH_NOTICE_COLOR, MATCH_NOTICE_FONT_HEIGHT);
-    if (CGameApp* pApp = App())
+    if (CGameApp* pApp = CGameApp::Current())
         pApp->EnterMatch();
 }
 
@@ -167,13 +165,13 @@ void CGameFrame::OnGiveUpSucceeded()
 {
     HideMatchWidgets();
     ShowNoticeBoard("您已退赛！", MATCH_NOTICE_COLOR, MATCH_NOTICE_FONT_HEIGHT);
-    if (CGameApp* pApp = App())
+    if (CGameApp* pApp = CGameApp::Current())
         pApp->EnterMatch();
 }
 
 void CGameFrame::StartCountdown()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!m_pCountdownText || !pApp || pApp->IsRoomKind500())
         return;
     if (pApp->GetMatchInfo().nSecondsToStart <= 0) {
@@ -190,7 +188,7 @@ void CGameFrame::StartCountdown()
 
 void CGameFrame::UpdateMatchCountdown()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || pApp->IsRoomKind500() || pApp->GetMatchInfo().nSecondsToStart <= 0) {
         StopCountdown();
         return;
@@ -224,7 +222,7 @@ void CGameFrame::OnMatchBegin(const BYTE*, int)
 {
     if (!m_pMatchStatus)
         return;
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (CGameFrameWnd* pFrame = pApp ? pApp->GetMainFrame() : nullptr)
         SetForegroundWindow(pFrame->GetSafeHwnd());
     if (m_pSubSystem)
@@ -265,7 +263,7 @@ void CGameFrame::OnMatchResult(const BYTE* pBody, int nLen)
 
 void CGameFrame::ShowPromotionNotice(const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!m_pMatchStatus || !pApp || pApp->IsRoomKind600() || !pBody)
         return;
     const MatchPromotionRecord record = BodyRecord<MatchPromotionRecord>(pBody, nLen);
@@ -298,7 +296,7 @@ void CGameFrame::ShowPromotionNotice(const BYTE* pBody, int nLen)
 
 void CGameFrame::ShowMatchWelcome()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     const SeatRecord* pSeat = OwnSeat(pApp);
     if (!pSeat)
         return;

@@ -14,7 +14,7 @@
 #include "framework/app/FieldText.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
-#include "framework/connection/NotifyBody.h"
+#include "framework/protocol/BodyRead.h"
 #include "framework/protocol/MatchRecords.h"
 #include "framework/scene/GameFrame.h"
 #include "framework/scene/SceneEvents.h"
@@ -45,8 +45,6 @@ constexpr int PLACE_GAP = 6;
 constexpr LPCSTR PLACE_FACE = "宋体";
 constexpr COLORREF PLACE_COLOR = 0x4ad2ff;
 constexpr int PLACE_MIN_FONT = 12;
-
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
 
 // The place line lies between the face picture and the board's right edge, where the layout
 // puts it when it fits there, else moved inside. A place too long for the glyphs in that room
@@ -179,7 +177,7 @@ void CGameFrame::ShowMatchResult(const BYTE* pRecord, int nLen)
     if (m_pMatchResultBoard && m_pMatchResultBoard->IsShown())
         return;
     const MatchResultRecord result = ResultOf(pRecord, nLen);
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (pApp) {
         // The own entry, found by the user id: without one the ranking stays as it is.
         const int n = std::clamp(pApp->GetMatchRankHead().nEntryCount, 0, MATCH_RANK_MAX);
@@ -258,7 +256,7 @@ void CGameFrame::HideMatchResult()
 
 void CGameFrame::OpenAwardPage(LPCSTR lpszAct)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return;
     const MatchResultRecord kept = ResultOf(m_MatchResult, sizeof m_MatchResult);

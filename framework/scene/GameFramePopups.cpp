@@ -13,9 +13,9 @@
 #include "framework/app/FieldText.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
-#include "framework/connection/NotifyBody.h"
 #include "framework/panels/RequestBoxes.h"
 #include "framework/panels/SystemInfoBox.h"
+#include "framework/protocol/BodyRead.h"
 #include "framework/protocol/RequestBodies.h"
 #include "framework/scene/GameFrame.h"
 #include "framework/scene/SceneEvents.h"
@@ -36,8 +36,6 @@ constexpr int NOTICE_MARGIN = 20;
 constexpr int NOTICE_TEXT_TOP = 50;
 constexpr int NOTICE_OK_LEFT = 135;
 constexpr double AUTO_PLAY_DEPTH = 52000.0;
-
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
 
 } // namespace
 
@@ -132,7 +130,7 @@ void CGameFrame::ShowNoticeBoard(LPCSTR lpszText, COLORREF crText, int nFontHeig
 
 void CGameFrame::ShowLeaveRequest(const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || !pBody || nLen < static_cast<int>(sizeof(int32_t)))
         return;
     // The bytes past a short body read as zeros; the reason ends with its field at the latest.

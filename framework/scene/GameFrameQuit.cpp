@@ -35,13 +35,11 @@ constexpr int SURE_OK_LEFT = 145;
 constexpr int SURE_CANCEL_LEFT = 200;
 constexpr double BUTTON_DEPTH = 0.1;
 
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
 } // namespace
 
 void CGameFrame::RequestQuit()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return;
     CGameConnection* pConnection = pApp->GetConnection();
@@ -55,7 +53,7 @@ void CGameFrame::RequestQuit()
 
 void CGameFrame::QuitGame()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return;
     CGameFrameWnd* pFrame = pApp->GetMainFrame();
@@ -67,7 +65,7 @@ void CGameFrame::QuitGame()
 
 void CGameFrame::AskBeforeLeaving()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return;
     const CGameData* pData = pApp->GetGameData();
@@ -98,7 +96,7 @@ void CGameFrame::ShowForceQuitBoard()
 {
     if (m_pForceQuitBox && m_pForceQuitBox->IsShown())
         return;
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     RECT rcMain{};
     GetMainGameRect(&rcMain);
     char szText[256];

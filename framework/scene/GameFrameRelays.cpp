@@ -80,6 +80,6 @@ void CGameFrame::OnRechargeNotice(const BYTE* pRecord, int nLen)
 void CGameFrame::OnBroadcastEvent(const BYTE* pRecord, int nLen)
 {
     Relay(m_pSubSystem, EVENT_BROADCAST, pRecord, nLen);
-    auto* pApp = dynamic_cast<CGameApp*>(AfxGetApp());
+    auto* pApp = CGameApp::Current();
     Relay(pApp ? pApp->GetGameView() : nullptr, EVENT_BROADCAST, pRecord, nLen);
 }

@@ -17,13 +17,11 @@ namespace {
 constexpr int HALL_PAGE_REQUEST = 1;
 constexpr DWORD MATCH_BUTTON_PAUSE_MS = 5000;
 
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
 } // namespace
 
 void CGameFrame::OpenShop(int nClothesID)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (nClothesID < 0 || !pApp)
         return;
     const std::string strHost = pApp->GetShopHost();
@@ -39,7 +37,7 @@ void CGameFrame::OpenShop(int nClothesID)
 
 void CGameFrame::OpenShopHome()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     const std::string strHost = pApp ? pApp->GetShopHost() : std::string();
     if (!strHost.empty())
         pApp->SendHallRecord(strHost.c_str(), HALL_PAGE_REQUEST);
@@ -57,7 +55,7 @@ void CGameFrame::RequestGiveUp() { SendMatchRequest(FALSE, m_pBtnGiveUp); }
 
 void CGameFrame::SendMatchRequest(BOOL bSignUp, Button* pButton)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (CGameConnection* pConnection = pApp ? pApp->GetConnection() : nullptr) {
         // The server's answer comes as a notification.
         if (bSignUp)

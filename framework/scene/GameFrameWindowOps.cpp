@@ -21,7 +21,7 @@ constexpr int SMALL_WORK_AREA = 800;
 
 HWND MainWindow()
 {
-    auto* pApp = dynamic_cast<CGameApp*>(AfxGetApp());
+    auto* pApp = CGameApp::Current();
     CGameFrameWnd* pFrame = pApp ? pApp->GetMainFrame() : nullptr;
     return pFrame ? pFrame->GetSafeHwnd() : nullptr;
 }

@@ -10,7 +10,7 @@
 #include "framework/app/MarkupText.h"
 #include "framework/app/WebPageRecord.h"
 #include "framework/connection/GameConnection.h"
-#include "framework/connection/GameNotify.h"
+#include "framework/notify/GameNotify.h"
 #include "framework/panels/AdvertBar.h"
 #include "framework/protocol/HallRecords.h"
 #include "framework/protocol/PlayerRecords.h"
@@ -35,8 +35,6 @@ constexpr int LOST_BOX_SECONDS = 30;
 constexpr DWORD LOST_BOX_STYLE = 0x31;
 // Byte 288 of the match block's room info: the notice period in seconds.
 constexpr size_t MATCH_NOTICE_SECONDS_AT = 288;
-
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
 
 } // namespace
 
@@ -86,7 +84,7 @@ void CGameFrameWnd::OnFrameHook() {}
 
 void CGameFrameWnd::OnConnectionLost()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return;
     pApp->SetLostInGame(pApp->IsGameRunning());
@@ -104,7 +102,7 @@ void CGameFrameWnd::OnConnectionLost()
 
 void CGameFrameWnd::OnPlayerLeft(const HallPlayerQuitRecord& record)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return;
     char szText[256];
@@ -139,7 +137,7 @@ LRESULT CGameFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnStartupDone();
         return 0;
     case WM_WEB_PAGE_OPENED:
-        if (CGameApp* pApp = App())
+        if (CGameApp* pApp = CGameApp::Current())
             pApp->ShowWaitText("", FALSE);
         return 0;
     case WM_SERVER_MESSAGE:
@@ -152,7 +150,7 @@ LRESULT CGameFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnNoticeReady(std::unique_ptr<NoticeJob>(reinterpret_cast<NoticeJob*>(wParam)));
         return 0;
     case WM_FRAME_CHAT_TEXT:
-        if (CGameApp* pApp = App())
+        if (CGameApp* pApp = CGameApp::Current())
             pApp->AddChatText(reinterpret_cast<LPCSTR>(wParam));
         return 0;
     default:
@@ -172,7 +170,7 @@ void CGameFrameWnd::OnPresented()
 {
     if (m_bTableShown)
         return;
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     // The scene's layout gives the view its rectangle.
     auto* pView = dynamic_cast<WindowObject*>(pApp ? pApp->GetGameView() : nullptr);
     RECT rect{};
@@ -199,7 +197,7 @@ void CGameFrameWnd::OnGetMinMaxInfo(MINMAXINFO* pInfo)
 
 void CGameFrameWnd::OnCopyData(const COPYDATASTRUCT* pData)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || !pData)
         return;
     const DWORD dwCode = static_cast<DWORD>(pData->dwData);
@@ -218,7 +216,7 @@ void CGameFrameWnd::OnCopyData(const COPYDATASTRUCT* pData)
 
 void CGameFrameWnd::HandleHallRecord(DWORD dwCode, const BYTE* pRecord, int nLen)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     switch (dwCode) {
     case HALL_CODE_STARTUP:
         if (pApp->IsMatch()) {
@@ -253,7 +251,7 @@ void CGameFrameWnd::HandleHallRecord(DWORD dwCode, const BYTE* pRecord, int nLen
 
 void CGameFrameWnd::OnGameStartup(const BYTE* pBlock, int nLen, LPCSTR lpszFailure)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     const BOOL bOk =
         pApp->IsMatch() ? pApp->ImportMatchStartupBlock(pBlock, nLen) : pApp->ImportStartupBlock(pBlock, nLen);
     if (bOk) {
@@ -272,7 +270,7 @@ void CGameFrameWnd::OnLookOnEnter(const BYTE* pRecord, int nLen)
         return;
     PlayerRecord record;
     std::memcpy(&record, pRecord, sizeof record);
-    App()->AddWatcher(record);
+    CGameApp::Current()->AddWatcher(record);
 }
 
 void CGameFrameWnd::OnShowPlayer(const BYTE* pRecord, int nLen)
@@ -293,7 +291,7 @@ void CGameFrameWnd::OnShowPlayer(const BYTE* pRecord, int nLen)
 
 void CGameFrameWnd::OnPlayerQuit(const BYTE* pRecord, int nLen)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (nLen < static_cast<int>(sizeof(HallPlayerQuitRecord)) || !m_bCloseAfterLeave)
         return;
     HallPlayerQuitRecord record;
@@ -309,7 +307,7 @@ void CGameFrameWnd::OnPlayerQuit(const BYTE* pRecord, int nLen)
 
 void CGameFrameWnd::OnTimer(UINT_PTR nIDEvent)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return;
     switch (nIDEvent) {
@@ -336,7 +334,7 @@ void CGameFrameWnd::OnTimer(UINT_PTR nIDEvent)
 
 void CGameFrameWnd::DownloadNotice()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     const std::string strHost = pApp->GetNoticeHost();
     const std::string strPath = "/notify/game/" + std::to_string(pApp->GetHallArg1()) + ".txt";
     if (!StartNoticeDownload(GetSafeHwnd(), WM_FRAME_NOTICE_READY, strHost, strPath))
@@ -345,7 +343,7 @@ void CGameFrameWnd::DownloadNotice()
 
 void CGameFrameWnd::OnNoticeReady(std::unique_ptr<NoticeJob> pJob)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     GameObject* pSubSystem = pApp ? pApp->GetSubSystem() : nullptr;
     if (!pJob->bDone || !pSubSystem)
         return;
@@ -358,7 +356,7 @@ void CGameFrameWnd::OnStartupDone()
     if (!pRoot)
         return;
     pRoot->Startup();
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     GameObject* pSubSystem = pApp ? pApp->GetSubSystem() : nullptr;
     auto* pAdvert = pSubSystem ? dynamic_cast<CAdvertBar*>(pRoot->FindObjectByName(ADVERT_BAR_NAME)) : nullptr;
     if (pAdvert)
@@ -370,7 +368,7 @@ void CGameFrameWnd::OnNetMessage(WPARAM wParam, LPARAM lParam)
     std::unique_ptr<NetMsgHeader> pHeader(reinterpret_cast<NetMsgHeader*>(wParam));
     std::unique_ptr<NetMsgRecord> pRecord(reinterpret_cast<NetMsgRecord*>(lParam));
     m_dwLastMessageTick = GetTickCount();
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     CGameConnection* pConnection = pApp ? pApp->GetConnection() : nullptr;
     if (pHeader && pRecord && pConnection && pHeader->dwSocketId == pConnection->GetSocketId()) {
         const DWORD dwMsgId = pRecord->dwHead[1];
@@ -385,7 +383,7 @@ void CGameFrameWnd::OnNetMessage(WPARAM wParam, LPARAM lParam)
 
 void CGameFrameWnd::DispatchNotify(DWORD dwMsgId, BYTE* pBody, DWORD nLength)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     CGameNotify* pNotify = pApp ? pApp->GetNotify() : nullptr;
     WindowObject* pRoot = GetRootObject();
     if (!pNotify)
@@ -413,7 +411,7 @@ void CGameFrameWnd::DispatchNotify(DWORD dwMsgId, BYTE* pBody, DWORD nLength)
 
 BOOL CGameFrameWnd::OnClose()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return TRUE;
     CGameConnection* pConnection = pApp->GetConnection();
@@ -450,7 +448,7 @@ void CGameFrameWnd::OnDestroy()
     while (PeekMessageA(&msg, GetSafeHwnd(), WM_SERVER_MESSAGE, WM_SERVER_MESSAGE, PM_REMOVE))
         delete[] reinterpret_cast<char*>(msg.wParam);
     // The main window gone ends the UI thread's loop.
-    if (CGameApp* pApp = App(); pApp && pApp->GetMainFrame() == this)
+    if (CGameApp* pApp = CGameApp::Current(); pApp && pApp->GetMainFrame() == this)
         PostQuitMessage(0);
 }
 

@@ -3,21 +3,15 @@
 #include "framework/app/GameApp.h"
 #include "framework/scene/GameFrame.h"
 
-namespace {
-
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
-} // namespace
-
 CGameData* GetGameData()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     return pApp ? pApp->GetGameData() : nullptr;
 }
 
 WindowObject* GetGameFrame()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     return pApp ? pApp->GetGameFrame() : nullptr;
 }
 

@@ -42,11 +42,9 @@ constexpr DWORD AUTO_START_BIT = 0x2;
 constexpr double REPLAY_PANEL_DEPTH = 10000.0;
 constexpr DWORD REPLAY_PANEL_STEP_CAP = 5000;
 
-CGameApp* App() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
-
 bool RoomHas(DWORD dwBits)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     return pApp && (pApp->GetRoomConfigs() & dwBits) == dwBits;
 }
 
@@ -83,7 +81,7 @@ DWORD CGameView::OnEvent(const ObjectEvent& event)
         break;
     case EVENT_IDLE_KICK:
         m_idleKickAction = 0;
-        if (CGameApp* pApp = App())
+        if (CGameApp* pApp = CGameApp::Current())
             pApp->ShowInfoBox("由于您长时间没有开始游戏，系统请您离开游戏", 10, 0x30, "pqf抱歉");
         break;
     default:
@@ -94,7 +92,7 @@ DWORD CGameView::OnEvent(const ObjectEvent& event)
 
 void CGameView::CreateRecorder()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || (!pApp->CanRecordReplay() && !pApp->IsReplayMode()))
         return;
     if (pApp->IsMatch())
@@ -112,7 +110,7 @@ void CGameView::CreateRecorder()
 
 void CGameView::LoadIdleKickSeconds()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || !RoomHas(IDLE_KICK_BITS))
         return;
     DWORD nSize = 0;
@@ -133,7 +131,7 @@ void CGameView::StartIdleKickTimer()
 
 void CGameView::SendRequest201302()
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     CGameConnection* pConnection = pApp ? pApp->GetConnection() : nullptr;
     if (!pConnection || !RoomHas(AUTO_START_BIT))
         return;
@@ -143,7 +141,7 @@ void CGameView::SendRequest201302()
 
 void CGameView::QueryAllowance(int32_t nKind)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     CGameConnection* pConnection = pApp ? pApp->GetConnection() : nullptr;
     if (!pConnection)
         return;
@@ -161,7 +159,7 @@ void CGameView::ClaimAllowanceEx(int32_t nKind, int32_t nValue) { ClaimAllowance
 
 void CGameView::ClaimSilverReward(int32_t nRewardId)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     CGameConnection* pConnection = pApp ? pApp->GetConnection() : nullptr;
     if (!pConnection)
         return;
@@ -175,7 +173,7 @@ void CGameView::ClaimSilverReward(int32_t nRewardId)
 
 void CGameView::ClaimAllowanceWith(int32_t nKind, int32_t nValue, BOOL bEx)
 {
-    CGameApp* pApp = App();
+    CGameApp* pApp = CGameApp::Current();
     CGameConnection* pConnection = pApp ? pApp->GetConnection() : nullptr;
     if (!pConnection)
         return;

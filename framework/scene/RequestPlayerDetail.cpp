@@ -8,7 +8,7 @@
 
 void CGameFrame::RequestPlayerDetail(int nUserID, BOOL bHideFirst)
 {
-    auto* pApp = dynamic_cast<CGameApp*>(AfxGetApp());
+    auto* pApp = CGameApp::Current();
     if (!pApp)
         return;
     if (pApp->IsOfflineTest()) {

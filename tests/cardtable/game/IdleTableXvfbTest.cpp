@@ -12,7 +12,7 @@
 #include "cardtable/game/VkBrPlayerBoard.h"
 #include "engine/objects/CanvasObject.h"
 #include "framework/app/FieldText.h"
-#include "framework/replay/ReplayRecords.h"
+#include "framework/protocol/ReplayRecords.h"
 #include "platform/display/DisplayWindows.h"
 #include "tests/cardtable/game/TableTestKit.h"
 #include "tests/support/XTestScreen.h"

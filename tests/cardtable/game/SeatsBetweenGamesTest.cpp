@@ -6,8 +6,8 @@
 
 #include "cardtable/game/SeatsBetweenGames.h"
 #include "engine/objects/Button.h"
+#include "framework/protocol/ReplayRecords.h"
 #include "framework/protocol/RequestIds.h"
-#include "framework/replay/ReplayRecords.h"
 #include "tests/cardtable/game/RoundScript.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/objects/NumberText.h"
 #include "engine/objects/PictureObject.h"
 #include "framework/app/FieldText.h"
-#include "framework/replay/ReplayRecords.h"
+#include "framework/protocol/ReplayRecords.h"
 #include "rules/GameTable.h"
 #include "tests/cardtable/game/TableTestKit.h"
 

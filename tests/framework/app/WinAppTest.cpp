@@ -26,6 +26,20 @@ TEST_F(AppFixture, WinAppIsTheCurrentApplication)
     EXPECT_EQ(AfxGetApp(), nullptr);
 }
 
+// The upper layers reach the application through CGameApp::Current: the running CGameApp,
+// and null both outside one and while a plain CWinApp runs.
+TEST_F(AppFixture, CurrentIsTheRunningGameApplicationOnly)
+{
+    EXPECT_EQ(CGameApp::Current(), nullptr);
+    {
+        ProfileApp plain(nullptr);
+        EXPECT_EQ(CGameApp::Current(), nullptr);
+    }
+    EXPECT_EQ(CGameApp::Current(), &MakeApp());
+    m_app.reset();
+    EXPECT_EQ(CGameApp::Current(), nullptr);
+}
+
 // Before SetRegistryKey the profile is "<name>.ini" in the program folder; after it, the
 // registry store under Software\<key>\<name>, apart from the file.
 TEST_F(AppFixture, ProfileGoesToTheIniFileThenToTheRegistry)

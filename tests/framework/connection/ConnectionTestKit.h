@@ -107,6 +107,11 @@ public:
     void AddChatText(LPCSTR lpszMarkup) override { calls.push_back(std::string("AddChatText ") + lpszMarkup); }
     GameObject* GetGameView() override { return pView; }
 
+    // The connection's requests never reach the wait dialog's part of the host.
+    std::string GetSkinIniPath() const override { return {}; }
+    void SetSignAnswerWindow(HWND) override {}
+    BOOL OnHallSignAnswer(const COPYDATASTRUCT*) override { return FALSE; }
+
     void BeginWaitCursor() override { ++nCursorDepth; }
     void EndWaitCursor() override { --nCursorDepth; }
 

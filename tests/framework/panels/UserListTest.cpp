@@ -15,7 +15,7 @@
 #include "engine/objects/CanvasObject.h"
 #include "framework/app/MarkupText.h"
 #include "framework/connection/GameConnection.h"
-#include "framework/connection/GameNotify.h"
+#include "framework/notify/GameNotify.h"
 #include "framework/panels/SkinMenuItem.h"
 #include "framework/panels/SkinPopupMenu.h"
 #include "framework/panels/SkinScrollBar.h"

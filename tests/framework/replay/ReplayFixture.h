@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/modules/object/ObjectModule.h"
-#include "framework/connection/GameNotify.h"
+#include "framework/notify/GameNotify.h"
 #include "framework/replay/MatchReplayRecorder.h"
 #include "framework/replay/ReplayRecorder.h"
 #include "framework/scene/GameFrameWnd.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "framework/connection/GameConnection.h"
-#include "framework/connection/GameNotify.h"
+#include "framework/notify/GameNotify.h"
 #include "framework/protocol/HallRecords.h"
 #include "framework/scene/GameFrameWnd.h"
 #include "framework/scene/GameGlobals.h"

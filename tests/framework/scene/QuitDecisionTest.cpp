@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/objects/CanvasObject.h"
-#include "framework/connection/GameNotify.h"
+#include "framework/notify/GameNotify.h"
 #include "framework/panels/RequestBoxes.h"
 #include "framework/scene/SceneEvents.h"
 #include "platform/win/Clock.h"

@@ -32,7 +32,7 @@
 #include "framework/app/GameApp.h"
 #include "framework/app/RunGameApp.h"
 #include "framework/connection/GameConnection.h"
-#include "framework/connection/GameNotify.h"
+#include "framework/notify/GameNotify.h"
 #include "framework/panels/DepositDlg.h"
 #include "framework/panels/DropCombo.h"
 #include "framework/panels/InputBar.h"

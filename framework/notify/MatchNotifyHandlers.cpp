@@ -5,8 +5,8 @@
 #include <string>
 
 #include "framework/app/GameApp.h"
-#include "framework/connection/GameNotify.h"
-#include "framework/connection/NotifyBody.h"
+#include "framework/notify/GameNotify.h"
+#include "framework/notify/NotifyBody.h"
 #include "framework/protocol/MatchRecords.h"
 #include "framework/scene/GameFrame.h"
 #include "framework/scene/GameView.h"

@@ -6,8 +6,8 @@
 
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
-#include "framework/connection/GameNotify.h"
-#include "framework/connection/NotifyBody.h"
+#include "framework/notify/GameNotify.h"
+#include "framework/notify/NotifyBody.h"
 #include "framework/protocol/TableNotices.h"
 #include "framework/scene/GameData.h"
 #include "framework/scene/GameFrame.h"

@@ -1,11 +1,10 @@
 #pragma once
-// Reading a notification body whose length the sink has checked against its id's minimum,
-// and handing it to the scene's objects as an engine event.
+// Reading a notification body whose length the sink has checked against its id's minimum.
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
-#include "engine/objects/GameObject.h"
 #include "platform/win/Types.h"
 
 // The word at a byte offset inside the checked minimum.
@@ -31,11 +30,4 @@ inline std::string BodyText(const BYTE* pBody, int nLen, int nOffset)
         return {};
     const char* p = reinterpret_cast<const char*>(pBody) + nOffset;
     return std::string(p, strnlen(p, static_cast<size_t>(nLen - nOffset)));
-}
-
-// Event {0, id, data, length} straight to the object's handler; nothing without the object.
-inline void SendBodyEvent(GameObject* pObject, DWORD dwEventId, EngineParam data, EngineParam length)
-{
-    if (pObject)
-        pObject->OnEvent(ObjectEvent{0, dwEventId, data, length});
 }

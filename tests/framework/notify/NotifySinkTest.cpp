@@ -16,7 +16,7 @@
 #include "engine/objects/UIObject.h"
 #include "framework/app/MarkupText.h"
 #include "framework/connection/GameConnection.h"
-#include "framework/connection/GameNotify.h"
+#include "framework/notify/GameNotify.h"
 #include "platform/afx/Wnd.h"
 #include "platform/ipc/Ipc.h"
 #include "platform/win/MessageBox.h"

@@ -1,11 +1,11 @@
-#include "framework/connection/GameNotify.h"
+#include "framework/notify/GameNotify.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "framework/app/GameApp.h"
 #include "framework/connection/GameConnection.h"
-#include "framework/connection/NotifyBody.h"
+#include "framework/notify/NotifyBody.h"
 #include "framework/protocol/MatchRecords.h"
 #include "framework/protocol/RoomRecords.h"
 #include "framework/protocol/TableNotices.h"
@@ -48,7 +48,7 @@ int CGameNotify::GetMinBodySize(DWORD dwNotifyId, int nChairCount)
     return -1;
 }
 
-CGameApp* CGameNotify::GetApp() { return dynamic_cast<CGameApp*>(AfxGetApp()); }
+CGameApp* CGameNotify::GetApp() { return CGameApp::Current(); }
 
 void CGameNotify::RefuseNotify(DWORD dwNotifyId, const BYTE* pBody, int nLen)
 {
