@@ -3,9 +3,9 @@
 #include "standins/gameserver/TableRound.h"
 
 #include "cardtable/protocol/CardLayerIds.h"
+#include "framework/protocol/ReplyCodes.h"
 #include "framework/protocol/RequestBodies.h"
 #include "framework/protocol/RequestIds.h"
-#include "standins/gameserver/ServerCodes.h"
 
 #include <cstdio>
 #include <cstring>

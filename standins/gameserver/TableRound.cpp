@@ -1,13 +1,13 @@
 #include "standins/gameserver/TableRound.h"
 
 #include "cardtable/protocol/CardLayerIds.h"
+#include "framework/protocol/ReplyCodes.h"
 #include "framework/protocol/RequestBodies.h"
 #include "framework/protocol/RequestIds.h"
 #include "framework/protocol/RoomRecords.h"
 #include "framework/protocol/TableNotices.h"
 #include "platform/sysinfo/SysInfo.h"
 #include "standins/gameserver/RoundDeals.h"
-#include "standins/gameserver/ServerCodes.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,12 +2,12 @@
 
 #include "cardtable/protocol/CardLayerIds.h"
 #include "framework/protocol/ReplyBodies.h"
+#include "framework/protocol/ReplyCodes.h"
 #include "framework/protocol/RequestIds.h"
 #include "framework/protocol/SeatNotices.h"
 #include "framework/protocol/SilverRecords.h"
 #include "framework/protocol/TableNotices.h"
 #include "net/HallHelpers.h"
-#include "standins/gameserver/ServerCodes.h"
 
 #include <cstdarg>
 #include <cstdio>

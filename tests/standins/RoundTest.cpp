@@ -1,11 +1,11 @@
 #include "tests/standins/RoundTestKit.h"
 
 #include "framework/protocol/ReplyBodies.h"
+#include "framework/protocol/ReplyCodes.h"
 #include "framework/protocol/RequestIds.h"
 #include "framework/protocol/SeatNotices.h"
 #include "framework/protocol/TableNotices.h"
 #include "platform/win/Clock.h"
-#include "standins/gameserver/ServerCodes.h"
 
 #include <map>
 #include <regex>
