@@ -1,8 +1,11 @@
 #pragma once
 // Ids of the card layer's requests and notifications, of the framework's notifications the card
 // table handles itself, and of the card layer's relayed notices (the inner ids of 229500/229510).
+// The framework's own notifications that the card table handles too are in NotifyIds.h.
 
 #include <cstdint>
+
+#include "framework/protocol/NotifyIds.h"
 
 //---- Requests ----
 constexpr uint32_t REQ_THROW_CARDS = 221080;
@@ -12,12 +15,10 @@ constexpr uint32_t REQ_SEE_CARDS = 229550;
 constexpr uint32_t REQ_SEE_CARDS_ANSWER = 229560;
 
 //---- Notifications ----
-constexpr uint32_t NOTIFY_PLAYER_STARTED = 201160; // word 3: the chair
-constexpr uint32_t NOTIFY_PLAYER_LEFT_GAME = 211000;
+constexpr uint32_t NOTIFY_PLAYER_STARTED = 201160;   // word 3: the chair
 constexpr uint32_t NOTIFY_GAME_START = 211040;       // a GameStartRecord
 constexpr uint32_t NOTIFY_GAME_DATA = 211080;        // a VkBrGameResult
 constexpr uint32_t NOTIFY_TABLE_INFO = 211160;       // a TableInfo
-constexpr uint32_t NOTIFY_PLAYER_STATUS = 211200;    // a PlayerStatusNotice
 constexpr uint32_t NOTIFY_PLAYER_OFFLINE = 211240;   // word 0: the user id
 constexpr uint32_t NOTIFY_TABLE_IDLE = 211300;       // the table is being arranged; no body
 constexpr uint32_t NOTIFY_TURN_AFTER_CHAIR = 221165; // a TurnAfterChairNotice
