@@ -66,7 +66,7 @@ DWORD CCardGameConnection::SendCardRequest(std::string& strError, DWORD dwReques
     BYTE* pReply = nullptr;
     BOOL bDone = ProcessRequest(strError, dwRequestId, &nLength, pBody, &dwCode, &pReply, nWait);
     FreeReply(pReply);
-    return bDone ? dwCode : CARD_REQUEST_FAILED;
+    return bDone ? dwCode : CODE_REQUEST_FAILED;
 }
 
 DWORD CCardGameConnection::RequestThrow(std::string& strError, const CardsThrow& record)
@@ -125,7 +125,7 @@ DWORD CCardGameConnection::SendGameRequestWait(DWORD dwInnerId, BYTE** ppReply, 
     *pbSuccess = 0;
     if (!ProcessRequest(strError, REQ_GAME_RELAY, &nLength, body.data(), &dwCode, &pReply, 1)) {
         FreeReply(pReply);
-        return CARD_REQUEST_FAILED;
+        return CODE_REQUEST_FAILED;
     }
     *ppReply = pReply;
     *pnLength = pReply ? nLength : 0;

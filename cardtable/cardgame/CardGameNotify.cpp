@@ -91,13 +91,13 @@ void CCardGameNotify::DispatchNotify(DWORD dwNotifyId, const BYTE* pBody, int nL
         OnPlayerStarted(pBody, nLen);
         break;
     case NOTIFY_PLAYER_OFFLINE:
-        OnPlayerOffline(BodyWord(pBody, 0));
+        OnPlayerOffline(BodyRecord<PlayerOfflineNotice>(pBody, nLen).nUserID);
         break;
     case NOTIFY_TABLE_IDLE:
         OnTableIdle();
         break;
     case NOTIFY_TURN_AFTER_CHAIR:
-        OnTurnAfterChair(BodyWord(pBody, 4));
+        OnTurnAfterChair(BodyRecord<TurnAfterChairNotice>(pBody, nLen).nChair);
         break;
     case NOTIFY_THROWING_STARTED:
         OnThrowingStarted();
@@ -137,7 +137,7 @@ void CCardGameNotify::OnPlayerStarted(const BYTE* pBody, int nLen)
         if (CGameData* pData = pApp->GetGameData())
             pData->SetChairReady(pBody, nLen);
     if (CCardTableView* pView = GetTableView())
-        pView->OnPlayerStarted(BodyWord(pBody, 12));
+        pView->OnPlayerStarted(BodyRecord<RequestHead>(pBody, nLen).nChairNo);
 }
 
 void CCardGameNotify::OnRelayedCardNotify(const RelayHead& head, const BYTE* pInner, int nInnerLen)
@@ -155,7 +155,7 @@ void CCardGameNotify::OnPlayerOffline(int nUserID)
 void CCardGameNotify::OnSeeCardsRequest(const BYTE* pBody, int nLen)
 {
     CCardGameApp* pApp = GetCardApp();
-    const int nWatcherID = BodyWord(pBody, 0);
+    const int nWatcherID = BodyRecord<SeeCardsAsk>(pBody, nLen).nWatcherID;
     if (!pApp || pApp->IsRejectKanPaiAsk() || pApp->GetUserField164(nWatcherID) != 0)
         return;
     if (CCardTableView* pView = GetTableView())

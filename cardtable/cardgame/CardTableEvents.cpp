@@ -57,30 +57,30 @@ DWORD CCardTableView::OnEvent(const ObjectEvent& event)
     case EVENT_ENTER_REPLY_3:
         RefreshBoards();
         return 1;
-    case EVENT_PLAYER_ENTER:
+    case EVENT_SIDE_PLAYER_ENTER:
         if (const PlayerRecord* pRecord = EventPlayer(event))
             OnPlayerEntered(*pRecord);
         return 1;
-    case EVENT_PLAYER_LEAVE:
+    case EVENT_SIDE_PLAYER_LEAVE:
         if (const PlayerRecord* pRecord = EventPlayer(event))
             OnPlayerLeft(*pRecord);
         return 1;
-    case EVENT_LOOKON_ENTER:
-    case EVENT_LOOKON_LEAVE:
+    case EVENT_SIDE_LOOKON_ENTER:
+    case EVENT_SIDE_LOOKON_LEAVE:
         return 1;
-    case EVENT_RANDOM_TABLE:
+    case EVENT_SIDE_RANDOM_TABLE:
         OnRandomTable();
         return 1;
-    case EVENT_TABLE_CHANGED:
+    case EVENT_SIDE_TABLE_CHANGED:
         OnTableChanged();
         return 1;
     case TABLE_EVENT_CHANGE_TABLE:
         ChangeTable();
         return 1;
-    case EVENT_MATCH_RANKING_SORTED:
+    case EVENT_SIDE_MATCH_LIST:
         ShowPlayerLevels();
         return 1;
-    case EVENT_MATCH_ENTERED:
+    case EVENT_SIDE_MATCH_ENTERED:
         RebindOwnBoard();
         return 1;
     case EVENT_MATCH_RESULT_SHOWN:

@@ -18,7 +18,7 @@ DWORD CCardTableView::SendGameRequest(DWORD dwId, DWORD nLength, const void* pBo
     CGameApp* pApp = GetApp();
     auto* pConnection = pApp ? dynamic_cast<CCardGameConnection*>(pApp->GetConnection()) : nullptr;
     if (!pConnection)
-        return CARD_REQUEST_FAILED;
+        return CODE_REQUEST_FAILED;
     if (!nWait)
         return pConnection->SendGameRequest(dwId, nLength, pBody, 0);
     BYTE* pReply = nullptr;

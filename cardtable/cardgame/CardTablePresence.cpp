@@ -9,6 +9,7 @@
 #include "framework/app/FormatText.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
+#include "framework/protocol/CoreProperties.h"
 #include "framework/protocol/TableNotices.h"
 #include "framework/scene/GameData.h"
 
@@ -18,7 +19,6 @@ constexpr int PLAYER_BACK = 19840324;
 constexpr DWORD PLAYER_OFFLINE_REPORT = 19840325;
 constexpr int PLAYER_TRUSTEE_ON = 19840329;
 constexpr int PLAYER_TRUSTEE_OFF = 19840330;
-constexpr int32_t PROP_BACK_COLOUR = 50014;
 constexpr COLORREF COLOUR_STARTED = 8421504;
 constexpr COLORREF COLOUR_OFFLINE = 4953725;
 
@@ -41,7 +41,7 @@ void CCardTableView::OnPlayerNotify(int nId, const BYTE* pBody, int nLen)
             return;
         const std::string name = EscapeMarkup(pApp->GetChairUserName(nChair));
         pApp->AddChatText(
-            FormatText(" <z=lx系统通知> <c=%d>%s重新回到了游戏!\r\n", GetIntProperty(PROP_BACK_COLOUR), name.c_str())
+            FormatText(" <z=lx系统通知> <c=%d>%s重新回到了游戏!\r\n", GetIntProperty(PROPERTY_OTHER_NAME), name.c_str())
                 .c_str());
         pBoard->ShowOffline(0);
         if (!m_pClock)

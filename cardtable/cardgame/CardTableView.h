@@ -164,7 +164,7 @@ public:
     virtual void UpdateThrowButton();
     virtual void ShowNoBiggerCards();
     virtual void SetHandCards(int nChair, const int32_t* pIds, int nCount);
-    // The request's result, or 10100 when the cards form no combination.
+    // The request's result, or CODE_REQUEST_FAILED when the cards form no combination.
     virtual int ThrowSelectedCards(const int32_t* pIds, int nCount);
 
     //---- Queries of the cards and seats ----

@@ -2,6 +2,7 @@
 // replaces: the card layer alone does nothing in them.
 
 #include "cardtable/cardgame/CardTableView.h"
+#include "framework/protocol/ReplyCodes.h"
 
 void CCardTableView::ClearTable() {}
 void CCardTableView::ShowTableAgain() {}
@@ -49,7 +50,7 @@ void CCardTableView::PlayAutomaticTurn() {}
 void CCardTableView::OnAutoThrowTick() {}
 void CCardTableView::UpdateThrowButton() {}
 void CCardTableView::SetHandCards(int, const int32_t*, int) {}
-int CCardTableView::ThrowSelectedCards(const int32_t*, int) { return 10100; }
+int CCardTableView::ThrowSelectedCards(const int32_t*, int) { return CODE_REQUEST_FAILED; }
 BOOL CCardTableView::IsPartnerChair(int) { return FALSE; }
 void CCardTableView::SetCardSizeProperties(int, int) {}
 void CCardTableView::SetTurnChair(int, int) {}

@@ -1,12 +1,10 @@
 #pragma once
 // The engine core properties in which the game view publishes the table's card and board
-// sizes (and three text colours) at every layout, for the hands, the boards and the buttons.
+// sizes at every layout, for the hands, the boards and the buttons.
 
 #include <cstdint>
 
-constexpr int32_t PROP_COLOUR_1 = 50013;
-constexpr int32_t PROP_COLOUR_2 = 50014;
-constexpr int32_t PROP_COLOUR_3 = 50015;
+#include "framework/protocol/CoreProperties.h" // the three text colours
 // Height of "PlayerBoardSmall".
 constexpr int32_t PROP_BOARD_HEIGHT = 50016;
 // The large card back: the own hand's card size.

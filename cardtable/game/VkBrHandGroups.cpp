@@ -192,7 +192,7 @@ void CVkBrGameView::SetCardSizeProperties(int nWidth, int)
     SetIntProperty(PROP_SMALL_WIDTH, small.width);
     SetIntProperty(PROP_SMALL_HEIGHT, small.height);
     SetIntProperty(PROP_BOARD_HEIGHT, board.height);
-    SetIntProperty(PROP_COLOUR_1, 0x408000);
-    SetIntProperty(PROP_COLOUR_2, 0xF67130);
-    SetIntProperty(PROP_COLOUR_3, 0x404040);
+    SetIntProperty(PROPERTY_OWN_CHAT, 0x408000);
+    SetIntProperty(PROPERTY_OTHER_NAME, 0xF67130);
+    SetIntProperty(PROPERTY_RECEIVED_CHAT, 0x404040);
 }

@@ -189,7 +189,7 @@ int CVkBrGameView::ThrowSelectedCards(const int32_t* pIds, int nCount)
     UniteDetails details{};
     CVkBrTable* pRules = GetRules();
     if (!pRules->GetUniteDetails(list, UNITE_CARD_MAX, &details, 1))
-        return CARD_REQUEST_FAILED;
+        return CODE_REQUEST_FAILED;
     const TableInfo* pInfo = GetTableInfo();
     if (pInfo->nLastThrowChair == -1) {
         pRules->PickStrongestUnite(&details);
@@ -208,7 +208,7 @@ int CVkBrGameView::ThrowSelectedCards(const int32_t* pIds, int nCount)
     record.Unite = details.uniteCards[0];
     auto* pConnection = dynamic_cast<CCardGameConnection*>(pApp->GetConnection());
     if (!pConnection)
-        return CARD_REQUEST_FAILED;
+        return CODE_REQUEST_FAILED;
     std::string strError;
     return pConnection->RequestThrow(strError, record);
 }

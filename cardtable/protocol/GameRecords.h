@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "framework/protocol/TableNotices.h" // PlayerStatusNotice
 #include "rules/TableInfo.h"
 
 constexpr uint32_t GR_READY_TIMEOUT = 19930425;
@@ -163,13 +164,3 @@ struct PlayerLeftGameNotice {
     int32_t nSilverDiff; // his silver change (0 or less)
 };
 static_assert(sizeof(PlayerLeftGameNotice) == 28 && offsetof(PlayerLeftGameNotice, nSilverDiff) == 24);
-
-// 211200: a table message; kind 8 is a seated player's chat line ("text\r\n").
-struct PlayerStatusNotice {
-    int32_t nUserID;
-    int32_t nChairNO;
-    int32_t nKind;
-    int32_t nReserved[6];
-    char szText[92];
-};
-static_assert(sizeof(PlayerStatusNotice) == 128 && offsetof(PlayerStatusNotice, szText) == 36);

@@ -12,11 +12,13 @@
 #include "engine/core/ObjectEvent.h"
 #include "framework/app/HallSignRequests.h"
 #include "framework/connection/ConnectionHost.h"
+#include "framework/protocol/HallCommandLine.h"
 #include "framework/protocol/HallRecords.h"
 #include "framework/protocol/MatchRecords.h"
 #include "framework/protocol/PlayerRecords.h"
 #include "framework/protocol/ReplayRecords.h"
 #include "framework/protocol/RoomRecords.h"
+#include "framework/protocol/SideColumnEvents.h"
 #include "framework/protocol/SilverRecords.h"
 #include "framework/protocol/TableNotices.h"
 #include "platform/afx/WinApp.h"
@@ -34,15 +36,12 @@ class GameObject;
 class WindowObject;
 struct TableInfo;
 
-constexpr int HALL_FIELDS_MIN = 9;
-constexpr int HALL_FIELDS_MAX = 30;
 constexpr int SERVER_HOST_SIZE = 32;
 constexpr int GAME_TITLE_SIZE = 128;
 constexpr int SCORE_RING_SIZE = 30;
 constexpr int ADVERT_ADDRESS_SIZE = 256;
 
 // Events to the side column.
-constexpr DWORD EVENT_MATCH_RANKING_SORTED = 80000022;
 constexpr DWORD EVENT_ADVERT_BAR_UPDATE = 80000054;
 constexpr DWORD EVENT_USER_LIST_REFRESH = 80000055;
 constexpr DWORD EVENT_USER_LIST_BLOCK_REFRESH = 80000056;
@@ -166,6 +165,8 @@ public:
 
     // Reads the hall's command line into the hall fields; FALSE ends start-up.
     BOOL ParseHallCommandLine();
+    // The hall fields as this client holds them now.
+    HallCommandLine GetHallCommandLine() const;
     // A replay comes without a hall: these login values stand in for its command line, and
     // every other hall field is 0.
     void SetPlaceholderLogin(int nHallGameID, int nUserID, int nHallTableNO, LPCSTR lpszServerHost, LPCSTR lpszTitle);

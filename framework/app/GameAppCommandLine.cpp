@@ -32,45 +32,28 @@ BOOL CGameApp::ParseHallCommandLine()
 {
     if (m_bOfflineTest)
         return TRUE;
-    std::string line = GetCommandLineA();
-    // The hall quotes the whole field list; so does the relaunch.
-    if (!line.empty() && line.front() == '"') {
-        line.erase(0, 1);
-        if (!line.empty())
-            line.pop_back();
-    }
-    char* fields[HALL_FIELDS_MAX] = {};
-    const int nFields = SplitString(line.data(), fields, HALL_FIELDS_MAX, nullptr);
-    if (nFields < HALL_FIELDS_MIN) {
+    HallCommandLine hall = GetHallCommandLine();
+    if (ReadHallCommandLine(GetCommandLineA(), hall) < HALL_FIELDS_MIN) {
         if (MessageBoxA(nullptr, "该程序必须从游戏大厅中启动,是否启动游戏大厅？\r\n\r\n(zevad2.0)", nullptr,
                         MB_YESNO | MB_ICONINFORMATION) == IDYES)
             StartHall();
         return FALSE;
     }
-    auto number = [&](int i, int& out) {
-        if (i < nFields)
-            out = std::atoi(fields[i]);
-    };
-    auto word = [&](int i, DWORD& out) {
-        if (i < nFields)
-            out = static_cast<DWORD>(std::atoi(fields[i]));
-    };
-    number(0, m_nHallGameID);
-    CopyField(m_szServerHost, sizeof m_szServerHost, fields[1]);
-    number(2, m_nHallRoomID);
-    number(3, m_nHallWindow);
-    number(4, m_nHallWord4);
-    number(5, m_nUserID);
-    number(6, m_nHallTableNO);
-    number(7, m_nChairNO);
-    number(8, m_bLookOn);
-    number(9, m_bRelaunched);
-    if (10 < nFields)
-        CopyField(m_szTitle, sizeof m_szTitle, fields[10]);
-    number(11, m_nServerPort);
-    word(12, m_RoomInfo.dwOptions);
-    word(13, m_RoomInfo.dwConfigs);
-    word(14, m_RoomInfo.dwHallFlags);
+    m_nHallGameID = hall.nHallGameID;
+    CopyField(m_szServerHost, sizeof m_szServerHost, hall.strServerHost.c_str());
+    m_nHallRoomID = hall.nHallRoomID;
+    m_nHallWindow = hall.nHallWindow;
+    m_nHallWord4 = hall.nHallWord4;
+    m_nUserID = hall.nUserID;
+    m_nHallTableNO = hall.nHallTableNO;
+    m_nChairNO = hall.nChairNO;
+    m_bLookOn = hall.bLookOn;
+    m_bRelaunched = hall.bRelaunched;
+    CopyField(m_szTitle, sizeof m_szTitle, hall.strTitle.c_str());
+    m_nServerPort = hall.nServerPort;
+    m_RoomInfo.dwOptions = hall.dwOptions;
+    m_RoomInfo.dwConfigs = hall.dwConfigs;
+    m_RoomInfo.dwHallFlags = hall.dwHallFlags;
     if (m_nServerPort == 0)
         m_nServerPort = m_nGameID;
     if (m_nHallTableNO < -1 || m_nHallTableNO > HALL_TABLE_NO_MAX || m_nChairNO < -1 ||
@@ -81,6 +64,27 @@ BOOL CGameApp::ParseHallCommandLine()
         return FALSE;
     }
     return TRUE;
+}
+
+HallCommandLine CGameApp::GetHallCommandLine() const
+{
+    HallCommandLine hall;
+    hall.nHallGameID = m_nHallGameID;
+    hall.strServerHost = m_szServerHost;
+    hall.nHallRoomID = m_nHallRoomID;
+    hall.nHallWindow = m_nHallWindow;
+    hall.nHallWord4 = m_nHallWord4;
+    hall.nUserID = m_nUserID;
+    hall.nHallTableNO = m_nHallTableNO;
+    hall.nChairNO = m_nChairNO;
+    hall.bLookOn = m_bLookOn;
+    hall.bRelaunched = m_bRelaunched;
+    hall.strTitle = m_szTitle;
+    hall.nServerPort = m_nServerPort;
+    hall.dwOptions = m_RoomInfo.dwOptions;
+    hall.dwConfigs = m_RoomInfo.dwConfigs;
+    hall.dwHallFlags = m_RoomInfo.dwHallFlags;
+    return hall;
 }
 
 void CGameApp::SetPlaceholderLogin(int nHallGameID, int nUserID, int nHallTableNO, LPCSTR lpszServerHost,
@@ -104,12 +108,7 @@ BOOL CGameApp::RelaunchSelf()
 {
     m_bRelaunched = TRUE;
     m_bLookOn = FALSE;
-    char argument[512];
-    std::snprintf(argument, sizeof argument, "\"%d|%s|%d|%d|%d|%d|%d|%d|%d|%d|%s|%d|%d|%d|%d\"", m_nHallGameID,
-                  m_szServerHost, m_nHallRoomID, m_nHallWindow, m_nHallWord4, m_nUserID, m_nHallTableNO, m_nChairNO, 0,
-                  1, m_szTitle, m_nServerPort, static_cast<int>(m_RoomInfo.dwOptions),
-                  static_cast<int>(m_RoomInfo.dwConfigs), static_cast<int>(m_RoomInfo.dwHallFlags));
-    return StartProgram(ProgramPath().c_str(), {argument});
+    return StartProgram(ProgramPath().c_str(), {BuildHallCommandLine(GetHallCommandLine()).c_str()});
 }
 
 void CGameApp::StartHall() { StartProgram(GetHallExePath().c_str(), {}); }

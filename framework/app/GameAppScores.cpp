@@ -56,7 +56,7 @@ void CGameApp::SortMatchRanking()
             }
         }
     }
-    const ObjectEvent event{0, EVENT_MATCH_RANKING_SORTED, 0, 0};
+    const ObjectEvent event{0, EVENT_SIDE_MATCH_LIST, 0, 0};
     if (GameObject* pSubSystem = GetSubSystem())
         pSubSystem->OnEvent(event);
     if (GameObject* pView = GetGameView())

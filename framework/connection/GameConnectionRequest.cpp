@@ -94,31 +94,31 @@ DWORD CGameConnection::GetRequestTimeout(DWORD dwRequestId)
 void CGameConnection::GetErrorText(std::string& strError, DWORD dwReplyCode)
 {
     switch (dwReplyCode) {
-    case 1000:
+    case CODE_OBJECT_MISSING:
         strError = "对象不存在。";
         break;
-    case 1001:
+    case CODE_OBJECT_EXISTS:
         strError = "对象已存在。";
         break;
-    case 1010:
+    case CODE_BAD_REQUEST:
         strError = "请求处理失败。";
         break;
-    case 10000:
+    case CODE_UNSUPPORTED:
         strError = "不支持的请求。";
         break;
-    case 210008:
+    case CODE_NOT_AUTHENTICATED:
         strError = "用户认证失败。";
         break;
-    case 210010:
+    case CODE_WATCH_NOT_READY:
         strError = "游戏还没有准备好,请稍候再旁观。";
         break;
-    case 210020:
+    case CODE_NO_WATCH_SEAT:
         strError = "没有空余的旁观位置。";
         break;
-    case 210060:
-    case 210070:
-    case 210078:
-    case 210535:
+    case CODE_ENTER_FAILED_60:
+    case CODE_ENTER_FAILED_70:
+    case CODE_ENTER_FAILED_78:
+    case CODE_ENTER_FAILED_535:
         strError = "进入游戏失败，请重新开始。";
         break;
     default:

@@ -36,7 +36,7 @@ std::string FormatWord0(const char* pszFormat, const BYTE* pBody, DWORD nLength)
     return Format(pszFormat, value.nValue);
 }
 
-// A room that keeps no silver refused it (60042).
+// A room that keeps no silver refused it.
 std::string NoSilverRoomText(CConnectionHost* pApp)
 {
     return Format("系统禁止在【%s】里存放银子。", GameTitle(pApp).c_str());
@@ -45,9 +45,9 @@ std::string NoSilverRoomText(CConnectionHost* pApp)
 // A transfer refused for the game's state; false for another code.
 bool TransferStateText(DWORD dwCode, std::string& strError)
 {
-    if (dwCode == 229601)
+    if (dwCode == CODE_PLAYING_NO_TRANSFER)
         strError = "正在玩的游戏不能划帐。";
-    else if (dwCode == 229600)
+    else if (dwCode == CODE_READY_NO_TRANSFER)
         strError = "已经准备的游戏不能划帐。";
     else
         return false;
@@ -134,24 +134,24 @@ BOOL CGameConnection::SaveToSafeBox(std::string& strError, int32_t* pAmount, DWO
     switch (*pdwReplyCode) {
     case REPLY_OK:
         return TRUE;
-    case 60042:
+    case CODE_NO_SILVER_ROOM:
         strError = NoSilverRoomText(pApp);
         break;
-    case 60005:
+    case CODE_NOT_ENOUGH:
         strError = "您的划帐数额超过现在拥有的金额。";
         break;
-    case 229603:
+    case CODE_BELOW_ROOM_MIN:
         strError = FormatWord0("低于房间最低银子限制【%d两】。", reply.pBody, reply.nLength);
         break;
-    case 60070:
+    case CODE_GIFT_BOUTS:
         strError = FormatWord0("很抱歉，由于您在初次进入游戏房间时获赠了银两，\r\n请您至少玩 %d 局才能转出。",
                                reply.pBody, reply.nLength);
         break;
-    case 60071:
+    case CODE_GIFT_MINUTES:
         strError = FormatWord0("很抱歉，由于您在初次进入游戏房间时获赠了银两，\r\n请您至少玩 %d 分钟才能转出。",
                                reply.pBody, reply.nLength);
         break;
-    case 60092: {
+    case CODE_KEEP_SILVER: {
         ReplyValuePair pair;
         if (!ReadReply(reply.pBody, reply.nLength, pair)) {
             strError = kShortReply;
@@ -189,22 +189,22 @@ BOOL CGameConnection::TakeFromSafeBox(std::string& strError, int32_t nAmount, in
     case REPLY_OK:
         strError = "银子已经成功划入您指定的游戏。";
         return TRUE;
-    case 60042:
+    case CODE_NO_SILVER_ROOM:
         strError = NoSilverRoomText(pApp);
         break;
-    case 60005:
+    case CODE_NOT_ENOUGH:
         strError = "您的保险箱里的银子不够。";
         break;
-    case 1011:
+    case CODE_WRONG_ANSWER:
         strError = "保护密码计算结果错误。";
         break;
-    case 229604:
+    case CODE_ABOVE_ROOM_MAX:
         strError = FormatWord0("高于房间最高银子限制【%d两】。", reply.pBody, reply.nLength);
         break;
-    case 60029:
+    case CODE_TAKE_LOCKED:
         strError = "由于您连续的保护密码计算结果错误,系统禁止您在这段时间内取银子。";
         break;
-    case 60086: {
+    case CODE_DAILY_LIMIT: {
         ReplyValuePair daily; // moved in today, the limit
         if (!ReadReply(reply.pBody, reply.nLength, daily)) {
             strError = kShortReply;
@@ -219,7 +219,7 @@ BOOL CGameConnection::TakeFromSafeBox(std::string& strError, int32_t nAmount, in
                               strTitle.c_str(), daily.nSecond);
         break;
     }
-    case 60095: {
+    case CODE_MONTHLY_LIMIT: {
         MonthlyLimitReply monthly;
         if (!ReadReply(reply.pBody, reply.nLength, monthly)) {
             strError = kShortReply;
@@ -263,13 +263,13 @@ BOOL CGameConnection::ClaimSilverReward(std::string& strError, int32_t nAmount)
     switch (reply.dwCode) {
     case REPLY_OK:
         return TRUE;
-    case 10100:
+    case CODE_REQUEST_FAILED:
         strError = kShortReply;
         break;
-    case 229604:
+    case CODE_ABOVE_ROOM_MAX:
         strError = FormatWord0("高于房间最高银子限制【%d两】。", reply.pBody, reply.nLength);
         break;
-    case 60042:
+    case CODE_NO_SILVER_ROOM:
         strError = NoSilverRoomText(pApp);
         break;
     default:

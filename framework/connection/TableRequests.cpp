@@ -8,18 +8,6 @@
 
 #include <cstdio>
 
-namespace {
-
-constexpr DWORD kGameRunning = 210030;
-constexpr DWORD kSilverTooLow = 210541;
-constexpr DWORD kSilverTooHigh = 210542;
-constexpr DWORD kKeepPlaying = 210086;
-constexpr DWORD kRandomTableWait = 210085;
-constexpr DWORD kLeaveWaitResult = 210087;
-constexpr DWORD kChangeTooOften = 210550;
-
-} // namespace
-
 RequestHead CGameConnection::MakeHead()
 {
     CConnectionHost* pApp = GetApp();
@@ -39,7 +27,7 @@ BOOL CGameConnection::QueryPlaying()
     ReplyValue options;
     if (ReadReply(reply.pBody, reply.nLength, options))
         pApp->SetRoomOptions(static_cast<DWORD>(options.nValue));
-    return reply.dwCode == kGameRunning;
+    return reply.dwCode == REPLY_GAME_RUNNING;
 }
 
 BOOL CGameConnection::RequestTableInfo()
@@ -67,14 +55,14 @@ BOOL CGameConnection::StartRequest(std::string& strError, DWORD dwRequestId)
         if (auto* pView = dynamic_cast<CGameView*>(pApp->GetGameView()))
             pView->StopIdleKickTimer();
         return TRUE;
-    case kSilverTooLow:
-    case kSilverTooHigh: {
+    case REPLY_SILVER_TOO_LOW:
+    case REPLY_SILVER_TOO_HIGH: {
         SilverLimitRecord silver;
         if (!ReadReply(reply.pBody, reply.nLength, silver)) {
             strError = "请求处理失败。";
             return FALSE;
         }
-        if (reply.dwCode == kSilverTooLow)
+        if (reply.dwCode == REPLY_SILVER_TOO_LOW)
             pApp->OnSilverTooLow(silver, 0);
         else
             pApp->OnSilverTooHigh(silver, 0);
@@ -155,10 +143,10 @@ BOOL CGameConnection::LeaveGame(std::string& strError, int32_t nUserId, int32_t 
     if (!Request(strError, REQ_LEAVE_GAME, &body, sizeof(body), 1, reply))
         return FALSE;
     switch (reply.dwCode) {
-    case kKeepPlaying:
+    case REPLY_LEAVE_IN_GAME:
         strError = "生命不息，战斗不止，请继续游戏。\r\n(如果游戏中有玩家长时间不活动，请您等待2分钟后再退出)";
         return TRUE;
-    case kRandomTableWait: {
+    case REPLY_LEAVE_WAIT: {
         ReplyValue seconds;
         if (!ReadReply(reply.pBody, reply.nLength, seconds)) {
             strError = "请求处理失败。";
@@ -170,7 +158,7 @@ BOOL CGameConnection::LeaveGame(std::string& strError, int32_t nUserId, int32_t 
         strError = szText;
         return TRUE;
     }
-    case kLeaveWaitResult:
+    case REPLY_RESULT_PENDING:
         strError = "离开游戏失败，请等待本局结果提交。";
         return TRUE;
     default:
@@ -190,7 +178,7 @@ BOOL CGameConnection::ChangeTable(std::string& strError)
         return FALSE;
     if (reply.dwCode == REPLY_OK)
         return TRUE;
-    if (reply.dwCode == kChangeTooOften) {
+    if (reply.dwCode == REPLY_CHANGE_TOO_OFTEN) {
         strError = " <z=lx系统通知> <c=255>您的换桌操作过于频繁，请稍等片刻!\r\n";
         pApp->AddChatText(strError.c_str());
     }

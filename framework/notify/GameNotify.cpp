@@ -7,7 +7,9 @@
 #include "framework/connection/GameConnection.h"
 #include "framework/notify/NotifyBody.h"
 #include "framework/protocol/MatchRecords.h"
+#include "framework/protocol/NotifyIds.h"
 #include "framework/protocol/RoomRecords.h"
+#include "framework/protocol/SeatNotices.h"
 #include "framework/protocol/TableNotices.h"
 #include "net/Log.h"
 #include "platform/afx/Wnd.h"
@@ -15,37 +17,84 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 
-namespace {
-
-struct MinSize {
-    DWORD dwId;
-    int nMin;
+// In the order of the sink's slots. 211910's minimum depends on the chairs (GetMinBodySize).
+const CGameNotify::NotifyEntry CGameNotify::kNotifyTable[] = {
+    {NOTIFY_CALL_PLAYER, 20, &CGameNotify::OnCallPlayer},
+    {NOTIFY_ADVERT_PAGE, 32, &CGameNotify::OnAdvertPage},
+    {NOTIFY_CHAT, 48, &CGameNotify::OnChatMessage},
+    {NOTIFY_USER_SCORES, 4, &CGameNotify::OnUserScores},
+    {NOTIFY_PLAYER_LEFT_GAME, 0, &CGameNotify::OnPlayerLeave},
+    {NOTIFY_LEAVE_REQUEST, 84, &CGameNotify::OnLeaveRequest},
+    {NOTIFY_LEAVE_ANSWER, 24, &CGameNotify::OnLeaveAnswer},
+    {NOTIFY_FORWARD_TO_HALL, 4, &CGameNotify::OnForwardToHall},
+    {NOTIFY_WATCHER_LEAVE, 4, &CGameNotify::OnLookOnLeave},
+    {NOTIFY_TABLE_END_NO_SEAT, 0, &CGameNotify::OnTableEndNoSeat},
+    {NOTIFY_TABLE_END_NO_SILVER, 4, &CGameNotify::OnTableEndNoSilver},
+    {NOTIFY_TABLE_END_NO_SCORE, 4, &CGameNotify::OnTableEndNoScore},
+    {NOTIFY_TABLE_END_SCORE_LIMIT, 4, &CGameNotify::OnTableEndScoreLimit},
+    {NOTIFY_TABLE_END_USER_BOUTS, 16, &CGameNotify::OnTableEndUserBouts},
+    {NOTIFY_TABLE_END_TABLE_BOUTS, 12, &CGameNotify::OnTableEndTableBouts},
+    {NOTIFY_TABLE_END_CLOSED_HOURS, 92, &CGameNotify::OnTableEndClosedHours},
+    {NOTIFY_TABLE_END_TEXT, 8, &CGameNotify::OnTableEndText},
+    {NOTIFY_PLAYER_STATUS, 36, &CGameNotify::OnPlayerStatus},
+    {NOTIFY_MATCH_OVER, 32, &CGameNotify::OnMatchOver},
+    {NOTIFY_IDLE_ROUNDS, 12, &CGameNotify::OnIdleRounds},
+    {NOTIFY_AMULET_SKILL, 68, &CGameNotify::OnAmuletSkill},
+    {NOTIFY_PLAYER_NAMES, 0, &CGameNotify::OnPlayerNames},
+    {NOTIFY_VIEW_NOTICE, 32, &CGameNotify::OnViewNotice},
+    {NOTIFY_PLAYER_ENTER, 136, &CGameNotify::OnPlayerEnter},
+    {NOTIFY_PLAYER_EXIT, 36, &CGameNotify::OnPlayerExit},
+    {NOTIFY_RANDOM_TABLE, 64, &CGameNotify::OnRandomTable},
+    {NOTIFY_ELIMINATION_ROUND, 244, &CGameNotify::OnEliminationRound},
+    {NOTIFY_MATCH_TABLE, 24, &CGameNotify::OnMatchTable},
+    {NOTIFY_SERVER_MESSAGE, 0, &CGameNotify::OnServerMessage},
+    {NOTIFY_MATCH_BEGIN, 0, &CGameNotify::OnMatchBegin},
+    {NOTIFY_PROMOTION, 28, &CGameNotify::OnPromotion},
+    {NOTIFY_PINNED_DETAIL, 160, &CGameNotify::OnPinnedDetail},
+    {NOTIFY_MATCH_RANKING, 40, &CGameNotify::OnMatchRanking},
+    {NOTIFY_MATCH_RESULT, 224, &CGameNotify::OnMatchResult},
+    {NOTIFY_OUT_QUOTA_FULL, 12, &CGameNotify::OnOutQuotaFull},
+    {NOTIFY_GAME_TIMEOUT, 0, &CGameNotify::OnGameTimeoutBody},
+    {NOTIFY_MATCH_CANCEL, 0, &CGameNotify::OnMatchSystemCancel},
+    {NOTIFY_MATCH_211202, 0, &CGameNotify::OnMatchNotify211202},
+    {NOTIFY_SIGN_UP_DONE, 0, &CGameNotify::OnSignUpSucceeded},
+    {NOTIFY_GIVE_UP_DONE, 0, &CGameNotify::OnGiveUpSucceeded},
+    {NOTIFY_SIGN_UP_FAILED, 16, &CGameNotify::OnSignUpFailed},
+    {NOTIFY_GIVE_UP_FAILED, 16, &CGameNotify::OnGiveUpFailed},
+    {NOTIFY_SIGN_UP_COUNT, 12, &CGameNotify::OnSignUpCount},
+    {NOTIFY_MATCH_NOTICE, 24, &CGameNotify::OnMatchNoticeText},
+    {NOTIFY_ROUND_RESULT, 64, &CGameNotify::OnRoundResult},
+    {NOTIFY_SILVER_CHANGED, 24, &CGameNotify::OnSilverChanged},
+    {NOTIFY_SCORE_CHANGED, 20, &CGameNotify::OnScoreChanged},
+    {NOTIFY_RECHARGE, 116, &CGameNotify::OnRechargeNotice},
+    {NOTIFY_RECHARGE_EX, 156, &CGameNotify::OnRechargeNoticeEx},
+    {NOTIFY_TABLE_CHANGED, 68, &CGameNotify::OnTableChanged},
+    {NOTIFY_CHARACTER_CHANGED, 12, &CGameNotify::OnCharacterChanged},
+    {NOTIFY_WATCH_PERMISSION, 12, &CGameNotify::OnWatchPermission},
+    {NOTIFY_LOTTERY_STATE, 40, &CGameNotify::OnLotteryState},
+    {NOTIFY_LOTTERY_COUNT, 24, &CGameNotify::OnLotteryCount},
+    {NOTIFY_LOTTERY_RESULT, 48, &CGameNotify::OnLotteryResult},
+    {NOTIFY_LOTTERY_BROADCAST, 52, &CGameNotify::OnLotteryBroadcast},
+    {NOTIFY_SERVER_NOTICE, 16, &CGameNotify::OnServerNotice},
+    {NOTIFY_TASK_AWARD_FAILED, 36, &CGameNotify::OnTaskAwardFailed},
 };
 
-// Each id's smallest body: every field its handler reads and every field the operations it
-// hands the body to read. A text at the end needs no byte of its own: it runs to the end.
-constexpr MinSize kMinSizes[] = {
-    {201200, 20}, {201210, 48}, {201212, 84},  {201213, 24},  {210530, 0},   {211000, 0},  {211010, 36}, {211011, 136},
-    {211020, 4},  {211025, 4},  {211028, 64},  {211030, 4},   {211110, 4},   {211120, 0},  {211130, 4},  {211132, 4},
-    {211134, 16}, {211136, 12}, {211137, 92},  {211138, 8},   {211150, 244}, {211170, 24}, {211190, 40}, {211191, 224},
-    {211199, 0},  {211200, 36}, {211201, 0},   {211202, 0},   {211203, 0},   {211204, 0},  {211205, 16}, {211206, 16},
-    {211210, 12}, {211220, 28}, {211230, 0},   {211241, 160}, {211242, 12},  {211243, 24}, {211400, 32}, {211410, 32},
-    {211430, 12}, {211440, 12}, {211510, 64},  {211600, 24},  {211601, 20},  {211700, 68}, {211800, 12}, {211900, 68},
-    {211910, 0},  {211920, 32}, {211930, 116}, {211931, 156}, {214100, 40},  {214101, 24}, {214102, 48}, {214103, 52},
-    {214110, 36}, {60031, 16},
-};
-static_assert(std::size(kMinSizes) == 58);
-
-} // namespace
+std::span<const CGameNotify::NotifyEntry> CGameNotify::GetNotifyTable() { return kNotifyTable; }
 
 int CGameNotify::GetMinBodySize(DWORD dwNotifyId, int nChairCount)
 {
-    if (dwNotifyId == 211910)
+    if (dwNotifyId == NOTIFY_PLAYER_NAMES)
         return std::clamp(nChairCount, 0, PLAYER_CHAIR_MAX) * PLAYER_NAMES_ENTRY_SIZE;
-    for (const MinSize& entry : kMinSizes)
+    const NotifyEntry* pEntry = FindNotify(dwNotifyId);
+    return pEntry ? pEntry->nMinSize : -1;
+}
+
+const CGameNotify::NotifyEntry* CGameNotify::FindNotify(DWORD dwNotifyId)
+{
+    for (const NotifyEntry& entry : kNotifyTable)
         if (entry.dwId == dwNotifyId)
-            return entry.nMin;
-    return -1;
+            return &entry;
+    return nullptr;
 }
 
 CGameApp* CGameNotify::GetApp() { return CGameApp::Current(); }
@@ -71,184 +120,7 @@ void CGameNotify::DispatchNotify(DWORD dwNotifyId, const BYTE* pBody, int nLen)
     }
     if (!pBody)
         nLen = 0;
-    switch (dwNotifyId) {
-    case 201200:
-        OnCallPlayer(pBody, nLen);
-        break;
-    case 211400:
-        OnAdvertPage(pBody, nLen);
-        break;
-    case 201210:
-        OnChatMessage(pBody, nLen);
-        break;
-    case 211030:
-        OnUserScores(pBody, nLen);
-        break;
-    case 211000:
-        OnPlayerLeave(pBody, nLen);
-        break;
-    case 201212:
-        OnLeaveRequest(pBody, nLen);
-        break;
-    case 201213:
-        OnLeaveAnswer(pBody, nLen);
-        break;
-    case 211025:
-        OnForwardToHall(pBody, nLen);
-        break;
-    case 211020:
-        OnLookOnLeave(pBody, nLen);
-        break;
-    case 211120:
-        OnTableEndNoSeat(pBody, nLen);
-        break;
-    case 211110:
-        OnTableEndNoSilver(pBody, nLen);
-        break;
-    case 211130:
-        OnTableEndNoScore(pBody, nLen);
-        break;
-    case 211132:
-        OnTableEndScoreLimit(pBody, nLen);
-        break;
-    case 211134:
-        OnTableEndUserBouts(pBody, nLen);
-        break;
-    case 211136:
-        OnTableEndTableBouts(pBody, nLen);
-        break;
-    case 211137:
-        OnTableEndClosedHours(pBody, nLen);
-        break;
-    case 211138:
-        OnTableEndText(pBody, nLen);
-        break;
-    case 211200:
-        OnPlayerStatus(pBody, nLen);
-        break;
-    case 211410:
-        OnMatchOver(pBody, nLen);
-        break;
-    case 211800:
-        OnIdleRounds(pBody, nLen);
-        break;
-    case 211900:
-        OnAmuletSkill(pBody, nLen);
-        break;
-    case 211910:
-        OnPlayerNames(pBody, nLen);
-        break;
-    case 211920:
-        OnViewNotice(pBody, nLen);
-        break;
-    case 211011:
-        OnPlayerEnter(pBody, nLen);
-        break;
-    case 211010:
-        OnPlayerExit(pBody, nLen);
-        break;
-    case 211028:
-        OnRandomTable(pBody, nLen);
-        break;
-    case 211150:
-        OnEliminationRound(pBody, nLen);
-        break;
-    case 211170:
-        OnMatchTable(pBody, nLen);
-        break;
-    case 210530:
-        OnServerMessage(pBody, nLen);
-        break;
-    case 211199:
-        OnMatchBegin(pBody, nLen);
-        break;
-    case 211220:
-        OnPromotion(pBody, nLen);
-        break;
-    case 211241:
-        OnPinnedDetail(pBody, nLen);
-        break;
-    case 211190:
-        OnMatchRanking(pBody, nLen);
-        break;
-    case 211191:
-        OnMatchResult(pBody, nLen);
-        break;
-    case 211210:
-        OnOutQuotaFull(pBody, nLen);
-        break;
-    case 211230:
-        OnGameTimeout();
-        break;
-    case 211201:
-        OnMatchSystemCancel(pBody, nLen);
-        break;
-    case 211202:
-        OnMatchNotify211202(pBody, nLen);
-        break;
-    case 211203:
-        OnSignUpSucceeded(pBody, nLen);
-        break;
-    case 211204:
-        OnGiveUpSucceeded(pBody, nLen);
-        break;
-    case 211205:
-        OnSignUpFailed(pBody, nLen);
-        break;
-    case 211206:
-        OnGiveUpFailed(pBody, nLen);
-        break;
-    case 211242:
-        OnSignUpCount(pBody, nLen);
-        break;
-    case 211243:
-        OnMatchNoticeText(pBody, nLen);
-        break;
-    case 211510:
-        OnRoundResult(pBody, nLen);
-        break;
-    case 211600:
-        OnSilverChanged(pBody, nLen);
-        break;
-    case 211601:
-        OnScoreChanged(pBody, nLen);
-        break;
-    case 211930:
-        OnRechargeNotice(pBody, nLen);
-        break;
-    case 211931:
-        OnRechargeNoticeEx(pBody, nLen);
-        break;
-    case 211700:
-        OnTableChanged(pBody, nLen);
-        break;
-    case 211430:
-        OnCharacterChanged(pBody, nLen);
-        break;
-    case 211440:
-        OnWatchPermission(pBody, nLen);
-        break;
-    case 214100:
-        OnLotteryState(pBody, nLen);
-        break;
-    case 214101:
-        OnLotteryCount(pBody, nLen);
-        break;
-    case 214102:
-        OnLotteryResult(pBody, nLen);
-        break;
-    case 214103:
-        OnLotteryBroadcast(pBody, nLen);
-        break;
-    case 60031:
-        OnServerNotice(pBody, nLen);
-        break;
-    case 214110:
-        OnTaskAwardFailed(pBody, nLen);
-        break;
-    default:
-        break;
-    }
+    (this->*FindNotify(dwNotifyId)->pHandler)(pBody, nLen);
 }
 
 void CGameNotify::NoteDispatched(DWORD dwNotifyId, const BYTE*, int nLen)

@@ -7,6 +7,8 @@
 // reported to the server (201162). Events to the scene carry the body's length in their
 // second word, so that no receiver reads a text past the body's end.
 
+#include <span>
+
 #include "framework/protocol/RequestBodies.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Types.h"
@@ -91,6 +93,16 @@ public:
 
     // The notification dispatched last (id, 0, length, tick).
     const LastNotifyRecord& GetLastNotify() const { return m_last; }
+    // One notification this sink handles: its id, its smallest body (every field its handler
+    // reads and every field the operations it hands the body to read; a text at the end needs
+    // no byte of its own: it runs to the end) and its slot.
+    struct NotifyEntry {
+        DWORD dwId;
+        int nMinSize;
+        void (CGameNotify::*pHandler)(const BYTE* pBody, int nLen);
+    };
+    // Every notification this sink handles, one row each.
+    static std::span<const NotifyEntry> GetNotifyTable();
     // The smallest body a handler of the id accepts; -1 for an id this sink does not handle.
     static int GetMinBodySize(DWORD dwNotifyId, int nChairCount);
     // Shows the posted text of WM_SERVER_MESSAGE over the window and frees it.
@@ -105,6 +117,11 @@ protected:
     LastNotifyRecord& LastNotify() { return m_last; }
 
 private:
+    static const NotifyEntry kNotifyTable[];
+    // The row of the id, or null.
+    static const NotifyEntry* FindNotify(DWORD dwNotifyId);
+    // The table's form of OnGameTimeout, which takes no body.
+    void OnGameTimeoutBody(const BYTE*, int) { OnGameTimeout(); }
     // An exit box of a closed table with the name of the user in word 0.
     void ShowTableEndBox(const BYTE* pBody, LPCSTR lpszFormat, int nSeconds);
 

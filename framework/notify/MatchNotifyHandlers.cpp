@@ -13,12 +13,6 @@
 
 namespace {
 
-constexpr DWORD EVENT_MATCH_CLOCK_STOP = 80000026;
-constexpr DWORD EVENT_SIGN_UP_COUNT = 80000028;
-constexpr DWORD EVENT_LOTTERY_COUNT = 80000067;
-constexpr DWORD EVENT_LOTTERY_RESULT = 80000068;
-constexpr DWORD EVENT_LOTTERY_BROADCAST = 80000069;
-constexpr DWORD EVENT_SERVER_NOTICE = 80000070;
 constexpr COLORREF NOTICE_COLOR = 0xffffff;
 constexpr int NOTICE_FONT_HEIGHT = 16;
 
@@ -82,7 +76,7 @@ void CGameNotify::OnMatchRanking(const BYTE* pBody, int nLen)
 {
     CGameApp* pApp = GetApp();
     pApp->SetRoomKind(MATCH_ROOM_KIND_RANKING);
-    SendBodyEvent(pApp->GetSubSystem(), EVENT_MATCH_CLOCK_STOP, 0, 0);
+    SendBodyEvent(pApp->GetSubSystem(), EVENT_SIDE_MATCH_CLOCK_STOP, 0, 0);
     if (CGameFrame* pScene = pApp->GetFrameScene())
         pScene->OnMatchRanking(pBody, nLen);
 }
@@ -123,25 +117,25 @@ void CGameNotify::OnGiveUpSucceeded(const BYTE*, int)
 
 void CGameNotify::OnSignUpFailed(const BYTE* pBody, int nLen)
 {
-    ShowNotice(GetApp(), BodyText(pBody, nLen, 16), "报名失败,请重试!");
+    ShowNotice(GetApp(), BodyText(pBody, nLen, offsetof(MatchFailedNotice, szText)), "报名失败,请重试!");
 }
 
 void CGameNotify::OnGiveUpFailed(const BYTE* pBody, int nLen)
 {
-    ShowNotice(GetApp(), BodyText(pBody, nLen, 16), "退赛失败,请重试!");
+    ShowNotice(GetApp(), BodyText(pBody, nLen, offsetof(MatchFailedNotice, szText)), "退赛失败,请重试!");
 }
 
 void CGameNotify::OnMatchNoticeText(const BYTE* pBody, int nLen)
 {
-    ShowNotice(GetApp(), BodyText(pBody, nLen, 24), nullptr);
+    ShowNotice(GetApp(), BodyText(pBody, nLen, offsetof(MatchNoticeText, szText)), nullptr);
 }
 
-void CGameNotify::OnOutQuotaFull(const BYTE* pBody, int)
+void CGameNotify::OnOutQuotaFull(const BYTE* pBody, int nLen)
 {
     char szLine[256];
     std::snprintf(szLine, sizeof szLine,
                   " <z=lx系统通知><c=255,s=240> 出局人数已满，本局结束后将等待其他桌结束确定前%d名晋级者。\r\n",
-                  BodyWord(pBody, 8));
+                  BodyRecord<MatchValueNotice>(pBody, nLen).nValue);
     GetApp()->AddChatText(szLine);
 }
 
@@ -159,19 +153,19 @@ void CGameNotify::OnPinnedDetail(const BYTE* pBody, int nLen)
         pScene->ShowPinnedPlayerDetail(pBody, nLen);
 }
 
-void CGameNotify::OnSignUpCount(const BYTE* pBody, int)
+void CGameNotify::OnSignUpCount(const BYTE* pBody, int nLen)
 {
     CGameApp* pApp = GetApp();
-    const EngineParam nCount = BodyWord(pBody, 8);
-    SendBodyEvent(pApp->GetGameView(), EVENT_SIGN_UP_COUNT, nCount, 0);
-    SendBodyEvent(pApp->GetSubSystem(), EVENT_SIGN_UP_COUNT, nCount, 0);
+    const EngineParam nCount = BodyRecord<MatchValueNotice>(pBody, nLen).nValue;
+    SendBodyEvent(pApp->GetGameView(), EVENT_SIDE_SIGN_UP_COUNT, nCount, 0);
+    SendBodyEvent(pApp->GetSubSystem(), EVENT_SIDE_SIGN_UP_COUNT, nCount, 0);
 }
 
 void CGameNotify::OnMatchOver(const BYTE* pBody, int nLen)
 {
     CGameApp* pApp = GetApp();
     pApp->CloseConnection();
-    const std::string text = BodyText(pBody, nLen, 32);
+    const std::string text = BodyText(pBody, nLen, offsetof(MatchOverNotice, szText));
     const size_t nBar = text.find('|');
     const std::string message = nBar == std::string::npos ? std::string() : text.substr(0, nBar);
     const std::string link = nBar == std::string::npos ? text : text.substr(nBar + 1);
@@ -180,30 +174,30 @@ void CGameNotify::OnMatchOver(const BYTE* pBody, int nLen)
 
 void CGameNotify::OnLotteryState(const BYTE* pBody, int nLen)
 {
-    ToViewThenSubSystem(GetApp(), EVENT_LOTTERY_STATE, pBody, nLen);
+    ToViewThenSubSystem(GetApp(), EVENT_SIDE_LOTTERY_STATE, pBody, nLen);
 }
 
 void CGameNotify::OnLotteryCount(const BYTE* pBody, int nLen)
 {
-    ToViewThenSubSystem(GetApp(), EVENT_LOTTERY_COUNT, pBody, nLen);
+    ToViewThenSubSystem(GetApp(), EVENT_SIDE_LOTTERY_COUNT, pBody, nLen);
 }
 
 void CGameNotify::OnLotteryResult(const BYTE* pBody, int nLen)
 {
-    ToViewThenSubSystem(GetApp(), EVENT_LOTTERY_RESULT, pBody, nLen);
+    ToViewThenSubSystem(GetApp(), EVENT_SIDE_LOTTERY_RESULT, pBody, nLen);
 }
 
 void CGameNotify::OnLotteryBroadcast(const BYTE* pBody, int nLen)
 {
-    ToViewThenSubSystem(GetApp(), EVENT_LOTTERY_BROADCAST, pBody, nLen);
+    ToViewThenSubSystem(GetApp(), EVENT_SIDE_LOTTERY_BROADCAST, pBody, nLen);
 }
 
 void CGameNotify::OnServerNotice(const BYTE* pBody, int nLen)
 {
-    ToViewThenSubSystem(GetApp(), EVENT_SERVER_NOTICE, pBody, nLen);
+    ToViewThenSubSystem(GetApp(), EVENT_SIDE_SERVER_NOTICE, pBody, nLen);
 }
 
 void CGameNotify::OnTaskAwardFailed(const BYTE* pBody, int nLen)
 {
-    ToViewThenSubSystem(GetApp(), EVENT_TASK_AWARD_FAILED, pBody, nLen);
+    ToViewThenSubSystem(GetApp(), EVENT_SIDE_TASK_AWARD, pBody, nLen);
 }

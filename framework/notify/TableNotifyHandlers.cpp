@@ -1,13 +1,15 @@
 // The sink's handlers of the table, player and room notifications.
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
+#include "framework/app/FormatText.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
 #include "framework/notify/GameNotify.h"
 #include "framework/notify/NotifyBody.h"
+#include "framework/protocol/RequestBodies.h"
+#include "framework/protocol/SeatNotices.h"
 #include "framework/protocol/TableNotices.h"
 #include "framework/scene/GameData.h"
 #include "framework/scene/GameFrame.h"
@@ -17,10 +19,6 @@
 
 namespace {
 
-constexpr DWORD EVENT_CHAT_RECEIVED = 80000058;
-constexpr DWORD EVENT_TABLE_MESSAGE = 80000059;
-constexpr DWORD EVENT_ADVERT_PAGE = 80000060;
-constexpr DWORD EVENT_AMULET_SKILL = 80000061;
 constexpr DWORD EVENT_WATCH_PERMISSION = 80000065;
 constexpr int TABLE_END_SECONDS = 5;
 constexpr int TABLE_BOUTS_SECONDS = 30;
@@ -32,22 +30,16 @@ constexpr int USER_SCORES_MAX = PLAYER_CHAIR_MAX + TABLE_WATCHER_MAX;
 EngineParam Param(const BYTE* pBody) { return ParamOf(pBody); }
 EngineParam Length(int nLen) { return static_cast<EngineParam>(nLen); }
 
-std::string Format(const char* pszFormat, auto... args)
-{
-    char sz[1024];
-    std::snprintf(sz, sizeof sz, pszFormat, args...);
-    return sz;
-}
-
 } // namespace
 
-void CGameNotify::OnCallPlayer(const BYTE* pBody, int)
+void CGameNotify::OnCallPlayer(const BYTE* pBody, int nLen)
 {
     CGameApp* pApp = GetApp();
-    const int nCaller = BodyWord(pBody, 0);
-    const int nCalled = BodyWord(pBody, 16);
-    const std::string line = Format(" %s呼叫 <c=%d>%s\n", EscapeMarkup(pApp->GetUserDisplayName(nCaller)).c_str(),
-                                    32768, EscapeMarkup(pApp->GetUserDisplayName(nCalled)).c_str());
+    const auto call = BodyRecord<CallPlayerBody>(pBody, nLen);
+    const int nCaller = call.head.nUserId;
+    const int nCalled = call.nCalledUserId;
+    const std::string line = FormatText(" %s呼叫 <c=%d>%s\n", EscapeMarkup(pApp->GetUserDisplayName(nCaller)).c_str(),
+                                        32768, EscapeMarkup(pApp->GetUserDisplayName(nCalled)).c_str());
     pApp->AddChatText(line.c_str());
     WindowObject* pScene = pApp->GetGameFrame();
     if (pScene && nCalled == pApp->GetUserID())
@@ -56,7 +48,7 @@ void CGameNotify::OnCallPlayer(const BYTE* pBody, int)
 
 void CGameNotify::OnChatMessage(const BYTE* pBody, int nLen)
 {
-    SendBodyEvent(GetApp()->GetSubSystem(), EVENT_CHAT_RECEIVED, Param(pBody), Length(nLen));
+    SendBodyEvent(GetApp()->GetSubSystem(), EVENT_SIDE_CHAT_RECEIVED, Param(pBody), Length(nLen));
 }
 
 void CGameNotify::OnLeaveRequest(const BYTE* pBody, int nLen)
@@ -65,15 +57,16 @@ void CGameNotify::OnLeaveRequest(const BYTE* pBody, int nLen)
         pScene->ShowLeaveRequest(pBody, nLen);
 }
 
-void CGameNotify::OnLeaveAnswer(const BYTE* pBody, int)
+void CGameNotify::OnLeaveAnswer(const BYTE* pBody, int nLen)
 {
     CGameApp* pApp = GetApp();
+    const auto answer = BodyRecord<LeaveAnswerNotice>(pBody, nLen);
     const std::string line =
-        Format(" <c=%d>%s%s%s的退出请求 \r\n", 2906200, EscapeMarkup(pApp->GetUserName(BodyWord(pBody, 0))).c_str(),
-               BodyWord(pBody, 20) ? "答应" : "拒绝", EscapeMarkup(pApp->GetUserName(BodyWord(pBody, 16))).c_str());
+        FormatText(" <c=%d>%s%s%s的退出请求 \r\n", 2906200, EscapeMarkup(pApp->GetUserName(answer.nUserID)).c_str(),
+                   answer.bAgree ? "答应" : "拒绝", EscapeMarkup(pApp->GetUserName(answer.nAskerUserID)).c_str());
     pApp->AddChatText(line.c_str());
     CGameData* pData = pApp->GetGameData();
-    if (!BodyWord(pBody, 20) && pData)
+    if (!answer.bAgree && pData)
         pData->ClearExitRequestTick();
 }
 
@@ -84,22 +77,23 @@ void CGameNotify::OnPlayerLeave(const BYTE*, int)
     pApp->CloseConnection();
 }
 
-void CGameNotify::OnPlayerExit(const BYTE* pBody, int)
+void CGameNotify::OnPlayerExit(const BYTE* pBody, int nLen)
 {
     CGameApp* pApp = GetApp();
     if (pApp->IsGameRunning() && !(pApp->GetRoomConfigs() & ROOM_CONFIG_ENTER_WHILE_PLAYING))
         return;
-    const int nChair = BodyWord(pBody, 4);
-    PlayerRecord* pFound = pApp->FindUser(BodyWord(pBody, 0));
+    const auto notice = BodyRecord<PlayerExitNotice>(pBody, nLen);
+    const int nChair = notice.nChairNO;
+    PlayerRecord* pFound = pApp->FindUser(notice.nUserID);
     PlayerRecord* pPlayer = pApp->GetPlayer(nChair);
-    if (!pFound || !pPlayer || pFound->nTableNO != BodyWord(pBody, 28) || pFound->nChairNO != nChair || pFound->nLookOn)
+    if (!pFound || !pPlayer || pFound->nTableNO != notice.nTableNO || pFound->nChairNO != nChair || pFound->nLookOn)
         return;
     if (nChair == pApp->GetChairNO()) {
         if (pApp->IsLookOn()) {
             const std::string text =
-                Format("%s 已经离开，旁观结束。", CanvasText(pApp->GetChairDisplayName(nChair)).c_str());
+                FormatText("%s 已经离开，旁观结束。", CanvasText(pApp->GetChairDisplayName(nChair)).c_str());
             pApp->ShowMessageBox(text.c_str(), nullptr, nullptr, 10, 0x30, "pqf抱歉");
-        } else if (BodyWord(pBody, 32) != 0) {
+        } else if (notice.bConsent != 0) {
             pApp->ShowMessageBox("其他玩家同意您退出游戏！", nullptr, nullptr, 10, 0x30, "pqf胜利");
         }
     }
@@ -128,10 +122,10 @@ void CGameNotify::OnPlayerEnter(const BYTE* pBody, int nLen)
         pScene->OnPlayerEnter(pPlayer);
 }
 
-void CGameNotify::OnLookOnLeave(const BYTE* pBody, int)
+void CGameNotify::OnLookOnLeave(const BYTE* pBody, int nLen)
 {
     CGameApp* pApp = GetApp();
-    PlayerRecord* pRecord = pApp->FindUser(BodyWord(pBody, 0));
+    PlayerRecord* pRecord = pApp->FindUser(BodyRecord<WatcherLeaveNotice>(pBody, nLen).nUserID);
     CGameFrame* pScene = pApp->GetFrameScene();
     if (pRecord && pScene)
         pScene->OnLookOnLeave(pRecord);
@@ -165,14 +159,16 @@ void CGameNotify::OnGameStartData(const BYTE*, int) {}
 void CGameNotify::OnUserScores(const BYTE* pBody, int nLen)
 {
     CGameApp* pApp = GetApp();
-    const int64_t nCount = BodyWord(pBody, 0);
+    const int64_t nCount = BodyRecord<UserScoresHead>(pBody, nLen).nCount;
     const int n = static_cast<int>(std::clamp<int64_t>(nCount, 0, USER_SCORES_MAX));
-    if (nCount < 0 || 4 + static_cast<int64_t>(n) * sizeof(UserScoreEntry) > static_cast<uint64_t>(nLen)) {
+    if (nCount < 0 ||
+        sizeof(UserScoresHead) + static_cast<int64_t>(n) * sizeof(UserScoreEntry) > static_cast<uint64_t>(nLen)) {
         RefuseNotify(211030, pBody, nLen);
         return;
     }
     for (int i = 0; i < n; ++i) {
-        const auto entry = BodyRecord<UserScoreEntry>(pBody + 4 + i * sizeof(UserScoreEntry), sizeof(UserScoreEntry));
+        const auto entry = BodyRecord<UserScoreEntry>(pBody + sizeof(UserScoresHead) + i * sizeof(UserScoreEntry),
+                                                      sizeof(UserScoreEntry));
         if (PlayerRecord* pRecord = pApp->FindUser(entry.nUserID)) {
             pRecord->nScore = entry.nScore;
             pRecord->nSilver = entry.nSilver;
@@ -186,7 +182,7 @@ void CGameNotify::ShowTableEndBox(const BYTE* pBody, LPCSTR lpszFormat, int nSec
 {
     CGameApp* pApp = GetApp();
     const std::string name = CanvasText(pApp->GetUserName(BodyWord(pBody, 0)));
-    pApp->ShowInfoBox(Format(lpszFormat, name.c_str()).c_str(), nSeconds, TABLE_END_STYLE, nullptr);
+    pApp->ShowInfoBox(FormatText(lpszFormat, name.c_str()).c_str(), nSeconds, TABLE_END_STYLE, nullptr);
 }
 
 void CGameNotify::OnTableEndNoSilver(const BYTE* pBody, int)
@@ -213,13 +209,14 @@ void CGameNotify::OnTableEndUserBouts(const BYTE* pBody, int)
 {
     CGameApp* pApp = GetApp();
     const std::string name = CanvasText(pApp->GetUserName(BodyWord(pBody, 0)));
-    const std::string text = Format("%s的总局数超出限制(%d局)，这一桌游戏结束。", name.c_str(), BodyWord(pBody, 12));
+    const std::string text =
+        FormatText("%s的总局数超出限制(%d局)，这一桌游戏结束。", name.c_str(), BodyWord(pBody, 12));
     pApp->ShowInfoBox(text.c_str(), TABLE_BOUTS_SECONDS, TABLE_END_STYLE, nullptr);
 }
 
 void CGameNotify::OnTableEndTableBouts(const BYTE* pBody, int)
 {
-    const std::string text = Format("这一桌的局数超出限制(%d局)，游戏结束。", BodyWord(pBody, 8));
+    const std::string text = FormatText("这一桌的局数超出限制(%d局)，游戏结束。", BodyWord(pBody, 8));
     GetApp()->ShowInfoBox(text.c_str(), TABLE_BOUTS_SECONDS, TABLE_END_STYLE, nullptr);
 }
 
@@ -232,7 +229,7 @@ void CGameNotify::OnTableEndClosedHours(const BYTE* pBody, int)
         for (int i = 0; i < n; ++i) {
             const int nStart = BodyWord(pBody, 28 + 4 * i);
             const int nEnd = BodyWord(pBody, 60 + 4 * i);
-            text += Format("%d点%02d分 ~ %d点%02d分\r\n", nStart / 100, nStart % 100, nEnd / 100, nEnd % 100);
+            text += FormatText("%d点%02d分 ~ %d点%02d分\r\n", nStart / 100, nStart % 100, nEnd / 100, nEnd % 100);
         }
     }
     GetApp()->ShowInfoBox(text.c_str(), TABLE_CLOSED_SECONDS, TABLE_END_STYLE, nullptr);
@@ -245,7 +242,7 @@ void CGameNotify::OnTableEndText(const BYTE* pBody, int nLen)
 
 void CGameNotify::OnPlayerStatus(const BYTE* pBody, int nLen)
 {
-    SendBodyEvent(GetApp()->GetSubSystem(), EVENT_TABLE_MESSAGE, Param(pBody), Length(nLen));
+    SendBodyEvent(GetApp()->GetSubSystem(), EVENT_SIDE_TABLE_MESSAGE, Param(pBody), Length(nLen));
 }
 
 void CGameNotify::OnAdvertPage(const BYTE* pBody, int nLen)
@@ -263,7 +260,7 @@ void CGameNotify::OnAdvertPage(const BYTE* pBody, int nLen)
     // The layer frees the copy (delete[]).
     char* pszCopy = new char[address.size() + 2]();
     std::memcpy(pszCopy, address.data(), address.size());
-    SendBodyEvent(pSubSystem, EVENT_ADVERT_PAGE, ParamOf(pszCopy), Length(static_cast<int>(address.size())));
+    SendBodyEvent(pSubSystem, EVENT_SIDE_ADVERT_PAGE, ParamOf(pszCopy), Length(static_cast<int>(address.size())));
 }
 
 void CGameNotify::OnCharacterChanged(const BYTE* pBody, int nLen)
@@ -315,15 +312,15 @@ void CGameNotify::OnIdleRounds(const BYTE* pBody, int)
     CGameApp* pApp = GetApp();
     if (pApp->IsLookOn() || BodyWord(pBody, 0) != pApp->GetUserID() || BodyWord(pBody, 4) != pApp->GetChairNO())
         return;
-    const std::string text = Format("您已经连续%d局未参与本桌游戏了，请您换张桌子！", BodyWord(pBody, 8));
+    const std::string text = FormatText("您已经连续%d局未参与本桌游戏了，请您换张桌子！", BodyWord(pBody, 8));
     pApp->ShowInfoBox(text.c_str(), TABLE_END_SECONDS, TABLE_END_STYLE, nullptr);
 }
 
 void CGameNotify::OnAmuletSkill(const BYTE* pBody, int nLen)
 {
     CGameApp* pApp = GetApp();
-    SendBodyEvent(pApp->GetSubSystem(), EVENT_AMULET_SKILL, Param(pBody), Length(nLen));
-    SendBodyEvent(pApp->GetGameView(), EVENT_AMULET_SKILL, Param(pBody), Length(nLen));
+    SendBodyEvent(pApp->GetSubSystem(), EVENT_SIDE_AMULET, Param(pBody), Length(nLen));
+    SendBodyEvent(pApp->GetGameView(), EVENT_SIDE_AMULET, Param(pBody), Length(nLen));
 }
 
 void CGameNotify::OnPlayerNames(const BYTE* pBody, int nLen)

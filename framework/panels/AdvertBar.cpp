@@ -1,4 +1,5 @@
 #include "framework/panels/AdvertBar.h"
+#include "framework/protocol/CoreProperties.h"
 
 #include <algorithm>
 #include <climits>
@@ -21,11 +22,6 @@
 
 namespace {
 
-constexpr int32_t PROPERTY_TABS = 50007;
-constexpr int32_t PROPERTY_HEADER = 50008;
-constexpr int32_t PROPERTY_ROW = 50009;
-constexpr int32_t PROPERTY_COLUMN = 50010;
-constexpr int32_t PROPERTY_HORZ_SCROLL = 50011;
 constexpr int HORZ_PROPERTY_FIRST = 27;
 constexpr COLORREF KEY_COLOR = 0xFF00FF;
 constexpr int START_SIZE = 10;
@@ -259,8 +255,8 @@ void CAdvertBar::Layout()
     CGameApp* pApp = CGameApp::Current();
     const double L = GetLeft(), T = GetTop(), R = GetRight(), B = GetBottom();
     const double W = GetWidth();
-    const int nTabs = GetIntProperty(PROPERTY_TABS);
-    const int TH = Rows(pApp) * GetIntProperty(PROPERTY_ROW) + GetIntProperty(PROPERTY_HEADER);
+    const int nTabs = GetIntProperty(PROPERTY_ADVERT_TABS);
+    const int TH = Rows(pApp) * GetIntProperty(PROPERTY_ADVERT_ROW) + GetIntProperty(PROPERTY_ADVERT_HEADER);
     const double dTop = T + nTabs;
 
     // The tabs stand on the line y = T + p50007.
@@ -324,9 +320,9 @@ void CAdvertBar::DrawScoreHistory()
     CGameApp* pApp = CGameApp::Current();
     if (!m_pScoreCanvas || !pApp)
         return;
-    const int C = GetIntProperty(PROPERTY_COLUMN);
-    const int H0 = GetIntProperty(PROPERTY_HEADER);
-    const int RH = GetIntProperty(PROPERTY_ROW);
+    const int C = GetIntProperty(PROPERTY_ADVERT_COLUMN);
+    const int H0 = GetIntProperty(PROPERTY_ADVERT_HEADER);
+    const int RH = GetIntProperty(PROPERTY_ADVERT_ROW);
     const int n = Rows(pApp);
     const int N = pApp->GetScoreRound();
     const int K = N < 1 ? 2 : std::min(N + 1, SCORE_HISTORY_ROUNDS + 1);
@@ -392,7 +388,7 @@ void CAdvertBar::ScrollLeft()
 {
     if (!m_pScoreCanvas)
         return;
-    int nPosition = WholePart(GetLeft() - m_pScoreCanvas->GetLeft()) - GetIntProperty(PROPERTY_COLUMN);
+    int nPosition = WholePart(GetLeft() - m_pScoreCanvas->GetLeft()) - GetIntProperty(PROPERTY_ADVERT_COLUMN);
     if (nPosition < FIRST_STOP)
         nPosition = 0;
     ScrollTo(nPosition);
@@ -402,7 +398,7 @@ void CAdvertBar::ScrollRight()
 {
     if (!m_pScoreCanvas)
         return;
-    int nPosition = WholePart(GetLeft() - m_pScoreCanvas->GetLeft()) + GetIntProperty(PROPERTY_COLUMN);
+    int nPosition = WholePart(GetLeft() - m_pScoreCanvas->GetLeft()) + GetIntProperty(PROPERTY_ADVERT_COLUMN);
     if (nPosition > 0 && nPosition < FIRST_STOP)
         nPosition = FIRST_STOP;
     if (nPosition > m_pScoreCanvas->GetWidth() - GetWidth())

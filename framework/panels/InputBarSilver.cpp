@@ -226,7 +226,7 @@ void CInputBar::ApplyQuickSilver(int nTarget)
         if (bAsked) {
             m_nPendingTake = nTarget;
             ShowPasswordPad(TRUE, record.nMixNumber, KEY_PAD_MODE_INPUT_BAR);
-        } else if (dwCode == safebox::CODE_NO_PROTECTION) {
+        } else if (dwCode == CODE_NO_PROTECTION) {
             TakeSilver(nTarget, 0);
         } else {
             // Only "no password" lets the take go on without the keypad.

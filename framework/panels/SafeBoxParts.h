@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/objects/DialogObject.h"
+#include "framework/protocol/ReplyCodes.h"
 
 class Button;
 class CGameApp;
@@ -20,9 +21,6 @@ constexpr COLORREF CAPTION_COLOR = 0x2E23;
 constexpr int TEXT_FONT = 12;
 // The rule under the deposit dialogs' texts.
 constexpr COLORREF RULE_COLOUR = 0x64A08C;
-// The protection query's answer for a user without a password.
-constexpr DWORD CODE_NO_PROTECTION = 60000;
-
 // The silver of the own player record; 0 without one.
 int OwnSilver();
 

@@ -8,14 +8,13 @@
 #include "framework/panels/DropCombo.h"
 #include "framework/panels/SafeBoxDlg.h"
 #include "framework/panels/SafeBoxParts.h"
+#include "framework/protocol/ReplyCodes.h"
 
 namespace {
 
 constexpr DWORD EVENT_SAVE_OK = 80000007;
 constexpr DWORD EVENT_SAVE_CANCEL = 80000008;
 constexpr DWORD EVENT_SAVE_CONFIRMED = 80000009;
-// The server lowered the amount to what may leave the game.
-constexpr DWORD CODE_AMOUNT_LOWERED = 60092;
 
 const DepositDlgKind kSaveKind{"SaveDepositDlg", "存入保险箱", "Save", EVENT_SAVE_OK, EVENT_SAVE_CANCEL, 80, 3, 3};
 
@@ -70,7 +69,7 @@ void CSaveDepositDlg::DoSave()
         return;
     }
     safebox::ShowBox(strError);
-    if (dwCode == CODE_AMOUNT_LOWERED && m_pAmountBox) {
+    if (dwCode == CODE_KEEP_SILVER && m_pAmountBox) {
         m_pAmountBox->Clear();
         m_pAmountBox->SetText(std::to_string(m_nAmount).c_str());
     }

@@ -1,6 +1,7 @@
 // The side column's bars, their stacking and its event switch.
 
 #include "framework/panels/SystemLayer.h"
+#include "framework/protocol/CoreProperties.h"
 
 #include <algorithm>
 
@@ -19,10 +20,6 @@ namespace {
 
 constexpr int BACKGROUND_SIZE = 100;
 constexpr COLORREF KEY_COLOR = 0xFF00FF;
-constexpr int32_t PROPERTY_ADVERT_TABS = 50007;
-constexpr int32_t PROPERTY_ADVERT_HEADER = 50008;
-constexpr int32_t PROPERTY_ADVERT_ROW = 50009;
-constexpr int32_t PROPERTY_HORZ_SCROLL = 50011;
 constexpr int ADVERT_MIN_ROWS = 4;
 
 LPCSTR ParamText(EngineParam param) { return ParamPtr<const char>(param); }

@@ -13,15 +13,14 @@
 #include "framework/panels/InputBar.h"
 #include "framework/panels/SystemLayer.h"
 #include "framework/protocol/BodyRead.h"
+#include "framework/protocol/CoreProperties.h"
 #include "framework/protocol/RequestBodies.h"
+#include "framework/protocol/TableNotices.h"
 #include "platform/win/Clock.h"
 #include "rules/TableInfo.h"
 
 namespace {
 
-constexpr int32_t PROPERTY_OWN_CHAT = 50013;
-constexpr int32_t PROPERTY_OTHER_NAME = 50014;
-constexpr int32_t PROPERTY_RECEIVED_CHAT = 50015;
 constexpr int WELCOME_COLOR = 10715996;
 constexpr int SEAT_COLOR = 255;
 constexpr int WATCHER_COLOR = 2906200;
@@ -31,6 +30,12 @@ constexpr const char* LOTTERY_TAIL = "剩余：%d, 已玩：%d, %d局一抽, 最
 constexpr int TABLE_MESSAGE_PLAIN = 2;
 constexpr int TABLE_MESSAGE_CHAT = 8;
 constexpr size_t CHAT_BUFFER_SIZE = 256;
+
+// The record at the front of a body, its bytes past the body's end zero; all zero without one.
+template <typename T> T Record(const BYTE* pRecord, int nLen)
+{
+    return pRecord && nLen > 0 ? BodyRecord<T>(pRecord, nLen) : T{};
+}
 
 // A record's word at a byte offset; 0 past the record's end.
 int32_t Word(const BYTE* pRecord, int nLen, int nOffset)
@@ -117,7 +122,7 @@ void CSystemLayer::OnChatReceived(const BYTE* pRecord, int nLen)
     CGameApp* pApp = CGameApp::Current();
     if (!pApp || !HasChatBox())
         return;
-    const int nSender = Word(pRecord, nLen, 0);
+    const int nSender = Record<ChatBody>(pRecord, nLen).head.nUserId;
     const std::string badge =
         FormatText("%s<c=%d>", pApp->IsUserFlag1(nSender) ? " <m=lx蓝钻>" : " ", GetIntProperty(PROPERTY_OTHER_NAME));
     const std::string style =
@@ -131,9 +136,10 @@ void CSystemLayer::OnTableMessage(const BYTE* pRecord, int nLen)
     CGameApp* pApp = CGameApp::Current();
     if (!pApp || !HasChatBox())
         return;
-    const int nSender = Word(pRecord, nLen, 0);
-    const std::string text = Text(pRecord, nLen, 36);
-    const int nKind = Word(pRecord, nLen, 8);
+    const auto notice = Record<PlayerStatusNotice>(pRecord, nLen);
+    const int nSender = notice.nUserID;
+    const std::string text = Text(pRecord, nLen, offsetof(PlayerStatusNotice, szText));
+    const int nKind = notice.nKind;
     if (nKind == TABLE_MESSAGE_PLAIN) {
         AddToChatView(text);
         return;

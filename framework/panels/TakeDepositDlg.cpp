@@ -61,7 +61,7 @@ void CTakeDepositDlg::OnOk()
         if (CInputBar* pBar = FindInputBar(*this))
             pBar->ShowPasswordPad(TRUE, record.nMixNumber, KEY_PAD_MODE_TAKE_DIALOG);
         Close();
-    } else if (dwCode == safebox::CODE_NO_PROTECTION) {
+    } else if (dwCode == CODE_NO_PROTECTION) {
         // No password: the take carries no answer, never one left from an earlier keypad.
         DoTake(0);
         Close();

@@ -155,6 +155,32 @@ constexpr int MATCH_LOGIN_SEAT_PART = 260;
 constexpr int MATCH_LOGIN_WORD264_AT = 296;
 constexpr int MATCH_LOGIN_REPLY_SIZE = 328;
 
+// A number at byte 8: the promoted places (211210), the sign-ups (211242).
+struct MatchValueNotice {
+    int32_t nReserved0[2];
+    int32_t nValue;
+};
+static_assert(sizeof(MatchValueNotice) == 12 && offsetof(MatchValueNotice, nValue) == 8);
+
+// A text after a head: a failed sign-up or give-up (211205, 211206), a notice (211243), the
+// match's end (211410, "message|address"). A receiver reads the text to its terminator or the
+// body's end; the field sizes are what the stand-in server sends.
+struct MatchFailedNotice {
+    int32_t nReserved0[4];
+    char szText[64];
+};
+static_assert(offsetof(MatchFailedNotice, szText) == 16);
+struct MatchNoticeText {
+    int32_t nReserved0[6];
+    char szText[64];
+};
+static_assert(offsetof(MatchNoticeText, szText) == 24);
+struct MatchOverNotice {
+    int32_t nReserved0[8];
+    char szText[200];
+};
+static_assert(offsetof(MatchOverNotice, szText) == 32);
+
 // The match notifications.
 constexpr uint32_t NOTIFY_ELIMINATION_ROUND = 211150; // the table assignment: header and seats
 constexpr uint32_t NOTIFY_MATCH_TABLE = 211170;       // MatchRankHead and its entries
@@ -164,15 +190,15 @@ constexpr uint32_t NOTIFY_MATCH_BEGIN = 211199;
 constexpr uint32_t NOTIFY_MATCH_CANCEL = 211201;
 constexpr uint32_t NOTIFY_SIGN_UP_DONE = 211203;
 constexpr uint32_t NOTIFY_GIVE_UP_DONE = 211204;
-constexpr uint32_t NOTIFY_SIGN_UP_FAILED = 211205; // a text at 16
-constexpr uint32_t NOTIFY_GIVE_UP_FAILED = 211206; // a text at 16
-constexpr uint32_t NOTIFY_OUT_QUOTA_FULL = 211210; // the promoted places at 8
+constexpr uint32_t NOTIFY_SIGN_UP_FAILED = 211205; // a MatchFailedNotice
+constexpr uint32_t NOTIFY_GIVE_UP_FAILED = 211206; // a MatchFailedNotice
+constexpr uint32_t NOTIFY_OUT_QUOTA_FULL = 211210; // a MatchValueNotice: the promoted places
 constexpr uint32_t NOTIFY_PROMOTION = 211220;      // MatchPromotionRecord
 constexpr uint32_t NOTIFY_GAME_TIMEOUT = 211230;
 constexpr uint32_t NOTIFY_PINNED_DETAIL = 211241; // MatchDetailRecord
-constexpr uint32_t NOTIFY_SIGN_UP_COUNT = 211242; // the count at 8
-constexpr uint32_t NOTIFY_MATCH_NOTICE = 211243;  // a text at 24
-constexpr uint32_t NOTIFY_MATCH_OVER = 211410;    // "message|address" at 32
+constexpr uint32_t NOTIFY_SIGN_UP_COUNT = 211242; // a MatchValueNotice: the sign-ups
+constexpr uint32_t NOTIFY_MATCH_NOTICE = 211243;  // a MatchNoticeText
+constexpr uint32_t NOTIFY_MATCH_OVER = 211410;    // a MatchOverNotice
 constexpr int MATCH_RANKING_SIZE = 40;
 
 // The match login's other answers.

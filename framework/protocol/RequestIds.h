@@ -1,8 +1,10 @@
 #pragma once
-// Ids of the game-server requests that the framework sends, and the reply codes that more
-// than one request shares. Request-specific codes stay with their request.
+// Ids of the game-server requests that the framework sends; their reply codes are in
+// ReplyCodes.h.
 
 #include <cstdint>
+
+#include "framework/protocol/ReplyCodes.h"
 
 constexpr uint32_t REQ_QUERY_SAFEBOX = 200040;
 constexpr uint32_t REQ_TAKE_FROM_SAFEBOX = 200041;
@@ -40,9 +42,3 @@ constexpr uint32_t REQ_NAMED_214102 = 214102;
 constexpr uint32_t REQ_NAMED_214104 = 214104;
 constexpr uint32_t REQ_TASK_AWARD = 214110;
 constexpr uint32_t REQ_WATCH_PERMISSION = 229560;
-
-// Reply codes.
-constexpr uint32_t REPLY_OK = 10;
-constexpr uint32_t REPLY_TIMEOUT = 1030;      // made locally: no reply within the time-out
-constexpr uint32_t REPLY_DISCONNECTED = 1031; // made locally: the connection is gone
-constexpr uint32_t REPLY_SERVER_TEXT = 60031; // the body is the server's own error text

@@ -1,26 +1,15 @@
 #pragma once
 // Bodies of the game server's notifications about seats, watchers, scores and leave
-// answers, and the ids of the replies and notifications that the game server sends for the
-// framework's requests. The client and the stand-in game server read the same structs.
+// answers, and the ids of the notifications that the game server sends for the framework's
+// requests (their reply codes are in ReplyCodes.h). The client and the stand-in game server
+// read the same structs.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "framework/protocol/PlayerRecords.h"
+#include "framework/protocol/ReplyCodes.h"
 #include "framework/protocol/TableNotices.h" // UserScoreEntry, the 211030 entries
-
-// Enter replies (200110).
-constexpr uint32_t REPLY_ENTER_IDLE = 210200;    // the game data buffer
-constexpr uint32_t REPLY_ENTER_REJOIN = 210210;  // other players and the table info
-constexpr uint32_t REPLY_ENTER_PLAYING = 210220; // the table info of a running game
-constexpr uint32_t REPLY_MATCH_ENTERED = 210500; // REQ_MATCH_LOGIN accepted
-constexpr uint32_t REPLY_GAME_RUNNING = 210030;  // 201130: a game runs at the table
-constexpr uint32_t REPLY_LEAVE_IN_GAME = 210086; // 201125 refused
-constexpr uint32_t REPLY_LEAVE_WAIT = 210085;    // 201125 refused: word 0 the seconds to wait
-constexpr uint32_t REPLY_RESULT_PENDING = 210087;
-constexpr uint32_t REPLY_SILVER_TOO_LOW = 210541;
-constexpr uint32_t REPLY_SILVER_TOO_HIGH = 210542;
-constexpr uint32_t REPLY_CHANGE_TOO_OFTEN = 210550;
 
 // Notifications.
 constexpr uint32_t NOTIFY_CALL_PLAYER = 201200;

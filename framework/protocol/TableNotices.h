@@ -109,6 +109,22 @@ struct PlayerFlagNotice {
 };
 static_assert(sizeof(PlayerFlagNotice) == 12);
 
+// 211200: a table message; kind 8 is a seated player's chat line ("text\r\n").
+struct PlayerStatusNotice {
+    int32_t nUserID;
+    int32_t nChairNO;
+    int32_t nKind;
+    int32_t nReserved[6];
+    char szText[92];
+};
+static_assert(sizeof(PlayerStatusNotice) == 128 && offsetof(PlayerStatusNotice, szText) == 36);
+
+// The head of 211030: the count of the UserScoreEntries after it.
+struct UserScoresHead {
+    int32_t nCount;
+};
+static_assert(sizeof(UserScoresHead) == 4);
+
 // One user's new score and silver (211030, entries of 52 bytes after the count word).
 struct UserScoreEntry {
     int32_t nReserved0[4];

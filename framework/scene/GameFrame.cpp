@@ -1,4 +1,5 @@
 #include "framework/scene/GameFrame.h"
+#include "framework/protocol/CoreProperties.h"
 
 #include "engine/objects/CanvasObject.h"
 #include "framework/app/GameApp.h"
@@ -55,16 +56,16 @@ void CGameFrame::Startup()
 
 void CGameFrame::SetDefaultProperties()
 {
-    SetIntProperty(50007, 28);
-    SetIntProperty(50009, 26);
-    SetIntProperty(50010, 70);
-    SetIntProperty(50008, 22);
-    SetIntProperty(50013, 0x147800);
-    SetIntProperty(50014, 0xe6641e);
+    SetIntProperty(PROPERTY_ADVERT_TABS, 28);
+    SetIntProperty(PROPERTY_ADVERT_ROW, 26);
+    SetIntProperty(PROPERTY_ADVERT_COLUMN, 70);
+    SetIntProperty(PROPERTY_ADVERT_HEADER, 22);
+    SetIntProperty(PROPERTY_OWN_CHAT, 0x147800);
+    SetIntProperty(PROPERTY_OTHER_NAME, 0xe6641e);
     const char* pszHorzBack = GetStringProperty(PROPERTY_HORZ_SCROLL_BACK);
     const ImageRef image = GetImageRef(pszHorzBack ? pszHorzBack : "", 0);
-    SetIntProperty(50011, image.record ? image.height : 0);
-    SetIntProperty(50012, 1);
+    SetIntProperty(PROPERTY_HORZ_SCROLL, image.record ? image.height : 0);
+    SetIntProperty(PROPERTY_BOARD_COUNT, 1);
 }
 
 void CGameFrame::LoadResources() {}

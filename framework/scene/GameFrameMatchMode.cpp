@@ -136,8 +136,8 @@ void CGameFrame::OnMatchEntered()
     for (WindowObject* pChild : {m_pMainGame, m_pSubSystem}) {
         if (!pChild)
             continue;
-        pChild->OnEvent(ObjectEvent{0, EVENT_MATCH_ENTERED, 0, 0});
-        pChild->OnEvent(ObjectEvent{0, EVENT_MATCH_SIGN_UP_COUNT, nSignUps, 0});
+        pChild->OnEvent(ObjectEvent{0, EVENT_SIDE_MATCH_ENTERED, 0, 0});
+        pChild->OnEvent(ObjectEvent{0, EVENT_SIDE_SIGN_UP_COUNT, nSignUps, 0});
     }
     // The countdown's first tick has run: in the last minute the button stays away.
     if (m_pBtnGiveUp && pApp && !pApp->IsRoomKind500() && pApp->GetMatchInfo().nSecondsToStart > GIVE_UP_LAST_SECONDS) {
@@ -149,7 +149,7 @@ void CGameFrame::OnMatchEntered()
         m_pBtnGiveUp->Refresh();
     }
     if (m_pSubSystem)
-        m_pSubSystem->OnEvent(ObjectEvent{0, EVENT_CLEAR_CHAT, 0, 0});
+        m_pSubSystem->OnEvent(ObjectEvent{0, EVENT_SIDE_CLEAR_VIEW, 0, 0});
     ShowMatchWelcome();
 }
 
@@ -226,7 +226,7 @@ void CGameFrame::OnMatchBegin(const BYTE*, int)
     if (CGameFrameWnd* pFrame = pApp ? pApp->GetMainFrame() : nullptr)
         SetForegroundWindow(pFrame->GetSafeHwnd());
     if (m_pSubSystem)
-        m_pSubSystem->OnEvent(ObjectEvent{0, EVENT_MATCH_CLOCK_START, 0, 0});
+        m_pSubSystem->OnEvent(ObjectEvent{0, EVENT_SIDE_MATCH_CLOCK_START, 0, 0});
     HideMatchWidgets();
     ShowMatchWaiting(1);
     m_pMatchStatus->Hide();

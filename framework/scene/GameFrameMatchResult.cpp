@@ -238,7 +238,7 @@ void CGameFrame::ShowMatchResult(const BYTE* pRecord, int nLen)
     // The side column and the game view read the own entry and seat again.
     for (WindowObject* pChild : {m_pSubSystem, m_pMainGame})
         if (pChild)
-            pChild->OnEvent(ObjectEvent{0, EVENT_MATCH_RANKING_SORTED, 0, 0});
+            pChild->OnEvent(ObjectEvent{0, EVENT_SIDE_MATCH_LIST, 0, 0});
     RefreshPlayerDetailInfo();
     if (m_pMainGame)
         m_pMainGame->OnEvent(ObjectEvent{0, EVENT_MATCH_RESULT_SHOWN, 0, 0});

@@ -16,6 +16,7 @@
 #include "framework/panels/RequestBoxes.h"
 #include "framework/panels/SystemInfoBox.h"
 #include "framework/protocol/BodyRead.h"
+#include "framework/protocol/CoreProperties.h"
 #include "framework/protocol/RequestBodies.h"
 #include "framework/scene/GameFrame.h"
 #include "framework/scene/SceneEvents.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int32_t PROPERTY_BOARD_COUNT = 50012;
 constexpr double BOX_DEPTH_BASE = 90000.0;
 constexpr int MESSAGE_BOX_DEPTH_STEP = 2;
 constexpr int POPUP_DEPTH_STEP = 10;

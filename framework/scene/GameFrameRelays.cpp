@@ -24,7 +24,7 @@ void RelayToBoth(GameObject* pMainGame, GameObject* pSubSystem, DWORD dwEventId,
     Relay(pMainGame, dwEventId, pData, nLen);
     Relay(pSubSystem, dwEventId, pData, nLen);
     if (bRefreshUsers)
-        Relay(pSubSystem, EVENT_REFRESH_USERS);
+        Relay(pSubSystem, EVENT_SIDE_USERS_CHANGED);
 }
 
 } // namespace
@@ -40,46 +40,46 @@ void CGameFrame::OnEnterReply2() { RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_
 
 void CGameFrame::OnEnterReply3() { RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_ENTER_REPLY_3, nullptr, false); }
 
-void CGameFrame::OnRandomTable() { RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_RANDOM_TABLE, nullptr, true); }
+void CGameFrame::OnRandomTable() { RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_SIDE_RANDOM_TABLE, nullptr, true); }
 
 void CGameFrame::OnPlayerEnter(PlayerRecord* pRecord)
 {
-    RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_PLAYER_ENTER, pRecord, true);
+    RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_SIDE_PLAYER_ENTER, pRecord, true);
 }
 
 void CGameFrame::OnPlayerLeave(PlayerRecord* pRecord)
 {
-    RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_PLAYER_LEAVE, pRecord, true);
+    RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_SIDE_PLAYER_LEAVE, pRecord, true);
 }
 
 void CGameFrame::OnLookOnEnter(PlayerRecord* pRecord)
 {
-    RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_LOOKON_ENTER, pRecord, true);
+    RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_SIDE_LOOKON_ENTER, pRecord, true);
 }
 
 void CGameFrame::OnLookOnLeave(PlayerRecord* pRecord)
 {
-    RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_LOOKON_LEAVE, pRecord, false);
+    RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_SIDE_LOOKON_LEAVE, pRecord, false);
     if (pRecord)
         *pRecord = PlayerRecord{};
-    Relay(m_pSubSystem, EVENT_REFRESH_USERS);
+    Relay(m_pSubSystem, EVENT_SIDE_USERS_CHANGED);
 }
 
-void CGameFrame::OnTableChanged() { RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_TABLE_CHANGED, nullptr, true); }
+void CGameFrame::OnTableChanged() { RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_SIDE_TABLE_CHANGED, nullptr, true); }
 
 void CGameFrame::OnSilverNotice(const BYTE* pRecord, int nLen)
 {
-    RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_SILVER_NOTICE, pRecord, false, nLen);
+    RelayToBoth(m_pMainGame, m_pSubSystem, EVENT_SIDE_SILVER, pRecord, false, nLen);
 }
 
 void CGameFrame::OnRechargeNotice(const BYTE* pRecord, int nLen)
 {
-    Relay(m_pSubSystem, EVENT_RECHARGE_NOTICE, pRecord, nLen);
+    Relay(m_pSubSystem, EVENT_SIDE_RECHARGE, pRecord, nLen);
 }
 
 void CGameFrame::OnBroadcastEvent(const BYTE* pRecord, int nLen)
 {
-    Relay(m_pSubSystem, EVENT_BROADCAST, pRecord, nLen);
+    Relay(m_pSubSystem, EVENT_SIDE_BROADCAST, pRecord, nLen);
     auto* pApp = CGameApp::Current();
-    Relay(pApp ? pApp->GetGameView() : nullptr, EVENT_BROADCAST, pRecord, nLen);
+    Relay(pApp ? pApp->GetGameView() : nullptr, EVENT_SIDE_BROADCAST, pRecord, nLen);
 }

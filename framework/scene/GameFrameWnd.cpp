@@ -347,7 +347,7 @@ void CGameFrameWnd::OnNoticeReady(std::unique_ptr<NoticeJob> pJob)
     GameObject* pSubSystem = pApp ? pApp->GetSubSystem() : nullptr;
     if (!pJob->bDone || !pSubSystem)
         return;
-    pSubSystem->OnEvent(ObjectEvent{pSubSystem->GetId(), EVENT_NOTICE_TEXT, ParamOf(pJob->strText.c_str()), 0});
+    pSubSystem->OnEvent(ObjectEvent{pSubSystem->GetId(), EVENT_SIDE_NOTICE, ParamOf(pJob->strText.c_str()), 0});
 }
 
 void CGameFrameWnd::OnStartupDone()

@@ -7,13 +7,12 @@
 #include <memory>
 
 #include "engine/window/LumivaneWnd.h"
+#include "framework/protocol/SideColumnEvents.h"
 #include "platform/win/Messages.h"
 
 constexpr UINT WM_FRAME_STARTUP_DONE = 0x8000 + 1457;
 constexpr UINT WM_FRAME_CHAT_TEXT = 0x8000 + 1461;
 constexpr UINT WM_FRAME_NOTICE_READY = 0x8000 + 1559;
-// The notice file's text (param1, valid during the call) to the system layer.
-constexpr DWORD EVENT_NOTICE_TEXT = 80000072;
 
 constexpr UINT_PTR FRAME_TIMER_HALL_WATCH = 1;
 constexpr UINT_PTR FRAME_TIMER_NOTICE = 2;

@@ -61,22 +61,22 @@ DWORD CGameView::OnEvent(const ObjectEvent& event)
     case EVENT_CHARACTER_CHANGED:
         OnCharacterChanged(pData);
         break;
-    case EVENT_LOTTERY_STATE:
+    case EVENT_SIDE_LOTTERY_STATE:
         OnLotteryState(pData);
         break;
-    case EVENT_LOTTERY_STATE + 1:
+    case EVENT_SIDE_LOTTERY_STATE + 1:
         OnLotteryCount(pData);
         break;
-    case EVENT_LOTTERY_STATE + 2:
+    case EVENT_SIDE_LOTTERY_STATE + 2:
         OnLotteryResult(pData);
         break;
-    case EVENT_LOTTERY_STATE + 3:
+    case EVENT_SIDE_LOTTERY_STATE + 3:
         OnLotteryBroadcast(pData);
         break;
-    case EVENT_LOTTERY_STATE + 4:
+    case EVENT_SIDE_LOTTERY_STATE + 4:
         OnServerNotice(pData);
         break;
-    case EVENT_TASK_AWARD_FAILED:
+    case EVENT_SIDE_TASK_AWARD:
         OnTaskAwardFailed(pData);
         break;
     case EVENT_IDLE_KICK:

@@ -6,6 +6,7 @@
 // events are pure until the view is built on those; the hooks and the timer stop are here.
 
 #include "engine/objects/WindowObject.h"
+#include "framework/protocol/SideColumnEvents.h"
 
 #include <cstdint>
 
@@ -14,8 +15,6 @@ class CReplayPanel;
 // Events the notification handlers send the view (data: the body, extra: its length).
 constexpr DWORD EVENT_VIEW_NOTICE = 80000063;
 constexpr DWORD EVENT_CHARACTER_CHANGED = 80000064;
-constexpr DWORD EVENT_LOTTERY_STATE = 80000066;
-constexpr DWORD EVENT_TASK_AWARD_FAILED = 80000071;
 
 class CGameView : public WindowObject {
 public:

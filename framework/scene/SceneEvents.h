@@ -2,6 +2,7 @@
 // The engine events that the game frame scene answers (CGameFrame::OnEvent). Buttons, boards
 // and boxes carry them with the scene as their target.
 
+#include "framework/protocol/SideColumnEvents.h"
 #include "platform/win/Types.h"
 
 constexpr DWORD EVENT_MATCH_BEGIN_ENDED = 80000006;
@@ -53,29 +54,11 @@ constexpr DWORD EVENT_OPEN_SETTINGS = 80000084;
 constexpr DWORD EVENT_ELIMINATION_ROUND = 80000002;
 // To MainGame: the table was arranged anew.
 constexpr DWORD EVENT_TABLE_ARRANGED = 80000003;
-// To both, the table changes (data: the player record where there is one, extra: its length).
+// To both, the table changes (data: the player record where there is one, extra: its length);
+// the seat changes themselves are in SideColumnEvents.h.
 constexpr DWORD EVENT_ENTER_REPLY_1 = 80000011;
 constexpr DWORD EVENT_ENTER_REPLY_2 = 80000012;
 constexpr DWORD EVENT_ENTER_REPLY_3 = 80000013;
-constexpr DWORD EVENT_PLAYER_ENTER = 80000014;
-constexpr DWORD EVENT_LOOKON_ENTER = 80000015;
-constexpr DWORD EVENT_PLAYER_LEAVE = 80000016;
-constexpr DWORD EVENT_LOOKON_LEAVE = 80000017;
-constexpr DWORD EVENT_RANDOM_TABLE = 80000018;
-// To SubSystem: its user list is refreshed.
-constexpr DWORD EVENT_REFRESH_USERS = 80000019;
-constexpr DWORD EVENT_TABLE_CHANGED = 80000020;
-constexpr DWORD EVENT_SILVER_NOTICE = 80000021;
-constexpr DWORD EVENT_BROADCAST = 80000062;
-constexpr DWORD EVENT_RECHARGE_NOTICE = 80000104;
-// To SubSystem: the match list's clock starts.
-constexpr DWORD EVENT_MATCH_CLOCK_START = 80000025;
-// To both: the sign-up count (data: the number itself).
-constexpr DWORD EVENT_MATCH_SIGN_UP_COUNT = 80000028;
-// To both: the player is signed up and waits.
-constexpr DWORD EVENT_MATCH_ENTERED = 80000030;
 // To MainGame, around a match result.
 constexpr DWORD EVENT_MATCH_RESULT_SHOWN = 80000052;
 constexpr DWORD EVENT_MATCH_RESULT_COMING = 80000053;
-// To SubSystem: the chat box is cleared.
-constexpr DWORD EVENT_CLEAR_CHAT = 80000083;

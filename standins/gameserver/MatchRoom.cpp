@@ -18,10 +18,6 @@ constexpr uint64_t kRoundAfterTableMs = 3000;
 constexpr uint64_t kNextStepMs = 15000;
 constexpr int32_t kTablesLeft = 2;
 constexpr int32_t kPromotedPlaces = 3;
-constexpr int kTextAt16 = 16;
-constexpr int kTextAt24 = 24;
-constexpr int kTextAt32 = 32;
-constexpr size_t kWordBody = 12; // a count or number at byte 8
 
 template <class T> std::vector<uint8_t> Bytes(const T& record)
 {
@@ -42,9 +38,9 @@ template <class T> std::vector<uint8_t> HeadAndEntries(const T& head, const std:
 
 std::vector<uint8_t> WordBody(int32_t nValue)
 {
-    std::vector<uint8_t> body(kWordBody, 0);
-    std::memcpy(body.data() + 8, &nValue, sizeof nValue);
-    return body;
+    MatchValueNotice notice{};
+    notice.nValue = nValue;
+    return Bytes(notice);
 }
 
 template <size_t N> void CopyField(char (&field)[N], const std::string& text)
@@ -92,7 +88,8 @@ uint32_t CMatchRoom::Login(const RoomUser& user, std::vector<uint8_t>& body)
 void CMatchRoom::SignUp(uint32_t nConn)
 {
     if (!m_room.strSignUpFails.empty()) {
-        const std::vector<uint8_t> body = TextBody(kTextAt16 + 64, kTextAt16, m_room.strSignUpFails);
+        const std::vector<uint8_t> body =
+            TextBody(sizeof(MatchFailedNotice), offsetof(MatchFailedNotice, szText), m_room.strSignUpFails);
         return m_link.Notify(nConn, NOTIFY_SIGN_UP_FAILED, body.data(), static_cast<uint32_t>(body.size()));
     }
     if (m_state == ST_OUT)
@@ -105,7 +102,8 @@ void CMatchRoom::GiveUp(uint32_t nConn)
 {
     if (!m_room.strGiveUpFails.empty() || m_state != ST_SIGNED) {
         const std::string text = m_room.strGiveUpFails.empty() ? "比赛已开始" : m_room.strGiveUpFails;
-        const std::vector<uint8_t> body = TextBody(kTextAt16 + 64, kTextAt16, text);
+        const std::vector<uint8_t> body =
+            TextBody(sizeof(MatchFailedNotice), offsetof(MatchFailedNotice, szText), text);
         return m_link.Notify(nConn, NOTIFY_GIVE_UP_FAILED, body.data(), static_cast<uint32_t>(body.size()));
     }
     m_state = ST_OUT;
@@ -178,11 +176,11 @@ void CMatchRoom::Close()
     CopyField(promotion.szText, "第1轮晋级名单已产生");
     Queue(NOTIFY_PROMOTION, Bytes(promotion));
     Queue(NOTIFY_OUT_QUOTA_FULL, WordBody(kPromotedPlaces));
-    Queue(NOTIFY_MATCH_NOTICE, TextBody(kTextAt24 + 64, kTextAt24, "决赛即将开始"));
+    Queue(NOTIFY_MATCH_NOTICE, TextBody(sizeof(MatchNoticeText), offsetof(MatchNoticeText, szText), "决赛即将开始"));
     Queue(NOTIFY_GAME_TIMEOUT, {});
     Queue(NOTIFY_MATCH_RANKING, std::vector<uint8_t>(MATCH_RANKING_SIZE, 0));
     Queue(NOTIFY_MATCH_RESULT, {}); // made per player
-    Queue(NOTIFY_MATCH_OVER, TextBody(kTextAt32 + 200, kTextAt32, m_room.strMatchOver));
+    Queue(NOTIFY_MATCH_OVER, TextBody(sizeof(MatchOverNotice), offsetof(MatchOverNotice, szText), m_room.strMatchOver));
 }
 
 bool CMatchRoom::Detail(uint32_t nConn, int32_t nUserID)

@@ -1,9 +1,9 @@
 // Calling an ally or yielding, and the open-or-dark choice of the ally.
 #include "standins/gameserver/TableRound.h"
 
+#include "framework/protocol/ReplyCodes.h"
 #include "framework/protocol/RequestIds.h"
 #include "standins/gameserver/RoundDeals.h"
-#include "standins/gameserver/ServerCodes.h"
 
 #include <algorithm>
 

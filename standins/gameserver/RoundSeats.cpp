@@ -3,9 +3,9 @@
 #include "standins/gameserver/TableRound.h"
 
 #include "cardtable/protocol/CardLayerIds.h"
+#include "framework/protocol/ReplyCodes.h"
 #include "framework/protocol/RequestBodies.h"
 #include "framework/protocol/RequestIds.h"
-#include "standins/gameserver/ServerCodes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -84,9 +84,9 @@ void CTableRound::OnDropped(const RoundPeer& peer, bool bConsent)
         return EndByLeave(peer, !bConsent);
     // The chair plays on by the server; its player may come back.
     m_bAway[peer.nChair] = true;
-    const int32_t nUserID = peer.nUserID;
+    const PlayerOfflineNotice notice{peer.nUserID};
     Log("dropped chair=%d", peer.nChair);
-    NotifyAll(NOTIFY_PLAYER_OFFLINE, &nUserID, sizeof nUserID);
+    NotifyAll(NOTIFY_PLAYER_OFFLINE, &notice, sizeof notice);
 }
 
 void CTableRound::Relay(const RoundPeer& from, const uint8_t* pBody, uint32_t nLength, const Answer& answer)
@@ -168,8 +168,8 @@ void CTableRound::SeeCardsAsked(const RoundPeer& from, const Answer& answer)
         return answer(CODE_NOT_AUTHENTICATED);
     answer(REPLY_OK);
     m_seeAsks.insert(from.nUserID);
-    const int32_t ask[8] = {from.nUserID, m_room.nRoomID, m_room.nTableNO, from.nChair, 0, 0, 0, 0};
-    NotifyChair(from.nChair, NOTIFY_SEE_CARDS_ASKED, ask, sizeof ask);
+    const SeeCardsAsk ask{from.nUserID, m_room.nRoomID, m_room.nTableNO, from.nChair, {}};
+    NotifyChair(from.nChair, NOTIFY_SEE_CARDS_ASKED, &ask, sizeof ask);
 }
 
 void CTableRound::SeeCardsAnswered(const RoundPeer& from, const uint8_t* pBody, uint32_t nLength, const Answer& answer)

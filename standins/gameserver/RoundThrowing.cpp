@@ -2,9 +2,9 @@
 #include "standins/gameserver/TableRound.h"
 
 #include "cardtable/protocol/CardLayerIds.h"
+#include "framework/protocol/ReplyCodes.h"
 #include "framework/protocol/RequestIds.h"
 #include "rules/RoundRobot.h"
-#include "standins/gameserver/ServerCodes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,13 +1,13 @@
 #include "standins/gameserver/TableRound.h"
 
 #include "cardtable/protocol/CardLayerIds.h"
+#include "framework/protocol/ReplyCodes.h"
 #include "framework/protocol/RequestBodies.h"
 #include "framework/protocol/RequestIds.h"
 #include "framework/protocol/RoomRecords.h"
 #include "framework/protocol/TableNotices.h"
 #include "platform/sysinfo/SysInfo.h"
 #include "standins/gameserver/RoundDeals.h"
-#include "standins/gameserver/ServerCodes.h"
 
 #include <algorithm>
 #include <climits>
@@ -72,7 +72,7 @@ bool CTableRound::IsRoundRequest(uint32_t nId)
     case REQ_PASS_CARDS:
     case REQ_GAME_RELAY:
     case REQ_SEE_CARDS:
-    case REQ_SEE_CARDS_ANSWER:
+    case REQ_WATCH_PERMISSION:
     case GR_CHECK_CARDS:
     case GR_READY_TIMEOUT:
         return true;
@@ -104,7 +104,7 @@ void CTableRound::Handle(const RoundPeer& from, uint32_t nId, const uint8_t* pBo
     case REQ_SEE_CARDS:
         SeeCardsAsked(from, answer);
         break;
-    case REQ_SEE_CARDS_ANSWER:
+    case REQ_WATCH_PERMISSION:
         SeeCardsAnswered(from, pBody, nLength, answer);
         break;
     case GR_CHECK_CARDS:

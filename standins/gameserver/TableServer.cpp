@@ -2,12 +2,12 @@
 
 #include "cardtable/protocol/CardLayerIds.h"
 #include "framework/protocol/ReplyBodies.h"
+#include "framework/protocol/ReplyCodes.h"
 #include "framework/protocol/RequestIds.h"
 #include "framework/protocol/SeatNotices.h"
 #include "framework/protocol/SilverRecords.h"
 #include "framework/protocol/TableNotices.h"
 #include "net/HallHelpers.h"
-#include "standins/gameserver/ServerCodes.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -412,11 +412,11 @@ void CTableServer::SendScores()
         TruncateDbcsString(m_room.LevelName(pPlayer->nLevel).c_str(), entry.szLevelName, LEVEL_NAME_SIZE);
         entries.push_back(entry);
     }
-    std::vector<uint8_t> body(4 + entries.size() * sizeof(UserScoreEntry));
-    const int32_t nCount = static_cast<int32_t>(entries.size());
-    std::memcpy(body.data(), &nCount, 4);
+    std::vector<uint8_t> body(sizeof(UserScoresHead) + entries.size() * sizeof(UserScoreEntry));
+    const UserScoresHead head{static_cast<int32_t>(entries.size())};
+    std::memcpy(body.data(), &head, sizeof head);
     if (!entries.empty())
-        std::memcpy(body.data() + 4, entries.data(), entries.size() * sizeof(UserScoreEntry));
+        std::memcpy(body.data() + sizeof head, entries.data(), entries.size() * sizeof(UserScoreEntry));
     NotifyTable(NOTIFY_USER_SCORES, body.data(), static_cast<uint32_t>(body.size()), 0);
 }
 

@@ -2,11 +2,11 @@
 #include "standins/gameserver/TableServer.h"
 
 #include "framework/protocol/ReplyBodies.h"
+#include "framework/protocol/ReplyCodes.h"
 #include "framework/protocol/RequestIds.h"
 #include "framework/protocol/RoomRecords.h"
 #include "framework/protocol/SeatNotices.h"
 #include "framework/protocol/TableNotices.h"
-#include "standins/gameserver/ServerCodes.h"
 
 #include <ctime>
 #include <random>

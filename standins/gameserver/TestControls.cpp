@@ -3,6 +3,7 @@
 #include "standins/gameserver/ServerConnections.h"
 #include "standins/gameserver/TableServer.h"
 
+#include "framework/protocol/ReplyCodes.h"
 #include "framework/protocol/RequestIds.h"
 
 #include <cstdint>
@@ -54,7 +55,8 @@ bool RunTestControl(const std::string& line, CTableServer& table, CServerConnect
             return error = "no reply held for " + a, false;
         return true;
     }
-    if (verb == "refuse-leave" && Number(a, x) && (x == 210085 || x == 210086 || x == 210087)) {
+    if (verb == "refuse-leave" && Number(a, x) &&
+        (x == REPLY_LEAVE_WAIT || x == REPLY_LEAVE_IN_GAME || x == REPLY_RESULT_PENDING)) {
         if (!b.empty() && !Number(b, y))
             return error = "refuse-leave wants CODE [SECONDS]", false;
         table.RefuseNextLeave(static_cast<uint32_t>(x), static_cast<int32_t>(y));

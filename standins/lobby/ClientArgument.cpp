@@ -1,17 +1,25 @@
 #include "standins/lobby/ClientArgument.h"
 
-#include <cstdio>
+#include "framework/protocol/HallCommandLine.h"
 
 std::string BuildClientArgument(const RoomConfig& room, const RoomUser& user, bool bWatcher, int nRoomID,
                                 HWND hHallWindow)
 {
+    HallCommandLine line;
+    line.nHallGameID = room.nGameID;
+    line.strServerHost = room.strServerHost;
+    line.nHallRoomID = nRoomID;
     // The handle travels as the signed 32-bit number the client reads back with atoi.
-    const int32_t nHallWindow = static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hHallWindow)));
-    char text[512];
-    std::snprintf(text, sizeof text, "\"%d|%s|%d|%d|%d|%d|%d|%d|%d|%d|%s|%d|%d|%d|%d\"", room.nGameID,
-                  room.strServerHost.c_str(), nRoomID, nHallWindow, room.nHallWord4, user.nUserID, room.nTableNO,
-                  user.nChair, bWatcher ? 1 : 0, 0, room.strTitle.c_str(), room.nServerPort,
-                  static_cast<int>(room.dwOptions), static_cast<int>(room.dwConfigs),
-                  static_cast<int>(room.dwHallFlags));
-    return text;
+    line.nHallWindow = static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hHallWindow)));
+    line.nHallWord4 = room.nHallWord4;
+    line.nUserID = user.nUserID;
+    line.nHallTableNO = room.nTableNO;
+    line.nChairNO = user.nChair;
+    line.bLookOn = bWatcher ? 1 : 0;
+    line.strTitle = room.strTitle;
+    line.nServerPort = room.nServerPort;
+    line.dwOptions = room.dwOptions;
+    line.dwConfigs = room.dwConfigs;
+    line.dwHallFlags = room.dwHallFlags;
+    return BuildHallCommandLine(line);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The client's one argument: its fifteen hall fields, '|'-separated, in double quotes.
+// The client's one argument (HallCommandLine) for a player or a watcher of the room.
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #include "tests/standins/RoundTestKit.h"
 
 #include "framework/protocol/ReplyBodies.h"
+#include "framework/protocol/ReplyCodes.h"
 #include "framework/protocol/RequestIds.h"
 #include "framework/protocol/SeatNotices.h"
 #include "framework/protocol/TableNotices.h"
 #include "platform/win/Clock.h"
-#include "standins/gameserver/ServerCodes.h"
 #include "tests/standins/SteppedServer.h"
 
 #include <map>
@@ -490,8 +490,8 @@ TEST_F(RoundTest, WatchersSeeCardsOnlyWhenAllowedAndHearVoicesAndChat)
         EXPECT_EQ(Send(watcher, REQ_SEE_CARDS, &ask, sizeof ask), REPLY_OK);
         EXPECT_EQ(As<RequestHead>(Until(human, NOTIFY_SEE_CARDS_ASKED)).nUserId, kWatcher);
         const SeeCardsAnswerBody answer{kHuman, kRoom, kTable, kHumanChair, kWatcher, bAllow, {}};
-        EXPECT_EQ(Send(watcher, REQ_SEE_CARDS_ANSWER, &answer, sizeof answer), CODE_NOT_AUTHENTICATED);
-        EXPECT_EQ(Send(human, REQ_SEE_CARDS_ANSWER, &answer, sizeof answer), REPLY_OK);
+        EXPECT_EQ(Send(watcher, REQ_WATCH_PERMISSION, &answer, sizeof answer), CODE_NOT_AUTHENTICATED);
+        EXPECT_EQ(Send(human, REQ_WATCH_PERMISSION, &answer, sizeof answer), REPLY_OK);
         const SeeCardsAnswer told = As<SeeCardsAnswer>(Until(watcher, NOTIFY_SEE_CARDS_ANSWERED));
         EXPECT_EQ(told.nChairNO, kHumanChair);
         EXPECT_EQ(told.bAllow, bAllow);
@@ -499,7 +499,7 @@ TEST_F(RoundTest, WatchersSeeCardsOnlyWhenAllowedAndHearVoicesAndChat)
             const WatchedCardsNotice cards = As<WatchedCardsNotice>(Until(watcher, NOTIFY_WATCHED_CARDS));
             EXPECT_EQ(std::set<int32_t>(cards.nCards, cards.nCards + cards.nCount), human.hand);
         }
-        EXPECT_EQ(Send(human, REQ_SEE_CARDS_ANSWER, &answer, sizeof answer), CODE_BAD_REQUEST) << "asked once";
+        EXPECT_EQ(Send(human, REQ_WATCH_PERMISSION, &answer, sizeof answer), CODE_BAD_REQUEST) << "asked once";
     }
 
     // Voice phrases and chat lines reach everyone, the speaker included.

@@ -172,14 +172,14 @@ TEST_F(CardRequests, CardIdsFailOnlyWhenTheCallerWaits)
     EXPECT_FALSE(m_connection.ProcessRequest(e, REQ_THROW_CARDS, &nLength, nullptr, &dwCode, &pReply, 1));
     EXPECT_TRUE(m_connection.ProcessRequest(e, REQ_GAME_RELAY, &nLength, nullptr, &dwCode, &pReply, 0));
     EXPECT_FALSE(m_connection.ProcessRequest(e, REQ_NOTIFY_FAILURE, &nLength, nullptr, &dwCode, &pReply, 0));
-    EXPECT_EQ(m_connection.RequestThrow(e, ThrowOf(2)), CARD_REQUEST_FAILED);
+    EXPECT_EQ(m_connection.RequestThrow(e, ThrowOf(2)), CODE_REQUEST_FAILED);
     EXPECT_EQ(m_connection.SendGameRequest(GR_VOICE_PHRASE, 0, nullptr, 0), REPLY_DISCONNECTED);
 
     BYTE* pWaited = reinterpret_cast<BYTE*>(1);
     DWORD nInner = 0;
     int bSuccess = 1;
     EXPECT_EQ(m_connection.SendGameRequestWait(GR_CALL_PASS, &pWaited, &nInner, nullptr, &bSuccess),
-              CARD_REQUEST_FAILED);
+              CODE_REQUEST_FAILED);
     EXPECT_EQ(pWaited, nullptr);
     EXPECT_EQ(bSuccess, 0);
     EXPECT_EQ(m_connection.sent.back().nWait, 1);

@@ -337,7 +337,7 @@ TEST_F(Routing, AWaitedGameRequestsReplyIsRoutedAsARelayedNotice)
     } cases[] = {
         {0, false, REPLY_OK, false},
         {1, false, REPLY_OK, true},
-        {1, true, CARD_REQUEST_FAILED, false},
+        {1, true, CODE_REQUEST_FAILED, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nWait * 10 + c.bFail);

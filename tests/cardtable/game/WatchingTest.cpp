@@ -115,7 +115,7 @@ TEST_F(WatchingTest, TheRequestBoxAnswersAndEchoesTheAnswerLocally)
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_TRUE(boxes[0]->IsShown());
             boxes[0]->OnEvent(ObjectEvent{boxes[0]->GetId(), c.dwButton, 0, 0});
-            ASSERT_EQ(1, CountSent(app, REQ_SEE_CARDS_ANSWER)) << c.nAnswer;
+            ASSERT_EQ(1, CountSent(app, REQ_WATCH_PERMISSION)) << c.nAnswer;
             EXPECT_EQ(app.connection.sent.back().body.substr(16, 8), Words({WATCHER_ID, c.nAnswer}));
             EXPECT_EQ(app.lines, std::vector<std::string>{c.line});
             // The server's copy for everybody writes the same line.

@@ -80,9 +80,9 @@ TEST_F(SceneEventsTest, EventsReachTheNamedObjectsOfTheScene)
                   EXPECT_EQ(scene.advertBar->ids, (std::vector<DWORD>{EVENT_ADVERT_BAR_UPDATE}));
                   EXPECT_EQ(scene.userList->ids,
                             (std::vector<DWORD>{EVENT_USER_LIST_REFRESH, EVENT_USER_LIST_BLOCK_REFRESH}));
-                  EXPECT_EQ(scene.subSystem->ids, (std::vector<DWORD>{EVENT_CHAT_TEXT, EVENT_MATCH_RANKING_SORTED}));
+                  EXPECT_EQ(scene.subSystem->ids, (std::vector<DWORD>{EVENT_CHAT_TEXT, EVENT_SIDE_MATCH_LIST}));
                   EXPECT_EQ(scene.subSystem->texts, (std::vector<std::string>{"<c=255>你好"}));
-                  EXPECT_EQ(scene.gameView->ids, (std::vector<DWORD>{EVENT_MATCH_RANKING_SORTED}));
+                  EXPECT_EQ(scene.gameView->ids, (std::vector<DWORD>{EVENT_SIDE_MATCH_LIST}));
 
                   // A round result refreshes the advert bar and both user list views.
                   app.OnRoundResult(GameResult{});

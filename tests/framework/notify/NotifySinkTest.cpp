@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -158,12 +159,6 @@ protected:
     std::unique_ptr<SinkApp> m_sink;
 };
 
-const DWORD kAllIds[] = {201200, 201210, 201212, 201213, 210530, 211000, 211010, 211011, 211020, 211025, 211028, 211030,
-                         211110, 211120, 211130, 211132, 211134, 211136, 211137, 211138, 211150, 211170, 211190, 211191,
-                         211199, 211200, 211201, 211202, 211203, 211204, 211205, 211206, 211210, 211220, 211230, 211241,
-                         211242, 211243, 211400, 211410, 211430, 211440, 211510, 211600, 211601, 211700, 211800, 211900,
-                         211910, 211920, 211930, 211931, 214100, 214101, 214102, 214103, 214110, 60031};
-
 } // namespace
 
 TEST_F(SinkTest, EveryIdTakesItsMinimumAndRefusesOneByteLess)
@@ -178,7 +173,11 @@ TEST_F(SinkTest, EveryIdTakesItsMinimumAndRefusesOneByteLess)
     EXPECT_EQ(CGameNotify::GetMinBodySize(211930, 5), 116);
     EXPECT_EQ(CGameNotify::GetMinBodySize(211931, 5), 156);
     EXPECT_EQ(CGameNotify::GetMinBodySize(211240, 5), -1);
-    for (DWORD id : kAllIds) {
+    std::set<DWORD> ids;
+    for (const CGameNotify::NotifyEntry& entry : CGameNotify::GetNotifyTable()) {
+        const DWORD id = entry.dwId;
+        EXPECT_TRUE(ids.insert(id).second) << id << " has two rows";
+        ASSERT_NE(entry.pHandler, nullptr) << id;
         const int nMin = CGameNotify::GetMinBodySize(id, app.GetChairCount());
         ASSERT_GE(nMin, 0) << id;
         // Zeroed bodies of the minimum size are read within their bytes and never refused.
@@ -198,6 +197,7 @@ TEST_F(SinkTest, EveryIdTakesItsMinimumAndRefusesOneByteLess)
         // The record still receives the refused notification.
         EXPECT_EQ(app.notify.GetLastNotify().dwNotifyId, id);
     }
+    EXPECT_EQ(ids.size(), 58u);
     TakeRecordedMessageBoxes();
 }
 
