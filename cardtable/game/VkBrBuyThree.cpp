@@ -4,10 +4,9 @@
 #include <algorithm>
 
 #include "cardtable/game/PhaseRecords.h"
+#include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrViewEvents.h"
-#include "framework/app/GameApp.h"
-#include "framework/scene/GameData.h"
 
 namespace {
 
@@ -85,3 +84,5 @@ void CVkBrGameView::SendBuyThreeDone()
     if (!IsWatching())
         SendGameRequest(GR_BUY_THREE_DONE, 0, nullptr, 0);
 }
+
+void CVkBrGameView::SendBuyThree() { SendGameRequest(GR_BUY_THREE, 0, nullptr, 0); }

@@ -7,13 +7,13 @@
 
 #include "cardtable/game/PhaseRecords.h"
 #include "cardtable/game/PhaseState.h"
+#include "cardtable/game/ShownControls.h"
+#include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrViewEvents.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/NumberText.h"
-#include "framework/app/GameApp.h"
-#include "framework/scene/GameData.h"
 #include "rules/VkBrTable.h"
 
 namespace {
@@ -29,7 +29,6 @@ constexpr int kCallTicksPerClockRestart = 2;
 constexpr int kShownCalledCards = 3;
 constexpr int kYieldButton = 0;
 constexpr int kFindAllyButton = 1;
-
 void ShowButton(Button* pButton, BOOL bShow)
 {
     if (!pButton)
@@ -313,4 +312,36 @@ void CVkBrGameView::OnCallTick()
     StopAction(m_clockTimer);
     const ObjectEvent tick{GetId(), TABLE_EVENT_CLOCK_TICK, 0, 0};
     m_clockTimer = RepeatEvent(kTickMs, -1, &tick);
+}
+
+void CVkBrGameView::BeginCallPhase(const CallRecord* pRecord)
+{
+    if (!pRecord)
+        return;
+    const int nChair = pRecord->nChair;
+    MoveClockToChair(nChair, GetTableInfo()->Start.nCallWait);
+    if (m_pClock) {
+        m_pClock->Show();
+        m_pClock->Refresh();
+    }
+    if (nChair == GetApp()->GetChairNO() && !IsWatching()) {
+        if (m_pChoiceButtons[1]) {
+            m_pChoiceButtons[1]->Enable(FALSE);
+            m_pChoiceButtons[1]->Show();
+            m_pChoiceButtons[1]->Refresh();
+        }
+        if (m_pChoiceButtons[0]) {
+            m_pChoiceButtons[0]->Show();
+            m_pChoiceButtons[0]->Refresh();
+        }
+        UpdateThrowButton();
+        MarkCallableCards();
+        ShowGiveWayNotice();
+    }
+    ShowWaitingText();
+}
+
+void CVkBrGameView::UpdateFindAllyButton(const int32_t*, int, int nCount)
+{
+    Enable(m_pChoiceButtons[1], nCount == 3 || nCount == 4);
 }
