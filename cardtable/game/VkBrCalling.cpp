@@ -23,9 +23,7 @@ constexpr DWORD kOpenChoiceStatus = 0x400001;
 constexpr DWORD kAutoYieldMs = 5000;
 constexpr DWORD kYieldShownMs = 800;
 constexpr DWORD kCalledShownMs = 2000;
-constexpr DWORD kTickMs = 1000;
 constexpr double kYieldSpeed = 25.0;
-constexpr int kCallTicksPerClockRestart = 2;
 constexpr int kShownCalledCards = 3;
 constexpr int kYieldButton = 0;
 constexpr int kFindAllyButton = 1;
@@ -59,7 +57,7 @@ void CVkBrGameView::OnCallPass(const CallRecord& record)
         pData->SetTableStatus(kCallStatus);
         MoveClockToChair(record.nChair, pTable->Start.nCallWait);
         StartClockTimer();
-        StartCallTicker();
+        m_CallTicker.Start();
         ShowCallPrompt(record.nChair);
         ShowWaitingText();
         break;
@@ -94,7 +92,7 @@ void CVkBrGameView::OnCallPass(const CallRecord& record)
         UnselectAll();
         ShowButton(m_pChoiceButtons[kFindAllyButton], FALSE);
         ShowButton(m_pChoiceButtons[kYieldButton], FALSE);
-        StopCallTicker();
+        m_CallTicker.Stop();
         StopClock();
         break;
     default:
@@ -286,32 +284,14 @@ void CVkBrGameView::SendYield(int nArg)
     SendCallRecord(record);
 }
 
-void CVkBrGameView::StartCallTicker()
-{
-    StopAction(m_callTicker);
-    const ObjectEvent tick{GetId(), VKBR_EVENT_CALL_TICK, 0, 0};
-    m_callTicker = RepeatEvent(kTickMs, -1, &tick);
-}
-
-void CVkBrGameView::StopCallTicker()
-{
-    StopAction(m_callTicker);
-    m_callTicker = 0;
-}
-
 void CVkBrGameView::OnCallTick()
 {
-    // Every clock tick clears the counter, so it reaches its limit only when the clock's
-    // repeat has stalled; the ticker then starts it again. A stopped clock stays stopped, so
-    // no turn times out on a clock nobody sees.
-    if (++m_nMissedTicks < kCallTicksPerClockRestart)
-        return;
-    m_nMissedTicks = 0;
-    if (m_clockTimer == 0)
+    // A stopped clock stays stopped, so no turn times out on a clock nobody sees.
+    if (!m_CallTicker.Tick() || m_clockTimer == 0)
         return;
     StopAction(m_clockTimer);
     const ObjectEvent tick{GetId(), TABLE_EVENT_CLOCK_TICK, 0, 0};
-    m_clockTimer = RepeatEvent(kTickMs, -1, &tick);
+    m_clockTimer = RepeatEvent(CLOCK_TICK_MS, -1, &tick);
 }
 
 void CVkBrGameView::BeginCallPhase(const CallRecord* pRecord)

@@ -34,7 +34,7 @@ void CVkBrGameView::StartClockTimer()
 
 void CVkBrGameView::OnClockTick()
 {
-    m_nMissedTicks = 0;
+    m_CallTicker.ClockTicked();
     if (!m_pClock || !m_pClock->IsShown())
         return;
     CGameApp* pApp = GetApp();

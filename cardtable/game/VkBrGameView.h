@@ -7,8 +7,11 @@
 #include <string>
 
 #include "cardtable/cardgame/CardTableView.h"
+#include "cardtable/game/AutoPass.h"
+#include "cardtable/game/CallTicker.h"
 #include "cardtable/game/PhaseLines.h"
 #include "cardtable/game/PlayerResultBox.h"
+#include "cardtable/game/ReadyClock.h"
 #include "cardtable/game/RulesPanel.h"
 #include "cardtable/game/SettlementBox.h"
 
@@ -165,8 +168,6 @@ public:
     void MarkCallableCards();
     void SendFindAlly();
     void SendYield(int nArg);
-    void StartCallTicker();
-    void StopCallTicker();
     void OnCallTick();
     void UpdateFindAllyButton(const int32_t* pList, int nSize, int nCount);
 
@@ -184,9 +185,7 @@ protected:
     void BeginCallPhase(const CallRecord* pRecord);
     uint64_t m_autoYieldAction = 0;
     uint64_t m_hideNoticeAction = 0;
-    uint64_t m_callTicker = 0;
-    // Call-ticker calls since the clock's last tick (the ticker restarts a stalled clock).
-    int32_t m_nMissedTicks = 0;
+    CCallTicker m_CallTicker{this};
     DWORD m_dwCallSound = 0;
 
     //---- Open or dark play, roles and guess marks (VkBrOpenPlay.cpp) ----
@@ -252,13 +251,12 @@ public:
     // The throw state's yield marks and tips off the chair's board (-1: every board).
     void ClearBoardMarks(int nChair);
     void ScheduleAutoPass(int nChair);
-    uint64_t GetAutoPassAction() const { return m_autoPassAction; }
+    uint64_t GetAutoPassAction() const { return m_AutoPass.GetAction(); }
 
 protected:
     void GiveWay();
     BOOL IsTableUnbeatable();
-    void StopAutoPass();
-    uint64_t m_autoPassAction = 0;
+    CAutoPass m_AutoPass{this};
 
     //---- The hint, the automatic turn and trustee mode (VkBrAutoTurn.cpp) ----
 public:
@@ -350,8 +348,11 @@ protected:
 public:
     void RequestCardCheck();
 
-    //---- Settlement (VkBrSettlement.cpp) ----
+    //---- Settlement and the ready clock after it (VkBrSettlement.cpp) ----
 public:
+    void OnReadyTick();
+    int GetReadySeconds() const { return m_ReadyClock.GetSeconds(); }
+    CanvasObject* GetReadyClock() const { return m_ReadyClock.GetCanvas(); }
     TableInfo* GetShownTable() override;
     void ShowPlayerResultBox();
     void HidePlayerResultBox();
@@ -368,22 +369,10 @@ protected:
     // The names, own chair and room kind the result boxes show.
     SettlementFacts GetSettlementFacts();
     void HideResultBoxes();
+    void StartReadyClock(DWORD dwDelay);
     CSettlementBox m_SettlementBox{this};
     CPlayerResultBox m_PlayerResult{this};
-
-    //---- The ready clock (VkBrReadyClock.cpp) ----
-public:
-    void OnReadyTick();
-    void DrawReadyClock();
-    int GetReadySeconds() const { return m_nReadySeconds; }
-    CanvasObject* GetReadyClock() const { return m_pReadyClock; }
-
-protected:
-    void StartReadyClock(DWORD dwDelay);
-    void HideReadyClock();
-    CanvasObject* m_pReadyClock = nullptr;
-    int32_t m_nReadySeconds = 0;
-    NumberText* m_pReadyDigits = nullptr;
+    CReadyClock m_ReadyClock{this};
 
     //---- Voice phrases, chat bubbles and see-cards answers (VkBrVoice.cpp) ----
 public:

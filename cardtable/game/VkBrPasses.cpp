@@ -13,13 +13,12 @@ namespace {
 
 constexpr int GIVE_WAY_WORD = 10;
 constexpr int PASS_KIND_YIELD = 1;
-constexpr DWORD AUTO_PASS_DELAY_MS = 1000;
 
 } // namespace
 
 void CVkBrGameView::OnPassClicked()
 {
-    StopAutoPass();
+    m_AutoPass.Stop();
     CCardTableView::OnPassClicked();
 }
 
@@ -119,12 +118,5 @@ void CVkBrGameView::ScheduleAutoPass(int nChair)
 {
     if (nChair != GetApp()->GetChairNO() || GetTableInfo()->nLastThrowChair == -1 || !IsTableUnbeatable())
         return;
-    const ObjectEvent pass{GetId(), VKBR_EVENT_AUTO_PASS, 0, 0};
-    m_autoPassAction = Wait(AUTO_PASS_DELAY_MS, &pass);
-}
-
-void CVkBrGameView::StopAutoPass()
-{
-    StopAction(m_autoPassAction);
-    m_autoPassAction = 0;
+    m_AutoPass.Schedule();
 }

@@ -111,7 +111,7 @@ void CVkBrGameView::RestoreClock()
     if (!(dwStatus & (TABLE_STATUS_WAIT_THROW | TABLE_STATUS_ALLY_CALL | TABLE_STATUS_OPEN_CHOICE)))
         return;
     StartClockTimer();
-    StartCallTicker();
+    m_CallTicker.Start();
     if (dwStatus & TABLE_STATUS_WAIT_THROW) {
         SetTurnChair(nChair, SaturatedSub(pInfo->Start.nThrowWait, nElapsed));
         ShowInfoBoxOfRoom();

@@ -101,7 +101,7 @@ void CVkBrGameView::OnStartClicked()
 
 void CVkBrGameView::ClearTable()
 {
-    StopCallTicker();
+    m_CallTicker.Stop();
     StopClock();
     ResetAllSprites();
     for (int nChair = 0; nChair < m_nBoardCount; ++nChair) {

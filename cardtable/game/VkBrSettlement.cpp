@@ -1,5 +1,6 @@
 // Settlement: the round's end with its summary lines, the settlement box and the players'
-// result box, the ranking refreshed, and the result boxes closed.
+// result box, the ranking refreshed, the result boxes closed, and the ready clock that
+// counts down after them.
 
 #include <string>
 
@@ -37,7 +38,7 @@ void CVkBrGameView::ShowRoundSummary()
     const BOOL bPlayer = !pApp->IsLookOn();
     if (bPlayer)
         FlashMainWindow();
-    StopCallTicker();
+    m_CallTicker.Stop();
     StopClock();
     HidePlayButtons();
     ShowActionButtons(FALSE);
@@ -76,7 +77,7 @@ void CVkBrGameView::ShowRoundSummary()
                                     static_cast<GameObject*>(m_pChoiceButtons[0]), static_cast<GameObject*>(m_pClock)})
             if (pObject)
                 pObject->Hide();
-        StopCallTicker();
+        m_CallTicker.Stop();
         StopClock();
         if (result.nEndFlag != 0) {
             ClearTable();
@@ -199,4 +200,21 @@ void CVkBrGameView::HideResultBoxes()
             pBox->Hide();
             pBox->Refresh();
         }
+}
+
+void CVkBrGameView::StartReadyClock(DWORD dwDelay)
+{
+    m_bGameStarted = FALSE;
+    m_ReadyClock.Start(dwDelay);
+}
+
+void CVkBrGameView::OnReadyTick()
+{
+    if (m_bGameStarted) {
+        m_ReadyClock.Hide();
+        return;
+    }
+    RECT rect{};
+    GetRect(&rect);
+    m_ReadyClock.Tick(rect);
 }

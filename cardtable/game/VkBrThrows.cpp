@@ -112,7 +112,7 @@ BOOL CVkBrGameView::SelectAllThrees()
 
 int CVkBrGameView::ThrowSelectedCards(const int32_t* pIds, int nCount)
 {
-    StopAutoPass();
+    m_AutoPass.Stop();
     int32_t list[UNITE_CARD_MAX];
     FillMinusOne(list, UNITE_CARD_MAX);
     if (pIds)
