@@ -1,5 +1,5 @@
-// The game view's buying three: the exchanges glide from hand to hand, one chat line each,
-// and the server is told when they have been shown.
+// The game view's buying three: asked for once the deal is done, the exchanges glide from
+// hand to hand, one chat line each, and the server is told when they have been shown.
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
-// The game view's call of an ally: the chair asked to call, a yield handing card 215 and
-// more to the next caller, the ally called by showing equal cards, a pass; the requests of
-// the find-ally and yield buttons, the marks of the cards that can call, the call ticker.
+// The game view's call of an ally: the call phase begun, the chair asked to call, a yield
+// handing card 215 and more to the next caller, the ally called by showing equal cards, a
+// pass; the requests of the find-ally and yield buttons, the marks of the cards that can
+// call, and the clock restarted when the call ticker finds it stalled.
 
 #include <algorithm>
 #include <vector>

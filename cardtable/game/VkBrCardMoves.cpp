@@ -1,5 +1,5 @@
-// The game view's card moves shared by the phases: a card's glide into another hand and
-// the cards on the table going back into the hands.
+// The game view's card moves shared by the phases: a card's glide into another hand with
+// its glide time, and the cards on the table going back into the hands.
 
 #include <algorithm>
 #include <cmath>

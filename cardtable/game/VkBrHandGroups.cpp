@@ -1,5 +1,6 @@
-// Around the own hand: drag selection, the smallest group, the rank badges after a sort,
-// every chair's card count beside its hand, and the card sizes the layout reads.
+// Around the own hand: drag selection, the smallest group, the sort buttons and the rank
+// badges after a sort, every chair's card count beside its hand, and the card sizes the
+// layout reads.
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
 #include "cardtable/game/CardSizeProperties.h"

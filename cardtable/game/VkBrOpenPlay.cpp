@@ -1,5 +1,5 @@
-// The game view's open or dark play: the prompt to the ally, the choice shown with its
-// roles, and the roles and guess marks on the boards.
+// The game view's open or dark play: the prompt to the ally and its request, the choice
+// shown with its roles, and the roles and guess marks on the boards.
 
 #include "cardtable/game/PhaseRecords.h"
 #include "cardtable/game/PhaseState.h"

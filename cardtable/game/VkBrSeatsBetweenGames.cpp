@@ -1,5 +1,5 @@
-// The game view between games: the start button and the slogan, a leaving player's seat and
-// the change of table.
+// The game view between games: the start button and the slogan, the table cleared for the
+// next game, a leaving player's seat and the change of table.
 
 #include "cardtable/game/SeatsBetweenGames.h"
 #include "cardtable/game/VkBrApp.h"

@@ -1,5 +1,6 @@
-// Voice phrases with their bubbles, the chat bubbles of seated players' lines, and the
-// answer to a watcher's request to see the cards as every client writes it.
+// Voice phrases picked in the voice box and shown with their bubbles, the chat bubbles of
+// seated players' lines, and the answer to a watcher's request to see the cards as every
+// client writes it.
 
 #include <cstring>
 
