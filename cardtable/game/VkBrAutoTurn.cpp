@@ -1,28 +1,18 @@
 // The hint, the automatic turn that plays when the clock ran out or in trustee mode, and the
-// clock's one-second tick.
+// trustee mode switched on and off.
 
 #include <algorithm>
-#include <cstdio>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
-#include "cardtable/game/VkBrCard.h"
+#include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrViewEvents.h"
-#include "cardtable/protocol/CardLayerIds.h"
 #include "engine/objects/Button.h"
-#include "engine/objects/NumberText.h"
-#include "framework/app/GameApp.h"
-#include "framework/scene/GameData.h"
+#include "framework/scene/GameFrame.h"
 #include "framework/scene/GameGlobals.h"
-#include "platform/win/DebugOutput.h"
-#include "rules/CardFunc.h"
-#include "rules/CardHelpers.h"
 #include "rules/VkBrTable.h"
 
 namespace {
-
-constexpr int OVERTIME_CYCLE = 10;
-constexpr int OVERTIME_TOGGLE_TICK = 3;
 
 BOOL IsShownButton(GameObject* pButton) { return pButton && pButton->IsShown(); }
 
@@ -99,6 +89,26 @@ void CVkBrGameView::SelectBeatingHint()
         SelectHint(found);
 }
 
+BOOL CVkBrGameView::MatchUniteInCards(const int32_t* pCards, int, int32_t* pResult, int nResultLength, CardUnite unite,
+                                      CardUnite* pResultUnite, DWORD dwFlags)
+{
+    const int nSkip = m_HintUnite.dwType == UT_SINGLE ? m_HintUnite.nValue : 0;
+    CVkBrTable* pRules = GetRules();
+    pRules->SetSpecialCard(GetTableInfo()->Start.nSpecialCard);
+    int32_t counters[VALUE_COUNTERS] = {};
+    int32_t cards[UNITE_CARD_MAX];
+    std::copy(pCards, pCards + UNITE_CARD_MAX, cards);
+    pRules->CountCardsByValue(cards, UNITE_CARD_MAX, counters, VALUE_COUNTERS);
+    *pResultUnite = unite;
+    if (!(dwFlags & 1) || (unite.dwType != 0 && unite.dwType != UT_SINGLE))
+        return FALSE;
+    if (!pRules->MatchUnite(cards, UNITE_CARD_MAX, counters, VALUE_COUNTERS, pResultUnite, nSkip))
+        return FALSE;
+    const int nCount = std::clamp(pResultUnite->nCardCount, 0, std::min(nResultLength, UNITE_CARD_MAX));
+    std::copy(pResultUnite->nCardIDs, pResultUnite->nCardIDs + nCount, pResult);
+    return TRUE;
+}
+
 void CVkBrGameView::PlayAutomaticTurn()
 {
     CGameApp* pApp = GetApp();
@@ -146,30 +156,64 @@ void CVkBrGameView::PlayAutomaticTurn()
         OnAutoPlayClicked();
 }
 
-void CVkBrGameView::OnClockTick()
+void CVkBrGameView::OnAutoThrowTick()
 {
-    m_nMissedTicks = 0;
-    if (!m_pClock || !m_pClock->IsShown())
-        return;
     CGameApp* pApp = GetApp();
-    const int nValue = m_pClock->GetValue();
-    if (nValue > 0) {
-        m_nOvertime = 0;
-        m_pClock->AddValue(-1);
-        if (m_bAutoPlay && !pApp->IsLookOn())
-            OnAutoThrowTick();
+    if (pApp->IsLookOn() || GetGameData()->GetCurrentChair() != pApp->GetChairNO())
         return;
-    }
-    if (nValue < 0)
+    if (++m_nAutoTickCount < m_nAutoTickLimit)
         return;
-    ++m_nOvertime;
-    const BOOL bToggleTick = m_nOvertime % OVERTIME_CYCLE == OVERTIME_TOGGLE_TICK;
-    if (bToggleTick && GetGameData()->GetCurrentChair() == pApp->GetChairNO())
+    m_nAutoTickCount = 0;
+    PlayAutomaticTurn();
+}
+
+DWORD CVkBrGameView::OnButtonEvent(const ObjectEvent& event)
+{
+    const DWORD id = event.dwEventId;
+    if ((id == TABLE_EVENT_THROW || id == TABLE_EVENT_PASS || id == TABLE_EVENT_HINT) && m_bAutoPlay)
         OnAutoPlayClicked();
+    return CCardTableView::OnButtonEvent(event);
+}
+
+void CVkBrGameView::OnAutoPlayClicked()
+{
+    const int nOwn = GetApp()->GetChairNO();
+    if (m_bAutoPlay)
+        OnAutoPlayEnded(nOwn);
     else
-        PlayAutomaticTurn();
-    if (bToggleTick && !pApp->IsLookOn()) {
-        OutputDebugStringA("SYSMSG_GAME_CLOCK_STOP");
-        SendGameRequest(CARD_NOTE_27, 0, nullptr, 0);
+        OnAutoPlayStarted(nOwn);
+}
+
+void CVkBrGameView::OnAutoPlayStarted(int nChair)
+{
+    CGameApp* pApp = GetApp();
+    if (nChair == pApp->GetChairNO() && !pApp->IsLookOn())
+        SetAutoPlay(TRUE);
+    if (CCardPlayerBoard* pBoard = GetBoardOfChair(nChair))
+        pBoard->ShowAutoPlay(TRUE);
+}
+
+void CVkBrGameView::OnAutoPlayEnded(int nChair)
+{
+    CGameApp* pApp = GetApp();
+    if (nChair == pApp->GetChairNO() && !pApp->IsLookOn()) {
+        m_dwAutoPlayOffTime = Now();
+        SetAutoPlay(FALSE);
+    }
+    if (CCardPlayerBoard* pBoard = GetBoardOfChair(nChair))
+        pBoard->ShowAutoPlay(FALSE);
+}
+
+void CVkBrGameView::SetAutoPlay(BOOL bAutoPlay)
+{
+    m_bAutoPlay = bAutoPlay;
+    CGameApp* pApp = GetApp();
+    if (pApp && !pApp->IsReplayMode())
+        if (auto* pFrame = dynamic_cast<CGameFrame*>(GetGameFrame()))
+            pFrame->ShowAutoPlay(bAutoPlay);
+    if (m_pAutoPlayButton) {
+        const ImageRef image = GetImageRef(bAutoPlay ? "取消托管" : "托管", 0);
+        m_pAutoPlayButton->SetImage(&image, FALSE);
+        m_pAutoPlayButton->Refresh();
     }
 }

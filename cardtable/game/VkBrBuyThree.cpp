@@ -1,13 +1,12 @@
-// The game view's buying three: the exchanges glide from hand to hand, one chat line each,
-// and the server is told when they have been shown.
+// The game view's buying three: asked for once the deal is done, the exchanges glide from
+// hand to hand, one chat line each, and the server is told when they have been shown.
 
 #include <algorithm>
 
 #include "cardtable/game/PhaseRecords.h"
+#include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrViewEvents.h"
-#include "framework/app/GameApp.h"
-#include "framework/scene/GameData.h"
 
 namespace {
 
@@ -85,3 +84,5 @@ void CVkBrGameView::SendBuyThreeDone()
     if (!IsWatching())
         SendGameRequest(GR_BUY_THREE_DONE, 0, nullptr, 0);
 }
+
+void CVkBrGameView::SendBuyThree() { SendGameRequest(GR_BUY_THREE, 0, nullptr, 0); }

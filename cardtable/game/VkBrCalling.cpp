@@ -1,19 +1,20 @@
-// The game view's call of an ally: the chair asked to call, a yield handing card 215 and
-// more to the next caller, the ally called by showing equal cards, a pass; the requests of
-// the find-ally and yield buttons, the marks of the cards that can call, the call ticker.
+// The game view's call of an ally: the call phase begun, the chair asked to call, a yield
+// handing card 215 and more to the next caller, the ally called by showing equal cards, a
+// pass; the requests of the find-ally and yield buttons, the marks of the cards that can
+// call, and the clock restarted when the call ticker finds it stalled.
 
 #include <algorithm>
 #include <vector>
 
 #include "cardtable/game/PhaseRecords.h"
 #include "cardtable/game/PhaseState.h"
+#include "cardtable/game/ShownControls.h"
+#include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrViewEvents.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/NumberText.h"
-#include "framework/app/GameApp.h"
-#include "framework/scene/GameData.h"
 #include "rules/VkBrTable.h"
 
 namespace {
@@ -23,13 +24,10 @@ constexpr DWORD kOpenChoiceStatus = 0x400001;
 constexpr DWORD kAutoYieldMs = 5000;
 constexpr DWORD kYieldShownMs = 800;
 constexpr DWORD kCalledShownMs = 2000;
-constexpr DWORD kTickMs = 1000;
 constexpr double kYieldSpeed = 25.0;
-constexpr int kCallTicksPerClockRestart = 2;
 constexpr int kShownCalledCards = 3;
 constexpr int kYieldButton = 0;
 constexpr int kFindAllyButton = 1;
-
 void ShowButton(Button* pButton, BOOL bShow)
 {
     if (!pButton)
@@ -60,7 +58,7 @@ void CVkBrGameView::OnCallPass(const CallRecord& record)
         pData->SetTableStatus(kCallStatus);
         MoveClockToChair(record.nChair, pTable->Start.nCallWait);
         StartClockTimer();
-        StartCallTicker();
+        m_CallTicker.Start();
         ShowCallPrompt(record.nChair);
         ShowWaitingText();
         break;
@@ -95,7 +93,7 @@ void CVkBrGameView::OnCallPass(const CallRecord& record)
         UnselectAll();
         ShowButton(m_pChoiceButtons[kFindAllyButton], FALSE);
         ShowButton(m_pChoiceButtons[kYieldButton], FALSE);
-        StopCallTicker();
+        m_CallTicker.Stop();
         StopClock();
         break;
     default:
@@ -287,30 +285,44 @@ void CVkBrGameView::SendYield(int nArg)
     SendCallRecord(record);
 }
 
-void CVkBrGameView::StartCallTicker()
-{
-    StopAction(m_callTicker);
-    const ObjectEvent tick{GetId(), VKBR_EVENT_CALL_TICK, 0, 0};
-    m_callTicker = RepeatEvent(kTickMs, -1, &tick);
-}
-
-void CVkBrGameView::StopCallTicker()
-{
-    StopAction(m_callTicker);
-    m_callTicker = 0;
-}
-
 void CVkBrGameView::OnCallTick()
 {
-    // Every clock tick clears the counter, so it reaches its limit only when the clock's
-    // repeat has stalled; the ticker then starts it again. A stopped clock stays stopped, so
-    // no turn times out on a clock nobody sees.
-    if (++m_nMissedTicks < kCallTicksPerClockRestart)
-        return;
-    m_nMissedTicks = 0;
-    if (m_clockTimer == 0)
+    // A stopped clock stays stopped, so no turn times out on a clock nobody sees.
+    if (!m_CallTicker.Tick() || m_clockTimer == 0)
         return;
     StopAction(m_clockTimer);
     const ObjectEvent tick{GetId(), TABLE_EVENT_CLOCK_TICK, 0, 0};
-    m_clockTimer = RepeatEvent(kTickMs, -1, &tick);
+    m_clockTimer = RepeatEvent(CLOCK_TICK_MS, -1, &tick);
+}
+
+void CVkBrGameView::BeginCallPhase(const CallRecord* pRecord)
+{
+    if (!pRecord)
+        return;
+    const int nChair = pRecord->nChair;
+    MoveClockToChair(nChair, GetTableInfo()->Start.nCallWait);
+    if (m_pClock) {
+        m_pClock->Show();
+        m_pClock->Refresh();
+    }
+    if (nChair == GetApp()->GetChairNO() && !IsWatching()) {
+        if (m_pChoiceButtons[1]) {
+            m_pChoiceButtons[1]->Enable(FALSE);
+            m_pChoiceButtons[1]->Show();
+            m_pChoiceButtons[1]->Refresh();
+        }
+        if (m_pChoiceButtons[0]) {
+            m_pChoiceButtons[0]->Show();
+            m_pChoiceButtons[0]->Refresh();
+        }
+        UpdateThrowButton();
+        MarkCallableCards();
+        ShowGiveWayNotice();
+    }
+    ShowWaitingText();
+}
+
+void CVkBrGameView::UpdateFindAllyButton(const int32_t*, int, int nCount)
+{
+    Enable(m_pChoiceButtons[1], nCount == 3 || nCount == 4);
 }

@@ -1,33 +1,21 @@
 // The game view's card handling: the mouse on the cards with the ally call and the smart
-// selection, the sprite lookups, a hand written from a list, a hand arranged again, the
-// selections by rank and order, the single-card hint search, the throw and pass sounds and
-// the trustee state.
+// selection, the sprite lookups, a hand written from a list and a hand arranged again.
 
 #include <algorithm>
 
-#include "cardtable/cardgame/CardPlayerBoard.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrViewEvents.h"
-#include "engine/modules/input/InputState.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/WidgetSupport.h"
-#include "framework/app/GameApp.h"
-#include "framework/scene/GameData.h"
-#include "framework/scene/GameFrame.h"
-#include "framework/scene/GameGlobals.h"
 #include "rules/CardFunc.h"
 #include "rules/CardHelpers.h"
-#include "rules/VkBrTable.h"
 
 namespace {
 
 constexpr int RANK_TWO = 1;
-constexpr int ORDER_LOW_LIMIT = 10;
-constexpr int ORDER_HIGH_LIMIT = 20;
 constexpr int ALERT_HAND_SIZE = 20;
-
 BOOL IsJokerOrTwo(int nRank) { return nRank == RANK_SMALL_JOKER || nRank == RANK_BIG_JOKER || nRank == RANK_TWO; }
 
 } // namespace
@@ -245,80 +233,4 @@ void CVkBrGameView::ArrangeChairCards(int nChair)
     if (!m_bDealing && m_bGameStarted)
         ShowHandAlert(nChair);
     PlaceCardCount(nChair, 0);
-}
-
-BOOL CVkBrGameView::SelectAllThrees()
-{
-    for (int i = 0; i < GetCardTotal(); ++i)
-        if (IsOwnHandCard(m_pCards[i]) && GetCardRank(m_pCards[i]->m_nCardID, 0) != VKBR_RANK_THREE)
-            return FALSE;
-    for (int i = 0; i < GetCardTotal(); ++i)
-        if (CCardSprite* pCard = m_pCards[i]; IsOwnHandCard(pCard)) {
-            pCard->m_bSelected = TRUE;
-            pCard->Redraw();
-        }
-    return TRUE;
-}
-
-BOOL CVkBrGameView::MatchUniteInCards(const int32_t* pCards, int, int32_t* pResult, int nResultLength, CardUnite unite,
-                                      CardUnite* pResultUnite, DWORD dwFlags)
-{
-    const int nSkip = m_HintUnite.dwType == UT_SINGLE ? m_HintUnite.nValue : 0;
-    CVkBrTable* pRules = GetRules();
-    pRules->SetSpecialCard(GetTableInfo()->Start.nSpecialCard);
-    int32_t counters[VALUE_COUNTERS] = {};
-    int32_t cards[UNITE_CARD_MAX];
-    std::copy(pCards, pCards + UNITE_CARD_MAX, cards);
-    pRules->CountCardsByValue(cards, UNITE_CARD_MAX, counters, VALUE_COUNTERS);
-    *pResultUnite = unite;
-    if (!(dwFlags & 1) || (unite.dwType != 0 && unite.dwType != UT_SINGLE))
-        return FALSE;
-    if (!pRules->MatchUnite(cards, UNITE_CARD_MAX, counters, VALUE_COUNTERS, pResultUnite, nSkip))
-        return FALSE;
-    const int nCount = std::clamp(pResultUnite->nCardCount, 0, std::min(nResultLength, UNITE_CARD_MAX));
-    std::copy(pResultUnite->nCardIDs, pResultUnite->nCardIDs + nCount, pResult);
-    return TRUE;
-}
-
-void CVkBrGameView::PlayThrowSound(const CardsThrow& record)
-{
-    BOOL bHigh = FALSE;
-    BOOL bLow = FALSE;
-    for (int i = 0; i < std::clamp(record.Unite.nCardCount, 0, UNITE_CARD_MAX); ++i) {
-        const int nCard = record.Unite.nCardIDs[i];
-        if (!IsValidCardID(nCard))
-            continue;
-        const int nOrder = GetCardOrder(nCard, 1, 0);
-        bHigh = bHigh || nOrder > ORDER_HIGH_LIMIT;
-        bLow = bLow || nOrder < ORDER_LOW_LIMIT;
-    }
-    RestartSound(!bHigh && bLow ? "Snd_Throw" : "Snd_Throw2", &m_dwThrowSound);
-}
-
-void CVkBrGameView::PlayYieldSound()
-{
-    auto* pApp = CVkBrApp::Current();
-    if (pApp && !pApp->IsRejectPassSound())
-        PlaySound("Snd_Rang", 1, nullptr);
-}
-
-void CVkBrGameView::PlayPassSound(int)
-{
-    auto* pApp = CVkBrApp::Current();
-    if (pApp && !pApp->IsRejectPassSound())
-        PlaySound("Snd_Pass", 1, nullptr);
-}
-
-void CVkBrGameView::SetAutoPlay(BOOL bAutoPlay)
-{
-    m_bAutoPlay = bAutoPlay;
-    CGameApp* pApp = GetApp();
-    if (pApp && !pApp->IsReplayMode())
-        if (auto* pFrame = dynamic_cast<CGameFrame*>(GetGameFrame()))
-            pFrame->ShowAutoPlay(bAutoPlay);
-    if (m_pAutoPlayButton) {
-        const ImageRef image = GetImageRef(bAutoPlay ? "取消托管" : "托管", 0);
-        m_pAutoPlayButton->SetImage(&image, FALSE);
-        m_pAutoPlayButton->Refresh();
-    }
 }

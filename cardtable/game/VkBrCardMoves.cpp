@@ -1,7 +1,8 @@
-// The game view's card moves shared by the phases: a card's glide into another hand and
-// the cards on the table going back into the hands.
+// The game view's card moves shared by the phases: a card's glide into another hand with
+// its glide time, and the cards on the table going back into the hands.
 
 #include <algorithm>
+#include <cmath>
 
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
@@ -61,4 +62,11 @@ void CVkBrGameView::AddChatLines(const std::vector<std::string>& lines)
 {
     for (const std::string& line : lines)
         AddChat(line);
+}
+
+double CVkBrGameView::GetFlightTime(int32_t x1, int32_t y1, int32_t x2, int32_t y2, double dSpeed)
+{
+    const int32_t dx = x1 - x2;
+    const int32_t dy = y1 - y2;
+    return std::sqrt(static_cast<double>(dx * dx + dy * dy)) / dSpeed;
 }

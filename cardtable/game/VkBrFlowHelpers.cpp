@@ -1,14 +1,11 @@
-// Small services of the game's flow: the rules object, the side test of the give-way
-// button, the boards' highlight, the result boxes and the info box of the room.
+// Small services the phases share: the rules object, the chair test, the boards' highlight
+// and alerts, the chat, the info box of the room and a sound played again.
 
-#include "cardtable/cardgame/CardPlayerBoard.h"
+#include <string>
+
+#include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameView.h"
-#include "cardtable/game/VkBrViewEvents.h"
-#include "framework/scene/GameData.h"
-#include "framework/scene/GameGlobals.h"
-
 #include "cardtable/game/VkBrPlayerBoard.h"
-#include "framework/app/GameApp.h"
 #include "rules/VkBrTable.h"
 
 CVkBrTable* CVkBrGameView::GetRules()
@@ -18,14 +15,7 @@ CVkBrTable* CVkBrGameView::GetRules()
     return &rules;
 }
 
-BOOL CVkBrGameView::IsLastThrowFromOpponent()
-{
-    const TableInfo* pInfo = GetTableInfo();
-    const int nOwn = GetApp()->GetChairNO();
-    if (!pInfo || pInfo->nLastThrowChair == -1 || !IsValidChair(nOwn) || pInfo->nYielded[nOwn] != 0)
-        return FALSE;
-    return IsValidChair(pInfo->nLastThrowChair) && !IsPartnerChair(pInfo->nLastThrowChair);
-}
+BOOL CVkBrGameView::IsValidChair(int nChair) { return nChair >= 0 && nChair < VKBR_CHAIRS; }
 
 void CVkBrGameView::RefreshBoard(int nChair, int nHighlight)
 {
@@ -35,13 +25,17 @@ void CVkBrGameView::RefreshBoard(int nChair, int nHighlight)
     }
 }
 
-void CVkBrGameView::HideResultBoxes()
+void CVkBrGameView::HideAllAlerts()
 {
-    for (GameObject* pBox : {m_pResultBox, m_pPlayerResultBox})
-        if (pBox && pBox->IsShown()) {
-            pBox->Hide();
-            pBox->Refresh();
-        }
+    for (int nSeat = 0; nSeat < VKBR_CHAIRS; ++nSeat)
+        if (auto* pBoard = dynamic_cast<CVkBrPlayerBoard*>(GetBoard(nSeat)))
+            pBoard->HideAlert();
+}
+
+void CVkBrGameView::AddChat(const std::string& text)
+{
+    if (CGameApp* pApp = GetApp())
+        pApp->AddChatText(text.c_str());
 }
 
 void CVkBrGameView::ShowInfoBoxOfRoom()

@@ -79,7 +79,7 @@ void CVkBrGameView::Layout()
         MoveAndRefresh(m_pInfoBox, left + m_pInfoBox->GetWidth() / 2, top + m_pInfoBox->GetHeight() / 2);
     MoveAndRefresh(m_pResultBox, left + W / 2, top + H / 2);
     MoveAndRefresh(m_pPlayerResultBox, left + W / 2, top + H / 2);
-    MoveAndRefresh(m_pReadyClock, left + W / 2, top + H / 2 + READY_CLOCK_DY);
+    MoveAndRefresh(m_ReadyClock.GetCanvas(), left + W / 2, top + H / 2 + READY_CLOCK_DY);
     MoveAndRefresh(m_pArrangeWait, left + W / 2, top + (3 * H) / 4);
     PlaceChoiceButtons();
     CentreWaitingText();

@@ -1,31 +1,31 @@
-// Around the own hand: drag selection, the smallest group, the rank badges after a sort,
-// every chair's card count beside its hand, and the card sizes the layout reads.
+// Around the own hand: drag selection, the smallest group, the sort buttons and the rank
+// badges after a sort, every chair's card count beside its hand, and the card sizes the
+// layout reads.
 
-#include "cardtable/game/VkBrGameView.h"
-
+#include "cardtable/cardgame/CardPlayerBoard.h"
 #include "cardtable/game/CardSizeProperties.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrCardImages.h"
-#include "cardtable/game/VkBrPlayerBoard.h"
-#include "framework/app/GameApp.h"
-#include "rules/CardFunc.h"
-#include "rules/CardHelpers.h"
+#include "cardtable/game/VkBrGameView.h"
+#include "engine/objects/Button.h"
 #include "rules/VkBrTable.h"
 
 namespace {
 
+constexpr int SORT_SIZE_UP = 1;
+constexpr int SORT_SIZE_DOWN = 4;
+constexpr int SORT_COUNT_A = 5;
+constexpr int SORT_COUNT_B = 6;
 // Order values the rules count by: 2 for the 3s up to 23 for the called card.
 constexpr int32_t ORDER_COUNTERS = 24;
 constexpr int32_t ORDER_LOWEST = 2;
 constexpr int32_t ORDER_CALLED = 23;
 constexpr int32_t RANK_MAX = 15;
-
 int32_t CalledCard(CVkBrGameView& view)
 {
     const TableInfo* pTable = view.GetTableInfo();
     return pTable ? pTable->Start.nSpecialCard : -1;
 }
-
 bool InHandOf(const CCardSprite* pSprite, int nChair)
 {
     return pSprite && pSprite->m_nChair == nChair && pSprite->m_nState == CARD_STATE_HAND;
@@ -196,3 +196,27 @@ void CVkBrGameView::SetCardSizeProperties(int nWidth, int)
     SetIntProperty(PROPERTY_OTHER_NAME, 0xF67130);
     SetIntProperty(PROPERTY_RECEIVED_CHAT, 0x404040);
 }
+
+void CVkBrGameView::ResortHand(int nKind)
+{
+    m_nPickToggle = 0;
+    m_nSortKind = nKind;
+    for (int i = 0; i < GetCardTotal(); ++i)
+        if (CCardSprite* pCard = m_pCards[i])
+            pCard->m_bSelected = FALSE;
+    SortOwnHand(m_nSortKind);
+    PlaySound("snd_sort", 1, nullptr);
+}
+
+void CVkBrGameView::SortBySize()
+{
+    const BOOL bUp = m_nSortKind == SORT_SIZE_UP;
+    if (m_pSortButtons[0]) {
+        const ImageRef image = GetImageRef(bUp ? "btn_SortSmall" : "btn_SortBig", 0);
+        m_pSortButtons[0]->SetImage(&image, FALSE);
+        m_pSortButtons[0]->Refresh();
+    }
+    ResortHand(bUp ? SORT_SIZE_DOWN : SORT_SIZE_UP);
+}
+
+void CVkBrGameView::SortByCount() { ResortHand(m_nSortKind == SORT_COUNT_B ? SORT_COUNT_A : SORT_COUNT_B); }

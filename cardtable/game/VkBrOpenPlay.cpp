@@ -1,17 +1,15 @@
-// The game view's open or dark play: the prompt to the ally, the choice shown with its
-// roles, and the roles and guess marks on the boards.
+// The game view's open or dark play: the prompt to the ally and its request, the choice
+// shown with its roles, and the roles and guess marks on the boards.
 
-#include "cardtable/game/PhaseLines.h"
 #include "cardtable/game/PhaseRecords.h"
 #include "cardtable/game/PhaseState.h"
+#include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
 #include "cardtable/game/VkBrViewEvents.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/NumberText.h"
 #include "engine/objects/PictureObject.h"
-#include "framework/app/GameApp.h"
-#include "framework/scene/GameData.h"
 
 namespace {
 
@@ -21,7 +19,6 @@ constexpr DWORD kOpenCardShownMs = 2000;
 constexpr int kFirstPair = 2;
 constexpr int kAlonePair = 4;
 constexpr int kMarkGap = 30;
-
 void ShowPair(Button* const* pPair, BOOL bShow)
 {
     for (int i = 0; i < 2; ++i)
@@ -217,4 +214,57 @@ void CVkBrGameView::PlaceGuessMarks()
             pMark->Refresh();
         }
     }
+}
+
+void CVkBrGameView::SendOpenPlay(int nChoice)
+{
+    if (IsWatching())
+        return;
+    OpenPlayRecord record{};
+    record.nChoice = nChoice;
+    record.nChair = GetApp()->GetChairNO();
+    SendGameRequest(GR_OPEN_PLAY, sizeof record, &record, 0);
+}
+
+void CVkBrGameView::ToggleGuessChoices(int nSeat)
+{
+    if (!IsValidChair(nSeat))
+        return;
+    for (int i = 1; i < VKBR_SEAT_ICONS; ++i)
+        if (GameObject* pMark = m_pSeatIcons[nSeat][i]) {
+            if (pMark->IsShown())
+                pMark->Hide();
+            else
+                pMark->Show();
+            pMark->Refresh();
+        }
+}
+
+void CVkBrGameView::ChooseGuess(int nSeat, DWORD dwEventId)
+{
+    if (!IsValidChair(nSeat))
+        return;
+    const char* pszImage = dwEventId == VKBR_EVENT_GUESS_LANDLORD ? "icon_老炮_F"
+                           : dwEventId == VKBR_EVENT_GUESS_FARMER ? "icon_农民_F"
+                                                                  : "icon_问号_F";
+    if (auto* pMain = dynamic_cast<Button*>(m_pSeatIcons[nSeat][0])) {
+        const ImageRef image = GetImageRef(pszImage, 0);
+        pMain->SetImage(&image, FALSE);
+        pMain->Refresh();
+    }
+    for (int i = 1; i < VKBR_SEAT_ICONS; ++i)
+        if (GameObject* pMark = m_pSeatIcons[nSeat][i]) {
+            pMark->Hide();
+            pMark->Refresh();
+        }
+}
+
+void CVkBrGameView::ResetGuessMarks()
+{
+    const ImageRef image = GetImageRef("icon_问号_F", 0);
+    for (int nSeat = 0; nSeat < VKBR_CHAIRS; ++nSeat)
+        if (auto* pMain = dynamic_cast<Button*>(m_pSeatIcons[nSeat][0])) {
+            pMain->SetImage(&image, FALSE);
+            pMain->Refresh();
+        }
 }

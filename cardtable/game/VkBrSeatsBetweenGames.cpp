@@ -1,12 +1,14 @@
-// The game view between games: the start button and the slogan, a leaving player's seat and
-// the change of table.
+// The game view between games: the start button and the slogan, the table cleared for the
+// next game, a leaving player's seat and the change of table.
 
-#include "cardtable/cardgame/CardPlayerBoard.h"
 #include "cardtable/game/SeatsBetweenGames.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameView.h"
+#include "cardtable/game/VkBrPlayerBoard.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/PictureObject.h"
+#include "framework/scene/GameFrame.h"
+#include "framework/scene/GameGlobals.h"
 
 void CVkBrGameView::OnTableInfo()
 {
@@ -66,4 +68,62 @@ void CVkBrGameView::ChangeTable()
             m_pStartButton->Refresh();
         }
     }
+}
+
+void CVkBrGameView::OnStartClicked()
+{
+    if (m_pStartButton)
+        m_pStartButton->Hide();
+    m_nAutoTickCount = 0;
+    CGameApp* pApp = GetApp();
+    CGameData* pData = GetGameData();
+    if (pData->IsTablePlaying())
+        return;
+    ClearTable();
+    for (int nChair = 0; nChair < VKBR_CHAIRS; ++nChair)
+        if (pData->IsChairReady(nChair))
+            if (CCardPlayerBoard* pBoard = GetBoardOfChair(nChair))
+                pBoard->ShowReady();
+    if (m_pSlogan)
+        m_pSlogan->Hide();
+    CGameConnection* pConnection = pApp->GetConnection();
+    std::string strError;
+    if (pApp->IsRoomConfigBit6() && pApp->IsRoomConfigBit7()) {
+        if (!pConnection || !pConnection->StartWithSilverCheck(strError)) {
+            OnRoundEnd();
+            return;
+        }
+    } else if ((!pConnection || !pConnection->StartGame(strError)) && !pApp->IsOfflineTest()) {
+        return;
+    }
+    ResetGuessMarks();
+}
+
+void CVkBrGameView::ClearTable()
+{
+    m_CallTicker.Stop();
+    StopClock();
+    ResetAllSprites();
+    for (int nChair = 0; nChair < m_nBoardCount; ++nChair) {
+        auto* pBoard = dynamic_cast<CVkBrPlayerBoard*>(GetBoardOfChair(nChair));
+        if (!pBoard)
+            continue;
+        pBoard->HideTip();
+        pBoard->ResetRound();
+        PlaceCardCount(nChair, 0);
+        pBoard->HideAlert();
+    }
+    for (GameObject* pBox : {m_pResultBox, m_pPlayerResultBox, m_pInfoBox})
+        if (pBox) {
+            pBox->Hide();
+            pBox->Refresh();
+        }
+    HidePlayButtons();
+    ShowActionButtons(FALSE);
+    if (auto* pFrame = dynamic_cast<CGameFrame*>(GetGameFrame())) {
+        pFrame->HideMatchStatus();
+        pFrame->HideMatchResult();
+    }
+    for (int nChair = 0; nChair < VKBR_CHAIRS; ++nChair)
+        RefreshBoard(nChair, 0);
 }

@@ -1,25 +1,223 @@
-// A throw laid on the table (with the ally revealed by the called card), the automatic pass
-// when the table cannot be beaten, the hand alert beside a short hand and a card's glide time.
+// The throw: the throw button enabled by what the selection may play, the throw request, the
+// way into the throwing, and a throw laid on the table (its sound, its trustee warning, the
+// ally revealed by the called card, a finished chair's place and the hand alert beside a
+// short hand).
 
 #include <algorithm>
-#include <cmath>
+#include <string>
 
-#include "cardtable/cardgame/CardPlayerBoard.h"
+#include "cardtable/game/ShownControls.h"
+#include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
 #include "cardtable/game/VkBrViewEvents.h"
-#include "framework/app/GameApp.h"
-#include "framework/scene/GameData.h"
-#include "framework/scene/GameGlobals.h"
-#include "rules/CardFunc.h"
+#include "engine/objects/Button.h"
+#include "engine/objects/NumberText.h"
+#include "framework/app/FormatText.h"
 #include "rules/VkBrTable.h"
 
 namespace {
 
-constexpr DWORD AUTO_PASS_DELAY_MS = 1000;
+constexpr int ORDER_LOW_LIMIT = 10;
+constexpr int ORDER_HIGH_LIMIT = 20;
+constexpr COLORREF COLOUR_BLUE = 16711680;
 
 } // namespace
+
+void CVkBrGameView::BeginThrowPhase()
+{
+    CGameData* pData = GetGameData();
+    pData->SetTableStatus(TABLE_STATUS_THROW_PHASE);
+    RestartSound("Snd_BeginThrow", &m_dwBeginSound);
+    HideWaitingText();
+    ShowInfoBoxOfRoom();
+    const TableInfo* pInfo = GetTableInfo();
+    SetTurnChair(pInfo->Start.nCurrentChair, pInfo->Start.nThrowWait);
+    if (m_pClock)
+        m_pClock->Show();
+    CheckOwnTurn();
+    m_nAutoTickCount = 0;
+    if (IsWatching() && m_pAskCardsButton) {
+        m_pAskCardsButton->Show();
+        m_pAskCardsButton->Refresh();
+    }
+}
+
+void CVkBrGameView::UpdateThrowButton()
+{
+    if (IsWatching())
+        return;
+    int32_t list[UNITE_CARD_MAX];
+    const int nCount = CollectSelectedCards(list, UNITE_CARD_MAX);
+    const DWORD dwStatus = GetTableInfo()->Start.dwStatus;
+    if (dwStatus & TABLE_STATUS_WAIT_THROW)
+        CheckSelectedThrow(list, UNITE_CARD_MAX, nCount);
+    else if (dwStatus & TABLE_STATUS_ALLY_CALL)
+        UpdateFindAllyButton(list, UNITE_CARD_MAX, nCount);
+}
+
+int CVkBrGameView::CollectSelectedCards(int32_t* pList, int nSize)
+{
+    if (!pList)
+        return 0;
+    FillMinusOne(pList, nSize);
+    int nCount = 0;
+    for (int i = 0; i < GetCardTotal() && nCount < nSize; ++i) {
+        CCardSprite* pCard = m_pCards[i];
+        if (IsOwnHandCard(pCard) && pCard->m_bSelected)
+            pList[nCount++] = pCard->m_nCardID;
+    }
+    return nCount;
+}
+
+void CVkBrGameView::CheckSelectedThrow(const int32_t* pList, int nSize, int nCount)
+{
+    m_nSelectedCount = nCount;
+    Enable(m_pThrowButton, FALSE);
+    CVkBrTable* pRules = GetRules();
+    const int nThrees = static_cast<int>(std::count_if(
+        pList, pList + nSize, [](int32_t id) { return IsValidCardID(id) && GetCardRank(id, 0) == VKBR_RANK_THREE; }));
+    // The "3"s go out only all together, as the whole remaining hand.
+    if (nThrees > 0 && nThrees != CountCards(GetApp()->GetChairNO(), CARD_STATE_HAND))
+        return;
+    UniteDetails details{};
+    if (!pRules->GetUniteDetails(pList, UNITE_CARD_MAX, &details, 1))
+        return;
+    const TableInfo* pInfo = GetTableInfo();
+    if (pInfo->nLastThrowChair == -1) {
+        pRules->PickStrongestUnite(&details);
+        Enable(m_pThrowButton, TRUE);
+        return;
+    }
+    // The selection may be played when one of its readings beats the last throw.
+    const CardUnite last = pInfo->LastUnite;
+    const int nReadings = std::clamp(details.nUniteCount, 0, UNITE_DETAILS_MAX);
+    Enable(m_pThrowButton, std::any_of(details.uniteCards, details.uniteCards + nReadings,
+                                       [&](const CardUnite& next) { return pRules->CompareCards(&last, &next); }));
+}
+
+BOOL CVkBrGameView::SelectAllThrees()
+{
+    for (int i = 0; i < GetCardTotal(); ++i)
+        if (IsOwnHandCard(m_pCards[i]) && GetCardRank(m_pCards[i]->m_nCardID, 0) != VKBR_RANK_THREE)
+            return FALSE;
+    for (int i = 0; i < GetCardTotal(); ++i)
+        if (CCardSprite* pCard = m_pCards[i]; IsOwnHandCard(pCard)) {
+            pCard->m_bSelected = TRUE;
+            pCard->Redraw();
+        }
+    return TRUE;
+}
+
+int CVkBrGameView::ThrowSelectedCards(const int32_t* pIds, int nCount)
+{
+    m_AutoPass.Stop();
+    int32_t list[UNITE_CARD_MAX];
+    FillMinusOne(list, UNITE_CARD_MAX);
+    if (pIds)
+        std::copy(pIds, pIds + std::clamp(nCount, 0, UNITE_CARD_MAX), list);
+    UniteDetails details{};
+    CVkBrTable* pRules = GetRules();
+    if (!pRules->GetUniteDetails(list, UNITE_CARD_MAX, &details, 1))
+        return CODE_REQUEST_FAILED;
+    const TableInfo* pInfo = GetTableInfo();
+    if (pInfo->nLastThrowChair == -1) {
+        pRules->PickStrongestUnite(&details);
+    } else {
+        CardUnite last = pInfo->LastUnite;
+        pRules->PickUniteToBeat(&last, &details);
+    }
+    CGameApp* pApp = GetApp();
+    CardsThrow record{};
+    record.nUserID = pApp->GetUserID();
+    record.nRoomID = pApp->GetRoomID();
+    record.nTableNO = pApp->GetTableNO();
+    record.nChairNO = pApp->GetChairNO();
+    record.nNextChair = GetPrevChair(record.nChairNO);
+    record.nAutoThrow = m_bAutoPlay ? 1 : 0;
+    record.Unite = details.uniteCards[0];
+    auto* pConnection = dynamic_cast<CCardGameConnection*>(pApp->GetConnection());
+    if (!pConnection)
+        return CODE_REQUEST_FAILED;
+    std::string strError;
+    return pConnection->RequestThrow(strError, record);
+}
+
+void CVkBrGameView::OnCardsThrown(const CardsThrow& record)
+{
+    const int nChair = record.nChairNO;
+    // A throw from outside the table fits none of the chairs' tables.
+    if (!IsValidChair(nChair))
+        return;
+    CGameApp* pApp = GetApp();
+    TableInfo* pInfo = GetTableInfo();
+    if (nChair == pApp->GetChairNO())
+        WarnTrusteeThrows(record);
+    for (int i = 0; i < VKBR_CHAIRS; ++i) {
+        pInfo->nYielded[i] = 0;
+        ClearBoardMarks(i);
+    }
+    ClearHint();
+    pInfo->nLastThrowChair = record.nNextChair == nChair ? -1 : nChair;
+    pInfo->LastUnite = record.Unite;
+    HidePlayButtons();
+    SetTurnChair(record.nNextChair, record.nNextSeconds);
+    PlayThrowSound(record);
+    MarkThrownCards(record);
+    if (record.nPlace != 0) {
+        RestartSound("Snd_ZouKe", &m_dwPlaceSound);
+        for (int i = 0; i < VKBR_CHAIRS; ++i)
+            ArrangeChairCards(i);
+        if (auto* pBoard = dynamic_cast<CVkBrPlayerBoard*>(GetBoardOfChair(nChair))) {
+            pBoard->ShowPlace(record.nPlace);
+            pBoard->HideAlert();
+        }
+        const BOOL bAlone = nChair == pInfo->Start.nAllyChair && nChair == pInfo->Start.nLandlordChair;
+        if (pInfo->Start.nChairRole[nChair] == ROLE_HIDDEN && !bAlone) {
+            pInfo->Start.nChairRole[nChair] = ROLE_OTHER;
+            UpdateRoleIcons();
+        }
+    }
+    // A throw the server made for the own chair leaves no card of the hand raised.
+    if (nChair == pApp->GetChairNO())
+        UnselectAll();
+    ArrangeChairCards(nChair);
+    if (nChair == pApp->GetChairNO())
+        SortOwnHand(m_nSortKind);
+    CheckOwnTurn();
+    ScheduleAutoPass(record.nNextChair);
+}
+
+void CVkBrGameView::WarnTrusteeThrows(const CardsThrow& record)
+{
+    const int n = record.nAutoCount;
+    const int nLimit = record.nAutoThrow;
+    if (n > 0 && n < nLimit)
+        AddChat(FormatText(
+            "<size=16><c=%d>【警告】您已经托管出牌<><size=16><c=%d>%d<><size=16><c=%d>次，再托管出牌<><size=16><c="
+            "%d>%d<><size=16><c=%d>次将独自承担输局扣分。<><>\r\n",
+            COLOUR_RED, COLOUR_BLUE, n, COLOUR_RED, COLOUR_BLUE, nLimit - n, COLOUR_RED));
+    else if (n >= nLimit && n != 0)
+        AddChat(FormatText(
+            "<size=16><c=%d>【警告】您已经托管出牌<><size=16><c=%d>%d<><size=16><c=%d>次，将独自承担输局扣分。<>\r\n",
+            COLOUR_RED, COLOUR_BLUE, nLimit, COLOUR_RED));
+}
+
+void CVkBrGameView::PlayThrowSound(const CardsThrow& record)
+{
+    BOOL bHigh = FALSE;
+    BOOL bLow = FALSE;
+    for (int i = 0; i < std::clamp(record.Unite.nCardCount, 0, UNITE_CARD_MAX); ++i) {
+        const int nCard = record.Unite.nCardIDs[i];
+        if (!IsValidCardID(nCard))
+            continue;
+        const int nOrder = GetCardOrder(nCard, 1, 0);
+        bHigh = bHigh || nOrder > ORDER_HIGH_LIMIT;
+        bLow = bLow || nOrder < ORDER_LOW_LIMIT;
+    }
+    RestartSound(!bHigh && bLow ? "Snd_Throw" : "Snd_Throw2", &m_dwThrowSound);
+}
 
 void CVkBrGameView::MarkThrownCards(const CardsThrow& record)
 {
@@ -66,31 +264,6 @@ void CVkBrGameView::RevealAlly(CCardSprite* pCard)
     UpdateRoleIcons();
 }
 
-BOOL CVkBrGameView::IsTableUnbeatable()
-{
-    const TableInfo* pInfo = GetTableInfo();
-    const CardUnite& last = pInfo->LastUnite;
-    int nBigJokers = 0;
-    for (int i = 0; i < std::clamp(last.nCardCount, 0, UNITE_CARD_MAX); ++i) {
-        const int nCard = last.nCardIDs[i];
-        if (IsValidCardID(nCard) && nCard == pInfo->Start.nSpecialCard)
-            return TRUE;
-        if (GetCardOrder(nCard, 1, 0) == ORDER_BIG_JOKER)
-            ++nBigJokers;
-    }
-    const BOOL bOwnIsAlly = GetApp()->GetChairNO() == pInfo->Start.nAllyChair;
-    return nBigJokers >= 2 || (nBigJokers >= 1 && m_bCalledCardThrown) ||
-           (nBigJokers >= 1 && m_bOpenPlay && !bOwnIsAlly);
-}
-
-void CVkBrGameView::ScheduleAutoPass(int nChair)
-{
-    if (nChair != GetApp()->GetChairNO() || GetTableInfo()->nLastThrowChair == -1 || !IsTableUnbeatable())
-        return;
-    const ObjectEvent pass{GetId(), VKBR_EVENT_AUTO_PASS, 0, 0};
-    m_autoPassAction = Wait(AUTO_PASS_DELAY_MS, &pass);
-}
-
 void CVkBrGameView::ShowHandAlert(int nChair)
 {
     const int nSeat = GetSeatOfChair(nChair);
@@ -133,11 +306,4 @@ void CVkBrGameView::ShowHandAlert(int nChair)
         break;
     }
     pBoard->ShowAlert(px - 10, py);
-}
-
-double CVkBrGameView::GetFlightTime(int32_t x1, int32_t y1, int32_t x2, int32_t y2, double dSpeed)
-{
-    const int32_t dx = x1 - x2;
-    const int32_t dy = y1 - y2;
-    return std::sqrt(static_cast<double>(dx * dx + dy * dy)) / dSpeed;
 }

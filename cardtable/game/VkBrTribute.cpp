@@ -1,17 +1,16 @@
 // The game view's tributes: "憋贡" and "拉贡" moves, their chat lines and acknowledgements.
 
 #include "cardtable/game/PhaseRecords.h"
+#include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrViewEvents.h"
-#include "framework/app/GameApp.h"
-#include "framework/scene/GameData.h"
 
 namespace {
 
-constexpr DWORD kHoldStatus = 0x40001;
-constexpr DWORD kPullStatus = 0x100001;
 constexpr DWORD kMoveGapMs = 200;
 constexpr DWORD kShownMs = 2000;
+constexpr DWORD kHoldStatus = 0x40001;
+constexpr DWORD kPullStatus = 0x100001;
 constexpr double kGlideSpeed = 25.0;
 
 } // namespace
@@ -49,4 +48,12 @@ void CVkBrGameView::ShowTributeMoves(const TributeNotice& notice, TributeKind ki
     const ObjectEvent shown{GetId(), bHold ? VKBR_EVENT_TRIBUTE_NOTICE_SHOWN : VKBR_EVENT_TRIBUTE_SHOWN, 0, 0};
     Wait(kShownMs, &shown);
     EndGroup();
+}
+
+void CVkBrGameView::OnTributeShown(DWORD dwRequestId)
+{
+    for (int nChair = 0; nChair < VKBR_CHAIRS; ++nChair)
+        ArrangeChairCards(nChair);
+    SortOwnHand(m_nSortKind);
+    SendOwnChairRequest(dwRequestId);
 }

@@ -57,3 +57,7 @@ constexpr double VKBR_CLOCK_OFF_VIEW = -1000.0;
 // The tips of CCardTableView::ShowPassMark.
 constexpr int VKBR_MARK_PASS = 1;
 constexpr int VKBR_MARK_YIELD = 2;
+// The clocks' one-second tick.
+constexpr DWORD CLOCK_TICK_MS = 1000;
+// The red of the chat's own lines and warnings.
+constexpr COLORREF COLOUR_RED = 255;

@@ -1,9 +1,11 @@
-// Voice phrases with their bubbles, the chat bubbles of seated players' lines, and the
-// answer to a watcher's request to see the cards as every client writes it.
+// Voice phrases picked in the voice box and shown with their bubbles, the chat bubbles of
+// seated players' lines, and the answer to a watcher's request to see the cards as every
+// client writes it.
 
 #include <cstring>
 
 #include "cardtable/game/ChatTables.h"
+#include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
@@ -11,11 +13,12 @@
 #include "cardtable/game/VoiceBox.h"
 #include "engine/objects/Button.h"
 #include "framework/app/FormatText.h"
-#include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
 
 namespace {
 
+constexpr DWORD VOICE_LOCK_MS = 1500;
+constexpr int VOICE_BOX_GAP = 8;
 constexpr int VOICE_ITEM_WIDTH = 173;
 constexpr int VOICE_ITEM_HEIGHT = 20;
 constexpr int VOICE_FONT_SIZE = 12;
@@ -28,7 +31,6 @@ constexpr DWORD LINK_FOLLOW_BOX = 0x1bc0eb;
 constexpr DWORD EV_VOICE_BOX_DRAG = 19840331;
 constexpr int CLOSE_FROM_RIGHT = 26;
 constexpr int CLOSE_FROM_TOP = 30;
-
 // The text of a chat line in a 211200 record: what follows its first '>' (the sender's
 // badge), less the line end.
 std::string BubbleText(const PlayerStatusNotice& notice)
@@ -125,4 +127,38 @@ void CVkBrGameView::OnSeeCardsReply(const SeeCardsAnswer& answer)
             pVkBrCard->m_bOpenHand = FALSE;
         pCard->Redraw();
     }
+}
+
+void CVkBrGameView::SendVoicePhrase(int nPhrase)
+{
+    if (m_bVoiceLock)
+        return;
+    if (!IsWatching()) {
+        VoiceRecord record{};
+        record.nChair = GetApp()->GetChairNO();
+        record.nPhrase = nPhrase;
+        SendGameRequest(GR_VOICE_PHRASE, sizeof record, &record, 0);
+    }
+    const ObjectEvent unlock{GetId(), VKBR_EVENT_VOICE_UNLOCK, 0, 0};
+    Wait(VOICE_LOCK_MS, &unlock);
+    m_bVoiceLock = TRUE;
+}
+
+void CVkBrGameView::ToggleVoiceBox()
+{
+    if (!m_pVoiceBox) {
+        CreateVoiceBox();
+        if (!m_pVoiceBox || !m_pVoiceButton)
+            return;
+        const double x = m_pVoiceButton->GetRight() - m_pVoiceBox->GetWidth() / 2;
+        const double y = m_pVoiceButton->GetTop() - m_pVoiceBox->GetHeight() / 2 - VOICE_BOX_GAP;
+        m_pVoiceBox->MoveTo(x, y);
+    }
+    if (m_pVoiceBox->IsShown()) {
+        m_pVoiceBox->Hide();
+    } else {
+        SetFocusObject(m_pVoiceBox->GetId());
+        m_pVoiceBox->Show();
+    }
+    m_pVoiceBox->Refresh();
 }

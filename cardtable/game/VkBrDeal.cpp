@@ -1,23 +1,19 @@
-// The game on the table: the reset and clearing of the table, the deal animation, the way
-// into play and the turn clock moving from chair to chair.
+// The deal: the game's start with its header line, the table reset for a new game, the
+// cards dealt one by one or all at once, and the table made ready for the throwing once the
+// deal's exchanges are shown.
 
 #include <algorithm>
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
+#include "cardtable/game/ChineseNumerals.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrCard.h"
-#include "cardtable/game/VkBrGameData.h"
 #include "cardtable/game/VkBrGameView.h"
-#include "cardtable/game/VkBrPlayerBoard.h"
 #include "cardtable/game/VkBrViewEvents.h"
-#include "cardtable/protocol/CardLayerIds.h"
 #include "engine/objects/Button.h"
-#include "engine/objects/NumberText.h"
-#include "framework/app/GameApp.h"
-#include "framework/scene/GameData.h"
-#include "framework/scene/GameFrame.h"
-#include "framework/scene/GameGlobals.h"
-#include "rules/CardHelpers.h"
+#include "engine/objects/PictureObject.h"
+#include "framework/app/FormatText.h"
+#include "net/hall/HallHelpers.h"
 #include "rules/VkBrTable.h"
 
 namespace {
@@ -26,6 +22,42 @@ constexpr DWORD DEAL_STEP_MS = 12;
 constexpr DWORD BUY_THREE_DELAY_MS = 600;
 
 } // namespace
+
+void CVkBrGameView::ShowGameHeader()
+{
+    CGameApp* pApp = GetApp();
+    if (!pApp->IsLookOn())
+        FlashMainWindow();
+    m_bGameStarted = TRUE;
+    for (int nChair = 0; nChair < VKBR_CHAIRS; ++nChair)
+        if (CCardPlayerBoard* pBoard = GetBoardOfChair(nChair))
+            pBoard->HideCharacter();
+    HideResultBoxes();
+    // The last round's hand alerts (a watcher keeps them between rounds) do not stay on.
+    HideAllAlerts();
+    m_nAutomaticTurns = 0;
+    for (GameObject* pObject : {static_cast<GameObject*>(m_pSlogan), static_cast<GameObject*>(m_pStartButton)})
+        if (pObject) {
+            pObject->Hide();
+            pObject->Refresh();
+        }
+    if (!pApp->IsReplayMode()) {
+        CGameData* pData = GetGameData();
+        const int nRound = pApp->GetTableHeader().nEliminationRound;
+        if (pApp->IsMatch() && nRound > 0)
+            AddChat(FormatText(" <c=%d><size=16>淘汰赛第%s轮\r\n", 255, NumberToChineseText(nRound).c_str()));
+        else if (pApp->IsSilverRoom())
+            AddChat(FormatText("\r\n<size=12>【第%d局】基础银：<c=255>%d<>两\r\n", pData->GetBoutNO(),
+                               pData->GetBaseDeposit()));
+        else
+            AddChat(FormatText("\r\n<size=12>【第%d局】基础分：<c=255>%d<>分\r\n", pData->GetBoutNO(),
+                               pData->GetBaseScore()));
+    }
+    ResetCards();
+    HideArrangeWait();
+    StartDealing();
+    RefreshRanking();
+}
 
 void CVkBrGameView::ResetCards()
 {
@@ -77,50 +109,6 @@ void CVkBrGameView::ResetThrowState()
         pInfo->chairTimes[nChair].nHandCount = 0;
     pInfo->nLastThrowChair = -1;
     pInfo->nLevelRank = 1;
-}
-
-void CVkBrGameView::ClearTable()
-{
-    StopCallTicker();
-    StopClock();
-    ResetAllSprites();
-    for (int nChair = 0; nChair < m_nBoardCount; ++nChair) {
-        auto* pBoard = dynamic_cast<CVkBrPlayerBoard*>(GetBoardOfChair(nChair));
-        if (!pBoard)
-            continue;
-        pBoard->HideTip();
-        pBoard->ResetRound();
-        PlaceCardCount(nChair, 0);
-        pBoard->HideAlert();
-    }
-    for (GameObject* pBox : {m_pResultBox, m_pPlayerResultBox, m_pInfoBox})
-        if (pBox) {
-            pBox->Hide();
-            pBox->Refresh();
-        }
-    HidePlayButtons();
-    ShowActionButtons(FALSE);
-    if (auto* pFrame = dynamic_cast<CGameFrame*>(GetGameFrame())) {
-        pFrame->HideMatchStatus();
-        pFrame->HideMatchResult();
-    }
-    for (int nChair = 0; nChair < VKBR_CHAIRS; ++nChair)
-        RefreshBoard(nChair, 0);
-}
-
-void CVkBrGameView::ShowTableAgain()
-{
-    CGameApp* pApp = GetApp();
-    if (!pApp)
-        return;
-    if (!pApp->IsLookOn())
-        SendGameRequest(CARD_NOTE_TABLE_SHOWN, 0, nullptr, 0);
-    RestoreCards();
-    RestoreBoards();
-    RestoreClock();
-    RestoreButtons();
-    ShowWaitingText();
-    pApp->NotifyAdvertBar();
 }
 
 void CVkBrGameView::StartDealing()
@@ -192,8 +180,6 @@ void CVkBrGameView::DealAllAtOnce()
     SortOwnHand(m_nSortKind);
 }
 
-void CVkBrGameView::SendBuyThree() { SendGameRequest(GR_BUY_THREE, 0, nullptr, 0); }
-
 void CVkBrGameView::RestoreTable()
 {
     for (CCardSprite* pExtra : m_pExtraCards)
@@ -241,67 +227,4 @@ void CVkBrGameView::ReleaseOwnCard(CCardSprite* pCard)
     pVkBrCard->m_bSelected = FALSE;
     pVkBrCard->EnableInput(FALSE);
     pVkBrCard->EnableInput(TRUE);
-}
-
-void CVkBrGameView::BeginThrowPhase()
-{
-    CGameData* pData = GetGameData();
-    pData->SetTableStatus(TABLE_STATUS_THROW_PHASE);
-    RestartSound("Snd_BeginThrow", &m_dwBeginSound);
-    HideWaitingText();
-    ShowInfoBoxOfRoom();
-    const TableInfo* pInfo = GetTableInfo();
-    SetTurnChair(pInfo->Start.nCurrentChair, pInfo->Start.nThrowWait);
-    if (m_pClock)
-        m_pClock->Show();
-    CheckOwnTurn();
-    m_nAutoTickCount = 0;
-    if (IsWatching() && m_pAskCardsButton) {
-        m_pAskCardsButton->Show();
-        m_pAskCardsButton->Refresh();
-    }
-}
-
-void CVkBrGameView::SetTurnChair(int nChair, int nSeconds)
-{
-    TableInfo* pInfo = GetTableInfo();
-    if (!m_pClock || !pInfo)
-        return;
-    if (nSeconds >= 0)
-        m_pClock->SetValue(nSeconds);
-    const BOOL bThrowing = (pInfo->Start.dwStatus & TABLE_STATUS_WAIT_THROW) != 0;
-    CCardPlayerBoard* pBoard = GetBoardOfChair(nChair);
-    POINT pt{static_cast<LONG>(VKBR_CLOCK_OFF_VIEW), static_cast<LONG>(VKBR_CLOCK_OFF_VIEW)};
-    if (bThrowing && pBoard)
-        pBoard->GetClockPosition(&pt, pInfo->nLastThrowChair == -1);
-    m_pClock->MoveTo(pt.x, pt.y);
-    m_pClock->Refresh();
-    GetGameData()->SetCurrentChair(nChair);
-    // A chair outside the table has no times to write and no board to light.
-    if (!IsValidChair(nChair))
-        return;
-    if (bThrowing)
-        ClearThrow(nChair);
-    if (ChairTimes* pTimes = GetChairInfo(nChair))
-        pTimes->nTurnSeconds = nSeconds;
-    LightTurnBoard(nChair);
-}
-
-void CVkBrGameView::LightTurnBoard(int nChair)
-{
-    const int nChairs = GetApp()->GetTableChairs();
-    for (int i = 0; i < nChairs; ++i)
-        if (CCardPlayerBoard* pBoard = GetBoardOfChair(i))
-            pBoard->SetActive(i == nChair);
-}
-
-void CVkBrGameView::OnAutoThrowTick()
-{
-    CGameApp* pApp = GetApp();
-    if (pApp->IsLookOn() || GetGameData()->GetCurrentChair() != pApp->GetChairNO())
-        return;
-    if (++m_nAutoTickCount < m_nAutoTickLimit)
-        return;
-    m_nAutoTickCount = 0;
-    PlayAutomaticTurn();
 }

@@ -1,0 +1,20 @@
+#pragma once
+// Showing and enabling the view's objects that may not exist yet: a null object is left alone.
+
+#include "engine/objects/Control.h"
+
+inline void SetShown(GameObject* pObject, BOOL bShow)
+{
+    if (!pObject)
+        return;
+    if (bShow)
+        pObject->Show();
+    else
+        pObject->Hide();
+}
+
+inline void Enable(Control* pControl, BOOL bEnable)
+{
+    if (pControl)
+        pControl->Enable(bEnable);
+}
