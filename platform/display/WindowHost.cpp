@@ -79,11 +79,6 @@ void ApplyShow(HostedWindow& record, int nCmdShow, const RECT* maximized = nullp
         NoteWindowActivated(record.hwnd);
         break;
     }
-    // A hidden window's presents wait in its back buffer: the shown window starts from it.
-    if (nCmdShow != SW_HIDE) {
-        std::lock_guard lock(WindowTable::Instance().Mutex());
-        FlushWindow(record, true);
-    }
 }
 
 } // namespace
@@ -241,9 +236,7 @@ BOOL DisplayPresent(HWND hwnd, const void* bgra, int width, int height, int pitc
             std::memcpy(&record->image[static_cast<size_t>(row) * width + left],
                         source + static_cast<size_t>(row) * pitch + static_cast<size_t>(left) * 4,
                         static_cast<size_t>(right - left) * 4);
-        // A hidden window (a dialog's bar ticking unseen) costs the screen nothing.
-        if (record->visible)
-            record->dirty.push_back({left, top, right - left, bottom - top});
+        record->dirty.push_back({left, top, right - left, bottom - top});
     }
     if (!record->flushPosted && !record->dirty.empty()) {
         record->flushPosted = true;

@@ -124,33 +124,6 @@ TEST(DisplayWindow, PresentedRectanglesReachTheScreenAndNothingElse)
               }));
 }
 
-TEST(DisplayWindow, AHiddenWindowKeepsItsPresentsAndShowsTheLastWhenShown)
-{
-    EXPECT_EQ(0, RunWithDisplay([] {
-                  HWND hwnd = CreateTestWindow(0, 0, WIDTH, HEIGHT);
-                  std::vector<BYTE> first = Pattern(0x11);
-                  ASSERT_TRUE(DisplayPresent(hwnd, first.data(), WIDTH, HEIGHT, WIDTH * 4, nullptr, 0));
-                  SyncDisplay();
-                  ShowWindow(hwnd, SW_HIDE);
-                  std::vector<BYTE> second = Pattern(0x22);
-                  const RECT part{10, 5, 20, 15};
-                  ASSERT_TRUE(DisplayPresent(hwnd, second.data(), WIDTH, HEIGHT, WIDTH * 4, &part, 1));
-                  SyncDisplay();
-                  std::vector<BYTE> shown;
-                  int width = 0;
-                  int height = 0;
-                  ASSERT_TRUE(DisplayCaptureWindow(hwnd, shown, width, height));
-                  EXPECT_EQ(0x11, ShownRed(shown, 10, 5)) << "a hidden window's present reached its surface";
-
-                  ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-                  SyncDisplay();
-                  ASSERT_TRUE(DisplayCaptureWindow(hwnd, shown, width, height));
-                  EXPECT_EQ(0x22, ShownRed(shown, 10, 5));
-                  EXPECT_EQ(0x22, ShownRed(shown, 19, 14));
-                  EXPECT_EQ(0x11, ShownRed(shown, 20, 14));
-              }));
-}
-
 TEST(DisplayWindow, PresentRefusesBadBuffersAndUnknownWindows)
 {
     EXPECT_EQ(0, RunWithDisplay([] {
