@@ -16,7 +16,6 @@ constexpr uint32_t REQ_SEE_CARDS = 229550;
 
 //---- Notifications ----
 constexpr uint32_t NOTIFY_PLAYER_STARTED = 201160;   // the RequestHead of the player who is ready
-constexpr uint32_t NOTIFY_GAME_START = 211040;       // a GameStartRecord
 constexpr uint32_t NOTIFY_GAME_DATA = 211080;        // a VkBrGameResult
 constexpr uint32_t NOTIFY_TABLE_INFO = 211160;       // a TableInfo
 constexpr uint32_t NOTIFY_PLAYER_OFFLINE = 211240;   // a PlayerOfflineNotice

@@ -8,6 +8,7 @@
 //---- Players and the table ----
 constexpr uint32_t NOTIFY_SERVER_MESSAGE = 210530; // a text shown in a message box
 constexpr uint32_t NOTIFY_PLAYER_LEFT_GAME = 211000;
+constexpr uint32_t NOTIFY_GAME_START = 211040; // a game's start; the card layer reads a GameStartRecord
 constexpr uint32_t NOTIFY_FORWARD_TO_HALL = 211025;
 constexpr uint32_t NOTIFY_PLAYER_STATUS = 211200; // the card layer reads a PlayerStatusNotice
 constexpr uint32_t NOTIFY_ADVERT_PAGE = 211400;

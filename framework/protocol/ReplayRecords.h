@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "framework/protocol/NotifyIds.h" // NOTIFY_GAME_START: a replay's marked record comes after it
 #include "framework/protocol/PlayerRecords.h"
 
 constexpr char REPLAY_MAGIC[] = "LxRep";
@@ -19,9 +20,6 @@ constexpr int32_t REPLAY_BODY_MAX = 256 << 20;
 constexpr uint32_t REPLAY_FILE_MAX = REPLAY_BODY_MAX + (REPLAY_BODY_MAX >> 10) + (1 << 16);
 // No marked record.
 constexpr int32_t REPLAY_NO_MARK = -1;
-// The notification that starts a game: the marked record is delivered after it.
-constexpr uint32_t REPLAY_GAME_START_NOTIFY = 211040;
-
 // Header of the ordinary layout (108 bytes).
 struct ReplayHeader {
     char szMagic[REPLAY_MAGIC_SIZE + 1]; // "LxRep" and its terminator

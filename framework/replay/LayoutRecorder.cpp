@@ -203,7 +203,7 @@ int CLayoutRecorder::PlayNextEvent()
     const int32_t nMark = ReadImageWord(m_Image, layout.nMarkAt);
     ReplayEventHead markHead{};
     const BYTE* pMarkBody = nullptr;
-    if (head.dwNotifyId == REPLAY_GAME_START_NOTIFY && nMark != REPLAY_NO_MARK &&
+    if (head.dwNotifyId == NOTIFY_GAME_START && nMark != REPLAY_NO_MARK &&
         ReadReplayEvent(m_Image, nMark, &markHead, &pMarkBody))
         DeliverEvent(markHead.dwNotifyId, pMarkBody, markHead.nLength);
     m_Image.Seek(at + static_cast<int32_t>(sizeof head) + head.nLength);

@@ -88,7 +88,7 @@ void RecordSession(CLayoutRecorder& recorder)
     recorder.RecordEvent(201100, "aa", 2);
     recorder.RecordEvent(201101, "", 0);
     EngineUiClock().Advance(40);
-    recorder.RecordEvent(REPLAY_GAME_START_NOTIFY, "start", 5);
+    recorder.RecordEvent(NOTIFY_GAME_START, "start", 5);
     EngineUiClock().Advance(1000);
     recorder.RecordEvent(221168, "turn", 4);
     const ReplayEventHead head{0, 299999, 4};
