@@ -210,9 +210,10 @@ TEST_P(GalleryTable, EveryPhaseOfARoundAndTheRestoredWindow)
     picture("maximised-again");
     EXPECT_EQ(FocusedGeometry(), "0 0 " + std::to_string(width) + " " + std::to_string(height));
 
-    // The series' second bout opens with the tribute: the last place's card goes to the first.
+    // The series' second bout opens with a tribute: the last place's card to the first, or the
+    // landlord's held-in one when he came last.
     ASSERT_TRUE(startRound("")) << "no start button for the second bout";
-    const std::string tribute = s.server->Wait("tribute giver=", 150000);
+    const std::string tribute = s.server->Wait("tribute kind=", 150000);
     ASSERT_NE(tribute, "") << s.Everything();
     EXPECT_EQ(tribute.find("giver=-1"), std::string::npos) << tribute;
     // Once the client takes it up, its waiting text stands in the middle of the felt.
