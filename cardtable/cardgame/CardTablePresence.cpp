@@ -6,7 +6,7 @@
 #include "cardtable/cardgame/CardPlayerBoard.h"
 #include "cardtable/cardgame/CardTableView.h"
 #include "engine/objects/NumberText.h"
-#include "framework/app/FormatText.h"
+#include "engine/util/FormatText.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
 #include "framework/protocol/CoreProperties.h"

@@ -10,7 +10,7 @@
 #include "cardtable/cardgame/TableViewEvents.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/EngineEvents.h"
-#include "framework/app/FormatText.h"
+#include "engine/util/FormatText.h"
 #include "framework/app/MarkupText.h"
 #include "framework/panels/RequestBoxes.h"
 #include "framework/scene/GameData.h"

@@ -7,7 +7,7 @@
 
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameView.h"
-#include "framework/app/FormatText.h"
+#include "engine/util/FormatText.h"
 #include "framework/app/MarkupText.h"
 #include "framework/panels/SystemLayer.h"
 #include "framework/protocol/RoomRecords.h"

@@ -12,7 +12,7 @@
 #include "cardtable/game/VkBrViewEvents.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/PictureObject.h"
-#include "framework/app/FormatText.h"
+#include "engine/util/FormatText.h"
 #include "net/hall/HallHelpers.h"
 #include "rules/VkBrTable.h"
 

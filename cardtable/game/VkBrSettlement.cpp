@@ -13,7 +13,7 @@
 #include "engine/objects/EventQueue.h"
 #include "engine/objects/NumberText.h"
 #include "engine/objects/PictureObject.h"
-#include "framework/app/FormatText.h"
+#include "engine/util/FormatText.h"
 #include "framework/app/MarkupText.h"
 #include "framework/panels/AdvertBar.h"
 #include "framework/scene/GameGlobals.h"

@@ -14,7 +14,7 @@
 #include "cardtable/game/VkBrViewEvents.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/NumberText.h"
-#include "framework/app/FormatText.h"
+#include "engine/util/FormatText.h"
 #include "rules/VkBrTable.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "cardtable/game/VkBrViewEvents.h"
 #include "cardtable/game/VoiceBox.h"
 #include "engine/objects/Button.h"
-#include "framework/app/FormatText.h"
+#include "engine/util/FormatText.h"
 #include "framework/app/MarkupText.h"
 
 namespace {

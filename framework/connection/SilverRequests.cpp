@@ -1,5 +1,6 @@
 // The safe-box transfers and queries, the silver reward and the allowance.
 
+#include "engine/util/FormatText.h"
 #include "framework/connection/ConnectionHost.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/connection/TextField.h"
@@ -14,13 +15,6 @@ namespace {
 constexpr char kShortReply[] = "请求处理失败。";
 constexpr char kSafeBoxFailed[] = "操作失败！";
 
-template <class... Args> std::string Format(const char* pszFormat, Args... args)
-{
-    char szText[512];
-    std::snprintf(szText, sizeof(szText), pszFormat, args...);
-    return szText;
-}
-
 std::string GameTitle(CConnectionHost* pApp)
 {
     LPCSTR pszTitle = pApp->GetTitle();
@@ -33,13 +27,13 @@ std::string FormatWord0(const char* pszFormat, const BYTE* pBody, DWORD nLength)
     ReplyValue value;
     if (!ReadReply(pBody, nLength, value))
         return kShortReply;
-    return Format(pszFormat, value.nValue);
+    return FormatText(pszFormat, value.nValue);
 }
 
 // A room that keeps no silver refused it.
 std::string NoSilverRoomText(CConnectionHost* pApp)
 {
-    return Format("系统禁止在【%s】里存放银子。", GameTitle(pApp).c_str());
+    return FormatText("系统禁止在【%s】里存放银子。", GameTitle(pApp).c_str());
 }
 
 // A transfer refused for the game's state; false for another code.
@@ -159,8 +153,8 @@ BOOL CGameConnection::SaveToSafeBox(std::string& strError, int32_t* pAmount, DWO
         }
         int32_t nAllowed =
             static_cast<int32_t>(static_cast<uint32_t>(pair.nFirst) - static_cast<uint32_t>(pair.nSecond));
-        strError = Format("很抱歉，由于您在初次进入游戏房间时获赠了银两,系统只允许你转出%d两。(至少保留%d两)", nAllowed,
-                          pair.nSecond);
+        strError = FormatText("很抱歉，由于您在初次进入游戏房间时获赠了银两,系统只允许你转出%d两。(至少保留%d两)",
+                              nAllowed, pair.nSecond);
         *pAmount = nAllowed;
         break;
     }
@@ -212,11 +206,11 @@ BOOL CGameConnection::TakeFromSafeBox(std::string& strError, int32_t nAmount, in
         }
         int64_t nLeft = static_cast<int64_t>(daily.nSecond) - daily.nFirst;
         if (nLeft > 0)
-            strError = Format("系统限定每日划入【%s】不能超过%d两，\r\n今天您最多还可以划入%" PRId64 "两。",
-                              strTitle.c_str(), daily.nSecond, nLeft);
+            strError = FormatText("系统限定每日划入【%s】不能超过%d两，\r\n今天您最多还可以划入%" PRId64 "两。",
+                                  strTitle.c_str(), daily.nSecond, nLeft);
         else
-            strError = Format("系统限定每日划入【%s】不能超过%d两，\r\n今天您已经超限，到明天才能划银。",
-                              strTitle.c_str(), daily.nSecond);
+            strError = FormatText("系统限定每日划入【%s】不能超过%d两，\r\n今天您已经超限，到明天才能划银。",
+                                  strTitle.c_str(), daily.nSecond);
         break;
     }
     case CODE_MONTHLY_LIMIT: {
@@ -228,11 +222,12 @@ BOOL CGameConnection::TakeFromSafeBox(std::string& strError, int32_t nAmount, in
         int64_t nLeft =
             static_cast<int64_t>(static_cast<uint64_t>(monthly.nLimit) - static_cast<uint64_t>(monthly.nUsed));
         if (nLeft > 0)
-            strError = Format("系统限定每月划入游戏总额不能超过%" PRId64 "两，\r\n本月您最多还可以划入%" PRId64 "两。",
-                              monthly.nLimit, nLeft);
+            strError =
+                FormatText("系统限定每月划入游戏总额不能超过%" PRId64 "两，\r\n本月您最多还可以划入%" PRId64 "两。",
+                           monthly.nLimit, nLeft);
         else
-            strError = Format("系统限定每月划入游戏不能超过%" PRId64 "两，\r\n本月您已经超限，到下个月才能划银。",
-                              monthly.nLimit);
+            strError = FormatText("系统限定每月划入游戏不能超过%" PRId64 "两，\r\n本月您已经超限，到下个月才能划银。",
+                                  monthly.nLimit);
         break;
     }
     default:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "framework/app/FormatText.h"
+#include "engine/util/FormatText.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
 #include "framework/notify/GameNotify.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/objects/CanvasObject.h"
-#include "framework/app/FormatText.h"
+#include "engine/util/FormatText.h"
 #include "framework/app/GameApp.h"
 #include "framework/panels/DropCombo.h"
 #include "framework/panels/SafeBoxDlg.h"

@@ -9,7 +9,7 @@
 #include "engine/objects/Button.h"
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/ObjectFlags.h"
-#include "framework/app/FormatText.h"
+#include "engine/util/FormatText.h"
 #include "framework/app/GameApp.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/panels/InputBar.h"

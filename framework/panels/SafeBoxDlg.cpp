@@ -6,7 +6,7 @@
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
-#include "framework/app/FormatText.h"
+#include "engine/util/FormatText.h"
 #include "framework/app/GameApp.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/panels/DepositDlg.h"

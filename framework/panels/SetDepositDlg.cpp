@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/objects/CanvasObject.h"
-#include "framework/app/FormatText.h"
+#include "engine/util/FormatText.h"
 #include "framework/app/GameApp.h"
 #include "framework/panels/InputBox.h"
 #include "framework/panels/SafeBoxParts.h"

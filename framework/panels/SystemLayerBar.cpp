@@ -7,7 +7,7 @@
 
 #include "engine/objects/Button.h"
 #include "engine/objects/ToolTip.h"
-#include "framework/app/FormatText.h"
+#include "engine/util/FormatText.h"
 #include "framework/app/GameApp.h"
 #include "framework/panels/InputBar.h"
 #include "framework/panels/SystemLayer.h"

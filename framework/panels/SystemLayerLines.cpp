@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "framework/app/FormatText.h"
+#include "engine/util/FormatText.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
 #include "framework/connection/GameConnection.h"

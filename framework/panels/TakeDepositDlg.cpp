@@ -1,7 +1,7 @@
 // The dialog that moves silver from the safe box into the game.
 
 #include "engine/objects/CanvasObject.h"
-#include "framework/app/FormatText.h"
+#include "engine/util/FormatText.h"
 #include "framework/app/GameApp.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/panels/DepositDlg.h"

@@ -1,7 +1,7 @@
 // The row menu of the user list and what its items do.
 
 #include "engine/objects/CanvasObject.h"
-#include "framework/app/FormatText.h"
+#include "engine/util/FormatText.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
 #include "framework/connection/GameConnection.h"

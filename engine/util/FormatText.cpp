@@ -1,4 +1,4 @@
-#include "framework/app/FormatText.h"
+#include "engine/util/FormatText.h"
 
 #include <cstdarg>
 #include <cstdio>
