@@ -4,6 +4,7 @@
 #include "framework/scene/GameData.h"
 #include "framework/scene/GameFrame.h"
 #include "framework/scene/GameFrameWnd.h"
+#include "framework/scene/GameView.h"
 #include "platform/display/DisplayWindows.h"
 #include "platform/win/Profile.h"
 
@@ -79,6 +80,12 @@ GameObject* CGameApp::GetGameView()
 {
     WindowObject* pFrame = GetGameFrame();
     return pFrame ? pFrame->FindObjectByName("MainGame") : nullptr;
+}
+
+void CGameApp::StopIdleKickTimer()
+{
+    if (auto* pView = dynamic_cast<CGameView*>(GetGameView()))
+        pView->StopIdleKickTimer();
 }
 
 GameObject* CGameApp::GetSubSystem()

@@ -99,6 +99,7 @@ public:
     virtual BOOL IsSoundMuted();
     virtual WindowObject* GetGameFrame();
     virtual GameObject* GetGameView() override;
+    void StopIdleKickTimer() override;
     virtual GameObject* GetSubSystem();
     virtual BOOL OnChatCommand(LPCSTR lpszLine);
     virtual void SortMatchRanking();

@@ -81,6 +81,8 @@ public:
     virtual void AddChatText(LPCSTR lpszMarkup) = 0;
     // The "MainGame" object of the scene (a CGameView); null when there is no scene.
     virtual GameObject* GetGameView() = 0;
+    // A game started: the game view's idle-kick timer stops.
+    virtual void StopIdleKickTimer() = 0;
 
     //---- The wait dialog ----
 

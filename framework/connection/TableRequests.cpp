@@ -3,7 +3,6 @@
 #include "framework/connection/ConnectionHost.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/protocol/RequestIds.h"
-#include "framework/scene/GameView.h"
 #include "net/HallHelpers.h"
 
 #include <cstdio>
@@ -52,8 +51,7 @@ BOOL CGameConnection::StartRequest(std::string& strError, DWORD dwRequestId)
         return FALSE;
     switch (reply.dwCode) {
     case REPLY_OK:
-        if (auto* pView = dynamic_cast<CGameView*>(pApp->GetGameView()))
-            pView->StopIdleKickTimer();
+        pApp->StopIdleKickTimer();
         return TRUE;
     case REPLY_SILVER_TOO_LOW:
     case REPLY_SILVER_TOO_HIGH: {

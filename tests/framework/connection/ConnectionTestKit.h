@@ -106,6 +106,11 @@ public:
     void OnSilverTooHigh(const SilverLimitRecord& r, int) override { RecordSilver("OnSilverTooHigh", r); }
     void AddChatText(LPCSTR lpszMarkup) override { calls.push_back(std::string("AddChatText ") + lpszMarkup); }
     GameObject* GetGameView() override { return pView; }
+    void StopIdleKickTimer() override
+    {
+        if (auto* pGameView = dynamic_cast<CGameView*>(pView))
+            pGameView->StopIdleKickTimer();
+    }
 
     // The connection's requests never reach the wait dialog's part of the host.
     std::string GetSkinIniPath() const override { return {}; }
