@@ -2,6 +2,7 @@
 
 #include "platform/win/internal/Spawn.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -61,16 +62,25 @@ ChildRun::ChildRun(const std::vector<std::string>& args, const Options& options)
     close(out[1]);
     m_in = in[1];
     m_out = out[0];
+    if (pipe2(m_stop, O_CLOEXEC) != 0) {
+        m_eof = true;
+        return;
+    }
+    m_reader = std::thread([this] { ReadLoop(); });
 }
 
 ChildRun::~ChildRun()
 {
     if (m_pid > 0)
         Kill();
-    if (m_in >= 0)
-        close(m_in);
-    if (m_out >= 0)
-        close(m_out);
+    // A grandchild may hold the output open after the child ended: the reader is told to stop.
+    if (m_reader.joinable()) {
+        (void)!write(m_stop[1], "x", 1);
+        m_reader.join();
+    }
+    for (int fd : {m_in, m_out, m_stop[0], m_stop[1]})
+        if (fd >= 0)
+            close(fd);
 }
 
 void ChildRun::Write(const std::string& line)
@@ -82,9 +92,10 @@ void ChildRun::Write(const std::string& line)
 
 std::string ChildRun::WaitAll(const std::vector<std::string>& parts, int boundMs)
 {
+    std::unique_lock<std::mutex> lock(m_mutex);
     for (size_t i = 0;; ++i) {
         while (i >= m_lines.size())
-            if (!ReadMore(boundMs))
+            if (!WaitForMore(lock, i, boundMs))
                 return {};
         bool all = !m_taken[i];
         for (const std::string& part : parts)
@@ -98,9 +109,10 @@ std::string ChildRun::WaitAll(const std::vector<std::string>& parts, int boundMs
 
 std::string ChildRun::NextStartingWith(const std::string& prefix, int boundMs)
 {
+    std::unique_lock<std::mutex> lock(m_mutex);
     for (;; ++m_next) {
         while (m_next >= m_lines.size())
-            if (!ReadMore(boundMs))
+            if (!WaitForMore(lock, m_next, boundMs))
                 return {};
         if (StartsWith(m_lines[m_next], prefix))
             return m_lines[m_next++];
@@ -109,6 +121,7 @@ std::string ChildRun::NextStartingWith(const std::string& prefix, int boundMs)
 
 bool ChildRun::Saw(const std::string& part) const
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     for (const std::string& line : m_lines)
         if (line.find(part) != std::string::npos)
             return true;
@@ -117,6 +130,7 @@ bool ChildRun::Saw(const std::string& part) const
 
 std::string ChildRun::All() const
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     std::string all;
     for (const std::string& line : m_lines) {
         all += line;
@@ -127,10 +141,14 @@ std::string ChildRun::All() const
 
 int ChildRun::WaitExit(int boundMs)
 {
-    while (ReadMore(boundMs)) {
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_eof)
+            if (!WaitForMore(lock, m_lines.size(), boundMs))
+                break;
+        if (!m_eof || m_pid <= 0)
+            return -1;
     }
-    if (!m_eof || m_pid <= 0)
-        return -1;
     int status = 0;
     waitpid(m_pid, &status, 0);
     m_pid = -1;
@@ -154,26 +172,47 @@ void ChildRun::Kill()
     Reap();
 }
 
-bool ChildRun::ReadMore(int boundMs)
+bool ChildRun::WaitForMore(std::unique_lock<std::mutex>& lock, size_t count, int boundMs)
 {
-    if (m_eof)
-        return false;
-    pollfd pfd{m_out, POLLIN, 0};
-    if (poll(&pfd, 1, boundMs) <= 0)
-        return false;
-    char buf[4096];
-    const ssize_t n = read(m_out, buf, sizeof buf);
-    if (n <= 0) {
-        m_eof = true;
-        return false;
+    for (;;) {
+        if (m_lines.size() > count || m_eof)
+            return m_lines.size() > count;
+        const size_t pieces = m_pieces;
+        if (!m_changed.wait_for(lock, std::chrono::milliseconds(boundMs), [&] { return m_pieces != pieces || m_eof; }))
+            return false;
     }
-    m_buffer.append(buf, static_cast<size_t>(n));
-    for (size_t end; (end = m_buffer.find('\n')) != std::string::npos;) {
-        m_lines.push_back(m_buffer.substr(0, end));
-        m_taken.push_back(false);
-        m_buffer.erase(0, end + 1);
+}
+
+void ChildRun::ReadLoop()
+{
+    for (;;) {
+        pollfd pfds[2] = {{m_out, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
+        if (poll(pfds, 2, -1) < 0 && errno == EINTR)
+            continue;
+        if (pfds[1].revents != 0)
+            break;
+        char buf[4096];
+        const ssize_t n = read(m_out, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (n <= 0) {
+            m_eof = true;
+            m_changed.notify_all();
+            return;
+        }
+        m_buffer.append(buf, static_cast<size_t>(n));
+        for (size_t end; (end = m_buffer.find('\n')) != std::string::npos;) {
+            m_lines.push_back(m_buffer.substr(0, end));
+            m_taken.push_back(false);
+            m_buffer.erase(0, end + 1);
+        }
+        ++m_pieces;
+        m_changed.notify_all();
     }
-    return true;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_eof = true;
+    m_changed.notify_all();
 }
 
 } // namespace qrwtest

@@ -1,8 +1,13 @@
 #pragma once
 // A program of the tests in a child process: lines written to its standard input, its
 // standard output read line by line, every wait bounded so that a lost line fails the test.
+// Its output is drained as it comes, also while no test waits on it: a child that writes
+// more than a pipe holds never blocks on the test.
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qrwtest {
@@ -48,16 +53,25 @@ public:
     void Kill();
 
 private:
-    bool ReadMore(int boundMs);
+    // The reader thread: every line of the output until its end or the stop.
+    void ReadLoop();
+    // Waits until a line past count has come or the output ended; false when neither comes
+    // within the bound of a quiet output (every new piece of output starts the bound again).
+    bool WaitForMore(std::unique_lock<std::mutex>& lock, size_t count, int boundMs);
 
     int m_pid = -1;
     int m_in = -1;
     int m_out = -1;
+    int m_stop[2] = {-1, -1}; // written to end the reader
+    size_t m_next = 0;        // NextStartingWith's place
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
     bool m_eof = false;
-    size_t m_next = 0; // NextStartingWith's place
+    size_t m_pieces = 0; // pieces of output read so far
     std::string m_buffer;
     std::vector<std::string> m_lines;
     std::vector<bool> m_taken;
+    std::thread m_reader;
 };
 
 } // namespace qrwtest

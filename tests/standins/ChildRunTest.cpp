@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/ChildRun.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using qrwtest::ChildRun;
+
+// Whether the child ended within the bound, seen without reaping it.
+bool EndsWithin(const ChildRun& child, int boundMs)
+{
+    for (int waited = 0; waited < boundMs; waited += 10) {
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(child.Pid()), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == child.Pid())
+            return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+// A stand-in server logs every message it sends: a test busy with a window for a round or two
+// reads none of it, and a server blocked on a full pipe would stall the round.
+TEST(ChildRunTest, AChildWritingMoreThanAPipeHoldsIsNotHeldUpWhileNoOneReads)
+{
+    ChildRun child({"/bin/sh", "-c", "seq 1 100000"}, {});
+    ASSERT_GT(child.Pid(), 0);
+    EXPECT_TRUE(EndsWithin(child, 20000));
+    EXPECT_EQ(child.WaitExit(5000), 0);
+    EXPECT_EQ(child.NextStartingWith("99999", 1000), "99999");
+    EXPECT_TRUE(child.Saw("100000"));
+}
+
+TEST(ChildRunTest, AWaitEndsAtItsBoundAndAGrandchildHoldingTheOutputDoesNotHoldTheEnd)
+{
+    ChildRun child({"/bin/sh", "-c", "echo one; sleep 60; echo two"}, {});
+    EXPECT_EQ(child.WaitAll({"one"}, 5000), "one");
+    EXPECT_EQ(child.WaitAll({"one"}, 100), ""); // taken already
+    EXPECT_EQ(child.WaitAll({"two"}, 100), "");
+    // The destructor kills the shell; its sleep keeps the pipe open until it ends.
+}
+
+} // namespace
