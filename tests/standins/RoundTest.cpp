@@ -316,11 +316,9 @@ TEST_F(RoundTest, TheFirstTrusteeLeadCarriesTheWarningOfTheLimit)
 // skipped once its hand is out.
 TEST_F(RoundTest, ALandlordWhoCameLastGivesEachOtherChairACardAndTheTurnPassesOverFinishedChairs)
 {
-    m_folder.WriteRoom(Room({}) + "[Watcher0]\nUserID=70031\nName=看客\nChair=0\n");
-    m_server = std::make_unique<gstest::ServerRun>(m_folder, std::vector<std::string>{"--seed", "1", "--series", "3"});
-    ASSERT_NE(m_server->nPort, 0) << m_server->All();
-    // The robots start at once: the watcher sees the first round from its middle and reads only
-    // its end; the server's log gives its landlord and places.
+    Start(Room({}) + "[Watcher0]\nUserID=70031\nName=看客\nChair=0\n", 1, 3);
+    // The robots start at once: the watcher reads only the first round's end; the server's log
+    // gives its landlord and places.
     Seat& watcher = Join(kWatcher, 0, true);
     const std::string called = m_server->Wait("ally called chair=", 60000);
     ASSERT_NE(called, "") << m_server->All();

@@ -1,7 +1,8 @@
 #pragma once
-// Rounds against a real game server: scripted seat clients of the framework's connection that
-// send the card table's requests, decode every notification with the shared records, play
-// their chair with the rules' robot and check the table's invariants after every step.
+// Rounds against the game server's table on a stepped clock: scripted seat clients of the
+// framework's connection that send the card table's requests, decode every notification with
+// the shared records, play their chair with the rules' robot and check the table's invariants
+// after every step. The clock moves only while a seat waits, so every seat answers at once.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,8 @@
 #include "rules/RoundRobot.h"
 #include "standins/gameserver/RoundDeals.h"
 #include "tests/framework/connection/ConnectionTestKit.h"
-#include "tests/standins/GameServerRun.h"
+#include "tests/standins/SteppedConnection.h"
+#include "tests/standins/SteppedServer.h"
 
 #include <algorithm>
 #include <climits>
@@ -126,14 +128,15 @@ struct Script {
 
 // One client at the table and the table as its notifications show it.
 struct Seat {
-    Seat(int nUser, int nChair, bool bWatcher) : host(nUser, nChair, bWatcher), nChair(nChair), bWatcher(bWatcher)
+    Seat(gstest::SteppedServer& server, int nUser, int nChair, bool bWatcher)
+        : host(nUser, nChair, bWatcher), conn(server), nChair(nChair), bWatcher(bWatcher)
     {
         conn.SetHost(&host);
         ResetTableInfo(&info);
         rules.SetTableInfo(&info);
     }
     SeatHost host;
-    conntest::TestConnection conn;
+    gstest::SteppedConnection conn;
     int32_t nChair;
     bool bWatcher;
     Script script;
@@ -175,26 +178,20 @@ protected:
             return dir;
         }();
         (void)system;
-        RegisterSocketWndClass();
     }
 
-    void Start(const std::string& room, uint32_t seed)
+    // The table of the room (GBK), dealing from the seed; nSeries as --series.
+    void Start(const std::string& room, uint32_t seed, int nSeries = 0)
     {
-        m_folder.WriteRoom(room);
-        m_server =
-            std::make_unique<gstest::ServerRun>(m_folder, std::vector<std::string>{"--seed", std::to_string(seed)});
-        ASSERT_NE(m_server->nPort, 0) << m_server->All();
+        m_server = std::make_unique<gstest::SteppedServer>(room, seed, nSeries);
     }
 
     // Enters the table, or in a match room logs in to the match.
     Seat& Join(int nUser, int nChair, bool bWatcher = false, bool bMatchLogin = false)
     {
-        m_seats.push_back(std::make_unique<Seat>(nUser, nChair, bWatcher));
+        m_seats.push_back(std::make_unique<Seat>(*m_server, nUser, nChair, bWatcher));
         Seat& s = *m_seats.back();
-        s.conn.UseCipherKey2();
-        s.conn.SetOwnerThread(m_inbox.ThreadId());
-        int nProxyFailed = 0;
-        EXPECT_TRUE(s.conn.Connect("", "127.0.0.1", m_server->nPort, &nProxyFailed));
+        EXPECT_TRUE(s.conn.Connect(nullptr, nullptr, 0, nullptr));
         std::string error;
         EXPECT_TRUE(bMatchLogin ? s.conn.Login(error) : s.conn.EnterGame(error)) << error << m_server->All();
         return s;
@@ -279,7 +276,7 @@ protected:
         return details.uniteCards[0];
     }
 
-    // The next notification to that client, in order (the bound in ms); id 0 when none.
+    // The next notification to that client, in order (the bound in ms of clock time); id 0 when none.
     sockettest::Notice Next(Seat& s, DWORD dwMs = 20000)
     {
         for (;;) {
@@ -291,7 +288,7 @@ protected:
                     return n;
                 }
             sockettest::Notice notice;
-            if (!m_inbox.Next(notice, dwMs))
+            if (!m_server->NextNotice(notice, dwMs))
                 return {};
             m_notices.push_back(notice);
         }
@@ -340,8 +337,7 @@ protected:
                     }
             if (!pSeat) {
                 sockettest::Notice notice;
-                if (!m_inbox.Next(notice, 20000)) {
-                    m_server->Wait("\x01", 500); // takes the lines written so far
+                if (!m_server->NextNotice(notice, 20000)) {
                     std::string seen;
                     for (Seat* s : seats)
                         seen += " chair " + std::to_string(s->nChair) + (s->bOver ? " over" : " playing") + " last " +
@@ -367,11 +363,9 @@ protected:
     void CheckCounts(Seat& s);
     void TakeTurn(Seat& s);
 
-    gstest::ServerFolder m_folder;
-    std::unique_ptr<gstest::ServerRun> m_server;
-    sockettest::ThreadInbox m_inbox;
+    std::unique_ptr<gstest::SteppedServer> m_server;
     std::vector<sockettest::Notice> m_notices;
-    std::vector<std::unique_ptr<Seat>> m_seats;
+    std::vector<std::unique_ptr<Seat>> m_seats; // last: their connections close on the table
 };
 
 inline void RoundTest::CheckCounts(Seat& s)
