@@ -186,6 +186,21 @@ std::vector<int> Numbers(const std::string& line, const std::string& key)
     return numbers;
 }
 
+// The server plays a silent player's turn at its deadline; on a loaded machine the client's own
+// trustee answer to that turn may cross it and come too late, which the round refuses. Nothing
+// else of an unattended round is refused.
+void ExpectOnlyLateTrusteeAnswersRefused(const std::string& serverLines)
+{
+    std::istringstream lines(serverLines);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("refused") == std::string::npos)
+            continue;
+        const bool bLate =
+            line.rfind("refused id=229510 ", 0) == 0 && line.find("why=refused by the round") != std::string::npos;
+        EXPECT_TRUE(bLate) << "a request was refused: " << line;
+    }
+}
+
 // The player presses the start button with the mouse and then leaves the client alone: it buys
 // no three, is told the buy and shows it, yields (its first automatic turn puts it on trustee),
 // checks its hand, throws and passes to the end of the round, shows the result box and starts
@@ -241,17 +256,7 @@ TEST_F(ClientEndToEndTest, ThePlayerStartsARoundAndPlaysItUnattendedToTheNextSta
     if (lobbytest::Field(ally, "ally") != "0") {
         EXPECT_FALSE(s.server->Saw("relayed id=19930430 chair=0")) << ally;
     }
-    // The server plays the silent player's turn at its deadline; on a loaded machine the
-    // client's own trustee answer to that turn may cross it and come too late, which the round
-    // refuses. Nothing else is refused.
-    std::istringstream lines(s.server->All());
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find("refused") == std::string::npos)
-            continue;
-        const bool bLate =
-            line.rfind("refused id=229510 ", 0) == 0 && line.find("why=refused by the round") != std::string::npos;
-        EXPECT_TRUE(bLate) << "a request was refused: " << line;
-    }
+    ExpectOnlyLateTrusteeAnswersRefused(s.server->All());
     EXPECT_FALSE(s.lobby->Saw("refused")) << "a record was refused";
     // Every skin name the two tables asked for is in the default skin (the run log names each
     // one that is not).
@@ -289,7 +294,7 @@ TEST_F(ClientEndToEndTest, TheTableInfoPushedMidRoundIsAnsweredOnceAndTheTableRe
     // By the end of the round a second answer would have come.
     ASSERT_NE(s.server->Wait("round over places=", 300000), "");
     EXPECT_EQ(s.server->Wait("relayed id=19840325", 0), "") << "the table info was answered twice";
-    EXPECT_FALSE(s.server->Saw("refused")) << "a request was refused";
+    ExpectOnlyLateTrusteeAnswersRefused(s.server->All());
 }
 
 // In a series, a robot that never readies keeps the next round from starting: the player sees
@@ -316,7 +321,7 @@ TEST_F(ClientEndToEndTest, AChairThatNeverReadiesRunsThePlayersReadyClockOut)
     ASSERT_NE(s.server->Wait("ready time-out chair=0"), "");
     EXPECT_EQ(s.server->Wait("round starts", 0), "") << "a round started without chair 1";
     EXPECT_FALSE(s.server->Saw("ready chair=1")) << "the held robot readied";
-    EXPECT_FALSE(s.server->Saw("refused")) << "a request was refused";
+    ExpectOnlyLateTrusteeAnswersRefused(s.server->All());
 }
 
 // A table the server arranges starts by itself: the player's client deals from the table's
