@@ -92,6 +92,9 @@ TEST(SdlAudioOutputTest, OpenSendAndCloseWhileTheSoundFontLoads)
     for (int round = 0; round < 3; ++round) {
         std::unique_ptr<AudioOutput> output = MakeSdlAudioOutput();
         ASSERT_TRUE(output->Open(44100)) << round;
+        // The synthesiser is made by the first message: a reset and a volume before it are kept.
+        output->MidiReset();
+        output->SetVolume(0.5f);
         output->MidiShortMessage(0x000005C0); // program 5 on channel 0
         output->MidiShortMessage(0x00403C90);
         output->MidiReset();
