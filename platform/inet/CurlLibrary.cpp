@@ -26,8 +26,7 @@ bool FindAll(void* handle, CurlLibrary* api, std::string* error)
            Find(handle, "curl_easy_getinfo", &api->easy_getinfo, error) &&
            Find(handle, "curl_easy_perform", &api->easy_perform, error) &&
            Find(handle, "curl_easy_cleanup", &api->easy_cleanup, error) &&
-           Find(handle, "curl_easy_escape", &api->easy_escape, error) &&
-           Find(handle, "curl_free", &api->free, error) &&
+           Find(handle, "curl_easy_escape", &api->easy_escape, error) && Find(handle, "curl_free", &api->free, error) &&
            Find(handle, "curl_multi_init", &api->multi_init, error) &&
            Find(handle, "curl_multi_add_handle", &api->multi_add_handle, error) &&
            Find(handle, "curl_multi_remove_handle", &api->multi_remove_handle, error) &&
