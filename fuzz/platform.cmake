@@ -5,6 +5,6 @@ qrw_fuzzer(path_mapper SOURCE ${CMAKE_SOURCE_DIR}/fuzz/path_mapper.cpp DEPS plat
 qrw_fuzzer(image_decoder SOURCE ${CMAKE_SOURCE_DIR}/fuzz/image_decoder.cpp DEPS platform_image)
 # A page, its style sheet and its image through the web view's page container and layout.
 find_package(litehtml REQUIRED)
-qrw_fuzzer(web_view SOURCE ${CMAKE_SOURCE_DIR}/fuzz/web_view.cpp DEPS platform litehtml)
+qrw_fuzzer(web_view SOURCE ${CMAKE_SOURCE_DIR}/fuzz/web_view.cpp DEPS platform litehtml-static)
 # Records on the window socket as another process of the user may write them.
 qrw_fuzzer(ipc_records SOURCE ${CMAKE_SOURCE_DIR}/fuzz/ipc_records.cpp DEPS platform_ipc platform_win)

@@ -275,11 +275,17 @@ void CanvasObject::InvertRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 
 void CanvasObject::ApplyColorKey()
 {
-    const DWORD key = CanvasPixel(GetRecordKey(), 0);
-    ForEachOpaquePixel([key](DWORD* p) {
-        if ((*p & 0x00FFFFFF) == key)
-            *p = key;
-    });
+    // Every opaque pixel of the key's colour becomes the transparent key. A transparent pixel of
+    // that colour already is the key, so one branch-free test serves every pixel (and
+    // vectorises: this runs over the whole canvas after each image drawn into it).
+    if (m_pPixels) {
+        const DWORD key = CanvasPixel(GetRecordKey(), 0);
+        DWORD* p = reinterpret_cast<DWORD*>(m_pPixels);
+        const size_t count = static_cast<size_t>(GetCanvasWidth()) * GetCanvasHeight();
+        for (size_t i = 0; i < count; ++i)
+            p[i] = (p[i] & 0x00FFFFFF) == key ? key : p[i];
+        MarkChanged();
+    }
     Refresh();
 }
 

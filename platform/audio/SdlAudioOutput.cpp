@@ -5,6 +5,7 @@
 #include <fluidsynth.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -55,6 +56,9 @@ private:
         int channel;
     };
 
+    // The synthesiser, made on the first MIDI message: a game with its music off never pays
+    // for it, nor for its sound font. Null when the device is closed or it cannot be made.
+    fluid_synth_t* Synth();
     bool OpenSynth(int frequency);
     void CloseSynth();
     int TakeChannel();
@@ -69,10 +73,15 @@ private:
     std::vector<int> m_freeChannels;
     int m_nChannels = 0;
     fluid_settings_t* m_pSettings = nullptr;
-    fluid_synth_t* m_pSynth = nullptr;
+    // Written under m_lock; the MIDI senders and the mixer's thread read it without.
+    std::atomic<fluid_synth_t*> m_pSynth = nullptr;
+    // Made (or failed to be made) since the device opened: a failure is not retried per message.
+    bool m_bSynthTried = false;
     // Loads the sound font beside the opener; joined before the synthesiser goes.
     std::thread m_fontLoader;
     float m_fBaseGain = 0.0f;
+    // The master volume, which the synthesiser takes when it is made.
+    float m_fVolume = 1.0f;
     // Frames the synthesiser still renders with no voice sounding; the mixer's thread alone.
     int m_nTailFrames = 0;
     int m_nFrequency = 0;
@@ -94,10 +103,23 @@ bool SdlAudioOutput::Open(DWORD frequency)
     }
     Mix_AllocateChannels(0);
     m_nChannels = 0;
+    m_nFrequency = static_cast<int>(frequency);
+    m_fVolume = 1.0f;
     m_bOpen = true;
-    if (OpenSynth(static_cast<int>(frequency)))
-        Mix_HookMusic(&SdlAudioOutput::RenderSynth, this);
     return true;
+}
+
+fluid_synth_t* SdlAudioOutput::Synth()
+{
+    if (fluid_synth_t* synth = m_pSynth.load())
+        return synth;
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_bOpen && !m_bSynthTried) {
+        m_bSynthTried = true;
+        if (OpenSynth(m_nFrequency))
+            Mix_HookMusic(&SdlAudioOutput::RenderSynth, this);
+    }
+    return m_pSynth.load();
 }
 
 void SdlAudioOutput::Close()
@@ -115,6 +137,7 @@ void SdlAudioOutput::Close()
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     CloseSynth();
+    m_bSynthTried = false;
     m_bOpen = false;
 }
 
@@ -126,21 +149,22 @@ bool SdlAudioOutput::OpenSynth(int frequency)
     // No audio driver of FluidSynth's own: it renders into the mixer's buffer.
     fluid_settings_setnum(m_pSettings, "synth.sample-rate", frequency);
     fluid_settings_setint(m_pSettings, "synth.dynamic-sample-loading", 1);
-    m_nFrequency = frequency;
     m_nTailFrames = 0;
-    m_pSynth = new_fluid_synth(m_pSettings);
-    if (!m_pSynth) {
+    fluid_synth_t* synth = new_fluid_synth(m_pSettings);
+    if (!synth) {
         CloseSynth();
         return false;
     }
-    m_fBaseGain = fluid_synth_get_gain(m_pSynth);
-    // Reading the font's presets takes longer than the rest of start-up's audio: the program
-    // goes on meanwhile. The synthesiser's own lock orders the load against the mix and the
-    // MIDI messages; a program chosen before it ends is applied to the font when it loads.
-    m_fontLoader = std::thread([synth = m_pSynth] {
+    m_fBaseGain = fluid_synth_get_gain(synth);
+    fluid_synth_set_gain(synth, m_fBaseGain * m_fVolume);
+    // Reading the font's presets takes longer than a MIDI message may wait: the sender goes on
+    // meanwhile. The synthesiser's own lock orders the load against the mix and the MIDI
+    // messages; a program chosen before it ends is applied to the font when it loads.
+    m_fontLoader = std::thread([synth] {
         if (const char* font = FindGeneralMidiSoundFont(); !font || fluid_synth_sfload(synth, font, 1) == FLUID_FAILED)
             std::fprintf(stderr, "audio: no General MIDI sound font loaded; MIDI music is silent\n");
     });
+    m_pSynth = synth;
     return true;
 }
 
@@ -148,26 +172,26 @@ void SdlAudioOutput::CloseSynth()
 {
     if (m_fontLoader.joinable())
         m_fontLoader.join();
-    if (m_pSynth)
-        delete_fluid_synth(m_pSynth);
+    if (fluid_synth_t* synth = m_pSynth.exchange(nullptr))
+        delete_fluid_synth(synth);
     if (m_pSettings)
         delete_fluid_settings(m_pSettings);
-    m_pSynth = nullptr;
     m_pSettings = nullptr;
 }
 
 void SDLCALL SdlAudioOutput::RenderSynth(void* self, Uint8* stream, int len)
 {
     auto* out = static_cast<SdlAudioOutput*>(self);
+    fluid_synth_t* synth = out->m_pSynth.load();
     const int frames = len / static_cast<int>(2 * sizeof(int16_t));
     // With no voice and the tail rung out the synthesiser would render silence: the mixer has
     // already cleared the buffer, so the music off or paused costs nothing.
-    if (fluid_synth_get_active_voice_count(out->m_pSynth) > 0)
+    if (fluid_synth_get_active_voice_count(synth) > 0)
         out->m_nTailFrames = kTailSeconds * out->m_nFrequency;
     else if (out->m_nTailFrames <= 0)
         return;
     out->m_nTailFrames -= frames;
-    fluid_synth_write_s16(out->m_pSynth, frames, stream, 0, 2, stream, 1, 2);
+    fluid_synth_write_s16(synth, frames, stream, 0, 2, stream, 1, 2);
 }
 
 void SdlAudioOutput::SetVolume(float volume)
@@ -176,8 +200,9 @@ void SdlAudioOutput::SetVolume(float volume)
     if (!m_bOpen)
         return;
     Mix_MasterVolume(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
-    if (m_pSynth)
-        fluid_synth_set_gain(m_pSynth, m_fBaseGain * volume);
+    m_fVolume = volume;
+    if (fluid_synth_t* synth = m_pSynth.load())
+        fluid_synth_set_gain(synth, m_fBaseGain * volume);
 }
 
 int SdlAudioOutput::TakeChannel()
@@ -246,6 +271,10 @@ bool SdlAudioOutput::PauseSound(DWORD id)
     const Sound* sound = FindSound(id);
     if (!sound)
         return false;
+    // SDL_mixer stamps a pause with SDL_GetTicks() and reads a stamp of 0 as "not paused": a
+    // pause in the first millisecond of SDL's clock would be lost.
+    while (SDL_GetTicks() == 0)
+        SDL_Delay(1);
     Mix_Pause(sound->channel);
     return true;
 }
@@ -277,32 +306,33 @@ void SdlAudioOutput::WaitSoundEnd(DWORD id)
 
 void SdlAudioOutput::MidiShortMessage(DWORD message)
 {
-    if (!m_pSynth)
+    fluid_synth_t* synth = Synth();
+    if (!synth)
         return;
     const int channel = message & 0x0F;
     const int data1 = (message >> 8) & 0x7F;
     const int data2 = (message >> 16) & 0x7F;
     switch (message & 0xF0) {
     case 0x80:
-        fluid_synth_noteoff(m_pSynth, channel, data1);
+        fluid_synth_noteoff(synth, channel, data1);
         break;
     case 0x90:
-        fluid_synth_noteon(m_pSynth, channel, data1, data2);
+        fluid_synth_noteon(synth, channel, data1, data2);
         break;
     case 0xA0:
-        fluid_synth_key_pressure(m_pSynth, channel, data1, data2);
+        fluid_synth_key_pressure(synth, channel, data1, data2);
         break;
     case 0xB0:
-        fluid_synth_cc(m_pSynth, channel, data1, data2);
+        fluid_synth_cc(synth, channel, data1, data2);
         break;
     case 0xC0:
-        fluid_synth_program_change(m_pSynth, channel, data1);
+        fluid_synth_program_change(synth, channel, data1);
         break;
     case 0xD0:
-        fluid_synth_channel_pressure(m_pSynth, channel, data1);
+        fluid_synth_channel_pressure(synth, channel, data1);
         break;
     case 0xE0:
-        fluid_synth_pitch_bend(m_pSynth, channel, data1 | (data2 << 7));
+        fluid_synth_pitch_bend(synth, channel, data1 | (data2 << 7));
         break;
     default:
         break;
@@ -311,11 +341,13 @@ void SdlAudioOutput::MidiShortMessage(DWORD message)
 
 void SdlAudioOutput::MidiReset()
 {
-    if (!m_pSynth)
+    // A synthesiser not yet made has nothing sounding and every controller at its default.
+    fluid_synth_t* synth = m_pSynth.load();
+    if (!synth)
         return;
-    fluid_synth_all_notes_off(m_pSynth, -1);
+    fluid_synth_all_notes_off(synth, -1);
     for (int channel = 0; channel < kMidiChannels; ++channel)
-        fluid_synth_cc(m_pSynth, channel, kControllerResetAll, 0);
+        fluid_synth_cc(synth, channel, kControllerResetAll, 0);
 }
 
 uint64_t SdlAudioOutput::NowMicros() const

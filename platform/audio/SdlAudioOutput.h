@@ -1,6 +1,7 @@
 #pragma once
 // The real output: SDL2_mixer decodes and mixes the sounds, FluidSynth renders MIDI into the
-// same output through the mixer's music hook. Headless with SDL_AUDIODRIVER=dummy.
+// same output through the mixer's music hook (the synthesiser and its sound font are made on
+// the first MIDI message). Headless with SDL_AUDIODRIVER=dummy.
 
 #include <memory>
 

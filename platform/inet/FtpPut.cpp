@@ -1,9 +1,7 @@
 #include "platform/inet/FtpPut.h"
 
-#include "platform/inet/CurlGlobal.h"
+#include "platform/inet/CurlLibrary.h"
 #include "platform/win/Path.h"
-
-#include <curl/curl.h>
 
 #include <cstdio>
 #include <cstring>
@@ -15,17 +13,17 @@ constexpr long kConnectTimeoutSeconds = 30;
 constexpr long kStallSeconds = 60; // below 1 byte/s for this long ends the transfer
 
 // Percent-encodes each path segment; '/' stays a separator.
-std::string EncodePath(CURL* curl, const char* path)
+std::string EncodePath(const CurlLibrary& api, CURL* curl, const char* path)
 {
     std::string out;
     const char* seg = path;
     for (;;) {
         const char* end = std::strchr(seg, '/');
         size_t len = end ? static_cast<size_t>(end - seg) : std::strlen(seg);
-        char* enc = curl_easy_escape(curl, seg, static_cast<int>(len));
+        char* enc = api.easy_escape(curl, seg, static_cast<int>(len));
         if (enc) {
             out += enc;
-            curl_free(enc);
+            api.free(enc);
         }
         if (!end)
             break;
@@ -63,32 +61,37 @@ bool InetFtpPutFile(const FTP_TARGET& target, const char* localPath, const char*
     long size = std::ftell(file);
     std::fseek(file, 0, SEEK_SET);
 
-    InetGlobalInit();
-    CURL* curl = curl_easy_init();
+    const CurlLibrary* library = Curl();
+    if (!library) {
+        std::fclose(file);
+        return false;
+    }
+    const CurlLibrary& api = *library;
+    CURL* curl = api.easy_init();
     bool ok = false;
     if (curl && size >= 0) {
         bool ipv6 = std::strchr(target.host, ':') != nullptr;
         std::string url = std::string("ftp://") + (ipv6 ? "[" : "") + target.host + (ipv6 ? "]" : "") + ":" +
-                          std::to_string(target.port) + "/" + EncodePath(curl, remotePath);
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(curl, CURLOPT_READDATA, file);
-        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
-        curl_easy_setopt(curl, CURLOPT_FTPPORT, "-"); // active mode
-        curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+                          std::to_string(target.port) + "/" + EncodePath(api, curl, remotePath);
+        api.easy_setopt(curl, CURLOPT_URL, url.c_str());
+        api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+        api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        api.easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        api.easy_setopt(curl, CURLOPT_READDATA, file);
+        api.easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+        api.easy_setopt(curl, CURLOPT_FTPPORT, "-"); // active mode
+        api.easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+        api.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+        api.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        api.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
         if (target.user && *target.user) {
-            curl_easy_setopt(curl, CURLOPT_USERNAME, target.user);
-            curl_easy_setopt(curl, CURLOPT_PASSWORD, target.password ? target.password : "");
+            api.easy_setopt(curl, CURLOPT_USERNAME, target.user);
+            api.easy_setopt(curl, CURLOPT_PASSWORD, target.password ? target.password : "");
         }
-        ok = curl_easy_perform(curl) == CURLE_OK;
+        ok = api.easy_perform(curl) == CURLE_OK;
     }
     if (curl)
-        curl_easy_cleanup(curl);
+        api.easy_cleanup(curl);
     std::fclose(file);
     return ok;
 }

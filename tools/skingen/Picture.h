@@ -42,7 +42,6 @@ public:
 
     // All frames as B, G, R, A bytes per pixel, not premultiplied, frames stacked.
     std::vector<uint8_t> StraightPixels() const;
-    cairo_surface_t* Surface() const { return m_pSurface; }
 
 private:
     int m_nWidth;

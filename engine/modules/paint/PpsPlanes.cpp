@@ -60,12 +60,26 @@ void PpsSplitPlanes(const uint8_t* pixels, uint32_t n, uint32_t bytesPerPixel, P
     }
 }
 
+namespace {
+
+// The merge with the first plane's width known to the compiler, which then unrolls and
+// vectorises it: every picture of a skin is decoded through here at start-up.
+template <uint32_t FirstBytes>
+void MergePlanesOf(const uint8_t* first, const uint8_t* alpha, uint32_t n, uint8_t* pixels)
+{
+    for (uint32_t i = 0; i < n; ++i, pixels += FirstBytes + 1, first += FirstBytes) {
+        for (uint32_t c = 0; c < FirstBytes; ++c)
+            pixels[c] = first[c];
+        pixels[FirstBytes] = alpha ? alpha[i] : 255;
+    }
+}
+
+} // namespace
+
 void PpsMergePlanes(const uint8_t* first, const uint8_t* alpha, uint32_t n, uint32_t bytesPerPixel, uint8_t* pixels)
 {
-    const uint32_t firstBytes = bytesPerPixel - 1;
-    for (uint32_t i = 0; i < n; ++i, pixels += bytesPerPixel, first += firstBytes) {
-        for (uint32_t c = 0; c < firstBytes; ++c)
-            pixels[c] = first[c];
-        pixels[firstBytes] = alpha ? alpha[i] : 255;
-    }
+    if (bytesPerPixel == 4)
+        MergePlanesOf<3>(first, alpha, n, pixels);
+    else if (bytesPerPixel == 2)
+        MergePlanesOf<1>(first, alpha, n, pixels);
 }

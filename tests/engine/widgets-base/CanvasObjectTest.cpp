@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -196,6 +197,31 @@ TEST_F(CanvasTest, RecordKeyAndResize)
     empty.ResizeBuffer(3, 2);
     EXPECT_EQ(empty.GetCanvasWidth(), 3);
     EXPECT_EQ(empty.GetPixelAlpha(2, 1), 0);
+}
+
+TEST_F(CanvasTest, RecordKeyTurnsEveryPixelOfItsColourTransparent)
+{
+    struct Case {
+        DWORD before, after;
+    };
+    const Case cases[] = {
+        {0xFF102030, 0x00102030},                           // opaque key colour
+        {0x80102030, 0x00102030},                           // half transparent key colour
+        {0x01102030, 0x00102030}, {0x00102030, 0x00102030}, // already the key
+        {0xFF102031, 0xFF102031},                           // one step off in blue
+        {0xFF302010, 0xFF302010},                           // red and blue swapped
+        {0x00FFFFFF, 0x00FFFFFF},                           // transparent, another colour
+        {0x7F000000, 0x7F000000},
+    };
+    // 7 x 5: the cases repeat over whole vector blocks and an odd tail.
+    Make(7, 5);
+    DWORD* pixels = reinterpret_cast<DWORD*>(canvas.GetPixels());
+    const size_t count = 7 * 5, n = std::size(cases);
+    for (size_t i = 0; i < count; ++i)
+        pixels[i] = cases[i % n].before;
+    canvas.SetRecordKey(RGB(0x10, 0x20, 0x30));
+    for (size_t i = 0; i < count; ++i)
+        EXPECT_EQ(pixels[i], cases[i % n].after) << "pixel " << i << " was " << std::hex << cases[i % n].before;
 }
 
 TEST_F(CanvasTest, DrawImageStretchesAndKeys)

@@ -92,12 +92,23 @@ TEST(SdlAudioOutputTest, OpenSendAndCloseWhileTheSoundFontLoads)
     for (int round = 0; round < 3; ++round) {
         std::unique_ptr<AudioOutput> output = MakeSdlAudioOutput();
         ASSERT_TRUE(output->Open(44100)) << round;
+        // A reset and a volume before the synthesiser exists, then the message that makes it.
+        output->MidiReset();
+        output->SetVolume(0.5f);
         output->MidiShortMessage(0x000005C0); // program 5 on channel 0
         output->MidiShortMessage(0x00403C90);
         output->MidiReset();
         output->Close();
         EXPECT_FALSE(output->IsOpen()) << round;
     }
+    // No MIDI at all (the music off), and MIDI to a closed device: nothing to make or to free.
+    std::unique_ptr<AudioOutput> output = MakeSdlAudioOutput();
+    ASSERT_TRUE(output->Open(44100));
+    output->Close();
+    output->MidiShortMessage(0x00403C90);
+    output->MidiReset();
+    ASSERT_TRUE(output->Open(44100)) << "opens again";
+    output->Close();
 }
 
 } // namespace
