@@ -30,7 +30,7 @@ class CGameConnection;
 class CWinThread;
 class CGameData;
 class CGameFrame;
-class CGameNotify;
+class CNotifySink;
 class CGameFrameWnd;
 class GameObject;
 class WindowObject;
@@ -88,7 +88,8 @@ public:
     virtual BOOL CreateMainFrame();
     virtual WindowObject* CreateGameFrame();
     virtual int GetChairCount() = 0;
-    virtual CGameNotify* GetNotify();
+    // The notification sink (a CGameNotify of the layers above), or null.
+    virtual CNotifySink* GetNotify();
     virtual CGameConnection* GetConnection();
     virtual void* GetExtraObject() override;
     // The buffers that keep the enter replies, each with its size in *pnSize (0 and null here).

@@ -14,7 +14,6 @@
 #include "net/Log.h"
 #include "platform/afx/Wnd.h"
 #include "platform/win/Clock.h"
-#include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 
 // In the order of the sink's slots. 211910's minimum depends on the chairs (GetMinBodySize).
@@ -129,15 +128,6 @@ void CGameNotify::NoteDispatched(DWORD dwNotifyId, const BYTE*, int nLen)
     m_last.dwZero = 0;
     m_last.dwLength = static_cast<DWORD>(std::max(nLen, 0));
     m_last.dwTick = GetTickCount();
-}
-
-void CGameNotify::ShowServerMessage(HWND hOwner, WPARAM wParam)
-{
-    char* pszText = reinterpret_cast<char*>(wParam);
-    if (!pszText)
-        return;
-    MessageBoxA(hOwner, pszText, "", MB_OK);
-    delete[] pszText;
 }
 
 void CGameNotify::OnServerMessage(const BYTE* pBody, int nLen)

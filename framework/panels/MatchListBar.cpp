@@ -16,8 +16,8 @@
 #include "framework/app/MarkupText.h"
 #include "framework/panels/MatchListBlock.h"
 #include "framework/panels/MatchListView.h"
+#include "framework/panels/SceneHost.h"
 #include "framework/panels/SystemLayer.h"
-#include "framework/scene/GameFrame.h"
 #include "platform/afx/WinApp.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/objects/WidgetSupport.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
-#include "framework/scene/GameFrame.h"
+#include "framework/panels/SceneHost.h"
 #include "net/HallHelpers.h"
 #include "platform/afx/WinApp.h"
 

@@ -7,10 +7,10 @@
 #include "framework/connection/GameConnection.h"
 #include "framework/panels/InputBar.h"
 #include "framework/panels/PlayerActions.h"
+#include "framework/panels/SceneHost.h"
 #include "framework/panels/SkinMenuItem.h"
 #include "framework/panels/SkinPopupMenu.h"
 #include "framework/panels/UserListBlock.h"
-#include "framework/scene/GameFrame.h"
 #include "platform/afx/Wnd.h"
 
 namespace {
@@ -163,8 +163,7 @@ void CUserListBlock::CopyName()
 void CUserListBlock::RequestDetails()
 {
     HideMenu();
-    CGameApp* pApp = CGameApp::Current();
-    CGameFrame* pScene = pApp ? pApp->GetFrameScene() : nullptr;
+    CSceneHost* pScene = FindSceneHost();
     if (HasRow(m_nMenuRow) && pScene)
         pScene->RequestPlayerDetail(GetRowUserID(m_nMenuRow), TRUE);
 }
