@@ -96,12 +96,10 @@ const CGameNotify::NotifyEntry* CGameNotify::FindNotify(DWORD dwNotifyId)
     return nullptr;
 }
 
-CGameApp* CGameNotify::GetApp() { return CGameApp::Current(); }
-
 void CGameNotify::RefuseNotify(DWORD dwNotifyId, const BYTE* pBody, int nLen)
 {
     LogPrintf("notification %u refused: body of %d bytes", static_cast<unsigned>(dwNotifyId), nLen);
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     CGameConnection* pConnection = pApp ? pApp->GetConnection() : nullptr;
     if (pConnection)
         pConnection->ReportNotifyFailure(dwNotifyId, pBody, static_cast<DWORD>(std::max(nLen, 0)), m_last);
@@ -109,7 +107,7 @@ void CGameNotify::RefuseNotify(DWORD dwNotifyId, const BYTE* pBody, int nLen)
 
 void CGameNotify::DispatchNotify(DWORD dwNotifyId, const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     const int nMin = GetMinBodySize(dwNotifyId, pApp ? pApp->GetChairCount() : PLAYER_CHAIR_MAX);
     if (nMin < 0 || !pApp)
         return;
@@ -132,7 +130,7 @@ void CGameNotify::NoteDispatched(DWORD dwNotifyId, const BYTE*, int nLen)
 
 void CGameNotify::OnServerMessage(const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     const HWND hMain = pApp ? pApp->GetMainWindowHandle() : nullptr;
     if (!hMain)
         return;

@@ -13,8 +13,6 @@
 #include "framework/protocol/RequestBodies.h"
 #include "platform/win/Types.h"
 
-class CGameApp;
-
 class CGameNotify : public CNotifySink {
 public:
     CGameNotify() = default;
@@ -100,8 +98,6 @@ public:
     static int GetMinBodySize(DWORD dwNotifyId, int nChairCount);
 
 protected:
-    // The running application, or null.
-    static CGameApp* GetApp();
     // A body that a handler cannot read: a log line and one report to the server.
     void RefuseNotify(DWORD dwNotifyId, const BYTE* pBody, int nLen);
     // For the layers above that keep more of the last notification.

@@ -25,7 +25,6 @@ namespace {
 constexpr LPCSTR BAR_IMAGE = "SystemMatchListBar";
 constexpr COLORREF KEY_COLOR = 0xFF00FF;
 constexpr int CHARACTER_SIZE = 48;
-constexpr int CHARACTER_KIND_48 = 2;
 constexpr int TITLE_HEIGHT = 40;
 constexpr int CLOCK_WIDTH = 230;
 constexpr int CLOCK_HEIGHT = 20;

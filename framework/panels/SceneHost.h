@@ -47,5 +47,8 @@ CSceneHost* FindSceneHost();
 // scene's own rectangle before the child exists, an empty one before the scene exists.
 RECT* GetMainGameRect(RECT* pOut);
 RECT* GetSubSystemRect(RECT* pOut);
+// The size kinds of a character's picture.
+constexpr int CHARACTER_KIND_SMALL = 1; // 32 x 32
+constexpr int CHARACTER_KIND_48 = 2;    // 48 x 48
 // CSceneHost::LoadCharacterImage of the scene; empty without one.
 std::string GetCharacterImage(int nCharacterID, int nKind);

@@ -19,7 +19,6 @@ namespace {
 constexpr int TIP_WIDTH = 120;
 constexpr int QUICK_SILVER_ITEM_WIDTH = 100;
 constexpr int QUICK_SILVER_ITEM_HEIGHT = 20;
-constexpr int HALL_OPEN_PAGE = 1;
 
 struct BarButton {
     const char* image;

@@ -28,6 +28,8 @@ class PictureObject;
 class RichTextBox;
 
 constexpr int MATCH_RESULT_KEPT_SIZE = 172;
+// A work area (or a restored width) this narrow or narrower collapses the side bar.
+constexpr int SMALL_WORK_AREA = 800;
 
 class CGameFrame : public WindowObject, public CSceneHost {
 public:

@@ -17,7 +17,6 @@ constexpr int FIT_WIDTH_WIDE = 1050;
 constexpr int FIT_WIDE_AREA = 1280;
 constexpr int FIT_HEIGHT = 600;
 constexpr int RESTORED_SIDE_BAR_WIDTH = 250;
-constexpr int SMALL_WORK_AREA = 800;
 
 HWND MainWindow()
 {
