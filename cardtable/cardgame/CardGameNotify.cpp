@@ -8,10 +8,9 @@
 #include "cardtable/protocol/CardLayerIds.h"
 #include "framework/notify/NotifyBody.h"
 #include "framework/scene/GameData.h"
+#include "rules/GameTable.h"
 
 namespace {
-
-constexpr DWORD TABLE_STATUS_THROWING = 0x101;
 
 struct CardMinSize {
     DWORD dwId;
@@ -59,11 +58,11 @@ CardsThrow CCardGameNotify::ReadCardsThrow(const BYTE* pBody, int nLen)
     return record;
 }
 
-CCardGameApp* CCardGameNotify::GetCardApp() { return dynamic_cast<CCardGameApp*>(GetApp()); }
+CCardGameApp* CCardGameNotify::GetCardApp() { return dynamic_cast<CCardGameApp*>(CGameApp::Current()); }
 
 CCardTableView* CCardGameNotify::GetTableView()
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     return pApp ? dynamic_cast<CCardTableView*>(pApp->GetGameView()) : nullptr;
 }
 
@@ -133,7 +132,7 @@ void CCardGameNotify::DispatchNotify(DWORD dwNotifyId, const BYTE* pBody, int nL
 
 void CCardGameNotify::OnPlayerStarted(const BYTE* pBody, int nLen)
 {
-    if (CGameApp* pApp = GetApp())
+    if (CGameApp* pApp = CGameApp::Current())
         if (CGameData* pData = pApp->GetGameData())
             pData->SetChairReady(pBody, nLen);
     if (CCardTableView* pView = GetTableView())
@@ -194,16 +193,16 @@ void CCardGameNotify::OnTurnAfterChair(int nChair)
 
 void CCardGameNotify::OnThrowingStarted()
 {
-    if (CGameApp* pApp = GetApp())
+    if (CGameApp* pApp = CGameApp::Current())
         if (CGameData* pData = pApp->GetGameData())
-            pData->SetTableStatus(TABLE_STATUS_THROWING);
+            pData->SetTableStatus(TS_PLAYING | TS_WAITING_THROW);
     if (CCardTableView* pView = GetTableView())
         pView->OnThrowingStarted();
 }
 
 void CCardGameNotify::OnTableIdle()
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp || pApp->IsGameRunning())
         return;
     if (CCardTableView* pView = GetTableView())

@@ -2,6 +2,7 @@
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
 #include "cardtable/cardgame/CardTableView.h"
+#include "cardtable/protocol/CardLayerIds.h"
 #include "framework/app/GameApp.h"
 #include "framework/connection/GameConnection.h"
 
@@ -9,10 +10,6 @@ namespace {
 
 constexpr DWORD kRoomBit80 = 0x80;
 constexpr DWORD kRoomArrangesTables = 0x2;
-constexpr int kPlayerNotifyFirst = 19840324;
-constexpr int kPlayerNotifyLast = 19840332;
-constexpr int kWatchNotifyFirst = 19840335;
-constexpr int kWatchNotifyLast = 19840337;
 
 } // namespace
 
@@ -33,8 +30,8 @@ void CCardTableView::ChangeTable()
 void CCardTableView::RouteCardNotify(const RelayHead& head, const BYTE* pInner, int nInnerLen)
 {
     const int nId = head.nInnerID;
-    if (nId >= kPlayerNotifyFirst && nId <= kPlayerNotifyLast)
+    if (nId >= static_cast<int>(CARD_NOTE_BACK) && nId <= static_cast<int>(CARD_NOTE_LAST))
         OnPlayerNotify(nId, pInner, nInnerLen);
-    else if (nId >= kWatchNotifyFirst && nId <= kWatchNotifyLast)
+    else if (nId >= static_cast<int>(CARD_WATCH_NOTE_FIRST) && nId <= static_cast<int>(CARD_WATCH_NOTE_CARDS))
         OnWatchNotify(nId, pInner, nInnerLen);
 }

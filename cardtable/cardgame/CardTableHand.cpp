@@ -5,13 +5,12 @@
 
 #include <vector>
 
+#include "cardtable/protocol/GameRecords.h"
 #include "framework/app/GameApp.h"
 #include "rules/CardFunc.h"
 
 namespace {
 
-// The fourth deck's big joker.
-constexpr int32_t TOP_CARD = 215;
 // The level rank by which the hands order: the 2s as level cards.
 constexpr int32_t SORT_LEVEL = 1;
 constexpr int32_t RANK_COUNTERS = 16;
@@ -75,7 +74,7 @@ void CCardTableView::SortOwnHand(int nMode)
             key = c == nCalled ? 0 : (GetCardOrder(c, SORT_LEVEL, 0) + k * 10000) * 10 + GetCardSuit(c, 0);
         } else {
             key = GetCardOrder(c, SORT_LEVEL, 0) * 10 + GetCardSuit(c, 0);
-            key += c == nCalled ? 10000 : c == TOP_CARD ? 1000 : 0;
+            key += c == nCalled ? 10000 : c == VKBR_TOP_CARD ? 1000 : 0;
         }
         list.push_back({key, pSprite});
     }

@@ -9,7 +9,7 @@
 #include "cardtable/protocol/CardLayerIds.h"
 #include "engine/objects/EventQueue.h"
 #include "framework/app/GameApp.h"
-#include "framework/notify/GameNotify.h"
+#include "framework/app/NotifySink.h"
 #include "framework/scene/GameData.h"
 #include "framework/scene/GameGlobals.h"
 
@@ -26,7 +26,7 @@ DWORD CCardTableView::SendGameRequest(DWORD dwId, DWORD nLength, const void* pBo
     int bSuccess = 0;
     const DWORD dwCode = pConnection->SendGameRequestWait(dwId, &pReply, &nReplyLength, pBody, &bSuccess);
     if (pReply) {
-        if (CGameNotify* pNotify = pApp->GetNotify())
+        if (CNotifySink* pNotify = pApp->GetNotify())
             pNotify->DispatchNotify(NOTIFY_RELAYED, pReply, static_cast<int>(nReplyLength));
         CGameConnection::FreeReply(pReply);
     }

@@ -5,6 +5,7 @@
 
 #include "cardtable/cardgame/CardPlayerBoard.h"
 #include "cardtable/cardgame/CardTableView.h"
+#include "cardtable/protocol/CardLayerIds.h"
 #include "engine/objects/NumberText.h"
 #include "engine/util/FormatText.h"
 #include "framework/app/GameApp.h"
@@ -15,10 +16,6 @@
 
 namespace {
 
-constexpr int PLAYER_BACK = 19840324;
-constexpr DWORD PLAYER_OFFLINE_REPORT = 19840325;
-constexpr int PLAYER_TRUSTEE_ON = 19840329;
-constexpr int PLAYER_TRUSTEE_OFF = 19840330;
 constexpr COLORREF COLOUR_STARTED = 8421504;
 constexpr COLORREF COLOUR_OFFLINE = 4953725;
 
@@ -36,7 +33,7 @@ void CCardTableView::OnPlayerNotify(int nId, const BYTE* pBody, int nLen)
     if (!pBoard || !pApp)
         return;
     switch (nId) {
-    case PLAYER_BACK: {
+    case CARD_NOTE_BACK: {
         if (!pBoard->IsOffline())
             return;
         const std::string name = EscapeMarkup(pApp->GetChairUserName(nChair));
@@ -53,10 +50,10 @@ void CCardTableView::OnPlayerNotify(int nId, const BYTE* pBody, int nLen)
                 m_pClock->SetValue(pTimes->nTurnSeconds);
         break;
     }
-    case PLAYER_TRUSTEE_ON:
+    case CARD_NOTE_TRUSTEE:
         OnAutoPlayStarted(nChair);
         break;
-    case PLAYER_TRUSTEE_OFF:
+    case CARD_NOTE_TRUSTEE_OFF:
         OnAutoPlayEnded(nChair);
         break;
     default:
@@ -88,7 +85,7 @@ void CCardTableView::OnPlayerOffline(int nUserID)
         return;
     const int nChair = pApp->GetUserChair(nUserID);
     if (nChair == pApp->GetChairNO() && !pApp->IsLookOn()) {
-        SendGameRequest(PLAYER_OFFLINE_REPORT, 0, nullptr, 0);
+        SendGameRequest(CARD_NOTE_TABLE_SHOWN, 0, nullptr, 0);
         return;
     }
     if (GetSeatOfChair(nChair) < 0)

@@ -8,6 +8,7 @@
 #include "cardtable/cardgame/CardGameConnection.h"
 #include "cardtable/cardgame/CardTableView.h"
 #include "cardtable/cardgame/TableViewEvents.h"
+#include "cardtable/protocol/CardLayerIds.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/EngineEvents.h"
 #include "engine/util/FormatText.h"
@@ -19,9 +20,7 @@
 namespace {
 
 constexpr DWORD ASK_LOCK_MS = 15000;
-constexpr int CHARACTER_KIND_SMALL = 1;
 constexpr double DEPTH_REQUEST_BOX = 90000.0;
-constexpr int WATCH_NOTIFY_CARDS = 19840337;
 
 } // namespace
 
@@ -122,7 +121,7 @@ void CCardTableView::OnShowWatchedCards(const WatchedCardsNotice& notice)
 
 void CCardTableView::OnWatchNotify(int nId, const BYTE* pBody, int nLen)
 {
-    if (nId != WATCH_NOTIFY_CARDS || !pBody || nLen < static_cast<int>(sizeof(WatchedCardsNotice)))
+    if (nId != static_cast<int>(CARD_WATCH_NOTE_CARDS) || !pBody || nLen < static_cast<int>(sizeof(WatchedCardsNotice)))
         return;
     WatchedCardsNotice notice;
     std::memcpy(&notice, pBody, sizeof notice);

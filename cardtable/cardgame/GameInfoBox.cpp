@@ -5,6 +5,8 @@
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/NumberText.h"
 #include "framework/app/MarkupText.h"
+#include "rules/CardFunc.h"
+#include "rules/GameTable.h"
 
 namespace {
 
@@ -14,8 +16,6 @@ constexpr int kGameBoxHeight = 66;
 constexpr double kBoxDepth = 100.0;
 constexpr double kPartDepth = 0.0000001;
 constexpr DWORD kDigitStyle = 18;
-constexpr DWORD kThrowingPhase = 0x100;
-constexpr int kCardFaces = 54;
 constexpr COLORREF kMatchTextColor = 0x81C593;
 constexpr int kMatchDescColor = 655045;
 constexpr double kFadeStep = 0.1;
@@ -57,9 +57,9 @@ void CGameInfoBox::ShowGameInfo(const TableInfo& table, const RECT& view)
     std::snprintf(text, sizeof text, "%d分", start.nBaseScore);
     m_pScoreDigits->DrawString(m_pCanvas, 80, 11, text, DRAW_STRING_AT_LEFT);
     DrawAt("叫牌", 0, 10, 30);
-    if (start.dwStatus & kThrowingPhase) {
+    if (start.dwStatus & TS_WAITING_THROW) {
         // A negative card id must not pick a negative frame.
-        const int nFrame = ((start.nSpecialCard % kCardFaces) + kCardFaces) % kCardFaces;
+        const int nFrame = ((start.nSpecialCard % CARDS_PER_DECK) + CARDS_PER_DECK) % CARDS_PER_DECK;
         DrawAt("牌角", nFrame, 80, 30);
         if (start.nMultiple > 1) {
             DrawAt("倍率", 0, 10, 50);

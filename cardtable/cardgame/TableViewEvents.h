@@ -31,11 +31,5 @@ constexpr DWORD TABLE_EVENT_SORT_COUNT = 80000139;
 constexpr DWORD TABLE_EVENT_TRUSTEE = 80000141;
 constexpr DWORD TABLE_EVENT_BUTTON_LAST = 80000147;
 
-constexpr DWORD TABLE_STATUS_WAIT_THROW = 0x100;
-// Set by the view when the throwing begins: a game runs and a throw is awaited.
-constexpr DWORD TABLE_STATUS_THROW_PHASE = 0x101;
-constexpr DWORD TABLE_STATUS_ALLY_CALL = 0x200000;
-constexpr DWORD TABLE_STATUS_OPEN_CHOICE = 0x400000;
-
 // A mouse resting this long on a card after a drag selected it marks it.
 constexpr DWORD TABLE_HOVER_MARK_MS = 300;

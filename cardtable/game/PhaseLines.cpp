@@ -4,11 +4,11 @@
 
 #include "cardtable/game/PhaseRecords.h"
 #include "framework/app/MarkupText.h"
+#include "rules/CardFunc.h"
 
 namespace {
 
 constexpr int kNameColor = 16711680;
-constexpr int kCardFaces = 54;
 
 std::string Name(const ChairNames& names, int nChair) { return EscapeMarkup(names.names[nChair]); }
 
@@ -25,7 +25,7 @@ std::vector<std::string> BuyThreeLines(const BuyThreeNotice& notice, const Chair
         const std::string seller = Name(names, record.nSellerChair);
         if (IsCardID(record.nBuyerCard))
             std::snprintf(line, sizeof line, "【买三】<c=%d>%s<c=0>用<z=牌角,%d>向<c=%d>%s<c=0>买三\r\n", kNameColor,
-                          buyer.c_str(), record.nBuyerCard % kCardFaces, kNameColor, seller.c_str());
+                          buyer.c_str(), record.nBuyerCard % CARDS_PER_DECK, kNameColor, seller.c_str());
         else
             std::snprintf(line, sizeof line, "【买三】<c=%d>%s<c=0>向<c=%d>%s<c=0>买三\r\n", kNameColor, buyer.c_str(),
                           kNameColor, seller.c_str());
@@ -45,7 +45,7 @@ std::vector<std::string> TributeLines(const TributeNotice& notice, TributeKind k
             n = 1;
         for (int k = 0; k < n; ++k) {
             char card[32];
-            std::snprintf(card, sizeof card, "<z=牌角,%d>", moves[k].nCardID % kCardFaces);
+            std::snprintf(card, sizeof card, "<z=牌角,%d>", moves[k].nCardID % CARDS_PER_DECK);
             std::snprintf(line, sizeof line,
                           kind == TributeKind::Hold ? "【憋贡】<c=%d>%s<c=0>向<c=%d>%s<c=0>进憋贡%s\r\n"
                                                     : "【拉贡】<c=%d>%s<c=0>向<c=%d>%s<c=0>进拉贡%s\r\n",

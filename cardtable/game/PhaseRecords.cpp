@@ -11,7 +11,7 @@ int YieldedCards(const CallRecord& record, int out[YIELD_CARDS_MAX])
     if (nListed < 0 || nListed > CALL_HANDED_MAX)
         return -1;
     int n = 0;
-    out[n++] = YIELD_TOP_CARD;
+    out[n++] = VKBR_TOP_CARD;
     for (int i = 0; i < nListed; ++i) {
         const int nCard = record.nHanded[i];
         if (nCard == -1)

@@ -6,7 +6,6 @@
 
 // The cards a yield hands over: card 215, then the listed ones.
 constexpr int YIELD_CARDS_MAX = 1 + CALL_HANDED_MAX;
-constexpr int32_t YIELD_TOP_CARD = 215;
 
 struct TributeMove {
     int nReceiver;

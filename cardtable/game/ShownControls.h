@@ -13,6 +13,15 @@ inline void SetShown(GameObject* pObject, BOOL bShow)
         pObject->Hide();
 }
 
+// SetShown, drawn at once.
+inline void ShowNow(GameObject* pObject, BOOL bShow)
+{
+    if (!pObject)
+        return;
+    SetShown(pObject, bShow);
+    pObject->Refresh();
+}
+
 inline void Enable(Control* pControl, BOOL bEnable)
 {
     if (pControl)

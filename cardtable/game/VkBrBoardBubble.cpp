@@ -10,6 +10,7 @@
 #include "engine/objects/PictureObject.h"
 #include "engine/text/FontRenderer.h"
 #include "framework/app/MarkupText.h"
+#include "framework/app/PeerText.h"
 #include "framework/scene/GameFrame.h"
 
 namespace {
@@ -25,7 +26,6 @@ constexpr int BUBBLE_WEIGHT = 400;
 constexpr int TOP_SEAT_TEXT_Y = 25;
 // The frame of "chat" by seat.
 constexpr int32_t BUBBLE_FRAMES[] = {0, 3, 4, 1, 0};
-constexpr size_t FACE_CODE_BYTES = 5;
 constexpr size_t FACE_TEXT_MAX = 127;
 constexpr int LINE_WIDTH = 160;
 constexpr int FACE_SIZE = 48;

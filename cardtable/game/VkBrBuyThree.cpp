@@ -3,17 +3,16 @@
 
 #include <algorithm>
 
+#include "cardtable/game/GlidePace.h"
 #include "cardtable/game/PhaseRecords.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrViewEvents.h"
+#include "rules/GameTable.h"
 
 namespace {
 
-constexpr DWORD kBuyThreeStatus = 0x20001;
 constexpr DWORD kNothingBoughtMs = 500;
-constexpr DWORD kMoveGapMs = 200;
-constexpr DWORD kShownMs = 2000;
 constexpr double kBuyerSpeed = 25.0;
 constexpr double kSellerSpeed = 30.0;
 constexpr int kOwnSort = 1;
@@ -24,7 +23,7 @@ void CVkBrGameView::OnBuyThree(const BuyThreeNotice& notice)
 {
     DealAllAtOnce();
     if (CGameData* pData = GetGameData())
-        pData->SetTableStatus(kBuyThreeStatus);
+        pData->SetTableStatus(TS_PLAYING | TS_WAITING_SELL_THREE);
     bool bAnyUsed = false;
     for (const BuyThreeRecord& record : notice.records)
         bAnyUsed = bAnyUsed || record.bUsed != 0;
@@ -48,7 +47,7 @@ void CVkBrGameView::OnBuyThree(const BuyThreeNotice& notice)
         // A record naming a chair outside the table moves nothing.
         if (!IsBuyThreeExchange(record))
             continue;
-        Wait(kMoveGapMs, nullptr);
+        Wait(GLIDE_MOVE_GAP_MS, nullptr);
         NextGroup();
         if (IsCardID(record.nBuyerCard))
             if (CCardSprite* pCard = FindHandCard(record.nBuyerChair, record.nBuyerCard))
@@ -66,7 +65,7 @@ void CVkBrGameView::OnBuyThree(const BuyThreeNotice& notice)
     }
     NextGroup();
     if (!IsWatching())
-        Wait(kShownMs, &shown);
+        Wait(GLIDE_SHOWN_MS, &shown);
     EndGroup();
     ShowBuyThreeLines(notice);
 }

@@ -15,12 +15,11 @@
 #include "cardtable/game/VkBrViewEvents.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/NumberText.h"
+#include "rules/GameTable.h"
 #include "rules/VkBrTable.h"
 
 namespace {
 
-constexpr DWORD kCallStatus = 0x200001;
-constexpr DWORD kOpenChoiceStatus = 0x400001;
 constexpr DWORD kAutoYieldMs = 5000;
 constexpr DWORD kYieldShownMs = 800;
 constexpr DWORD kCalledShownMs = 2000;
@@ -28,16 +27,6 @@ constexpr double kYieldSpeed = 25.0;
 constexpr int kShownCalledCards = 3;
 constexpr int kYieldButton = 0;
 constexpr int kFindAllyButton = 1;
-void ShowButton(Button* pButton, BOOL bShow)
-{
-    if (!pButton)
-        return;
-    if (bShow)
-        pButton->Show();
-    else
-        pButton->Hide();
-    pButton->Refresh();
-}
 
 } // namespace
 
@@ -55,7 +44,7 @@ void CVkBrGameView::OnCallPass(const CallRecord& record)
     switch (record.nType) {
     case CALL_ASK:
         ReturnCardsToHand();
-        pData->SetTableStatus(kCallStatus);
+        pData->SetTableStatus(TS_PLAYING | TS_WAITING_CALL_ALLY);
         MoveClockToChair(record.nChair, pTable->Start.nCallWait);
         StartClockTimer();
         m_CallTicker.Start();
@@ -64,7 +53,7 @@ void CVkBrGameView::OnCallPass(const CallRecord& record)
         break;
     case CALL_YIELD:
         RestartSound("Snd_RangWei", &m_dwCallSound);
-        pData->SetTableStatus(kCallStatus);
+        pData->SetTableStatus(TS_PLAYING | TS_WAITING_CALL_ALLY);
         ClearCallMarks();
         UnselectAll();
         HideCallButtons();
@@ -72,7 +61,7 @@ void CVkBrGameView::OnCallPass(const CallRecord& record)
         break;
     case CALL_ALLY:
         PlaySound("Snd_CallBao", 1, nullptr);
-        pData->SetTableStatus(kOpenChoiceStatus);
+        pData->SetTableStatus(TS_PLAYING | TS_WAITING_OPEN_CHOICE);
         ClearCallMarks();
         UnselectAll();
         HideCallButtons();
@@ -91,8 +80,8 @@ void CVkBrGameView::OnCallPass(const CallRecord& record)
         RestartSound("Snd_Pass", &m_dwCallSound);
         ClearCallMarks();
         UnselectAll();
-        ShowButton(m_pChoiceButtons[kFindAllyButton], FALSE);
-        ShowButton(m_pChoiceButtons[kYieldButton], FALSE);
+        ShowNow(m_pChoiceButtons[kFindAllyButton], FALSE);
+        ShowNow(m_pChoiceButtons[kYieldButton], FALSE);
         m_CallTicker.Stop();
         StopClock();
         break;
@@ -103,8 +92,8 @@ void CVkBrGameView::OnCallPass(const CallRecord& record)
 
 void CVkBrGameView::HideCallButtons()
 {
-    ShowButton(m_pChoiceButtons[kFindAllyButton], FALSE);
-    ShowButton(m_pChoiceButtons[kYieldButton], FALSE);
+    ShowNow(m_pChoiceButtons[kFindAllyButton], FALSE);
+    ShowNow(m_pChoiceButtons[kYieldButton], FALSE);
     if (m_pClock) {
         m_pClock->Hide();
         m_pClock->Refresh();
@@ -115,14 +104,14 @@ void CVkBrGameView::ShowCallPrompt(int nChair)
 {
     ClearCallMarks();
     UnselectAll();
-    ShowButton(m_pChoiceButtons[kFindAllyButton], FALSE);
-    ShowButton(m_pChoiceButtons[kYieldButton], FALSE);
+    ShowNow(m_pChoiceButtons[kFindAllyButton], FALSE);
+    ShowNow(m_pChoiceButtons[kYieldButton], FALSE);
     if (nChair != GetApp()->GetChairNO() || IsWatching())
         return;
     if (m_pChoiceButtons[kFindAllyButton])
         m_pChoiceButtons[kFindAllyButton]->Enable(FALSE);
-    ShowButton(m_pChoiceButtons[kFindAllyButton], TRUE);
-    ShowButton(m_pChoiceButtons[kYieldButton], TRUE);
+    ShowNow(m_pChoiceButtons[kFindAllyButton], TRUE);
+    ShowNow(m_pChoiceButtons[kYieldButton], TRUE);
     UpdateThrowButton();
     MarkCallableCards();
 }
@@ -141,7 +130,7 @@ void CVkBrGameView::FlyYieldedCards(const CallRecord& record)
         pCard->m_nState = CARD_STATE_THROWN;
         pCard->m_nPosition = k;
         pCard->m_nGroupCount = n;
-        if (auto* pVkBrCard = dynamic_cast<CVkBrCard*>(pCard); pVkBrCard && nCards[k] == YIELD_TOP_CARD)
+        if (auto* pVkBrCard = dynamic_cast<CVkBrCard*>(pCard); pVkBrCard && nCards[k] == VKBR_TOP_CARD)
             pVkBrCard->m_bTopCard = TRUE;
         pCard->Redraw();
         moved.push_back(pCard);

@@ -6,15 +6,13 @@
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrCardImages.h"
 #include "cardtable/game/VkBrGameView.h"
+#include "cardtable/protocol/GameRecords.h"
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/NumberText.h"
 #include "engine/objects/ObjectFlags.h"
 #include "engine/objects/PictureObject.h"
 
 namespace {
-
-// The fourth deck's big joker.
-constexpr int32_t TOP_CARD = 215;
 
 constexpr DWORD NO_MATTE = 0xFF00FF;
 constexpr DWORD MATTE_MARKED = 0x50FF0000;   // red, pixels under alpha 0x50 left out
@@ -115,7 +113,7 @@ void CVkBrCard::Redraw()
     SetAlpha(1.0);
     m_pPicture->SetAngle(0);
     m_pPicture->SetTint(NO_MATTE);
-    m_bTopCard = m_nCardID == TOP_CARD;
+    m_bTopCard = m_nCardID == VKBR_TOP_CARD;
     // A card without id is never the called card, even while the table has none.
     m_bCalledCard = m_nCardID >= 0 && m_nCardID == CalledCard();
     const bool bShowsFace = m_bFaceUp && m_nCardID >= 0;

@@ -7,10 +7,12 @@
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrViewEvents.h"
+#include "cardtable/protocol/GameRecords.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/WidgetSupport.h"
 #include "rules/CardFunc.h"
 #include "rules/CardHelpers.h"
+#include "rules/GameTable.h"
 
 namespace {
 
@@ -28,10 +30,10 @@ DWORD CVkBrGameView::OnCardEvent(const ObjectEvent& event)
     case CARD_EVENT_LDOWN:
         return OnCardPressed(pCard);
     case CARD_EVENT_RDOWN:
-        if (dwStatus & TABLE_STATUS_ALLY_CALL) {
+        if (dwStatus & TS_WAITING_CALL_ALLY) {
             if (m_pChoiceButtons[1] && m_pChoiceButtons[1]->IsInputEnabled())
                 SendFindAlly();
-        } else if (dwStatus & TABLE_STATUS_WAIT_THROW) {
+        } else if (dwStatus & TS_WAITING_THROW) {
             if (m_bAutoPlay)
                 OnAutoPlayClicked();
             OnThrowClicked();
@@ -62,7 +64,7 @@ DWORD CVkBrGameView::OnCardPressed(CCardSprite* pCard)
         return 0;
     auto* pPressed = static_cast<CVkBrCard*>(pCard);
     const BOOL bOwn = IsOwnHandCard(pCard) && !IsWatching();
-    if ((GetTableInfo()->Start.dwStatus & TABLE_STATUS_ALLY_CALL) && !pPressed->m_bGreyMark && bOwn) {
+    if ((GetTableInfo()->Start.dwStatus & TS_WAITING_CALL_ALLY) && !pPressed->m_bGreyMark && bOwn) {
         const BOOL bSelect = !pPressed->m_bSelected;
         const int nSuit = GetCardSuit(pPressed->m_nCardID, 0);
         const int nNumber = GetCardNumber(pPressed->m_nCardID, 0);

@@ -10,6 +10,7 @@
 #include "engine/objects/NumberText.h"
 #include "framework/scene/GameFrame.h"
 #include "platform/win/DebugOutput.h"
+#include "rules/GameTable.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void CVkBrGameView::SetTurnChair(int nChair, int nSeconds)
         return;
     if (nSeconds >= 0)
         m_pClock->SetValue(nSeconds);
-    const BOOL bThrowing = (pInfo->Start.dwStatus & TABLE_STATUS_WAIT_THROW) != 0;
+    const BOOL bThrowing = (pInfo->Start.dwStatus & TS_WAITING_THROW) != 0;
     CCardPlayerBoard* pBoard = GetBoardOfChair(nChair);
     POINT pt{static_cast<LONG>(VKBR_CLOCK_OFF_VIEW), static_cast<LONG>(VKBR_CLOCK_OFF_VIEW)};
     if (bThrowing && pBoard)
@@ -92,9 +93,9 @@ void CVkBrGameView::MoveClockToChair(int nChair, int nSeconds)
     if (nSeconds >= 0)
         m_pClock->SetValue(nSeconds);
     const DWORD dwStatus = GetTableInfo()->Start.dwStatus;
-    const BOOL bOwnChoice = (dwStatus & TABLE_STATUS_OPEN_CHOICE) && !IsWatching() && nChair == GetApp()->GetChairNO();
+    const BOOL bOwnChoice = (dwStatus & TS_WAITING_OPEN_CHOICE) && !IsWatching() && nChair == GetApp()->GetChairNO();
     POINT pt{static_cast<LONG>(VKBR_CLOCK_OFF_VIEW), static_cast<LONG>(VKBR_CLOCK_OFF_VIEW)};
-    if ((dwStatus & TABLE_STATUS_ALLY_CALL) || bOwnChoice)
+    if ((dwStatus & TS_WAITING_CALL_ALLY) || bOwnChoice)
         pt = GetClockPosition(nChair);
     m_pClock->MoveTo(pt.x, pt.y);
     m_pClock->Refresh();

@@ -1,10 +1,11 @@
 #include "cardtable/game/VkBrGameData.h"
+#include "rules/GameTable.h"
 
 #include <cstring>
 
 CVkBrGameData::CVkBrGameData() { ::ResetTableInfo(&m_TableInfo); }
 
-BOOL CVkBrGameData::IsTablePlaying() { return (m_TableInfo.Start.dwStatus & TABLE_STATUS_PLAYING) != 0; }
+BOOL CVkBrGameData::IsTablePlaying() { return (m_TableInfo.Start.dwStatus & TS_PLAYING) != 0; }
 
 int CVkBrGameData::GetWord12() { return m_TableInfo.Start.nWord12; }
 

@@ -3,10 +3,11 @@
 // enter-game reply (with the chairs' ready bits), the table info and the game result.
 
 #include "framework/scene/GameData.h"
+#include "rules/GameTable.h"
 #include "rules/TableInfo.h"
 
-constexpr DWORD CHAIR_STATUS_READY = 0x2;
-constexpr DWORD TABLE_STATUS_PLAYING = 0x1;
+// The chair's ready bit is the server's agreement to start.
+constexpr DWORD CHAIR_STATUS_READY = CF_AGREED;
 
 class CVkBrGameData : public CGameData {
 public:

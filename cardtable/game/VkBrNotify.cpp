@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kLeaveBoxSeconds = 10;
-constexpr DWORD kLeaveBoxStyle = 0x30;
 
 // The words of a 211000 body the game reads; a shorter body reads zeros.
 struct GameMinSize {
@@ -46,7 +45,7 @@ int CVkBrNotify::GetGameMinBodySize(DWORD dwNotifyId)
 
 CVkBrGameData* CVkBrNotify::GetVkBrData()
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     return pApp ? dynamic_cast<CVkBrGameData*>(pApp->GetGameData()) : nullptr;
 }
 
@@ -113,7 +112,7 @@ void CVkBrNotify::DispatchGameMessage(DWORD dwNotifyId, const BYTE* pBody, int n
 
 void CVkBrNotify::OnGameStart(const GameStartRecord& record)
 {
-    if (CGameApp* pApp = GetApp())
+    if (CGameApp* pApp = CGameApp::Current())
         pApp->SetGameRunning();
     if (CVkBrGameData* pData = GetVkBrData())
         pData->SetGameStart(record);
@@ -130,7 +129,7 @@ void CVkBrNotify::OnGameStartData(const BYTE* pData, int nLen)
 
 void CVkBrNotify::OnGameData(const VkBrGameResult& result)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     if (pApp)
         pApp->ClearGameRunning();
     if (CVkBrGameData* pData = GetVkBrData())
@@ -148,7 +147,7 @@ void CVkBrNotify::OnTableInfo(const TableInfo& info)
         pView->ResetCards();
     if (CVkBrGameData* pData = GetVkBrData())
         *pData->GetTableInfo() = info;
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     if (auto* pSide = pApp && pApp->IsMatch() ? dynamic_cast<CSystemLayer*>(pApp->GetSubSystem()) : nullptr)
         pSide->RefreshMatchList();
     if (pView)
@@ -158,7 +157,7 @@ void CVkBrNotify::OnTableInfo(const TableInfo& info)
 void CVkBrNotify::OnPlayerLeave(const BYTE* pBody, int nLen)
 {
     CGameNotify::OnPlayerLeave(pBody, nLen);
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp)
         return;
     if (HWND hMain = pApp->GetMainWindowHandle())
@@ -171,7 +170,7 @@ void CVkBrNotify::OnPlayerLeave(const BYTE* pBody, int nLen)
                       -leave.nScoreDiff);
     else
         std::snprintf(text, sizeof text, "%s 已经离开，游戏结束。", name.c_str());
-    pApp->ShowInfoBox(text, kLeaveBoxSeconds, kLeaveBoxStyle, "pqf抱歉");
+    pApp->ShowInfoBox(text, kLeaveBoxSeconds, STYLE_ONE_ANSWER, "pqf抱歉");
 }
 
 void CVkBrNotify::OnPlayerStatus(const BYTE* pBody, int nLen)

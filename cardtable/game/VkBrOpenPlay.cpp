@@ -3,6 +3,7 @@
 
 #include "cardtable/game/PhaseRecords.h"
 #include "cardtable/game/PhaseState.h"
+#include "cardtable/game/ShownControls.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
@@ -10,10 +11,10 @@
 #include "engine/objects/Button.h"
 #include "engine/objects/NumberText.h"
 #include "engine/objects/PictureObject.h"
+#include "rules/GameTable.h"
 
 namespace {
 
-constexpr DWORD kOpenChoiceStatus = 0x400001;
 constexpr DWORD kOpenCardShownMs = 2000;
 // The decision buttons: the pair with an ally, then the pair of the landlord alone.
 constexpr int kFirstPair = 2;
@@ -22,13 +23,7 @@ constexpr int kMarkGap = 30;
 void ShowPair(Button* const* pPair, BOOL bShow)
 {
     for (int i = 0; i < 2; ++i)
-        if (pPair[i]) {
-            if (bShow)
-                pPair[i]->Show();
-            else
-                pPair[i]->Hide();
-            pPair[i]->Refresh();
-        }
+        ShowNow(pPair[i], bShow);
 }
 
 } // namespace
@@ -39,7 +34,7 @@ void CVkBrGameView::AskOpenPlay()
     const TableInfo* pTable = GetTableInfo();
     if (!pData || !pTable)
         return;
-    pData->SetTableStatus(kOpenChoiceStatus);
+    pData->SetTableStatus(TS_PLAYING | TS_WAITING_OPEN_CHOICE);
     ShowWaitingText();
     if (IsWatching()) {
         if (m_pClock) {

@@ -9,6 +9,7 @@
 #include "cardtable/protocol/CardLayerIds.h"
 #include "engine/objects/Button.h"
 #include "framework/app/Saturated.h"
+#include "rules/GameTable.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void CVkBrGameView::ShowTableAgain()
 void CVkBrGameView::RestoreCards()
 {
     const TableInfo* pInfo = GetTableInfo();
-    const BOOL bThrowing = (pInfo->Start.dwStatus & TABLE_STATUS_WAIT_THROW) != 0;
+    const BOOL bThrowing = (pInfo->Start.dwStatus & TS_WAITING_THROW) != 0;
     for (int i = 0; i < VKBR_CARDS; ++i) {
         auto* pCard = static_cast<CVkBrCard*>(m_pCards[i]);
         if (!pCard)
@@ -85,7 +86,7 @@ void CVkBrGameView::RestoreCards()
 void CVkBrGameView::RestoreBoards()
 {
     const TableInfo* pInfo = GetTableInfo();
-    const BOOL bThrowing = (pInfo->Start.dwStatus & TABLE_STATUS_WAIT_THROW) != 0;
+    const BOOL bThrowing = (pInfo->Start.dwStatus & TS_WAITING_THROW) != 0;
     for (int nChair = 0; nChair < VKBR_CHAIRS; ++nChair) {
         const int nSeat = GetSeatOfChair(nChair);
         auto* pBoard = dynamic_cast<CVkBrPlayerBoard*>(GetBoard(nSeat));
@@ -108,14 +109,14 @@ void CVkBrGameView::RestoreClock()
     const int nChair = pInfo->Start.nCurrentChair;
     const int nElapsed = pInfo->Start.nElapsed;
     // Only a step that times a decision has a clock; an idle table starts none.
-    if (!(dwStatus & (TABLE_STATUS_WAIT_THROW | TABLE_STATUS_ALLY_CALL | TABLE_STATUS_OPEN_CHOICE)))
+    if (!(dwStatus & (TS_WAITING_THROW | TS_WAITING_CALL_ALLY | TS_WAITING_OPEN_CHOICE)))
         return;
     StartClockTimer();
     m_CallTicker.Start();
-    if (dwStatus & TABLE_STATUS_WAIT_THROW) {
+    if (dwStatus & TS_WAITING_THROW) {
         SetTurnChair(nChair, SaturatedSub(pInfo->Start.nThrowWait, nElapsed));
         ShowInfoBoxOfRoom();
-    } else if (dwStatus & TABLE_STATUS_ALLY_CALL) {
+    } else if (dwStatus & TS_WAITING_CALL_ALLY) {
         MoveClockToChair(nChair, SaturatedSub(pInfo->Start.nCallWait, nElapsed));
     } else {
         MoveClockToChair(nChair, SaturatedSub(pInfo->Start.nMingAnWait, nElapsed));
@@ -127,14 +128,14 @@ void CVkBrGameView::RestoreButtons()
     const TableInfo* pInfo = GetTableInfo();
     const DWORD dwStatus = pInfo->Start.dwStatus;
     const BOOL bOwnDecides = pInfo->Start.nCurrentChair == GetApp()->GetChairNO() && !IsWatching();
-    if (dwStatus & TABLE_STATUS_WAIT_THROW) {
+    if (dwStatus & TS_WAITING_THROW) {
         ShowActionButtons(TRUE);
         if (IsWatching() && m_pAskCardsButton) {
             m_pAskCardsButton->Show();
             m_pAskCardsButton->Refresh();
         }
         CheckOwnTurn();
-    } else if ((dwStatus & TABLE_STATUS_ALLY_CALL) && bOwnDecides) {
+    } else if ((dwStatus & TS_WAITING_CALL_ALLY) && bOwnDecides) {
         if (m_pChoiceButtons[1]) {
             m_pChoiceButtons[1]->Enable(FALSE);
             m_pChoiceButtons[1]->Show();
@@ -144,7 +145,7 @@ void CVkBrGameView::RestoreButtons()
         PlaceChoiceButtons();
         UpdateThrowButton();
         MarkCallableCards();
-    } else if ((dwStatus & TABLE_STATUS_OPEN_CHOICE) && bOwnDecides) {
+    } else if ((dwStatus & TS_WAITING_OPEN_CHOICE) && bOwnDecides) {
         const BOOL bAlone = pInfo->Start.nLandlordChair == pInfo->Start.nAllyChair;
         for (int i = 0; i < 2; ++i)
             if (Button* pButton = m_pChoiceButtons[(bAlone ? 4 : 2) + i])

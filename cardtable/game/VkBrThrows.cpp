@@ -12,9 +12,11 @@
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
 #include "cardtable/game/VkBrViewEvents.h"
+#include "cardtable/protocol/GameRecords.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/NumberText.h"
 #include "engine/util/FormatText.h"
+#include "rules/GameTable.h"
 #include "rules/VkBrTable.h"
 
 namespace {
@@ -28,7 +30,7 @@ constexpr COLORREF COLOUR_BLUE = 16711680;
 void CVkBrGameView::BeginThrowPhase()
 {
     CGameData* pData = GetGameData();
-    pData->SetTableStatus(TABLE_STATUS_THROW_PHASE);
+    pData->SetTableStatus(TS_PLAYING | TS_WAITING_THROW);
     RestartSound("Snd_BeginThrow", &m_dwBeginSound);
     HideWaitingText();
     ShowInfoBoxOfRoom();
@@ -51,9 +53,9 @@ void CVkBrGameView::UpdateThrowButton()
     int32_t list[UNITE_CARD_MAX];
     const int nCount = CollectSelectedCards(list, UNITE_CARD_MAX);
     const DWORD dwStatus = GetTableInfo()->Start.dwStatus;
-    if (dwStatus & TABLE_STATUS_WAIT_THROW)
+    if (dwStatus & TS_WAITING_THROW)
         CheckSelectedThrow(list, UNITE_CARD_MAX, nCount);
-    else if (dwStatus & TABLE_STATUS_ALLY_CALL)
+    else if (dwStatus & TS_WAITING_CALL_ALLY)
         UpdateFindAllyButton(list, UNITE_CARD_MAX, nCount);
 }
 

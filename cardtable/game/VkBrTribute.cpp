@@ -1,16 +1,14 @@
 // The game view's tributes: "憋贡" and "拉贡" moves, their chat lines and acknowledgements.
 
+#include "cardtable/game/GlidePace.h"
 #include "cardtable/game/PhaseRecords.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrViewEvents.h"
+#include "rules/GameTable.h"
 
 namespace {
 
-constexpr DWORD kMoveGapMs = 200;
-constexpr DWORD kShownMs = 2000;
-constexpr DWORD kHoldStatus = 0x40001;
-constexpr DWORD kPullStatus = 0x100001;
 constexpr double kGlideSpeed = 25.0;
 
 } // namespace
@@ -25,7 +23,7 @@ void CVkBrGameView::ShowTributeMoves(const TributeNotice& notice, TributeKind ki
     ReturnCardsToHand();
     AddChatLines(TributeLines(notice, kind, GetChairNames()));
     if (CGameData* pData = GetGameData())
-        pData->SetTableStatus(bHold ? kHoldStatus : kPullStatus);
+        pData->SetTableStatus(TS_PLAYING | (bHold ? TS_WAITING_TRIBUTE : TS_WAITING_TRIBUTE2));
     ShowWaitingText();
 
     BeginGroup();
@@ -33,7 +31,7 @@ void CVkBrGameView::ShowTributeMoves(const TributeNotice& notice, TributeKind ki
         TributeMove moves[TRIBUTE_CARDS_MAX];
         const int n = TributeMoves(notice.records[nGiver], moves);
         for (int k = 0; k < n; ++k) {
-            Wait(kMoveGapMs, nullptr);
+            Wait(GLIDE_MOVE_GAP_MS, nullptr);
             NextGroup();
             if (CCardSprite* pCard = FindHandCard(nGiver, moves[k].nCardID)) {
                 GlideCard(pCard, moves[k].nCardID, moves[k].nReceiver, 0, 1, kGlideSpeed);
@@ -46,7 +44,7 @@ void CVkBrGameView::ShowTributeMoves(const TributeNotice& notice, TributeKind ki
     Wait(PHASE_STEP_MS, &arrange);
     NextGroup();
     const ObjectEvent shown{GetId(), bHold ? VKBR_EVENT_TRIBUTE_NOTICE_SHOWN : VKBR_EVENT_TRIBUTE_SHOWN, 0, 0};
-    Wait(kShownMs, &shown);
+    Wait(GLIDE_SHOWN_MS, &shown);
     EndGroup();
 }
 

@@ -48,8 +48,6 @@ constexpr DWORD VKBR_EVENT_LAST = 80000196;
 
 // The engine's step delay inside a timed-action group.
 constexpr DWORD PHASE_STEP_MS = 30;
-// Card 215: the top card, drawn with its own mark.
-constexpr int VKBR_TOP_CARD = 215;
 // Rank 2 is the face "3".
 constexpr int VKBR_RANK_THREE = 2;
 // The turn clock's place while it has no chair to stand by.

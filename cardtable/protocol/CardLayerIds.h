@@ -36,6 +36,9 @@ constexpr uint32_t CARD_NOTE_27 = 19840327;          // request, not used by the
 constexpr uint32_t CARD_NOTE_TRUSTEE = 19840329;     // {chair}: the server plays the chair
 constexpr uint32_t CARD_NOTE_TRUSTEE_OFF = 19840330; // {chair}: the chair's player acts again
 constexpr uint32_t CARD_NOTE_31 = 19840331;          // request, not used by the stand-in
+constexpr uint32_t CARD_NOTE_LAST = 19840332;        // the last of the player notices
+constexpr uint32_t CARD_WATCH_NOTE_FIRST = 19840335; // the watcher notices, to the cards
+constexpr uint32_t CARD_WATCH_NOTE_CARDS = 19840337; // a WatchedCardsNotice
 
 // 211240: a player's connection dropped; the server plays his chair.
 struct PlayerOfflineNotice {

@@ -52,6 +52,10 @@ struct BuyThreeNotice {
 };
 static_assert(sizeof(BuyThreeNotice) == 100);
 
+// Card 215, the fourth deck's big joker: its holder calls first, a yield hands it on, and the
+// view draws it with its own mark.
+constexpr int32_t VKBR_TOP_CARD = 215;
+
 constexpr int32_t CALL_ASK = 0;
 constexpr int32_t CALL_YIELD = 1;
 constexpr int32_t CALL_ALLY = 2;

@@ -50,7 +50,7 @@ BOOL CGameApp::EnterTable() { return IsMatch() ? EnterMatch() : EnterGame(); }
 // return their own scene here.
 WindowObject* CGameApp::CreateGameFrame() { return nullptr; }
 
-CGameNotify* CGameApp::GetNotify() { return nullptr; }
+CNotifySink* CGameApp::GetNotify() { return nullptr; }
 
 CGameConnection* CGameApp::GetConnection() { return nullptr; }
 

@@ -30,7 +30,7 @@ class CGameConnection;
 class CWinThread;
 class CGameData;
 class CGameFrame;
-class CGameNotify;
+class CNotifySink;
 class CGameFrameWnd;
 class GameObject;
 class WindowObject;
@@ -40,6 +40,9 @@ constexpr int SERVER_HOST_SIZE = 32;
 constexpr int GAME_TITLE_SIZE = 128;
 constexpr int SCORE_RING_SIZE = 30;
 constexpr int ADVERT_ADDRESS_SIZE = 256;
+// The styles of the scene's message boxes (ShowMessageBox, ShowInfoBox): one answer, or two.
+constexpr DWORD STYLE_ONE_ANSWER = 0x30;
+constexpr DWORD STYLE_TWO_ANSWERS = 0x35;
 
 // Events to the side column.
 constexpr DWORD EVENT_ADVERT_BAR_UPDATE = 80000054;
@@ -88,7 +91,8 @@ public:
     virtual BOOL CreateMainFrame();
     virtual WindowObject* CreateGameFrame();
     virtual int GetChairCount() = 0;
-    virtual CGameNotify* GetNotify();
+    // The notification sink (a CGameNotify of the layers above), or null.
+    virtual CNotifySink* GetNotify();
     virtual CGameConnection* GetConnection();
     virtual void* GetExtraObject() override;
     // The buffers that keep the enter replies, each with its size in *pnSize (0 and null here).

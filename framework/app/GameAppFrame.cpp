@@ -33,10 +33,7 @@ constexpr DWORD CONNECT_FAILURE_PAUSE_MS = 2000;
 constexpr DWORD VERSION_FAILURE_PAUSE_MS = 3000;
 constexpr DWORD ENTER_FAILURE_PAUSE_MS = 2000;
 constexpr DWORD CLOSE_NOTICE_PAUSE_MS = 5000;
-constexpr DWORD EVENT_SAFE_BOX_TRANSFER = 80000082;
 constexpr int SILVER_BOX_SECONDS = 10;
-constexpr DWORD STYLE_ONE_ANSWER = 0x30;
-constexpr DWORD STYLE_TWO_ANSWERS = 0x35;
 
 } // namespace
 
@@ -231,7 +228,7 @@ void CGameApp::OfferSafeBoxTransfer(LPCSTR lpszText, int nLimit)
     GameObject* pInputBar = pFrame ? pFrame->FindObjectByName("InputBar") : nullptr;
     if (!pInputBar)
         return;
-    const ObjectEvent answer{pInputBar->GetId(), EVENT_SAFE_BOX_TRANSFER, static_cast<EngineParam>(nLimit), 0};
+    const ObjectEvent answer{pInputBar->GetId(), EVENT_BAR_SILVER_TARGET, static_cast<EngineParam>(nLimit), 0};
     ShowMessageBox(lpszText, &answer, nullptr, SILVER_BOX_SECONDS, STYLE_TWO_ANSWERS, "pqf财神");
 }
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr size_t FACE_CODE_BYTES = 5; // '#' and two double-byte characters
-
 bool IsLead(unsigned char c) { return c > 0x80 && c < 0xFF; }
 bool IsTrail(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

@@ -5,7 +5,11 @@
 // "notify" are gone. Whatever follows the result in a line is read as it would be alone:
 // no tag is left open and no character half.
 
+#include <cstddef>
 #include <string>
+
+// A face code: '#' and two double-byte characters.
+constexpr size_t FACE_CODE_BYTES = 5;
 
 // Bold text grows by a pixel at every style tag read. The largest sender style put before a
 // text (bold at 17 pixels) leaves room for this many reads within the chat box's own cap of

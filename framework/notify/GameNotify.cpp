@@ -14,7 +14,6 @@
 #include "net/Log.h"
 #include "platform/afx/Wnd.h"
 #include "platform/win/Clock.h"
-#include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 
 // In the order of the sink's slots. 211910's minimum depends on the chairs (GetMinBodySize).
@@ -97,12 +96,10 @@ const CGameNotify::NotifyEntry* CGameNotify::FindNotify(DWORD dwNotifyId)
     return nullptr;
 }
 
-CGameApp* CGameNotify::GetApp() { return CGameApp::Current(); }
-
 void CGameNotify::RefuseNotify(DWORD dwNotifyId, const BYTE* pBody, int nLen)
 {
     LogPrintf("notification %u refused: body of %d bytes", static_cast<unsigned>(dwNotifyId), nLen);
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     CGameConnection* pConnection = pApp ? pApp->GetConnection() : nullptr;
     if (pConnection)
         pConnection->ReportNotifyFailure(dwNotifyId, pBody, static_cast<DWORD>(std::max(nLen, 0)), m_last);
@@ -110,7 +107,7 @@ void CGameNotify::RefuseNotify(DWORD dwNotifyId, const BYTE* pBody, int nLen)
 
 void CGameNotify::DispatchNotify(DWORD dwNotifyId, const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     const int nMin = GetMinBodySize(dwNotifyId, pApp ? pApp->GetChairCount() : PLAYER_CHAIR_MAX);
     if (nMin < 0 || !pApp)
         return;
@@ -131,18 +128,9 @@ void CGameNotify::NoteDispatched(DWORD dwNotifyId, const BYTE*, int nLen)
     m_last.dwTick = GetTickCount();
 }
 
-void CGameNotify::ShowServerMessage(HWND hOwner, WPARAM wParam)
-{
-    char* pszText = reinterpret_cast<char*>(wParam);
-    if (!pszText)
-        return;
-    MessageBoxA(hOwner, pszText, "", MB_OK);
-    delete[] pszText;
-}
-
 void CGameNotify::OnServerMessage(const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     const HWND hMain = pApp ? pApp->GetMainWindowHandle() : nullptr;
     if (!hMain)
         return;

@@ -9,28 +9,20 @@
 
 #include <span>
 
+#include "framework/app/NotifySink.h"
 #include "framework/protocol/RequestBodies.h"
-#include "platform/win/Messages.h"
 #include "platform/win/Types.h"
 
-class CGameApp;
-
-// The text of a notification 210530, a heap copy as wParam, posted to the main window; its
-// window procedure hands it to CGameNotify::ShowServerMessage.
-constexpr UINT WM_SERVER_MESSAGE = WM_APP + 1462;
-
-class CGameNotify {
+class CGameNotify : public CNotifySink {
 public:
     CGameNotify() = default;
-    virtual ~CGameNotify() = default;
-    CGameNotify(const CGameNotify&) = delete;
-    CGameNotify& operator=(const CGameNotify&) = delete;
+    ~CGameNotify() override = default;
 
-    //---- Slots, in order ----
+    //---- Slots, in order (the first three are CNotifySink's) ----
 
-    virtual void DispatchNotify(DWORD dwNotifyId, const BYTE* pBody, int nLen);
-    virtual void OnCallPlayer(const BYTE* pBody, int nLen);
-    virtual void NoteDispatched(DWORD dwNotifyId, const BYTE* pBody, int nLen);
+    void DispatchNotify(DWORD dwNotifyId, const BYTE* pBody, int nLen) override;
+    void OnCallPlayer(const BYTE* pBody, int nLen) override;
+    void NoteDispatched(DWORD dwNotifyId, const BYTE* pBody, int nLen) override;
     virtual void OnAdvertPage(const BYTE* pBody, int nLen);
     virtual void OnChatMessage(const BYTE* pBody, int nLen);
     virtual void OnUserScores(const BYTE* pBody, int nLen);
@@ -91,8 +83,7 @@ public:
     virtual void OnServerNotice(const BYTE* pBody, int nLen);
     virtual void OnTaskAwardFailed(const BYTE* pBody, int nLen);
 
-    // The notification dispatched last (id, 0, length, tick).
-    const LastNotifyRecord& GetLastNotify() const { return m_last; }
+    const LastNotifyRecord& GetLastNotify() const override { return m_last; }
     // One notification this sink handles: its id, its smallest body (every field its handler
     // reads and every field the operations it hands the body to read; a text at the end needs
     // no byte of its own: it runs to the end) and its slot.
@@ -105,12 +96,8 @@ public:
     static std::span<const NotifyEntry> GetNotifyTable();
     // The smallest body a handler of the id accepts; -1 for an id this sink does not handle.
     static int GetMinBodySize(DWORD dwNotifyId, int nChairCount);
-    // Shows the posted text of WM_SERVER_MESSAGE over the window and frees it.
-    static void ShowServerMessage(HWND hOwner, WPARAM wParam);
 
 protected:
-    // The running application, or null.
-    static CGameApp* GetApp();
     // A body that a handler cannot read: a log line and one report to the server.
     void RefuseNotify(DWORD dwNotifyId, const BYTE* pBody, int nLen);
     // For the layers above that keep more of the last notification.

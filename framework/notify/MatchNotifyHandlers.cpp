@@ -36,7 +36,7 @@ void ShowNotice(CGameApp* pApp, const std::string& text, LPCSTR lpszIfEmpty)
 
 void CGameNotify::OnEliminationRound(const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp->SetTableHeader(pBody, nLen)) {
         RefuseNotify(211150, pBody, nLen);
         return;
@@ -48,7 +48,7 @@ void CGameNotify::OnEliminationRound(const BYTE* pBody, int nLen)
 
 void CGameNotify::OnMatchTable(const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     const int64_t nCount = BodyWord(pBody, offsetof(MatchRankHead, nEntryCount));
     const int n = static_cast<int>(std::clamp<int64_t>(nCount, 0, MATCH_RANK_MAX));
     if (nCount < 0 ||
@@ -74,7 +74,7 @@ void CGameNotify::OnMatchTable(const BYTE* pBody, int nLen)
 
 void CGameNotify::OnMatchRanking(const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     pApp->SetRoomKind(MATCH_ROOM_KIND_RANKING);
     SendBodyEvent(pApp->GetSubSystem(), EVENT_SIDE_MATCH_CLOCK_STOP, 0, 0);
     if (CGameFrame* pScene = pApp->GetFrameScene())
@@ -83,13 +83,13 @@ void CGameNotify::OnMatchRanking(const BYTE* pBody, int nLen)
 
 void CGameNotify::OnMatchResult(const BYTE* pBody, int nLen)
 {
-    if (CGameFrame* pScene = GetApp()->GetFrameScene())
+    if (CGameFrame* pScene = CGameApp::Current()->GetFrameScene())
         pScene->OnMatchResult(pBody, nLen);
 }
 
 void CGameNotify::OnMatchBegin(const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     pApp->SetRoomKind(MATCH_ROOM_KIND_PLAYING);
     if (CGameFrame* pScene = pApp->GetFrameScene())
         pScene->OnMatchBegin(pBody, nLen);
@@ -97,7 +97,7 @@ void CGameNotify::OnMatchBegin(const BYTE* pBody, int nLen)
 
 void CGameNotify::OnMatchSystemCancel(const BYTE*, int)
 {
-    if (CGameFrame* pScene = GetApp()->GetFrameScene())
+    if (CGameFrame* pScene = CGameApp::Current()->GetFrameScene())
         pScene->ShowSystemCancel();
 }
 
@@ -105,29 +105,29 @@ void CGameNotify::OnMatchNotify211202(const BYTE*, int) {}
 
 void CGameNotify::OnSignUpSucceeded(const BYTE*, int)
 {
-    if (CGameFrame* pScene = GetApp()->GetFrameScene())
+    if (CGameFrame* pScene = CGameApp::Current()->GetFrameScene())
         pScene->OnSignUpSucceeded();
 }
 
 void CGameNotify::OnGiveUpSucceeded(const BYTE*, int)
 {
-    if (CGameFrame* pScene = GetApp()->GetFrameScene())
+    if (CGameFrame* pScene = CGameApp::Current()->GetFrameScene())
         pScene->OnGiveUpSucceeded();
 }
 
 void CGameNotify::OnSignUpFailed(const BYTE* pBody, int nLen)
 {
-    ShowNotice(GetApp(), BodyText(pBody, nLen, offsetof(MatchFailedNotice, szText)), "报名失败,请重试!");
+    ShowNotice(CGameApp::Current(), BodyText(pBody, nLen, offsetof(MatchFailedNotice, szText)), "报名失败,请重试!");
 }
 
 void CGameNotify::OnGiveUpFailed(const BYTE* pBody, int nLen)
 {
-    ShowNotice(GetApp(), BodyText(pBody, nLen, offsetof(MatchFailedNotice, szText)), "退赛失败,请重试!");
+    ShowNotice(CGameApp::Current(), BodyText(pBody, nLen, offsetof(MatchFailedNotice, szText)), "退赛失败,请重试!");
 }
 
 void CGameNotify::OnMatchNoticeText(const BYTE* pBody, int nLen)
 {
-    ShowNotice(GetApp(), BodyText(pBody, nLen, offsetof(MatchNoticeText, szText)), nullptr);
+    ShowNotice(CGameApp::Current(), BodyText(pBody, nLen, offsetof(MatchNoticeText, szText)), nullptr);
 }
 
 void CGameNotify::OnOutQuotaFull(const BYTE* pBody, int nLen)
@@ -136,26 +136,26 @@ void CGameNotify::OnOutQuotaFull(const BYTE* pBody, int nLen)
     std::snprintf(szLine, sizeof szLine,
                   " <z=lx系统通知><c=255,s=240> 出局人数已满，本局结束后将等待其他桌结束确定前%d名晋级者。\r\n",
                   BodyRecord<MatchValueNotice>(pBody, nLen).nValue);
-    GetApp()->AddChatText(szLine);
+    CGameApp::Current()->AddChatText(szLine);
 }
 
 void CGameNotify::OnPromotion(const BYTE* pBody, int nLen)
 {
-    if (CGameFrame* pScene = GetApp()->GetFrameScene())
+    if (CGameFrame* pScene = CGameApp::Current()->GetFrameScene())
         pScene->ShowPromotionNotice(pBody, nLen);
 }
 
-void CGameNotify::OnGameTimeout() { GetApp()->AddChatText(" <z=lx系统通知>#r 游戏超时，本局结束!\r\n"); }
+void CGameNotify::OnGameTimeout() { CGameApp::Current()->AddChatText(" <z=lx系统通知>#r 游戏超时，本局结束!\r\n"); }
 
 void CGameNotify::OnPinnedDetail(const BYTE* pBody, int nLen)
 {
-    if (CGameFrame* pScene = GetApp()->GetFrameScene())
+    if (CGameFrame* pScene = CGameApp::Current()->GetFrameScene())
         pScene->ShowPinnedPlayerDetail(pBody, nLen);
 }
 
 void CGameNotify::OnSignUpCount(const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     const EngineParam nCount = BodyRecord<MatchValueNotice>(pBody, nLen).nValue;
     SendBodyEvent(pApp->GetGameView(), EVENT_SIDE_SIGN_UP_COUNT, nCount, 0);
     SendBodyEvent(pApp->GetSubSystem(), EVENT_SIDE_SIGN_UP_COUNT, nCount, 0);
@@ -163,7 +163,7 @@ void CGameNotify::OnSignUpCount(const BYTE* pBody, int nLen)
 
 void CGameNotify::OnMatchOver(const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     pApp->CloseConnection();
     const std::string text = BodyText(pBody, nLen, offsetof(MatchOverNotice, szText));
     const size_t nBar = text.find('|');
@@ -174,30 +174,30 @@ void CGameNotify::OnMatchOver(const BYTE* pBody, int nLen)
 
 void CGameNotify::OnLotteryState(const BYTE* pBody, int nLen)
 {
-    ToViewThenSubSystem(GetApp(), EVENT_SIDE_LOTTERY_STATE, pBody, nLen);
+    ToViewThenSubSystem(CGameApp::Current(), EVENT_SIDE_LOTTERY_STATE, pBody, nLen);
 }
 
 void CGameNotify::OnLotteryCount(const BYTE* pBody, int nLen)
 {
-    ToViewThenSubSystem(GetApp(), EVENT_SIDE_LOTTERY_COUNT, pBody, nLen);
+    ToViewThenSubSystem(CGameApp::Current(), EVENT_SIDE_LOTTERY_COUNT, pBody, nLen);
 }
 
 void CGameNotify::OnLotteryResult(const BYTE* pBody, int nLen)
 {
-    ToViewThenSubSystem(GetApp(), EVENT_SIDE_LOTTERY_RESULT, pBody, nLen);
+    ToViewThenSubSystem(CGameApp::Current(), EVENT_SIDE_LOTTERY_RESULT, pBody, nLen);
 }
 
 void CGameNotify::OnLotteryBroadcast(const BYTE* pBody, int nLen)
 {
-    ToViewThenSubSystem(GetApp(), EVENT_SIDE_LOTTERY_BROADCAST, pBody, nLen);
+    ToViewThenSubSystem(CGameApp::Current(), EVENT_SIDE_LOTTERY_BROADCAST, pBody, nLen);
 }
 
 void CGameNotify::OnServerNotice(const BYTE* pBody, int nLen)
 {
-    ToViewThenSubSystem(GetApp(), EVENT_SIDE_SERVER_NOTICE, pBody, nLen);
+    ToViewThenSubSystem(CGameApp::Current(), EVENT_SIDE_SERVER_NOTICE, pBody, nLen);
 }
 
 void CGameNotify::OnTaskAwardFailed(const BYTE* pBody, int nLen)
 {
-    ToViewThenSubSystem(GetApp(), EVENT_SIDE_TASK_AWARD, pBody, nLen);
+    ToViewThenSubSystem(CGameApp::Current(), EVENT_SIDE_TASK_AWARD, pBody, nLen);
 }

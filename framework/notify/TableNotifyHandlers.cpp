@@ -34,7 +34,7 @@ EngineParam Length(int nLen) { return static_cast<EngineParam>(nLen); }
 
 void CGameNotify::OnCallPlayer(const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     const auto call = BodyRecord<CallPlayerBody>(pBody, nLen);
     const int nCaller = call.head.nUserId;
     const int nCalled = call.nCalledUserId;
@@ -48,18 +48,18 @@ void CGameNotify::OnCallPlayer(const BYTE* pBody, int nLen)
 
 void CGameNotify::OnChatMessage(const BYTE* pBody, int nLen)
 {
-    SendBodyEvent(GetApp()->GetSubSystem(), EVENT_SIDE_CHAT_RECEIVED, Param(pBody), Length(nLen));
+    SendBodyEvent(CGameApp::Current()->GetSubSystem(), EVENT_SIDE_CHAT_RECEIVED, Param(pBody), Length(nLen));
 }
 
 void CGameNotify::OnLeaveRequest(const BYTE* pBody, int nLen)
 {
-    if (CGameFrame* pScene = GetApp()->GetFrameScene())
+    if (CGameFrame* pScene = CGameApp::Current()->GetFrameScene())
         pScene->ShowLeaveRequest(pBody, nLen);
 }
 
 void CGameNotify::OnLeaveAnswer(const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     const auto answer = BodyRecord<LeaveAnswerNotice>(pBody, nLen);
     const std::string line =
         FormatText(" <c=%d>%s%s%s的退出请求 \r\n", 2906200, EscapeMarkup(pApp->GetUserName(answer.nUserID)).c_str(),
@@ -72,14 +72,14 @@ void CGameNotify::OnLeaveAnswer(const BYTE* pBody, int nLen)
 
 void CGameNotify::OnPlayerLeave(const BYTE*, int)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     pApp->ShowWaitText(nullptr, FALSE);
     pApp->CloseConnection();
 }
 
 void CGameNotify::OnPlayerExit(const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     if (pApp->IsGameRunning() && !(pApp->GetRoomConfigs() & ROOM_CONFIG_ENTER_WHILE_PLAYING))
         return;
     const auto notice = BodyRecord<PlayerExitNotice>(pBody, nLen);
@@ -92,9 +92,9 @@ void CGameNotify::OnPlayerExit(const BYTE* pBody, int nLen)
         if (pApp->IsLookOn()) {
             const std::string text =
                 FormatText("%s 已经离开，旁观结束。", CanvasText(pApp->GetChairDisplayName(nChair)).c_str());
-            pApp->ShowMessageBox(text.c_str(), nullptr, nullptr, 10, 0x30, "pqf抱歉");
+            pApp->ShowMessageBox(text.c_str(), nullptr, nullptr, 10, STYLE_ONE_ANSWER, "pqf抱歉");
         } else if (notice.bConsent != 0) {
-            pApp->ShowMessageBox("其他玩家同意您退出游戏！", nullptr, nullptr, 10, 0x30, "pqf胜利");
+            pApp->ShowMessageBox("其他玩家同意您退出游戏！", nullptr, nullptr, 10, STYLE_ONE_ANSWER, "pqf胜利");
         }
     }
     if (pPlayer->nUserID != 0)
@@ -107,7 +107,7 @@ void CGameNotify::OnPlayerExit(const BYTE* pBody, int nLen)
 
 void CGameNotify::OnPlayerEnter(const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     if (pApp->IsGameRunning() && !(pApp->GetRoomConfigs() & ROOM_CONFIG_ENTER_WHILE_PLAYING))
         return;
     const auto info = BodyRecord<PlayerInfo>(pBody, nLen);
@@ -124,7 +124,7 @@ void CGameNotify::OnPlayerEnter(const BYTE* pBody, int nLen)
 
 void CGameNotify::OnLookOnLeave(const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     PlayerRecord* pRecord = pApp->FindUser(BodyRecord<WatcherLeaveNotice>(pBody, nLen).nUserID);
     CGameFrame* pScene = pApp->GetFrameScene();
     if (pRecord && pScene)
@@ -133,7 +133,7 @@ void CGameNotify::OnLookOnLeave(const BYTE* pBody, int nLen)
 
 void CGameNotify::OnForwardToHall(const BYTE* pBody, int)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     const HWND hHall = pApp->GetHallWindow();
     if (hHall)
         PostMessageA(hHall, HALL_MSG_FORWARD, reinterpret_cast<WPARAM>(pApp->GetMainWindowForHall()),
@@ -142,7 +142,7 @@ void CGameNotify::OnForwardToHall(const BYTE* pBody, int)
 
 void CGameNotify::OnRandomTable(const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     const int64_t nCount = BodyWord(pBody, offsetof(TablePlayersHead, nCount));
     const int64_t nStart = sizeof(TablePlayersHead) + nCount * static_cast<int64_t>(sizeof(PlayerInfo));
     if (nCount < 0 || nStart > nLen || !pApp->ApplyTablePlayers(pBody, nLen)) {
@@ -158,7 +158,7 @@ void CGameNotify::OnGameStartData(const BYTE*, int) {}
 
 void CGameNotify::OnUserScores(const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     const int64_t nCount = BodyRecord<UserScoresHead>(pBody, nLen).nCount;
     const int n = static_cast<int>(std::clamp<int64_t>(nCount, 0, USER_SCORES_MAX));
     if (nCount < 0 ||
@@ -180,7 +180,7 @@ void CGameNotify::OnUserScores(const BYTE* pBody, int nLen)
 
 void CGameNotify::ShowTableEndBox(const BYTE* pBody, LPCSTR lpszFormat, int nSeconds)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     const std::string name = CanvasText(pApp->GetUserName(BodyWord(pBody, 0)));
     pApp->ShowInfoBox(FormatText(lpszFormat, name.c_str()).c_str(), nSeconds, TABLE_END_STYLE, nullptr);
 }
@@ -192,7 +192,7 @@ void CGameNotify::OnTableEndNoSilver(const BYTE* pBody, int)
 
 void CGameNotify::OnTableEndNoSeat(const BYTE*, int)
 {
-    GetApp()->ShowInfoBox("有玩家未入座，游戏结束。", TABLE_END_SECONDS, TABLE_END_STYLE, nullptr);
+    CGameApp::Current()->ShowInfoBox("有玩家未入座，游戏结束。", TABLE_END_SECONDS, TABLE_END_STYLE, nullptr);
 }
 
 void CGameNotify::OnTableEndNoScore(const BYTE* pBody, int)
@@ -207,7 +207,7 @@ void CGameNotify::OnTableEndScoreLimit(const BYTE* pBody, int)
 
 void CGameNotify::OnTableEndUserBouts(const BYTE* pBody, int)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     const std::string name = CanvasText(pApp->GetUserName(BodyWord(pBody, 0)));
     const std::string text =
         FormatText("%s的总局数超出限制(%d局)，这一桌游戏结束。", name.c_str(), BodyWord(pBody, 12));
@@ -217,7 +217,7 @@ void CGameNotify::OnTableEndUserBouts(const BYTE* pBody, int)
 void CGameNotify::OnTableEndTableBouts(const BYTE* pBody, int)
 {
     const std::string text = FormatText("这一桌的局数超出限制(%d局)，游戏结束。", BodyWord(pBody, 8));
-    GetApp()->ShowInfoBox(text.c_str(), TABLE_BOUTS_SECONDS, TABLE_END_STYLE, nullptr);
+    CGameApp::Current()->ShowInfoBox(text.c_str(), TABLE_BOUTS_SECONDS, TABLE_END_STYLE, nullptr);
 }
 
 void CGameNotify::OnTableEndClosedHours(const BYTE* pBody, int)
@@ -232,22 +232,22 @@ void CGameNotify::OnTableEndClosedHours(const BYTE* pBody, int)
             text += FormatText("%d点%02d分 ~ %d点%02d分\r\n", nStart / 100, nStart % 100, nEnd / 100, nEnd % 100);
         }
     }
-    GetApp()->ShowInfoBox(text.c_str(), TABLE_CLOSED_SECONDS, TABLE_END_STYLE, nullptr);
+    CGameApp::Current()->ShowInfoBox(text.c_str(), TABLE_CLOSED_SECONDS, TABLE_END_STYLE, nullptr);
 }
 
 void CGameNotify::OnTableEndText(const BYTE* pBody, int nLen)
 {
-    GetApp()->ShowInfoBox(BodyText(pBody, nLen, 8).c_str(), TABLE_CLOSED_SECONDS, TABLE_END_STYLE, nullptr);
+    CGameApp::Current()->ShowInfoBox(BodyText(pBody, nLen, 8).c_str(), TABLE_CLOSED_SECONDS, TABLE_END_STYLE, nullptr);
 }
 
 void CGameNotify::OnPlayerStatus(const BYTE* pBody, int nLen)
 {
-    SendBodyEvent(GetApp()->GetSubSystem(), EVENT_SIDE_TABLE_MESSAGE, Param(pBody), Length(nLen));
+    SendBodyEvent(CGameApp::Current()->GetSubSystem(), EVENT_SIDE_TABLE_MESSAGE, Param(pBody), Length(nLen));
 }
 
 void CGameNotify::OnAdvertPage(const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     const std::string address = BodyText(pBody, nLen, 32);
     if (address.size() >= ADVERT_ADDRESS_SIZE) {
         RefuseNotify(211400, pBody, nLen);
@@ -265,7 +265,7 @@ void CGameNotify::OnAdvertPage(const BYTE* pBody, int nLen)
 
 void CGameNotify::OnCharacterChanged(const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp->SetPlayerCharacter(BodyRecord<CharacterNotice>(pBody, nLen)))
         return;
     SendBodyEvent(pApp->GetGameView(), EVENT_CHARACTER_CHANGED, Param(pBody), Length(nLen));
@@ -274,7 +274,7 @@ void CGameNotify::OnCharacterChanged(const BYTE* pBody, int nLen)
 
 void CGameNotify::OnWatchPermission(const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp->SetPlayerFlag1(BodyRecord<PlayerFlagNotice>(pBody, nLen)))
         return;
     SendBodyEvent(pApp->GetGameView(), EVENT_WATCH_PERMISSION, Param(pBody), Length(nLen));
@@ -283,22 +283,22 @@ void CGameNotify::OnWatchPermission(const BYTE* pBody, int nLen)
 
 void CGameNotify::OnRoundResult(const BYTE* pBody, int nLen)
 {
-    GetApp()->OnPlayerResult(BodyRecord<LeaveRecord>(pBody, nLen));
+    CGameApp::Current()->OnPlayerResult(BodyRecord<LeaveRecord>(pBody, nLen));
 }
 
 void CGameNotify::OnSilverChanged(const BYTE* pBody, int nLen)
 {
-    GetApp()->SetChairSilver(BodyRecord<ChairValueNotice>(pBody, nLen));
+    CGameApp::Current()->SetChairSilver(BodyRecord<ChairValueNotice>(pBody, nLen));
 }
 
 void CGameNotify::OnScoreChanged(const BYTE* pBody, int nLen)
 {
-    GetApp()->SetChairScore(BodyRecord<ChairValueNotice>(pBody, nLen));
+    CGameApp::Current()->SetChairScore(BodyRecord<ChairValueNotice>(pBody, nLen));
 }
 
 void CGameNotify::OnTableChanged(const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     if (!pApp->ApplyTableSeats(pBody, nLen)) {
         RefuseNotify(211700, pBody, nLen);
         return;
@@ -309,7 +309,7 @@ void CGameNotify::OnTableChanged(const BYTE* pBody, int nLen)
 
 void CGameNotify::OnIdleRounds(const BYTE* pBody, int)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     if (pApp->IsLookOn() || BodyWord(pBody, 0) != pApp->GetUserID() || BodyWord(pBody, 4) != pApp->GetChairNO())
         return;
     const std::string text = FormatText("您已经连续%d局未参与本桌游戏了，请您换张桌子！", BodyWord(pBody, 8));
@@ -318,27 +318,27 @@ void CGameNotify::OnIdleRounds(const BYTE* pBody, int)
 
 void CGameNotify::OnAmuletSkill(const BYTE* pBody, int nLen)
 {
-    CGameApp* pApp = GetApp();
+    CGameApp* pApp = CGameApp::Current();
     SendBodyEvent(pApp->GetSubSystem(), EVENT_SIDE_AMULET, Param(pBody), Length(nLen));
     SendBodyEvent(pApp->GetGameView(), EVENT_SIDE_AMULET, Param(pBody), Length(nLen));
 }
 
 void CGameNotify::OnPlayerNames(const BYTE* pBody, int nLen)
 {
-    GetApp()->SetPlayerNames(BodyRecord<PlayerNamesNotice>(pBody, nLen));
+    CGameApp::Current()->SetPlayerNames(BodyRecord<PlayerNamesNotice>(pBody, nLen));
 }
 
 void CGameNotify::OnViewNotice(const BYTE* pBody, int nLen)
 {
-    SendBodyEvent(GetApp()->GetGameView(), EVENT_VIEW_NOTICE, Param(pBody), Length(nLen));
+    SendBodyEvent(CGameApp::Current()->GetGameView(), EVENT_VIEW_NOTICE, Param(pBody), Length(nLen));
 }
 
 void CGameNotify::OnRechargeNotice(const BYTE* pBody, int nLen)
 {
-    GetApp()->OnScoreNotice(BodyRecord<ScoreNotice>(pBody, nLen));
+    CGameApp::Current()->OnScoreNotice(BodyRecord<ScoreNotice>(pBody, nLen));
 }
 
 void CGameNotify::OnRechargeNoticeEx(const BYTE* pBody, int nLen)
 {
-    GetApp()->OnSilverNotice2(BodyRecord<SilverNotice>(pBody, nLen));
+    CGameApp::Current()->OnSilverNotice2(BodyRecord<SilverNotice>(pBody, nLen));
 }

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int HORZ_PROPERTY_FIRST = 27;
 constexpr COLORREF KEY_COLOR = 0xFF00FF;
 constexpr int START_SIZE = 10;
 constexpr int BAR_START_LENGTH = 100;

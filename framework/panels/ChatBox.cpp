@@ -6,8 +6,8 @@
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/ObjectFlags.h"
 #include "framework/panels/ChatView.h"
+#include "framework/panels/SceneHost.h"
 #include "framework/panels/SystemLayer.h"
-#include "framework/scene/GameFrame.h"
 
 #include <cstdlib>
 

@@ -78,7 +78,7 @@ void CDepositDlg::CreateAmountBox()
         return;
     }
     m_pAmountBox = pBox;
-    m_pCanvas->AddChild(pBox, safebox::PART_LINKS);
+    m_pCanvas->AddChild(pBox, BOX_PART_LINKS);
     pBox->SetWidth(BOX_WIDTH);
     pBox->SetDepth(GetDepth() + safebox::PART_DEPTH);
     pBox->SetMaxLength(BOX_MAX_DIGITS);

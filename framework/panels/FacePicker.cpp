@@ -248,9 +248,9 @@ void CFacePicker::HidePreview()
     m_pPreviewCanvas->Refresh();
 }
 
-void CFacePicker::OnClickFace(int x, int y) { Pick(x, y, EVENT_FACE_PICKED); }
+void CFacePicker::OnClickFace(int x, int y) { Pick(x, y, EVENT_SIDE_FACE_PICKED); }
 
-void CFacePicker::OnDoubleClickFace(int x, int y) { Pick(x, y, EVENT_FACE_PICKED_TO_INPUT); }
+void CFacePicker::OnDoubleClickFace(int x, int y) { Pick(x, y, EVENT_SIDE_FACE_TO_INPUT); }
 
 void CFacePicker::Pick(int x, int y, DWORD dwEvent)
 {

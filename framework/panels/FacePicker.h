@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/objects/Control.h"
+#include "framework/protocol/SideColumnEvents.h"
 
 #include <string>
 #include <vector>
@@ -10,12 +11,10 @@ class CanvasObject;
 class PictureObject;
 
 // Events of the face picker: its page buttons, and the picks it reports to the system
-// layer ("SubSystem") with {0, id, the face code (char*), the face index (int*)}, valid only
-// during that synchronous call.
+// layer ("SubSystem"), EVENT_SIDE_FACE_PICKED and EVENT_SIDE_FACE_TO_INPUT, with {0, id, the
+// face code (char*), the face index (int*)}, valid only during that synchronous call.
 constexpr DWORD EVENT_FACE_PAGE_BACK = 19840384;
 constexpr DWORD EVENT_FACE_PAGE_FORWARD = 19840385;
-constexpr DWORD EVENT_FACE_PICKED = 80000073;          // a click: into the line being typed, or sent
-constexpr DWORD EVENT_FACE_PICKED_TO_INPUT = 80000074; // a right press: into the line being typed
 
 struct FaceRecord {
     std::string strName;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/objects/Control.h"
+#include "framework/protocol/SideColumnEvents.h"
 
 class Button;
 class CanvasObject;
@@ -31,7 +32,6 @@ constexpr DWORD EVENT_BAR_PAD_ANSWER = 80000021;
 constexpr DWORD EVENT_BAR_OPEN_SAFE_BOX = 80000079;
 constexpr DWORD EVENT_BAR_OPEN_PRESETS = 80000080;
 constexpr DWORD EVENT_BAR_PRESET_PICKED = 80000081; // param1: the preset's index
-constexpr DWORD EVENT_BAR_SILVER_TARGET = 80000082; // param1: the amount
 constexpr DWORD EVENT_BAR_PANEL_BLUR = 80010000;    // param2: points to the mouse's x, y
 
 class CInputBar : public Control {

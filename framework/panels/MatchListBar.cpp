@@ -16,8 +16,8 @@
 #include "framework/app/MarkupText.h"
 #include "framework/panels/MatchListBlock.h"
 #include "framework/panels/MatchListView.h"
+#include "framework/panels/SceneHost.h"
 #include "framework/panels/SystemLayer.h"
-#include "framework/scene/GameFrame.h"
 #include "platform/afx/WinApp.h"
 
 namespace {
@@ -25,7 +25,6 @@ namespace {
 constexpr LPCSTR BAR_IMAGE = "SystemMatchListBar";
 constexpr COLORREF KEY_COLOR = 0xFF00FF;
 constexpr int CHARACTER_SIZE = 48;
-constexpr int CHARACTER_KIND_48 = 2;
 constexpr int TITLE_HEIGHT = 40;
 constexpr int CLOCK_WIDTH = 230;
 constexpr int CLOCK_HEIGHT = 20;

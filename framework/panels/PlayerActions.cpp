@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "framework/app/GameApp.h"
+#include "framework/app/NotifySink.h"
 #include "framework/connection/GameConnection.h"
-#include "framework/notify/GameNotify.h"
 #include "framework/protocol/RequestBodies.h"
 #include "platform/afx/WinApp.h"
 #include "platform/afx/Wnd.h"
@@ -43,7 +43,7 @@ bool CallSeatedPlayer(int nUserID)
     body.head = RequestHead{pApp->GetUserID(), pApp->GetRoomID(), pApp->GetTableNO(), pApp->GetChairNO()};
     body.nCalledUserId = nUserID;
     body.nCalledChairNo = pApp->GetUserChair(nUserID);
-    if (CGameNotify* pNotify = pApp->GetNotify())
+    if (CNotifySink* pNotify = pApp->GetNotify())
         pNotify->OnCallPlayer(reinterpret_cast<const BYTE*>(&body), sizeof(body));
     return true;
 }

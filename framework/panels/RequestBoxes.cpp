@@ -7,19 +7,17 @@
 #include "engine/objects/PictureObject.h"
 #include "engine/richtext/RichEditBox.h"
 #include "framework/app/MarkupText.h"
+#include "framework/panels/PartLinks.h"
 
 namespace {
 
 constexpr DWORD STYLE_ASKER = 0x15;
 constexpr DWORD STYLE_FORCE_QUIT = 0x5;
-constexpr DWORD PART_LINKS = 0x1BC0EB;
 constexpr COLORREF RULE_DARK = 0xBDD0B4;
 constexpr COLORREF RULE_LIGHT = 0xDEEED7;
 constexpr COLORREF REASON_BACK = 0xEAF2F2;
 constexpr COLORREF REASON_BORDER = 0x5A5151;
 constexpr int MIN_NAME_CHARS = 12;
-constexpr DWORD TICK_MS = 1000;
-constexpr int EXTRA_TICKS = 3;
 
 } // namespace
 
@@ -39,7 +37,7 @@ void CAskerBox::CreateFaceImage(LPCSTR lpszFace)
     pBack->MoveTo(m_pFace->GetX(), m_pFace->GetY());
     pBack->SetDepth(m_pFace->GetDepth() - 0.0000001);
     pBack->Show();
-    m_pFace->AddChild(pBack, PART_LINKS);
+    m_pFace->AddChild(pBack, BOX_PART_LINKS);
 }
 
 BOOL CAskerBox::LayoutText(CanvasObject* pCanvas, LPCSTR, int nFont)
@@ -101,7 +99,7 @@ void CLeaveRequestBox::StartCountdown(int nSeconds)
     if (nSeconds <= 0)
         return;
     const ObjectEvent tick{GetId(), EVENT_INFO_BOX_TICK, 0, 0};
-    RepeatEvent(TICK_MS, nSeconds + EXTRA_TICKS, &tick);
+    RepeatEvent(INFO_BOX_TICK_MS, nSeconds + INFO_BOX_EXTRA_TICKS, &tick);
 }
 
 int CLeaveRequestBox::GetReasonHeight(CanvasObject* pCanvas, int nWidth)
@@ -154,7 +152,7 @@ void CForceQuitBox::DrawText(CanvasObject* pCanvas, LPCSTR lpszText)
     if (CanvasObject* pBack = m_pReasonBox->GetBackCanvas())
         pBack->DrawBorder(REASON_BORDER, 1);
     m_pReasonBox->SetDepth(pCanvas->GetDepth());
-    AddChild(m_pReasonBox, PART_LINKS);
+    AddChild(m_pReasonBox, BOX_PART_LINKS);
 }
 
 void CForceQuitBox::OnOk()

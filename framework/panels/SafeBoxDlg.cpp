@@ -27,7 +27,6 @@ constexpr int NOTE_HEIGHT = 30;
 constexpr int BUTTON_GAP = 24;
 constexpr double SAVE_DEPTH = 89970.0;
 constexpr double TAKE_DEPTH = 89960.0;
-constexpr int HALL_OPEN_PAGE = 1;
 constexpr const char* OPEN_FAILED = "保险箱打开失败。";
 constexpr const char* NOTE =
     "您可以在游戏开始之前取出银子划拨到某个游戏，或者从游戏中划出银子存入到保险箱中，确保安全。";
@@ -113,7 +112,7 @@ void CSafeBoxDlg::CreateClient()
         m_pAdvert->EnableInput(TRUE);
         m_pAdvert->BindEvent(EVENT_LCLICK, GetId(), EVENT_SAFE_BOX_ADVERT, 0, 0);
         m_pAdvert->SetDepth(m_pClient->GetDepth() + safebox::PART_DEPTH);
-        m_pClient->AddChild(m_pAdvert, safebox::PART_LINKS);
+        m_pClient->AddChild(m_pAdvert, BOX_PART_LINKS);
     }
     const int nFrameHeight = Height(GetImageRef("保险箱框线", 0));
     const int nWidth = static_cast<int>(m_pClient->GetWidth());
@@ -121,7 +120,7 @@ void CSafeBoxDlg::CreateClient()
     if (m_pNote) {
         m_pNote->MoveTo(m_pClient->GetX(), m_pClient->GetTop() + nAdvertHeight + 15 + nFrameHeight + 30);
         m_pNote->SetDepth(m_pClient->GetDepth() + safebox::PART_DEPTH);
-        m_pClient->AddChild(m_pNote, safebox::PART_LINKS);
+        m_pClient->AddChild(m_pNote, BOX_PART_LINKS);
     }
 }
 

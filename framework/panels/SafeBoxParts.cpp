@@ -12,8 +12,6 @@ namespace {
 constexpr const char* TEMPLATE = "系统信息框模板";
 constexpr const char* FACE = "pqf打牌";
 constexpr int BOX_SECONDS = 10;
-constexpr DWORD STYLE_ONE_ANSWER = 0x30;
-constexpr DWORD STYLE_TWO_ANSWERS = 0x35;
 constexpr int TITLE_X = 5;
 constexpr int TITLE_Y = 6;
 constexpr int LINE_GAP = 4;
@@ -103,7 +101,7 @@ Button* MakeButton(DialogObject& dialog, GameObject* pParent, const char* pszIma
     pButton->MoveTo(x, y);
     if (pszCaption)
         pButton->SetCaption(pszCaption, CAPTION_COLOR, TEXT_FONT);
-    pParent->AddChild(pButton, PART_LINKS);
+    pParent->AddChild(pButton, BOX_PART_LINKS);
     return pButton;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/objects/DialogObject.h"
+#include "framework/panels/PartLinks.h"
 #include "framework/protocol/ReplyCodes.h"
 
 class Button;
@@ -14,7 +15,6 @@ class CanvasObject;
 
 namespace safebox {
 
-constexpr DWORD PART_LINKS = 0x1BC0EB;
 constexpr double PART_DEPTH = 0.02;
 constexpr COLORREF KEY_COLOR = 0xFF00FF;
 constexpr COLORREF CAPTION_COLOR = 0x2E23;

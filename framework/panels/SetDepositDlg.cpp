@@ -72,7 +72,7 @@ void CSetDepositDlg::CreateInputs()
             continue;
         }
         m_pInputs[i] = pField;
-        m_pCanvas->AddChild(pField, safebox::PART_LINKS);
+        m_pCanvas->AddChild(pField, BOX_PART_LINKS);
         pField->SetDepth(GetDepth() + safebox::PART_DEPTH);
         pField->SetMaxLength(FIELD_MAX_DIGITS);
         pField->SetWidth(FIELD_WIDTH);

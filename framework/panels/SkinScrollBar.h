@@ -9,6 +9,11 @@
 #include "engine/modules/paint/ImageRef.h"
 #include "engine/objects/ScrollBar.h"
 
+// A side panel's string properties that name its scroll bars' images, five from each of these:
+// the track, the thumb, its grip and the two arrows.
+constexpr int VERT_PROPERTY_FIRST = 22;
+constexpr int HORZ_PROPERTY_FIRST = 27;
+
 class CSkinScrollBar : public ScrollBar {
 public:
     CSkinScrollBar() = default;

@@ -2,7 +2,7 @@
 
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
-#include "framework/scene/GameFrame.h"
+#include "framework/panels/SceneHost.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ void CSplitterBar::OnArrowPressed()
 {
     PlaySound("SndHitButton", 1, nullptr);
     m_bCollapsed = m_bCollapsed ? 0 : 1;
-    if (auto* pScene = dynamic_cast<CGameFrame*>(FindObjectByName("GameFrame"))) {
+    if (auto* pScene = dynamic_cast<CSceneHost*>(FindObjectByName("GameFrame"))) {
         pScene->SetSideBarWidth(m_bCollapsed ? 0 : pScene->GetSideBarWidth());
         pScene->Layout();
     }

@@ -7,18 +7,15 @@
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/PictureObject.h"
 #include "framework/app/GameApp.h"
+#include "framework/panels/PartLinks.h"
 
 namespace {
 
-constexpr DWORD PART_LINKS = 0x1BC0EB;
 constexpr double PART_DEPTH = 0.02;
 constexpr double COUNT_DEPTH = 0.01;
 constexpr int BUTTON_GAP = 10;
 constexpr int CLOSE_TOP_GAP = 1;
 constexpr int CLOSE_RIGHT_GAP = 7;
-constexpr DWORD TICK_MS = 1000;
-// A count-down runs three ticks beyond its seconds, so the answer after 0 always comes.
-constexpr int EXTRA_TICKS = 3;
 constexpr int DEFAULT_FONT = 12;
 constexpr int32_t PROPERTY_FONT_SIZE = 5;
 constexpr COLORREF KEY_COLOR = 0xFF00FF;
@@ -86,7 +83,7 @@ void CSystemInfoBox::Create(LPCSTR lpszText, const ObjectEvent* pFirst, const Ob
     const double dTextTop = dClientTop + GetSpacing();
     m_pTextCanvas->MoveTo(dTextLeft + m_nTextWidth / 2.0, dTextTop + m_nTextHeight / 2.0);
     m_pTextCanvas->SetDepth(GetDepth() + COUNT_DEPTH);
-    AddChild(m_pTextCanvas, PART_LINKS);
+    AddChild(m_pTextCanvas, BOX_PART_LINKS);
     m_dTextRight = dTextLeft + m_nTextWidth;
     m_dButtonsY = dTextTop + m_nTextHeight + nFont + GetButtonHeight() / 2.0;
 
@@ -149,11 +146,11 @@ void CSystemInfoBox::StartCountdown(int nSeconds)
         m_pCountCanvas->SetColor(0, 1.0);
         m_pCountCanvas->MoveTo(m_dTextRight - m_pCountCanvas->GetWidth(), m_dButtonsY);
         m_pCountCanvas->SetDepth(m_pTextCanvas ? m_pTextCanvas->GetDepth() + COUNT_DEPTH : GetDepth() + PART_DEPTH);
-        AddChild(m_pCountCanvas, PART_LINKS);
+        AddChild(m_pCountCanvas, BOX_PART_LINKS);
         RedrawCount();
     }
     const ObjectEvent tick{GetId(), EVENT_INFO_BOX_TICK, 0, 0};
-    RepeatEvent(TICK_MS, nSeconds + EXTRA_TICKS, &tick);
+    RepeatEvent(INFO_BOX_TICK_MS, nSeconds + INFO_BOX_EXTRA_TICKS, &tick);
 }
 
 void CSystemInfoBox::CreateFaceImage(LPCSTR lpszFace)
@@ -273,7 +270,7 @@ void CSystemInfoBox::AttachPart(GameObject* pPart, double x, double y)
 {
     pPart->MoveTo(x, y);
     pPart->SetDepth(GetDepth() + PART_DEPTH);
-    AddChild(pPart, PART_LINKS);
+    AddChild(pPart, BOX_PART_LINKS);
 }
 
 void CSystemInfoBox::Answer(const ObjectEvent& event)

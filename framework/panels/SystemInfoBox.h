@@ -15,6 +15,11 @@ class Button;
 class CanvasObject;
 class PictureObject;
 
+// The count-down's tick; it runs three ticks beyond its seconds, so the answer after 0
+// always comes.
+constexpr DWORD INFO_BOX_TICK_MS = 1000;
+constexpr int INFO_BOX_EXTRA_TICKS = 3;
+
 constexpr DWORD INFO_BOX_TWO_BUTTONS = 0x1;
 constexpr DWORD INFO_BOX_COUNTDOWN_CANCELS = 0x4;
 constexpr DWORD INFO_BOX_FACE = 0x10;

@@ -12,8 +12,8 @@
 #include "framework/panels/InputBar.h"
 #include "framework/panels/MatchListBar.h"
 #include "framework/panels/OperateBar.h"
+#include "framework/panels/SceneHost.h"
 #include "framework/panels/UserListBar.h"
-#include "framework/scene/GameFrameWnd.h"
 #include "platform/afx/WinApp.h"
 
 namespace {
@@ -313,9 +313,8 @@ void CSystemLayer::Startup()
     if (!HasChatBox())
         return;
     WriteWelcomeLine();
-    CGameApp* pApp = CGameApp::Current();
-    if (CGameFrameWnd* pFrame = pApp ? pApp->GetMainFrame() : nullptr)
-        pFrame->DownloadNotice();
+    if (CSceneHost* pScene = FindSceneHost())
+        pScene->DownloadNotice();
 }
 
 void CSystemLayer::ReservedHook() {}

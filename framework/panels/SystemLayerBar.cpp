@@ -10,8 +10,8 @@
 #include "engine/util/FormatText.h"
 #include "framework/app/GameApp.h"
 #include "framework/panels/InputBar.h"
+#include "framework/panels/SceneHost.h"
 #include "framework/panels/SystemLayer.h"
-#include "framework/scene/GameFrameWnd.h"
 #include "framework/web/Screenshot.h"
 
 namespace {
@@ -19,7 +19,6 @@ namespace {
 constexpr int TIP_WIDTH = 120;
 constexpr int QUICK_SILVER_ITEM_WIDTH = 100;
 constexpr int QUICK_SILVER_ITEM_HEIGHT = 20;
-constexpr int HALL_OPEN_PAGE = 1;
 
 struct BarButton {
     const char* image;
@@ -136,7 +135,7 @@ void CSystemLayer::SaveScreenshot()
     // UI thread only: the C library's one buffer is not shared.
     const std::tm* pLocal = std::localtime(&now);
     const std::tm local = pLocal ? *pLocal : std::tm{};
-    CGameFrameWnd* pFrame = pApp->GetMainFrame();
+    CSceneHost* pScene = FindSceneHost();
     AddChatText(
-        TakeScreenshot(pFrame ? pFrame->GetSafeHwnd() : nullptr, pApp->GetGameCodeName(), pApp->GetUserID(), local));
+        TakeScreenshot(pScene ? pScene->GetFrameWindow() : nullptr, pApp->GetGameCodeName(), pApp->GetUserID(), local));
 }

@@ -23,8 +23,6 @@ constexpr double PART_DEPTH = 0.005;
 constexpr double CORNER_DEPTH = 0.001;
 // The bars follow the block's shows, hides and refreshes and go with it.
 constexpr DWORD LINK_BLOCK_BAR = 0x180021;
-constexpr int VERT_PROPERTY_FIRST = 22;
-constexpr int HORZ_PROPERTY_FIRST = 27;
 constexpr int BAR_START_LENGTH = 100;
 constexpr int HORIZONTAL_STEP = 10;
 constexpr int EXTRA_ROWS = 3;

@@ -10,7 +10,7 @@
 #include "engine/objects/WidgetSupport.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
-#include "framework/scene/GameFrame.h"
+#include "framework/panels/SceneHost.h"
 #include "net/HallHelpers.h"
 #include "platform/afx/WinApp.h"
 
@@ -26,7 +26,6 @@ constexpr int PICTURE_WIDTH = 32;
 constexpr int PICTURE_HEIGHT = 30;
 constexpr int SHORT_TEXT = 10;
 constexpr int NICK_TEXT = 12;
-constexpr int CHARACTER_SMALL = 1; // the 32 x 32 picture
 
 // The text cut to n bytes, never inside a double-byte character; outside text never starts
 // a colour tag on the canvas.
@@ -150,7 +149,7 @@ void CUserListBlock::DrawColumns(const UserRow& row, int y)
         switch (column.nKind) {
         case USER_COLUMN_NAME:
             if (!bWatcher) {
-                const std::string picture = GetCharacterImage(record.nCharacterID, CHARACTER_SMALL);
+                const std::string picture = GetCharacterImage(record.nCharacterID, CHARACTER_KIND_SMALL);
                 const ImageRef image = picture.empty() ? ImageRef{} : GetImageRef(picture.c_str(), 0);
                 if (image.record)
                     pCanvas->DrawImage(&image, x + 1, y + 1, PICTURE_WIDTH, PICTURE_HEIGHT, 0.0, 1.0);

@@ -7,10 +7,10 @@
 #include "framework/connection/GameConnection.h"
 #include "framework/panels/InputBar.h"
 #include "framework/panels/PlayerActions.h"
+#include "framework/panels/SceneHost.h"
 #include "framework/panels/SkinMenuItem.h"
 #include "framework/panels/SkinPopupMenu.h"
 #include "framework/panels/UserListBlock.h"
-#include "framework/scene/GameFrame.h"
 #include "platform/afx/Wnd.h"
 
 namespace {
@@ -22,7 +22,6 @@ constexpr COLORREF MENU_BACK = 0xF0F0F0;
 constexpr double MENU_DEPTH = 100.0;
 constexpr COLORREF WATCH_LINE_COLOUR = 2906200;
 constexpr int MENU_ICON_HEIGHT = 30;
-constexpr int CHARACTER_SMALL = 1; // the 32 x 32 picture
 
 const struct {
     const char* lpszText;
@@ -99,7 +98,7 @@ void CUserListBlock::ShowMenu(BOOL bShow, int x, int y)
     const int nRow = m_nMenuRow;
     const int nUserID = GetRowUserID(nRow);
     if (CSkinMenuItem* pItem = m_pMenu->GetItem(USER_MENU_NAME)) {
-        const std::string picture = GetCharacterImage(GetRowCharacter(nRow), CHARACTER_SMALL);
+        const std::string picture = GetCharacterImage(GetRowCharacter(nRow), CHARACTER_KIND_SMALL);
         ImageRef icon = picture.empty() ? ImageRef{} : GetImageRef(picture.c_str(), 0);
         if (icon.record)
             icon.height = MENU_ICON_HEIGHT; // drawn 24 x 24
@@ -163,8 +162,7 @@ void CUserListBlock::CopyName()
 void CUserListBlock::RequestDetails()
 {
     HideMenu();
-    CGameApp* pApp = CGameApp::Current();
-    CGameFrame* pScene = pApp ? pApp->GetFrameScene() : nullptr;
+    CSceneHost* pScene = FindSceneHost();
     if (HasRow(m_nMenuRow) && pScene)
         pScene->RequestPlayerDetail(GetRowUserID(m_nMenuRow), TRUE);
 }

@@ -61,6 +61,8 @@ static_assert(sizeof(HallStatusRecord) == 188);
 static_assert(offsetof(HallStatusRecord, nHallGameID) == 28 && offsetof(HallStatusRecord, nRoomID) == 36);
 
 constexpr int HALL_TEXT_SIZE = 256;
+// The request code of a HallTextRecord whose text is a web page for the hall to open.
+constexpr int32_t HALL_OPEN_PAGE = 1;
 
 struct HallTextRecord {
     uint32_t dwMainWindow;

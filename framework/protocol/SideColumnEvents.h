@@ -30,11 +30,15 @@ constexpr DWORD EVENT_SIDE_LOTTERY_BROADCAST = 80000069;
 constexpr DWORD EVENT_SIDE_SERVER_NOTICE = 80000070;
 constexpr DWORD EVENT_SIDE_TASK_AWARD = 80000071;
 constexpr DWORD EVENT_SIDE_NOTICE = 80000072; // the notice file's text, valid during the call
+// From the face picker: a click (into the line being typed, or sent) and a right press (into
+// the line being typed).
 constexpr DWORD EVENT_SIDE_FACE_PICKED = 80000073;
 constexpr DWORD EVENT_SIDE_FACE_TO_INPUT = 80000074;
 constexpr DWORD EVENT_SIDE_SEND_BUTTON = 80000075;
 constexpr DWORD EVENT_SIDE_LINE_SUBMITTED = 80000076;
 constexpr DWORD EVENT_SIDE_QUICK_CHAT = 80000077;
 constexpr DWORD EVENT_SIDE_PHRASE_PICKED = 80000078;
+// To the input bar ("InputBar"), the answer of the safe-box offer: param1 the amount.
+constexpr DWORD EVENT_BAR_SILVER_TARGET = 80000082;
 constexpr DWORD EVENT_SIDE_CLEAR_VIEW = 80000083;
 constexpr DWORD EVENT_SIDE_RECHARGE = 80000104;

@@ -6,7 +6,7 @@
 #include "engine/objects/ProgressBar.h"
 #include "engine/util/EngineFiles.h"
 #include "framework/app/GameApp.h"
-#include "framework/notify/GameNotify.h"
+#include "framework/app/NotifySink.h"
 #include "framework/protocol/ReplayRecords.h"
 #include "framework/replay/ReplayPanel.h"
 
@@ -112,7 +112,7 @@ void CReplayPanel::SeekTo(int nIndex)
 void CReplayPanel::DeliverEvent(DWORD dwNotifyId, const BYTE* pData, int nLen)
 {
     CGameApp* pApp = CGameApp::Current();
-    if (CGameNotify* pNotify = pApp ? pApp->GetNotify() : nullptr)
+    if (CNotifySink* pNotify = pApp ? pApp->GetNotify() : nullptr)
         pNotify->DispatchNotify(dwNotifyId, pData, nLen);
 }
 

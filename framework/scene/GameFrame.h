@@ -12,6 +12,7 @@
 
 #include "engine/core/ObjectEvent.h"
 #include "engine/objects/WindowObject.h"
+#include "framework/panels/SceneHost.h"
 #include "framework/protocol/PlayerRecords.h"
 #include "platform/win/Types.h"
 
@@ -27,8 +28,10 @@ class PictureObject;
 class RichTextBox;
 
 constexpr int MATCH_RESULT_KEPT_SIZE = 172;
+// A work area (or a restored width) this narrow or narrower collapses the side bar.
+constexpr int SMALL_WORK_AREA = 800;
 
-class CGameFrame : public WindowObject {
+class CGameFrame : public WindowObject, public CSceneHost {
 public:
     // Both side-bar widths follow the work-area flag's initial value.
     CGameFrame();
@@ -155,7 +158,7 @@ public:
     // The resource name of a character's picture of a size kind (1: 32 x 32, 2: 48 x 48,
     // else 135 x 270), registered from the hall's character folder when the skin lacks it;
     // character 0's picture when the character has none, empty when that is missing too.
-    std::string LoadCharacterImage(int nCharacterID, int nKind);
+    std::string LoadCharacterImage(int nCharacterID, int nKind) override;
 
     //---- Match widgets (made by Create in a match room; each skips a missing one) ----
 
@@ -180,7 +183,7 @@ public:
 
     // The hall is asked for the user's record (0x9108), which comes back as hall record 7;
     // offline the record at hand is shown at the cursor. bHideFirst hides the board meanwhile.
-    void RequestPlayerDetail(int nUserID, BOOL bHideFirst);
+    void RequestPlayerDetail(int nUserID, BOOL bHideFirst) override;
 
     // The user whose detail board is shown, or -1.
     int GetDetailUserId() const { return m_nDetailUserId; }
@@ -194,15 +197,18 @@ public:
     //---- Side bar and window size ----
 
     // The current side-bar width: 0 while the side bar is collapsed.
-    void SetSideBarWidth(int nWidth) { m_nSideBarWidth = nWidth; }
+    void SetSideBarWidth(int nWidth) override { m_nSideBarWidth = nWidth; }
     int GetCurrentSideBarWidth() const { return m_nSideBarWidth; }
     // TRUE when the main window covers the whole work area; the answer is kept in
     // m_bWorkAreaSize.
     BOOL IsFillingWorkArea();
     BOOL IsMaximized() const { return m_bMaximized; }
 
-    friend RECT* GetMainGameRect(RECT* pOut);
-    friend RECT* GetSubSystemRect(RECT* pOut);
+    //---- The side column's host (CSceneHost; GetSideBarWidth and Layout are slots above) ----
+
+    RECT* GetChildRect(BOOL bSubSystem, RECT* pOut) override;
+    void DownloadNotice() override;
+    HWND GetFrameWindow() override;
 
 protected:
     //---- Table background, for the table's slot ----
@@ -318,10 +324,3 @@ std::string DetailRateText(int nPart, int nWins, int nLosses, int nDraws, LPCSTR
 // The match detail record of a seat.
 struct MatchDetailRecord;
 MatchDetailRecord MakeMatchDetail(const SeatRecord& seat);
-
-// The layout rectangle of "MainGame" (or of "SubSystem"), found through the main window; the
-// scene's own rectangle before the child exists, an empty one before the scene exists.
-RECT* GetMainGameRect(RECT* pOut);
-RECT* GetSubSystemRect(RECT* pOut);
-// CGameFrame::LoadCharacterImage of the scene; empty without one.
-std::string GetCharacterImage(int nCharacterID, int nKind);

@@ -1,5 +1,5 @@
-// The helpers that place objects by the scene's two children and name the players'
-// character pictures, found through the main window so that callers need no scene pointer.
+// The scene's side of the side column's host: the rectangles of its two children and the
+// players' character pictures.
 
 #include <cstdio>
 #include <string>
@@ -10,23 +10,6 @@
 #include "framework/scene/GameFrame.h"
 
 namespace {
-
-CGameFrame* Scene()
-{
-    CGameApp* pApp = CGameApp::Current();
-    return pApp ? pApp->GetFrameScene() : nullptr;
-}
-
-// The child's layout rectangle, or the scene's own while there is no child yet.
-RECT* ChildRect(CGameFrame* pScene, WindowObject* pChild, RECT* pOut)
-{
-    *pOut = RECT{};
-    if (pChild)
-        pChild->GetRect(pOut);
-    else if (pScene)
-        pScene->GetRect(pOut);
-    return pOut;
-}
 
 const char* CharacterFile(int nKind)
 {
@@ -42,22 +25,15 @@ const char* CharacterFile(int nKind)
 
 } // namespace
 
-RECT* GetMainGameRect(RECT* pOut)
+RECT* CGameFrame::GetChildRect(BOOL bSubSystem, RECT* pOut)
 {
-    CGameFrame* pScene = Scene();
-    return ChildRect(pScene, pScene ? pScene->m_pMainGame : nullptr, pOut);
-}
-
-RECT* GetSubSystemRect(RECT* pOut)
-{
-    CGameFrame* pScene = Scene();
-    return ChildRect(pScene, pScene ? pScene->m_pSubSystem : nullptr, pOut);
-}
-
-std::string GetCharacterImage(int nCharacterID, int nKind)
-{
-    CGameFrame* pScene = Scene();
-    return pScene ? pScene->LoadCharacterImage(nCharacterID, nKind) : std::string();
+    WindowObject* pChild = bSubSystem ? m_pSubSystem : m_pMainGame;
+    *pOut = RECT{};
+    if (pChild)
+        pChild->GetRect(pOut);
+    else
+        GetRect(pOut);
+    return pOut;
 }
 
 std::string CGameFrame::LoadCharacterImage(int nCharacterID, int nKind)

@@ -36,7 +36,6 @@ constexpr int BUTTON_RIGHT_GAP = 4;
 // The children's edges, whatever the skin's own title and border sizes.
 constexpr int CHILD_TOP = 25;
 constexpr int CHILD_EDGE = 4;
-constexpr int SMALL_WORK_AREA = 800;
 
 // The title bar's input, passed on to the scene.
 const struct {

@@ -262,7 +262,7 @@ void CGameFrame::OpenAwardPage(LPCSTR lpszAct)
     const MatchResultRecord kept = ResultOf(m_MatchResult, sizeof m_MatchResult);
     char szUrl[512];
     std::snprintf(szUrl, sizeof szUrl, "%s&act=%s&awardid=%d", pApp->GetAwardUrl().c_str(), lpszAct, kept.nAwardID);
-    pApp->SendHallRecord(szUrl, 1);
+    pApp->SendHallRecord(szUrl, HALL_OPEN_PAGE);
 }
 
 void CGameFrame::ClaimAward() { OpenAwardPage("lj"); }

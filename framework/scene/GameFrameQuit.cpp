@@ -21,7 +21,6 @@ namespace {
 constexpr DWORD EXIT_WAIT_MS = 30000;
 constexpr COLORREF WAIT_LINE_COLOR = 2906200;
 constexpr int QUIT_BOX_SECONDS = 5;
-constexpr DWORD STYLE_CONFIRM = 0x35;
 constexpr DWORD STYLE_KEEP_PLAYING = 0x31;
 constexpr int REASON_LINES = 3;
 // 30 double-byte characters.
@@ -85,7 +84,7 @@ void CGameFrame::AskBeforeLeaving()
     if (!pApp->HasRoomOption4000()) {
         const ObjectEvent quit{GetId(), EVENT_SCENE_QUIT, 0, 0};
         pApp->ShowMessageBox("游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？", &quit, nullptr,
-                             QUIT_BOX_SECONDS, STYLE_CONFIRM, "pqf疑问");
+                             QUIT_BOX_SECONDS, STYLE_TWO_ANSWERS, "pqf疑问");
         return;
     }
     pApp->ShowMessageBox("生命不息，战斗不止，请继续游戏。\r\n(如果游戏中有玩家长时间不活动，请您等待2分钟后再退出)",

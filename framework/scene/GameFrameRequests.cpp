@@ -14,7 +14,6 @@
 namespace {
 
 // The hall's page request code for a web page.
-constexpr int HALL_PAGE_REQUEST = 1;
 constexpr DWORD MATCH_BUTTON_PAUSE_MS = 5000;
 
 } // namespace
@@ -32,7 +31,7 @@ void CGameFrame::OpenShop(int nClothesID)
     if (pApp->IsOfflineTest())
         pApp->OpenWebPage(szUrl, FALSE);
     else
-        pApp->SendHallRecord(szUrl, HALL_PAGE_REQUEST);
+        pApp->SendHallRecord(szUrl, HALL_OPEN_PAGE);
 }
 
 void CGameFrame::OpenShopHome()
@@ -40,7 +39,7 @@ void CGameFrame::OpenShopHome()
     CGameApp* pApp = CGameApp::Current();
     const std::string strHost = pApp ? pApp->GetShopHost() : std::string();
     if (!strHost.empty())
-        pApp->SendHallRecord(strHost.c_str(), HALL_PAGE_REQUEST);
+        pApp->SendHallRecord(strHost.c_str(), HALL_OPEN_PAGE);
 }
 
 void CGameFrame::OnSettingsButton()

@@ -1,6 +1,6 @@
 // The window commands of the game frame scene: the frame is borderless, so maximise to the
 // work area, restore to a fixed size, minimise and the title-bar drag act on the main window
-// from here.
+// from here; the frame window's notice download and handle for the side column.
 
 #include "engine/objects/Button.h"
 #include "framework/app/GameApp.h"
@@ -17,7 +17,6 @@ constexpr int FIT_WIDTH_WIDE = 1050;
 constexpr int FIT_WIDE_AREA = 1280;
 constexpr int FIT_HEIGHT = 600;
 constexpr int RESTORED_SIDE_BAR_WIDTH = 250;
-constexpr int SMALL_WORK_AREA = 800;
 
 HWND MainWindow()
 {
@@ -132,3 +131,17 @@ int CGameFrame::GetFitWidth()
 }
 
 int CGameFrame::GetFitHeight() { return FIT_HEIGHT; }
+
+void CGameFrame::DownloadNotice()
+{
+    CGameApp* pApp = CGameApp::Current();
+    if (CGameFrameWnd* pFrame = pApp ? pApp->GetMainFrame() : nullptr)
+        pFrame->DownloadNotice();
+}
+
+HWND CGameFrame::GetFrameWindow()
+{
+    CGameApp* pApp = CGameApp::Current();
+    CGameFrameWnd* pFrame = pApp ? pApp->GetMainFrame() : nullptr;
+    return pFrame ? pFrame->GetSafeHwnd() : nullptr;
+}

@@ -8,9 +8,9 @@
 #include "engine/objects/WindowObject.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
+#include "framework/app/NotifySink.h"
 #include "framework/app/WebPageRecord.h"
 #include "framework/connection/GameConnection.h"
-#include "framework/notify/GameNotify.h"
 #include "framework/panels/AdvertBar.h"
 #include "framework/protocol/HallRecords.h"
 #include "framework/protocol/PlayerRecords.h"
@@ -141,7 +141,7 @@ LRESULT CGameFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             pApp->ShowWaitText("", FALSE);
         return 0;
     case WM_SERVER_MESSAGE:
-        CGameNotify::ShowServerMessage(GetSafeHwnd(), wParam);
+        CNotifySink::ShowServerMessage(GetSafeHwnd(), wParam);
         return 0;
     case WM_NET_MESSAGE:
         OnNetMessage(wParam, lParam);
@@ -384,7 +384,7 @@ void CGameFrameWnd::OnNetMessage(WPARAM wParam, LPARAM lParam)
 void CGameFrameWnd::DispatchNotify(DWORD dwMsgId, BYTE* pBody, DWORD nLength)
 {
     CGameApp* pApp = CGameApp::Current();
-    CGameNotify* pNotify = pApp ? pApp->GetNotify() : nullptr;
+    CNotifySink* pNotify = pApp ? pApp->GetNotify() : nullptr;
     WindowObject* pRoot = GetRootObject();
     if (!pNotify)
         return;

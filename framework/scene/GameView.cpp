@@ -82,7 +82,7 @@ DWORD CGameView::OnEvent(const ObjectEvent& event)
     case EVENT_IDLE_KICK:
         m_idleKickAction = 0;
         if (CGameApp* pApp = CGameApp::Current())
-            pApp->ShowInfoBox("由于您长时间没有开始游戏，系统请您离开游戏", 10, 0x30, "pqf抱歉");
+            pApp->ShowInfoBox("由于您长时间没有开始游戏，系统请您离开游戏", 10, STYLE_ONE_ANSWER, "pqf抱歉");
         break;
     default:
         break;
@@ -168,7 +168,7 @@ void CGameView::ClaimSilverReward(int32_t nRewardId)
     const BOOL bOk = pConnection->ClaimSilverReward(strError, nRewardId);
     pApp->ShowWaitText("", FALSE);
     if (!bOk)
-        pApp->ShowMessageBox(strError.c_str(), nullptr, nullptr, 10, 0x30, "pqf抱歉");
+        pApp->ShowMessageBox(strError.c_str(), nullptr, nullptr, 10, STYLE_ONE_ANSWER, "pqf抱歉");
 }
 
 void CGameView::ClaimAllowanceWith(int32_t nKind, int32_t nValue, BOOL bEx)

@@ -24,7 +24,7 @@ struct PickRecorder : public UIObject {
     };
     DWORD OnEvent(const ObjectEvent& event) override
     {
-        if (event.dwEventId == EVENT_FACE_PICKED || event.dwEventId == EVENT_FACE_PICKED_TO_INPUT)
+        if (event.dwEventId == EVENT_SIDE_FACE_PICKED || event.dwEventId == EVENT_SIDE_FACE_TO_INPUT)
             picks.push_back({event.dwEventId, ParamPtr<const char>(event.param1), *ParamPtr<const int>(event.param2)});
         return 1;
     }
@@ -103,7 +103,7 @@ TEST(FacePickerTest, SecondPageShowsTheRestAndPicksFromIt)
                   std::tie(x, y) = s.Cell(21);
                   s.picker->OnDoubleClickFace(x, y);
                   ASSERT_EQ(s.recorder->picks.size(), 1u);
-                  EXPECT_EQ(s.recorder->picks[0].event, EVENT_FACE_PICKED_TO_INPUT);
+                  EXPECT_EQ(s.recorder->picks[0].event, EVENT_SIDE_FACE_TO_INPUT);
                   EXPECT_EQ(s.recorder->picks[0].code, "#f99");
                   EXPECT_EQ(s.recorder->picks[0].index, 99);
                   EXPECT_FALSE(s.picker->IsShown()) << "a pick closes the picker";
@@ -156,7 +156,7 @@ TEST(FacePickerTest, MouseClickOnAFacePicksIt)
                   s.h.Post(WM_LBUTTONUP, 0, at);
                   s.h.Advance(200);
                   ASSERT_EQ(s.recorder->picks.size(), 1u);
-                  EXPECT_EQ(s.recorder->picks[0].event, EVENT_FACE_PICKED);
+                  EXPECT_EQ(s.recorder->picks[0].event, EVENT_SIDE_FACE_PICKED);
                   EXPECT_EQ(s.recorder->picks[0].code, "#微笑");
               }));
 }
