@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/objects/CanvasObject.h"
+#include "engine/objects/KeyColor.h"
 #include "engine/objects/NumberText.h"
 #include "framework/app/MarkupText.h"
 #include "rules/CardFunc.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr DWORD kKeyColor = 0xFF00FF;
 constexpr int kGameBoxWidth = 143;
 constexpr int kGameBoxHeight = 66;
 constexpr double kBoxDepth = 100.0;
@@ -38,7 +38,7 @@ NumberText* CGameInfoBox::MakeDigits(const char* pszGlyph, const char* pszImage)
 void CGameInfoBox::ShowGameInfo(const TableInfo& table, const RECT& view)
 {
     if (!m_pCanvas) {
-        m_pCanvas = m_pView->CreateCanvas(kGameBoxWidth, kGameBoxHeight, kKeyColor);
+        m_pCanvas = m_pView->CreateCanvas(kGameBoxWidth, kGameBoxHeight, KEY_COLOR_MAGENTA);
         if (!m_pCanvas)
             return;
         m_pCanvas->BringToTop();
@@ -75,7 +75,7 @@ void CGameInfoBox::ShowMatchInfo(const TableInfo& table, const RECT& view, const
 {
     const ImageRef background = m_pView->GetImageRef("比赛信息框", 0);
     if (!m_pCanvas) {
-        m_pCanvas = m_pView->CreateCanvas(background.width, background.height, kKeyColor);
+        m_pCanvas = m_pView->CreateCanvas(background.width, background.height, KEY_COLOR_MAGENTA);
         if (!m_pCanvas)
             return;
         m_pCanvas->BringToTop();

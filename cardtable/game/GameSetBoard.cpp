@@ -6,6 +6,7 @@
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/CheckBox.h"
 #include "engine/objects/EngineEvents.h"
+#include "engine/objects/KeyColor.h"
 #include "engine/objects/PictureObject.h"
 
 namespace {
@@ -59,7 +60,7 @@ void CGameSetBoard::Create()
         pBox->Refresh();
         m_pBoxes[i] = pBox;
 
-        CanvasObject* pLabel = CreateCanvas(LABEL_WIDTH, box.height, 0xFF00FF);
+        CanvasObject* pLabel = CreateCanvas(LABEL_WIDTH, box.height, KEY_COLOR_MAGENTA);
         pLabel->SetColor(0x000000, 1.0);
         pLabel->SetFont(12, 400, "宋体");
         pLabel->MoveTo(pBox->GetRight() + LABEL_WIDTH / 2.0, dRowY);

@@ -4,6 +4,7 @@
 
 #include "cardtable/game/VkBrViewEvents.h"
 #include "engine/objects/CanvasObject.h"
+#include "engine/objects/KeyColor.h"
 #include "engine/objects/NumberText.h"
 #include "engine/objects/UIObject.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr int READY_CANVAS_WIDTH = 340;
 constexpr int READY_CANVAS_HEIGHT = 30;
-constexpr DWORD READY_CANVAS_KEY = 0xFF00FF;
 constexpr int READY_FRAMES = 4;
 constexpr int READY_SECONDS = 30;
 
@@ -49,7 +49,7 @@ void CReadyClock::Hide()
 void CReadyClock::Draw(const RECT& view)
 {
     if (!m_pCanvas) {
-        m_pCanvas = m_pView->CreateCanvas(READY_CANVAS_WIDTH, READY_CANVAS_HEIGHT, READY_CANVAS_KEY);
+        m_pCanvas = m_pView->CreateCanvas(READY_CANVAS_WIDTH, READY_CANVAS_HEIGHT, KEY_COLOR_MAGENTA);
         if (!m_pCanvas)
             return;
         m_pCanvas->BringToTop();

@@ -7,11 +7,11 @@
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
+#include "engine/objects/KeyColor.h"
 #include "engine/objects/ObjectFlags.h"
 
 namespace {
 
-constexpr DWORD kKeyColor = 0xFF00FF;
 constexpr double kPanelDepth = 10500.0;
 // Opaque pixels only take the arrows' clicks.
 constexpr DWORD kPictureFlags = 0x4;
@@ -81,7 +81,7 @@ void CRulesPanel::Drag(double dx, double dy)
 void CRulesPanel::Create()
 {
     const ImageRef background = m_pView->GetImageRef("PL_RuleBG", 0);
-    m_pPanel = m_pView->CreateCanvas(background.width, background.height, kKeyColor);
+    m_pPanel = m_pView->CreateCanvas(background.width, background.height, KEY_COLOR_MAGENTA);
     if (!m_pPanel)
         return;
     m_pPanel->BringToTop();
@@ -92,7 +92,7 @@ void CRulesPanel::Create()
 
     const ImageRef first = m_pView->GetImageRef("Rule1", 0);
     m_nPage = 1;
-    m_pPage = m_pView->CreateCanvas(first.width, first.height, kKeyColor);
+    m_pPage = m_pView->CreateCanvas(first.width, first.height, KEY_COLOR_MAGENTA);
     if (m_pPage) {
         m_pPage->BringToTop();
         m_pPage->SetDepth(m_pPanel->GetDepthAbove());

@@ -6,12 +6,12 @@
 #include "engine/objects/BitmapText.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
+#include "engine/objects/KeyColor.h"
 #include "engine/objects/ObjectFlags.h"
 #include "framework/app/MarkupText.h"
 
 namespace {
 
-constexpr DWORD kKeyColor = 0xFF00FF;
 constexpr double kBoxDepth = 60000.0;
 constexpr double kPartDepth = 0.0000001;
 constexpr COLORREF kOwnRowColor = 0x1CFFB;
@@ -75,7 +75,7 @@ std::string SettlementChangeText(int nChange)
 CanvasObject* CreateSettlementCanvas(UIObject* pView, int nPlayMode)
 {
     const ImageRef skin = pView->GetImageRef(SettlementSkin(nPlayMode), 0);
-    CanvasObject* pBox = pView->CreateCanvas(skin.width, skin.height, kKeyColor);
+    CanvasObject* pBox = pView->CreateCanvas(skin.width, skin.height, KEY_COLOR_MAGENTA);
     if (!pBox)
         return nullptr;
     pBox->BringToTop();

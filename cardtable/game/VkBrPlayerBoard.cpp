@@ -8,6 +8,7 @@
 #include "cardtable/game/VkBrApp.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
+#include "engine/objects/KeyColor.h"
 #include "engine/objects/NumberText.h"
 #include "engine/objects/PictureObject.h"
 #include "framework/app/MarkupText.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr DWORD KEY_COLOR = 0xFF00FF;
 // The parts on the plate follow its moves, rotation, depth and refresh, not its showing.
 constexpr DWORD LINK_ON_PLATE = 0x180a2;
 constexpr double DEPTH_PLATE = 1000.0;
@@ -51,17 +51,17 @@ void CVkBrPlayerBoard::CreateBoard(int nSeat)
 {
     m_nSeat = nSeat;
     const ImageRef plate = GetImageRef("PlayerBoardSmall", 0);
-    m_pNamePlate = CreateCanvas(plate.width, plate.height, KEY_COLOR);
+    m_pNamePlate = CreateCanvas(plate.width, plate.height, KEY_COLOR_MAGENTA);
 
-    m_pFigure = CreateCanvas(FIGURE_WIDTH, FIGURE_HEIGHT, KEY_COLOR);
+    m_pFigure = CreateCanvas(FIGURE_WIDTH, FIGURE_HEIGHT, KEY_COLOR_MAGENTA);
     m_pFigure->SetDepth(m_pNamePlate->GetDepth() + DEPTH_ABOVE);
     m_pFigure->SetAngle(0);
 
-    m_pBubble = CreateCanvas(BUBBLE_WIDTH, BUBBLE_HEIGHT, KEY_COLOR);
+    m_pBubble = CreateCanvas(BUBBLE_WIDTH, BUBBLE_HEIGHT, KEY_COLOR_MAGENTA);
     m_pBubble->BringToTop();
     m_pBubble->SetDepth(DEPTH_BUBBLE);
     m_pBubble->SetAngle(0);
-    m_pBubbleText = CreateCanvas(BUBBLE_TEXT_WIDTH, BUBBLE_TEXT_HEIGHT, KEY_COLOR);
+    m_pBubbleText = CreateCanvas(BUBBLE_TEXT_WIDTH, BUBBLE_TEXT_HEIGHT, KEY_COLOR_MAGENTA);
     m_pBubbleText->MoveTo(m_pBubble->GetX(), m_pBubble->GetY());
     m_pBubbleText->SetDepth(m_pBubble->GetDepth() + DEPTH_ABOVE);
     m_pBubble->AddChild(m_pBubbleText, LINK_PART);

@@ -12,6 +12,7 @@
 #include "cardtable/game/VkBrViewEvents.h"
 #include "cardtable/game/VoiceBox.h"
 #include "engine/objects/Button.h"
+#include "engine/objects/KeyColor.h"
 #include "engine/util/FormatText.h"
 #include "framework/app/MarkupText.h"
 
@@ -22,7 +23,6 @@ constexpr int VOICE_BOX_GAP = 8;
 constexpr int VOICE_ITEM_WIDTH = 173;
 constexpr int VOICE_ITEM_HEIGHT = 20;
 constexpr int VOICE_FONT_SIZE = 12;
-constexpr COLORREF VOICE_KEY = 0xFF00FF;
 constexpr COLORREF VOICE_TEXT_COLOUR = 12002857;
 constexpr DWORD VOICE_BOX_FLAG = 0x100;
 constexpr double VOICE_BOX_DEPTH = 10000.0;
@@ -49,7 +49,7 @@ void CVkBrGameView::CreateVoiceBox()
 {
     auto* pBox = new CVoiceBox;
     AddToScene(pBox);
-    pBox->Create(VOICE_ITEM_WIDTH, VOICE_ITEM_HEIGHT, VOICE_FONT_SIZE, VOICE_KEY);
+    pBox->Create(VOICE_ITEM_WIDTH, VOICE_ITEM_HEIGHT, VOICE_FONT_SIZE, KEY_COLOR_MAGENTA);
     pBox->BringToTop();
     pBox->AddFlags(VOICE_BOX_FLAG);
     pBox->SetDepth(VOICE_BOX_DEPTH);

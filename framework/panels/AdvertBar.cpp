@@ -9,6 +9,7 @@
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
+#include "engine/objects/KeyColor.h"
 #include "engine/objects/WidgetMath.h"
 #include "engine/objects/WidgetSupport.h"
 #include "engine/util/FormatText.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr COLORREF KEY_COLOR = 0xFF00FF;
 constexpr int START_SIZE = 10;
 constexpr int BAR_START_LENGTH = 100;
 constexpr int MIN_ROWS = 4;
@@ -131,7 +131,7 @@ void CAdvertBar::CreateBrowser()
     CGameApp* pApp = CGameApp::Current();
     if (!pApp || !pApp->GetMainFrame())
         return;
-    m_pPageCanvas = CreateCanvas(START_SIZE, START_SIZE, KEY_COLOR);
+    m_pPageCanvas = CreateCanvas(START_SIZE, START_SIZE, KEY_COLOR_MAGENTA);
     if (!m_pPageCanvas)
         return;
     if (!m_Browser.Create(m_pOpener.get())) {
@@ -169,7 +169,7 @@ void CAdvertBar::CreateScrollBar()
 
 void CAdvertBar::CreateScoreCanvas()
 {
-    m_pScoreCanvas = CreateCanvas(START_SIZE, START_SIZE, KEY_COLOR);
+    m_pScoreCanvas = CreateCanvas(START_SIZE, START_SIZE, KEY_COLOR_MAGENTA);
     if (!m_pScoreCanvas)
         return;
     m_pScoreCanvas->SetDepth(GetDepth() + PART_DEPTH);

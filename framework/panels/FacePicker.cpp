@@ -5,6 +5,7 @@
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
+#include "engine/objects/KeyColor.h"
 #include "engine/objects/ObjectFlags.h"
 #include "engine/objects/PictureObject.h"
 
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr COLORREF GRID_KEY = 0xFFFFFF;
-constexpr COLORREF HIGHLIGHT_KEY = 0xFF00FF;
 constexpr COLORREF HIGHLIGHT_BORDER = 0xFF0000;
 constexpr COLORREF GRID_LINES = 0xE1E1E1;
 constexpr COLORREF GRID_BORDER = 0x000000;
@@ -48,7 +48,7 @@ void CFacePicker::CreateGrid(int nColumns, int nRows, int nFaceSize, int nMargin
         return;
     SetTarget(m_pGrid, LINK_PART);
     BringToTop();
-    m_pHighlight = CreateCanvas(cell, cell, HIGHLIGHT_KEY);
+    m_pHighlight = CreateCanvas(cell, cell, KEY_COLOR_MAGENTA);
     if (m_pHighlight) {
         m_pHighlight->DrawBorder(HIGHLIGHT_BORDER, 1);
         m_pHighlight->SetDepth(m_pGrid->GetDepth() + HIGHLIGHT_DEPTH);

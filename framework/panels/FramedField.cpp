@@ -17,8 +17,8 @@ bool CFramedField::CreateField(const ImageRef& frame, int nEditRoom)
 {
     const int nWidth = frame.record ? frame.width : 0;
     const int nHeight = frame.record ? frame.height : 0;
-    CanvasObject* pBack = CreateCanvas(nWidth, nHeight, FIELD_KEY_COLOR);
-    m_pFace = CreateCanvas(nWidth, nHeight, FIELD_KEY_COLOR);
+    CanvasObject* pBack = CreateCanvas(nWidth, nHeight, KEY_COLOR_MAGENTA);
+    m_pFace = CreateCanvas(nWidth, nHeight, KEY_COLOR_MAGENTA);
     if (!pBack || !m_pFace)
         return false;
     pBack->Show();

@@ -8,12 +8,12 @@
 
 #include "engine/modules/paint/ImageRef.h"
 #include "engine/objects/Control.h"
+#include "engine/objects/KeyColor.h"
 
 class CEditBox;
 class CanvasObject;
 
 constexpr const char* FIELD_IMAGE = "InputBoxBkg";
-constexpr COLORREF FIELD_KEY_COLOR = 0xFF00FF;
 // How the parts on the back follow it.
 constexpr DWORD FIELD_PART_LINKS = 0x1980A2;
 

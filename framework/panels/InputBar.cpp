@@ -2,6 +2,7 @@
 
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
+#include "engine/objects/KeyColor.h"
 #include "engine/objects/PopupMenu.h"
 #include "engine/richtext/RichEditBox.h"
 #include "framework/panels/SystemLayer.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr COLORREF KEY_COLOR = 0xFF00FF;
 // The parts follow the background's moves, depth and refreshes, not its size: the bar's
 // size is the background's alone.
 constexpr DWORD PART_LINKS = LINK_POSITION | LINK_DEPTH | LINK_REFRESH | LINK_ROTATE;
@@ -56,7 +56,7 @@ void CInputBar::Create()
     const ImageRef box = Frame(*this, "InputBoxBkg");
     const DWORD dwSubSystem = SubSystemId(*this);
 
-    m_pBackground = CreateCanvas(FrameWidth(bar), FrameHeight(bar), KEY_COLOR);
+    m_pBackground = CreateCanvas(FrameWidth(bar), FrameHeight(bar), KEY_COLOR_MAGENTA);
     if (!m_pBackground)
         return;
     m_pBackground->DrawImage(&bar, 0, 0, 0, 0, 0.0, 1.0);
@@ -64,7 +64,7 @@ void CInputBar::Create()
     m_pBackground->Refresh();
     SetTarget(m_pBackground, LINK_PART);
 
-    m_pInputBox = CreateCanvas(FrameWidth(box), FrameHeight(box), KEY_COLOR);
+    m_pInputBox = CreateCanvas(FrameWidth(box), FrameHeight(box), KEY_COLOR_MAGENTA);
     if (m_pInputBox) {
         m_pInputBox->DrawImage(&box, 0, 0, 0, 0, 0.0, 1.0);
         m_pInputBox->Show();
@@ -76,7 +76,7 @@ void CInputBar::Create()
     m_pEdit = new RichEditBox;
     AddToScene(m_pEdit);
     m_pEdit->Create(EDIT_WIDTH, FrameHeight(box) - 4, EDIT_STYLE);
-    m_pEdit->SetBackColor(KEY_COLOR);
+    m_pEdit->SetBackColor(KEY_COLOR_MAGENTA);
     m_pEdit->SetTextColor(EDIT_TEXT_COLOR);
     m_pEdit->SetDepth(GetDepth() + EDIT_DEPTH);
     m_pEdit->Show();

@@ -120,7 +120,7 @@ std::string CInputBox::GetText() { return EditText(); }
 
 void CInputBox::FillRect(int nLeft, int nTop, int nRight, int nBottom, COLORREF crFill)
 {
-    if (!GetFace() || crFill == FIELD_KEY_COLOR)
+    if (!GetFace() || crFill == KEY_COLOR_MAGENTA)
         return;
     for (int y = nTop; y < nBottom; ++y)
         for (int x = nLeft; x < nRight; ++x)

@@ -9,6 +9,7 @@
 #include "engine/core/GameCore.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
+#include "engine/objects/KeyColor.h"
 #include "engine/objects/NumberText.h"
 #include "engine/objects/ObjectFlags.h"
 #include "engine/objects/PictureObject.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr LPCSTR BAR_IMAGE = "SystemMatchListBar";
-constexpr COLORREF KEY_COLOR = 0xFF00FF;
 constexpr int CHARACTER_SIZE = 48;
 constexpr int TITLE_HEIGHT = 40;
 constexpr int CLOCK_WIDTH = 230;
@@ -104,7 +104,7 @@ void CMatchListBar::Create()
     AddToScene(m_pRestDigits);
     m_pRestDigits->CreateDigits("digitUserRest", 1);
     m_pDivision = CreatePicture(GetImageRef("bitDivision", 0));
-    m_pCharacter = CreateCanvas(CHARACTER_SIZE, CHARACTER_SIZE, KEY_COLOR);
+    m_pCharacter = CreateCanvas(CHARACTER_SIZE, CHARACTER_SIZE, KEY_COLOR_MAGENTA);
     CGameApp* pApp = CGameApp::Current();
     const EngineParam nOwn = pApp ? static_cast<EngineParam>(pApp->GetUserID()) : 0;
     // Pressing or hovering the own picture asks for the own details.
@@ -115,15 +115,15 @@ void CMatchListBar::Create()
     AddToScene(m_pView);
     m_pView->Create(100, 50, VIEW_STYLE, 512);
     m_pView->BuildPopupMenu();
-    m_pView->SetBackColor(KEY_COLOR);
+    m_pView->SetBackColor(KEY_COLOR_MAGENTA);
     m_pView->Show();
     m_pView->SetMaxFontSize(30);
     m_pView->SetFontSize(12);
     m_pView->SetTextColor(0);
-    m_pTitle = CreateCanvas(image.width, TITLE_HEIGHT, KEY_COLOR);
+    m_pTitle = CreateCanvas(image.width, TITLE_HEIGHT, KEY_COLOR_MAGENTA);
     if (m_pTitle)
         m_pTitle->Show();
-    m_pClock = CreateCanvas(CLOCK_WIDTH, CLOCK_HEIGHT, KEY_COLOR);
+    m_pClock = CreateCanvas(CLOCK_WIDTH, CLOCK_HEIGHT, KEY_COLOR_MAGENTA);
     if (m_pClock) {
         m_pClock->SetFont(12, 400, "宋体");
         m_pClock->SetColor(CLOCK_COLOR, 1.0);

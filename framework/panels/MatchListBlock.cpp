@@ -2,6 +2,7 @@
 
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
+#include "engine/objects/KeyColor.h"
 #include "engine/objects/ObjectFlags.h"
 #include "engine/richtext/RichTextEvents.h"
 #include "framework/app/FieldText.h"
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr LPCSTR ROW_IMAGE = "MatchListBlock";
-constexpr COLORREF KEY_COLOR = 0xFF00FF;
 constexpr COLORREF HIGHLIGHT_TEXT = 0x407382;
 constexpr COLORREF ROW_TEXT = 0x415928;
 constexpr int32_t STATUS_OUT_BUT_LISTED = -4;
@@ -27,7 +27,7 @@ int MatchRowStyle(int i, int nZone, bool bZone)
 
 void CMatchListBlock::Build(DWORD dwViewId, int nWidth, int nHeight, const MatchRankEntry& record, int nStyle)
 {
-    m_pCanvas = CreateCanvas(nWidth, nHeight, KEY_COLOR);
+    m_pCanvas = CreateCanvas(nWidth, nHeight, KEY_COLOR_MAGENTA);
     if (!m_pCanvas)
         return;
     m_pCanvas->SetColor(0, 1.0);

@@ -93,7 +93,7 @@ void CSafeBoxDlg::Create(int nBalance)
 
 void CSafeBoxDlg::CreateClient()
 {
-    m_pClient = CreateCanvas(m_nClientWidth + 1, m_nClientHeight, safebox::KEY_COLOR);
+    m_pClient = CreateCanvas(m_nClientWidth + 1, m_nClientHeight, KEY_COLOR_MAGENTA);
     if (!m_pClient)
         return;
     RECT client{};
@@ -106,7 +106,7 @@ void CSafeBoxDlg::CreateClient()
     const ImageRef advert = GetImageRef("保险箱广告", 0);
     const int nAdvertHeight = Height(advert);
     m_pAdvert =
-        CreateCanvas(Width(advert) > 0 ? Width(advert) : 1, nAdvertHeight > 0 ? nAdvertHeight : 1, safebox::KEY_COLOR);
+        CreateCanvas(Width(advert) > 0 ? Width(advert) : 1, nAdvertHeight > 0 ? nAdvertHeight : 1, KEY_COLOR_MAGENTA);
     if (m_pAdvert) {
         m_pAdvert->MoveTo(m_pClient->GetX(), m_pClient->GetTop() + 1 + m_pAdvert->GetHeight() / 2);
         m_pAdvert->EnableInput(TRUE);
@@ -116,7 +116,7 @@ void CSafeBoxDlg::CreateClient()
     }
     const int nFrameHeight = Height(GetImageRef("保险箱框线", 0));
     const int nWidth = static_cast<int>(m_pClient->GetWidth());
-    m_pNote = CreateCanvas(nWidth - NOTE_SIDE, NOTE_HEIGHT, safebox::KEY_COLOR);
+    m_pNote = CreateCanvas(nWidth - NOTE_SIDE, NOTE_HEIGHT, KEY_COLOR_MAGENTA);
     if (m_pNote) {
         m_pNote->MoveTo(m_pClient->GetX(), m_pClient->GetTop() + nAdvertHeight + 15 + nFrameHeight + 30);
         m_pNote->SetDepth(m_pClient->GetDepth() + safebox::PART_DEPTH);

@@ -66,7 +66,7 @@ CanvasObject* CreateMarginCanvas(DialogObject& dialog)
     dialog.GetClientRect(&client);
     const int nWidth = client.right - client.left - 2 * MARGIN;
     const int nHeight = client.bottom - client.top - 2 * MARGIN;
-    CanvasObject* pCanvas = dialog.CreateCanvas(nWidth > 0 ? nWidth : 1, nHeight > 0 ? nHeight : 1, KEY_COLOR);
+    CanvasObject* pCanvas = dialog.CreateCanvas(nWidth > 0 ? nWidth : 1, nHeight > 0 ? nHeight : 1, KEY_COLOR_MAGENTA);
     if (!pCanvas)
         return nullptr;
     pCanvas->SetColor(0, 1.0);

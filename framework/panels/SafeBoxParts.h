@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/objects/DialogObject.h"
+#include "engine/objects/KeyColor.h"
 #include "framework/panels/PartLinks.h"
 #include "framework/protocol/ReplyCodes.h"
 
@@ -16,7 +17,6 @@ class CanvasObject;
 namespace safebox {
 
 constexpr double PART_DEPTH = 0.02;
-constexpr COLORREF KEY_COLOR = 0xFF00FF;
 constexpr COLORREF CAPTION_COLOR = 0x2E23;
 constexpr int TEXT_FONT = 12;
 // The rule under the deposit dialogs' texts.

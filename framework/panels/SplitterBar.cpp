@@ -2,11 +2,11 @@
 
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
+#include "engine/objects/KeyColor.h"
 #include "framework/panels/SceneHost.h"
 
 namespace {
 
-constexpr COLORREF TRANSPARENT_KEY = 0xFF00FF;
 constexpr int32_t DEFAULT_ARROW_WIDTH = 6;
 constexpr int32_t DEFAULT_ARROW_HEIGHT = 85;
 constexpr int32_t START_HEIGHT = 10;
@@ -23,13 +23,13 @@ void CSplitterBar::Create()
     const ImageRef arrow = GetImageRef(ARROW_OPEN, 0);
     const int32_t nWidth = arrow.width > 0 ? arrow.width : DEFAULT_ARROW_WIDTH;
     const int32_t nHeight = arrow.height > 0 ? arrow.height : DEFAULT_ARROW_HEIGHT;
-    m_pBackground = CreateCanvas(nWidth, START_HEIGHT, TRANSPARENT_KEY);
+    m_pBackground = CreateCanvas(nWidth, START_HEIGHT, KEY_COLOR_MAGENTA);
     if (m_pBackground) {
         SetTarget(m_pBackground, LINK_PART);
         m_pBackground->Show();
         m_pBackground->Refresh();
     }
-    m_pArrow = CreateCanvas(nWidth, nHeight, TRANSPARENT_KEY);
+    m_pArrow = CreateCanvas(nWidth, nHeight, KEY_COLOR_MAGENTA);
     if (m_pArrow) {
         m_pArrow->BindEvent(EVENT_LBUTTON_DOWN, GetId(), EVENT_SPLITTER_PRESS, 0, 0);
         m_pArrow->BindEvent(EVENT_MOUSE_ENTER, GetId(), EVENT_SPLITTER_ENTER, 0, 0);

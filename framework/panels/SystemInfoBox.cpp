@@ -5,6 +5,7 @@
 
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
+#include "engine/objects/KeyColor.h"
 #include "engine/objects/PictureObject.h"
 #include "framework/app/GameApp.h"
 #include "framework/panels/PartLinks.h"
@@ -18,7 +19,6 @@ constexpr int CLOSE_TOP_GAP = 1;
 constexpr int CLOSE_RIGHT_GAP = 7;
 constexpr int DEFAULT_FONT = 12;
 constexpr int32_t PROPERTY_FONT_SIZE = 5;
-constexpr COLORREF KEY_COLOR = 0xFF00FF;
 
 } // namespace
 
@@ -53,7 +53,7 @@ void CSystemInfoBox::Create(LPCSTR lpszText, const ObjectEvent* pFirst, const Ob
         nFaceWidth = face.record ? face.width : 0;
     }
 
-    m_pTextCanvas = CreateCanvas(10, 10, KEY_COLOR);
+    m_pTextCanvas = CreateCanvas(10, 10, KEY_COLOR_MAGENTA);
     if (!m_pTextCanvas)
         return;
     m_pTextCanvas->SetColor(0, 1.0);
@@ -140,7 +140,7 @@ void CSystemInfoBox::StartCountdown(int nSeconds)
     const int nFont = GetFontSize();
     char szDigits[16];
     const int nDigits = std::snprintf(szDigits, sizeof szDigits, "%d", nSeconds);
-    m_pCountCanvas = CreateCanvas(std::max(1, nDigits * nFont / 2), nFont, KEY_COLOR);
+    m_pCountCanvas = CreateCanvas(std::max(1, nDigits * nFont / 2), nFont, KEY_COLOR_MAGENTA);
     if (m_pCountCanvas) {
         m_pCountCanvas->SetFont(nFont, 400, "宋体");
         m_pCountCanvas->SetColor(0, 1.0);

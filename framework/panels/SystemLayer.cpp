@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/objects/CanvasObject.h"
+#include "engine/objects/KeyColor.h"
 #include "framework/app/GameApp.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/panels/AdvertBar.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr int BACKGROUND_SIZE = 100;
-constexpr COLORREF KEY_COLOR = 0xFF00FF;
 constexpr int ADVERT_MIN_ROWS = 4;
 
 LPCSTR ParamText(EngineParam param) { return ParamPtr<const char>(param); }
@@ -52,7 +52,7 @@ void CSystemLayer::Create()
 {
     CGameApp* pApp = CGameApp::Current();
     if (pApp && !pApp->IsMatch()) {
-        m_pBackground = CreateCanvas(BACKGROUND_SIZE, BACKGROUND_SIZE, KEY_COLOR);
+        m_pBackground = CreateCanvas(BACKGROUND_SIZE, BACKGROUND_SIZE, KEY_COLOR_MAGENTA);
         CreateAdvertBar();
         CreateUserListBar();
     } else {

@@ -4,6 +4,7 @@
 
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
+#include "engine/objects/KeyColor.h"
 #include "engine/objects/ScrollBar.h"
 #include "engine/objects/WidgetMath.h"
 #include "engine/objects/WidgetSupport.h"
@@ -18,7 +19,6 @@ constexpr const char* HEADER_IMAGE = "SystemUserListBar";
 constexpr const char* DIVIDER_IMAGE = "SystemDivide";
 constexpr const char* ROW_IMAGE = "UserListBlock";
 constexpr const char* CORNER_IMAGE = "滚动角";
-constexpr COLORREF KEY_COLOR = 0xFF00FF;
 constexpr double PART_DEPTH = 0.005;
 constexpr double CORNER_DEPTH = 0.001;
 // The bars follow the block's shows, hides and refreshes and go with it.
@@ -128,7 +128,7 @@ void CUserListBar::Init()
     m_pBlock->Show();
     m_pBlock->Refresh();
 
-    m_pHeader = CreateCanvas(m_nTotalWidth, hh, KEY_COLOR);
+    m_pHeader = CreateCanvas(m_nTotalWidth, hh, KEY_COLOR_MAGENTA);
     if (m_pHeader) {
         m_pHeader->SetDepth(GetDepth() + PART_DEPTH);
         m_pHeader->Show();
@@ -148,8 +148,8 @@ void CUserListBar::Init()
     const int vw = m_pVertBar ? static_cast<int>(m_pVertBar->GetWidth()) : 0;
     const int hh2 = m_pHorzBar ? static_cast<int>(m_pHorzBar->GetHeight()) : 0;
     // The header corner closes the header row: as high as the header.
-    m_pHeaderCorner = CreateCanvas(vw, hh, KEY_COLOR);
-    m_pScrollCorner = CreateCanvas(vw, hh2, KEY_COLOR);
+    m_pHeaderCorner = CreateCanvas(vw, hh, KEY_COLOR_MAGENTA);
+    m_pScrollCorner = CreateCanvas(vw, hh2, KEY_COLOR_MAGENTA);
     for (CanvasObject* pCorner : {m_pHeaderCorner, m_pScrollCorner}) {
         if (!pCorner)
             continue;

@@ -6,6 +6,7 @@
 #include "engine/modules/input/InputState.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
+#include "engine/objects/KeyColor.h"
 #include "engine/objects/WidgetMath.h"
 #include "engine/objects/WidgetSupport.h"
 #include "framework/app/GameApp.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr const char* ROW_IMAGE = "UserListBlock";
 constexpr const char* WATCH_ICON = "bit_LookOn";
-constexpr COLORREF KEY_COLOR = 0xFF00FF;
 constexpr int TEXT_LEFT = 4;
 constexpr int TEXT_TOP = 12;
 constexpr int NAME_LEFT = 34;
@@ -47,7 +47,7 @@ template <size_t N> std::string Field(const char (&text)[N])
 void CUserListBlock::Create(int nWidth, int nHeight)
 {
     GameObject::SetSize(nWidth, nHeight);
-    CanvasObject* pCanvas = CreateCanvas(nWidth, nHeight, KEY_COLOR);
+    CanvasObject* pCanvas = CreateCanvas(nWidth, nHeight, KEY_COLOR_MAGENTA);
     if (!pCanvas)
         return;
     pCanvas->SetColor(0, 1.0);

@@ -5,13 +5,13 @@
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
+#include "engine/objects/KeyColor.h"
 #include "engine/objects/ProgressBar.h"
 #include "engine/util/FormatDuration.h"
 #include "framework/replay/ReplayChooserWnd.h"
 
 namespace {
 
-constexpr COLORREF BOARD_KEY = 0xFF00FF;
 constexpr double PART_DEPTH = 0.01;
 constexpr double TIP_DEPTH = 0.1;
 constexpr double EDGE_GAP = 30;
@@ -49,7 +49,7 @@ Button* CReplayPanel::MakeButton(LPCSTR lpszImage, DWORD dwEventId, double dCent
 void CReplayPanel::Create()
 {
     const ImageRef board = GetImageRef("Rep_bitBoard", 0);
-    CanvasObject* pBoard = CreateCanvas(board.width, board.height, BOARD_KEY);
+    CanvasObject* pBoard = CreateCanvas(board.width, board.height, KEY_COLOR_MAGENTA);
     if (!pBoard)
         return;
     SetTarget(pBoard, LINK_PART);

@@ -12,6 +12,7 @@
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
+#include "engine/objects/KeyColor.h"
 #include "engine/objects/ObjectFlags.h"
 #include "framework/app/FieldText.h"
 #include "framework/app/GameApp.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr COLORREF KEY_COLOR = 0xff00ff;
 constexpr double DETAIL_DEPTH = 70000.0;
 constexpr LPCSTR DETAIL_FACE = "宋体";
 constexpr COLORREF NAME_COLOR = 3725542;
@@ -119,7 +119,7 @@ void CGameFrame::MakeDetailBoard(BOOL bMatchLayout)
     if (m_pPlayerDetailBoard)
         return;
     const ImageRef back = GetImageRef("bit_playerdetail", 0);
-    m_pPlayerDetailBoard = CreateCanvas(back.record ? back.width : 1, back.record ? back.height : 1, KEY_COLOR);
+    m_pPlayerDetailBoard = CreateCanvas(back.record ? back.width : 1, back.record ? back.height : 1, KEY_COLOR_MAGENTA);
     if (!m_pPlayerDetailBoard)
         return;
     CanvasObject* pBoard = m_pPlayerDetailBoard;

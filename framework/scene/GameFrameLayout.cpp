@@ -10,6 +10,7 @@
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
+#include "engine/objects/KeyColor.h"
 #include "engine/objects/PictureObject.h"
 #include "framework/app/GameApp.h"
 #include "framework/panels/AdvertBar.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr COLORREF SKIN_KEY = 0xFF00FF;
 // The key a frame canvas gets when the skin has no image for it.
 constexpr COLORREF MISSING_IMAGE_KEY = 0x4CB122;
 constexpr double TITLE_DEPTH = 100100.0;
@@ -49,7 +49,7 @@ const struct {
 
 int OrDefault(int nValue, int nDefault) { return nValue != 0 ? nValue : nDefault; }
 
-COLORREF KeyFor(const ImageRef& image) { return image.record ? SKIN_KEY : MISSING_IMAGE_KEY; }
+COLORREF KeyFor(const ImageRef& image) { return image.record ? KEY_COLOR_MAGENTA : MISSING_IMAGE_KEY; }
 
 // A canvas's new pixel buffer and size, cleared.
 void SizeCanvas(CanvasObject* pCanvas, int nWidth, int nHeight)
@@ -189,7 +189,7 @@ void CGameFrame::CreateFrameTop()
     }
 
     if (!m_pCaption) {
-        m_pCaption = CreateCanvas(CAPTION_WIDTH, nTitle, SKIN_KEY);
+        m_pCaption = CreateCanvas(CAPTION_WIDTH, nTitle, KEY_COLOR_MAGENTA);
         if (!m_pCaption)
             return;
         CGameApp* pApp = CGameApp::Current();

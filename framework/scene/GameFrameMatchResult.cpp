@@ -8,6 +8,7 @@
 
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
+#include "engine/objects/KeyColor.h"
 #include "engine/objects/NumberText.h"
 #include "engine/objects/ObjectFlags.h"
 #include "engine/richtext/RichTextBox.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr COLORREF KEY_COLOR = 0xff00ff;
 constexpr int PRIZE_TEXT_WIDTH = 220;
 constexpr int PRIZE_TEXT_HEIGHT = 100;
 constexpr DWORD PRIZE_TEXT_STYLE = 1033;
@@ -109,7 +109,7 @@ std::string MatchPrizeText(const BYTE* pRecord, int nLen)
 void CGameFrame::BuildMatchResultBoard()
 {
     const ImageRef back = GetImageRef("MatchResultDlg", 0);
-    m_pMatchResultBoard = CreateCanvas(back.record ? back.width : 1, back.record ? back.height : 1, KEY_COLOR);
+    m_pMatchResultBoard = CreateCanvas(back.record ? back.width : 1, back.record ? back.height : 1, KEY_COLOR_MAGENTA);
     if (!m_pMatchResultBoard)
         return;
     m_pMatchResultBoard->BringToTop();
@@ -124,7 +124,7 @@ void CGameFrame::BuildMatchResultBoard()
     m_pMatchResultText = new RichTextBox;
     AddToScene(m_pMatchResultText);
     m_pMatchResultText->Create(PRIZE_TEXT_WIDTH, PRIZE_TEXT_HEIGHT, PRIZE_TEXT_STYLE, 512);
-    m_pMatchResultText->SetBackColor(KEY_COLOR);
+    m_pMatchResultText->SetBackColor(KEY_COLOR_MAGENTA);
     m_pMatchResultText->SetMaxFontSize(PRIZE_MAX_FONT_SIZE);
     m_pMatchResultText->SetFontSize(PRIZE_FONT_SIZE);
     m_pMatchResultText->SetTextColor(PRIZE_TEXT_COLOR);

@@ -9,6 +9,7 @@
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
+#include "engine/objects/KeyColor.h"
 #include "engine/objects/PictureObject.h"
 #include "framework/app/FieldText.h"
 #include "framework/app/GameApp.h"
@@ -31,7 +32,6 @@ constexpr int POPUP_EDGE = 4;
 constexpr double POPUP_SPEED = 15.0;
 constexpr int LEAVE_BOX_SECONDS = 30;
 constexpr int LEAVE_FACE_KIND = 1;
-constexpr COLORREF KEY_COLOR = 0xff00ff;
 constexpr int NOTICE_MARGIN = 20;
 constexpr int NOTICE_TEXT_TOP = 50;
 constexpr int NOTICE_OK_LEFT = 135;
@@ -104,7 +104,7 @@ void CGameFrame::ShowNoticeBoard(LPCSTR lpszText, COLORREF crText, int nFontHeig
     if (!board.record)
         return;
     if (!m_pNoticeBoard) {
-        m_pNoticeBoard = CreateCanvas(board.width, board.height, KEY_COLOR);
+        m_pNoticeBoard = CreateCanvas(board.width, board.height, KEY_COLOR_MAGENTA);
         if (!m_pNoticeBoard)
             return;
         m_pNoticeBoard->BringToTop();

@@ -6,6 +6,7 @@
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
+#include "engine/objects/KeyColor.h"
 #include "framework/app/GameApp.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/panels/RequestBoxes.h"
@@ -26,7 +27,6 @@ constexpr int REASON_LINES = 3;
 // 30 double-byte characters.
 constexpr int REASON_MAX_LENGTH = 60;
 constexpr double FORCE_QUIT_DEPTH = 90000.0;
-constexpr COLORREF KEY_COLOR = 0xff00ff;
 constexpr int SURE_QUIT_LEFT = 23;
 constexpr int SURE_QUIT_TOP = 67;
 constexpr int BOARD_BUTTONS_TOP = 163;
@@ -123,7 +123,7 @@ void CGameFrame::ShowSureQuitBoard()
 {
     if (!m_pSureQuitBoard) {
         const ImageRef board = GetImageRef("bit_systemboard", 0);
-        m_pSureQuitBoard = CreateCanvas(board.width, board.height, KEY_COLOR);
+        m_pSureQuitBoard = CreateCanvas(board.width, board.height, KEY_COLOR_MAGENTA);
         if (!m_pSureQuitBoard)
             return;
         m_pSureQuitBoard->DrawImage(&board, 0, 0, board.width, board.height, 0.0, 1.0);

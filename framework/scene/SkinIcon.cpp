@@ -1,13 +1,13 @@
 #include "framework/scene/SkinIcon.h"
 
 #include "engine/objects/CanvasObject.h"
+#include "engine/objects/KeyColor.h"
 #include "engine/objects/UIObject.h"
 #include "platform/display/DisplayWindows.h"
 
 namespace {
 
 // Transparent where the image is: the canvas starts with this key everywhere.
-constexpr DWORD ICON_CANVAS_KEY = 0xFF00FF;
 
 } // namespace
 
@@ -18,7 +18,7 @@ BOOL SetSkinWindowIcon(HWND hWnd, UIObject* pScene, LPCSTR lpszImage)
     const ImageRef image = pScene->GetImageRef(lpszImage, 0);
     if (!image.record || image.width <= 0 || image.height <= 0)
         return FALSE;
-    CanvasObject* pCanvas = pScene->CreateCanvas(image.width, image.height, ICON_CANVAS_KEY);
+    CanvasObject* pCanvas = pScene->CreateCanvas(image.width, image.height, KEY_COLOR_MAGENTA);
     if (!pCanvas)
         return FALSE;
     pCanvas->DrawImage(&image, 0, 0, image.width, image.height, 0.0, 1.0);
