@@ -150,8 +150,16 @@ void ForEachGatheredSpan(const RasterDest& d, const RasterSource& s, double angl
     ForEachNearestSpan(
         d, s, angle,
         [&](uint8_t* out, int32_t count, int32_t uNum, int32_t vNum, int32_t c, int32_t sn, int32_t hw, int32_t hh) {
-            gathered.resize(size_t(count));
             const uint8_t* base = s.pixels + (int64_t(s.y + hh) * s.stride + s.x + hw) * 4;
+            if (c == 1024 && sn == 0) {
+                // Unturned: the span is one run of a source row, read where it lies.
+                row(out,
+                    reinterpret_cast<const uint32_t*>(base +
+                                                      (int64_t(uNum >> 10) - int64_t(vNum >> 10) * s.stride) * 4),
+                    count);
+                return;
+            }
+            gathered.resize(size_t(count));
             for (int32_t i = 0; i < count; ++i, uNum += c, vNum -= sn)
                 gathered[i] = LoadPixel(base + (int64_t(uNum >> 10) - int64_t(vNum >> 10) * s.stride) * 4);
             row(out, gathered.data(), count);

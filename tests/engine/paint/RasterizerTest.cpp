@@ -271,6 +271,31 @@ TEST(RasterizerTest, InvertUnderKeyedImage)
     EXPECT_EQ(untouched.Changed(0x10203040).right, -1);
 }
 
+// Unturned, the inverting rotation reads whole source rows: each pixel is the source's moved
+// so that its centre lies on the draw's, cut by the edges.
+TEST(RasterizerTest, UnturnedInvertIsTheSourceMoved)
+{
+    std::mt19937 random(5);
+    std::vector<uint32_t> px(13 * 9);
+    for (uint32_t& p : px)
+        p = random() % 4 == 0 ? 0 : random() | 0xFF000000u;
+    OwnedImage img{TrueColorImage(13, 9, px, 1, IMAGE_TRANSPARENT)};
+    for (const int32_t cx : {10, 1, 22}) {
+        Canvas canvas(24, 16, 0xFF405060);
+        DrawTransform t = At(cx, 7, 13, 9, 0.0, DRAW_FLAG_INVERT);
+        t.radius = 7; // as the painter's transform has it
+        Draw(canvas, t, img.r);
+        std::vector<uint32_t> expected(24 * 16, 0xFF405060);
+        for (int v = 0; v < 9; ++v)
+            for (int u = 0; u < 13; ++u) {
+                const int x = cx - 7 + u, y = 7 - 5 + v;
+                if (x >= 0 && x < 24 && px[size_t(v) * 13 + u] >> 24)
+                    expected[size_t(y) * 24 + x] = ~0xFF405060u | 0xFF000000u;
+            }
+        EXPECT_EQ(canvas.px, expected) << cx;
+    }
+}
+
 TEST(RasterizerTest, SmoothRotationStaysInsideItsSquare)
 {
     OwnedImage img{TrueColorImage(8, 8, std::vector<uint32_t>(64, 0xFF808080), 1, IMAGE_ALPHA)};
