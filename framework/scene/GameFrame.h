@@ -64,7 +64,7 @@ public:
     virtual void CreateChildren();
     virtual void SetMainGame(WindowObject* pMainGame);
     virtual void SetSubSystem(WindowObject* pSubSystem);
-    virtual int GetSideBarWidth();
+    int GetSideBarWidth() override;
     virtual void OnEnterReply1();
     virtual void OnEnterReply2();
     virtual void OnEnterReply3();
