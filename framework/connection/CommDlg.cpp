@@ -48,7 +48,9 @@ BOOL CCommDlg::OnInitDialog()
     SubclassDlgItem(IDC_COMM_BAR, &m_WaitBar);
     m_WaitBar.SetBarRect(BAR_RECT);
     m_WaitBar.SetColors(DEFAULT_BAR_FORE, DEFAULT_BAR_BACK);
-    m_WaitBar.Start(WAIT_BAR_PERIOD);
+    // The bar runs while the dialog is visible: a dialog made hidden starts it when shown.
+    if (IsWindowVisible(m_hWnd))
+        m_WaitBar.Start(WAIT_BAR_PERIOD);
     // 9 points at 96 dots per inch.
     m_hFont = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, GetFontFace());
     auto* pszPath = new char[MAX_PATH]{};
