@@ -205,7 +205,10 @@ void CVkBrCard::PlaceBadge()
         m_nCardID != -1 && m_nBadgeCount <= BADGE_MAX &&
         ((m_nState == CARD_STATE_THROWN && m_nBadgeCount > 4) || (m_nState == CARD_STATE_HAND && m_nBadgeCount > 0));
     if (!bShown) {
-        m_pBadge->SetValue(0);
+        // A hidden badge's digits are never seen: they are drawn again only when its count
+        // changes, not at every redraw of its card.
+        if (m_pBadge->GetValue() != 0)
+            m_pBadge->SetValue(0);
         m_pBadge->Hide();
         m_pBadge->Refresh();
         return;

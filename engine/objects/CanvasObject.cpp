@@ -65,7 +65,12 @@ void CanvasObject::Create(int32_t width, int32_t height, COLORREF keyColor, Font
     geometry.height = height;
     GameObject::SetGeometry(geometry);
 
-    Clear();
+    // The buffer comes zeroed from calloc: that is the cleared canvas unless the key colour
+    // clears to another pixel, and its pages stay unmapped until something is drawn.
+    if (ClearPixel() == 0)
+        MarkChanged();
+    else
+        Clear();
     Refresh();
 }
 
@@ -123,12 +128,14 @@ void CanvasObject::ClearRect(int32_t left, int32_t top, int32_t right, int32_t b
     MarkChanged();
 }
 
+DWORD CanvasObject::ClearPixel() { return m_crKey == GetRecordKey() ? 0 : ToPixel(m_crKey, GetRecordKey()); }
+
 void CanvasObject::Clear()
 {
     if (!m_pPixels)
         return;
-    const DWORD pixel = m_crKey == GetRecordKey() ? 0 : ToPixel(m_crKey, GetRecordKey());
-    std::fill_n(reinterpret_cast<DWORD*>(m_pPixels), static_cast<size_t>(GetCanvasWidth()) * GetCanvasHeight(), pixel);
+    std::fill_n(reinterpret_cast<DWORD*>(m_pPixels), static_cast<size_t>(GetCanvasWidth()) * GetCanvasHeight(),
+                ClearPixel());
     MarkChanged();
 }
 

@@ -140,6 +140,8 @@ private:
     // The pixel at (x, y), or null outside the canvas.
     DWORD* PixelAt(int32_t x, int32_t y);
     void MarkChanged();
+    // The pixel Clear fills with: 0 when the key colour is the record's.
+    DWORD ClearPixel();
     // Makes the record describe the current buffer at width x height.
     void WriteRecord(int32_t width, int32_t height);
     // Calls f(pixel) for every pixel with A != 0.

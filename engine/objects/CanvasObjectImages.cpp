@@ -116,11 +116,14 @@ void CanvasObject::ResizeBuffer(int32_t width, int32_t height)
     width = std::min(width, 0xFFFF);
     height = std::min(height, 0xFFFF);
     const int32_t oldWidth = GetCanvasWidth(), oldHeight = GetCanvasHeight();
-    BYTE* pixels = ScaleImage32(m_pPixels, oldWidth, oldHeight, 0, 0, oldWidth, oldHeight, width, height);
-    if (!pixels) // an empty buffer has nothing to scale
-        pixels = static_cast<BYTE*>(std::calloc(static_cast<size_t>(width) * height, 4));
-    std::free(m_pPixels);
-    m_pPixels = pixels;
+    // At the same size the scale would be a copy of the pixels: they stay as they are.
+    if (!m_pPixels || width != oldWidth || height != oldHeight) {
+        BYTE* pixels = ScaleImage32(m_pPixels, oldWidth, oldHeight, 0, 0, oldWidth, oldHeight, width, height);
+        if (!pixels) // an empty buffer has nothing to scale
+            pixels = static_cast<BYTE*>(std::calloc(static_cast<size_t>(width) * height, 4));
+        std::free(m_pPixels);
+        m_pPixels = pixels;
+    }
     WriteRecord(width, height);
     m_sprite.SetSize(width, height);
     Refresh();

@@ -1,9 +1,11 @@
 #include "framework/app/RunGameApp.h"
 
 #include <memory>
+#include <thread>
 
 #include "framework/app/GameApp.h"
 #include "platform/display/DisplayLoop.h"
+#include "platform/gdi/FaceResolver.h"
 
 namespace {
 
@@ -20,4 +22,9 @@ DWORD WINAPI RunOnUiThread(LPVOID param)
 
 } // namespace
 
-int RunGameApp(GameAppFactory factory) { return RunDisplayLoop(RunOnUiThread, &factory); }
+int RunGameApp(GameAppFactory factory)
+{
+    // The font configuration loads while the video starts, not under the first text drawn.
+    const std::jthread fonts(gdi::PrepareFonts);
+    return RunDisplayLoop(RunOnUiThread, &factory);
+}

@@ -142,11 +142,17 @@ bool Resolve(const std::string& gbkFace, int weight, bool italic, FaceMatch* mat
 
 } // namespace
 
+bool PrepareFonts()
+{
+    static const bool ready = FcInit() == FcTrue;
+    return ready;
+}
+
 bool ResolveFace(const std::string& gbkFace, int weight, bool italic, FaceMatch* match)
 {
     static std::mutex mutex;
     static std::map<std::string, FaceMatch> cache;
-    static const bool ready = FcInit() == FcTrue;
+    const bool ready = PrepareFonts();
 
     if (weight <= 0)
         weight = 400;

@@ -15,6 +15,11 @@ struct FaceMatch {
     bool emCell = false; // stands in for a face whose cell is one em high (宋体, 黑体)
 };
 
+// Loads the font configuration once (the first caller does the work, any other waits for
+// it); false when it cannot be loaded. Every lookup begins with it, so a program may run
+// it early on a thread of its own to have it done before its first text.
+bool PrepareFonts();
+
 // "宋体" and "黑体" (and their Latin names) come from a fixed table; any other name
 // is looked up as a family among the installed fonts, and a name that is unknown or
 // not valid GBK falls back to the Song face. The name is only ever compared with

@@ -35,10 +35,8 @@ void GdiPaintModule::Unload()
 
 void GdiPaintModule::FreeBuffers()
 {
-    for (std::vector<BYTE>* buffer : {&m_background, &m_composition, &m_output, &m_bitmap}) {
-        buffer->clear();
-        buffer->shrink_to_fit();
-    }
+    for (ZeroedVector<BYTE>* buffer : {&m_background, &m_composition, &m_output, &m_bitmap})
+        *buffer = ZeroedVector<BYTE>();
 }
 
 void GdiPaintModule::SetScreenDepth(DWORD bits)
@@ -46,7 +44,7 @@ void GdiPaintModule::SetScreenDepth(DWORD bits)
     if (bits == m_dwScreenDepth)
         return;
     m_dwScreenDepth = bits;
-    m_bitmap.assign(bits == 32 ? 0 : size_t(m_nWidth) * m_nHeight * (bits / 8), 0);
+    m_bitmap = ZeroedVector<BYTE>(bits == 32 ? 0 : size_t(m_nWidth) * m_nHeight * (bits / 8));
 }
 
 void GdiPaintModule::SetSize(int32_t width, int32_t height)
@@ -59,10 +57,10 @@ void GdiPaintModule::SetSize(int32_t width, int32_t height)
     m_nHeight = height;
     FreeBuffers();
     const size_t pixels = size_t(width) * size_t(height);
-    m_background.assign(pixels * 4, 0);
-    m_composition.assign(pixels * 4, 0);
-    m_output.assign(pixels * 4, 0);
-    m_bitmap.assign(m_dwScreenDepth == 32 ? 0 : pixels * (m_dwScreenDepth / 8), 0);
+    m_background = ZeroedVector<BYTE>(pixels * 4);
+    m_composition = ZeroedVector<BYTE>(pixels * 4);
+    m_output = ZeroedVector<BYTE>(pixels * 4);
+    m_bitmap = ZeroedVector<BYTE>(m_dwScreenDepth == 32 ? 0 : pixels * (m_dwScreenDepth / 8));
 }
 
 bool GdiPaintModule::CoversSurface(const RECT* rects, int32_t count) const
@@ -83,7 +81,7 @@ void GdiPaintModule::ClampRect(RECT* r) const
     r->top = std::min(r->top, r->bottom);
 }
 
-void GdiPaintModule::CopyRectRows(RECT* r, const std::vector<BYTE>& source, std::vector<BYTE>& destination) const
+void GdiPaintModule::CopyRectRows(RECT* r, const ZeroedVector<BYTE>& source, ZeroedVector<BYTE>& destination) const
 {
     ClampRect(r);
     const size_t rowBytes = size_t(r->right - r->left) * 4;

@@ -3,6 +3,7 @@
 #include "engine/modules/paint/DrawTransform.h"
 #include "engine/modules/paint/PaintModule.h"
 #include "engine/modules/paint/ScaledImageCache.h"
+#include "engine/modules/paint/ZeroedVector.h"
 
 #include <vector>
 
@@ -63,7 +64,7 @@ public:
 
 private:
     // Clamps rect to the surface in place, then copies its pixels from source to destination.
-    void CopyRectRows(RECT* rect, const std::vector<BYTE>& source, std::vector<BYTE>& destination) const;
+    void CopyRectRows(RECT* rect, const ZeroedVector<BYTE>& source, ZeroedVector<BYTE>& destination) const;
     void ClampRect(RECT* rect) const;
     // What the first draw of a frame overwrites whole, so that the background need not be
     // restored there first; empty when it overwrites nothing for certain.
@@ -75,10 +76,11 @@ private:
     // True when the clamped rectangles cover the whole surface.
     bool CoversSurface(const RECT* rects, int32_t count) const;
 
-    std::vector<BYTE> m_background;
-    std::vector<BYTE> m_composition;
-    std::vector<BYTE> m_output;
-    std::vector<BYTE> m_bitmap;
+    // Surface-sized buffers: a new size makes them afresh, zeroed without a fill.
+    ZeroedVector<BYTE> m_background;
+    ZeroedVector<BYTE> m_composition;
+    ZeroedVector<BYTE> m_output;
+    ZeroedVector<BYTE> m_bitmap;
     std::vector<RECT> m_invalidRects;
     ScaledImageCache m_scaled;
 };

@@ -187,6 +187,12 @@ TEST_F(CanvasTest, RecordKeyAndResize)
     EXPECT_EQ(ref.width, 4);
     EXPECT_EQ(ref.record->byteSize, 64u);
 
+    canvas.SetRecordKey(0);
+    canvas.ResizeBuffer(4, 4);
+    EXPECT_EQ(canvas.GetRecordKey(), NO_COLOR_KEY) << "the same size rewrites the record too";
+    EXPECT_EQ(Px(3, 3), 0xFF050607u) << "and keeps the pixels";
+    EXPECT_EQ(Px(0, 0), 0u);
+
     for (POINT size : {POINT{0, 5}, POINT{5, 0}, POINT{-1, -1}}) {
         canvas.ResizeBuffer(size.x, size.y);
         EXPECT_EQ(canvas.GetCanvasWidth(), 4);
