@@ -18,13 +18,6 @@ constexpr int NOTICE_FONT_HEIGHT = 16;
 
 EngineParam Length(int nLen) { return static_cast<EngineParam>(nLen); }
 
-// The game view first, so that the card table reacts before the side column writes its line.
-void ToViewThenSubSystem(CGameApp* pApp, DWORD dwEventId, const BYTE* pBody, int nLen)
-{
-    SendBodyEvent(pApp->GetGameView(), dwEventId, ParamOf(pBody), Length(nLen));
-    SendBodyEvent(pApp->GetSubSystem(), dwEventId, ParamOf(pBody), Length(nLen));
-}
-
 void ShowNotice(CGameApp* pApp, const std::string& text, LPCSTR lpszIfEmpty)
 {
     if (CGameFrame* pScene = pApp->GetFrameScene())
@@ -33,6 +26,12 @@ void ShowNotice(CGameApp* pApp, const std::string& text, LPCSTR lpszIfEmpty)
 }
 
 } // namespace
+
+void ToViewThenSubSystem(CGameApp* pApp, DWORD dwEventId, const BYTE* pBody, int nLen)
+{
+    SendBodyEvent(pApp->GetGameView(), dwEventId, ParamOf(pBody), Length(nLen));
+    SendBodyEvent(pApp->GetSubSystem(), dwEventId, ParamOf(pBody), Length(nLen));
+}
 
 void CGameNotify::OnEliminationRound(const BYTE* pBody, int nLen)
 {

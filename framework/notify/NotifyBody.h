@@ -6,9 +6,14 @@
 #include "framework/protocol/BodyRead.h"
 #include "platform/win/Types.h"
 
+class CGameApp;
+
 // Event {0, id, data, length} straight to the object's handler; nothing without the object.
 inline void SendBodyEvent(GameObject* pObject, DWORD dwEventId, EngineParam data, EngineParam length)
 {
     if (pObject)
         pObject->OnEvent(ObjectEvent{0, dwEventId, data, length});
 }
+// The body as that event to the game view first, so that the card table reacts before the
+// side column writes its line, then to the side column.
+void ToViewThenSubSystem(CGameApp* pApp, DWORD dwEventId, const BYTE* pBody, int nLen);

@@ -268,8 +268,7 @@ void CGameNotify::OnCharacterChanged(const BYTE* pBody, int nLen)
     CGameApp* pApp = CGameApp::Current();
     if (!pApp->SetPlayerCharacter(BodyRecord<CharacterNotice>(pBody, nLen)))
         return;
-    SendBodyEvent(pApp->GetGameView(), EVENT_CHARACTER_CHANGED, Param(pBody), Length(nLen));
-    SendBodyEvent(pApp->GetSubSystem(), EVENT_CHARACTER_CHANGED, Param(pBody), Length(nLen));
+    ToViewThenSubSystem(pApp, EVENT_CHARACTER_CHANGED, pBody, nLen);
 }
 
 void CGameNotify::OnWatchPermission(const BYTE* pBody, int nLen)
@@ -277,8 +276,7 @@ void CGameNotify::OnWatchPermission(const BYTE* pBody, int nLen)
     CGameApp* pApp = CGameApp::Current();
     if (!pApp->SetPlayerFlag1(BodyRecord<PlayerFlagNotice>(pBody, nLen)))
         return;
-    SendBodyEvent(pApp->GetGameView(), EVENT_WATCH_PERMISSION, Param(pBody), Length(nLen));
-    SendBodyEvent(pApp->GetSubSystem(), EVENT_WATCH_PERMISSION, Param(pBody), Length(nLen));
+    ToViewThenSubSystem(pApp, EVENT_WATCH_PERMISSION, pBody, nLen);
 }
 
 void CGameNotify::OnRoundResult(const BYTE* pBody, int nLen)
