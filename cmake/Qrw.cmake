@@ -119,8 +119,10 @@ function(qrw_tests name)
   # The launcher also covers the test listing, so discovery sees the same setup.
   # The user's own system folder and registry store (what a real lobby wrote) are never
   # read: a test that names none gets an empty one of the build tree.
+  # No session bus is there to find: without an address, SDL's D-Bus library forks to launch
+  # one on each window's start, and under ThreadSanitizer such a child can hang before its exec.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "/usr/bin/env;VKBR_SYSTEM_DIR=${CMAKE_BINARY_DIR}/tests/home/system;VKBR_REGISTRY_FILE=${CMAKE_BINARY_DIR}/tests/home/registry.ini;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+    "/usr/bin/env;DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/qrw-tests-have-no-session-bus;VKBR_SYSTEM_DIR=${CMAKE_BINARY_DIR}/tests/home/system;VKBR_REGISTRY_FILE=${CMAKE_BINARY_DIR}/tests/home/registry.ini;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
   include(GoogleTest)
   if(NOT A_LONG)
     gtest_discover_tests(${name}

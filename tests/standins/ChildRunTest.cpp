@@ -36,7 +36,10 @@ TEST(ChildRunTest, AChildWritingMoreThanAPipeHoldsIsNotHeldUpWhileNoOneReads)
 
 TEST(ChildRunTest, AWaitEndsAtItsBoundAndAGrandchildHoldingTheOutputDoesNotHoldTheEnd)
 {
-    ChildRun child({"/bin/sh", "-c", "echo one; sleep 60; echo two"}, {});
+    // Its standard error is the pipe too: a sleep holding the test's own would hold ctest.
+    ChildRun::Options options;
+    options.bErrorToOutput = true;
+    ChildRun child({"/bin/sh", "-c", "echo one; sleep 60; echo two"}, options);
     EXPECT_EQ(child.WaitAll({"one"}, 5000), "one");
     EXPECT_EQ(child.WaitAll({"one"}, 100), ""); // taken already
     EXPECT_EQ(child.WaitAll({"two"}, 100), "");

@@ -686,17 +686,16 @@ private:
 };
 
 // The round trips of a quiet player's request, asked again and again while busy() holds (10
-// at least); the server's lines are read meanwhile, so that its output never waits for the test.
+// at least).
 struct RoundTrips {
     int nAsked = 0;
     int nSlow = 0;       // above 300 ms
     uint64_t nWorst = 0; // ms
 };
-template <class Busy> RoundTrips TimeRoundTrips(ServerRun& server, conntest::TestConnection& conn, Busy busy)
+template <class Busy> RoundTrips TimeRoundTrips(conntest::TestConnection& conn, Busy busy)
 {
     RoundTrips trips;
     for (; busy() || trips.nAsked < 10; ++trips.nAsked) {
-        server.Wait("\x01", 1);
         const uint64_t nStart = GetTickCount64();
         conn.QueryPlaying();
         const uint64_t nMs = GetTickCount64() - nStart;
@@ -735,7 +734,7 @@ TEST_F(GameServerTest, AChatFloodIsCutToItsRateAndAQuietPlayerIsAnsweredAtOnce)
         }
         bFlooding = false;
     });
-    const RoundTrips trips = TimeRoundTrips(*m_server, player.conn, [&] { return bFlooding.load(); });
+    const RoundTrips trips = TimeRoundTrips(player.conn, [&] { return bFlooding.load(); });
     flood.join();
     const uint64_t nSeconds = (GetTickCount64() - nStart) / 1000 + 1;
     ExpectAnsweredAtOnce(trips);
@@ -763,18 +762,22 @@ TEST_F(GameServerTest, AClientThatStopsReadingIsClosedAndHoldsUpNobody)
     ASSERT_NE(entered, "") << m_server->All();
     const size_t nAt = entered.find("conn=");
     const std::string conn = entered.substr(nAt, entered.find(' ', nAt) - nAt);
-    // Each answer is a table info of 8,936 bytes: 3,000 of them pass any socket buffer and the
-    // bound of the connection's queue.
+    // Each answer is a table info of 8,936 bytes; asks past the server's 128 waiting are
+    // dropped, so how many are answered depends on the machine: it is asked until the answers
+    // have passed the socket buffers and the bound of the connection's queue.
+    const std::string closed = "closed " + conn + " why=";
     std::atomic<bool> bAsking{true};
     std::thread ask([&] {
         const HeadBody body{slow.Head(), {}};
-        for (int i = 0; i < 3000 && slow.Send(REQ_TABLE_INFO, &body, sizeof body, true); ++i) {
+        for (int i = 0; i < 200000 && (i % 100 != 0 || !m_server->Saw(closed)) &&
+                        slow.Send(REQ_TABLE_INFO, &body, sizeof body, true);
+             ++i) {
         }
         bAsking = false;
     });
-    const RoundTrips trips = TimeRoundTrips(*m_server, player.conn, [&] { return bAsking.load(); });
+    const RoundTrips trips = TimeRoundTrips(player.conn, [&] { return bAsking.load(); });
     ask.join();
-    EXPECT_NE(m_server->WaitAll({"closed " + conn + " why="}), "") << m_server->All();
+    EXPECT_NE(m_server->WaitAll({closed}), "") << m_server->All();
     ExpectAnsweredAtOnce(trips);
     EXPECT_TRUE(player.conn.RequestTableInfo());
 }
