@@ -111,6 +111,9 @@ function(qrw_tests name)
   endforeach()
   add_executable(${name} ${srcs})
   qrw_target_flags(${name})
+  # The tests' own code builds at -O1 in Release, in about half the time -O3 takes; the code
+  # under test is the libraries', built as shipped.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
   target_link_libraries(${name} PRIVATE ${deps} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QRW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QRW_BIN_DIR="${QRW_BIN_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
