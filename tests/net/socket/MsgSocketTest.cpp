@@ -74,7 +74,13 @@ TEST_F(MsgSocketTest, NoticesArriveInOrderWithTheirConnectionId)
         EXPECT_EQ(notice.header.dwSocketId, m_client.GetSocketId());
         EXPECT_EQ(notice.header.dwWantReply, 0u);
     }
-    // Closing from the far side: one close notice of kind 1.
+    // Closing from the far side: one close notice of kind 1. The server has read all the client
+    // sent first (a close with unread bytes would go out as a reset, a broken connection).
+    NetMsgHeader plain{};
+    std::string last = "last";
+    NetMsgRecord message = Record(3000, last);
+    ASSERT_TRUE(m_client.SendRequest(&plain, &message, nullptr, nullptr, 0, 0, 0, 1, nullptr, 0));
+    ASSERT_EQ(m_pResponder->WaitFor(1).size(), 1u);
     m_server.Close();
     Notice closed;
     ASSERT_TRUE(m_inbox.Next(closed));
