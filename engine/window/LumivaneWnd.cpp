@@ -248,10 +248,13 @@ void CLumivaneWnd::OnPaint()
     // A frame that covers the surface goes to the screen without a copy: the painter draws
     // on in the buffer that the screen gives back.
     const int count = static_cast<int>(rects.size());
-    const BOOL presented =
-        painter->CoversSurface(rects.data(), count)
-            ? DisplayHandOver(m_hWnd, painter->OutputBuffer(), width, height)
-            : DisplayPresent(m_hWnd, painter->GetBitmapBits(), width, height, width * 4, rects.data(), count);
+    BOOL presented;
+    if (painter->CoversSurface(rects.data(), count)) {
+        presented = DisplayHandOver(m_hWnd, painter->OutputBuffer(), width, height);
+        painter->RecycleOutput();
+    } else {
+        presented = DisplayPresent(m_hWnd, painter->GetBitmapBits(), width, height, width * 4, rects.data(), count);
+    }
     if (presented)
         OnPresented();
 }

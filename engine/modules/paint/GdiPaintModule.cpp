@@ -227,6 +227,12 @@ void GdiPaintModule::Present()
     }
 }
 
+void GdiPaintModule::RecycleOutput()
+{
+    if (m_invalidRects.empty())
+        m_composition.swap(m_output);
+}
+
 std::vector<RECT> GdiPaintModule::TakeInvalidRects()
 {
     std::vector<RECT> rects;

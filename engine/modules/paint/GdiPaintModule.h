@@ -67,6 +67,10 @@ public:
     // The output buffer, for a window that hands a frame covering the surface to the screen
     // whole and puts another buffer of the same size in its place.
     ZeroedVector<BYTE>& OutputBuffer() { return m_output; }
+    // Once the window has taken every invalid rectangle: the next frame composes in the
+    // output's buffer (the one the screen gave back) and the composition's becomes the output,
+    // so that the frames alternate between the two buffers that the screen lets go of.
+    void RecycleOutput();
     const ScaledImageCache& GetScaleCache() const { return m_scaled; }
 
 private:

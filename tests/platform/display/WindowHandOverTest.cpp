@@ -83,26 +83,26 @@ TEST(DisplayHandOver, TheWindowTakesTheFrameAndGivesBackItsPreviousImage)
 
 TEST(DisplayHandOver, RefusesFramesOfAnotherSizeAndUnknownWindows)
 {
-    EXPECT_EQ(0, RunWithDisplay([] {
-                  HWND hwnd = CreateTestWindow(0, 0, WIDTH, HEIGHT);
-                  const HWND unknown = reinterpret_cast<HWND>(uintptr_t{0xDEAD});
-                  struct Case {
-                      HWND hwnd;
-                      size_t bytes;
-                      int width, height;
-                  };
-                  const size_t whole = static_cast<size_t>(WIDTH) * HEIGHT * 4;
-                  const Case cases[] = {
-                      {hwnd, whole - 4, WIDTH, HEIGHT},    {hwnd, whole + 4, WIDTH, HEIGHT}, {hwnd, 0, 0, 0},
-                      {hwnd, whole, -WIDTH, -HEIGHT},      {hwnd, whole, WIDTH, 0},
-                      {unknown, whole, WIDTH, HEIGHT},
-                  };
-                  for (const Case& c : cases) {
-                      ZeroedVector<BYTE> frame(c.bytes, 0x5A);
-                      EXPECT_FALSE(DisplayHandOver(c.hwnd, frame, c.width, c.height)) << c.bytes << " " << c.width;
-                      EXPECT_EQ(ZeroedVector<BYTE>(c.bytes, 0x5A), frame) << c.bytes << " " << c.width;
-                  }
-              }));
+    EXPECT_EQ(
+        0, RunWithDisplay([] {
+            HWND hwnd = CreateTestWindow(0, 0, WIDTH, HEIGHT);
+            const HWND unknown = reinterpret_cast<HWND>(uintptr_t{0xDEAD});
+            struct Case {
+                HWND hwnd;
+                size_t bytes;
+                int width, height;
+            };
+            const size_t whole = static_cast<size_t>(WIDTH) * HEIGHT * 4;
+            const Case cases[] = {
+                {hwnd, whole - 4, WIDTH, HEIGHT}, {hwnd, whole + 4, WIDTH, HEIGHT}, {hwnd, 0, 0, 0},
+                {hwnd, whole, -WIDTH, -HEIGHT},   {hwnd, whole, WIDTH, 0},          {unknown, whole, WIDTH, HEIGHT},
+            };
+            for (const Case& c : cases) {
+                ZeroedVector<BYTE> frame(c.bytes, 0x5A);
+                EXPECT_FALSE(DisplayHandOver(c.hwnd, frame, c.width, c.height)) << c.bytes << " " << c.width;
+                EXPECT_EQ(ZeroedVector<BYTE>(c.bytes, 0x5A), frame) << c.bytes << " " << c.width;
+            }
+        }));
 }
 
 // Another thread hands over frame after frame, each drawn into the buffer that the previous
