@@ -2,6 +2,7 @@
 
 #include "engine/modules/paint/DrawTransform.h"
 #include "engine/modules/paint/PaintModule.h"
+#include "engine/modules/paint/RepeatedDraws.h"
 #include "engine/modules/paint/ScaledImageCache.h"
 #include "platform/win/ZeroedVector.h"
 
@@ -92,6 +93,7 @@ private:
     ZeroedVector<BYTE> m_bitmap;
     std::vector<RECT> m_invalidRects;
     ScaledImageCache m_scaled;
+    RepeatedDraws m_repeats; // of the frame being drawn
 };
 
 // Fault report of an unsupported screen depth.
