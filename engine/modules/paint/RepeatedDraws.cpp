@@ -14,8 +14,8 @@ namespace {
 bool FullAlphaRule(const ImageRecord& image, const DrawTransform& t, int32_t sw, int32_t sh, double opacity,
                    uint32_t tint)
 {
-    constexpr DWORD kOtherRules = DRAW_FLAG_OVER_OPAQUE | DRAW_FLAG_SMOOTH_ROTATE | DRAW_FLAG_INVERT |
-                                  DRAW_FLAG_SMOOTH_SCALE;
+    constexpr DWORD kOtherRules =
+        DRAW_FLAG_OVER_OPAQUE | DRAW_FLAG_SMOOTH_ROTATE | DRAW_FLAG_INVERT | DRAW_FLAG_SMOOTH_SCALE;
     return (image.flags & IMAGE_ALPHA) && !(image.flags & (IMAGE_PALETTE | IMAGE_PPS_BLOCK)) && image.serial > 1 &&
            image.pixels && opacity >= 1.0 && tint == NO_COLOR_KEY && !(t.flags & kOtherRules) && t.width == sw &&
            t.height == sh;
@@ -63,21 +63,20 @@ RepeatedDraws::~RepeatedDraws()
 }
 
 const ImageRecord& RepeatedDraws::Choose(const ImageRecord& image, const DrawTransform& t, int32_t sx, int32_t sy,
-                                         int32_t sw, int32_t sh, double opacity, uint32_t tint,
-                                         ScaledImageCache& cache)
+                                         int32_t sw, int32_t sh, double opacity, uint32_t tint, ScaledImageCache& cache)
 {
     const Draw draw{&image, image.serial, sx, sy, sw, sh, t, opacity, tint};
     const RECT bound = TouchedBound(t);
     int count = 1;
-    // What this draw may cover is no longer left alone since the draws there before it.
-    std::vector<Recent> kept;
-    for (const Recent& recent : m_recent) {
-        if (recent.draw == draw)
+    // What this draw may cover is no longer left alone since the draws there before it; the
+    // same draw goes to the back with its count.
+    std::erase_if(m_recent, [&](const Recent& recent) {
+        if (recent.draw == draw) {
             count = recent.count + 1;
-        else if (!Overlap(recent.bound, bound))
-            kept.push_back(recent);
-    }
-    m_recent.swap(kept);
+            return true;
+        }
+        return Overlap(recent.bound, bound);
+    });
     const bool full = FullAlphaRule(image, t, sw, sh, opacity, tint);
     if (full) {
         if (m_recent.size() == kMaxRecent)
