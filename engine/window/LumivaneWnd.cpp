@@ -245,8 +245,17 @@ void CLumivaneWnd::OnPaint()
     const int32_t height = painter->GetHeight();
     if (rects.empty() || width <= 0 || height <= 0)
         return;
-    if (DisplayPresent(m_hWnd, painter->GetBitmapBits(), width, height, width * 4, rects.data(),
-                       static_cast<int>(rects.size())))
+    // A frame that covers the surface goes to the screen without a copy: the painter draws
+    // on in the buffer that the screen gives back.
+    const int count = static_cast<int>(rects.size());
+    BOOL presented;
+    if (painter->CoversSurface(rects.data(), count)) {
+        presented = DisplayHandOver(m_hWnd, painter->OutputBuffer(), width, height);
+        painter->RecycleOutput();
+    } else {
+        presented = DisplayPresent(m_hWnd, painter->GetBitmapBits(), width, height, width * 4, rects.data(), count);
+    }
+    if (presented)
         OnPresented();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/win/Types.h"
+#include "platform/win/ZeroedVector.h"
 
 #include <vector>
 
@@ -23,6 +24,13 @@ void DisplayDestroyWindow(HWND hwnd);
 // retained image and brings them to the screen. The buffer may be reused as soon as this
 // returns. A buffer of another size than the last one replaces the retained image.
 BOOL DisplayPresent(HWND hwnd, const void* bgra, int width, int height, int pitch, const RECT* rects, int count);
+// Presents a whole frame without copying it: `frame` (width x height B,G,R,A pixels, rows top
+// to bottom, no gaps between them) becomes the window's retained image, and `frame` gets the
+// window's previous image in exchange, pixels as they were, for the caller to draw into.
+// While the window's image has another size, the frame is copied as DisplayPresent copies it
+// and `frame` stays as it is. FALSE (nothing changes) for a buffer of another size than
+// width x height and as DisplayPresent.
+BOOL DisplayHandOver(HWND hwnd, ZeroedVector<BYTE>& frame, int width, int height);
 
 // The window's icon on the desktop: a B,G,R,A image (rows top to bottom, `pitch` bytes apart,
 // alpha kept), copied before this returns, a side over 256 brought down to 256 (nearest pixel,

@@ -203,6 +203,36 @@ void CloseAllWindows()
     }
 }
 
+namespace {
+
+// Asks the display thread to bring the record's dirty parts to the screen, once until it has.
+// Needs the table's mutex held.
+void PostFlush(HostedWindow& record)
+{
+    if (record.flushPosted || record.dirty.empty())
+        return;
+    record.flushPosted = true;
+    PostDisplayRequest([hwnd = record.hwnd] {
+        if (HostedWindow* record = FindOnDisplay(hwnd))
+            FlushWindow(*record, false);
+    });
+}
+
+// The record of hwnd once the display thread copies none of the buffers that the caller is
+// about to write or free to the screen: the image, or with anyBuffer also the spare. The
+// record is looked up again after each wait, as the window may have gone meanwhile.
+HostedWindow* FindWhenNotFlushing(std::unique_lock<std::mutex>& lock, HWND hwnd, bool anyBuffer)
+{
+    for (;;) {
+        HostedWindow* record = WindowTable::Instance().Find(hwnd);
+        if (!record || !record->flushing || (!anyBuffer && record->flushing != record->image.data()))
+            return record;
+        WindowTable::Instance().FlushDone().wait(lock);
+    }
+}
+
+} // namespace
+
 BOOL DisplayPresent(HWND hwnd, const void* bgra, int width, int height, int pitch, const RECT* rects, int count)
 {
     if (!bgra || width <= 0 || height <= 0 || pitch < width * 4 || count < 0)
@@ -212,12 +242,15 @@ BOOL DisplayPresent(HWND hwnd, const void* bgra, int width, int height, int pitc
         rects = &whole;
         count = 1;
     }
-    std::lock_guard lock(WindowTable::Instance().Mutex());
-    HostedWindow* record = WindowTable::Instance().Find(hwnd);
+    std::unique_lock lock(WindowTable::Instance().Mutex());
+    HostedWindow* record = FindWhenNotFlushing(lock, hwnd, false);
+    if (record && (record->imageWidth != width || record->imageHeight != height))
+        record = FindWhenNotFlushing(lock, hwnd, true);
     if (!record)
         return FALSE;
     if (record->imageWidth != width || record->imageHeight != height) {
-        record->image.assign(static_cast<size_t>(width) * height, 0);
+        record->spare = ZeroedVector<BYTE>();
+        record->image = ZeroedVector<BYTE>(static_cast<size_t>(width) * height * 4);
         record->imageWidth = width;
         record->imageHeight = height;
         record->dirty.clear();
@@ -225,6 +258,7 @@ BOOL DisplayPresent(HWND hwnd, const void* bgra, int width, int height, int pitc
         count = 1;
     }
     const auto* source = static_cast<const BYTE*>(bgra);
+    const size_t imagePitch = static_cast<size_t>(width) * 4;
     for (int i = 0; i < count; ++i) {
         LONG left = std::clamp<LONG>(rects[i].left, 0, width);
         LONG right = std::clamp<LONG>(rects[i].right, left, width);
@@ -233,20 +267,40 @@ BOOL DisplayPresent(HWND hwnd, const void* bgra, int width, int height, int pitc
         if (left == right || top == bottom)
             continue;
         for (LONG row = top; row < bottom; ++row)
-            std::memcpy(&record->image[static_cast<size_t>(row) * width + left],
+            std::memcpy(&record->image[static_cast<size_t>(row) * imagePitch + static_cast<size_t>(left) * 4],
                         source + static_cast<size_t>(row) * pitch + static_cast<size_t>(left) * 4,
                         static_cast<size_t>(right - left) * 4);
         record->dirty.push_back({left, top, right - left, bottom - top});
     }
-    if (!record->flushPosted && !record->dirty.empty()) {
-        record->flushPosted = true;
-        PostDisplayRequest([hwnd] {
-            std::lock_guard lock(WindowTable::Instance().Mutex());
-            if (HostedWindow* record = WindowTable::Instance().Find(hwnd))
-                FlushWindow(*record, false);
-        });
-    }
+    PostFlush(*record);
     return TRUE;
+}
+
+BOOL DisplayHandOver(HWND hwnd, ZeroedVector<BYTE>& frame, int width, int height)
+{
+    if (width <= 0 || height <= 0 || frame.size() != static_cast<size_t>(width) * height * 4)
+        return FALSE;
+    {
+        std::lock_guard lock(WindowTable::Instance().Mutex());
+        HostedWindow* record = WindowTable::Instance().Find(hwnd);
+        if (!record)
+            return FALSE;
+        if (record->imageWidth == width && record->imageHeight == height) {
+            // While the image is on its way to the screen, it waits in the spare's place and
+            // the spare goes out instead (made on the first such hand-over).
+            if (record->flushing && record->flushing == record->image.data()) {
+                if (record->spare.size() != frame.size())
+                    record->spare = ZeroedVector<BYTE>(frame.size());
+                record->image.swap(record->spare);
+            }
+            record->image.swap(frame);
+            // The whole image is new: what waited for the screen is in it too.
+            record->dirty.assign(1, SDL_Rect{0, 0, width, height});
+            PostFlush(*record);
+            return TRUE;
+        }
+    }
+    return DisplayPresent(hwnd, frame.data(), width, height, width * 4, nullptr, 0);
 }
 
 namespace {
@@ -259,48 +313,46 @@ bool SameLayoutAsBackBuffer(const SDL_PixelFormat* format)
            format->Bmask == 0x000000FF;
 }
 
+// The pixels a flush copies to the screen, as they were when it began.
+struct FlushSource {
+    const BYTE* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
 // Copies a rectangle of the back buffer onto the window surface at the same place, cut to
 // both; the two may differ in size while the window is being resized.
-void CopyRows(const HostedWindow& record, const SDL_Rect& rect, SDL_Surface* screen)
+void CopyRows(const FlushSource& source, const SDL_Rect& rect, SDL_Surface* screen)
 {
-    const SDL_Rect bounds{0, 0, std::min(screen->w, record.imageWidth), std::min(screen->h, record.imageHeight)};
+    const SDL_Rect bounds{0, 0, std::min(screen->w, source.width), std::min(screen->h, source.height)};
     SDL_Rect cut;
     if (!SDL_IntersectRect(&rect, &bounds, &cut))
         return;
     auto* pixels = static_cast<BYTE*>(screen->pixels);
     for (int row = cut.y; row < cut.y + cut.h; ++row)
         std::memcpy(pixels + static_cast<size_t>(row) * screen->pitch + static_cast<size_t>(cut.x) * 4,
-                    &record.image[static_cast<size_t>(row) * record.imageWidth + cut.x],
+                    source.pixels + (static_cast<size_t>(row) * source.width + cut.x) * 4,
                     static_cast<size_t>(cut.w) * 4);
 }
 
-} // namespace
-
-void FlushWindow(HostedWindow& record, bool whole)
+// Copies the rectangles of the source (or, with whole, all of it on black) onto the window
+// surface and brings them to the screen.
+void PutOnScreen(SDL_Window* window, SDL_Surface* screen, const FlushSource& source, const std::vector<SDL_Rect>& rects,
+                 bool whole)
 {
-    record.flushPosted = false;
-    if (!record.window)
-        return;
-    SDL_Surface* screen = SDL_GetWindowSurface(record.window);
-    if (!screen || record.image.empty()) {
-        record.dirty.clear();
-        return;
-    }
     const bool copyRows = SameLayoutAsBackBuffer(screen->format) && !SDL_MUSTLOCK(screen);
     SDL_Surface* image = nullptr;
     if (!copyRows) {
-        image = SDL_CreateRGBSurfaceWithFormatFrom(record.image.data(), record.imageWidth, record.imageHeight, 32,
-                                                   record.imageWidth * 4, SDL_PIXELFORMAT_ARGB8888);
-        if (!image) {
-            record.dirty.clear();
+        image = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<BYTE*>(source.pixels), source.width, source.height, 32,
+                                                   source.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!image)
             return;
-        }
         // The back buffer's alpha is not transparency: pixels are copied as they are.
         SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
     }
     const auto put = [&](SDL_Rect rect) {
         if (copyRows) {
-            CopyRows(record, rect, screen);
+            CopyRows(source, rect, screen);
             return;
         }
         SDL_Rect target = rect;
@@ -313,10 +365,10 @@ void FlushWindow(HostedWindow& record, bool whole)
     std::vector<SDL_Rect> shown;
     if (whole) {
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-        put(SDL_Rect{0, 0, record.imageWidth, record.imageHeight});
+        put(SDL_Rect{0, 0, source.width, source.height});
         shown.push_back(surface);
     } else {
-        for (SDL_Rect rect : record.dirty) {
+        for (SDL_Rect rect : rects) {
             put(rect);
             SDL_Rect onSurface;
             if (SDL_IntersectRect(&rect, &surface, &onSurface))
@@ -324,10 +376,31 @@ void FlushWindow(HostedWindow& record, bool whole)
         }
     }
     if (!shown.empty())
-        SDL_UpdateWindowSurfaceRects(record.window, shown.data(), static_cast<int>(shown.size()));
-    record.dirty.clear();
+        SDL_UpdateWindowSurfaceRects(window, shown.data(), static_cast<int>(shown.size()));
     if (image)
         SDL_FreeSurface(image);
+}
+
+} // namespace
+
+void FlushWindow(HostedWindow& record, bool whole)
+{
+    std::unique_lock lock(WindowTable::Instance().Mutex());
+    record.flushPosted = false;
+    if (!record.window)
+        return;
+    SDL_Surface* screen = SDL_GetWindowSurface(record.window);
+    std::vector<SDL_Rect> rects;
+    rects.swap(record.dirty);
+    if (!screen || record.image.empty())
+        return;
+    const FlushSource source{record.image.data(), record.imageWidth, record.imageHeight};
+    record.flushing = source.pixels;
+    lock.unlock();
+    PutOnScreen(record.window, screen, source, rects, whole);
+    lock.lock();
+    record.flushing = nullptr;
+    WindowTable::Instance().FlushDone().notify_all();
 }
 
 BOOL DisplayCaptureWindow(HWND hwnd, std::vector<BYTE>& bgra, int& width, int& height)
@@ -366,11 +439,9 @@ void HandleWindowEvent(const SDL_WindowEvent& event)
         return;
     bool sizeChanged = false;
     switch (event.event) {
-    case SDL_WINDOWEVENT_EXPOSED: {
-        std::lock_guard lock(WindowTable::Instance().Mutex());
+    case SDL_WINDOWEVENT_EXPOSED:
         FlushWindow(*record, true);
         break;
-    }
     case SDL_WINDOWEVENT_MOVED:
         ReadWindowGeometry(*record, sizeChanged);
         break;
@@ -379,7 +450,6 @@ void HandleWindowEvent(const SDL_WindowEvent& event)
         if (sizeChanged) {
             PostSizeMessage(*record, (SDL_GetWindowFlags(record->window) & SDL_WINDOW_MAXIMIZED) ? SIZE_MAXIMIZED
                                                                                                  : SIZE_RESTORED);
-            std::lock_guard lock(WindowTable::Instance().Mutex());
             FlushWindow(*record, true);
         }
         break;

@@ -5,7 +5,8 @@
 // Display-thread side of the hosted windows (internal to platform/display/).
 
 // Brings the window's dirty parts (or, with whole, all of its retained image) to the screen.
-// Needs the table's mutex held.
+// Display thread only; takes the table's mutex itself and copies the pixels without it, so
+// that a present from another thread never waits for the screen.
 void FlushWindow(HostedWindow& record, bool whole);
 
 // The record of hwnd's window, for the display thread, which alone destroys records and so

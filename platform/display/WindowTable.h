@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/win/Types.h"
+#include "platform/win/ZeroedVector.h"
 
 #include <SDL2/SDL.h>
 
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,11 +25,16 @@ struct HostedWindow {
     RECT screenRect{};    // the client area in screen coordinates
     bool visible = false; // as ShowWindow last set it
     bool iconic = false;
-    std::vector<uint32_t> image; // the retained B,G,R,A image, rows top to bottom
+    ZeroedVector<BYTE> image; // the retained B,G,R,A image, rows top to bottom
     int imageWidth = 0;
     int imageHeight = 0;
     std::vector<SDL_Rect> dirty; // parts of the image not yet on screen
     bool flushPosted = false;
+    // The buffer that the display thread is copying to the screen without the mutex (null
+    // when none): nobody writes into it or frees it until then. It is the image, or the
+    // spare once a hand-over has put a newer frame in its place.
+    const BYTE* flushing = nullptr;
+    ZeroedVector<BYTE> spare; // a frame's buffer that a hand-over gives out next
     bool hasImePoint = false;
     POINT imePoint{}; // where the IME composition window goes, client coordinates
 };
@@ -42,6 +49,8 @@ public:
     // Every call below needs this mutex held. Records stay at their address until taken out;
     // only the display thread destroys them, so it may keep a record it found across an unlock.
     std::mutex& Mutex() { return m_mutex; }
+    // Notified, with the mutex, whenever a window's flushing buffer is let go.
+    std::condition_variable& FlushDone() { return m_flushDone; }
 
     HostedWindow* Find(HWND hwnd); // null when not hosted
     HostedWindow* FindBySdlId(Uint32 windowId);
@@ -53,5 +62,6 @@ private:
     WindowTable() = default;
 
     std::mutex m_mutex;
+    std::condition_variable m_flushDone;
     std::map<HWND, std::unique_ptr<HostedWindow>> m_windows;
 };

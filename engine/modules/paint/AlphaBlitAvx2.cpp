@@ -69,6 +69,9 @@ __attribute__((target("avx2"))) void BlitAlphaRowAvx2(uint8_t* dst, const uint8_
 __attribute__((target("avx2"))) void BlitAlphaRectAvx2(uint8_t* dst, int64_t dstPitch, const uint8_t* src,
                                                        int64_t srcPitch, int32_t width, int32_t height)
 {
-    for (int32_t j = 0; j < height; ++j, dst += dstPitch, src += srcPitch)
+    for (int32_t j = 0; j < height; ++j, dst += dstPitch, src += srcPitch) {
+        if (j + 1 < height)
+            PrefetchAlphaRow(dst + dstPitch, src + srcPitch, width);
         BlitAlphaRowAvx2(dst, src, width);
+    }
 }

@@ -80,6 +80,9 @@ void BlitAlphaRectFull(uint8_t* dst, int64_t dstPitch, const uint8_t* src, int64
         BlitAlphaRectAvx2(dst, dstPitch, src, srcPitch, width, height);
         return;
     }
-    for (int32_t j = 0; j < height; ++j, dst += dstPitch, src += srcPitch)
+    for (int32_t j = 0; j < height; ++j, dst += dstPitch, src += srcPitch) {
+        if (j + 1 < height)
+            PrefetchAlphaRow(dst + dstPitch, src + srcPitch, width);
         BlitAlphaRowSse2(dst, src, width);
+    }
 }

@@ -12,6 +12,17 @@ void BlitAlphaRowFull(uint8_t* dst, const uint8_t* src, int32_t count);
 void BlitAlphaRectFull(uint8_t* dst, int64_t dstPitch, const uint8_t* src, int64_t srcPitch, int32_t width,
                        int32_t height);
 
+// Asks for the cache lines of the next row while this one is blended: rows lie a surface's
+// pitch apart, further than the processor's own prefetch follows.
+inline void PrefetchAlphaRow(const uint8_t* dst, const uint8_t* src, int32_t count)
+{
+    constexpr int32_t kLine = 64;
+    for (int32_t at = 0; at < count * 4; at += kLine) {
+        __builtin_prefetch(dst + at, 1);
+        __builtin_prefetch(src + at, 0);
+    }
+}
+
 // The SSE2 and AVX2 rows themselves (for tests; BlitAlphaRowFull picks one).
 void BlitAlphaRowSse2(uint8_t* dst, const uint8_t* src, int32_t count);
 void BlitAlphaRowAvx2(uint8_t* dst, const uint8_t* src, int32_t count);

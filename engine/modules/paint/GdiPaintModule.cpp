@@ -30,6 +30,7 @@ void GdiPaintModule::Unload()
 {
     FreeBuffers();
     PaintModule::Unload();
+    m_repeats.Clear(m_scaled);
     m_scaled.Clear();
 }
 
@@ -37,6 +38,7 @@ void GdiPaintModule::FreeBuffers()
 {
     for (ZeroedVector<BYTE>* buffer : {&m_background, &m_composition, &m_output, &m_bitmap})
         *buffer = ZeroedVector<BYTE>();
+    m_repeats.Break();
 }
 
 void GdiPaintModule::SetScreenDepth(DWORD bits)
@@ -130,6 +132,7 @@ void GdiPaintModule::RenderFrame(struct RenderFrame* frame)
         if (!covered)
             CopyRectRows(&r, m_background, m_composition);
     }
+    m_repeats.Break();
     for (DrawRecord* record = frame->pFirst; record; record = record->pNext)
         DrawSprite(record, record->pSprite);
     if (CoversSurface(dirty.data(), int32_t(dirty.size()))) {
@@ -144,6 +147,7 @@ void GdiPaintModule::RenderFrame(struct RenderFrame* frame)
     Present();
     m_invalidRects.insert(m_invalidRects.end(), dirty.begin(), dirty.end());
 
+    m_repeats.Break();
     ReleaseRenderFrame(frame);
     m_scaled.EndFrame();
 }
@@ -167,8 +171,11 @@ void GdiPaintModule::DrawSprite(DrawRecord* record, Sprite* sprite)
         return;
     if (!sprite->IsValid() && !ReloadSprite(sprite))
         return;
-    if (sprite->HasCustomDraw() == 0)
+    if (sprite->HasCustomDraw() == 0) {
         RasterizeSprite(record, sprite);
+    } else {
+        m_repeats.Break();
+    }
 }
 
 DrawTransform GdiPaintModule::MakeTransform(const DrawRecord& record) const
@@ -198,8 +205,10 @@ void GdiPaintModule::RasterizeSprite(DrawRecord* record, Sprite* sprite)
     const PixelTarget target{m_composition.data(), m_nWidth, m_nHeight, m_dwScreenDepth / 8, NO_COLOR_KEY};
     const ImageRef& ref = sprite->Ref();
     DrawTransform t = MakeTransform(*record);
-    DrawImage(target, &t, *image, ref.x, int32_t(image->height) * ref.frame + ref.y, ref.width, ref.height,
-              record->geometry.alpha, ref.tint, &m_scaled);
+    const int32_t sy = int32_t(image->height) * ref.frame + ref.y;
+    const ImageRecord& drawn =
+        m_repeats.Choose(*image, t, ref.x, sy, ref.width, ref.height, record->geometry.alpha, ref.tint, m_scaled);
+    DrawImage(target, &t, drawn, ref.x, sy, ref.width, ref.height, record->geometry.alpha, ref.tint, &m_scaled);
 }
 
 void GdiPaintModule::Present()
@@ -225,6 +234,14 @@ void GdiPaintModule::Present()
         SendCoreMessage(MODULE_ID_FAULT_LISTENER, FAULT_SCREEN_DEPTH, 0, 0);
         break;
     }
+}
+
+void GdiPaintModule::RecycleOutput()
+{
+    if (!m_invalidRects.empty())
+        return;
+    m_composition.swap(m_output);
+    m_repeats.Break();
 }
 
 std::vector<RECT> GdiPaintModule::TakeInvalidRects()
@@ -290,6 +307,7 @@ void GdiPaintModule::CloneImage(ImageRecord* destination, const ImageRecord* sou
 
 void GdiPaintModule::ReleaseImage(ImageRecord* record)
 {
+    m_repeats.Forget(record, m_scaled);
     m_scaled.Forget(record);
     FreeImageRecord(record);
 }

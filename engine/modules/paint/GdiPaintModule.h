@@ -2,8 +2,9 @@
 
 #include "engine/modules/paint/DrawTransform.h"
 #include "engine/modules/paint/PaintModule.h"
+#include "engine/modules/paint/RepeatedDraws.h"
 #include "engine/modules/paint/ScaledImageCache.h"
-#include "engine/modules/paint/ZeroedVector.h"
+#include "platform/win/ZeroedVector.h"
 
 #include <vector>
 
@@ -12,7 +13,9 @@
 // background under each frame's dirty rectangles and then every object of the frame; and
 // the output, which takes the composition inside the dirty rectangles only. Present
 // converts the output to the screen's depth into the bitmap bits; the rectangles it
-// invalidated wait in GetInvalidRects for the window to copy them to the screen.
+// invalidated wait in GetInvalidRects for the window to copy them to the screen. Only
+// those rectangles of the output are ever shown, so a window that takes a whole frame may
+// give back any buffer of its size as the next output.
 class GdiPaintModule : public PaintModule {
 public:
     GdiPaintModule();
@@ -60,6 +63,15 @@ public:
     // The rectangles invalidated since the last TakeInvalidRects, clamped to the surface.
     const std::vector<RECT>& GetInvalidRects() const { return m_invalidRects; }
     std::vector<RECT> TakeInvalidRects();
+    // True when the clamped rectangles cover the whole surface.
+    bool CoversSurface(const RECT* rects, int32_t count) const;
+    // The output buffer, for a window that hands a frame covering the surface to the screen
+    // whole and puts another buffer of the same size in its place.
+    ZeroedVector<BYTE>& OutputBuffer() { return m_output; }
+    // Once the window has taken every invalid rectangle: the next frame composes in the
+    // output's buffer (the one the screen gave back) and the composition's becomes the output,
+    // so that the frames alternate between the two buffers that the screen lets go of.
+    void RecycleOutput();
     const ScaledImageCache& GetScaleCache() const { return m_scaled; }
 
 private:
@@ -73,8 +85,6 @@ private:
     // Clamps the frame's dirty rectangles in place and returns them without those that lie
     // inside another (of equal ones, the first stays).
     std::vector<RECT> DistinctDirtyRects(RECT* rects, int32_t count) const;
-    // True when the clamped rectangles cover the whole surface.
-    bool CoversSurface(const RECT* rects, int32_t count) const;
 
     // Surface-sized buffers: a new size makes them afresh, zeroed without a fill.
     ZeroedVector<BYTE> m_background;
@@ -83,6 +93,7 @@ private:
     ZeroedVector<BYTE> m_bitmap;
     std::vector<RECT> m_invalidRects;
     ScaledImageCache m_scaled;
+    RepeatedDraws m_repeats; // of the frame being drawn
 };
 
 // Fault report of an unsupported screen depth.

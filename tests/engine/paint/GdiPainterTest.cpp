@@ -7,6 +7,7 @@
 
 #include "engine/core/GameCore.h"
 #include "engine/modules/paint/GdiPaintModule.h"
+#include "engine/modules/paint/Rasterizer.h"
 #include "engine/modules/paint/RenderFrame.h"
 #include "engine/modules/paint/Sprite.h"
 #include "engine/modules/resource/ResourceModule.h"
@@ -152,6 +153,77 @@ TEST_F(GdiPainterTest, StaleHandleLeavesTheCompositionAlone)
     Render({{0, 0, 32, 32}}, {{20, 20, 8, 8, &sprite}, {30, 30, 8, 8, nullptr}});
     EXPECT_EQ(Comp(20, 20), BLUE);
     EXPECT_EQ(Out(20, 20), BLUE);
+}
+
+// A picture drawn again and again at one place (a closed hand's stack) and between other
+// draws: every pixel is what drawing the picture itself each time gives, over an opaque and
+// over a clear background, unturned and turned.
+TEST_F(GdiPainterTest, StackedDrawsGiveThePixelsOfEveryDraw)
+{
+    // Clear, opaque and partly transparent pixels of many colours.
+    std::vector<uint32_t> argb(12 * 10);
+    const uint32_t alphas[] = {0, 255, 128, 1, 254, 40, 255, 255, 200, 0};
+    for (size_t i = 0; i < argb.size(); ++i)
+        argb[i] = (alphas[(i * 7 + i / 12) % 10] << 24) | uint32_t(i * 0x030507 + 0x102030) % 0xFFFFFF;
+    ImageRecord card = TrueColorImage(12, 10, argb, 1, IMAGE_ALPHA);
+    card.serial = 6;
+    Sprite stacked;
+    stacked.SetRef(WholeImageRef(&card));
+
+    struct Placed {
+        Sprite* sprite;
+        double x;
+    };
+    struct Case {
+        double angle;
+        bool clearBackground;
+        std::vector<Placed> draws;
+    };
+    Sprite* a = &stacked;
+    Sprite* b = &sprite;
+    Render({{0, 0, W, H}}, {}); // places the view, which the placements below need
+    // Two stacks dealt in turn at 30 and 50; another picture drawn over the first between.
+    const std::vector<Placed> dealt = {{a, 30}, {a, 50}, {a, 30}, {a, 50}, {a, 30}, {a, 50},
+                                       {b, 32}, {a, 30}, {a, 50}, {a, 30}, {a, 30}};
+    const Case cases[] = {
+        {0.0, false, {{a, 30}, {a, 30}, {a, 30}, {a, 30}, {a, 30}, {a, 30}, {a, 30}}},
+        {0.0, true, {{a, 30}, {a, 30}, {a, 30}, {a, 30}, {a, 30}}},
+        {90.0, false, {{a, 30}, {a, 30}, {a, 30}, {a, 30}, {a, 30}, {a, 30}}},
+        {270.0, true, {{a, 30}, {a, 30}, {a, 30}, {a, 30}}},
+        {30.0, false, {{a, 30}, {a, 30}, {a, 30}, {a, 30}, {a, 30}}},
+        {0.0, false, dealt},
+        {90.0, true, dealt},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> expected(size_t(W) * H * 4, 0);
+        PixelTarget background{};
+        paint->GetBackground(&background);
+        if (c.clearBackground) {
+            std::memset(background.pixels, 0, expected.size());
+        } else {
+            paint->ClearBackground(0xFF0000);
+        }
+        std::memcpy(expected.data(), background.pixels, expected.size());
+        std::vector<Draw> draws;
+        for (const Placed& placed : c.draws) {
+            Sprite* s = placed.sprite;
+            draws.push_back({placed.x, 22, 12, 10, s, c.angle});
+            // The same draw straight onto a copy of the background, every time in full.
+            const ImageRef& ref = s->Ref();
+            DrawRecord record{{placed.x, 22, 0.0, c.angle, 1.0, 12, 10, 0, 0, 1, {0, 0, 0, 0}}, s, nullptr};
+            DrawTransform t = paint->MakeTransform(record);
+            const PixelTarget target{expected.data(), W, H, 4, NO_COLOR_KEY};
+            DrawImage(target, &t, *ref.record, 0, 0, ref.width, ref.height, 1.0, ref.tint, nullptr);
+        }
+        Render({{0, 0, W, H}}, draws);
+        int wrong = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                wrong += Out(x, y) != Pixel(expected.data(), x, y) ? 1 : 0;
+        EXPECT_EQ(0, wrong) << "angle " << c.angle << ", " << c.draws.size() << " draws"
+                            << (c.clearBackground ? " over a clear background" : "");
+    }
+    paint->ReleaseImage(&card);
 }
 
 TEST_F(GdiPainterTest, ScaledSpritesAreScaledOnce)

@@ -53,8 +53,9 @@ std::vector<BYTE> SplitSquareBmp()
     return bmp;
 }
 
-// Paints the background, places the picture at the client centre and lets the frames run.
-void DrawKnownScene(EngineWindowHarness& h)
+// Paints the background, places the picture at the client centre and lets the frames run;
+// the picture's object goes to *shown when asked for.
+void DrawKnownScene(EngineWindowHarness& h, PictureObject** shown = nullptr)
 {
     const std::vector<BYTE> bmp = SplitSquareBmp();
     auto data = std::make_unique<BYTE[]>(bmp.size() + 1);
@@ -74,6 +75,8 @@ void DrawKnownScene(EngineWindowHarness& h)
     picture->Refresh();
     h.Objects()->RedrawAll();
     h.Advance(30);
+    if (shown)
+        *shown = picture;
 }
 
 // Client points and the colour each must show: the picture spans x 32..47, y 24..35.
@@ -99,6 +102,48 @@ TEST(KnownScene, TheHeadlessWindowShowsWhatTheModulesDrew)
                   for (const Probe& p : kProbes) {
                       const BYTE* pixel = &shown[(static_cast<size_t>(p.y) * width + p.x) * 4];
                       EXPECT_EQ(p.rgb, (Rgb{pixel[2], pixel[1], pixel[0]})) << p.x << "," << p.y;
+                  }
+              }));
+}
+
+// A frame that covers the window goes to the screen whole and the painter draws on in the
+// buffer the screen gave back; a later frame of a few rectangles brings only those. Through
+// whole and partial frames in turn, the screen shows the scene of the last frame, every pixel.
+TEST(KnownScene, WholeAndPartialFramesInTurnShowTheLastSceneWhole)
+{
+    EXPECT_EQ(0, RunEngineUi([] {
+                  EngineWindowHarness h(kClient);
+                  PictureObject* picture = nullptr;
+                  DrawKnownScene(h, &picture);
+                  ASSERT_NE(nullptr, picture);
+                  struct Step {
+                      LONG x, y;
+                      bool whole;
+                  };
+                  const Step steps[] = {{20, 20, false}, {60, 40, true}, {61, 41, false}, {12, 50, false},
+                                        {40, 30, true},  {40, 30, true}, {70, 10, false}};
+                  for (const Step& step : steps) {
+                      picture->MoveTo(step.x, step.y);
+                      picture->Refresh();
+                      if (step.whole)
+                          h.Objects()->RedrawAll();
+                      h.Advance(30);
+                      std::vector<BYTE> shown;
+                      int width = 0, height = 0;
+                      ASSERT_TRUE(DisplayCaptureWindow(h.Hwnd(), shown, width, height));
+                      ASSERT_EQ(80, width);
+                      ASSERT_EQ(60, height);
+                      int wrong = 0;
+                      for (int y = 0; y < height; ++y) {
+                          for (int x = 0; x < width; ++x) {
+                              const int px = x - (step.x - 8), py = y - (step.y - 6);
+                              const bool inside = px >= 0 && px < 16 && py >= 0 && py < 12;
+                              const Rgb& expected = !inside ? kBackground : px < 8 ? kLeftHalf : kRightHalf;
+                              const BYTE* pixel = &shown[(static_cast<size_t>(y) * width + x) * 4];
+                              wrong += expected != Rgb{pixel[2], pixel[1], pixel[0]} ? 1 : 0;
+                          }
+                      }
+                      EXPECT_EQ(0, wrong) << "at " << step.x << "," << step.y << (step.whole ? " whole" : "");
                   }
               }));
 }
