@@ -132,7 +132,7 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
     }
     InstallDisplayLossHandler();
     InstallXErrorHandler();
-    RefreshDesktopMetrics();
+    RefreshWorkArea();
     Uint32 wakeEventType = SDL_RegisterEvents(1);
     {
         std::lock_guard lock(state.mutex);
@@ -154,21 +154,21 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
         SDL_Event event;
         if (!SDL_WaitEvent(&event))
             continue;
-        bool desktopMayChange = false;
+        bool workAreaMayChange = false;
         do {
             if (event.type == SDL_WINDOWEVENT) {
                 FlushPendingMove();
                 HandleWindowEvent(event.window);
-                desktopMayChange = true;
+                workAreaMayChange = true;
             } else if (event.type == SDL_DISPLAYEVENT) {
-                desktopMayChange = true;
+                workAreaMayChange = true;
             } else if (event.type != wakeEventType) {
                 HandleInputEvent(event);
             }
         } while (SDL_PollEvent(&event));
         FlushPendingMove();
-        if (desktopMayChange)
-            RefreshDesktopMetrics();
+        if (workAreaMayChange)
+            RefreshWorkArea();
         RunRequests();
     }
 
@@ -184,7 +184,7 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
         std::lock_guard lock(state.mutex);
         state.running = false;
     }
-    ForgetDesktopMetrics();
+    ForgetWorkArea();
     // Whatever other threads asked for before the loop stopped still runs, so no caller waits forever.
     RunRequests();
     CloseAllWindows();

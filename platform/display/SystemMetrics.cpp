@@ -1,4 +1,5 @@
 #include "platform/display/DisplayServices.h"
+#include "platform/display/DisplayThread.h"
 #include "platform/display/DisplayWindows.h"
 
 #include <mutex>
@@ -8,47 +9,38 @@ namespace {
 // The desktop's usual title bar; the windows here draw their own.
 constexpr int CAPTION_HEIGHT = 23;
 
-// What the display thread last read of display 0. Other threads read it here instead of
-// waiting behind the display thread's queue, where a window being made can hold them for
-// many milliseconds.
-struct DesktopMetrics {
+// The work area of display 0 as the display thread last read it (an X server round trip).
+// Other threads read it here instead of waiting behind the display thread's queue, where a
+// window being made can hold them for many milliseconds.
+struct WorkArea {
     std::mutex mutex;
-    bool sized = false;
-    int width = 0;
-    int height = 0;
-    bool hasWorkArea = false;
-    RECT workArea{};
+    bool known = false;
+    RECT area{};
 };
 
-DesktopMetrics& Metrics()
+WorkArea& KnownWorkArea()
 {
-    static DesktopMetrics metrics;
-    return metrics;
+    static WorkArea workArea;
+    return workArea;
 }
 
 } // namespace
 
-void RefreshDesktopMetrics()
+void RefreshWorkArea()
 {
-    SDL_DisplayMode mode;
-    const bool sized = SDL_GetDesktopDisplayMode(0, &mode) == 0;
     SDL_Rect bounds;
-    const bool hasWorkArea = SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0;
-    DesktopMetrics& metrics = Metrics();
-    std::lock_guard lock(metrics.mutex);
-    metrics.sized = sized;
-    metrics.width = sized ? mode.w : 0;
-    metrics.height = sized ? mode.h : 0;
-    metrics.hasWorkArea = hasWorkArea;
-    metrics.workArea = hasWorkArea ? RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h} : RECT{};
+    const bool known = SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0;
+    WorkArea& workArea = KnownWorkArea();
+    std::lock_guard lock(workArea.mutex);
+    workArea.known = known;
+    workArea.area = known ? RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h} : RECT{};
 }
 
-void ForgetDesktopMetrics()
+void ForgetWorkArea()
 {
-    DesktopMetrics& metrics = Metrics();
-    std::lock_guard lock(metrics.mutex);
-    metrics.sized = false;
-    metrics.hasWorkArea = false;
+    WorkArea& workArea = KnownWorkArea();
+    std::lock_guard lock(workArea.mutex);
+    workArea.known = false;
 }
 
 int GetSystemMetrics(int nIndex)
@@ -57,21 +49,23 @@ int GetSystemMetrics(int nIndex)
         return CAPTION_HEIGHT;
     if (nIndex != SM_CXSCREEN && nIndex != SM_CYSCREEN)
         return 0;
-    DesktopMetrics& metrics = Metrics();
-    std::lock_guard lock(metrics.mutex);
-    if (!metrics.sized)
-        return 0;
-    return nIndex == SM_CXSCREEN ? metrics.width : metrics.height;
+    int value = 0;
+    CallOnDisplay([&] {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
+            value = nIndex == SM_CXSCREEN ? mode.w : mode.h;
+    });
+    return value;
 }
 
 BOOL SystemParametersInfoA(UINT uiAction, UINT, PVOID pvParam, UINT)
 {
     if (uiAction != SPI_GETWORKAREA || !pvParam)
         return FALSE;
-    DesktopMetrics& metrics = Metrics();
-    std::lock_guard lock(metrics.mutex);
-    if (!metrics.hasWorkArea)
+    WorkArea& workArea = KnownWorkArea();
+    std::lock_guard lock(workArea.mutex);
+    if (!workArea.known)
         return FALSE;
-    *static_cast<RECT*>(pvParam) = metrics.workArea;
+    *static_cast<RECT*>(pvParam) = workArea.area;
     return TRUE;
 }

@@ -18,14 +18,12 @@ TEST(WindowPlacementTest, WorkAreaLiesOnTheScreen)
               }));
 }
 
-TEST(WindowPlacementTest, ScreenAndWorkAreaAreAnsweredWhileTheDisplayThreadIsBusy)
+TEST(WindowPlacementTest, WorkAreaIsAnsweredWhileTheDisplayThreadIsBusy)
 {
     EXPECT_EQ(0, RunWithDisplay([] {
                   RECT before{};
                   ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &before, 0));
-                  const int width = GetSystemMetrics(SM_CXSCREEN);
-                  const int height = GetSystemMetrics(SM_CYSCREEN);
-                  // The display thread holds a request (a window being made) until the answers are in.
+                  // The display thread holds a request (a window being made) until the answer is in.
                   HANDLE busy = CreateEventA(nullptr, TRUE, FALSE, nullptr);
                   HANDLE answered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
                   bool heldToTheEnd = false;
@@ -36,26 +34,20 @@ TEST(WindowPlacementTest, ScreenAndWorkAreaAreAnsweredWhileTheDisplayThreadIsBus
                   ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(busy, 20000));
                   RECT area{};
                   const BOOL ok = SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-                  const int busyWidth = GetSystemMetrics(SM_CXSCREEN);
-                  const int busyHeight = GetSystemMetrics(SM_CYSCREEN);
                   SetEvent(answered);
                   SyncDisplay();
                   CloseHandle(busy);
                   CloseHandle(answered);
-                  EXPECT_FALSE(heldToTheEnd) << "the answers waited for the display thread";
+                  EXPECT_FALSE(heldToTheEnd) << "the answer waited for the display thread";
                   EXPECT_TRUE(ok);
                   EXPECT_EQ(before.left, area.left);
                   EXPECT_EQ(before.top, area.top);
                   EXPECT_EQ(before.right, area.right);
                   EXPECT_EQ(before.bottom, area.bottom);
-                  EXPECT_GT(width, 0);
-                  EXPECT_EQ(width, busyWidth);
-                  EXPECT_EQ(height, busyHeight);
               }));
     // Without a display loop there is no screen to answer for.
     RECT area{};
     EXPECT_FALSE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
-    EXPECT_EQ(0, GetSystemMetrics(SM_CXSCREEN));
 }
 
 TEST(WindowPlacementTest, MovesAndSizesReachTheWindow)
