@@ -66,11 +66,15 @@ UINT_PTR CLumivaneWnd::Init(WindowObject* root, std::unique_ptr<ResourceModule> 
         paint->SetSize(m_nWidth, m_nHeight);
         objects->SetViewCentre(m_nWidth / 2, m_nHeight / 2);
         objects->SetViewSize(m_nWidth, m_nHeight);
+        // Nothing is on screen before the first frame: the scene's own redraws while it is
+        // made wait for that one.
+        objects->HoldRedraws(true);
         if (root) {
             m_pRoot = root;
             objects->AddObject(root, nullptr);
             root->Layout();
         }
+        objects->HoldRedraws(false);
         objects->RedrawAll();
         InvalidateDirty();
     }

@@ -39,7 +39,9 @@ void CGameFrame::Create()
     LoadResources();
     SetDefaultProperties();
     CreateFrame();
+    m_bCreating = true;
     CreateTable();
+    m_bCreating = false;
     CreateChildren();
     CreateMatchWidgets();
 }

@@ -213,7 +213,8 @@ public:
 protected:
     //---- Table background, for the table's slot ----
 
-    // Tiles "TablePatten" over the drawing area from (0, 0).
+    // Tiles "TablePatten" over the drawing area from (0, 0); nothing while Create runs, as
+    // the engine window lays the new scene out at once and the layout paints it for its size.
     void TileTable();
     // MainGame's rectangle; empty without it.
     RECT TableRect();
@@ -276,6 +277,8 @@ protected:
     int32_t m_bDetailPinned = 0;
     CForceQuitBox* m_pForceQuitBox = nullptr;
     int32_t m_bWorkAreaSize = 1;
+    // True while Create runs (see TileTable).
+    bool m_bCreating = false;
 
 private:
     // The one procedure of the message, exit and link boxes.

@@ -256,6 +256,8 @@ void CGameFrame::CreateTable()
 
 void CGameFrame::TileTable()
 {
+    if (m_bCreating)
+        return;
     const int nWidth = GetScreenWidth();
     const int nHeight = GetScreenHeight();
     const ImageRef pattern = GetImageRef("TablePatten", 0);

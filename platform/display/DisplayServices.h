@@ -10,6 +10,11 @@ void HandleWindowEvent(const SDL_WindowEvent& event);
 // waits for the next event or the end of the batch, so that a run of moves posts only the last.
 void HandleInputEvent(const SDL_Event& event);
 void FlushPendingMove();
+// The work area that SystemParametersInfoA answers on any thread, read again from SDL when the
+// video starts and at each display or window event, and forgotten when the loop stops
+// (SystemMetrics.cpp).
+void RefreshWorkArea();
+void ForgetWorkArea();
 // On the way out: every window still hosted goes, then the cursors SDL made for us.
 void CloseAllWindows();
 void ReleaseSystemCursors();

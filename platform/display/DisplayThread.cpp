@@ -132,6 +132,7 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
     }
     InstallDisplayLossHandler();
     InstallXErrorHandler();
+    RefreshWorkArea();
     Uint32 wakeEventType = SDL_RegisterEvents(1);
     {
         std::lock_guard lock(state.mutex);
@@ -153,15 +154,21 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
         SDL_Event event;
         if (!SDL_WaitEvent(&event))
             continue;
+        bool workAreaMayChange = false;
         do {
             if (event.type == SDL_WINDOWEVENT) {
                 FlushPendingMove();
                 HandleWindowEvent(event.window);
+                workAreaMayChange = true;
+            } else if (event.type == SDL_DISPLAYEVENT) {
+                workAreaMayChange = true;
             } else if (event.type != wakeEventType) {
                 HandleInputEvent(event);
             }
         } while (SDL_PollEvent(&event));
         FlushPendingMove();
+        if (workAreaMayChange)
+            RefreshWorkArea();
         RunRequests();
     }
 
@@ -177,6 +184,7 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
         std::lock_guard lock(state.mutex);
         state.running = false;
     }
+    ForgetWorkArea();
     // Whatever other threads asked for before the loop stopped still runs, so no caller waits forever.
     RunRequests();
     CloseAllWindows();

@@ -8,24 +8,6 @@
 
 #include <algorithm>
 
-BOOL SystemParametersInfoA(UINT uiAction, UINT, PVOID pvParam, UINT)
-{
-    if (uiAction != SPI_GETWORKAREA || !pvParam)
-        return FALSE;
-    BOOL ok = FALSE;
-    RECT area{};
-    CallOnDisplay([&] {
-        SDL_Rect bounds;
-        if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
-            area = {bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
-            ok = TRUE;
-        }
-    });
-    if (ok)
-        *static_cast<RECT*>(pvParam) = area;
-    return ok;
-}
-
 bool AskMaximizedRect(HWND hwnd, RECT* rect)
 {
     RECT area{};

@@ -122,6 +122,9 @@ public:
     MemPool* GetDrawRecordPool() { return &m_drawPool; }
     // Builds and sends a frame when something is dirty (as Update's last step).
     void BuildFrame();
+    // While held, RedrawAll marks the view dirty and builds no frame: the engine window holds
+    // them while its new scene is created and laid out, then builds the one frame shown.
+    void HoldRedraws(bool bHold) { m_bRedrawsHeld = bHold; }
 
 private:
     // Queues a pool copy of the event as message 1016 with `ownership` as p2.
@@ -190,6 +193,7 @@ private:
     DirtyRectList m_dirty;
     FontRenderer m_fontRenderer;
     DWORD m_dwFullFrame = 0;
+    bool m_bRedrawsHeld = false;
     uint64_t m_qwSequence = 0;
     ActionGroup* m_pCurrentGroup = nullptr;
     TimedAction* m_pFirstAction = nullptr;

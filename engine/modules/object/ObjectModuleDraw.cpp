@@ -176,7 +176,8 @@ void ObjectModule::RedrawAll()
         EngineLockGuard guard(m_drawLock);
         AddDirtyRect(m_rcView);
     }
-    BuildFrame();
+    if (!m_bRedrawsHeld)
+        BuildFrame();
 }
 
 void ObjectModule::SetFullFrameMode(DWORD flag) { m_dwFullFrame = flag; }

@@ -281,6 +281,22 @@ TEST_F(ObjectModuleTest, DeletionDirtiesTheAreaAndRedrawAllBuildsAtOnce)
     EXPECT_EQ(painter->frames.back().rects, (std::vector<RECT>{{0, 0, kWidth, kHeight}}));
 }
 
+TEST_F(ObjectModuleTest, HeldRedrawsMarkTheViewAndBuildNothingUntilReleased)
+{
+    MakeSpriteObject(30, 30, 10, 10);
+    Step();
+    const size_t frames = painter->frames.size();
+    objects->HoldRedraws(true);
+    root->RedrawAll();
+    root->RedrawAll();
+    EXPECT_EQ(painter->frames.size(), frames);
+    EXPECT_EQ(objects->GetDirtyRects(), (std::vector<RECT>{{0, 0, kWidth, kHeight}}));
+    objects->HoldRedraws(false);
+    root->RedrawAll();
+    ASSERT_EQ(painter->frames.size(), frames + 1);
+    EXPECT_EQ(painter->frames.back().rects, (std::vector<RECT>{{0, 0, kWidth, kHeight}}));
+}
+
 TEST_F(ObjectModuleTest, PostedDeletionOfAGoneObjectIsIgnored)
 {
     GameObject* a = MakeObject(30, 30, 10, 10);

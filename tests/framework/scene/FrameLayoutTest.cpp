@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "engine/modules/paint/GdiPaintModule.h"
+#include "engine/modules/paint/ImageRecord.h"
 #include "engine/modules/paint/PixelTarget.h"
 #include "engine/objects/PictureObject.h"
+#include "framework/scene/GameFrame.h"
 #include "framework/scene/GameFrameWnd.h"
 #include "platform/display/DisplayWindows.h"
 #include "platform/win/Window.h"
@@ -29,7 +31,46 @@ constexpr int VIEW_H = 768;
 
 class FrameLayoutTest : public AppFixture {};
 
+// A scene off the engine that counts what is painted into the background: a 50 x 50
+// "TablePatten" over a 100 x 100 view; the frame pieces and properties are left out.
+class BackgroundProbe : public CGameFrame {
+public:
+    int32_t GetScreenWidth() override { return 100; }
+    int32_t GetScreenHeight() override { return 100; }
+    ImageRef GetImageRef(const char* name, int32_t) override
+    {
+        ImageRef ref{};
+        if (std::string(name) == "TablePatten") {
+            ref.record = &m_record;
+            ref.width = ref.height = 50;
+        }
+        return ref;
+    }
+    void DrawImageToBackground(const ImageRef&, int32_t, int32_t, int32_t, int32_t, double) override { ++draws; }
+    void SetDefaultProperties() override {}
+    void CreateFrame() override {}
+    void CreateFrameTop() override {}
+    void CreateFrameLeft() override {}
+    void CreateFrameRight() override {}
+    void CreateFrameBottom() override {}
+    void LayoutSplitter() override {}
+
+    int draws = 0;
+
+private:
+    ImageRecord m_record{};
+};
+
 } // namespace
+
+TEST(FrameTableBackground, CreateLeavesThePatternToTheLayoutThatFollows)
+{
+    BackgroundProbe scene;
+    scene.Create();
+    EXPECT_EQ(0, scene.draws) << "the engine window lays the new scene out at once";
+    scene.CreateTable();
+    EXPECT_EQ(4, scene.draws);
+}
 
 TEST_F(FrameLayoutTest, FramePiecesAndWindowButtonsSitAtTheirPlaces)
 {

@@ -18,6 +18,38 @@ TEST(WindowPlacementTest, WorkAreaLiesOnTheScreen)
               }));
 }
 
+TEST(WindowPlacementTest, WorkAreaIsAnsweredWhileTheDisplayThreadIsBusy)
+{
+    EXPECT_EQ(0, RunWithDisplay([] {
+                  RECT before{};
+                  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &before, 0));
+                  // The display thread holds a request (a window being made) until the answer is in.
+                  HANDLE busy = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+                  HANDLE answered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+                  bool heldToTheEnd = false;
+                  ASSERT_TRUE(PostDisplayRequest([&] {
+                      SetEvent(busy);
+                      heldToTheEnd = WaitForSingleObject(answered, 20000) != WAIT_OBJECT_0;
+                  }));
+                  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(busy, 20000));
+                  RECT area{};
+                  const BOOL ok = SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+                  SetEvent(answered);
+                  SyncDisplay();
+                  CloseHandle(busy);
+                  CloseHandle(answered);
+                  EXPECT_FALSE(heldToTheEnd) << "the answer waited for the display thread";
+                  EXPECT_TRUE(ok);
+                  EXPECT_EQ(before.left, area.left);
+                  EXPECT_EQ(before.top, area.top);
+                  EXPECT_EQ(before.right, area.right);
+                  EXPECT_EQ(before.bottom, area.bottom);
+              }));
+    // Without a display loop there is no screen to answer for.
+    RECT area{};
+    EXPECT_FALSE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
+}
+
 TEST(WindowPlacementTest, MovesAndSizesReachTheWindow)
 {
     const struct {
