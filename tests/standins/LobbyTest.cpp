@@ -138,8 +138,10 @@ TEST(LobbyTest, AnswersSignsDetailsAndLogsTheRest)
 {
     LobbyFolders folders;
     folders.WriteRoom(kRoom + kRoomList + OnePlayer());
+    // A detail ask is posted and the asks after it are sent, which the lobby takes first: the
+    // second ask for 22, answered, shows the ask for 999 was handled while the client still runs.
     LobbyRun lobby(folders, {"--no-browser"},
-                   {Script(11, "ready;wait 1;sign;detail 22;wait 7;detail 999;"
+                   {Script(11, "ready;wait 1;sign;detail 22;wait 7;detail 999;detail 22;wait 7;"
                                "page http://shop.example/buy?uid=11&sign=abcdef&x=1;forward 5;web 1775;web 1776;"
                                "status 2 0;status 2 frame;status 2 frame;exit 0")});
     EXPECT_NE(lobby.WaitAll({"sent code=14 sign uid=11", "bytes=272 delivered=1"}), "") << lobby.All();

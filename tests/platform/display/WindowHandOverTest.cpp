@@ -112,7 +112,12 @@ TEST(DisplayHandOver, AFramePresentedWhileTheNextIsDrawnShowsWhole)
 {
     constexpr int BIG_WIDTH = 640;
     constexpr int BIG_HEIGHT = 480;
+#if defined(__SANITIZE_THREAD__)
+    // Every access checked: a tenth of the frames still crosses many screen copies.
+    constexpr uint32_t FRAMES = 100;
+#else
     constexpr uint32_t FRAMES = 1000;
+#endif
     EXPECT_EQ(0, RunWithDisplay([] {
                   HWND hwnd = CreateTestWindow(0, 0, BIG_WIDTH, BIG_HEIGHT);
                   ZeroedVector<BYTE> first = Frame(0xFF000000, BIG_WIDTH, BIG_HEIGHT);
