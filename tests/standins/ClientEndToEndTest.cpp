@@ -225,9 +225,10 @@ TEST_F(ClientEndToEndTest, ThePlayerStartsARoundAndPlaysItUnattendedToTheNextSta
     ASSERT_NE(s.server->Wait("buy three exchanges="), "");
     ASSERT_NE(s.server->WaitAll({"notify id=19930426", "chair=0 "}), "");
     ASSERT_NE(s.server->Wait("relayed id=19930427 chair=0"), "");
-    // The call comes to the player, who does not answer: trustee, and the yield.
+    // The call comes to the player, who does not answer, and the turn ends at its deadline with
+    // a yield: the server's (trustee, then its yield) or the client's own, one tick after its
+    // clock shows 0. The two deadlines are one by design, so either may come first.
     ASSERT_NE(s.server->Wait("call asked chair=0", 60000), "");
-    ASSERT_NE(s.server->Wait("trustee chair=0 on=1", 60000), "");
     ASSERT_NE(s.server->Wait("yield chair=0", 60000), "");
     const std::string ally = s.server->Wait("ally called", 60000);
     ASSERT_NE(ally, "");
