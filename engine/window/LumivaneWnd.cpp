@@ -97,6 +97,43 @@ void CLumivaneWnd::RunFrame()
 {
     m_core.RunFrame();
     InvalidateDirty();
+    CountQuietFrame();
+}
+
+void CLumivaneWnd::NoteActivity()
+{
+    m_bActivity = true;
+    m_nQuietFrames = 0;
+    if (m_bQuiet)
+        SetFramePeriod(LUMIVANE_FRAME_PERIOD);
+}
+
+void CLumivaneWnd::CountQuietFrame()
+{
+    if (m_bActivity || m_bPaintPosted || HasFrameWork()) {
+        m_bActivity = false;
+        m_nQuietFrames = 0;
+        if (m_bQuiet)
+            SetFramePeriod(LUMIVANE_FRAME_PERIOD);
+        return;
+    }
+    if (!m_bQuiet && ++m_nQuietFrames >= LUMIVANE_QUIET_AFTER_FRAMES)
+        SetFramePeriod(LUMIVANE_QUIET_FRAME_PERIOD);
+}
+
+bool CLumivaneWnd::HasFrameWork()
+{
+    if (!m_core.GetPostedMessages().empty())
+        return true;
+    auto* objects = dynamic_cast<ObjectModule*>(m_core.FindModule(MODULE_ID_OBJECT));
+    return objects && objects->HasWorkWithin(LUMIVANE_QUIET_FRAME_PERIOD);
+}
+
+void CLumivaneWnd::SetFramePeriod(UINT period)
+{
+    if (m_nFrameTimerId == 0 || !m_hWnd || !SetTimer(m_hWnd, m_nFrameTimerId, period, TimerProc))
+        return;
+    m_bQuiet = period != LUMIVANE_FRAME_PERIOD;
 }
 
 //---- Handles and timer ----
@@ -122,6 +159,7 @@ LRESULT CALLBACK CLumivaneWnd::StaticWindowProc(HWND hwnd, UINT message, WPARAM 
     CLumivaneWnd* window = FromHandle(hwnd);
     if (!window)
         return DefWindowProcA(hwnd, message, wParam, lParam);
+    window->NoteActivity();
     const LRESULT result = window->WindowProc(message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
@@ -264,6 +302,7 @@ void CLumivaneWnd::OnDestroy()
 {
     m_core.UnloadAllModules();
     m_pRoot = nullptr;
+    m_bQuiet = false; // no message after this starts the timer again
     KillTimer(m_hWnd, m_nFrameTimerId);
 }
 

@@ -109,6 +109,9 @@ public:
     std::vector<GameObject*> GetObjects() const;
     // Timed actions whose stopped flag is clear.
     DWORD CountActiveTimers() const;
+    // Whether the next update has work that must not wait `ms`: dirty rectangles, or a
+    // timed action that counts its steps and steps more often, or is to be released.
+    bool HasWorkWithin(DWORD ms) const;
     FontRenderer* GetFontRenderer() { return &m_fontRenderer; }
     // The input module's state copy that the word points to, or null when the word is no
     // such copy (or there is no input module).

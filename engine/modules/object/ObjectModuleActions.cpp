@@ -41,6 +41,16 @@ DWORD ObjectModule::CountActiveTimers() const
     return count;
 }
 
+bool ObjectModule::HasWorkWithin(DWORD ms) const
+{
+    if (!m_dirty.Rects().empty())
+        return true;
+    for (const TimedAction* action = m_pFirstAction; action; action = action->pNext)
+        if (action->dwStopped || (!action->dwWaiting && !action->bTimeBased && action->dwPeriod < ms))
+            return true;
+    return false;
+}
+
 bool ObjectModule::IsGroupActive(const ActionGroup* group) const
 {
     for (; group; group = group->pParent)

@@ -1,0 +1,114 @@
+// After a quiet stretch an engine window's frames come at the quiet period, and what falls
+// due meanwhile still comes on time: a timed wait, a pointer move, an action of short steps.
+
+#include "tests/engine/window/EngineWindowHarness.h"
+
+#include "engine/modules/input/InputModule.h"
+#include "engine/modules/object/ObjectModule.h"
+#include "engine/objects/EngineEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr DWORD kWaitDone = 7001;
+constexpr DWORD kStepsDone = 7002;
+constexpr DWORD kStretch = 2000;
+// The frames a stretch at the quiet period runs, with one to spare, and one run of 5 ms
+// frames: what happened before the stretch may bring one more message (a synthesised pointer
+// move, an action's end).
+constexpr int kQuietFrames = kStretch / LUMIVANE_QUIET_FRAME_PERIOD + 1 + LUMIVANE_QUIET_AFTER_FRAMES;
+// At 5 ms the stretch runs this many frames; a quiet one runs less than half of them.
+constexpr int kFastFrames = kStretch / LUMIVANE_FRAME_PERIOD;
+
+// Counts the frames: updated at each one.
+class FrameCounter : public EngineModule {
+public:
+    explicit FrameCounter(int* frames) : m_frames(frames) { SetInterval(0); }
+    int Load() override { return 1; }
+    void Unload() override {}
+    void Update() override { ++*m_frames; }
+    DWORD GetId() override { return 2002; }
+    const char* GetName() override { return "FrameCounter"; }
+    int OnMessage(DWORD, EngineParam, EngineParam) override { return 0; }
+
+private:
+    int* m_frames;
+};
+
+// A step that counts its data down to 0 and draws nothing.
+DWORD CountDown(GameObject*, void* data, GameCore*, DWORD) { return --*static_cast<int32_t*>(data) <= 0; }
+
+bool Saw(const ProbeObject& probe, DWORD eventId)
+{
+    return std::any_of(probe.seen.begin(), probe.seen.end(), [&](const auto& s) { return s.eventId == eventId; });
+}
+
+// Runs the clock on until the probe sees the event; the ms that took, or `bound` + 1.
+DWORD MsUntil(EngineWindowHarness& harness, const ProbeObject& probe, DWORD eventId, DWORD bound)
+{
+    for (DWORD ms = 0; ms <= bound; ++ms) {
+        if (Saw(probe, eventId))
+            return ms;
+        harness.Advance(1);
+    }
+    return bound + 1;
+}
+
+// The frames of a stretch of the clock, after a quiet start long enough to slow them.
+int FramesOverQuietStretch(EngineWindowHarness& harness, int& frames)
+{
+    harness.Advance(LUMIVANE_QUIET_AFTER_FRAMES * LUMIVANE_FRAME_PERIOD + 100);
+    frames = 0;
+    harness.Advance(kStretch);
+    return frames;
+}
+
+TEST(QuietFrames, AQuietWindowSlowsItsFramesAndWhatFallsDueComesOnTime)
+{
+    EXPECT_EQ(0, RunEngineUi([] {
+                  EngineWindowHarness harness;
+                  int frames = 0;
+                  GameCore* core = harness.Window().GetGameCore();
+                  ASSERT_EQ(LUMIVANE_RETURN_OK, core->LoadModule(std::make_unique<FrameCounter>(&frames), TRUE, FALSE));
+                  ProbeObject* probe = harness.AddProbe(150, 100, 20, 20);
+                  const int quiet = FramesOverQuietStretch(harness, frames);
+                  EXPECT_LE(quiet, kQuietFrames);
+                  EXPECT_GE(quiet, int(kStretch / LUMIVANE_QUIET_FRAME_PERIOD) - 3) << "the frames stopped";
+                  EXPECT_LT(kQuietFrames, kFastFrames / 2);
+
+                  // A wait of 300 ms ends within a quiet frame of its time.
+                  const ObjectEvent waitDone{probe->GetId(), kWaitDone, 0, 0};
+                  probe->Wait(300, &waitDone);
+                  const DWORD waited = MsUntil(harness, *probe, kWaitDone, 500);
+                  EXPECT_GE(waited, 300u);
+                  EXPECT_LE(waited, 300u + 2 * LUMIVANE_QUIET_FRAME_PERIOD);
+                  EXPECT_LE(FramesOverQuietStretch(harness, frames), kQuietFrames);
+
+                  // A message brings the 5 ms frames back at once: a move onto the probe enters it
+                  // within a frame.
+                  harness.Post(WM_MOUSEMOVE, 0, MAKELPARAM(150, 100));
+                  EXPECT_LE(MsUntil(harness, *probe, EVENT_MOUSE_ENTER, 100), 2 * LUMIVANE_FRAME_PERIOD + 10);
+                  EXPECT_LE(FramesOverQuietStretch(harness, frames), kQuietFrames);
+
+                  // An action that counts its steps, one each 10 ms, and draws nothing keeps the
+                  // frames fast: started after a quiet stretch its ten steps take what they take
+                  // right after a message, not a quiet period a step.
+                  const ObjectEvent stepsDone{probe->GetId(), kStepsDone, 0, 0};
+                  const int32_t steps = 10;
+                  harness.Post(WM_MOUSEMOVE, 0, MAKELPARAM(151, 100));
+                  probe->StartAction(probe, 10, CountDown, &steps, sizeof steps, &stepsDone);
+                  const DWORD fast = MsUntil(harness, *probe, kStepsDone, 2000);
+                  probe->seen.clear();
+                  EXPECT_LE(FramesOverQuietStretch(harness, frames), kQuietFrames);
+                  probe->StartAction(probe, 10, CountDown, &steps, sizeof steps, &stepsDone);
+                  const DWORD afterQuiet = MsUntil(harness, *probe, kStepsDone, 2000);
+                  EXPECT_LE(afterQuiet, fast + LUMIVANE_QUIET_FRAME_PERIOD + LUMIVANE_FRAME_PERIOD);
+                  EXPECT_LT(afterQuiet, steps * LUMIVANE_QUIET_FRAME_PERIOD) << "the steps came at quiet frames";
+              }));
+}
+
+} // namespace
