@@ -152,6 +152,15 @@ void GameCore::ReportModuleFault(EngineModule* module)
     EngineLog("%s", text);
 }
 
+bool GameCore::HasUndeliveredMessages() const
+{
+    if (!m_posted.empty())
+        return true;
+    return std::any_of(m_modules.begin(), m_modules.end(), [](const EngineModule* module) {
+        return (module->GetFlags() & MODULE_FLAG_ENABLED) && module->GetRing().Size() > 0;
+    });
+}
+
 int GameCore::SendMessage(DWORD target, DWORD message, EngineParam p1, EngineParam p2)
 {
     if (target == ENGINE_TARGET_CORE) {

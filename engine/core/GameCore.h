@@ -79,6 +79,9 @@ public:
 
     // Messages posted and not yet collected, oldest first.
     const std::list<EngineMessage>& GetPostedMessages() const { return m_posted; }
+    // Whether a posted message still waits for its receiver: not yet collected, or in the
+    // ring of an enabled module whose next update will drain it.
+    bool HasUndeliveredMessages() const;
 
 private:
     void StepModule(EngineModule* module, DWORD now);

@@ -123,7 +123,9 @@ void CLumivaneWnd::CountQuietFrame()
 
 bool CLumivaneWnd::HasFrameWork()
 {
-    if (!m_core.GetPostedMessages().empty())
+    // A module's ring waits for its own update (the input module's comes every 100 ms): a
+    // record's answer held there must not wait quiet frames as well.
+    if (m_core.HasUndeliveredMessages())
         return true;
     auto* objects = dynamic_cast<ObjectModule*>(m_core.FindModule(MODULE_ID_OBJECT));
     return objects && objects->HasWorkWithin(LUMIVANE_QUIET_FRAME_PERIOD);

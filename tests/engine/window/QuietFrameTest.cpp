@@ -1,26 +1,36 @@
 // After a quiet stretch an engine window's frames come at the quiet period, and what falls
-// due meanwhile still comes on time: a timed wait, a pointer move, an action of short steps.
+// due meanwhile still comes on time: a timed wait, a pointer move, an action of short steps,
+// a picture's frames.
 
 #include "tests/engine/window/EngineWindowHarness.h"
 
 #include "engine/modules/input/InputModule.h"
 #include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/EngineEvents.h"
+#include "engine/objects/PictureObject.h"
+#include "tests/engine/paint/PaintTestImages.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
 constexpr DWORD kWaitDone = 7001;
 constexpr DWORD kStepsDone = 7002;
+constexpr DWORD kCycleDone = 7003;
 constexpr DWORD kStretch = 2000;
 // The frames a stretch at the quiet period runs, with one to spare, and one run of 5 ms
 // frames: what happened before the stretch may bring one more message (a synthesised pointer
-// move, an action's end).
-constexpr int kQuietFrames = kStretch / LUMIVANE_QUIET_FRAME_PERIOD + 1 + LUMIVANE_QUIET_AFTER_FRAMES;
+// move, a hover, an action's end), and an input record's answer waits at 5 ms frames for the
+// input module's next update.
+int MostQuietFrames(EngineWindowHarness& harness)
+{
+    return kStretch / LUMIVANE_QUIET_FRAME_PERIOD + 1 + LUMIVANE_QUIET_AFTER_FRAMES +
+           harness.Input()->GetInterval() / LUMIVANE_FRAME_PERIOD;
+}
 // At 5 ms the stretch runs this many frames; a quiet one runs less than half of them.
 constexpr int kFastFrames = kStretch / LUMIVANE_FRAME_PERIOD;
 
@@ -76,9 +86,9 @@ TEST(QuietFrames, AQuietWindowSlowsItsFramesAndWhatFallsDueComesOnTime)
                   ASSERT_EQ(LUMIVANE_RETURN_OK, core->LoadModule(std::make_unique<FrameCounter>(&frames), TRUE, FALSE));
                   ProbeObject* probe = harness.AddProbe(150, 100, 20, 20);
                   const int quiet = FramesOverQuietStretch(harness, frames);
-                  EXPECT_LE(quiet, kQuietFrames);
+                  EXPECT_LE(quiet, MostQuietFrames(harness));
                   EXPECT_GE(quiet, int(kStretch / LUMIVANE_QUIET_FRAME_PERIOD) - 3) << "the frames stopped";
-                  EXPECT_LT(kQuietFrames, kFastFrames / 2);
+                  EXPECT_LT(MostQuietFrames(harness), kFastFrames / 2);
 
                   // A wait of 300 ms ends within a quiet frame of its time.
                   const ObjectEvent waitDone{probe->GetId(), kWaitDone, 0, 0};
@@ -86,13 +96,13 @@ TEST(QuietFrames, AQuietWindowSlowsItsFramesAndWhatFallsDueComesOnTime)
                   const DWORD waited = MsUntil(harness, *probe, kWaitDone, 500);
                   EXPECT_GE(waited, 300u);
                   EXPECT_LE(waited, 300u + 2 * LUMIVANE_QUIET_FRAME_PERIOD);
-                  EXPECT_LE(FramesOverQuietStretch(harness, frames), kQuietFrames);
+                  EXPECT_LE(FramesOverQuietStretch(harness, frames), MostQuietFrames(harness));
 
                   // A message brings the 5 ms frames back at once: a move onto the probe enters it
                   // within a frame.
                   harness.Post(WM_MOUSEMOVE, 0, MAKELPARAM(150, 100));
                   EXPECT_LE(MsUntil(harness, *probe, EVENT_MOUSE_ENTER, 100), 2 * LUMIVANE_FRAME_PERIOD + 10);
-                  EXPECT_LE(FramesOverQuietStretch(harness, frames), kQuietFrames);
+                  EXPECT_LE(FramesOverQuietStretch(harness, frames), MostQuietFrames(harness));
 
                   // An action that counts its steps, one each 10 ms, and draws nothing keeps the
                   // frames fast: started after a quiet stretch its ten steps take what they take
@@ -103,11 +113,36 @@ TEST(QuietFrames, AQuietWindowSlowsItsFramesAndWhatFallsDueComesOnTime)
                   probe->StartAction(probe, 10, CountDown, &steps, sizeof steps, &stepsDone);
                   const DWORD fast = MsUntil(harness, *probe, kStepsDone, 2000);
                   probe->seen.clear();
-                  EXPECT_LE(FramesOverQuietStretch(harness, frames), kQuietFrames);
+                  EXPECT_LE(FramesOverQuietStretch(harness, frames), MostQuietFrames(harness));
                   probe->StartAction(probe, 10, CountDown, &steps, sizeof steps, &stepsDone);
                   const DWORD afterQuiet = MsUntil(harness, *probe, kStepsDone, 2000);
                   EXPECT_LE(afterQuiet, fast + LUMIVANE_QUIET_FRAME_PERIOD + LUMIVANE_FRAME_PERIOD);
                   EXPECT_LT(afterQuiet, steps * LUMIVANE_QUIET_FRAME_PERIOD) << "the steps came at quiet frames";
+
+                  // A picture's frames shown by the time since the start: after a quiet stretch
+                  // each of its three 100 ms frames shows within a quiet period of its time, and
+                  // the cycle ends within one of its 300 ms.
+                  ImageRecord image = TrueColorImage(2, 2, std::vector<uint32_t>(12, 0xFF102030), 3, IMAGE_DURATIONS);
+                  image.serial = 1;
+                  image.durations = static_cast<uint32_t*>(std::malloc(3 * sizeof(uint32_t)));
+                  for (int i = 0; i < 3; ++i)
+                      image.durations[i] = 100;
+                  PictureObject* picture = probe->CreatePicture(WholeImageRef(&image));
+                  picture->MoveTo(20, 20);
+                  picture->Show();
+                  EXPECT_LE(FramesOverQuietStretch(harness, frames), MostQuietFrames(harness));
+                  const ObjectEvent cycleDone{probe->GetId(), kCycleDone, 0, 0};
+                  ASSERT_NE(probe->AnimateFrames(picture, 0, 1, 0, 0, &cycleDone), 0u);
+                  harness.Advance(100 + LUMIVANE_QUIET_FRAME_PERIOD);
+                  EXPECT_EQ(picture->GetFrame(), 1);
+                  harness.Advance(100);
+                  EXPECT_EQ(picture->GetFrame(), 2);
+                  const DWORD cycle = 200 + LUMIVANE_QUIET_FRAME_PERIOD + MsUntil(harness, *probe, kCycleDone, 300);
+                  EXPECT_GE(cycle, 300u);
+                  EXPECT_LE(cycle, 300u + LUMIVANE_QUIET_FRAME_PERIOD + LUMIVANE_FRAME_PERIOD);
+                  probe->DeleteObject(picture, FALSE);
+                  harness.Advance(LUMIVANE_FRAME_PERIOD * 2);
+                  FreeImageRecord(&image);
               }));
 }
 
