@@ -161,8 +161,15 @@ LRESULT CALLBACK CLumivaneWnd::StaticWindowProc(HWND hwnd, UINT message, WPARAM 
     CLumivaneWnd* window = FromHandle(hwnd);
     if (!window)
         return DefWindowProcA(hwnd, message, wParam, lParam);
-    window->NoteActivity();
+    // A timer of the window's own (the frame window's hall watch each second) is activity
+    // only when its handler left work for the frames (and did not destroy the window); every
+    // other message is.
+    const bool timer = message == WM_TIMER;
+    if (!timer)
+        window->NoteActivity();
     const LRESULT result = window->WindowProc(message, wParam, lParam);
+    if (timer && FromHandle(hwnd) == window && window->HasFrameWork())
+        window->NoteActivity();
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
         window->m_hWnd = nullptr;

@@ -21,6 +21,7 @@ namespace {
 constexpr DWORD kWaitDone = 7001;
 constexpr DWORD kStepsDone = 7002;
 constexpr DWORD kCycleDone = 7003;
+constexpr UINT_PTR kWindowTimer = 77;
 constexpr DWORD kStretch = 2000;
 // The frames a stretch at the quiet period runs, with one to spare, and one run of 5 ms
 // frames: what happened before the stretch may bring one more message (a synthesised pointer
@@ -143,6 +144,20 @@ TEST(QuietFrames, AQuietWindowSlowsItsFramesAndWhatFallsDueComesOnTime)
                   probe->DeleteObject(picture, FALSE);
                   harness.Advance(LUMIVANE_FRAME_PERIOD * 2);
                   FreeImageRecord(&image);
+              }));
+}
+
+TEST(QuietFrames, AWindowTimerThatLeavesNoWorkKeepsTheFramesQuiet)
+{
+    EXPECT_EQ(0, RunEngineUi([] {
+                  EngineWindowHarness harness;
+                  int frames = 0;
+                  GameCore* core = harness.Window().GetGameCore();
+                  ASSERT_EQ(LUMIVANE_RETURN_OK, core->LoadModule(std::make_unique<FrameCounter>(&frames), TRUE, FALSE));
+                  // A timer of the window's own ten times a second, which draws nothing.
+                  ASSERT_NE(SetTimer(harness.Hwnd(), kWindowTimer, 100, nullptr), 0u);
+                  EXPECT_LE(FramesOverQuietStretch(harness, frames), MostQuietFrames(harness));
+                  KillTimer(harness.Hwnd(), kWindowTimer);
               }));
 }
 
