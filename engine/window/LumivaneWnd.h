@@ -16,7 +16,8 @@ constexpr UINT_PTR LUMIVANE_FIRST_TIMER_ID = 19840323;
 constexpr UINT LUMIVANE_FRAME_PERIOD = 5;
 // After this many quiet frames in a row (nothing came to the window, nothing was drawn, no
 // engine message waits and no timed action steps faster than the quiet period) the frames
-// come every LUMIVANE_QUIET_FRAME_PERIOD ms; the next message brings the 5 ms frames back.
+// come every LUMIVANE_QUIET_FRAME_PERIOD ms, or sooner when a timed action's step falls due;
+// the next message to the window or engine message posted brings the 5 ms frames back.
 constexpr int LUMIVANE_QUIET_AFTER_FRAMES = 20;
 constexpr UINT LUMIVANE_QUIET_FRAME_PERIOD = 40;
 
@@ -88,8 +89,9 @@ private:
     void NoteActivity();
     // After a frame: counts it towards the quiet period unless something happened.
     void CountQuietFrame();
-    // Whether the engine has work a slower frame would hold up.
-    bool HasFrameWork();
+    // The ms until the engine has work a slower frame would hold up, at most the quiet period.
+    UINT MsUntilFrameWork();
+    bool HasFrameWork() { return MsUntilFrameWork() == 0; }
     void SetFramePeriod(UINT period);
 
     WindowObject* m_pRoot = nullptr;
@@ -101,5 +103,6 @@ private:
     bool m_bPaintPosted = false;
     bool m_bActivity = false; // a message came since the last frame
     int m_nQuietFrames = 0;
-    bool m_bQuiet = false; // the frames come at the quiet period
+    bool m_bQuiet = false; // the frames come slower than every 5 ms
+    UINT m_nFramePeriod = LUMIVANE_FRAME_PERIOD;
 };

@@ -91,12 +91,14 @@ TEST(QuietFrames, AQuietWindowSlowsItsFramesAndWhatFallsDueComesOnTime)
                   EXPECT_GE(quiet, int(kStretch / LUMIVANE_QUIET_FRAME_PERIOD) - 3) << "the frames stopped";
                   EXPECT_LT(MostQuietFrames(harness), kFastFrames / 2);
 
-                  // A wait of 300 ms ends within a quiet frame of its time.
+                  // A wait of 300 ms ends on time.
                   const ObjectEvent waitDone{probe->GetId(), kWaitDone, 0, 0};
                   probe->Wait(300, &waitDone);
                   const DWORD waited = MsUntil(harness, *probe, kWaitDone, 500);
                   EXPECT_GE(waited, 300u);
-                  EXPECT_LE(waited, 300u + 2 * LUMIVANE_QUIET_FRAME_PERIOD);
+                  // The frame timer comes when the step falls due, not at the next quiet frame:
+                  // its start and its end are each an object update and a frame from their time.
+                  EXPECT_LE(waited, 300u + 2 * (harness.Objects()->GetInterval() + LUMIVANE_FRAME_PERIOD));
                   EXPECT_LE(FramesOverQuietStretch(harness, frames), MostQuietFrames(harness));
 
                   // A message brings the 5 ms frames back at once: a move onto the probe enters it
@@ -117,12 +119,14 @@ TEST(QuietFrames, AQuietWindowSlowsItsFramesAndWhatFallsDueComesOnTime)
                   EXPECT_LE(FramesOverQuietStretch(harness, frames), MostQuietFrames(harness));
                   probe->StartAction(probe, 10, CountDown, &steps, sizeof steps, &stepsDone);
                   const DWORD afterQuiet = MsUntil(harness, *probe, kStepsDone, 2000);
-                  EXPECT_LE(afterQuiet, fast + LUMIVANE_QUIET_FRAME_PERIOD + LUMIVANE_FRAME_PERIOD);
+                  // Posted outside a frame, the action brings the 5 ms frames back by itself.
+                  EXPECT_LE(afterQuiet, fast + harness.Objects()->GetInterval() + LUMIVANE_FRAME_PERIOD);
                   EXPECT_LT(afterQuiet, steps * LUMIVANE_QUIET_FRAME_PERIOD) << "the steps came at quiet frames";
 
-                  // A picture's frames shown by the time since the start: after a quiet stretch
-                  // each of its three 100 ms frames shows within a quiet period of its time, and
-                  // the cycle ends within one of its 300 ms.
+                  // A picture's frames shown by the time since the start keep no frames fast
+                  // while they show one picture: after a quiet stretch each of its three 100 ms
+                  // frames shows within a quiet period (and an object update and a frame) of
+                  // its time, and so does the cycle's end.
                   ImageRecord image = TrueColorImage(2, 2, std::vector<uint32_t>(12, 0xFF102030), 3, IMAGE_DURATIONS);
                   image.serial = 1;
                   image.durations = static_cast<uint32_t*>(std::malloc(3 * sizeof(uint32_t)));
@@ -132,15 +136,17 @@ TEST(QuietFrames, AQuietWindowSlowsItsFramesAndWhatFallsDueComesOnTime)
                   picture->MoveTo(20, 20);
                   picture->Show();
                   EXPECT_LE(FramesOverQuietStretch(harness, frames), MostQuietFrames(harness));
+                  const DWORD late =
+                      LUMIVANE_QUIET_FRAME_PERIOD + harness.Objects()->GetInterval() + LUMIVANE_FRAME_PERIOD;
                   const ObjectEvent cycleDone{probe->GetId(), kCycleDone, 0, 0};
                   ASSERT_NE(probe->AnimateFrames(picture, 0, 1, 0, 0, &cycleDone), 0u);
-                  harness.Advance(100 + LUMIVANE_QUIET_FRAME_PERIOD);
+                  harness.Advance(100 + late);
                   EXPECT_EQ(picture->GetFrame(), 1);
                   harness.Advance(100);
                   EXPECT_EQ(picture->GetFrame(), 2);
-                  const DWORD cycle = 200 + LUMIVANE_QUIET_FRAME_PERIOD + MsUntil(harness, *probe, kCycleDone, 300);
+                  const DWORD cycle = 200 + late + MsUntil(harness, *probe, kCycleDone, 300);
                   EXPECT_GE(cycle, 300u);
-                  EXPECT_LE(cycle, 300u + LUMIVANE_QUIET_FRAME_PERIOD + LUMIVANE_FRAME_PERIOD);
+                  EXPECT_LE(cycle, 300u + late);
                   probe->DeleteObject(picture, FALSE);
                   harness.Advance(LUMIVANE_FRAME_PERIOD * 2);
                   FreeImageRecord(&image);
