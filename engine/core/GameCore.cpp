@@ -31,6 +31,18 @@ constexpr StringDefault kStringDefaults[] = {
     {31, "ScrollBar_HorzRightBtn"},
 };
 
+// Counts a running frame for as long as it runs, whatever leaves it.
+class FrameDepth {
+public:
+    explicit FrameDepth(int& depth) : m_depth(depth) { ++m_depth; }
+    ~FrameDepth() { --m_depth; }
+    FrameDepth(const FrameDepth&) = delete;
+    FrameDepth& operator=(const FrameDepth&) = delete;
+
+private:
+    int& m_depth;
+};
+
 } // namespace
 
 GameCore::GameCore(ClockSource* clock) : m_pClock(std::make_unique<HiResTimer>(clock)) {}
@@ -103,6 +115,7 @@ DWORD GameCore::Now() { return m_pClock ? static_cast<DWORD>(m_pClock->Now()) : 
 void GameCore::RunFrame()
 {
     EngineLockGuard frameLock(m_lock);
+    FrameDepth depth(m_nFrameDepth);
     const DWORD now = Now();
     // A module's step may unload modules, so walk a copy of the list. A step may also run a
     // nested frame (a modal loop), which takes its own copy.
@@ -152,6 +165,15 @@ void GameCore::ReportModuleFault(EngineModule* module)
     EngineLog("%s", text);
 }
 
+bool GameCore::HasUndeliveredMessages() const
+{
+    if (!m_posted.empty())
+        return true;
+    return std::any_of(m_modules.begin(), m_modules.end(), [](const EngineModule* module) {
+        return (module->GetFlags() & MODULE_FLAG_ENABLED) && module->GetRing().Size() > 0;
+    });
+}
+
 int GameCore::SendMessage(DWORD target, DWORD message, EngineParam p1, EngineParam p2)
 {
     if (target == ENGINE_TARGET_CORE) {
@@ -166,8 +188,11 @@ int GameCore::SendMessage(DWORD target, DWORD message, EngineParam p1, EnginePar
 
 int GameCore::PostMessage(DWORD target, DWORD message, EngineParam p1, EngineParam p2)
 {
-    if (target != MODULE_ID_FAULT_LISTENER)
+    if (target != MODULE_ID_FAULT_LISTENER) {
         m_posted.push_back(EngineMessage{target, message, p1, p2});
+        if (m_nFrameDepth == 0 && m_postListener)
+            m_postListener();
+    }
     return static_cast<int>(m_posted.size());
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/EngineMessage.h"
 #include "engine/core/HiResTimer.h"
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -79,6 +80,12 @@ public:
 
     // Messages posted and not yet collected, oldest first.
     const std::list<EngineMessage>& GetPostedMessages() const { return m_posted; }
+    // Whether a posted message still waits for its receiver: not yet collected, or in the
+    // ring of an enabled module whose next update will drain it.
+    bool HasUndeliveredMessages() const;
+    // Called at each post made outside a frame (a frame's own posts are seen when it ends):
+    // the engine window brings its slowed frames back. Empty for none.
+    void SetPostListener(std::function<void()> listener) { m_postListener = std::move(listener); }
 
 private:
     void StepModule(EngineModule* module, DWORD now);
@@ -89,6 +96,8 @@ private:
     std::list<EngineModule*> m_modules;        // owned, in registration order
     std::vector<EngineModule*> m_frameModules; // RunFrame's copy, kept so a frame allocates nothing
     std::list<EngineMessage> m_posted;
+    std::function<void()> m_postListener;
+    int m_nFrameDepth = 0; // frames running, a modal loop's nested ones included
     EngineLock m_lock;
     std::map<int32_t, int32_t> m_intProperties;
     std::map<int32_t, std::string> m_stringProperties;

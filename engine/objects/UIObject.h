@@ -198,9 +198,10 @@ public:
     // Starts a timed action of `object` (may be null) with any step function, for the
     // starters above and for widgets with steps of their own: fills and posts a fresh
     // action record; its id, or 0 when the module has none. `data` (size bytes, at most
-    // TIMED_ACTION_DATA_SIZE) is copied; `endEvent` may be null.
+    // TIMED_ACTION_DATA_SIZE) is copied; `endEvent` may be null. bTimeBased: the step reads
+    // the time since the action began, so slower frames make it no slower.
     uint64_t StartAction(GameObject* object, DWORD period, TimedActionStep step, const void* data, DWORD size,
-                         const ObjectEvent* endEvent);
+                         const ObjectEvent* endEvent, bool bTimeBased = false);
 
 private:
     // Posts a fresh group record with `message`; null when the module has none.

@@ -19,7 +19,7 @@ double AbsTruncated(double value) { return std::fabs(std::trunc(value)); }
 } // namespace
 
 uint64_t UIObject::StartAction(GameObject* object, DWORD period, TimedActionStep step, const void* data, DWORD size,
-                               const ObjectEvent* endEvent)
+                               const ObjectEvent* endEvent, bool bTimeBased)
 {
     ObjectModule* objects = GetObjectModule();
     TimedAction* action = objects ? objects->NewTimedAction() : nullptr;
@@ -31,6 +31,7 @@ uint64_t UIObject::StartAction(GameObject* object, DWORD period, TimedActionStep
         action->endEvent = *endEvent;
     action->pfnStep = step;
     action->dwPeriod = period;
+    action->bTimeBased = bTimeBased;
     if (data && size > 0)
         std::memcpy(action->data, data, std::min(size, TIMED_ACTION_DATA_SIZE));
     GetCore()->PostMessage(MODULE_ID_OBJECT, OBJECT_MSG_ADD_ACTION, ParamOf(action), 0);
@@ -136,7 +137,8 @@ uint64_t UIObject::AnimateFrames(PictureObject* picture, DWORD mode, int32_t cou
         break;
     }
     const AnimateFramesStep data{startFrame, mode, count, limit};
-    return StartAction(picture, actionPeriod, StepAnimateFrames, &data, sizeof data, endEvent);
+    // Modes 0 to 2 show the frame of the time since the start; 3 and 4 count their steps.
+    return StartAction(picture, actionPeriod, StepAnimateFrames, &data, sizeof data, endEvent, mode <= 2);
 }
 
 uint64_t UIObject::PlaySoundAction(const char* name, int32_t plays, const ObjectEvent* endEvent)

@@ -10,6 +10,7 @@
 #include "platform/display/DisplayWindows.h"
 #include "platform/display/Input.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -27,6 +28,7 @@ CLumivaneWnd::CLumivaneWnd() = default;
 
 CLumivaneWnd::~CLumivaneWnd()
 {
+    m_core.SetPostListener(nullptr);
     if (m_hWnd && IsWindow(m_hWnd))
         DestroyWindow(m_hWnd);
 }
@@ -79,6 +81,9 @@ UINT_PTR CLumivaneWnd::Init(WindowObject* root, std::unique_ptr<ResourceModule> 
         InvalidateDirty();
     }
 
+    // Work posted from outside a frame (a socket's or another window's handler) must not wait
+    // for a slowed frame.
+    m_core.SetPostListener([this] { NoteActivity(); });
     m_nFrameTimerId = g_nextFrameTimerId.fetch_add(1);
     return SetTimer(m_hWnd, m_nFrameTimerId, LUMIVANE_FRAME_PERIOD, TimerProc);
 }
@@ -101,6 +106,50 @@ void CLumivaneWnd::RunFrame()
 {
     m_core.RunFrame();
     InvalidateDirty();
+    CountQuietFrame();
+}
+
+void CLumivaneWnd::NoteActivity()
+{
+    m_bActivity = true;
+    m_nQuietFrames = 0;
+    if (m_bQuiet)
+        SetFramePeriod(LUMIVANE_FRAME_PERIOD);
+}
+
+void CLumivaneWnd::CountQuietFrame()
+{
+    const UINT untilWork = MsUntilFrameWork();
+    if (m_bActivity || m_bPaintPosted || untilWork == 0) {
+        m_bActivity = false;
+        m_nQuietFrames = 0;
+        if (m_bQuiet)
+            SetFramePeriod(LUMIVANE_FRAME_PERIOD);
+        return;
+    }
+    if (m_nQuietFrames < LUMIVANE_QUIET_AFTER_FRAMES && ++m_nQuietFrames < LUMIVANE_QUIET_AFTER_FRAMES)
+        return;
+    // The next frame comes when a step falls due, or at the quiet period.
+    SetFramePeriod(std::max(LUMIVANE_FRAME_PERIOD, untilWork));
+}
+
+UINT CLumivaneWnd::MsUntilFrameWork()
+{
+    // A module's ring waits for its own update (the input module's comes every 100 ms): a
+    // record's answer held there must not wait quiet frames as well.
+    if (m_core.HasUndeliveredMessages())
+        return 0;
+    auto* objects = dynamic_cast<ObjectModule*>(m_core.FindModule(MODULE_ID_OBJECT));
+    return objects ? objects->MsUntilWork(m_core.Now(), LUMIVANE_QUIET_FRAME_PERIOD) : LUMIVANE_QUIET_FRAME_PERIOD;
+}
+
+void CLumivaneWnd::SetFramePeriod(UINT period)
+{
+    if (period == m_nFramePeriod || m_nFrameTimerId == 0 || !m_hWnd ||
+        !SetTimer(m_hWnd, m_nFrameTimerId, period, TimerProc))
+        return;
+    m_nFramePeriod = period;
+    m_bQuiet = period != LUMIVANE_FRAME_PERIOD;
 }
 
 //---- Handles and timer ----
@@ -126,7 +175,15 @@ LRESULT CALLBACK CLumivaneWnd::StaticWindowProc(HWND hwnd, UINT message, WPARAM 
     CLumivaneWnd* window = FromHandle(hwnd);
     if (!window)
         return DefWindowProcA(hwnd, message, wParam, lParam);
+    // A timer of the window's own (the frame window's hall watch each second) is activity
+    // only when its handler left work for the frames (and did not destroy the window); every
+    // other message is.
+    const bool timer = message == WM_TIMER;
+    if (!timer)
+        window->NoteActivity();
     const LRESULT result = window->WindowProc(message, wParam, lParam);
+    if (timer && FromHandle(hwnd) == window && window->HasFrameWork())
+        window->NoteActivity();
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
         window->m_hWnd = nullptr;
@@ -275,8 +332,11 @@ void CLumivaneWnd::OnSize(UINT type, int cx, int cy)
 
 void CLumivaneWnd::OnDestroy()
 {
+    m_core.SetPostListener(nullptr);
     m_core.UnloadAllModules();
     m_pRoot = nullptr;
+    m_bQuiet = false; // no message after this starts the timer again
+    m_nFramePeriod = LUMIVANE_FRAME_PERIOD;
     KillTimer(m_hWnd, m_nFrameTimerId);
 }
 

@@ -14,13 +14,19 @@ class WindowObject;
 constexpr UINT_PTR LUMIVANE_FIRST_TIMER_ID = 19840323;
 // Period of the engine frame timer in ms.
 constexpr UINT LUMIVANE_FRAME_PERIOD = 5;
+// After this many quiet frames in a row (nothing came to the window, nothing was drawn, no
+// engine message waits and no timed action steps faster than the quiet period) the frames
+// come every LUMIVANE_QUIET_FRAME_PERIOD ms, or sooner when a timed action's step falls due;
+// the next message to the window or engine message posted brings the 5 ms frames back.
+constexpr int LUMIVANE_QUIET_AFTER_FRAMES = 20;
+constexpr UINT LUMIVANE_QUIET_FRAME_PERIOD = 40;
 
 // The one window the engine draws in. It embeds the GameCore, creates and loads the five
-// modules, runs the engine frame from a 5 ms timer of its thread's message loop and turns
-// the window's messages into calls on the painter, the object module, the input module and
-// the root scene object. The painter's dirty rectangles reach the screen with WM_PAINT.
-// The framework's frame window derives from it. UI thread only (the thread that calls
-// Create owns the window).
+// modules, runs the engine frame from a 5 ms timer of its thread's message loop (slower after
+// a quiet stretch, as above) and turns the window's messages into calls on the painter, the
+// object module, the input module and the root scene object. The painter's dirty rectangles
+// reach the screen with WM_PAINT. The framework's frame window derives from it. UI thread
+// only (the thread that calls Create owns the window).
 class CLumivaneWnd {
 public:
     CLumivaneWnd();
@@ -79,6 +85,14 @@ private:
     void OnDestroy();
     // Asks for one WM_PAINT when the painter has rectangles waiting for the screen.
     void InvalidateDirty();
+    // A message came: the 5 ms frames, if they were slowed.
+    void NoteActivity();
+    // After a frame: counts it towards the quiet period unless something happened.
+    void CountQuietFrame();
+    // The ms until the engine has work a slower frame would hold up, at most the quiet period.
+    UINT MsUntilFrameWork();
+    bool HasFrameWork() { return MsUntilFrameWork() == 0; }
+    void SetFramePeriod(UINT period);
 
     WindowObject* m_pRoot = nullptr;
     UINT_PTR m_nFrameTimerId = 0;
@@ -87,4 +101,8 @@ private:
     GameCore m_core;
     HWND m_hWnd = nullptr;
     bool m_bPaintPosted = false;
+    bool m_bActivity = false; // a message came since the last frame
+    int m_nQuietFrames = 0;
+    bool m_bQuiet = false; // the frames come slower than every 5 ms
+    UINT m_nFramePeriod = LUMIVANE_FRAME_PERIOD;
 };

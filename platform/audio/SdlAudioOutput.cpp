@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -22,6 +23,9 @@ constexpr int kChunkFrames = 2048;
 // After the last voice ends the synthesiser runs this long more, so a reverb's tail rings out.
 constexpr int kTailSeconds = 3;
 constexpr BYTE kControllerResetAll = 121;
+// With nothing sounding for this long the device closes and its thread stops waking; the next
+// sound opens it again before it starts, so none of it is lost.
+constexpr auto kDeviceSleepAfter = std::chrono::seconds(2);
 
 class SdlAudioOutput final : public AudioOutput {
 public:
@@ -56,9 +60,24 @@ private:
         int channel;
     };
 
+    //---- The device, closed while nothing sounds (m_lock held) ----
+    bool OpenDevice();
+    void CloseDevice();
+    // Opens the device if it sleeps; false when it cannot be opened.
+    bool WakeDevice();
+    bool NothingSounds();
+    // The sleeper: closes the device once nothing has sounded for kDeviceSleepAfter.
+    void StartSleeper();
+    void StopSleeper();
+    void RunSleeper();
+    // From any thread, the mixer's included: a sound or the synthesiser's tail ended.
+    void NoteQuiet();
+    static void SDLCALL ChannelFinished(int channel);
+
     // The synthesiser, made on the first MIDI message: a game with its music off never pays
     // for it, nor for its sound font. Null when the device is closed or it cannot be made.
     fluid_synth_t* Synth();
+    fluid_synth_t* SynthLocked();
     bool OpenSynth(int frequency);
     void CloseSynth();
     int TakeChannel();
@@ -68,6 +87,9 @@ private:
     // BASS (the UI thread) and the wave player (any thread) share the device.
     mutable std::mutex m_lock;
     bool m_bOpen = false;
+    // The SDL device runs: open from Open until nothing sounds a while, then again at the next
+    // sound. While it sleeps no channel plays and the mixer's channel calls are not made.
+    bool m_bDeviceOpen = false;
     DWORD m_dwLastId = 0;
     std::map<DWORD, Sound> m_sounds;
     std::vector<int> m_freeChannels;
@@ -84,8 +106,20 @@ private:
     float m_fVolume = 1.0f;
     // Frames the synthesiser still renders with no voice sounding; the mixer's thread alone.
     int m_nTailFrames = 0;
+    // The tail still rings: written by the mixer's thread, read by the sleeper.
+    std::atomic<bool> m_bTailRings = false;
     int m_nFrequency = 0;
+
+    // The sleeper's own lock, never held while m_lock is taken.
+    std::mutex m_sleepLock;
+    std::condition_variable m_sleepWake;
+    bool m_bQuietNoted = false;
+    bool m_bSleeperStop = false;
+    std::thread m_sleeper;
 };
+
+// The mixer's channel-finished callback has no user word: the one output whose device is open.
+std::atomic<SdlAudioOutput*> g_deviceOwner = nullptr;
 
 bool SdlAudioOutput::Open(DWORD frequency)
 {
@@ -95,18 +129,119 @@ bool SdlAudioOutput::Open(DWORD frequency)
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    // No format changes allowed: the synthesiser writes 16-bit stereo straight into the mix.
-    if (Mix_OpenAudioDevice(static_cast<int>(frequency), AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0) {
+    m_nChannels = 0;
+    m_nFrequency = static_cast<int>(frequency);
+    m_fVolume = 1.0f;
+    if (!OpenDevice()) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(0);
-    m_nChannels = 0;
-    m_nFrequency = static_cast<int>(frequency);
-    m_fVolume = 1.0f;
     m_bOpen = true;
+    StartSleeper();
     return true;
+}
+
+bool SdlAudioOutput::OpenDevice()
+{
+    // No format changes allowed: the synthesiser writes 16-bit stereo straight into the mix.
+    if (Mix_OpenAudioDevice(m_nFrequency, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0)
+        return false;
+    // A fresh device has the mixer's default channels: the sounds' channels again.
+    Mix_AllocateChannels(m_nChannels);
+    Mix_MasterVolume(static_cast<int>(std::lround(m_fVolume * MIX_MAX_VOLUME)));
+    g_deviceOwner = this;
+    Mix_ChannelFinished(&SdlAudioOutput::ChannelFinished);
+    if (m_pSynth.load())
+        Mix_HookMusic(&SdlAudioOutput::RenderSynth, this);
+    m_bDeviceOpen = true;
+    return true;
+}
+
+void SdlAudioOutput::CloseDevice()
+{
+    if (!m_bDeviceOpen)
+        return;
+    Mix_ChannelFinished(nullptr);
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    g_deviceOwner = nullptr;
+    m_bTailRings = false;
+    m_bDeviceOpen = false;
+}
+
+bool SdlAudioOutput::WakeDevice() { return m_bDeviceOpen || OpenDevice(); }
+
+bool SdlAudioOutput::NothingSounds()
+{
+    if (!m_bDeviceOpen)
+        return true;
+    // A voice started under m_lock counts before the mixer has rendered it.
+    fluid_synth_t* synth = m_pSynth.load();
+    if (synth && (m_bTailRings || fluid_synth_get_active_voice_count(synth) > 0))
+        return false;
+    return Mix_Playing(-1) == 0;
+}
+
+void SdlAudioOutput::StartSleeper()
+{
+    {
+        std::lock_guard<std::mutex> sleep(m_sleepLock);
+        m_bSleeperStop = false;
+        // Nothing sounds yet: a game with its sounds off never keeps the device awake.
+        m_bQuietNoted = true;
+    }
+    m_sleeper = std::thread([this] { RunSleeper(); });
+}
+
+void SdlAudioOutput::StopSleeper()
+{
+    {
+        std::lock_guard<std::mutex> sleep(m_sleepLock);
+        m_bSleeperStop = true;
+    }
+    m_sleepWake.notify_all();
+    if (m_sleeper.joinable())
+        m_sleeper.join();
+}
+
+void SdlAudioOutput::RunSleeper()
+{
+    std::unique_lock<std::mutex> sleep(m_sleepLock);
+    for (;;) {
+        m_sleepWake.wait(sleep, [this] { return m_bSleeperStop || m_bQuietNoted; });
+        // Every quiet noted meanwhile starts the wait again: the last sound's final samples
+        // are still in the device's buffer when its channel ends.
+        while (!m_bSleeperStop && m_bQuietNoted) {
+            m_bQuietNoted = false;
+            m_sleepWake.wait_for(sleep, kDeviceSleepAfter, [this] { return m_bSleeperStop || m_bQuietNoted; });
+        }
+        if (m_bSleeperStop)
+            return;
+        sleep.unlock();
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (NothingSounds())
+                CloseDevice();
+        }
+        sleep.lock();
+    }
+}
+
+void SdlAudioOutput::NoteQuiet()
+{
+    {
+        std::lock_guard<std::mutex> sleep(m_sleepLock);
+        m_bQuietNoted = true;
+    }
+    m_sleepWake.notify_all();
+}
+
+void SDLCALL SdlAudioOutput::ChannelFinished(int)
+{
+    if (SdlAudioOutput* out = g_deviceOwner.load())
+        out->NoteQuiet();
 }
 
 fluid_synth_t* SdlAudioOutput::Synth()
@@ -114,6 +249,11 @@ fluid_synth_t* SdlAudioOutput::Synth()
     if (fluid_synth_t* synth = m_pSynth.load())
         return synth;
     std::lock_guard<std::mutex> guard(m_lock);
+    return SynthLocked();
+}
+
+fluid_synth_t* SdlAudioOutput::SynthLocked()
+{
     if (m_bOpen && !m_bSynthTried) {
         m_bSynthTried = true;
         if (OpenSynth(m_nFrequency))
@@ -124,16 +264,17 @@ fluid_synth_t* SdlAudioOutput::Synth()
 
 void SdlAudioOutput::Close()
 {
+    // The sleeper takes m_lock: it goes first.
+    StopSleeper();
     std::lock_guard<std::mutex> guard(m_lock);
     if (!m_bOpen)
         return;
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_HaltChannel(-1);
+    // Freeing a chunk stops the channels that play it.
     for (auto& [id, sound] : m_sounds)
         Mix_FreeChunk(sound.chunk);
     m_sounds.clear();
     m_freeChannels.clear();
-    Mix_CloseAudio();
+    CloseDevice();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     CloseSynth();
@@ -186,12 +327,18 @@ void SDLCALL SdlAudioOutput::RenderSynth(void* self, Uint8* stream, int len)
     const int frames = len / static_cast<int>(2 * sizeof(int16_t));
     // With no voice and the tail rung out the synthesiser would render silence: the mixer has
     // already cleared the buffer, so the music off or paused costs nothing.
-    if (fluid_synth_get_active_voice_count(synth) > 0)
+    if (fluid_synth_get_active_voice_count(synth) > 0) {
         out->m_nTailFrames = kTailSeconds * out->m_nFrequency;
-    else if (out->m_nTailFrames <= 0)
+        out->m_bTailRings = true;
+    } else if (out->m_nTailFrames <= 0) {
         return;
+    }
     out->m_nTailFrames -= frames;
     fluid_synth_write_s16(synth, frames, stream, 0, 2, stream, 1, 2);
+    if (out->m_nTailFrames <= 0) {
+        out->m_bTailRings = false;
+        out->NoteQuiet();
+    }
 }
 
 void SdlAudioOutput::SetVolume(float volume)
@@ -199,6 +346,7 @@ void SdlAudioOutput::SetVolume(float volume)
     std::lock_guard<std::mutex> guard(m_lock);
     if (!m_bOpen)
         return;
+    // The mixer keeps its master volume while the device sleeps.
     Mix_MasterVolume(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
     m_fVolume = volume;
     if (fluid_synth_t* synth = m_pSynth.load())
@@ -219,7 +367,8 @@ int SdlAudioOutput::TakeChannel()
 DWORD SdlAudioOutput::CreateSound(const void* data, size_t size)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (!m_bOpen || !data || size == 0 || size > static_cast<size_t>(INT32_MAX))
+    // The mixer decodes only for an open device.
+    if (!m_bOpen || !data || size == 0 || size > static_cast<size_t>(INT32_MAX) || !WakeDevice())
         return 0;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw)
@@ -244,7 +393,8 @@ bool SdlAudioOutput::FreeSound(DWORD id)
     auto it = m_sounds.find(id);
     if (it == m_sounds.end())
         return false;
-    Mix_HaltChannel(it->second.channel);
+    if (m_bDeviceOpen)
+        Mix_HaltChannel(it->second.channel);
     Mix_FreeChunk(it->second.chunk);
     m_freeChannels.push_back(it->second.channel);
     m_sounds.erase(it);
@@ -255,7 +405,7 @@ bool SdlAudioOutput::PlaySound(DWORD id, bool fromStart, bool loop)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     const Sound* sound = FindSound(id);
-    if (!sound)
+    if (!sound || !WakeDevice())
         return false;
     if (!fromStart && Mix_Playing(sound->channel)) {
         if (Mix_Paused(sound->channel))
@@ -271,6 +421,8 @@ bool SdlAudioOutput::PauseSound(DWORD id)
     const Sound* sound = FindSound(id);
     if (!sound)
         return false;
+    if (!m_bDeviceOpen)
+        return true; // nothing plays
     // SDL_mixer stamps a pause with SDL_GetTicks() and reads a stamp of 0 as "not paused": a
     // pause in the first millisecond of SDL's clock would be lost.
     while (SDL_GetTicks() == 0)
@@ -285,7 +437,8 @@ bool SdlAudioOutput::StopSound(DWORD id)
     const Sound* sound = FindSound(id);
     if (!sound)
         return false;
-    Mix_HaltChannel(sound->channel);
+    if (m_bDeviceOpen)
+        Mix_HaltChannel(sound->channel);
     return true;
 }
 
@@ -293,7 +446,7 @@ AudioSoundState SdlAudioOutput::GetSoundState(DWORD id)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     const Sound* sound = FindSound(id);
-    if (!sound || !Mix_Playing(sound->channel))
+    if (!sound || !m_bDeviceOpen || !Mix_Playing(sound->channel))
         return AudioSoundState::Stopped;
     return Mix_Paused(sound->channel) ? AudioSoundState::Paused : AudioSoundState::Playing;
 }
@@ -306,12 +459,20 @@ void SdlAudioOutput::WaitSoundEnd(DWORD id)
 
 void SdlAudioOutput::MidiShortMessage(DWORD message)
 {
-    fluid_synth_t* synth = Synth();
-    if (!synth)
-        return;
     const int channel = message & 0x0F;
     const int data1 = (message >> 8) & 0x7F;
     const int data2 = (message >> 16) & 0x7F;
+    if ((message & 0xF0) == 0x90 && data2 > 0) {
+        // A note sounds: the device wakes first, and the note starts under the lock the
+        // sleeper checks under, so the device cannot close between the two.
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (fluid_synth_t* synth = SynthLocked(); synth && WakeDevice())
+            fluid_synth_noteon(synth, channel, data1, data2);
+        return;
+    }
+    fluid_synth_t* synth = Synth();
+    if (!synth)
+        return;
     switch (message & 0xF0) {
     case 0x80:
         fluid_synth_noteoff(synth, channel, data1);

@@ -109,6 +109,11 @@ public:
     std::vector<GameObject*> GetObjects() const;
     // Timed actions whose stopped flag is clear.
     DWORD CountActiveTimers() const;
+    // The ms from `now` until an update has work, at most `limit`: 0 for dirty rectangles, a
+    // timed action to release or to start, or one that counts its steps and steps more often
+    // than `limit`; else the time to the soonest step of the other counted actions. Actions
+    // that read the time since their start are left out: a later frame makes them no slower.
+    DWORD MsUntilWork(DWORD now, DWORD limit) const;
     FontRenderer* GetFontRenderer() { return &m_fontRenderer; }
     // The input module's state copy that the word points to, or null when the word is no
     // such copy (or there is no input module).

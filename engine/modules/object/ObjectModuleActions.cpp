@@ -3,6 +3,7 @@
 #include "engine/core/GameCore.h"
 #include "engine/objects/GameObject.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -39,6 +40,25 @@ DWORD ObjectModule::CountActiveTimers() const
         if (!action->dwStopped)
             ++count;
     return count;
+}
+
+DWORD ObjectModule::MsUntilWork(DWORD now, DWORD limit) const
+{
+    if (!m_dirty.Rects().empty())
+        return 0;
+    DWORD soonest = limit;
+    for (const TimedAction* action = m_pFirstAction; action; action = action->pNext) {
+        if (action->dwStopped)
+            return 0;
+        if (action->dwWaiting || action->bTimeBased)
+            continue;
+        if (action->dwStartTime == 0 || action->dwPeriod < limit)
+            return 0;
+        // Signed: a step already due reads as 0.
+        const int32_t due = static_cast<int32_t>(action->dwLastStep + action->dwPeriod - now);
+        soonest = std::min(soonest, static_cast<DWORD>(std::max(due, 0)));
+    }
+    return soonest;
 }
 
 bool ObjectModule::IsGroupActive(const ActionGroup* group) const

@@ -27,7 +27,8 @@ struct TimedAction {
     DWORD dwStopped;
     DWORD dwStartTime; // 0 until the first step
     DWORD dwLastStep;
-    DWORD dwPeriod; // ms between steps
+    DWORD dwPeriod;  // ms between steps
+    bool bTimeBased; // the step reads the time since the start, not the count of its steps
     alignas(8) BYTE data[TIMED_ACTION_DATA_SIZE];
     TimedActionStep pfnStep;
     ObjectEvent endEvent; // completion event; event id 0 means none

@@ -4,11 +4,16 @@
 #include "platform/audio/Bass.h"
 #include "platform/audio/Mmsystem.h"
 #include "tests/platform/audio/TestWave.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -109,6 +114,84 @@ TEST(SdlAudioOutputTest, OpenSendAndCloseWhileTheSoundFontLoads)
     output->MidiReset();
     ASSERT_TRUE(output->Open(44100)) << "opens again";
     output->Close();
+}
+
+} // namespace
+
+namespace {
+
+// Whether the process has an SDL playback thread: one runs while the device is open.
+bool AudioThreadRuns()
+{
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return false;
+    bool found = false;
+    while (dirent* entry = readdir(tasks)) {
+        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+        std::string name;
+        if (std::getline(comm, name) && name.rfind("SDLAudioP", 0) == 0)
+            found = true;
+    }
+    closedir(tasks);
+    return found;
+}
+
+bool WaitUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 1000; ++i) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+// SDL's disk driver writes what the device plays to a file (opened anew at each open): with
+// nothing sounding the device sleeps, and a sound started then is heard from its first sample.
+TEST(SdlAudioOutputTest, TheDeviceSleepsWhileNothingSoundsAndASoundStartedThenIsHeardWhole)
+{
+    qrwtest::TempFolder folder("audio-sleep");
+    const std::string played = folder.File("played.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
+    // The mixer is one per process: the current output (which the wave player keeps open)
+    // closes, so this one's device is the disk driver's.
+    InstallAudioOutput(MakeSdlAudioOutput());
+    std::unique_ptr<AudioOutput> output = MakeSdlAudioOutput();
+    ASSERT_TRUE(output->Open(44100));
+    // The thread names itself once it runs.
+    ASSERT_TRUE(WaitUntil(AudioThreadRuns));
+    const auto loud = MakeTestWave(200, 8000, 0xC0);
+    const DWORD sound = output->CreateSound(loud.data(), loud.size());
+    const DWORD spare = output->CreateSound(loud.data(), loud.size());
+    ASSERT_NE(0u, sound);
+    ASSERT_TRUE(WaitUntil([] { return !AudioThreadRuns(); })) << "the device never slept";
+    EXPECT_EQ(AudioSoundState::Stopped, output->GetSoundState(sound));
+    EXPECT_TRUE(output->FreeSound(spare)) << "a sound frees while the device sleeps";
+
+    ASSERT_TRUE(output->PlaySound(sound, true, false));
+    EXPECT_TRUE(WaitUntil(AudioThreadRuns));
+    output->WaitSoundEnd(sound);
+    ASSERT_TRUE(WaitUntil([] { return !AudioThreadRuns(); })) << "the device stayed awake";
+    // The device closes its file after its thread ends, under the output's lock: a call that
+    // takes the lock returns once the file is whole.
+    EXPECT_EQ(AudioSoundState::Stopped, output->GetSoundState(sound));
+    const std::string bytes = qrwtest::TempFolder::Read(played);
+    size_t heard = 0;
+    for (size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+        int16_t left = 0;
+        std::memcpy(&left, bytes.data() + at, sizeof left);
+        if (left > 4096)
+            ++heard;
+    }
+    // 200 ms at 44.1 kHz, less a millisecond or two of the resampler's edges.
+    EXPECT_GE(heard, 8820u * 95 / 100);
+    EXPECT_LE(heard, 8820u * 105 / 100);
+    EXPECT_TRUE(output->FreeSound(sound));
+    output->Close();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("SDL_DISKAUDIOFILE");
 }
 
 } // namespace

@@ -1,14 +1,15 @@
 #pragma once
-// A silent PCM wave image of a given length, for the audio tests.
+// A PCM wave image of a given length, for the audio tests: silent, or held at one 8-bit
+// level (0x80 is silence).
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-inline std::vector<uint8_t> MakeTestWave(uint32_t milliseconds, uint32_t sampleRate = 8000)
+inline std::vector<uint8_t> MakeTestWave(uint32_t milliseconds, uint32_t sampleRate = 8000, uint8_t level = 0x80)
 {
     const uint32_t dataBytes = sampleRate * milliseconds / 1000; // 8-bit mono
-    std::vector<uint8_t> image(44 + dataBytes, 0x80);
+    std::vector<uint8_t> image(44 + dataBytes, level);
     auto put32 = [&](size_t at, uint32_t v) {
         for (int i = 0; i < 4; ++i)
             image[at + i] = static_cast<uint8_t>(v >> (8 * i));
