@@ -112,6 +112,11 @@ void CLumivaneWnd::RunFrame()
 void CLumivaneWnd::NoteActivity()
 {
     m_bActivity = true;
+    UseFastFrames();
+}
+
+void CLumivaneWnd::UseFastFrames()
+{
     m_nQuietFrames = 0;
     if (m_bQuiet)
         SetFramePeriod(LUMIVANE_FRAME_PERIOD);
@@ -119,12 +124,11 @@ void CLumivaneWnd::NoteActivity()
 
 void CLumivaneWnd::CountQuietFrame()
 {
-    const UINT untilWork = MsUntilFrameWork();
-    if (m_bActivity || m_bPaintPosted || untilWork == 0) {
+    // A frame with activity is not quiet whatever the engine holds: the walk is spared.
+    const UINT untilWork = m_bActivity || m_bPaintPosted ? 0 : MsUntilFrameWork();
+    if (untilWork == 0) {
         m_bActivity = false;
-        m_nQuietFrames = 0;
-        if (m_bQuiet)
-            SetFramePeriod(LUMIVANE_FRAME_PERIOD);
+        UseFastFrames();
         return;
     }
     if (m_nQuietFrames < LUMIVANE_QUIET_AFTER_FRAMES && ++m_nQuietFrames < LUMIVANE_QUIET_AFTER_FRAMES)

@@ -87,6 +87,8 @@ private:
     void InvalidateDirty();
     // A message came: the 5 ms frames, if they were slowed.
     void NoteActivity();
+    // The 5 ms frames again, if they were slowed, and the quiet count from zero.
+    void UseFastFrames();
     // After a frame: counts it towards the quiet period unless something happened.
     void CountQuietFrame();
     // The ms until the engine has work a slower frame would hold up, at most the quiet period.
