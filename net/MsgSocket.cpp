@@ -567,7 +567,8 @@ BOOL CMsgSocket::SendMessagePieces(CSocketPeer* pPeer, CNetBuffer& pieces, DWORD
 BOOL CMsgSocket::SendFrame(const uint8_t* pChunk, DWORD nChunk, DWORD* dwWords, DWORD dwCrcFlag, LPCSTR pszHost,
                            USHORT nPort)
 {
-    if (m_socket == INVALID_SOCKET || m_socket == 0 || !IsConnected())
+    // Not connected needs no question of its own before every frame: the send fails as well.
+    if (m_socket == INVALID_SOCKET || m_socket == 0)
         return FALSE;
     WireFrameHeader header;
     header.dwLength = FRAME_FIXED_LENGTH + nChunk;

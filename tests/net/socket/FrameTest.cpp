@@ -207,6 +207,29 @@ TEST_F(RawServerTest, ReplyBeyondEveryRequestBreaksTheClient)
     closesocket(raw);
 }
 
+// Once the far side has reset the connection, a send fails and nothing more goes out.
+TEST_F(RawServerTest, SendAfterTheFarSideResetFails)
+{
+    ThreadInbox inbox;
+    RawListener listener;
+    CGameSocket client(nullptr, 0, 0, 0);
+    client.SelectKey(2, PACKET_CIPHER_AES, 0);
+    ASSERT_TRUE(client.Connect("127.0.0.1", listener.nPort, 5, nullptr, inbox.ThreadId(), FALSE,
+                               CGameSocket::GetGreetingText(), CGameSocket::GetGreetingLength() + 1, 10000, 0));
+    SOCKET raw = listener.Accept();
+    char byte;
+    ASSERT_EQ(recv(raw, &byte, 1, MSG_PEEK), 1);
+    closesocket(raw); // the greeting unread: the close goes out as a reset
+    Notice notice;
+    ASSERT_TRUE(inbox.Next(notice));
+    EXPECT_TRUE(IsEndNotice(notice.header));
+    std::string body = "after";
+    NetMsgRecord message = Record(51, body);
+    NetMsgHeader header{};
+    EXPECT_FALSE(client.SendRequest(&header, &message, nullptr, nullptr, 0, 0, 0, 1, nullptr, 0));
+    client.Close();
+}
+
 // Notices that no owner takes are freed by the socket: both messages and the close notice.
 TEST_F(RawClientTest, NoticesWithoutAnOwnerAreFreed)
 {
