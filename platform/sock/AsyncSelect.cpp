@@ -93,6 +93,12 @@ void Translate(HWND hTranslator, int fd, DWORD dwReady)
         post(kFdAccept, 0);
         return;
     }
+    // Readable with the far end still sending and no error: data waits, no look needed.
+    if (!(dwReady & (FDW_READ_HUP | FDW_ERROR | FDW_HANGUP))) {
+        if (lEvents & kFdRead)
+            post(kFdRead, 0); // re-armed by the recv that takes the data
+        return;
+    }
     char byte;
     ssize_t n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     if (n > 0) {

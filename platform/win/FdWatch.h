@@ -7,7 +7,7 @@
 // the ready FDW_* bits, and disarms the events it reported: call FdWatchArm to
 // hear of them again (the way WSAAsyncSelect re-enables FD_READ on recv).
 // FDW_ERROR and FDW_HANGUP are reported with any armed event and disarm all of
-// them. A watch ends with FdWatchRemove, DestroyWindow or the thread's end;
+// them; FDW_READ_HUP comes only with FDW_READ. A watch ends with FdWatchRemove, DestroyWindow or the thread's end;
 // a readiness message already posted may still arrive after FdWatchRemove.
 // All calls may come from any thread.
 
@@ -17,6 +17,10 @@
 #define FDW_WRITE 0x0002u
 #define FDW_ERROR 0x0004u  // reported only
 #define FDW_HANGUP 0x0008u // reported only
+// Reported only, beside FDW_READ: the far end of a stream socket sent no more (its shutdown
+// or close), so the readable bytes may be the stream's end. Without it, FDW_READ on a stream
+// socket means data is waiting.
+#define FDW_READ_HUP 0x0010u
 
 // Starts (or replaces) the watch of fd with events armed. FALSE when hWnd is not
 // a window or fd is negative.

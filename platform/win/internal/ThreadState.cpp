@@ -68,12 +68,14 @@ DWORD ReadyBits(short revents)
         bits |= FDW_ERROR;
     if (revents & POLLHUP)
         bits |= FDW_HANGUP;
+    if (revents & POLLRDHUP)
+        bits |= FDW_READ_HUP;
     return bits;
 }
 
 short PollEvents(DWORD armed)
 {
-    return static_cast<short>(((armed & FDW_READ) ? POLLIN : 0) | ((armed & FDW_WRITE) ? POLLOUT : 0));
+    return static_cast<short>(((armed & FDW_READ) ? POLLIN | POLLRDHUP : 0) | ((armed & FDW_WRITE) ? POLLOUT : 0));
 }
 
 } // namespace
@@ -335,6 +337,8 @@ void ThreadState::PollFds(int timeoutMs, bool withFds)
             continue; // removed or disarmed meanwhile
         DWORD ready = ReadyBits(fds[i].revents);
         DWORD report = (ready & w->armed) | (ready & (FDW_ERROR | FDW_HANGUP));
+        if (report & FDW_READ)
+            report |= ready & FDW_READ_HUP;
         if (report == 0)
             continue;
         w->armed = (report & (FDW_ERROR | FDW_HANGUP)) ? 0 : (w->armed & ~report);

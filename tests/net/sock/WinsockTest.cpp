@@ -157,47 +157,78 @@ TEST(Winsock, SelectWaitsOnTheTickClock)
 }
 
 // Readiness arrives as window messages on the thread that asked, each event in its turn:
-// FD_WRITE, FD_READ (again after each recv while data remains), then FD_CLOSE once.
+// FD_WRITE, FD_READ (again after each recv while data remains), then FD_CLOSE once, whether
+// the far end stops after its data was read, right behind its data, or resets.
 TEST(Winsock, AsyncSelectPostsNoticesToTheWindow)
 {
+    enum class End { AfterTheData, BehindTheData, Reset };
+    struct Case {
+        const char* name;
+        End end;
+        std::string data;
+        int nCloseError;
+    };
+    const Case cases[] = {
+        {"end after the data was read", End::AfterTheData, "abcdef", 0},
+        {"end right behind the data", End::BehindTheData, "abcdef", 0},
+        {"reset", End::Reset, "", WSAECONNRESET},
+    };
     HWND hWnd = CreateMessageWindow("WinsockTestWindow");
     ASSERT_NE(hWnd, nullptr);
     constexpr UINT kNotice = WM_USER + 77;
 
-    Pair pair;
-    ASSERT_EQ(WSAAsyncSelect(pair.client, hWnd, kNotice, FD_READ | FD_WRITE | FD_CLOSE), 0);
-    send(pair.server, "abcdef", 6, 0);
-
-    std::vector<int> events;
-    std::string received;
-    for (int nRounds = 0; nRounds < 50; ++nRounds) {
-        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 5000, QS_ALLINPUT) != WAIT_OBJECT_0)
-            break;
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message != kNotice) {
-                DispatchMessageA(&msg);
-                continue;
-            }
-            EXPECT_EQ(msg.wParam, static_cast<WPARAM>(pair.client));
-            int nEvent = WSAGETSELECTEVENT(msg.lParam);
-            events.push_back(nEvent);
-            if (nEvent == FD_READ) {
-                char c;
-                if (recv(pair.client, &c, 1, 0) == 1)
-                    received += c;
-                if (received == "abcdef")
-                    shutdown(pair.server, SD_SEND);
-            }
+    for (const Case& c : cases) {
+        Pair pair;
+        ASSERT_EQ(WSAAsyncSelect(pair.client, hWnd, kNotice, FD_READ | FD_WRITE | FD_CLOSE), 0);
+        if (!c.data.empty())
+            send(pair.server, c.data.data(), static_cast<int>(c.data.size()), 0);
+        if (c.end == End::BehindTheData)
+            shutdown(pair.server, SD_SEND);
+        if (c.end == End::Reset) {
+            // A close with received bytes unread goes out as a reset.
+            ASSERT_EQ(send(pair.client, "x", 1, 0), 1);
+            char c1;
+            ASSERT_EQ(recv(pair.server, &c1, 1, MSG_PEEK), 1);
+            closesocket(pair.server);
+            pair.server = INVALID_SOCKET;
         }
-        if (!events.empty() && events.back() == FD_CLOSE)
-            break;
+
+        std::vector<int> events;
+        std::string received;
+        int nCloseError = -1;
+        for (int nRounds = 0; nRounds < 50; ++nRounds) {
+            if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 5000, QS_ALLINPUT) != WAIT_OBJECT_0)
+                break;
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message != kNotice) {
+                    DispatchMessageA(&msg);
+                    continue;
+                }
+                EXPECT_EQ(msg.wParam, static_cast<WPARAM>(pair.client));
+                int nEvent = WSAGETSELECTEVENT(msg.lParam);
+                events.push_back(nEvent);
+                if (nEvent == FD_CLOSE)
+                    nCloseError = WSAGETSELECTERROR(msg.lParam);
+                if (nEvent == FD_READ) {
+                    char ch;
+                    if (recv(pair.client, &ch, 1, 0) == 1)
+                        received += ch;
+                    if (c.end == End::AfterTheData && received == c.data)
+                        shutdown(pair.server, SD_SEND);
+                }
+            }
+            if (!events.empty() && events.back() == FD_CLOSE)
+                break;
+        }
+        ASSERT_FALSE(events.empty()) << c.name;
+        EXPECT_EQ(events.front(), FD_WRITE) << c.name;
+        EXPECT_EQ(received, c.data) << c.name;
+        EXPECT_EQ(events.back(), FD_CLOSE) << c.name;
+        EXPECT_EQ(std::count(events.begin(), events.end(), FD_CLOSE), 1) << c.name;
+        EXPECT_EQ(nCloseError, c.nCloseError) << c.name;
+        WSAAsyncSelect(pair.client, nullptr, 0, 0);
     }
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.front(), FD_WRITE);
-    EXPECT_EQ(received, "abcdef");
-    EXPECT_EQ(events.back(), FD_CLOSE);
-    EXPECT_EQ(std::count(events.begin(), events.end(), FD_CLOSE), 1);
     DestroyWindow(hWnd);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "WinTestSupport.h"
@@ -81,6 +82,38 @@ TEST_F(FdWatchTest, WriteReadinessAndDisarm)
     EXPECT_TRUE(TakeReady(m_pipe[1]).empty());
     EXPECT_FALSE(FdWatchAdd(-1, FDW_READ, m_hwnd, kReady));
     EXPECT_FALSE(FdWatchAdd(m_pipe[1], FDW_READ, nullptr, kReady));
+}
+
+// A stream socket's readiness says whether the far end still sends: data alone is FDW_READ,
+// the end of the stream (with or without data before it) comes with FDW_READ_HUP.
+TEST_F(FdWatchTest, StreamEndIsToldApartFromData)
+{
+    struct Case {
+        const char* name;
+        bool bData;
+        bool bShutdown;
+        LPARAM expected;
+    };
+    const Case cases[] = {
+        {"data", true, false, FDW_READ},
+        {"data then end", true, true, FDW_READ | FDW_READ_HUP},
+        {"end alone", false, true, FDW_READ | FDW_READ_HUP},
+    };
+    for (const Case& c : cases) {
+        int pair[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+        ASSERT_TRUE(FdWatchAdd(pair[0], FDW_READ, m_hwnd, kReady));
+        if (c.bData) {
+            ASSERT_EQ(write(pair[1], "ab", 2), 2);
+        }
+        if (c.bShutdown) {
+            ASSERT_EQ(shutdown(pair[1], SHUT_WR), 0);
+        }
+        EXPECT_EQ(TakeReady(pair[0]), std::vector<LPARAM>{c.expected}) << c.name;
+        FdWatchRemove(pair[0]);
+        close(pair[0]);
+        close(pair[1]);
+    }
 }
 
 // A loop blocked in GetMessage on another thread wakes for readiness; the watch
