@@ -163,7 +163,7 @@ BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
     ThreadState& self = CurrentThread();
     for (;;) {
         self.DrainWake();
-        if (self.Retrieve(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true))
+        if (self.Retrieve(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true, true))
             return lpMsg->message == WM_QUIT ? FALSE : TRUE;
         self.WaitOnce(self.NextTimerDue(hWnd, wMsgFilterMin, wMsgFilterMax), true);
     }
@@ -173,8 +173,9 @@ BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
 {
     if (lpMsg == nullptr || IsBadFilter(hWnd))
         return FALSE;
-    return CurrentThread().Retrieve(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0) ? TRUE
-                                                                                                              : FALSE;
+    return CurrentThread().Retrieve(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0, false)
+               ? TRUE
+               : FALSE;
 }
 
 BOOL TranslateMessage(const MSG*) { return FALSE; }

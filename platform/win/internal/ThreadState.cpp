@@ -211,10 +211,22 @@ bool ThreadState::HandleSentMessages()
     }
 }
 
-bool ThreadState::Retrieve(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg, bool remove)
+bool ThreadState::HasQueued()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_sent.empty() || !m_posted.empty() || m_quit)
+        return true;
+    const ULONGLONG now = TickNow();
+    return std::any_of(m_timers.begin(), m_timers.end(), [&](const Timer& t) { return t.due <= now; });
+}
+
+bool ThreadState::Retrieve(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg, bool remove, bool waitFollows)
 {
     HandleSentMessages();
-    PollFds(0, true);
+    // With nothing queued the look would find only what the wait's own poll finds at once,
+    // one system call later.
+    if (!waitFollows || HasQueued())
+        PollFds(0, true);
     std::lock_guard lock(m_mutex);
     for (auto it = m_posted.begin(); it != m_posted.end();) {
         if (it->hwnd != nullptr && !IsLiveWindow(it->hwnd)) {
@@ -255,11 +267,7 @@ bool ThreadState::Retrieve(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg, bool
 bool ThreadState::HasInput()
 {
     PollFds(0, true);
-    std::lock_guard lock(m_mutex);
-    if (!m_sent.empty() || !m_posted.empty() || m_quit)
-        return true;
-    const ULONGLONG now = TickNow();
-    return std::any_of(m_timers.begin(), m_timers.end(), [&](const Timer& t) { return t.due <= now; });
+    return HasQueued();
 }
 
 ULONGLONG ThreadState::NextTimerDue(HWND filter, UINT minMsg, UINT maxMsg)

@@ -55,8 +55,9 @@ public:
     //---- owning thread only ----
     // Handles every message sent to this thread so far; true when it handled any.
     bool HandleSentMessages();
-    // One look at the queue in Win32 order (sent messages are handled on the way).
-    bool Retrieve(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg, bool remove);
+    // One look at the queue in Win32 order (sent messages are handled on the way). A caller
+    // that waits next (waitFollows) has its fds polled by that wait when nothing is queued.
+    bool Retrieve(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg, bool remove, bool waitFollows);
     // Anything waiting for the loop: sent or posted messages, quit, a due timer.
     bool HasInput();
     // Takes a pending wake-up without waiting (a read only when one was written).
@@ -93,6 +94,8 @@ private:
 
     explicit ThreadState(DWORD id);
     bool PostLocked(const MSG& msg);
+    // Sent or posted messages, quit or a due timer: what fd readiness found now queues behind.
+    bool HasQueued();
     void PollFds(int timeoutMs, bool withFds);
     // Sleeps on the wake-up word alone (nothing to poll): cheaper to enter and to wake.
     void Park(int timeoutMs);

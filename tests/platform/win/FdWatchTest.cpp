@@ -84,6 +84,28 @@ TEST_F(FdWatchTest, WriteReadinessAndDisarm)
     EXPECT_FALSE(FdWatchAdd(m_pipe[1], FDW_READ, nullptr, kReady));
 }
 
+// GetMessage hands readiness on in turn: behind what was posted before it was seen, and found
+// by the wait itself when nothing is queued.
+TEST_F(FdWatchTest, GetMessageTakesReadinessInTurnWithPostedMessages)
+{
+    constexpr UINT kPosted = WM_APP + 52;
+    ASSERT_TRUE(FdWatchAdd(m_pipe[0], FDW_READ, m_hwnd, kReady));
+    ASSERT_EQ(write(m_pipe[1], "a", 1), 1);
+    ASSERT_TRUE(PostMessageA(m_hwnd, kPosted, 0, 0));
+    MSG msg;
+    ASSERT_GT(GetMessageA(&msg, m_hwnd, 0, 0), 0);
+    EXPECT_EQ(msg.message, kPosted);
+    ASSERT_GT(GetMessageA(&msg, m_hwnd, 0, 0), 0);
+    EXPECT_EQ(msg.message, kReady);
+    char c;
+    ASSERT_EQ(read(m_pipe[0], &c, 1), 1);
+    ASSERT_TRUE(FdWatchArm(m_pipe[0], FDW_READ));
+    ASSERT_EQ(write(m_pipe[1], "b", 1), 1);
+    ASSERT_GT(GetMessageA(&msg, m_hwnd, 0, 0), 0);
+    EXPECT_EQ(msg.message, kReady);
+    EXPECT_EQ(msg.lParam, static_cast<LPARAM>(FDW_READ));
+}
+
 // A stream socket's readiness says whether the far end still sends: data alone is FDW_READ,
 // the end of the stream (with or without data before it) comes with FDW_READ_HUP.
 TEST_F(FdWatchTest, StreamEndIsToldApartFromData)
