@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The class of the I/O threads' hidden windows, registered once per process.
 extern const char SOCKET_WND_CLASS[]; // "Qrw Socket Window"
@@ -182,6 +183,7 @@ protected:
     NetMsgRecord* m_pEndRecord = nullptr;
     volatile LONG m_lIoThread = 0; // the I/O thread's id while its loop runs, for any thread
     volatile LONG m_lDroppedNotices = 0;
+    std::vector<uint8_t> m_recvChunk; // the I/O thread's read buffer
 
 private:
     BOOL SendMessagePieces(CSocketPeer* pPeer, CNetBuffer& pieces, DWORD dwKind, DWORD dwMsgId, BOOL bWantReply,

@@ -68,7 +68,10 @@ BOOL CMsgSocket::ProcessFrames(CSocketPeer* pPeer)
 DWORD CMsgSocket::ReceiveAvailable(std::map<CSocketPeer*, bool>& received)
 {
     DWORD nTotal = 0;
-    std::vector<uint8_t> chunk(GetRecvChunkSize());
+    // Kept between reads: only the I/O thread reads, and a fresh chunk per notice costs an
+    // allocation and a clear every time.
+    std::vector<uint8_t>& chunk = m_recvChunk;
+    chunk.resize(GetRecvChunkSize());
     while (nTotal < kMaxReadPerNotice) {
         int n = RecvFrom(chunk.data(), static_cast<int>(chunk.size()), nullptr, nullptr);
         if (n <= 0)
