@@ -556,6 +556,11 @@ TEST_F(ScriptedRound, TheGiveWayNoticeEndsWithTheCallWhoeverDecides)
             EXPECT_EQ(app.connection.sent.size(), nMark);
             EXPECT_FALSE(view.GetChoiceButton(0)->IsShown());
             EXPECT_FALSE(pNotice->IsShown());
+            // A yield's cards fly on to the next caller, who is not the own chair.
+            if (c.end.nType == CALL_YIELD) {
+                ASSERT_TRUE(RunUntil([&] { return app.GetGameData()->GetCurrentChair() == c.end.nChair; }, 6000));
+                EXPECT_FALSE(pNotice->IsShown());
+            }
         });
     }
 }
