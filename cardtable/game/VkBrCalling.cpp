@@ -82,6 +82,7 @@ void CVkBrGameView::OnCallPass(const CallRecord& record)
         UnselectAll();
         ShowNow(m_pChoiceButtons[kFindAllyButton], FALSE);
         ShowNow(m_pChoiceButtons[kYieldButton], FALSE);
+        HideGiveWayNotice();
         m_CallTicker.Stop();
         StopClock();
         break;
@@ -94,6 +95,9 @@ void CVkBrGameView::HideCallButtons()
 {
     ShowNow(m_pChoiceButtons[kFindAllyButton], FALSE);
     ShowNow(m_pChoiceButtons[kYieldButton], FALSE);
+    // The server may have called or yielded for the chair (its deadline, trustee): the
+    // prompt ends with its notice whoever decided.
+    HideGiveWayNotice();
     if (m_pClock) {
         m_pClock->Hide();
         m_pClock->Refresh();

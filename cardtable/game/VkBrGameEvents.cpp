@@ -134,11 +134,7 @@ BOOL CVkBrGameView::OnPhaseEvent(const ObjectEvent& event)
         AskOpenPlay();
         return TRUE;
     case VKBR_EVENT_GIVE_WAY_NOTICE_DONE:
-        if (m_pGiveWayNotice) {
-            StopObjectActions(m_pGiveWayNotice->GetId());
-            m_pGiveWayNotice->Hide();
-            m_pGiveWayNotice->Refresh();
-        }
+        HideGiveWayNotice();
         return TRUE;
     case VKBR_EVENT_BUY_THREE_SHOWN:
         SendBuyThreeDone();

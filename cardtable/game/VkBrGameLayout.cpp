@@ -196,6 +196,15 @@ void CVkBrGameView::ShowGiveWayNotice()
     FadeTo(m_pGiveWayNotice, 0.1, 1.0, GetMinActionPeriod(), nullptr);
 }
 
+void CVkBrGameView::HideGiveWayNotice()
+{
+    if (!m_pGiveWayNotice)
+        return;
+    StopObjectActions(m_pGiveWayNotice->GetId());
+    m_pGiveWayNotice->Hide();
+    m_pGiveWayNotice->Refresh();
+}
+
 void CVkBrGameView::PlaceGiveWayNotice()
 {
     if (!m_pGiveWayNotice)

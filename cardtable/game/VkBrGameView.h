@@ -104,6 +104,8 @@ public:
     void RedrawExtraCards();
     void ShowGiveWayNotice();
     void PlaceGiveWayNotice();
+    // Its fade stopped, hidden and redrawn.
+    void HideGiveWayNotice();
 
     //---- The game's control events, handed to their phases (VkBrGameEvents.cpp) ----
 public:
@@ -172,6 +174,7 @@ public:
     void UpdateFindAllyButton(const int32_t* pList, int nSize, int nCount);
 
 protected:
+    // The call prompt's buttons, its give-way notice and the clock hidden.
     void HideCallButtons();
     // The find-ally and yield buttons for the chair asked to call, when it is the own one.
     void ShowCallPrompt(int nChair);

@@ -18,6 +18,7 @@
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/NumberText.h"
+#include "engine/objects/PictureObject.h"
 #include "framework/protocol/RequestIds.h"
 #include "net/Log.h"
 #include "tests/cardtable/game/RoundScript.h"
@@ -503,6 +504,65 @@ TEST_F(ScriptedRound, AHandThatCannotCallYieldsByItselfAndDarkPlayHidesTheSides)
         }
         EXPECT_EQ(view.GetVkBrBoard(0)->GetRole(), ROLE_OTHER);
     });
+}
+
+// The give-way notice of a yield to the own chair goes with the call prompt however the call
+// ends: a server that decided for the chair (at its deadline, in trustee) sends no request of
+// the client's own, and the notice stayed over the hand into the next rounds.
+TEST_F(ScriptedRound, TheGiveWayNoticeEndsWithTheCallWhoeverDecides)
+{
+    auto yield = [](int nNext, int nYielder) {
+        CallRecord r{};
+        r.nType = CALL_YIELD;
+        r.nChair = nNext;
+        r.nOtherChair = nYielder;
+        std::fill(std::begin(r.nHanded), std::end(r.nHanded), -1);
+        return r;
+    };
+    CallRecord called{};
+    called.nType = CALL_ALLY;
+    called.nChair = called.nOtherChair = kOwn;
+    called.nCalledCard = 111;
+    called.nShown[0] = 3;
+    called.nShown[1] = 57;
+    called.nShown[2] = 111;
+    called.nShown[3] = -1;
+    CallRecord allYielded{};
+    allYielded.nType = CALL_PASS;
+    const struct {
+        const char* name;
+        CallRecord end;
+    } cases[] = {
+        {"the server yields for the own chair", yield(2, kOwn)},
+        {"the server calls the ally for the own chair", called},
+        {"all five have yielded", allYielded},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WithRound([&](RoundApp& app, CVkBrGameView& view) {
+            app.nChair = kOwn;
+            Notify(app, NOTIFY_GAME_START, Start());
+            ASSERT_TRUE(RunUntil([&] { return !app.connection.sent.empty(); }, 6000));
+            PictureObject* pNotice = view.GetGiveWayNotice();
+            ASSERT_NE(pNotice, nullptr);
+
+            Notify(app, GR_CALL_PASS, yield(kOwn, 0));
+            ASSERT_TRUE(RunUntil([&] { return pNotice->IsShown() && pNotice->GetAlpha() == 1.0; }, 6000));
+            ASSERT_TRUE(view.GetChoiceButton(0)->IsShown());
+
+            const size_t nMark = app.connection.sent.size();
+            Notify(app, GR_CALL_PASS, c.end);
+            Run(100);
+            EXPECT_EQ(app.connection.sent.size(), nMark);
+            EXPECT_FALSE(view.GetChoiceButton(0)->IsShown());
+            EXPECT_FALSE(pNotice->IsShown());
+            // A yield's cards fly on to the next caller, who is not the own chair.
+            if (c.end.nType == CALL_YIELD) {
+                ASSERT_TRUE(RunUntil([&] { return app.GetGameData()->GetCurrentChair() == c.end.nChair; }, 6000));
+                EXPECT_FALSE(pNotice->IsShown());
+            }
+        });
+    }
 }
 
 } // namespace
