@@ -26,7 +26,12 @@ MidiStreamDevice::MidiStreamDevice(AudioOutput& output, MIDICALLBACK callback, D
 
 MidiStreamDevice::~MidiStreamDevice() { Close(); }
 
-void MidiStreamDevice::Start() { m_thread = std::thread(&MidiStreamDevice::Run, this); }
+void MidiStreamDevice::Start()
+{
+    if (m_callback)
+        m_callback(Handle(), MOM_OPEN, m_instance, 0, 0);
+    m_thread = std::thread(&MidiStreamDevice::Run, this);
+}
 
 bool MidiStreamDevice::Close()
 {
@@ -126,7 +131,6 @@ uint64_t MidiStreamDevice::StreamNow() const
 void MidiStreamDevice::Run()
 {
     std::unique_lock<std::mutex> lock(m_lock);
-    m_notices.push_back(Notice{MOM_OPEN, nullptr});
     for (;;) {
         if (!m_notices.empty()) {
             Deliver(lock);

@@ -23,7 +23,7 @@ public:
     // The handle callers see; the callback gets it as its first argument.
     HMIDIOUT Handle() const { return reinterpret_cast<HMIDIOUT>(const_cast<MidiStreamDevice*>(this)); }
 
-    // Starts the thread, which reports MOM_OPEN first.
+    // Reports MOM_OPEN on the calling thread, then starts the stream's thread.
     void Start();
     // Returns every queued buffer, reports MOM_CLOSE and ends the thread. False when called
     // on the stream's own thread.

@@ -4,9 +4,11 @@
 // A stream plays the buffers queued with midiStreamOut in order, on a thread of its own,
 // at the stream's time division and tempo (500,000 us per quarter note until a tempo event),
 // into the General MIDI synthesiser of the audio output, which it keeps open (without an
-// audio device midiStreamOpen fails with MMSYSERR_NODRIVER). The stream's callback (MOM_OPEN,
-// MOM_DONE, MOM_POSITIONCB, MOM_CLOSE) always runs on that thread, never while the stream
-// holds its own lock, so a callback may queue the next buffer. SMPTE time divisions are
+// audio device midiStreamOpen fails with MMSYSERR_NODRIVER). The stream's callback reports
+// MOM_OPEN on the opening thread before midiStreamOpen returns (an owner may be gone as soon
+// as it has its handle back); MOM_DONE, MOM_POSITIONCB and MOM_CLOSE always run on the
+// stream's thread, never while the stream holds its own lock, so a callback may queue the
+// next buffer. SMPTE time divisions are
 // refused (MMSYSERR_NOTSUPPORTED).
 
 #include "platform/win/Types.h"

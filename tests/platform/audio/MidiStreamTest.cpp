@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,8 @@ protected:
         {
             std::lock_guard<std::mutex> guard(self->m_lock);
             self->m_notices.push_back(Notice{message, header, header ? header->dwOffset : 0});
+            if (message == MOM_OPEN)
+                self->m_openThread = std::this_thread::get_id();
         }
         if (message == MOM_DONE && self->m_pNext) {
             // Queued from the callback thread, as a player refills its buffers.
@@ -95,6 +98,7 @@ protected:
     TestBuffer* m_pNext = nullptr;
     std::mutex m_lock;
     std::vector<Notice> m_notices;
+    std::thread::id m_openThread;
 };
 
 using PlayedList = std::vector<std::pair<uint64_t, DWORD>>;
@@ -118,6 +122,18 @@ TEST_F(MidiStreamTest, PlaysAtTheDivisionAndHalfASecondPerQuarterUntilATempoEven
     EXPECT_EQ(&buffer.header, notices[1].header);
     EXPECT_TRUE(buffer.header.dwFlags & MHDR_DONE);
     EXPECT_FALSE(buffer.header.dwFlags & MHDR_INQUEUE);
+}
+
+// A player may be destroyed as soon as its open has returned: the open is reported by then,
+// on the opening thread, so no callback from the stream's thread can reach a player being
+// torn down.
+TEST_F(MidiStreamTest, TheOpenIsReportedOnTheOpeningThreadBeforeTheOpenReturns)
+{
+    const auto notices = Notices();
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(MOM_OPEN, notices[0].message);
+    std::lock_guard<std::mutex> guard(m_lock);
+    EXPECT_EQ(std::this_thread::get_id(), m_openThread);
 }
 
 TEST_F(MidiStreamTest, TheCallbackFlagIsMaskedBeforeTheTypeIsRead)
