@@ -202,7 +202,13 @@ public:
         Write(what, RectOf(pObject));
     }
 
-    void NoteMainPlace() { m_mainPlace = FocusedWindowPlace(); }
+    // The focus reaches the X server some time after SetFocus: waits for it (at most 10 s).
+    void NoteMainPlace()
+    {
+        for (int tries = 0; tries < 500 && (m_mainPlace = FocusedWindowPlace()).empty(); ++tries)
+            Sleep(20);
+        ASSERT_FALSE(m_mainPlace.empty()) << "the game window never took the keyboard focus";
+    }
 
     // A real click on the middle of the object, then what it opened.
     GameObject* Click(UIObject* pScene, GameObject* pTarget)
