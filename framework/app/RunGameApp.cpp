@@ -24,8 +24,7 @@ DWORD WINAPI RunOnUiThread(LPVOID param)
 
 int RunGameApp(GameAppFactory factory)
 {
-    // The font configuration loads while the video starts, not under the first text drawn,
-    // and so does what the application does before its first window.
+    // The font configuration loads while the video starts, not under the first text drawn.
     const std::jthread fonts(gdi::PrepareFonts);
-    return RunDisplayLoop(RunOnUiThread, &factory, DisplayStart::WithVideo);
+    return RunDisplayLoop(RunOnUiThread, &factory);
 }

@@ -19,13 +19,7 @@ constexpr int DISPLAY_LOST_EXIT_CODE = 1;
 // shows and stops the video. Returns uiMain's exit code, or -1 when the video could not start
 // or a display loop runs already (the reason goes to standard error) and uiMain never ran.
 // Headless runs set SDL_VIDEODRIVER=dummy: everything works and nothing is shown.
-//
-// With DisplayStart::WithVideo the UI thread starts while the video starts, so what it does
-// before it needs the screen (settings, log, the connection) overlaps the X server's set-up: its
-// first call that needs the display waits until the video is up. When the video cannot start,
-// those calls fail and -1 comes once uiMain has returned.
-enum class DisplayStart { AfterVideo, WithVideo };
-int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param, DisplayStart when = DisplayStart::AfterVideo);
+int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param);
 
 // TRUE while a display loop runs. Without one, the calls of this folder do nothing and fail.
 BOOL IsDisplayRunning();

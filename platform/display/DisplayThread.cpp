@@ -16,9 +16,6 @@ namespace {
 
 struct DisplayState {
     std::mutex mutex;
-    // Signalled when a video that the UI thread saw starting is up, or has failed.
-    std::condition_variable started;
-    bool starting = false;
     bool running = false;
     std::thread::id displayThread;
     Uint32 wakeEventType = 0;
@@ -69,21 +66,7 @@ void StartVideo()
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
-// Off the display thread, waits while the video still starts under a UI that runs already.
-void WaitForStart(std::unique_lock<std::mutex>& lock)
-{
-    DisplayState& state = State();
-    if (std::this_thread::get_id() != state.displayThread)
-        state.started.wait(lock, [&] { return !state.starting; });
-}
-
 } // namespace
-
-void WaitForDisplayStart()
-{
-    std::unique_lock lock(State().mutex);
-    WaitForStart(lock);
-}
 
 bool IsDisplayThread()
 {
@@ -93,16 +76,14 @@ bool IsDisplayThread()
 
 BOOL IsDisplayRunning()
 {
-    std::unique_lock lock(State().mutex);
-    WaitForStart(lock);
+    std::lock_guard lock(State().mutex);
     return State().running ? TRUE : FALSE;
 }
 
 bool PostDisplayRequest(std::function<void()> request)
 {
     DisplayState& state = State();
-    std::unique_lock lock(state.mutex);
-    WaitForStart(lock);
+    std::lock_guard lock(state.mutex);
     if (!state.running)
         return false;
     bool wake = state.requests.empty();
@@ -137,7 +118,7 @@ bool CallOnDisplay(const std::function<void()>& request)
     return true;
 }
 
-int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param, DisplayStart when)
+int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
 {
     DisplayState& state = State();
     if (!uiMain || IsDisplayRunning()) {
@@ -145,28 +126,8 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param, DisplayStart whe
         return -1;
     }
     StartVideo();
-    UiStart start{uiMain, param};
-    HANDLE ui = nullptr;
-    if (when == DisplayStart::WithVideo) {
-        {
-            std::lock_guard lock(state.mutex);
-            state.starting = true;
-            state.displayThread = std::this_thread::get_id();
-        }
-        ui = CreateThread(nullptr, 0, RunUi, &start, 0, nullptr);
-    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "display: cannot start the video: %s\n", SDL_GetError());
-        {
-            std::lock_guard lock(state.mutex);
-            state.starting = false;
-        }
-        state.started.notify_all();
-        // The UI's calls now fail, so it ends.
-        if (ui) {
-            WaitForSingleObject(ui, INFINITE);
-            CloseHandle(ui);
-        }
         return -1;
     }
     InstallDisplayLossHandler();
@@ -182,15 +143,9 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param, DisplayStart whe
     }
     InstallWindowObserver();
     InstallMessageBoxForm();
-    if (when == DisplayStart::WithVideo) {
-        {
-            std::lock_guard lock(state.mutex);
-            state.starting = false;
-        }
-        state.started.notify_all();
-    } else {
-        ui = CreateThread(nullptr, 0, RunUi, &start, 0, nullptr);
-    }
+
+    UiStart start{uiMain, param};
+    HANDLE ui = CreateThread(nullptr, 0, RunUi, &start, 0, nullptr);
     bool uiStarted = ui != nullptr;
     if (!uiStarted)
         std::fprintf(stderr, "display: cannot start the UI thread\n");

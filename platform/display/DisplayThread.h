@@ -13,6 +13,3 @@ bool PostDisplayRequest(std::function<void()> request);
 bool CallOnDisplay(const std::function<void()>& request);
 
 bool IsDisplayThread();
-
-// Returns once a video that started with the UI running is up or has failed (at once otherwise).
-void WaitForDisplayStart();

@@ -62,7 +62,6 @@ BOOL SystemParametersInfoA(UINT uiAction, UINT, PVOID pvParam, UINT)
 {
     if (uiAction != SPI_GETWORKAREA || !pvParam)
         return FALSE;
-    WaitForDisplayStart(); // the display thread reads the work area once the video is up
     WorkArea& workArea = KnownWorkArea();
     std::lock_guard lock(workArea.mutex);
     if (!workArea.known)

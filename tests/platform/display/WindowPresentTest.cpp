@@ -227,52 +227,6 @@ TEST(DisplayWindow, LoopRefusesToStartWithoutVideoOrTwice)
     EXPECT_EQ(-1, RunDisplayLoop(nullptr, nullptr));
 }
 
-// A UI started with the video: its first display call waits for the video, then works; when
-// the video fails, the UI runs, its display calls fail and the loop still says -1.
-struct EarlyUi {
-    BOOL running = FALSE;
-    BOOL workArea = FALSE;
-    BOOL created = FALSE;
-    bool ran = false;
-};
-
-DWORD WINAPI EarlyUiMain(LPVOID param)
-{
-    auto* ui = static_cast<EarlyUi*>(param);
-    ui->ran = true;
-    RECT area{};
-    ui->workArea = SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    ui->running = IsDisplayRunning();
-    if (ui->running) {
-        const HWND hwnd = CreateTestWindow(0, 0, WIDTH, HEIGHT);
-        ui->created = hwnd != nullptr;
-        DestroyWindow(hwnd);
-    }
-    return 0;
-}
-
-TEST(DisplayWindow, UiStartedWithTheVideoWaitsForIt)
-{
-    EarlyUi ui;
-    EXPECT_EQ(0, RunDisplayLoop(&EarlyUiMain, &ui, DisplayStart::WithVideo));
-    EXPECT_TRUE(ui.ran);
-    EXPECT_TRUE(ui.workArea);
-    EXPECT_TRUE(ui.running);
-    EXPECT_TRUE(ui.created);
-
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    std::string saved = driver ? driver : "";
-    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-    EarlyUi failed;
-    EXPECT_EQ(-1, RunDisplayLoop(&EarlyUiMain, &failed, DisplayStart::WithVideo));
-    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    EXPECT_TRUE(failed.ran);
-    EXPECT_FALSE(failed.workArea);
-    EXPECT_FALSE(failed.running);
-    // A loop runs again after the failed one.
-    EXPECT_EQ(0, RunWithDisplay([] { EXPECT_TRUE(IsDisplayRunning()); }));
-}
-
 TEST(DisplayWindow, MessageBoxStaysHeadlessOnTheDummyDriver)
 {
     EXPECT_EQ(0, RunWithDisplay([] {
