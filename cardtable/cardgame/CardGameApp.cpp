@@ -41,9 +41,16 @@ bool IsExistingFile(const std::string& gbkPath)
 
 } // namespace
 
-void CCardGameApp::RegisterReplayType()
+void CCardGameApp::RegisterReplayType() { WriteReplayType(GetHallDir()); }
+
+void CCardGameApp::StartReplayTypeRegistration()
 {
-    const std::string hallDir = GetHallDir();
+    // The hall's folder is read here, on the application's thread.
+    m_replayTypeWriter = std::jthread(&CCardGameApp::WriteReplayType, GetHallDir());
+}
+
+void CCardGameApp::WriteReplayType(const std::string& hallDir)
+{
     SetDefaultValue(kReplayExtension, kReplayType);
     SetDefaultValue(kReplayType, "岚汐坊存盘文件");
     SetDefaultValue(std::string(kReplayType) + "\\DefaultIcon", hallDir + "share\\Image\\common\\replayico.ico");

@@ -3,6 +3,7 @@
 // and switches to replay mode when the command line names a replay file.
 
 #include <string>
+#include <thread>
 
 #include "framework/app/GameApp.h"
 
@@ -21,7 +22,16 @@ public:
     // ".lxrep" opened by the hall's replay player, its command path quoted; a key that
     // cannot be made is skipped.
     static void RegisterReplayType();
+    // RegisterReplayType on a thread of its own, joined when the application goes: each of its
+    // writes replaces the registry file, which the file system puts on disk before that rename
+    // ends (milliseconds each on a first start), and nothing at the table needs the type.
+    void StartReplayTypeRegistration();
     // The replay argument of a command line (quotes turned into blanks, trimmed), or empty
     // when the line does not name an existing replay file.
     static std::string ReplayArgument(const std::string& line);
+
+private:
+    static void WriteReplayType(const std::string& hallDir);
+
+    std::jthread m_replayTypeWriter;
 };

@@ -44,7 +44,7 @@ WindowObject* CVkBrApp::CreateGameFrame() { return new CVkBrGameFrame; }
 
 BOOL CVkBrApp::InitInstance()
 {
-    RegisterReplayType();
+    StartReplayTypeRegistration();
     LoadGameSettings();
     ParseReplayCommandLine();
     if (IsOfflineTest())

@@ -90,3 +90,19 @@ TEST(CardGameApp, ReplayTypeIsRegisteredWithAQuotedCommand)
     EXPECT_EQ(command.substr(command.size() - 18), "Replayer.exe\" \"%1\"");
     SetRegistryFile("");
 }
+
+TEST(CardGameApp, ReplayTypeStartedOnItsThreadIsWholeWhenTheAppGoes)
+{
+    qrwtest::TempFolder folder("replayregthread");
+    SetRegistryFile(folder.File("registry.ini"));
+    {
+        ReplayApp app;
+        app.StartReplayTypeRegistration();
+    }
+    EXPECT_EQ(DefaultValue(".lxrep"), "LxReplay");
+    EXPECT_EQ(DefaultValue("LxReplay"), "岚汐坊存盘文件");
+    const std::string command = DefaultValue("LxReplay\\Shell\\Open\\Command");
+    ASSERT_FALSE(command.empty());
+    EXPECT_EQ(command.substr(command.size() - 18), "Replayer.exe\" \"%1\"");
+    SetRegistryFile("");
+}
