@@ -13,6 +13,15 @@ elseif(NOT QRW_SANITIZE STREQUAL "")
   message(FATAL_ERROR "QRW_SANITIZE must be empty, 'address' or 'thread'")
 endif()
 
+# The sanitizer trees' programs carry full debug information, which lld links in a fraction
+# of the default linker's time; the Release tree keeps the default linker, as shipped.
+if(NOT QRW_SANITIZE STREQUAL "" OR QRW_FUZZ)
+  find_program(QRW_LLD ld.lld)
+  if(QRW_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 if(QRW_FUZZ)
   # Undefined behaviour stops the fuzzer on the input that shows it, as a crash would.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -111,9 +120,15 @@ function(qrw_tests name)
   endforeach()
   add_executable(${name} ${srcs})
   qrw_target_flags(${name})
-  # The tests' own code builds at -O1 in Release, in about half the time -O3 takes; the code
-  # under test is the libraries', built as shipped.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
+  # The tests' own code builds at -Og in Release, in well under half the time -O3 takes and
+  # with the flow warnings kept; the code under test is the libraries', built as shipped.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-Og>)
+  # GoogleTest's header is most of a small test source's parse: one precompiled copy per
+  # program. ccache does not cache a source built with one unless its pch sloppiness is set,
+  # so a build through a compiler launcher parses the header in each source as before.
+  if(NOT CMAKE_CXX_COMPILER_LAUNCHER)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  endif()
   target_link_libraries(${name} PRIVATE ${deps} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QRW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QRW_BIN_DIR="${QRW_BIN_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
