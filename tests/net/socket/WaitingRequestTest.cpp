@@ -9,6 +9,7 @@
 #include <time.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -83,31 +84,36 @@ TEST_F(WaitingRequestTest, AReplyThatCameBeforeTheWaitIsTaken)
 // reads it unless leaving gives the socket back to the I/O thread.
 TEST_F(WaitingRequestTest, ANoticeBetweenTheLastReadAndLeavingReachesTheOwner)
 {
-    Connect();
-    const SOCKET s = m_client.GetSocketHandle();
     const DWORD dwRequester = GetCurrentThreadId();
+    // The round whose notice the next read sends.
+    auto pNoticeRound = std::make_shared<std::atomic<DWORD>>(0);
+    std::atomic<DWORD>& nNoticeRound = *pNoticeRound;
+    // Set before the I/O thread starts, which runs it too, and owning what it uses, as it may
+    // run until the fixture closes the socket.
+    m_client.afterRead = [this, dwRequester, pNoticeRound, between = std::string("between")](DWORD nBytes) {
+        // On the requester's read that took its reply.
+        if (GetCurrentThreadId() != dwRequester || nBytes == 0)
+            return;
+        const DWORD nRound = pNoticeRound->exchange(0);
+        if (nRound == 0)
+            return;
+        NetMsgHeader plain{};
+        NetMsgRecord notice = Record(nRound * 10, between);
+        EXPECT_TRUE(m_server.SendRequest(&plain, &notice, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
+        EXPECT_TRUE(WaitReadable(m_client.GetSocketHandle()));
+    };
+    Connect();
     NetMsgHeader header = WantReply();
-    NetMsgHeader plain{};
-    std::string ask = "ask", between = "between";
+    std::string ask = "ask";
     for (DWORD nRound = 1; nRound <= 20; ++nRound) {
         SCOPED_TRACE(nRound);
-        bool bSent = false;
-        m_client.afterRead = [&](DWORD nBytes) {
-            // Once, on the requester's read that took its reply.
-            if (bSent || GetCurrentThreadId() != dwRequester || nBytes == 0)
-                return;
-            bSent = true;
-            NetMsgRecord notice = Record(nRound * 10, between);
-            EXPECT_TRUE(m_server.SendRequest(&plain, &notice, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
-            EXPECT_TRUE(WaitReadable(s));
-        };
+        nNoticeRound = nRound;
         NetMsgRecord request = Record(nRound, ask);
         NetMsgRecord reply{};
         int nTimedOut = 0;
         ASSERT_TRUE(m_client.SendRequest(&header, &request, &reply, &nTimedOut, 5000, 0, 0, 1, nullptr, 0));
-        m_client.afterRead = nullptr;
         FreeMsgRecordBody(&reply);
-        ASSERT_TRUE(bSent);
+        ASSERT_EQ(nNoticeRound.load(), 0u) << "the requester read its reply";
         Notice got;
         ASSERT_TRUE(m_inbox.Next(got)) << "the notice after the last read was left unread";
         EXPECT_EQ(got.dwId, nRound * 10);
