@@ -331,6 +331,11 @@ void ThreadState::PollFds(int timeoutMs, bool withFds)
             Park(timeoutMs);
         return;
     }
+    // A wake-up that stands sends no more writes: a look that took its count while another
+    // thread's wake-up set the flag again leaves the flag up and the descriptor empty, and a
+    // sleep now would hear of no later wake-up. The loop drains the flag before it sleeps again.
+    if (timeoutMs != 0 && m_wakePending.load() != 0)
+        timeoutMs = 0;
     int n = poll(fds.data(), fds.size(), timeoutMs);
     if (n <= 0)
         return;
