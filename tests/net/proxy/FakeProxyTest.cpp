@@ -376,17 +376,35 @@ TEST(FakeProxy, OneDeadlineForTheWholeNegotiation)
         const std::string strRequest = "CONNECT 127.0.0.1:6000 HTTP/1.1\r\nHost: 127.0.0.1:6000\r\n\r\n";
         FakeProxy fake([&](SOCKET client) {
             EXPECT_EQ(RawRead(client, strRequest.size()), strRequest);
-            for (const char* pszPart : {"H", "T"}) {
-                unsigned nParked = clock.Parked();
-                RawSendAll(client, pszPart);
-                clock.WaitUntilParked(nParked + 1); // the client waits again after the part went out
-                clock.Advance(1500);
+            unsigned nParked = clock.Parked();
+            RawSendAll(client, "H");
+            clock.WaitUntilParked(nParked + 1); // the client waits again after the part went out
+            clock.Advance(1500);
+            nParked = clock.Parked();
+            RawSendAll(client, "T");
+            clock.WaitUntilParked(nParked + 1);
+            // From the last part on, the clock goes on in small steps, each once the client has
+            // waited again or closed: a wait it began as a step came reaches past its deadline by
+            // that step at most, while one renewed by the last part would last until 4500.
+            auto closedNow = [&] {
+                char byte;
+                winsock::fd_set readable{1, {client}};
+                TIMEVAL now{0, 0};
+                return winsock::select(0, &readable, nullptr, nullptr, &now) == 1 && recv(client, &byte, 1, 0) <= 0;
+            };
+            bool bClosed = false;
+            while (bUp ? clock.Now() < 4000 : !bClosed && clock.Now() < 4500) {
+                nParked = clock.Parked();
+                clock.Advance(100);
+                while (clock.Parked() == nParked && !(bClosed = !bUp && closedNow()))
+                    Sleep(1);
             }
             if (bUp) {
                 RawSendAll(client, "TP/1.1 200 OK\r\n\r\n");
                 AnswerPing(client);
             } else {
-                EXPECT_TRUE(ClientClosed(client));
+                EXPECT_TRUE(bClosed || closedNow());
+                EXPECT_LT(clock.Now(), 4500u);
             }
         });
         CSyncProxySocket socket;
