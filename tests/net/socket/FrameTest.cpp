@@ -170,17 +170,26 @@ TEST_F(RawClientTest, SendReplyFrames)
 }
 
 // The client side of crafted replies: one beyond every message sent breaks the connection.
-class RawServerTest : public SocketTest {};
+class RawServerTest : public SocketTest {
+protected:
+    // The client connected to the raw listener, which accepts it; INVALID_SOCKET when it did not connect.
+    SOCKET Connect(CGameSocket& client, RawListener& listener, ThreadInbox& inbox)
+    {
+        client.SelectKey(2, PACKET_CIPHER_AES, 0);
+        if (!client.Connect("127.0.0.1", listener.nPort, 5, nullptr, inbox.ThreadId(), FALSE,
+                            CGameSocket::GetGreetingText(), CGameSocket::GetGreetingLength() + 1, 10000, 0))
+            return INVALID_SOCKET;
+        return listener.Accept();
+    }
+};
 
 TEST_F(RawServerTest, ReplyBeyondEveryRequestBreaksTheClient)
 {
     ThreadInbox inbox;
     RawListener listener;
     CGameSocket client(nullptr, 0, 0, 0);
-    client.SelectKey(2, PACKET_CIPHER_AES, 0);
-    ASSERT_TRUE(client.Connect("127.0.0.1", listener.nPort, 5, nullptr, inbox.ThreadId(), FALSE,
-                               CGameSocket::GetGreetingText(), CGameSocket::GetGreetingLength() + 1, 10000, 0));
-    SOCKET raw = listener.Accept();
+    SOCKET raw = Connect(client, listener, inbox);
+    ASSERT_NE(raw, INVALID_SOCKET);
     // The first 25 bytes of a game connection: the length 21, the greeting and its zero.
     EXPECT_EQ(RawRead(raw, 25), Greeting());
 
@@ -213,10 +222,8 @@ TEST_F(RawServerTest, SendAfterTheFarSideResetFails)
     ThreadInbox inbox;
     RawListener listener;
     CGameSocket client(nullptr, 0, 0, 0);
-    client.SelectKey(2, PACKET_CIPHER_AES, 0);
-    ASSERT_TRUE(client.Connect("127.0.0.1", listener.nPort, 5, nullptr, inbox.ThreadId(), FALSE,
-                               CGameSocket::GetGreetingText(), CGameSocket::GetGreetingLength() + 1, 10000, 0));
-    SOCKET raw = listener.Accept();
+    SOCKET raw = Connect(client, listener, inbox);
+    ASSERT_NE(raw, INVALID_SOCKET);
     char byte;
     ASSERT_EQ(recv(raw, &byte, 1, MSG_PEEK), 1);
     closesocket(raw); // the greeting unread: the close goes out as a reset
