@@ -8,8 +8,7 @@
 // MOM_OPEN on the opening thread before midiStreamOpen returns (an owner may be gone as soon
 // as it has its handle back); MOM_DONE, MOM_POSITIONCB and MOM_CLOSE always run on the
 // stream's thread, never while the stream holds its own lock, so a callback may queue the
-// next buffer. SMPTE time divisions are
-// refused (MMSYSERR_NOTSUPPORTED).
+// next buffer. SMPTE time divisions are refused (MMSYSERR_NOTSUPPORTED).
 
 #include "platform/win/Types.h"
 

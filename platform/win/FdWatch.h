@@ -7,8 +7,9 @@
 // the ready FDW_* bits, and disarms the events it reported: call FdWatchArm to
 // hear of them again (the way WSAAsyncSelect re-enables FD_READ on recv).
 // FDW_ERROR and FDW_HANGUP are reported with any armed event and disarm all of
-// them; FDW_READ_HUP comes only with FDW_READ. A watch ends with FdWatchRemove, DestroyWindow or the thread's end;
-// a readiness message already posted may still arrive after FdWatchRemove.
+// them; FDW_READ_HUP comes only with FDW_READ. A watch ends with FdWatchRemove,
+// DestroyWindow or the thread's end; a readiness message already posted may
+// still arrive after FdWatchRemove.
 // All calls may come from any thread.
 
 #include "platform/win/Window.h"

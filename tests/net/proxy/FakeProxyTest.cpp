@@ -386,12 +386,7 @@ TEST(FakeProxy, OneDeadlineForTheWholeNegotiation)
             // From the last part on, the clock goes on in small steps, each once the client has
             // waited again or closed: a wait it began as a step came reaches past its deadline by
             // that step at most, while one renewed by the last part would last until 4500.
-            auto closedNow = [&] {
-                char byte;
-                winsock::fd_set readable{1, {client}};
-                TIMEVAL now{0, 0};
-                return winsock::select(0, &readable, nullptr, nullptr, &now) == 1 && recv(client, &byte, 1, 0) <= 0;
-            };
+            auto closedNow = [&] { return ClientClosed(client, 0); };
             bool bClosed = false;
             while (bUp ? clock.Now() < 4000 : !bClosed && clock.Now() < 4500) {
                 nParked = clock.Parked();

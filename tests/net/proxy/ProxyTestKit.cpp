@@ -77,11 +77,11 @@ FakeProxy::~FakeProxy()
     closesocket(m_listener);
 }
 
-bool ClientClosed(SOCKET client)
+bool ClientClosed(SOCKET client, LONG nWaitSec)
 {
     char byte;
     winsock::fd_set readable{1, {client}};
-    TIMEVAL wait{5, 0};
+    TIMEVAL wait{nWaitSec, 0};
     return winsock::select(0, &readable, nullptr, nullptr, &wait) == 1 && recv(client, &byte, 1, 0) <= 0;
 }
 

@@ -37,8 +37,8 @@ private:
     std::thread m_thread;
 };
 
-// The script's view of "the client closed": the next read sees the end of the stream.
-bool ClientClosed(SOCKET client);
+// The script's view of "the client closed": the next read, within nWaitSec, sees the end of the stream.
+bool ClientClosed(SOCKET client, LONG nWaitSec = 5);
 
 // A proxy socket on the test thread that records what the negotiation reported.
 class RecordingProxySocket : public CProxySocket {
