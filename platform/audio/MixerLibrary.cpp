@@ -11,21 +11,25 @@ constexpr const char* kSynthFile = "libfluidsynth.so.3";
 
 bool FindMixer(void* mixer, MixerLibrary* api, std::string* error)
 {
-    auto find = [&](const char* name, auto* slot) { return FindSharedFunction(mixer, "SDL2_mixer", name, slot, error); };
+    auto find = [&](const char* name, auto* slot) {
+        return FindSharedFunction(mixer, "SDL2_mixer", name, slot, error);
+    };
     return find("Mix_Init", &api->Mix_Init) && find("Mix_Quit", &api->Mix_Quit) &&
            find("Mix_OpenAudioDevice", &api->Mix_OpenAudioDevice) && find("Mix_CloseAudio", &api->Mix_CloseAudio) &&
            find("Mix_AllocateChannels", &api->Mix_AllocateChannels) &&
-           find("Mix_MasterVolume", &api->Mix_MasterVolume) &&
-           find("Mix_ChannelFinished", &api->Mix_ChannelFinished) && find("Mix_HookMusic", &api->Mix_HookMusic) &&
-           find("Mix_LoadWAV_RW", &api->Mix_LoadWAV_RW) && find("Mix_FreeChunk", &api->Mix_FreeChunk) &&
-           find("Mix_PlayChannel", &api->Mix_PlayChannel) && find("Mix_Pause", &api->Mix_Pause) &&
-           find("Mix_Resume", &api->Mix_Resume) && find("Mix_HaltChannel", &api->Mix_HaltChannel) &&
-           find("Mix_Playing", &api->Mix_Playing) && find("Mix_Paused", &api->Mix_Paused);
+           find("Mix_MasterVolume", &api->Mix_MasterVolume) && find("Mix_ChannelFinished", &api->Mix_ChannelFinished) &&
+           find("Mix_HookMusic", &api->Mix_HookMusic) && find("Mix_LoadWAV_RW", &api->Mix_LoadWAV_RW) &&
+           find("Mix_FreeChunk", &api->Mix_FreeChunk) && find("Mix_PlayChannel", &api->Mix_PlayChannel) &&
+           find("Mix_Pause", &api->Mix_Pause) && find("Mix_Resume", &api->Mix_Resume) &&
+           find("Mix_HaltChannel", &api->Mix_HaltChannel) && find("Mix_Playing", &api->Mix_Playing) &&
+           find("Mix_Paused", &api->Mix_Paused);
 }
 
 bool FindSynth(void* synth, MixerLibrary* api, std::string* error)
 {
-    auto find = [&](const char* name, auto* slot) { return FindSharedFunction(synth, "FluidSynth", name, slot, error); };
+    auto find = [&](const char* name, auto* slot) {
+        return FindSharedFunction(synth, "FluidSynth", name, slot, error);
+    };
     return find("new_fluid_settings", &api->new_fluid_settings) &&
            find("delete_fluid_settings", &api->delete_fluid_settings) &&
            find("fluid_settings_setnum", &api->fluid_settings_setnum) &&

@@ -12,7 +12,8 @@ void* FindSharedSymbol(void* library, const char* name);
 
 // The function of that name into *slot; false when the library has none, *error then saying
 // "<what> has no function <name>".
-template <typename F> bool FindSharedFunction(void* library, const char* what, const char* name, F* slot, std::string* error)
+template <typename F>
+bool FindSharedFunction(void* library, const char* what, const char* name, F* slot, std::string* error)
 {
     void* symbol = FindSharedSymbol(library, name);
     if (!symbol) {
