@@ -8,7 +8,9 @@
 //   BM_IdleTableMusic the same with the background music on.
 
 #include <benchmark/benchmark.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -149,14 +151,47 @@ void BM_BareWindowStartup(benchmark::State& state)
 }
 BENCHMARK(BM_BareWindowStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Wakes at each change to a folder's files: the wait for the client's log line reads the logs
+// only when they change, so the benchmark's own looking takes no processor from the client.
+class FolderWatch {
+public:
+    // Made before the client starts, so that none of its writes goes unseen.
+    explicit FolderWatch(const fs::path& folder) : m_fd(inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
+    {
+        if (m_fd >= 0)
+            inotify_add_watch(m_fd, folder.c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE);
+    }
+    ~FolderWatch()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+
+    // Returns at the next change (at the latest after 50 ms), or without a watch after 1 ms.
+    void Wait() const
+    {
+        pollfd watch{m_fd, POLLIN, 0};
+        if (poll(&watch, 1, m_fd >= 0 ? 50 : 1) <= 0)
+            return;
+        char events[4096];
+        while (read(m_fd, events, sizeof events) > 0) {
+        }
+    }
+
+private:
+    const int m_fd;
+};
+
 // Waits until the client's log says its table is shown; false (and the client's words on
 // standard error) when it does not within the bound.
-bool WaitForTable(const qrwtest::ChildRun& client, const fs::path& program, double start)
+bool WaitForTable(const qrwtest::ChildRun& client, const fs::path& program, const FolderWatch& watch, double start)
 {
     while (Now() - start < kBoundMs / 1000.0) {
         if (DailyLogs(program).find("table shown") != std::string::npos)
             return true;
-        usleep(1000);
+        watch.Wait();
     }
     std::fprintf(stderr, "client output:\n%s\ndaily log:\n%s\n", client.All().c_str(), DailyLogs(program).c_str());
     return false;
@@ -193,9 +228,10 @@ void BM_ClientStartup(benchmark::State& state)
     for (auto _ : state) {
         qrwtest::TempFolder folder("bench-client");
         const fs::path program = ProgramFolder(folder);
+        const FolderWatch watch(program);
         const double start = Now();
         qrwtest::ChildRun client({(program / "vkbr").string(), folder.File("game.lxrep")}, Environment(folder, false));
-        if (!WaitForTable(client, program, start)) {
+        if (!WaitForTable(client, program, watch, start)) {
             state.SkipWithError("the client's log never said \"table shown\"");
             break;
         }
@@ -221,8 +257,9 @@ void RunIdleTable(benchmark::State& state, bool bMusic)
         const fs::path program = ProgramFolder(folder);
         if (bMusic)
             std::ofstream(program / "vkbr.ini") << "[GAMESET]\nMusic=1\n";
+        const FolderWatch watch(program);
         qrwtest::ChildRun client({(program / "vkbr").string(), folder.File("game.lxrep")}, Environment(folder, false));
-        if (!WaitForTable(client, program, Now())) {
+        if (!WaitForTable(client, program, watch, Now())) {
             state.SkipWithError("the client's log never said \"table shown\"");
             break;
         }

@@ -21,7 +21,9 @@ public:
     virtual ~AudioOutput() = default;
 
     //---- Device ----
-    // Opens the device at the given sample rate; false when none can be opened.
+    // Opens the output at the given sample rate; false when it cannot be opened. An output may
+    // leave its device for the first sound (the SDL one does): a device missing then fails
+    // each sound instead.
     virtual bool Open(DWORD frequency) = 0;
     // Frees every sound and closes the device.
     virtual void Close() = 0;

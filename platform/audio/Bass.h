@@ -16,8 +16,9 @@ constexpr DWORD BASS_ACTIVE_PLAYING = 1;
 constexpr DWORD BASS_ACTIVE_STALLED = 2;
 constexpr DWORD BASS_ACTIVE_PAUSED = 3;
 
-// Opens the audio output (device -1: the default one). FALSE when no audio device could be
-// opened, or when the output is open already; the music module then does not load.
+// Opens the audio output (device -1: the default one). FALSE when the output cannot be opened,
+// or when it is open already; the music module then does not load. The SDL output opens its
+// device with the first sound: without a device or its libraries each sound then fails.
 BOOL BASS_Init(int device, DWORD freq, DWORD flags, HWND win, const void* clsid);
 BOOL BASS_Start();
 BOOL BASS_Stop();

@@ -1,8 +1,8 @@
 #include "platform/audio/SdlAudioOutput.h"
 
+#include "platform/audio/MixerLibrary.h"
+
 #include <SDL.h>
-#include <SDL_mixer.h>
-#include <fluidsynth.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -29,6 +29,7 @@ constexpr auto kDeviceSleepAfter = std::chrono::seconds(2);
 
 class SdlAudioOutput final : public AudioOutput {
 public:
+    explicit SdlAudioOutput(const MixerLibrary* (*mixer)()) : m_findMixer(mixer) {}
     ~SdlAudioOutput() override { Close(); }
 
     bool Open(DWORD frequency) override;
@@ -60,10 +61,16 @@ private:
         int channel;
     };
 
+    //---- The mixer, started with the first sound or MIDI message (m_lock held) ----
+    // Loads the libraries, starts SDL's audio and the sleeper; false when it cannot.
+    bool StartMixer();
+    // Frees every sound, closes the device and the synthesiser; the sleeper has stopped.
+    void StopMixer();
+
     //---- The device, closed while nothing sounds (m_lock held) ----
     bool OpenDevice();
     void CloseDevice();
-    // Opens the device if it sleeps; false when it cannot be opened.
+    // Opens the device if it sleeps or was never opened; false when it cannot be opened.
     bool WakeDevice();
     bool NothingSounds();
     // The sleeper: closes the device once nothing has sounded for kDeviceSleepAfter.
@@ -75,7 +82,7 @@ private:
     static void SDLCALL ChannelFinished(int channel);
 
     // The synthesiser, made on the first MIDI message: a game with its music off never pays
-    // for it, nor for its sound font. Null when the device is closed or it cannot be made.
+    // for it, nor for its sound font. Null when the output is closed or it cannot be made.
     fluid_synth_t* Synth();
     fluid_synth_t* SynthLocked();
     bool OpenSynth(int frequency);
@@ -84,12 +91,23 @@ private:
     const Sound* FindSound(DWORD id) const;
     static void SDLCALL RenderSynth(void* self, Uint8* stream, int len);
 
+    // Gives the libraries when the mixer starts; null when they cannot be loaded.
+    const MixerLibrary* (*const m_findMixer)();
+    // Set once, before any synthesiser or sound exists; the MIDI senders and the mixer's thread
+    // read it without m_lock through them.
+    const MixerLibrary* m_pMix = nullptr;
+
     // BASS (the UI thread) and the wave player (any thread) share the device.
     mutable std::mutex m_lock;
     bool m_bOpen = false;
-    // The SDL device runs: open from Open until nothing sounds a while, then again at the next
-    // sound. While it sleeps no channel plays and the mixer's channel calls are not made.
+    // Started at the first sound or MIDI message since Open, stopped by Close.
+    bool m_bMixerStarted = false;
+    // The SDL device runs: open from the first sound until nothing sounds a while, then again
+    // at the next sound. While it sleeps no channel plays and the mixer's channel calls are not
+    // made.
     bool m_bDeviceOpen = false;
+    // A device that would not open has been said since Open.
+    bool m_bNoDeviceSaid = false;
     DWORD m_dwLastId = 0;
     std::map<DWORD, Sound> m_sounds;
     std::vector<int> m_freeChannels;
@@ -97,7 +115,7 @@ private:
     fluid_settings_t* m_pSettings = nullptr;
     // Written under m_lock; the MIDI senders and the mixer's thread read it without.
     std::atomic<fluid_synth_t*> m_pSynth = nullptr;
-    // Made (or failed to be made) since the device opened: a failure is not retried per message.
+    // Made (or failed to be made) since Open: a failure is not retried per message.
     bool m_bSynthTried = false;
     // Loads the sound font beside the opener; joined before the synthesiser goes.
     std::thread m_fontLoader;
@@ -126,34 +144,60 @@ bool SdlAudioOutput::Open(DWORD frequency)
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_bOpen)
         return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return false;
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    // The libraries, SDL's audio and the device wait for the first sound or MIDI message: a
+    // game's start never pays for them, nor does a game with its sounds and music off.
     m_nChannels = 0;
     m_nFrequency = static_cast<int>(frequency);
     m_fVolume = 1.0f;
-    if (!OpenDevice()) {
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
+    m_bNoDeviceSaid = false;
     m_bOpen = true;
+    return true;
+}
+
+bool SdlAudioOutput::StartMixer()
+{
+    if (m_bMixerStarted)
+        return true;
+    if (!m_bOpen)
+        return false;
+    if (!m_pMix)
+        m_pMix = m_findMixer();
+    if (!m_pMix || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    m_pMix->Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    m_bMixerStarted = true;
     StartSleeper();
     return true;
+}
+
+void SdlAudioOutput::StopMixer()
+{
+    if (!m_bMixerStarted)
+        return;
+    // Freeing a chunk stops the channels that play it.
+    for (auto& [id, sound] : m_sounds)
+        m_pMix->Mix_FreeChunk(sound.chunk);
+    m_sounds.clear();
+    m_freeChannels.clear();
+    CloseDevice();
+    m_pMix->Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    CloseSynth();
+    m_bMixerStarted = false;
 }
 
 bool SdlAudioOutput::OpenDevice()
 {
     // No format changes allowed: the synthesiser writes 16-bit stereo straight into the mix.
-    if (Mix_OpenAudioDevice(m_nFrequency, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0)
+    if (m_pMix->Mix_OpenAudioDevice(m_nFrequency, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0)
         return false;
     // A fresh device has the mixer's default channels: the sounds' channels again.
-    Mix_AllocateChannels(m_nChannels);
-    Mix_MasterVolume(static_cast<int>(std::lround(m_fVolume * MIX_MAX_VOLUME)));
+    m_pMix->Mix_AllocateChannels(m_nChannels);
+    m_pMix->Mix_MasterVolume(static_cast<int>(std::lround(m_fVolume * MIX_MAX_VOLUME)));
     g_deviceOwner = this;
-    Mix_ChannelFinished(&SdlAudioOutput::ChannelFinished);
+    m_pMix->Mix_ChannelFinished(&SdlAudioOutput::ChannelFinished);
     if (m_pSynth.load())
-        Mix_HookMusic(&SdlAudioOutput::RenderSynth, this);
+        m_pMix->Mix_HookMusic(&SdlAudioOutput::RenderSynth, this);
     m_bDeviceOpen = true;
     return true;
 }
@@ -162,16 +206,26 @@ void SdlAudioOutput::CloseDevice()
 {
     if (!m_bDeviceOpen)
         return;
-    Mix_ChannelFinished(nullptr);
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    m_pMix->Mix_ChannelFinished(nullptr);
+    m_pMix->Mix_HookMusic(nullptr, nullptr);
+    m_pMix->Mix_HaltChannel(-1);
+    m_pMix->Mix_CloseAudio();
     g_deviceOwner = nullptr;
     m_bTailRings = false;
     m_bDeviceOpen = false;
 }
 
-bool SdlAudioOutput::WakeDevice() { return m_bDeviceOpen || OpenDevice(); }
+bool SdlAudioOutput::WakeDevice()
+{
+    if (m_bDeviceOpen || (StartMixer() && OpenDevice()))
+        return true;
+    // Once per open; missing libraries have been said where they are loaded.
+    if (m_pMix && !m_bNoDeviceSaid) {
+        m_bNoDeviceSaid = true;
+        std::fprintf(stderr, "audio: no audio device could be opened (%s); no sound is played\n", SDL_GetError());
+    }
+    return false;
+}
 
 bool SdlAudioOutput::NothingSounds()
 {
@@ -179,9 +233,9 @@ bool SdlAudioOutput::NothingSounds()
         return true;
     // A voice started under m_lock counts before the mixer has rendered it.
     fluid_synth_t* synth = m_pSynth.load();
-    if (synth && (m_bTailRings || fluid_synth_get_active_voice_count(synth) > 0))
+    if (synth && (m_bTailRings || m_pMix->fluid_synth_get_active_voice_count(synth) > 0))
         return false;
-    return Mix_Playing(-1) == 0;
+    return m_pMix->Mix_Playing(-1) == 0;
 }
 
 void SdlAudioOutput::StartSleeper()
@@ -256,8 +310,8 @@ fluid_synth_t* SdlAudioOutput::SynthLocked()
 {
     if (m_bOpen && !m_bSynthTried) {
         m_bSynthTried = true;
-        if (OpenSynth(m_nFrequency))
-            Mix_HookMusic(&SdlAudioOutput::RenderSynth, this);
+        if (StartMixer() && OpenSynth(m_nFrequency))
+            m_pMix->Mix_HookMusic(&SdlAudioOutput::RenderSynth, this);
     }
     return m_pSynth.load();
 }
@@ -269,40 +323,33 @@ void SdlAudioOutput::Close()
     std::lock_guard<std::mutex> guard(m_lock);
     if (!m_bOpen)
         return;
-    // Freeing a chunk stops the channels that play it.
-    for (auto& [id, sound] : m_sounds)
-        Mix_FreeChunk(sound.chunk);
-    m_sounds.clear();
-    m_freeChannels.clear();
-    CloseDevice();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    CloseSynth();
+    StopMixer();
     m_bSynthTried = false;
     m_bOpen = false;
 }
 
 bool SdlAudioOutput::OpenSynth(int frequency)
 {
-    m_pSettings = new_fluid_settings();
+    m_pSettings = m_pMix->new_fluid_settings();
     if (!m_pSettings)
         return false;
     // No audio driver of FluidSynth's own: it renders into the mixer's buffer.
-    fluid_settings_setnum(m_pSettings, "synth.sample-rate", frequency);
-    fluid_settings_setint(m_pSettings, "synth.dynamic-sample-loading", 1);
+    m_pMix->fluid_settings_setnum(m_pSettings, "synth.sample-rate", frequency);
+    m_pMix->fluid_settings_setint(m_pSettings, "synth.dynamic-sample-loading", 1);
     m_nTailFrames = 0;
-    fluid_synth_t* synth = new_fluid_synth(m_pSettings);
+    fluid_synth_t* synth = m_pMix->new_fluid_synth(m_pSettings);
     if (!synth) {
         CloseSynth();
         return false;
     }
-    m_fBaseGain = fluid_synth_get_gain(synth);
-    fluid_synth_set_gain(synth, m_fBaseGain * m_fVolume);
+    m_fBaseGain = m_pMix->fluid_synth_get_gain(synth);
+    m_pMix->fluid_synth_set_gain(synth, m_fBaseGain * m_fVolume);
     // Reading the font's presets takes longer than a MIDI message may wait: the sender goes on
     // meanwhile. The synthesiser's own lock orders the load against the mix and the MIDI
     // messages; a program chosen before it ends is applied to the font when it loads.
-    m_fontLoader = std::thread([synth] {
-        if (const char* font = FindGeneralMidiSoundFont(); !font || fluid_synth_sfload(synth, font, 1) == FLUID_FAILED)
+    m_fontLoader = std::thread([mix = m_pMix, synth] {
+        if (const char* font = FindGeneralMidiSoundFont();
+            !font || mix->fluid_synth_sfload(synth, font, 1) == FLUID_FAILED)
             std::fprintf(stderr, "audio: no General MIDI sound font loaded; MIDI music is silent\n");
     });
     m_pSynth = synth;
@@ -314,9 +361,9 @@ void SdlAudioOutput::CloseSynth()
     if (m_fontLoader.joinable())
         m_fontLoader.join();
     if (fluid_synth_t* synth = m_pSynth.exchange(nullptr))
-        delete_fluid_synth(synth);
+        m_pMix->delete_fluid_synth(synth);
     if (m_pSettings)
-        delete_fluid_settings(m_pSettings);
+        m_pMix->delete_fluid_settings(m_pSettings);
     m_pSettings = nullptr;
 }
 
@@ -327,14 +374,14 @@ void SDLCALL SdlAudioOutput::RenderSynth(void* self, Uint8* stream, int len)
     const int frames = len / static_cast<int>(2 * sizeof(int16_t));
     // With no voice and the tail rung out the synthesiser would render silence: the mixer has
     // already cleared the buffer, so the music off or paused costs nothing.
-    if (fluid_synth_get_active_voice_count(synth) > 0) {
+    if (out->m_pMix->fluid_synth_get_active_voice_count(synth) > 0) {
         out->m_nTailFrames = kTailSeconds * out->m_nFrequency;
         out->m_bTailRings = true;
     } else if (out->m_nTailFrames <= 0) {
         return;
     }
     out->m_nTailFrames -= frames;
-    fluid_synth_write_s16(synth, frames, stream, 0, 2, stream, 1, 2);
+    out->m_pMix->fluid_synth_write_s16(synth, frames, stream, 0, 2, stream, 1, 2);
     if (out->m_nTailFrames <= 0) {
         out->m_bTailRings = false;
         out->NoteQuiet();
@@ -346,11 +393,12 @@ void SdlAudioOutput::SetVolume(float volume)
     std::lock_guard<std::mutex> guard(m_lock);
     if (!m_bOpen)
         return;
-    // The mixer keeps its master volume while the device sleeps.
-    Mix_MasterVolume(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    // The mixer keeps its master volume while the device sleeps; a device opened later takes it.
+    if (m_bMixerStarted)
+        m_pMix->Mix_MasterVolume(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
     m_fVolume = volume;
     if (fluid_synth_t* synth = m_pSynth.load())
-        fluid_synth_set_gain(synth, m_fBaseGain * volume);
+        m_pMix->fluid_synth_set_gain(synth, m_fBaseGain * volume);
 }
 
 int SdlAudioOutput::TakeChannel()
@@ -360,7 +408,7 @@ int SdlAudioOutput::TakeChannel()
         m_freeChannels.pop_back();
         return channel;
     }
-    m_nChannels = Mix_AllocateChannels(m_nChannels + 1);
+    m_nChannels = m_pMix->Mix_AllocateChannels(m_nChannels + 1);
     return m_nChannels - 1;
 }
 
@@ -373,7 +421,7 @@ DWORD SdlAudioOutput::CreateSound(const void* data, size_t size)
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw)
         return 0;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    Mix_Chunk* chunk = m_pMix->Mix_LoadWAV_RW(rw, 1);
     if (!chunk)
         return 0;
     const DWORD id = ++m_dwLastId;
@@ -394,8 +442,8 @@ bool SdlAudioOutput::FreeSound(DWORD id)
     if (it == m_sounds.end())
         return false;
     if (m_bDeviceOpen)
-        Mix_HaltChannel(it->second.channel);
-    Mix_FreeChunk(it->second.chunk);
+        m_pMix->Mix_HaltChannel(it->second.channel);
+    m_pMix->Mix_FreeChunk(it->second.chunk);
     m_freeChannels.push_back(it->second.channel);
     m_sounds.erase(it);
     return true;
@@ -407,12 +455,12 @@ bool SdlAudioOutput::PlaySound(DWORD id, bool fromStart, bool loop)
     const Sound* sound = FindSound(id);
     if (!sound || !WakeDevice())
         return false;
-    if (!fromStart && Mix_Playing(sound->channel)) {
-        if (Mix_Paused(sound->channel))
-            Mix_Resume(sound->channel);
+    if (!fromStart && m_pMix->Mix_Playing(sound->channel)) {
+        if (m_pMix->Mix_Paused(sound->channel))
+            m_pMix->Mix_Resume(sound->channel);
         return true;
     }
-    return Mix_PlayChannel(sound->channel, sound->chunk, loop ? -1 : 0) >= 0;
+    return m_pMix->Mix_PlayChannel(sound->channel, sound->chunk, loop ? -1 : 0) >= 0;
 }
 
 bool SdlAudioOutput::PauseSound(DWORD id)
@@ -427,7 +475,7 @@ bool SdlAudioOutput::PauseSound(DWORD id)
     // pause in the first millisecond of SDL's clock would be lost.
     while (SDL_GetTicks() == 0)
         SDL_Delay(1);
-    Mix_Pause(sound->channel);
+    m_pMix->Mix_Pause(sound->channel);
     return true;
 }
 
@@ -438,7 +486,7 @@ bool SdlAudioOutput::StopSound(DWORD id)
     if (!sound)
         return false;
     if (m_bDeviceOpen)
-        Mix_HaltChannel(sound->channel);
+        m_pMix->Mix_HaltChannel(sound->channel);
     return true;
 }
 
@@ -446,9 +494,9 @@ AudioSoundState SdlAudioOutput::GetSoundState(DWORD id)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     const Sound* sound = FindSound(id);
-    if (!sound || !m_bDeviceOpen || !Mix_Playing(sound->channel))
+    if (!sound || !m_bDeviceOpen || !m_pMix->Mix_Playing(sound->channel))
         return AudioSoundState::Stopped;
-    return Mix_Paused(sound->channel) ? AudioSoundState::Paused : AudioSoundState::Playing;
+    return m_pMix->Mix_Paused(sound->channel) ? AudioSoundState::Paused : AudioSoundState::Playing;
 }
 
 void SdlAudioOutput::WaitSoundEnd(DWORD id)
@@ -467,7 +515,7 @@ void SdlAudioOutput::MidiShortMessage(DWORD message)
         // sleeper checks under, so the device cannot close between the two.
         std::lock_guard<std::mutex> guard(m_lock);
         if (fluid_synth_t* synth = SynthLocked(); synth && WakeDevice())
-            fluid_synth_noteon(synth, channel, data1, data2);
+            m_pMix->fluid_synth_noteon(synth, channel, data1, data2);
         return;
     }
     fluid_synth_t* synth = Synth();
@@ -475,25 +523,25 @@ void SdlAudioOutput::MidiShortMessage(DWORD message)
         return;
     switch (message & 0xF0) {
     case 0x80:
-        fluid_synth_noteoff(synth, channel, data1);
+        m_pMix->fluid_synth_noteoff(synth, channel, data1);
         break;
     case 0x90:
-        fluid_synth_noteon(synth, channel, data1, data2);
+        m_pMix->fluid_synth_noteon(synth, channel, data1, data2);
         break;
     case 0xA0:
-        fluid_synth_key_pressure(synth, channel, data1, data2);
+        m_pMix->fluid_synth_key_pressure(synth, channel, data1, data2);
         break;
     case 0xB0:
-        fluid_synth_cc(synth, channel, data1, data2);
+        m_pMix->fluid_synth_cc(synth, channel, data1, data2);
         break;
     case 0xC0:
-        fluid_synth_program_change(synth, channel, data1);
+        m_pMix->fluid_synth_program_change(synth, channel, data1);
         break;
     case 0xD0:
-        fluid_synth_channel_pressure(synth, channel, data1);
+        m_pMix->fluid_synth_channel_pressure(synth, channel, data1);
         break;
     case 0xE0:
-        fluid_synth_pitch_bend(synth, channel, data1 | (data2 << 7));
+        m_pMix->fluid_synth_pitch_bend(synth, channel, data1 | (data2 << 7));
         break;
     default:
         break;
@@ -506,9 +554,9 @@ void SdlAudioOutput::MidiReset()
     fluid_synth_t* synth = m_pSynth.load();
     if (!synth)
         return;
-    fluid_synth_all_notes_off(synth, -1);
+    m_pMix->fluid_synth_all_notes_off(synth, -1);
     for (int channel = 0; channel < kMidiChannels; ++channel)
-        fluid_synth_cc(synth, channel, kControllerResetAll, 0);
+        m_pMix->fluid_synth_cc(synth, channel, kControllerResetAll, 0);
 }
 
 uint64_t SdlAudioOutput::NowMicros() const
@@ -520,7 +568,12 @@ uint64_t SdlAudioOutput::NowMicros() const
 
 } // namespace
 
-std::unique_ptr<AudioOutput> MakeSdlAudioOutput() { return std::make_unique<SdlAudioOutput>(); }
+std::unique_ptr<AudioOutput> MakeSdlAudioOutput() { return MakeSdlAudioOutput(&Mixer); }
+
+std::unique_ptr<AudioOutput> MakeSdlAudioOutput(const MixerLibrary* (*mixer)())
+{
+    return std::make_unique<SdlAudioOutput>(mixer);
+}
 
 const char* FindGeneralMidiSoundFont()
 {

@@ -1,21 +1,15 @@
 #include "platform/inet/CurlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
+
+#include "platform/win/SharedLibrary.h"
 
 namespace {
 
 // Each slot of CurlLibrary with the name it is found by, in the struct's order.
 template <typename F> bool Find(void* handle, const char* name, F* slot, std::string* error)
 {
-    void* symbol = dlsym(handle, name);
-    if (!symbol) {
-        *error = std::string("libcurl has no function ") + name;
-        return false;
-    }
-    *slot = reinterpret_cast<F>(symbol);
-    return true;
+    return FindSharedFunction(handle, "libcurl", name, slot, error);
 }
 
 bool FindAll(void* handle, CurlLibrary* api, std::string* error)
@@ -43,15 +37,12 @@ bool FindAll(void* handle, CurlLibrary* api, std::string* error)
 
 std::unique_ptr<CurlLibrary> LoadCurlLibrary(const char* file, std::string* error)
 {
-    void* handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        *error = why ? why : "cannot be loaded";
+    void* handle = LoadSharedLibrary(file, error);
+    if (!handle)
         return nullptr;
-    }
     auto api = std::make_unique<CurlLibrary>();
     if (!FindAll(handle, api.get(), error)) {
-        dlclose(handle);
+        FreeSharedLibrary(handle);
         return nullptr;
     }
     return api;

@@ -5,6 +5,7 @@
 #include "engine/modules/input/InputModule.h"
 #include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/GdiPaintModule.h"
+#include "platform/audio/NullAudioOutput.h"
 #include "platform/display/DisplayWindows.h"
 
 #include <gtest/gtest.h>
@@ -161,8 +162,9 @@ namespace {
 
 TEST(LumivaneWnd, InitGoesOnWithoutMusicAndSaysSoInTheRunLog)
 {
-    // No audio output can open with a driver that does not exist.
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    // An output that cannot open, as without a sound card (the SDL output itself finds its
+    // device only with the first sound).
+    NullAudioOutput::Install(false);
     EXPECT_EQ(
         0, RunEngineUi([] {
             EngineWindowHarness harness;

@@ -2,6 +2,7 @@
 
 #include "platform/audio/SdlAudioOutput.h"
 #include "platform/audio/Bass.h"
+#include "platform/audio/MixerLibrary.h"
 #include "platform/audio/Mmsystem.h"
 #include "tests/platform/audio/TestWave.h"
 #include "tests/support/TempFolder.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -147,51 +149,123 @@ bool WaitUntil(const std::function<bool()>& done)
     return done();
 }
 
-// SDL's disk driver writes what the device plays to a file (opened anew at each open): with
-// nothing sounding the device sleeps, and a sound started then is heard from its first sample.
-TEST(SdlAudioOutputTest, TheDeviceSleepsWhileNothingSoundsAndASoundStartedThenIsHeardWhole)
+// The frames of a disk-driver file whose left sample lies in [low, high].
+size_t FramesAt(const std::string& bytes, int low, int high)
+{
+    size_t frames = 0;
+    for (size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+        int16_t left = 0;
+        std::memcpy(&left, bytes.data() + at, sizeof left);
+        if (left >= low && left <= high)
+            ++frames;
+    }
+    return frames;
+}
+
+// The mixer and its libraries are loaded in the process.
+bool MixerLoaded()
+{
+    void* mixer = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (mixer)
+        dlclose(mixer);
+    return mixer != nullptr;
+}
+
+// SDL's disk driver writes what the device plays to a file (opened anew at each open). Open
+// loads and starts nothing; the first sound starts the device and is heard whole at the
+// volume set before it; with nothing sounding the device sleeps, and a sound started then is
+// heard from its first sample.
+TEST(SdlAudioOutputTest, TheFirstSoundAndASoundAfterTheDeviceSleptAreHeardWhole)
 {
     qrwtest::TempFolder folder("audio-sleep");
     const std::string played = folder.File("played.raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
+    // Each case runs in a process of its own under ctest; another case run before this one in
+    // the same process may have loaded the mixer already.
+    const bool loadedBefore = MixerLoaded();
     // The mixer is one per process: the current output (which the wave player keeps open)
     // closes, so this one's device is the disk driver's.
     InstallAudioOutput(MakeSdlAudioOutput());
     std::unique_ptr<AudioOutput> output = MakeSdlAudioOutput();
     ASSERT_TRUE(output->Open(44100));
-    // The thread names itself once it runs.
-    ASSERT_TRUE(WaitUntil(AudioThreadRuns));
+    output->SetVolume(0.5f);
+    output->MidiReset();
+    if (!loadedBefore) {
+        EXPECT_FALSE(MixerLoaded()) << "opening the output loaded the mixer";
+    }
+    EXPECT_FALSE(AudioThreadRuns()) << "opening the output opened the device";
+
+    // 0xC0 is a quarter of the 8-bit range: 16384 at full volume, 8192 at half.
     const auto loud = MakeTestWave(200, 8000, 0xC0);
     const DWORD sound = output->CreateSound(loud.data(), loud.size());
     const DWORD spare = output->CreateSound(loud.data(), loud.size());
     ASSERT_NE(0u, sound);
-    ASSERT_TRUE(WaitUntil([] { return !AudioThreadRuns(); })) << "the device never slept";
+    EXPECT_TRUE(MixerLoaded());
+    ASSERT_TRUE(output->PlaySound(sound, true, false));
+    EXPECT_TRUE(WaitUntil(AudioThreadRuns)) << "the thread names itself once it runs";
+    output->WaitSoundEnd(sound);
+    auto expectHeardWhole = [&](const char* which) {
+        ASSERT_TRUE(WaitUntil([] { return !AudioThreadRuns(); })) << which << ": the device stayed awake";
+        // The device closes its file after its thread ends, under the output's lock: a call
+        // that takes the lock returns once the file is whole.
+        EXPECT_EQ(AudioSoundState::Stopped, output->GetSoundState(sound));
+        const std::string bytes = qrwtest::TempFolder::Read(played);
+        // 200 ms at 44.1 kHz, less a millisecond or two of the resampler's edges, whose
+        // overshoot stays far below full volume.
+        const size_t heard = FramesAt(bytes, 8192 * 9 / 10, 8192 * 11 / 10);
+        EXPECT_GE(heard, 8820u * 95 / 100) << which;
+        EXPECT_LE(heard, 8820u * 105 / 100) << which;
+        EXPECT_EQ(0u, FramesAt(bytes, 8192 * 3 / 2, INT16_MAX)) << which << " at full volume";
+    };
+    expectHeardWhole("the first sound");
+
     EXPECT_EQ(AudioSoundState::Stopped, output->GetSoundState(sound));
     EXPECT_TRUE(output->FreeSound(spare)) << "a sound frees while the device sleeps";
-
     ASSERT_TRUE(output->PlaySound(sound, true, false));
-    EXPECT_TRUE(WaitUntil(AudioThreadRuns));
+    EXPECT_TRUE(WaitUntil(AudioThreadRuns)) << "the thread names itself once it runs";
     output->WaitSoundEnd(sound);
-    ASSERT_TRUE(WaitUntil([] { return !AudioThreadRuns(); })) << "the device stayed awake";
-    // The device closes its file after its thread ends, under the output's lock: a call that
-    // takes the lock returns once the file is whole.
-    EXPECT_EQ(AudioSoundState::Stopped, output->GetSoundState(sound));
-    const std::string bytes = qrwtest::TempFolder::Read(played);
-    size_t heard = 0;
-    for (size_t at = 0; at + 4 <= bytes.size(); at += 4) {
-        int16_t left = 0;
-        std::memcpy(&left, bytes.data() + at, sizeof left);
-        if (left > 4096)
-            ++heard;
-    }
-    // 200 ms at 44.1 kHz, less a millisecond or two of the resampler's edges.
-    EXPECT_GE(heard, 8820u * 95 / 100);
-    EXPECT_LE(heard, 8820u * 105 / 100);
+    expectHeardWhole("a sound after the device slept");
     EXPECT_TRUE(output->FreeSound(sound));
     output->Close();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("SDL_DISKAUDIOFILE");
+}
+
+const MixerLibrary* MissingMixer()
+{
+    static const std::unique_ptr<MixerLibrary> none = [] {
+        std::string error;
+        return LoadMixerLibrary("libqrw-no-such-mixer.so.0", "libfluidsynth.so.3", &error);
+    }();
+    return none.get();
+}
+
+// Without its libraries the output plays nothing, as without a sound card, and every caller
+// goes on: BASS, the wave player and the MIDI streams.
+TEST(SdlAudioOutputTest, WithoutItsLibrariesNothingSoundsAndNothingFails)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const bool loadedBefore = MixerLoaded();
+    InstallAudioOutput(MakeSdlAudioOutput(&MissingMixer));
+    ASSERT_TRUE(BASS_Init(-1, 44100, 0, nullptr, nullptr));
+    EXPECT_TRUE(BASS_SetVolume(0.5f));
+    const auto wave = MakeTestWave(100);
+    EXPECT_EQ(0u, BASS_StreamCreateFile(TRUE, wave.data(), 0, wave.size(), 0));
+    EXPECT_FALSE(sndPlaySoundA(reinterpret_cast<LPCSTR>(wave.data()), SND_MEMORY | SND_NODEFAULT));
+
+    AudioOutput& output = CurrentAudioOutput();
+    EXPECT_FALSE(output.PlaySound(1, true, false));
+    EXPECT_EQ(AudioSoundState::Stopped, output.GetSoundState(1));
+    for (DWORD message : {0x000005C0u, 0x00403C90u, 0x00003C80u, 0x000040B0u})
+        output.MidiShortMessage(message);
+    output.MidiReset();
+    if (!loadedBefore) {
+        EXPECT_FALSE(MixerLoaded()) << "nothing loaded the process's libraries";
+    }
+    EXPECT_TRUE(BASS_Free());
+    sndPlaySoundA(nullptr, 0);
+    InstallAudioOutput(MakeSdlAudioOutput());
 }
 
 } // namespace
