@@ -644,7 +644,8 @@ TEST_F(RoundTest, SilverAddsUpAcrossTheSafeBoxAndTheRounds)
     EXPECT_EQ(transfer(TRANSFER_TO_SAFEBOX, nInGame + 1), CODE_NOT_ENOUGH);
     EXPECT_EQ(transfer(TRANSFER_TO_GAME, 5001), CODE_NOT_ENOUGH);
     EXPECT_EQ(transfer(TRANSFER_TO_GAME, 3000), REPLY_OK);
-    EXPECT_EQ(As<ChairValueNotice>(Until(human, NOTIFY_SILVER_CHANGED)).nValue, nInGame + 3000);
+    const ChairValueNotice taken = As<ChairValueNotice>(Until(human, NOTIFY_SILVER_CHANGED));
+    EXPECT_EQ(taken.nValue, nInGame + 3000);
     const SafeBoxQueryBody query{kHuman, 0, 0, {}, {}};
     std::string reply;
     EXPECT_EQ(Send(human, REQ_QUERY_SAFEBOX, &query, sizeof query, &reply), REPLY_OK);
@@ -654,6 +655,7 @@ TEST_F(RoundTest, SilverAddsUpAcrossTheSafeBoxAndTheRounds)
     PlayRound(human);
     ASSERT_TRUE(human.result);
     EXPECT_EQ(human.result->Base.nOldDeposits[kHumanChair], nInGame + 3000);
+    EXPECT_EQ(taken.nBaseSilver, human.result->Base.nBaseDeposit) << "the transfer told the next round's base silver";
     for (int32_t c = 0; c < VKBR_CHAIRS; ++c)
         EXPECT_EQ(human.result->Base.nOldDeposits[c],
                   first.Base.nOldDeposits[c] + first.Base.nDepositDiffs[c] + (c == kHumanChair ? 3000 : 0))
