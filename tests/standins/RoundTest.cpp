@@ -150,7 +150,10 @@ TEST_F(RoundTest, RefusedCallsThrowsAndStrangersChangeNothing)
 
 TEST_F(RoundTest, AllFiveYieldAndTheRoundEndsWithoutScores)
 {
-    Start(Room({0, 1, 2, 3, 4}), 5);
+    std::string room = Room({0, 1, 2, 3, 4});
+    for (size_t at = room.find("Score=100\n"); at != std::string::npos; at = room.find("Score=100\n", at + 1))
+        room.insert(at + 10, "Silver=700\n");
+    Start(room, 5);
     std::vector<Seat*> seats;
     for (int c = 0; c < 5; ++c) {
         seats.push_back(&Join(70008 + c, c));
@@ -182,8 +185,12 @@ TEST_F(RoundTest, AllFiveYieldAndTheRoundEndsWithoutScores)
         ASSERT_TRUE(s->result);
         EXPECT_EQ(s->result->nEndKind, 3);
         EXPECT_EQ(s->result->nEndFlag, 1);
-        for (int32_t d : s->result->Base.nScoreDiffs)
-            EXPECT_EQ(d, 0);
+        for (int32_t c = 0; c < VKBR_CHAIRS; ++c) {
+            EXPECT_EQ(s->result->Base.nScoreDiffs[c], 0);
+            // What a client shows after the round is the value before it plus the change.
+            EXPECT_EQ(s->result->Base.nOldScores[c], 100) << "chair " << c;
+            EXPECT_EQ(s->result->Base.nOldDeposits[c], 700) << "chair " << c;
+        }
         EXPECT_EQ(types[s], expected) << "five asks and five yields, then the calling passes";
         EXPECT_EQ(std::count(s->seen.begin(), s->seen.end(), GR_OPEN_PLAY), 0);
     }
