@@ -290,7 +290,9 @@ void CVkBrGameView::OnCallTick()
 
 void CVkBrGameView::BeginCallPhase(const CallRecord* pRecord)
 {
-    if (!pRecord)
+    // A yield's hand-over ends about a second after its notice: by then the round may have
+    // ended (every chair yielded), and nobody is to be asked any more.
+    if (!pRecord || !(GetTableInfo()->Start.dwStatus & TS_WAITING_CALL_ALLY))
         return;
     const int nChair = pRecord->nChair;
     MoveClockToChair(nChair, GetTableInfo()->Start.nCallWait);

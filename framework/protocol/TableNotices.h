@@ -42,15 +42,15 @@ constexpr int32_t SILVER_NOTICE_SAVED = 2;
 struct ChairValueNotice {
     int32_t nUserID;
     int32_t nChairNO;
-    int32_t nFlag;        // silver: non-zero applies (SILVER_NOTICE_*); score: 0 or more applies
-    int32_t nAmount;      // silver moved by a safe-box transfer
-    int32_t nValue;       // the chair's silver or score now
-    int32_t nValueBefore; // silver before a safe-box transfer
+    int32_t nFlag;       // silver: non-zero applies (SILVER_NOTICE_*); score: 0 or more applies
+    int32_t nAmount;     // silver moved by a safe-box transfer
+    int32_t nValue;      // the chair's silver or score now
+    int32_t nBaseSilver; // after a safe-box transfer: the base silver the next round plays for
     int32_t nReserved24[2];
 };
 static_assert(sizeof(ChairValueNotice) == 32);
 static_assert(offsetof(ChairValueNotice, nFlag) == 8 && offsetof(ChairValueNotice, nAmount) == 12);
-static_assert(offsetof(ChairValueNotice, nValue) == 16 && offsetof(ChairValueNotice, nValueBefore) == 20);
+static_assert(offsetof(ChairValueNotice, nValue) == 16 && offsetof(ChairValueNotice, nBaseSilver) == 20);
 
 constexpr int32_t VALUE_NOTICE_KIND_GAME = 2;
 constexpr int32_t VALUE_NOTICE_SILVER = 0;

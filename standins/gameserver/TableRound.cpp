@@ -395,6 +395,12 @@ void CTableRound::EndAllYielded()
         FillMinusOne(result->nDealtHands[c], UNITE_CARD_MAX);
     }
     result->Base.nChairCount = VKBR_CHAIRS;
+    // Nothing changes hands, but the clients show each chair's values as those before the round
+    // plus the change: they are told the values before it, and the levels these make.
+    const int32_t nNoChange[TABLE_CHAIR_MAX] = {};
+    m_table.FillOldValues(&result->Base, 0);
+    m_table.ComputeNewLevels(result->Base.nOldScores, nNoChange, result->Base.nNewLevels);
+    m_table.FillLevelTitles(&result->Base, 0, nullptr);
     result->nNextStepWait = 5;
     result->nEndKind = 3;
     result->nEndFlag = 1;

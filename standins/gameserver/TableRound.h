@@ -48,6 +48,8 @@ public:
     const CGamePlayer* PlayerAt(int32_t chair) const { return m_table.GetPlayerAt(chair); }
     // Between rounds only (a round plays with the silver it started with); false otherwise.
     bool SetSilver(int32_t chair, int32_t nSilver);
+    // The base silver a round started now would play for, from the seated players' silver.
+    int32_t NextBaseSilver() { return m_table.GetBaseDeposit(m_settings.nSilverMultiplier); }
     bool IsReady(int32_t chair) const { return chair >= 0 && chair < VKBR_CHAIRS && m_bReady[chair]; }
     // The robot on the chair stays unready after rounds from now on (a player slow to ready); false
     // when no robot sits there.

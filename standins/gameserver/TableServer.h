@@ -105,7 +105,7 @@ private:
     bool CheckProtection(Session& s, int32_t nAnswer);
     // Writes the store; on failure the account is put back and false returned.
     bool Commit(SafeBoxAccount& account, const SafeBoxAccount& before);
-    void NotifySilver(const Session& s, int32_t nKind, int32_t nAmount, int32_t nBefore);
+    void NotifySilver(const Session& s, int32_t nKind, int32_t nAmount);
 
     //---- The round's view of the sessions ----
     std::vector<RoundPeer> Peers() const override;

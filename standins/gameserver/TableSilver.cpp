@@ -175,7 +175,7 @@ void CTableServer::SaveToSafeBox(const Request& r, Session& s)
         return Reply(r, CODE_SERVER_BUSY);
     m_round.SetSilver(s.nChair, nLeft);
     Reply(r, REPLY_OK);
-    NotifySilver(s, SILVER_NOTICE_SAVED, body.nAmount, nBefore);
+    NotifySilver(s, SILVER_NOTICE_SAVED, body.nAmount);
 }
 
 void CTableServer::TakeFromSafeBox(const Request& r, Session& s)
@@ -230,7 +230,7 @@ void CTableServer::TakeFromSafeBox(const Request& r, Session& s)
         return Reply(r, CODE_SERVER_BUSY);
     m_round.SetSilver(s.nChair, static_cast<int32_t>(nAfter));
     Reply(r, REPLY_OK);
-    NotifySilver(s, SILVER_NOTICE_TAKEN, body.nAmount, nBefore);
+    NotifySilver(s, SILVER_NOTICE_TAKEN, body.nAmount);
 }
 
 bool CTableServer::Commit(SafeBoxAccount& account, const SafeBoxAccount& before)
@@ -243,7 +243,7 @@ bool CTableServer::Commit(SafeBoxAccount& account, const SafeBoxAccount& before)
     return false;
 }
 
-void CTableServer::NotifySilver(const Session& s, int32_t nKind, int32_t nAmount, int32_t nBefore)
+void CTableServer::NotifySilver(const Session& s, int32_t nKind, int32_t nAmount)
 {
     ChairValueNotice notice{};
     notice.nUserID = s.pUser->nUserID;
@@ -251,6 +251,6 @@ void CTableServer::NotifySilver(const Session& s, int32_t nKind, int32_t nAmount
     notice.nFlag = nKind;
     notice.nAmount = nAmount;
     notice.nValue = SilverOf(s);
-    notice.nValueBefore = nBefore;
+    notice.nBaseSilver = m_round.NextBaseSilver();
     NotifyTable(NOTIFY_SILVER_CHANGED, &notice, sizeof notice, 0);
 }

@@ -348,7 +348,7 @@ TEST_F(GameServerTest, SafeBoxMovesSilverWithTheProtectionAnswer)
         EXPECT_EQ(Word(saved, 8), SILVER_NOTICE_SAVED);
         EXPECT_EQ(Word(saved, 12), 1000);
         EXPECT_EQ(Word(saved, 16), 4000);
-        EXPECT_EQ(Word(saved, 20), 5000);
+        EXPECT_EQ(Word(saved, 20), 0) << "no base silver while chairs are empty";
     }
     SafeBoxRecord box{};
     ASSERT_TRUE(player.conn.QuerySafeBox(error, &box));

@@ -150,7 +150,10 @@ TEST_F(RoundTest, RefusedCallsThrowsAndStrangersChangeNothing)
 
 TEST_F(RoundTest, AllFiveYieldAndTheRoundEndsWithoutScores)
 {
-    Start(Room({0, 1, 2, 3, 4}), 5);
+    std::string room = Room({0, 1, 2, 3, 4});
+    for (size_t at = room.find("Score=100\n"); at != std::string::npos; at = room.find("Score=100\n", at + 1))
+        room.insert(at + 10, "Silver=700\n");
+    Start(room, 5);
     std::vector<Seat*> seats;
     for (int c = 0; c < 5; ++c) {
         seats.push_back(&Join(70008 + c, c));
@@ -182,8 +185,12 @@ TEST_F(RoundTest, AllFiveYieldAndTheRoundEndsWithoutScores)
         ASSERT_TRUE(s->result);
         EXPECT_EQ(s->result->nEndKind, 3);
         EXPECT_EQ(s->result->nEndFlag, 1);
-        for (int32_t d : s->result->Base.nScoreDiffs)
-            EXPECT_EQ(d, 0);
+        for (int32_t c = 0; c < VKBR_CHAIRS; ++c) {
+            EXPECT_EQ(s->result->Base.nScoreDiffs[c], 0);
+            // What a client shows after the round is the value before it plus the change.
+            EXPECT_EQ(s->result->Base.nOldScores[c], 100) << "chair " << c;
+            EXPECT_EQ(s->result->Base.nOldDeposits[c], 700) << "chair " << c;
+        }
         EXPECT_EQ(types[s], expected) << "five asks and five yields, then the calling passes";
         EXPECT_EQ(std::count(s->seen.begin(), s->seen.end(), GR_OPEN_PLAY), 0);
     }
@@ -644,7 +651,8 @@ TEST_F(RoundTest, SilverAddsUpAcrossTheSafeBoxAndTheRounds)
     EXPECT_EQ(transfer(TRANSFER_TO_SAFEBOX, nInGame + 1), CODE_NOT_ENOUGH);
     EXPECT_EQ(transfer(TRANSFER_TO_GAME, 5001), CODE_NOT_ENOUGH);
     EXPECT_EQ(transfer(TRANSFER_TO_GAME, 3000), REPLY_OK);
-    EXPECT_EQ(As<ChairValueNotice>(Until(human, NOTIFY_SILVER_CHANGED)).nValue, nInGame + 3000);
+    const ChairValueNotice taken = As<ChairValueNotice>(Until(human, NOTIFY_SILVER_CHANGED));
+    EXPECT_EQ(taken.nValue, nInGame + 3000);
     const SafeBoxQueryBody query{kHuman, 0, 0, {}, {}};
     std::string reply;
     EXPECT_EQ(Send(human, REQ_QUERY_SAFEBOX, &query, sizeof query, &reply), REPLY_OK);
@@ -654,6 +662,7 @@ TEST_F(RoundTest, SilverAddsUpAcrossTheSafeBoxAndTheRounds)
     PlayRound(human);
     ASSERT_TRUE(human.result);
     EXPECT_EQ(human.result->Base.nOldDeposits[kHumanChair], nInGame + 3000);
+    EXPECT_EQ(taken.nBaseSilver, human.result->Base.nBaseDeposit) << "the transfer told the next round's base silver";
     for (int32_t c = 0; c < VKBR_CHAIRS; ++c)
         EXPECT_EQ(human.result->Base.nOldDeposits[c],
                   first.Base.nOldDeposits[c] + first.Base.nDepositDiffs[c] + (c == kHumanChair ? 3000 : 0))

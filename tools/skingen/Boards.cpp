@@ -216,7 +216,8 @@ void DrawBoards(SkinOutput& out)
             // Dark: the notices on it are written in white.
             {Pack::Frame, u8"bit_systemboard", 290, 190, 1, NoticeBoard(u8"系统提示")},
             {Pack::Frame, u8"MatchResultDlg", 280, 240, 1, DarkBoard(11, 11, 56, 56)},
-            {Pack::Frame, u8"bit_playerdetail", 290, 320, 1, DarkBoard(6, 6, 143, 278)},
+            // The well ends under the picture's right edge (x = 145), where the detail texts begin.
+            {Pack::Frame, u8"bit_playerdetail", 290, 320, 1, DarkBoard(6, 6, 138, 278)},
             {Pack::Frame, u8"系统信息框模板", 120, 90, 2,
              [](cairo_t* cr, int w, int h, int f) { DialogTemplate(cr, w, h, f, Palette::kFrame); }},
             {Pack::Frame, u8"系统通知框模板", 120, 90, 2,

@@ -91,6 +91,17 @@ void Track(cairo_t* cr, int w, int h)
     cairo_stroke(cr);
 }
 
+// A header's column divider: a dark line beside a light one.
+void Divider(cairo_t* cr, int h)
+{
+    cairo_rectangle(cr, 0, 0, 1, h);
+    SetColor(cr, Darker(Palette::kFrame, 0.4));
+    cairo_fill(cr);
+    cairo_rectangle(cr, 1, 0, 1, h);
+    SetColor(cr, Palette::kWhite, 0.5);
+    cairo_fill(cr);
+}
+
 void RowBlock(cairo_t* cr, int w, int h, Rgb color, double alpha)
 {
     cairo_rectangle(cr, 0, 0, w, h);
@@ -193,19 +204,13 @@ void DrawSideColumn(SkinOutput& out)
                       style.color = Palette::kWhite;
                       CentredText(cr, Str(u8"网上充值"), w / 2.0, h / 2.0, style);
                   }},
-                 {Pack::Chat, u8"bitHistoryTitle", 250, 22, 1, Bar(0x3A8A5C, 0x24663F)},
-                 {Pack::Chat, u8"jf_line", 250, 1, 1, Bar(0xB4CCB0, 0xB4CCB0)},
+                 // Light, as the score table's header text is dark green (the skin's AdvHeader).
+                 {Pack::Chat, u8"bitHistoryTitle", 250, 22, 1, Bar(0xE8F3EA, 0xC6DECB)},
+                 // The score table's column divider in its header row.
+                 {Pack::Chat, u8"jf_line", 2, 16, 1, [](cairo_t* cr, int, int h, int) { Divider(cr, h); }},
                  // User list.
                  {Pack::Chat, u8"SystemUserListBar", 250, 22, 1, Bar(0x3A8A5C, 0x24663F)},
-                 {Pack::Chat, u8"SystemDivide", 2, 18, 1,
-                  [](cairo_t* cr, int, int h, int) {
-                      cairo_rectangle(cr, 0, 0, 1, h);
-                      SetColor(cr, Darker(Palette::kFrame, 0.4));
-                      cairo_fill(cr);
-                      cairo_rectangle(cr, 1, 0, 1, h);
-                      SetColor(cr, Palette::kWhite, 0.5);
-                      cairo_fill(cr);
-                  }},
+                 {Pack::Chat, u8"SystemDivide", 2, 18, 1, [](cairo_t* cr, int, int h, int) { Divider(cr, h); }},
                  {Pack::Chat, u8"UserListBlock", 250, 32, 3,
                   [](cairo_t* cr, int w, int h, int f) {
                       static const uint32_t kRows[] = {0xDDEFFF, 0xFFE9A0, 0xFFFFFF};

@@ -565,4 +565,43 @@ TEST_F(ScriptedRound, TheGiveWayNoticeEndsWithTheCallWhoeverDecides)
     }
 }
 
+// The last yield's cards are still flying when the round ends with every chair yielded: the
+// hand-over's end asks nobody, and the table keeps no waiting text.
+TEST_F(ScriptedRound, AYieldHandedOverAfterTheRoundEndedAsksNobody)
+{
+    CallRecord yield{};
+    yield.nType = CALL_YIELD;
+    yield.nChair = 2;
+    yield.nOtherChair = 0;
+    std::fill(std::begin(yield.nHanded), std::end(yield.nHanded), -1);
+    CallRecord ask{};
+    ask.nType = CALL_ASK;
+    CallRecord passed{};
+    passed.nType = CALL_PASS;
+    VkBrGameResult allYielded{};
+    allYielded.nEndKind = 3;
+    allYielded.nEndFlag = 1;
+    for (int c = 0; c < VKBR_CHAIRS; ++c)
+        std::fill(std::begin(allYielded.nChairCards[c]), std::end(allYielded.nChairCards[c]), -1);
+    WithRound([&](RoundApp& app, CVkBrGameView& view) {
+        app.nChair = kOwn;
+        Notify(app, NOTIFY_GAME_START, Start());
+        ASSERT_TRUE(RunUntil([&] { return !app.connection.sent.empty(); }, 6000));
+        Notify(app, GR_CALL_PASS, ask);
+        PictureObject* pWaiting = view.GetWaitingPicture();
+        ASSERT_NE(pWaiting, nullptr);
+        ASSERT_TRUE(pWaiting->IsShown());
+
+        Notify(app, GR_CALL_PASS, yield);
+        Notify(app, GR_CALL_PASS, passed);
+        Notify(app, NOTIFY_GAME_DATA, allYielded);
+        ASSERT_FALSE(pWaiting->IsShown());
+        // The whole hand-over, in engine time: its steps take little more than a second.
+        Run(3000);
+        EXPECT_FALSE(pWaiting->IsShown()) << "a waiting text after the calling ended";
+        EXPECT_FALSE(view.GetClock()->IsShown()) << "a turn clock after the calling ended";
+        EXPECT_NE(app.GetGameData()->GetCurrentChair(), 2) << "the next chair was never asked";
+    });
+}
+
 } // namespace

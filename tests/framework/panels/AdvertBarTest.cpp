@@ -2,6 +2,8 @@
 // scrolling, the tabs with their automatic return to the adverts, and the advert page served
 // by Python's http.server, drawn in the bar and clicked with the window's own mouse messages.
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -252,6 +254,32 @@ TEST_F(AdvertBarTest, TheBarTopsTheColumnAndItsTableScrollsByColumns)
         EXPECT_EQ(0, app.GetScoreRound());
         EXPECT_DOUBLE_EQ(280, table->GetWidth());
         EXPECT_EQ(0, position());
+    });
+}
+
+// The header row of the score table in the default skin: its dark text stands out from the
+// bar behind it, and nothing but the column dividers crosses it.
+TEST_F(AdvertBarTest, TheScoreHeaderIsReadableAndNoRuleCrossesIt)
+{
+    Run(Settings{}, [&](AdvertApp& app, SideColumn&, CAdvertBar* bar) {
+        CanvasObject* table = bar->GetScoreCanvas();
+        ASSERT_NE(nullptr, table);
+        const auto luma = [](COLORREF c) {
+            return (299 * GetRValue(c) + 587 * GetGValue(c) + 114 * GetBValue(c)) / 1000;
+        };
+        const int H0 = 22, C = 70;
+        const int nText = luma(app.GetAdvHeaderColor());
+        // The empty round column holds no text: down each pixel column the bar changes smoothly.
+        int nJump = 0, nContrast = 255;
+        for (int x = 110 + C + 4; x < 110 + 2 * C - 4; x += 6) {
+            for (int y = 2; y < H0 - 2; ++y) {
+                const int nHere = luma(table->GetPixelColor(x, y));
+                nJump = std::max(nJump, std::abs(nHere - luma(table->GetPixelColor(x, y - 1))));
+                nContrast = std::min(nContrast, std::abs(nHere - nText));
+            }
+        }
+        EXPECT_LT(nJump, 12) << "a rule across the header";
+        EXPECT_GT(nContrast, 100) << "the header text does not stand out from its bar";
     });
 }
 

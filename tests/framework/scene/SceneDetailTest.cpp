@@ -254,6 +254,26 @@ TEST_F(SceneDetailTest, TheBoardOpensTowardsTheMiddleWithinTheTable)
 // Texts longer than the board has room for are cut where they end, never wrapped onto the
 // board's left edge: the picture's side of the board looks the same for the shortest and
 // the longest record.
+// The texts start where the picture ends, at x = 145: the board's picture well ends there too,
+// so no rim or fill of it lies under the first characters. Between two text lines the board
+// right of the picture is one colour across.
+TEST_F(SceneDetailTest, ThePictureWellEndsWhereTheTextsBegin)
+{
+    WithBoard<DetailApp<FALSE>>(m_name, [](DetailApp<FALSE>&, DetailScene* scene) {
+        PlayerRecord record{};
+        record.nUserID = 21;
+        std::strcpy(record.szUserName, "甲");
+        scene->ShowPlayerDetailEx(record);
+        CanvasObject* board = scene->Board();
+        ASSERT_NE(nullptr, board);
+        for (int nLine = 70; nLine < 250; nLine += 18) {
+            const int y = nLine + 15;
+            for (int x = 145; x < 152; ++x)
+                EXPECT_EQ(board->GetPixelColor(170, y), board->GetPixelColor(x, y)) << "(" << x << ", " << y << ")";
+        }
+    });
+}
+
 TEST_F(SceneDetailTest, TheLongestTextsStayRightOfThePicture)
 {
     WithBoard<DetailApp<FALSE>>(m_name, [](DetailApp<FALSE>&, DetailScene* scene) {
