@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <fstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/win/Windows.h"
@@ -160,5 +166,61 @@ TEST(MsgWait, ReturnsForQueueInputOrObject)
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
+    CloseHandle(e);
+}
+
+namespace {
+
+// Waits until thread tid sleeps (its state in /proc is S).
+void WaitUntilSleeping(pid_t tid)
+{
+    const std::string path = "/proc/self/task/" + std::to_string(tid) + "/stat";
+    for (;;) {
+        std::ifstream stat(path);
+        std::string line;
+        std::getline(stat, line);
+        size_t end = line.rfind(')');
+        if (end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'S')
+            return;
+        Sleep(1);
+    }
+}
+
+} // namespace
+
+// The one sleep of a thread that reads a socket itself: an event, the descriptor, the time-out.
+TEST(Event, WaitForObjectsOrReadable)
+{
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    HANDLE e = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    EXPECT_EQ(WaitForObjectsOrReadable(1, &e, fds[0], 20), WAIT_TIMEOUT);
+    EXPECT_EQ(WaitForObjectsOrReadable(1, &e, -1, 0), WAIT_FAILED);
+    ASSERT_EQ(write(fds[1], "x", 1), 1);
+    EXPECT_EQ(WaitForObjectsOrReadable(1, &e, fds[0], INFINITE), WAIT_OBJECT_0 + 1);
+    SetEvent(e);
+    EXPECT_EQ(WaitForObjectsOrReadable(1, &e, fds[0], INFINITE), WAIT_OBJECT_0) << "a signalled event comes first";
+    ResetEvent(e);
+    char c;
+    ASSERT_EQ(read(fds[0], &c, 1), 1);
+
+    // Set or written from another thread while the waiter sleeps in its poll.
+    for (bool bEvent : {true, false}) {
+        const pid_t tid = static_cast<pid_t>(syscall(SYS_gettid));
+        std::thread other([&] {
+            WaitUntilSleeping(tid);
+            if (bEvent)
+                SetEvent(e);
+            else
+                EXPECT_EQ(write(fds[1], "y", 1), 1);
+        });
+        EXPECT_EQ(WaitForObjectsOrReadable(1, &e, fds[0], 5000), bEvent ? WAIT_OBJECT_0 : WAIT_OBJECT_0 + 1);
+        other.join();
+        ResetEvent(e);
+    }
+    ASSERT_EQ(read(fds[0], &c, 1), 1);
+    close(fds[1]);
+    EXPECT_EQ(WaitForObjectsOrReadable(1, &e, fds[0], 5000), WAIT_OBJECT_0 + 1) << "the end of the stream";
+    close(fds[0]);
     CloseHandle(e);
 }
