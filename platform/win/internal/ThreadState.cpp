@@ -380,6 +380,12 @@ void ThreadState::PollFds(int timeoutMs, bool withFds)
             // wake the sleep; what it re-armed since the last sleep is still listed.
             for (Watch& w : m_watches)
                 ListWatch(w);
+        } else {
+            // A look: what the owner armed since a sleep took it out joins the set; what it
+            // disarmed stays listed until the next sleep, its reports dropped below.
+            for (Watch& w : m_watches)
+                if (EpollEvents(w.armed) & ~w.listed)
+                    ListWatch(w);
         }
     }
     if (!withFds) {

@@ -140,6 +140,18 @@ TEST_F(FdWatchTest, GetMessageTakesReadinessInTurnWithPostedMessages)
     EXPECT_EQ(msg.lParam, static_cast<LPARAM>(FDW_READ));
 }
 
+// A loop that only looks (PeekMessage) hears of a watch its owner armed again after a sleep
+// that took the disarmed watch out of the thread's set.
+TEST_F(FdWatchTest, ALookHearsOfAWatchArmedAgainAfterASleep)
+{
+    ASSERT_TRUE(FdWatchAdd(m_pipe[0], FDW_READ, m_hwnd, kReady));
+    ASSERT_TRUE(FdWatchDisarm(m_pipe[0], FDW_READ));
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT), WAIT_TIMEOUT);
+    ASSERT_TRUE(FdWatchArm(m_pipe[0], FDW_READ));
+    ASSERT_EQ(write(m_pipe[1], "a", 1), 1);
+    EXPECT_EQ(TakeReady(m_pipe[0]), std::vector<LPARAM>{FDW_READ});
+}
+
 // A stream socket's readiness says whether the far end still sends: data alone is FDW_READ,
 // the end of the stream (with or without data before it) comes with FDW_READ_HUP.
 TEST_F(FdWatchTest, StreamEndIsToldApartFromData)
