@@ -306,7 +306,8 @@ bool ThreadState::WaitReadable(int fd, ULONGLONG deadline)
     NoteParked(deadline);
     // Not parked: a Wake writes the descriptor, which this poll hears.
     pollfd fds[] = {{fd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
-    int n = poll(fds, 2, PollTimeoutUntil(deadline));
+    // A standing wake-up may have left the descriptor empty (see PollFds): look, not sleep.
+    int n = poll(fds, 2, m_wakePending.load() != 0 ? 0 : PollTimeoutUntil(deadline));
     if (n <= 0)
         return false;
     if (fds[1].revents != 0)
