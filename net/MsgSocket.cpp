@@ -4,6 +4,7 @@
 #include "net/Log.h"
 #include "net/NetLimits.h"
 #include "net/SocketSupport.h"
+#include "platform/win/FdWatch.h"
 
 #include <cstring>
 
@@ -40,6 +41,21 @@ constexpr DWORD kSendWaitMs = 1000;
 constexpr UINT_PTR kEndTimer = 1; // the notify window's timer of a kept close notice
 constexpr UINT kEndRetryMs = 20;
 
+// Under the peer's reply lock: the reply to dwMsgId, when it is in, goes to *pReply (whose
+// caller takes the body over) or is freed.
+bool TakeStoredReply(CSocketPeer* pPeer, DWORD dwMsgId, NetMsgRecord* pReply)
+{
+    if (pPeer->dwReplyId != dwMsgId)
+        return false;
+    if (pReply)
+        *pReply = pPeer->replyRecord;
+    else
+        FreeMsgRecordBody(&pPeer->replyRecord);
+    pPeer->replyRecord = {};
+    pPeer->dwReplyId = 0;
+    return true;
+}
+
 } // namespace
 
 BOOL RegisterSocketWndClass()
@@ -58,11 +74,13 @@ CMsgSocket::CMsgSocket(const uint8_t* pKey, int nKeyBits, DWORD dwCipherFlags, D
       m_dwChecksum(dwChecksum), m_nMaxPiece(nMaxPiece == 0 || nMaxPiece > FRAME_MAX_PIECE ? FRAME_MAX_PIECE : nMaxPiece)
 {
     InitializeCriticalSection(&m_peerLock);
+    InitializeCriticalSection(&m_readLock);
 }
 
 CMsgSocket::~CMsgSocket()
 {
     CMsgSocket::Close();
+    DeleteCriticalSection(&m_readLock);
     DeleteCriticalSection(&m_peerLock);
 }
 
@@ -101,6 +119,7 @@ BOOL CMsgSocket::Create(SOCKET s, HWND hOwner, DWORD dwOwnerThread, BOOL bWaitFi
     m_socket = s;
     InterlockedExchange(&m_lEndNoticed, 0);
     InterlockedExchange(&m_lSocketId, NextSocketId());
+    m_bReadEnded = false; // no reader runs before the thread starts
     if (!m_hStopEvent || !m_hWritableEvent || !m_hReadyEvent || !ConnectTo(pszHost, nPort, nTimeoutSec, bConnected) ||
         !AddPeer(pszHost, nPort)) {
         Close();
@@ -457,7 +476,11 @@ BOOL CMsgSocket::SendRequest(const NetMsgHeader* pHeader, const NetMsgRecord* pR
     ComposePieces(coded, pieces, m_nMaxPiece);
     BOOL bWantReply = pHeader && pHeader->dwWantReply;
 
+    // Before the send: the reply cannot come before the I/O thread's watch is off it.
+    if (bWantReply)
+        EnterReading();
     DWORD dwMsgId;
+    BOOL bSent;
     {
         // One sender at a time per peer: the id order, the pending request and the frames of
         // one message stay together.
@@ -469,11 +492,14 @@ BOOL CMsgSocket::SendRequest(const NetMsgHeader* pHeader, const NetMsgRecord* pR
         dwMsgId = static_cast<DWORD>(InterlockedIncrement(&pPeer->lMsgCounter));
         if (bWantReply)
             SetPendingRequest(dwMsgId, pPeer);
-        if (!SendMessagePieces(pPeer, pieces, FRAME_KIND_MESSAGE, dwMsgId, bWantReply, dwCrcFlag, pszHost, nPort))
-            return FALSE;
+        bSent = SendMessagePieces(pPeer, pieces, FRAME_KIND_MESSAGE, dwMsgId, bWantReply, dwCrcFlag, pszHost, nPort);
     }
     if (!bWantReply)
-        return TRUE;
+        return bSent;
+    if (!bSent) {
+        LeaveReading();
+        return FALSE;
+    }
     if (WaitReply(pPeer, dwMsgId, dwTimeoutMs, pReply))
         return TRUE;
     if (pTimedOut)
@@ -485,25 +511,38 @@ BOOL CMsgSocket::WaitReply(CSocketPeer* pPeer, DWORD dwMsgId, DWORD dwTimeoutMs,
 {
     DWORD dwStart = GetTickCount();
     HANDLE handles[] = {m_hStopEvent, pPeer->hReplyEvent};
-    for (;;) {
+    const int fd = static_cast<int>(m_socket);
+    bool bReading = true;
+    BOOL bTaken = FALSE;
+    while (!bTaken) {
         DWORD dwElapsed = GetTickCount() - dwStart;
         DWORD dwLeft = dwTimeoutMs == INFINITE ? INFINITE : (dwElapsed >= dwTimeoutMs ? 0 : dwTimeoutMs - dwElapsed);
-        if (WaitForMultipleObjects(2, handles, FALSE, dwLeft) != WAIT_OBJECT_0 + 1)
-            return FALSE;
-        CriticalSectionLock lock(&pPeer->replyLock);
-        if (pPeer->dwReplyId == dwMsgId) {
-            // The caller takes the body over.
-            if (pReply)
-                *pReply = pPeer->replyRecord;
-            else
-                FreeMsgRecordBody(&pPeer->replyRecord);
-            pPeer->replyRecord = {};
-            pPeer->dwReplyId = 0;
-            return TRUE;
+        DWORD dwWait = bReading ? WaitForObjectsOrReadable(2, handles, fd, dwLeft)
+                                : WaitForMultipleObjects(2, handles, FALSE, dwLeft);
+        if (dwWait == WAIT_OBJECT_0 + 2) {
+            if (!ReadWhileWaiting()) {
+                // The end is the I/O thread's to tell; the wait goes on to its time-out.
+                bReading = false;
+                LeaveReading();
+            }
+            // A reply read here is taken at once, not after another wait for the event its
+            // store set.
+            CriticalSectionLock lock(&pPeer->replyLock);
+            bTaken = TakeStoredReply(pPeer, dwMsgId, pReply);
+            continue;
         }
-        // A reply to an earlier request: not ours.
-        ResetEvent(pPeer->hReplyEvent);
+        if (dwWait != WAIT_OBJECT_0 + 1)
+            break;
+        CriticalSectionLock lock(&pPeer->replyLock);
+        bTaken = TakeStoredReply(pPeer, dwMsgId, pReply);
+        // A reply to an earlier request: not ours. Reset under the lock, so that a store of
+        // ours, which sets the event after it, is never reset away.
+        if (!bTaken)
+            ResetEvent(pPeer->hReplyEvent);
     }
+    if (bReading)
+        LeaveReading();
+    return bTaken;
 }
 
 BOOL CMsgSocket::SendReply(const NetMsgHeader* pRequest, const NetMsgRecord* pReply, LPCSTR pszHost, USHORT nPort)

@@ -26,8 +26,10 @@ constexpr UINT WM_SOCKET_END = 0x2B13;    // the end notice waits for room in th
 // The message-oriented TCP endpoint: one connection, one I/O thread. The thread runs a message
 // loop that polls the socket; it cuts, checks, reassembles and decodes frames and posts each
 // message to the owner (a window if one is set, else a thread) as WM_NET_MESSAGE with heap
-// records the owner frees. Any other thread sends, optionally waiting for the reply.
-// Written for several peers, used with one.
+// records the owner frees. Any other thread sends on the socket itself, optionally waiting for
+// the reply; while it waits it takes the reading over from the I/O thread (one reader at a
+// time, in stream order), so that the reply wakes its requester alone. Written for several
+// peers, used with one.
 class CMsgSocket {
 public:
     // pKey is not owned. nMaxPiece is at most FRAME_MAX_PIECE.
@@ -183,11 +185,28 @@ protected:
     NetMsgRecord* m_pEndRecord = nullptr;
     volatile LONG m_lIoThread = 0; // the I/O thread's id while its loop runs, for any thread
     volatile LONG m_lDroppedNotices = 0;
-    std::vector<uint8_t> m_recvChunk; // the I/O thread's read buffer
+    // One reader at a time, the I/O thread or a waiting requester, keeps the stream's order.
+    CRITICAL_SECTION m_readLock;
+    std::vector<uint8_t> m_recvChunk; // under m_readLock: what one receive takes
+    bool m_bReadEnded = false;        // under m_readLock: the stream ended or broke, nothing more is read
+    LONG m_nReaders = 0;              // under m_readLock: requesters that read while they wait
+
+    // Under m_readLock: receives what is there and handles its frames; false on a bad frame.
+    BOOL ReadReceived(bool bFirstNotice);
+    // A requester about to wait takes the reading over: the first one disarms the I/O thread's
+    // read watch, so that the reply wakes the requester alone.
+    void EnterReading();
+    // A waiting requester reads what came, as the I/O thread would; false once the stream has
+    // ended or broken, after which the requester only waits.
+    bool ReadWhileWaiting();
+    // The last requester to stop reading arms the I/O thread's watch again, which then hears at
+    // once of whatever came after the last read.
+    void LeaveReading();
 
 private:
     BOOL SendMessagePieces(CSocketPeer* pPeer, CNetBuffer& pieces, DWORD dwKind, DWORD dwMsgId, BOOL bWantReply,
                            DWORD dwCrcFlag, LPCSTR pszHost, USHORT nPort);
+    // Called reading (EnterReading); leaves the reading before it returns.
     BOOL WaitReply(CSocketPeer* pPeer, DWORD dwMsgId, DWORD dwTimeoutMs, NetMsgRecord* pReply);
     // The peer a send goes to, refused when closing; taken under the map lock so that Close
     // cannot free it while a counted sender holds it.

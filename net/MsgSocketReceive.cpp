@@ -31,13 +31,50 @@ void AppendGrowing(CNetBuffer& buffer, const void* pBytes, DWORD n)
 
 BOOL CMsgSocket::OnReadable()
 {
-    LONG lNotice = InterlockedIncrement(&m_lReadNotices);
+    CriticalSectionLock reading(&m_readLock);
+    if (m_bReadEnded)
+        return TRUE; // a requester read the end, or a bad frame, and told it
+    if (ReadReceived(InterlockedIncrement(&m_lReadNotices) == 1))
+        return TRUE;
+    m_bReadEnded = true;
+    return FALSE;
+}
+
+void CMsgSocket::EnterReading()
+{
+    CriticalSectionLock reading(&m_readLock);
+    if (m_nReaders++ == 0)
+        FdWatchDisarm(static_cast<int>(m_socket), FDW_READ);
+}
+
+bool CMsgSocket::ReadWhileWaiting()
+{
+    CriticalSectionLock reading(&m_readLock);
+    if (m_bReadEnded)
+        return false;
+    if (!ReadReceived(false)) {
+        m_bReadEnded = true;
+        NotifyBroken();
+        return false;
+    }
+    return !m_bReadEnded;
+}
+
+void CMsgSocket::LeaveReading()
+{
+    CriticalSectionLock reading(&m_readLock);
+    if (--m_nReaders == 0)
+        FdWatchArm(static_cast<int>(m_socket), FDW_READ);
+}
+
+BOOL CMsgSocket::ReadReceived(bool bFirstNotice)
+{
     std::map<CSocketPeer*, bool> received;
     DWORD nBytes = ReceiveAvailable(received);
     InterlockedExchangeAdd(&m_lReceivedBytes, static_cast<LONG>(nBytes));
     for (auto& entry : received) {
         CSocketPeer* pPeer = entry.first;
-        if (lNotice == 1 && OnFirstData(pPeer)) {
+        if (bFirstNotice && OnFirstData(pPeer)) {
             pPeer->recvBuffer.Clear();
             continue;
         }
@@ -68,14 +105,18 @@ BOOL CMsgSocket::ProcessFrames(CSocketPeer* pPeer)
 DWORD CMsgSocket::ReceiveAvailable(std::map<CSocketPeer*, bool>& received)
 {
     DWORD nTotal = 0;
-    // Kept between reads: only the I/O thread reads, and a fresh chunk per notice costs an
-    // allocation and a clear every time.
+    // Kept between reads (one reader at a time): a fresh chunk per notice costs an allocation
+    // and a clear every time.
     std::vector<uint8_t>& chunk = m_recvChunk;
     chunk.resize(GetRecvChunkSize());
     while (nTotal < kMaxReadPerNotice) {
         int n = RecvFrom(chunk.data(), static_cast<int>(chunk.size()), nullptr, nullptr);
-        if (n <= 0)
+        if (n <= 0) {
+            // The end, or an error: the I/O thread's close notice tells it; nobody reads again.
+            if (n == 0 || WSAGetLastError() != WSAEWOULDBLOCK)
+                m_bReadEnded = true;
             break;
+        }
         CSocketPeer* pPeer = FindPeer("", 0, nullptr);
         if (!pPeer)
             pPeer = GetFirstPeer(nullptr);

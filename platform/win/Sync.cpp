@@ -98,9 +98,10 @@ BOOL CloseHandle(HANDLE hObject)
 
 namespace {
 
-DWORD WaitOnHandles(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD ms, bool withQueue)
+DWORD WaitOnHandles(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD ms, bool withQueue, int readableFd = -1)
 {
-    if (nCount > MAXIMUM_WAIT_OBJECTS || (nCount > 0 && lpHandles == nullptr) || (nCount == 0 && !withQueue)) {
+    if (nCount > MAXIMUM_WAIT_OBJECTS || (nCount > 0 && lpHandles == nullptr) ||
+        (nCount == 0 && !withQueue && readableFd < 0)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return WAIT_FAILED;
     }
@@ -113,7 +114,7 @@ DWORD WaitOnHandles(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD 
         }
         objects.push_back(std::move(o));
     }
-    return WaitForObjects(objects, bWaitAll != FALSE, ms, withQueue);
+    return WaitForObjects(objects, bWaitAll != FALSE, ms, withQueue, readableFd);
 }
 
 } // namespace
@@ -126,6 +127,15 @@ DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds)
 DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds)
 {
     return WaitOnHandles(nCount, lpHandles, bWaitAll, dwMilliseconds, false);
+}
+
+DWORD WaitForObjectsOrReadable(DWORD nCount, const HANDLE* lpHandles, int fd, DWORD dwMilliseconds)
+{
+    if (fd < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return WAIT_FAILED;
+    }
+    return WaitOnHandles(nCount, lpHandles, FALSE, dwMilliseconds, false, fd);
 }
 
 DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll, DWORD dwMilliseconds,

@@ -58,6 +58,9 @@ BOOL CloseHandle(HANDLE hObject);
 // by the wait that they satisfy.
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
 DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds);
+// As WaitForMultipleObjects for any one handle, and WAIT_OBJECT_0 + nCount when fd is ready to
+// read (or at its end or error): a thread that reads a socket itself sleeps once for both.
+DWORD WaitForObjectsOrReadable(DWORD nCount, const HANDLE* lpHandles, int fd, DWORD dwMilliseconds);
 
 // Interlocked operations return the new value (Increment/Decrement) or the old one.
 LONG InterlockedIncrement(volatile LONG* p);

@@ -74,13 +74,15 @@ bool RemoveHandle(HANDLE handle)
     return true;
 }
 
-DWORD WaitForObjects(const std::vector<std::shared_ptr<KernelObject>>& objects, bool all, DWORD ms, bool withQueue)
+DWORD WaitForObjects(const std::vector<std::shared_ptr<KernelObject>>& objects, bool all, DWORD ms, bool withQueue,
+                     int readableFd)
 {
     const std::shared_ptr<ThreadState> shared = CurrentThreadShared();
     ThreadState& self = *shared;
     const ULONGLONG deadline = TickDeadline(ms);
     const DWORD count = static_cast<DWORD>(objects.size());
     auto lock = LockWaits();
+    bool readable = false;
     for (;;) {
         self.DrainWake();
         if (all) {
@@ -97,14 +99,17 @@ DWORD WaitForObjects(const std::vector<std::shared_ptr<KernelObject>>& objects, 
                 }
             }
         }
-        if (withQueue && self.HasInput())
+        if (readable || (withQueue && self.HasInput()))
             return WAIT_OBJECT_0 + count;
         if (deadline != kNoDeadline && TickNow() >= deadline)
             return WAIT_TIMEOUT;
         for (auto& o : objects)
             o->m_waiters.push_back(shared);
         lock.unlock();
-        self.WaitOnce(deadline, withQueue);
+        if (readableFd >= 0)
+            readable = self.WaitReadable(readableFd, deadline);
+        else
+            self.WaitOnce(deadline, withQueue);
         lock.lock();
         for (auto& o : objects) {
             auto it = std::find(o->m_waiters.begin(), o->m_waiters.end(), shared);

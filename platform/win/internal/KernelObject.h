@@ -26,7 +26,7 @@ public:
     void WakeWaiters(std::unique_lock<std::mutex> lock);
 
 private:
-    friend DWORD WaitForObjects(const std::vector<std::shared_ptr<KernelObject>>&, bool, DWORD, bool);
+    friend DWORD WaitForObjects(const std::vector<std::shared_ptr<KernelObject>>&, bool, DWORD, bool, int);
     std::vector<std::shared_ptr<ThreadState>> m_waiters;
 };
 
@@ -42,7 +42,9 @@ template <class T> std::shared_ptr<T> FindHandleAs(HANDLE handle)
     return std::dynamic_pointer_cast<T>(FindHandle(handle));
 }
 
-// WAIT_OBJECT_0 + i, WAIT_OBJECT_0 + count for queue input (withQueue), or WAIT_TIMEOUT.
-DWORD WaitForObjects(const std::vector<std::shared_ptr<KernelObject>>& objects, bool all, DWORD ms, bool withQueue);
+// WAIT_OBJECT_0 + i, WAIT_OBJECT_0 + count for queue input (withQueue) or for readableFd ready
+// to read (when not -1), or WAIT_TIMEOUT.
+DWORD WaitForObjects(const std::vector<std::shared_ptr<KernelObject>>& objects, bool all, DWORD ms, bool withQueue,
+                     int readableFd = -1);
 
 } // namespace winimpl

@@ -2,6 +2,7 @@
 
 #include <linux/futex.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -57,26 +58,29 @@ bool InFilter(const MSG& m, HWND filter, UINT minMsg, UINT maxMsg)
     return (minMsg == 0 && maxMsg == 0) || (m.message >= minMsg && m.message <= maxMsg);
 }
 
-DWORD ReadyBits(short revents)
+DWORD ReadyBits(uint32_t events)
 {
     DWORD bits = 0;
-    if (revents & POLLIN)
+    if (events & EPOLLIN)
         bits |= FDW_READ;
-    if (revents & POLLOUT)
+    if (events & EPOLLOUT)
         bits |= FDW_WRITE;
-    if (revents & (POLLERR | POLLNVAL))
+    if (events & EPOLLERR)
         bits |= FDW_ERROR;
-    if (revents & POLLHUP)
+    if (events & EPOLLHUP)
         bits |= FDW_HANGUP;
-    if (revents & POLLRDHUP)
+    if (events & EPOLLRDHUP)
         bits |= FDW_READ_HUP;
     return bits;
 }
 
-short PollEvents(DWORD armed)
+uint32_t EpollEvents(DWORD armed)
 {
-    return static_cast<short>(((armed & FDW_READ) ? POLLIN | POLLRDHUP : 0) | ((armed & FDW_WRITE) ? POLLOUT : 0));
+    return ((armed & FDW_READ) ? EPOLLIN | EPOLLRDHUP : 0u) | ((armed & FDW_WRITE) ? EPOLLOUT : 0u);
 }
+
+// Readiness reports one wait takes at most; more stay ready for the next.
+constexpr int kMaxReports = 16;
 
 } // namespace
 
@@ -89,10 +93,20 @@ std::shared_ptr<ThreadState> ThreadState::Create()
     return state;
 }
 
-ThreadState::ThreadState(DWORD id) : m_id(id), m_wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+ThreadState::ThreadState(DWORD id)
+    : m_id(id), m_wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), m_epollFd(epoll_create1(EPOLL_CLOEXEC))
+{
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = m_wakeFd;
+    if (m_epollFd >= 0 && m_wakeFd >= 0)
+        epoll_ctl(m_epollFd, EPOLL_CTL_ADD, m_wakeFd, &ev);
+}
 
 ThreadState::~ThreadState()
 {
+    if (m_epollFd >= 0)
+        close(m_epollFd);
     if (m_wakeFd >= 0)
         close(m_wakeFd);
 }
@@ -287,6 +301,20 @@ void ThreadState::WaitOnce(ULONGLONG deadline, bool withFds)
     PollFds(PollTimeoutUntil(deadline), withFds);
 }
 
+bool ThreadState::WaitReadable(int fd, ULONGLONG deadline)
+{
+    NoteParked(deadline);
+    // Not parked: a Wake writes the descriptor, which this poll hears.
+    pollfd fds[] = {{fd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+    // A standing wake-up may have left the descriptor empty (see PollFds): look, not sleep.
+    int n = poll(fds, 2, m_wakePending.load() != 0 ? 0 : PollTimeoutUntil(deadline));
+    if (n <= 0)
+        return false;
+    if (fds[1].revents != 0)
+        TakeWake();
+    return fds[0].revents != 0;
+}
+
 int ThreadState::PollUntil(std::vector<pollfd>& fds, ULONGLONG deadline)
 {
     std::vector<pollfd> all(fds);
@@ -311,24 +339,58 @@ int ThreadState::PollUntil(std::vector<pollfd>& fds, ULONGLONG deadline)
     }
 }
 
+void ThreadState::ListWatch(Watch& w)
+{
+    const uint32_t want = EpollEvents(w.armed);
+    if (want == w.listed)
+        return;
+    epoll_event ev{};
+    ev.events = want;
+    ev.data.fd = w.fd;
+    const int op = w.listed == 0 ? EPOLL_CTL_ADD : want == 0 ? EPOLL_CTL_DEL : EPOLL_CTL_MOD;
+    if (epoll_ctl(m_epollFd, op, w.fd, &ev) != 0 && want != 0) {
+        // A descriptor closed and opened again under the same number left the set, or an
+        // earlier registration of the number stands.
+        if (errno == EEXIST)
+            epoll_ctl(m_epollFd, EPOLL_CTL_MOD, w.fd, &ev);
+        else if (errno == ENOENT)
+            epoll_ctl(m_epollFd, EPOLL_CTL_ADD, w.fd, &ev);
+    }
+    w.listed = want;
+}
+
+void ThreadState::ListChanged(Watch& w)
+{
+    if (t_binding.state.get() != this)
+        ListWatch(w);
+}
+
 void ThreadState::PollFds(int timeoutMs, bool withFds)
 {
-    std::vector<pollfd> fds;
     {
         std::lock_guard lock(m_mutex);
-        // A disarmed watch reports nothing: without an armed one there is nothing to look at,
-        // and a wait needs only the wake-up.
-        fds.push_back({m_wakeFd, POLLIN, 0});
-        if (withFds) {
-            for (const Watch& w : m_watches) {
-                if (w.armed != 0)
-                    fds.push_back({w.fd, PollEvents(w.armed), 0});
-            }
+        // Without a watch a wait needs only the wake-up; a look finds nothing without an armed
+        // one. A sleep stays in the set while there are watches: another thread may arm one.
+        const bool armed = std::any_of(m_watches.begin(), m_watches.end(), [](const Watch& w) { return w.armed != 0; });
+        if (!withFds || m_watches.empty() || (timeoutMs == 0 && !armed)) {
+            if (timeoutMs == 0)
+                return;
+            withFds = false;
+        } else if (timeoutMs != 0) {
+            // About to sleep: what the owner disarmed leaves the set now, so that it cannot
+            // wake the sleep; what it re-armed since the last sleep is still listed.
+            for (Watch& w : m_watches)
+                ListWatch(w);
+        } else {
+            // A look: what the owner armed since a sleep took it out joins the set; what it
+            // disarmed stays listed until the next sleep, its reports dropped below.
+            for (Watch& w : m_watches)
+                if (EpollEvents(w.armed) & ~w.listed)
+                    ListWatch(w);
         }
     }
-    if (fds.size() == 1) {
-        if (timeoutMs != 0)
-            Park(timeoutMs);
+    if (!withFds) {
+        Park(timeoutMs);
         return;
     }
     // A wake-up that stands sends no more writes: a look that took its count while another
@@ -336,19 +398,21 @@ void ThreadState::PollFds(int timeoutMs, bool withFds)
     // sleep now would hear of no later wake-up. The loop drains the flag before it sleeps again.
     if (timeoutMs != 0 && m_wakePending.load() != 0)
         timeoutMs = 0;
-    int n = poll(fds.data(), fds.size(), timeoutMs);
+    epoll_event events[kMaxReports];
+    int n = epoll_wait(m_epollFd, events, kMaxReports, timeoutMs);
     if (n <= 0)
         return;
-    if (fds[0].revents != 0)
+    if (std::any_of(events, events + n, [&](const epoll_event& e) { return e.data.fd == m_wakeFd; }))
         TakeWake();
     std::lock_guard lock(m_mutex);
-    for (size_t i = 1; i < fds.size(); ++i) {
-        if (fds[i].revents == 0)
+    for (int i = 0; i < n; ++i) {
+        if (events[i].data.fd == m_wakeFd)
             continue;
-        auto w = std::find_if(m_watches.begin(), m_watches.end(), [&](const Watch& x) { return x.fd == fds[i].fd; });
+        auto w =
+            std::find_if(m_watches.begin(), m_watches.end(), [&](const Watch& x) { return x.fd == events[i].data.fd; });
         if (w == m_watches.end() || w->armed == 0)
-            continue; // removed or disarmed meanwhile
-        DWORD ready = ReadyBits(fds[i].revents);
+            continue; // removed or disarmed meanwhile, or disarmed and still listed
+        DWORD ready = ReadyBits(events[i].events);
         DWORD report = (ready & w->armed) | (ready & (FDW_ERROR | FDW_HANGUP));
         if (report & FDW_READ)
             report |= ready & FDW_READ_HUP;
@@ -415,12 +479,16 @@ bool ThreadState::AddWatch(int fd, DWORD events, HWND hwnd, UINT message)
             return false;
         Watch w{fd, events & (FDW_READ | FDW_WRITE), hwnd, message};
         auto it = std::find_if(m_watches.begin(), m_watches.end(), [&](const Watch& x) { return x.fd == fd; });
-        if (it != m_watches.end())
+        if (it != m_watches.end()) {
+            w.listed = it->listed;
             *it = w;
-        else
+        } else {
             m_watches.push_back(w);
+            it = m_watches.end() - 1;
+        }
+        ListWatch(*it);
     }
-    Wake();
+    Wake(); // an owner without watches sleeps on the wake-up word alone
     return true;
 }
 
@@ -432,27 +500,31 @@ bool ThreadState::HasWatch(int fd)
 
 bool ThreadState::ChangeWatch(int fd, DWORD arm, DWORD disarm)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        auto it = std::find_if(m_watches.begin(), m_watches.end(), [&](const Watch& x) { return x.fd == fd; });
-        if (it == m_watches.end())
-            return false;
-        it->armed = (it->armed | (arm & (FDW_READ | FDW_WRITE))) & ~disarm;
-    }
-    Wake();
+    std::lock_guard lock(m_mutex);
+    auto it = std::find_if(m_watches.begin(), m_watches.end(), [&](const Watch& x) { return x.fd == fd; });
+    if (it == m_watches.end())
+        return false;
+    it->armed = (it->armed | (arm & (FDW_READ | FDW_WRITE))) & ~disarm;
+    // The owner, if it sleeps, sleeps in the epoll set, which hears the change by itself.
+    ListChanged(*it);
     return true;
+}
+
+void ThreadState::Unlist(Watch& w)
+{
+    w.armed = 0;
+    ListWatch(w);
 }
 
 bool ThreadState::RemoveWatch(int fd)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        auto it = std::find_if(m_watches.begin(), m_watches.end(), [&](const Watch& x) { return x.fd == fd; });
-        if (it == m_watches.end())
-            return false;
-        m_watches.erase(it);
-    }
-    Wake(); // the loop may be polling the fd: let it rebuild its set before the fd closes
+    std::lock_guard lock(m_mutex);
+    auto it = std::find_if(m_watches.begin(), m_watches.end(), [&](const Watch& x) { return x.fd == fd; });
+    if (it == m_watches.end())
+        return false;
+    // Out of the set before the fd closes; a sleeping owner no longer hears of it.
+    Unlist(*it);
+    m_watches.erase(it);
     return true;
 }
 
@@ -460,7 +532,12 @@ void ThreadState::ForgetWindow(HWND hwnd)
 {
     std::lock_guard lock(m_mutex);
     std::erase_if(m_timers, [&](const Timer& t) { return t.hwnd == hwnd; });
-    std::erase_if(m_watches, [&](const Watch& w) { return w.hwnd == hwnd; });
+    std::erase_if(m_watches, [&](Watch& w) {
+        if (w.hwnd != hwnd)
+            return false;
+        Unlist(w);
+        return true;
+    });
 }
 
 void ThreadState::Shutdown()
@@ -472,6 +549,8 @@ void ThreadState::Shutdown()
         sent.swap(m_sent);
         m_posted.clear();
         m_timers.clear();
+        for (Watch& w : m_watches)
+            Unlist(w);
         m_watches.clear();
     }
     for (auto& s : sent) {

@@ -1,6 +1,8 @@
 #pragma once
 // A thread's message queue and everything its loop waits on: the wake-up
-// eventfd, posted and sent messages, the quit flag, timers and fd watches.
+// eventfd, posted and sent messages, the quit flag, timers and fd watches. The watches live in
+// an epoll set, so another thread can disarm or arm one without waking the loop that sleeps on
+// it; the owner's own changes reach the set only when it is about to sleep.
 
 #include <atomic>
 #include <deque>
@@ -62,8 +64,11 @@ public:
     bool HasInput();
     // Takes a pending wake-up without waiting (a read only when one was written).
     void DrainWake();
-    // Sleeps in poll until woken, a watched fd is ready (when withFds), or deadline.
+    // Sleeps until woken, a watched fd is ready (when withFds), or deadline.
     void WaitOnce(ULONGLONG deadline, bool withFds);
+    // Sleeps until woken, fd is ready to read (or at its end or error), or deadline: true when
+    // fd is ready.
+    bool WaitReadable(int fd, ULONGLONG deadline);
     // Polls fds until one is ready or deadline passes on the tick clock (a step wakes
     // it): the number of ready descriptors, 0 at the deadline, -1 on an error.
     int PollUntil(std::vector<pollfd>& fds, ULONGLONG deadline);
@@ -90,6 +95,7 @@ private:
         DWORD armed;
         HWND hwnd;
         UINT message;
+        uint32_t listed = 0; // the events the epoll set asks of fd (0: not in the set)
     };
 
     explicit ThreadState(DWORD id);
@@ -97,6 +103,13 @@ private:
     // Sent or posted messages, quit or a due timer: what fd readiness found now queues behind.
     bool HasQueued();
     void PollFds(int timeoutMs, bool withFds);
+    // Under m_mutex: the epoll set asks of w.fd what w arms, and nothing once it arms nothing.
+    void ListWatch(Watch& w);
+    // Under m_mutex: a change from another thread goes to the set at once, while the owner
+    // may sleep on it; the owner's waits for its next sleep, so its own re-arm costs nothing.
+    void ListChanged(Watch& w);
+    // Under m_mutex: the watch is going, out of the set first.
+    void Unlist(Watch& w);
     // Sleeps on the wake-up word alone (nothing to poll): cheaper to enter and to wake.
     void Park(int timeoutMs);
     // The wake-up descriptor polled readable: its count is read whatever the flag says.
@@ -105,6 +118,7 @@ private:
 
     const DWORD m_id;
     int m_wakeFd;
+    int m_epollFd; // the wake-up descriptor and the listed watches
     // 1 from the first Wake since the last drain: later wakes and empty drains cost no
     // syscall. Also the futex word a parked owner sleeps on.
     std::atomic<uint32_t> m_wakePending{0};

@@ -16,7 +16,9 @@ using sockettest::RawSendAll;
 namespace {
 
 constexpr USHORT kTargetPort = 6000;
-const char kUnresolvable[] = "no-such-host.invalid";
+// Its first label is longer than a name may hold (63 bytes): the resolver refuses it without a
+// query, which a name server that drops one under load would answer only after its time-out.
+const char kUnresolvable[] = "a-label-longer-than-sixty-three-bytes-that-no-name-server-will-take.invalid";
 
 // The fake's side of the tunnel: "ping" in, "pong!" out.
 void AnswerPing(SOCKET client)
@@ -205,7 +207,9 @@ TEST(FakeProxy, Socks5ReplyEndsWhereItsAddressEnds)
         FakeProxy fake([&c](SOCKET client) {
             EXPECT_EQ(RawRead(client, 3), Bytes({5, 1, 0}));
             RawSendAll(client, Bytes({5, 0}));
-            EXPECT_EQ(RawRead(client, 7 + 10), Bytes({5, 1, 0, 3, 10}) + "game.local" + PortBytes(kTargetPort));
+            const std::string strName = kUnresolvable;
+            EXPECT_EQ(RawRead(client, 7 + strName.size()),
+                      Bytes({5, 1, 0, 3, static_cast<int>(strName.size())}) + strName + PortBytes(kTargetPort));
             RawSendAll(client, c.strReply + "T");
             if (c.bUp)
                 AnswerPing(client);
@@ -214,9 +218,9 @@ TEST(FakeProxy, Socks5ReplyEndsWhereItsAddressEnds)
         });
         // The name goes to the proxy only when it does not resolve here.
         ULONG nAddress;
-        ASSERT_FALSE(CAsyncSocket::ResolveHost("game.local", &nAddress));
+        ASSERT_FALSE(CAsyncSocket::ResolveHost(kUnresolvable, &nAddress));
         CSyncProxySocket socket;
-        ASSERT_EQ(SyncConnect(socket, "game.local", PROXYTYPE_SOCKS5, fake.Port()), c.bUp) << c.pszName;
+        ASSERT_EQ(SyncConnect(socket, kUnresolvable, PROXYTYPE_SOCKS5, fake.Port()), c.bUp) << c.pszName;
         if (!c.bUp) {
             EXPECT_EQ(socket.GetProxyError(), PROXYERROR_REQUESTFAILED) << c.pszName;
             continue;

@@ -134,6 +134,13 @@ std::string RawRead(SOCKET s, size_t n)
     return bytes;
 }
 
+bool WaitReadable(SOCKET s, DWORD dwMs)
+{
+    winsock::fd_set readable{1, {s}};
+    TIMEVAL wait{static_cast<LONG>(dwMs / 1000), static_cast<LONG>(dwMs % 1000 * 1000)};
+    return winsock::select(0, &readable, nullptr, nullptr, &wait) == 1;
+}
+
 std::string Greeting()
 {
     DWORD n = 21;

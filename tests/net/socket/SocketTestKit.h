@@ -75,6 +75,8 @@ using loopback::RawListener;
 bool RawSendAll(SOCKET s, const std::string& bytes);
 // Reads exactly n bytes (blocking, 5 s at most).
 std::string RawRead(SOCKET s, size_t n);
+// Waits up to dwMs until s has bytes to read, without taking them.
+bool WaitReadable(SOCKET s, DWORD dwMs = 5000);
 
 std::string Greeting(); // the u32 21 and the 21 greeting bytes
 // One frame with the given words; the CRC is added when bCrc.
@@ -90,11 +92,33 @@ protected:
     static const uint8_t* TestKey();
 };
 
-// A client game socket that shows whether it has seen the end of its connection.
+// A client game socket that shows whether it has seen the end of its connection and how many
+// bytes its readers took, and runs a hook after each frame it sends and after each read.
 class WatchedGameSocket : public CGameSocket {
 public:
     using CGameSocket::CGameSocket;
     bool EndNoticed() { return InterlockedCompareExchange(&m_lEndNoticed, 0, 0) != 0; }
+    LONG ReceivedBytes() { return InterlockedCompareExchange(&m_lReceivedBytes, 0, 0); }
+    std::function<void()> afterFrameSent; // set before the sends it watches
+    // Set before the reads it watches; runs under the read lock with the bytes the read took.
+    std::function<void(DWORD nBytes)> afterRead;
+
+protected:
+    DWORD ReceiveAvailable(std::map<CSocketPeer*, bool>& received) override
+    {
+        DWORD nBytes = CGameSocket::ReceiveAvailable(received);
+        if (afterRead)
+            afterRead(nBytes);
+        return nBytes;
+    }
+    BOOL SendFrame(const uint8_t* pChunk, DWORD nChunk, DWORD* dwWords, DWORD dwCrcFlag, LPCSTR pszHost,
+                   USHORT nPort) override
+    {
+        BOOL bSent = CGameSocket::SendFrame(pChunk, nChunk, dwWords, dwCrcFlag, pszHost, nPort);
+        if (afterFrameSent)
+            afterFrameSent();
+        return bSent;
+    }
 };
 
 // A client game socket connected to an accepted server game socket whose notices go to a

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -13,6 +16,32 @@
 namespace {
 
 constexpr UINT kReady = WM_APP + 50;
+
+std::string TaskFile(pid_t tid, const char* name) { return "/proc/self/task/" + std::to_string(tid) + "/" + name; }
+
+// The times thread tid went to sleep so far.
+long SleepsOf(pid_t tid)
+{
+    std::ifstream status(TaskFile(tid, "status"));
+    const std::string key = "voluntary_ctxt_switches:";
+    for (std::string line; std::getline(status, line);) {
+        if (line.compare(0, key.size(), key) == 0)
+            return std::stol(line.substr(key.size()));
+    }
+    return -1;
+}
+
+// Waits until thread tid sleeps in epoll_wait (or epoll_pwait, epoll_pwait2).
+void WaitUntilInEpollWait(pid_t tid)
+{
+    for (;;) {
+        std::ifstream file(TaskFile(tid, "syscall"));
+        long number = -1;
+        if (file >> number && (number == SYS_epoll_wait || number == SYS_epoll_pwait || number == 441))
+            return;
+        Sleep(1);
+    }
+}
 
 class FdWatchTest : public ::testing::Test {
 protected:
@@ -111,6 +140,18 @@ TEST_F(FdWatchTest, GetMessageTakesReadinessInTurnWithPostedMessages)
     EXPECT_EQ(msg.lParam, static_cast<LPARAM>(FDW_READ));
 }
 
+// A loop that only looks (PeekMessage) hears of a watch its owner armed again after a sleep
+// that took the disarmed watch out of the thread's set.
+TEST_F(FdWatchTest, ALookHearsOfAWatchArmedAgainAfterASleep)
+{
+    ASSERT_TRUE(FdWatchAdd(m_pipe[0], FDW_READ, m_hwnd, kReady));
+    ASSERT_TRUE(FdWatchDisarm(m_pipe[0], FDW_READ));
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT), WAIT_TIMEOUT);
+    ASSERT_TRUE(FdWatchArm(m_pipe[0], FDW_READ));
+    ASSERT_EQ(write(m_pipe[1], "a", 1), 1);
+    EXPECT_EQ(TakeReady(m_pipe[0]), std::vector<LPARAM>{FDW_READ});
+}
+
 // A stream socket's readiness says whether the far end still sends: data alone is FDW_READ,
 // the end of the stream (with or without data before it) comes with FDW_READ_HUP.
 TEST_F(FdWatchTest, StreamEndIsToldApartFromData)
@@ -170,7 +211,7 @@ TEST(FdWatch, BlockedLoopOfTheOwningThreadWakes)
     CloseHandle(got);
 }
 
-// A loop sleeps in poll while a watch is armed and on its wake-up word alone while none is:
+// A loop sleeps in its epoll set while it has a watch and on its wake-up word alone while it has none:
 // posts and signals that cross it as it goes from one to the other are never lost.
 TEST(FdWatch, NoWakeUpIsLostAsTheLoopGoesBetweenPollingAndParking)
 {
@@ -251,4 +292,51 @@ TEST(FdWatch, WakeUpsFromTwoThreadsAtOnceAreNeverLost)
     CloseHandle(done);
     close(fds[0]);
     close(fds[1]);
+}
+
+// Another thread disarms a watch while the owner sleeps on it: the owner sleeps on through the
+// change and through the bytes that come after it, and hears of them once the watch is armed
+// again (a requester that takes a socket's reading over from its I/O thread and gives it back).
+TEST(FdWatch, AWatchDisarmedFromAnotherThreadLeavesItsOwnerAsleep)
+{
+    constexpr UINT kPing = WM_APP + 52;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    HANDLE pong = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    HANDLE got = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    std::atomic<pid_t> tid{0};
+    std::atomic<long> sleepsAtPing{-1};
+    std::atomic<int> reports{0};
+    {
+        wintest::WindowThread t([&](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+            if (msg == kPing) {
+                tid = static_cast<pid_t>(syscall(SYS_gettid));
+                sleepsAtPing = SleepsOf(tid);
+                SetEvent(pong);
+            } else if (msg == kReady && static_cast<int>(w) == fds[0] && l == FDW_READ) {
+                ++reports;
+                SetEvent(got);
+            }
+            return 0;
+        });
+        ASSERT_TRUE(FdWatchAdd(fds[0], FDW_READ, t.Window(), kReady));
+        ASSERT_TRUE(PostMessageA(t.Window(), kPing, 0, 0));
+        ASSERT_EQ(WaitForSingleObject(pong, 5000), WAIT_OBJECT_0);
+        WaitUntilInEpollWait(tid);
+        const long sleeps = SleepsOf(tid);
+        ASSERT_TRUE(FdWatchDisarm(fds[0], FDW_READ));
+        ASSERT_EQ(write(fds[1], "x", 1), 1);
+        // Woken by the post alone: no sleep between the one it was in and the post's handling.
+        ASSERT_TRUE(PostMessageA(t.Window(), kPing, 0, 0));
+        ASSERT_EQ(WaitForSingleObject(pong, 5000), WAIT_OBJECT_0);
+        EXPECT_EQ(sleepsAtPing.load(), sleeps) << "the disarm or the bytes woke the owner";
+        EXPECT_EQ(reports.load(), 0);
+        ASSERT_TRUE(FdWatchArm(fds[0], FDW_READ));
+        EXPECT_EQ(WaitForSingleObject(got, 5000), WAIT_OBJECT_0) << "armed again, the owner hears of the bytes";
+        EXPECT_EQ(reports.load(), 1);
+    }
+    close(fds[0]);
+    close(fds[1]);
+    CloseHandle(pong);
+    CloseHandle(got);
 }

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <fstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/win/Windows.h"
@@ -161,4 +167,104 @@ TEST(MsgWait, ReturnsForQueueInputOrObject)
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
     CloseHandle(e);
+}
+
+namespace {
+
+// Waits until thread tid sleeps (its state in /proc is S).
+void WaitUntilSleeping(pid_t tid)
+{
+    const std::string path = "/proc/self/task/" + std::to_string(tid) + "/stat";
+    for (;;) {
+        std::ifstream stat(path);
+        std::string line;
+        std::getline(stat, line);
+        size_t end = line.rfind(')');
+        if (end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'S')
+            return;
+        Sleep(1);
+    }
+}
+
+} // namespace
+
+// The one sleep of a thread that reads a socket itself: an event, the descriptor, the time-out.
+TEST(Event, WaitForObjectsOrReadable)
+{
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    HANDLE e = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    EXPECT_EQ(WaitForObjectsOrReadable(1, &e, fds[0], 20), WAIT_TIMEOUT);
+    EXPECT_EQ(WaitForObjectsOrReadable(1, &e, -1, 0), WAIT_FAILED);
+    ASSERT_EQ(write(fds[1], "x", 1), 1);
+    EXPECT_EQ(WaitForObjectsOrReadable(1, &e, fds[0], INFINITE), WAIT_OBJECT_0 + 1);
+    SetEvent(e);
+    EXPECT_EQ(WaitForObjectsOrReadable(1, &e, fds[0], INFINITE), WAIT_OBJECT_0) << "a signalled event comes first";
+    ResetEvent(e);
+    char c;
+    ASSERT_EQ(read(fds[0], &c, 1), 1);
+
+    // Set or written from another thread while the waiter sleeps in its poll.
+    for (bool bEvent : {true, false}) {
+        const pid_t tid = static_cast<pid_t>(syscall(SYS_gettid));
+        std::thread other([&] {
+            WaitUntilSleeping(tid);
+            if (bEvent)
+                SetEvent(e);
+            else
+                EXPECT_EQ(write(fds[1], "y", 1), 1);
+        });
+        EXPECT_EQ(WaitForObjectsOrReadable(1, &e, fds[0], 5000), bEvent ? WAIT_OBJECT_0 : WAIT_OBJECT_0 + 1);
+        other.join();
+        ResetEvent(e);
+    }
+    ASSERT_EQ(read(fds[0], &c, 1), 1);
+    close(fds[1]);
+    EXPECT_EQ(WaitForObjectsOrReadable(1, &e, fds[0], 5000), WAIT_OBJECT_0 + 1) << "the end of the stream";
+    close(fds[0]);
+    CloseHandle(e);
+}
+
+// Wake-ups from two threads at once while a thread sleeps for its socket on the stepped clock,
+// whose waits end only by a wake-up: one that came as the sleep took another's left the count
+// taken and the flag up, so that no later wake-up wrote, and the next sleep was never woken.
+TEST(Event, WaitForObjectsOrReadableHearsWakeUpsFromTwoThreadsAtOnce)
+{
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0); // never written: only wake-ups end the waits
+    SteppedClock clock(1000);
+    std::atomic<bool> stop{false};
+    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread reader([&] {
+        while (!stop)
+            WaitForObjectsOrReadable(0, nullptr, fds[0], 1000);
+        SetEvent(done);
+    });
+    std::vector<std::thread> wakers;
+    for (int w = 0; w < 2; ++w) {
+        wakers.emplace_back([&] {
+            for (long i = 0; i < 200000; ++i)
+                clock.Advance(0); // wakes the reader, whose wait goes on at the same time
+        });
+    }
+    for (std::thread& waker : wakers)
+        waker.join();
+    stop = true;
+    // A step past the wait's end wakes the reader, which sees the stop; a lost wake-up leaves it
+    // asleep for good. (The test's own wait looks, then sleeps for real.)
+    DWORD result = WAIT_TIMEOUT;
+    for (int step = 0; step < 5000 && result == WAIT_TIMEOUT; ++step) {
+        clock.Advance(2000);
+        result = WaitForSingleObject(done, 0);
+        if (result == WAIT_TIMEOUT)
+            Sleep(1);
+    }
+    EXPECT_EQ(result, static_cast<DWORD>(WAIT_OBJECT_0)) << "the reader sleeps on";
+    if (result == WAIT_OBJECT_0)
+        reader.join();
+    else
+        reader.detach();
+    CloseHandle(done);
+    close(fds[0]);
+    close(fds[1]);
 }

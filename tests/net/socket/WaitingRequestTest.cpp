@@ -1,0 +1,325 @@
+// A requester that waits for its reply reads the socket itself, beside the I/O thread: the
+// reply reaches it whichever of the two reads it, the stream keeps its order whoever reads,
+// and the end of the stream or a close ends the wait as before.
+
+#include "SocketTestKit.h"
+
+#include "platform/win/FdWatch.h"
+
+#include <time.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace sockettest;
+
+namespace {
+
+NetMsgHeader WantReply()
+{
+    NetMsgHeader header{};
+    header.dwWantReply = 1;
+    return header;
+}
+
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+} // namespace
+
+class WaitingRequestTest : public ConnectedPair {};
+
+// The reply is in before the requester sleeps: in the socket, which the requester reads, or
+// already read and stored by the I/O thread, whose notice came before the requester took the
+// reading over.
+TEST_F(WaitingRequestTest, AReplyThatCameBeforeTheWaitIsTaken)
+{
+    Connect();
+    const SOCKET s = m_client.GetSocketHandle();
+    for (bool bIoThreadReads : {false, true}) {
+        SCOPED_TRACE(bIoThreadReads ? "read by the I/O thread" : "waiting in the socket");
+        const LONG lBefore = m_client.ReceivedBytes();
+        m_client.afterFrameSent = [&] {
+            if (!bIoThreadReads) {
+                EXPECT_TRUE(WaitReadable(s));
+                return;
+            }
+            // The I/O thread hears of the reply as it would have before the take-over.
+            FdWatchArm(static_cast<int>(s), FDW_READ);
+            const DWORD dwStart = GetTickCount();
+            while (m_client.ReceivedBytes() == lBefore && GetTickCount() - dwStart < 5000)
+                Sleep(1);
+            EXPECT_GT(m_client.ReceivedBytes(), lBefore) << "the I/O thread read the reply first";
+        };
+        NetMsgHeader header = WantReply();
+        std::string body = bIoThreadReads ? "stored" : "waiting";
+        NetMsgRecord request = Record(3, body);
+        NetMsgRecord reply{};
+        int nTimedOut = 0;
+        ASSERT_TRUE(m_client.SendRequest(&header, &request, &reply, &nTimedOut, 5000, 0, 0, 1, nullptr, 0));
+        m_client.afterFrameSent = nullptr;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(reply.pBody), reply.dwBodyLength), body);
+        FreeMsgRecordBody(&reply);
+    }
+    // Either way the I/O thread reads again afterwards.
+    NetMsgHeader plain{};
+    std::string later = "later";
+    NetMsgRecord notice = Record(9, later);
+    ASSERT_TRUE(m_server.SendRequest(&plain, &notice, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
+    Notice got;
+    ASSERT_TRUE(m_inbox.Next(got));
+    EXPECT_EQ(got.dwId, 9u);
+}
+
+// A notice that comes after the requester's last read, before it leaves the reading: nobody
+// reads it unless leaving gives the socket back to the I/O thread.
+TEST_F(WaitingRequestTest, ANoticeBetweenTheLastReadAndLeavingReachesTheOwner)
+{
+    const DWORD dwRequester = GetCurrentThreadId();
+    // The round whose notice the next read sends.
+    auto pNoticeRound = std::make_shared<std::atomic<DWORD>>(0);
+    std::atomic<DWORD>& nNoticeRound = *pNoticeRound;
+    // Set before the I/O thread starts, which runs it too, and owning what it uses, as it may
+    // run until the fixture closes the socket.
+    m_client.afterRead = [this, dwRequester, pNoticeRound, between = std::string("between")](DWORD nBytes) {
+        // On the requester's read that took its reply.
+        if (GetCurrentThreadId() != dwRequester || nBytes == 0)
+            return;
+        const DWORD nRound = pNoticeRound->exchange(0);
+        if (nRound == 0)
+            return;
+        NetMsgHeader plain{};
+        NetMsgRecord notice = Record(nRound * 10, between);
+        EXPECT_TRUE(m_server.SendRequest(&plain, &notice, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
+        EXPECT_TRUE(WaitReadable(m_client.GetSocketHandle()));
+    };
+    Connect();
+    NetMsgHeader header = WantReply();
+    std::string ask = "ask";
+    for (DWORD nRound = 1; nRound <= 20; ++nRound) {
+        SCOPED_TRACE(nRound);
+        nNoticeRound = nRound;
+        NetMsgRecord request = Record(nRound, ask);
+        NetMsgRecord reply{};
+        int nTimedOut = 0;
+        ASSERT_TRUE(m_client.SendRequest(&header, &request, &reply, &nTimedOut, 5000, 0, 0, 1, nullptr, 0));
+        FreeMsgRecordBody(&reply);
+        ASSERT_EQ(nNoticeRound.load(), 0u) << "the requester read its reply";
+        Notice got;
+        ASSERT_TRUE(m_inbox.Next(got)) << "the notice after the last read was left unread";
+        EXPECT_EQ(got.dwId, nRound * 10);
+    }
+}
+
+// A request that times out gives the reading back: a notice that comes afterwards reaches the
+// owner, and the late reply is dropped.
+TEST_F(WaitingRequestTest, ATimedOutRequestGivesTheReadingBack)
+{
+    Connect([](CMsgSocket&, const Notice&) { return true; }); // answered below, too late
+    NetMsgHeader header = WantReply();
+    std::string body = "slow";
+    NetMsgRecord request = Record(7, body);
+    NetMsgRecord reply{};
+    int nTimedOut = 0;
+    EXPECT_FALSE(m_client.SendRequest(&header, &request, &reply, &nTimedOut, 100, 0, 0, 1, nullptr, 0));
+    EXPECT_EQ(nTimedOut, 1);
+    std::vector<Notice> requests = m_pResponder->WaitFor(1);
+    ASSERT_EQ(requests.size(), 1u);
+    NetMsgRecord late = Record(10, body);
+    ASSERT_TRUE(m_server.SendReply(&requests[0].header, &late, nullptr, 0));
+    NetMsgHeader plain{};
+    std::string after = "after";
+    NetMsgRecord notice = Record(11, after);
+    ASSERT_TRUE(m_server.SendRequest(&plain, &notice, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
+    Notice got;
+    ASSERT_TRUE(m_inbox.Next(got));
+    EXPECT_EQ(got.dwId, 11u) << "the late reply is no notice";
+    EXPECT_TRUE(m_client.IsConnected());
+}
+
+// The far side goes away instead of answering: the owner hears of the end, and the request,
+// which no longer reads the ended stream, waits out its time-out asleep.
+TEST_F(WaitingRequestTest, TheEndOfTheStreamLeavesTheWaitToItsTimeOut)
+{
+    Connect([](CMsgSocket&, const Notice&) { return true; }); // never answers
+    constexpr DWORD kTimeoutMs = 600;
+    BOOL bResult = TRUE;
+    int nTimedOut = 0;
+    DWORD dwElapsed = 0;
+    double dCpuMs = 0;
+    std::thread requester([&] {
+        NetMsgHeader header = WantReply();
+        std::string body = "ask";
+        NetMsgRecord request = Record(4, body);
+        NetMsgRecord reply{};
+        const DWORD dwStart = GetTickCount();
+        const double dCpuStart = ThreadCpuMs();
+        bResult = m_client.SendRequest(&header, &request, &reply, &nTimedOut, kTimeoutMs, 0, 0, 1, nullptr, 0);
+        dCpuMs = ThreadCpuMs() - dCpuStart;
+        dwElapsed = GetTickCount() - dwStart;
+    });
+    ASSERT_EQ(m_pResponder->WaitFor(1).size(), 1u);
+    m_server.Close();
+    Notice closed;
+    ASSERT_TRUE(m_inbox.Next(closed));
+    EXPECT_TRUE(closed.dwId == NET_NOTICE_CLOSED || closed.dwId == NET_NOTICE_BROKEN) << closed.dwId;
+    requester.join();
+    EXPECT_FALSE(bResult);
+    EXPECT_EQ(nTimedOut, 1);
+    EXPECT_GE(dwElapsed + 20, kTimeoutMs);
+    EXPECT_LT(dCpuMs, kTimeoutMs / 4.0) << "the requester spun on the ended stream";
+    EXPECT_FALSE(m_inbox.Next(closed, 100)) << "told once";
+}
+
+// Requesters on several threads take turns while every reply comes between two notices: the
+// notices reach the owner in the order sent, each reply its own requester, whoever read them.
+TEST_F(WaitingRequestTest, RequestersTakingTurnsKeepTheStreamInOrder)
+{
+    Connect([](CMsgSocket& socket, const Notice& request) {
+        NetMsgHeader plain{};
+        std::string before = "before", after = "after";
+        NetMsgRecord first = Record(request.dwId * 10 + 1, before), last = Record(request.dwId * 10 + 2, after);
+        return socket.SendRequest(&plain, &first, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0) && Echo(socket, request) &&
+               socket.SendRequest(&plain, &last, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0);
+    });
+    constexpr DWORD kThreads = 4, kRounds = 25;
+    std::mutex turn; // one request waits at a time, as the socket's one pending slot asks
+    std::atomic<int> nFailed{0};
+    std::vector<std::thread> requesters;
+    for (DWORD t = 0; t < kThreads; ++t) {
+        requesters.emplace_back([&, t] {
+            for (DWORD i = 0; i < kRounds; ++i) {
+                const DWORD dwId = (t + 1) * 100 + i;
+                std::string body = "request " + std::to_string(dwId);
+                NetMsgHeader header = WantReply();
+                NetMsgRecord request = Record(dwId, body);
+                NetMsgRecord reply{};
+                int nTimedOut = 0;
+                std::lock_guard guard(turn);
+                if (!m_client.SendRequest(&header, &request, &reply, &nTimedOut, 5000, 0, 0, 1, nullptr, 0) ||
+                    std::string(reinterpret_cast<char*>(reply.pBody), reply.dwBodyLength) != body)
+                    ++nFailed;
+                FreeMsgRecordBody(&reply);
+            }
+        });
+    }
+    for (std::thread& requester : requesters)
+        requester.join();
+    EXPECT_EQ(nFailed, 0);
+    // One request at a time: each one's two notices come together, the first one first.
+    std::set<DWORD> requests;
+    DWORD dwOpen = 0;
+    for (DWORD n = 0; n < kThreads * kRounds * 2; ++n) {
+        Notice notice;
+        ASSERT_TRUE(m_inbox.Next(notice)) << n;
+        const DWORD dwRequest = notice.dwId / 10, dwPart = notice.dwId % 10;
+        if (n % 2 == 0) {
+            EXPECT_EQ(dwPart, 1u) << notice.dwId;
+            EXPECT_TRUE(requests.insert(dwRequest).second) << notice.dwId;
+            dwOpen = dwRequest;
+        } else {
+            EXPECT_EQ(notice.dwId, dwOpen * 10 + 2) << "out of order";
+        }
+    }
+    EXPECT_EQ(requests.size(), kThreads * kRounds);
+    EXPECT_EQ(m_client.GetDroppedNotices(), 0);
+    EXPECT_TRUE(m_client.IsConnected());
+}
+
+// The I/O thread leaves to a waiting requester the notice that comes before its reply; once
+// the requester has its reply, the I/O thread hears of the next notice again.
+TEST_F(WaitingRequestTest, TheIoThreadReadsAgainOnceTheRequesterHasItsReply)
+{
+    Connect([](CMsgSocket& socket, const Notice& request) {
+        NetMsgHeader plain{};
+        std::string body = "before";
+        NetMsgRecord notice = Record(request.dwId * 10 + 1, body);
+        return socket.SendRequest(&plain, &notice, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0) && Echo(socket, request);
+    });
+    NetMsgHeader header = WantReply();
+    NetMsgHeader plain{};
+    std::string ask = "ask", later = "later";
+    for (DWORD nRound = 1; nRound <= 30; ++nRound) {
+        NetMsgRecord request = Record(nRound, ask);
+        NetMsgRecord reply{};
+        int nTimedOut = 0;
+        ASSERT_TRUE(m_client.SendRequest(&header, &request, &reply, &nTimedOut, 5000, 0, 0, 1, nullptr, 0));
+        FreeMsgRecordBody(&reply);
+        NetMsgRecord notice = Record(nRound * 10 + 2, later);
+        ASSERT_TRUE(m_server.SendRequest(&plain, &notice, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
+        Notice got;
+        ASSERT_TRUE(m_inbox.Next(got, 0)) << "round " << nRound << ": the notice before the reply";
+        EXPECT_EQ(got.dwId, nRound * 10 + 1);
+        ASSERT_TRUE(m_inbox.Next(got)) << "round " << nRound << ": the notice after the request";
+        EXPECT_EQ(got.dwId, nRound * 10 + 2);
+    }
+}
+
+// Requesters on several threads at once, beside notices from the far side. The one pending
+// slot lets a later request take an earlier one's place, so a request may time out; but none
+// takes another's reply, the notices keep their order, and afterwards the I/O thread reads.
+TEST_F(WaitingRequestTest, ManyRequestersAtOnce)
+{
+    Connect([](CMsgSocket& socket, const Notice& request) {
+        NetMsgHeader plain{};
+        std::string before = "before";
+        NetMsgRecord notice = Record(request.dwId, before);
+        return socket.SendRequest(&plain, &notice, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0) && Echo(socket, request);
+    });
+    constexpr DWORD kThreads = 4, kRounds = 8;
+    std::atomic<int> nWrong{0}, nAnswered{0};
+    std::vector<std::thread> requesters;
+    for (DWORD t = 0; t < kThreads; ++t) {
+        requesters.emplace_back([&, t] {
+            for (DWORD i = 0; i < kRounds; ++i) {
+                const DWORD dwId = (t + 1) * 100 + i;
+                std::string body = "request " + std::to_string(dwId);
+                NetMsgHeader header = WantReply();
+                NetMsgRecord request = Record(dwId, body);
+                NetMsgRecord reply{};
+                int nTimedOut = 0;
+                if (m_client.SendRequest(&header, &request, &reply, &nTimedOut, 200, 0, 0, 1, nullptr, 0)) {
+                    ++nAnswered;
+                    if (std::string(reinterpret_cast<char*>(reply.pBody), reply.dwBodyLength) != body)
+                        ++nWrong;
+                } else if (nTimedOut != 1) {
+                    ++nWrong;
+                }
+                FreeMsgRecordBody(&reply);
+            }
+        });
+    }
+    for (std::thread& requester : requesters)
+        requester.join();
+    EXPECT_EQ(nWrong, 0);
+    EXPECT_GT(nAnswered, 0);
+    // Every request reached the far side, which told of each before its answer; each thread's
+    // requests went one after another, so its notices come in that order.
+    std::vector<DWORD> last(kThreads, 0);
+    for (DWORD n = 0; n < kThreads * kRounds; ++n) {
+        Notice notice;
+        ASSERT_TRUE(m_inbox.Next(notice)) << n;
+        const DWORD t = notice.dwId / 100 - 1;
+        ASSERT_LT(t, kThreads) << notice.dwId;
+        EXPECT_GT(notice.dwId, last[t]) << "out of order";
+        last[t] = notice.dwId;
+    }
+    EXPECT_EQ(m_client.GetDroppedNotices(), 0);
+    EXPECT_TRUE(m_client.IsConnected());
+    NetMsgHeader plain{};
+    std::string after = "after";
+    NetMsgRecord notice = Record(1, after);
+    ASSERT_TRUE(m_server.SendRequest(&plain, &notice, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
+    Notice got;
+    ASSERT_TRUE(m_inbox.Next(got));
+    EXPECT_EQ(got.dwId, 1u);
+}
