@@ -2,7 +2,8 @@
 // - BM_BareWindowStartup: exec of an SDL program to its first picture on screen;
 // - BM_ClientStartup: exec of vkbr with a replay (no server, no hall) to the first picture
 //   that shows the laid-out table (the "table shown" line of its daily log), and its resident
-//   memory then (rss_MB), with the full default skin;
+//   memory then (rss_MB), with the full default skin; cpu_ms and page_faults: the processor
+//   time of its threads and its minor page faults up to then, per start;
 // - BM_IdleTable: the same client left idle at its table for 10 s, its processor time over
 //   that span as a share of one core (cpu_percent), with the music off (the game's default);
 //   BM_IdleTableMusic the same with the background music on.
@@ -218,6 +219,34 @@ double ProcessCpuSeconds(int pid)
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// The processor time of every thread a process still has, in milliseconds (to the nanosecond,
+// where /proc/PID/stat counts in clock ticks), and its minor page faults.
+struct ProcessWork {
+    double cpuMs = 0;
+    double faults = 0;
+};
+
+ProcessWork ProcessWorkSoFar(int pid)
+{
+    ProcessWork work;
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code ec;
+    for (const fs::directory_entry& task : fs::directory_iterator(tasks, ec)) {
+        unsigned long long ns = 0;
+        if (std::ifstream(task.path() / "schedstat") >> ns)
+            work.cpuMs += static_cast<double>(ns) / 1e6;
+    }
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), {});
+    const size_t end = stat.rfind(')');
+    std::istringstream fields(end == std::string::npos ? std::string() : stat.substr(end + 2));
+    std::string field;
+    for (int i = 3; i <= 10 && fields >> field; ++i)
+        if (i == 10)
+            work.faults = std::stod(field);
+    return work;
+}
+
 void BM_ClientStartup(benchmark::State& state)
 {
     if (Display().empty()) {
@@ -225,6 +254,7 @@ void BM_ClientStartup(benchmark::State& state)
         return;
     }
     double rss = 0;
+    ProcessWork total;
     for (auto _ : state) {
         qrwtest::TempFolder folder("bench-client");
         const fs::path program = ProgramFolder(folder);
@@ -236,10 +266,17 @@ void BM_ClientStartup(benchmark::State& state)
             break;
         }
         state.SetIterationTime(Now() - start);
+        const ProcessWork work = ProcessWorkSoFar(client.Pid());
+        total.cpuMs += work.cpuMs;
+        total.faults += work.faults;
         rss = benchtable::ResidentMegabytes(std::to_string(client.Pid()));
         client.Kill();
     }
     state.counters["rss_MB"] = rss;
+    // What one start cost until its table was shown: processor time and first touches of memory.
+    const double starts = static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = starts > 0 ? total.cpuMs / starts : 0;
+    state.counters["page_faults"] = starts > 0 ? total.faults / starts : 0;
 }
 BENCHMARK(BM_ClientStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -136,7 +136,15 @@ public:
     virtual BYTE* GetPixels();
     virtual void GetStyle(TextStyle* out);
 
+    //---- Plain members ----
+
+    // ResizeBuffer for a caller that paints every pixel next (a menu's background laid out
+    // again): the old pixels are not scaled, the new buffer comes zeroed.
+    void RenewBuffer(int32_t width, int32_t height);
+
 private:
+    // ResizeBuffer, with the old pixels scaled into the new buffer or dropped.
+    void ResizeBufferTo(int32_t width, int32_t height, bool scaled);
     // The pixel at (x, y), or null outside the canvas.
     DWORD* PixelAt(int32_t x, int32_t y);
     void MarkChanged();

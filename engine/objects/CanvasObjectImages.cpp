@@ -109,7 +109,11 @@ void CanvasObject::StretchAlong(const ImageRef& ref, bool vertical)
     }
 }
 
-void CanvasObject::ResizeBuffer(int32_t width, int32_t height)
+void CanvasObject::ResizeBuffer(int32_t width, int32_t height) { ResizeBufferTo(width, height, true); }
+
+void CanvasObject::RenewBuffer(int32_t width, int32_t height) { ResizeBufferTo(width, height, false); }
+
+void CanvasObject::ResizeBufferTo(int32_t width, int32_t height, bool scaled)
 {
     if (width <= 0 || height <= 0 || !m_pRecord)
         return;
@@ -118,8 +122,9 @@ void CanvasObject::ResizeBuffer(int32_t width, int32_t height)
     const int32_t oldWidth = GetCanvasWidth(), oldHeight = GetCanvasHeight();
     // At the same size the scale would be a copy of the pixels: they stay as they are.
     if (!m_pPixels || width != oldWidth || height != oldHeight) {
-        BYTE* pixels = ScaleImage32(m_pPixels, oldWidth, oldHeight, 0, 0, oldWidth, oldHeight, width, height);
-        if (!pixels) // an empty buffer has nothing to scale
+        BYTE* pixels =
+            scaled ? ScaleImage32(m_pPixels, oldWidth, oldHeight, 0, 0, oldWidth, oldHeight, width, height) : nullptr;
+        if (!pixels) // an empty or renewed buffer starts zeroed
             pixels = static_cast<BYTE*>(std::calloc(static_cast<size_t>(width) * height, 4));
         std::free(m_pPixels);
         m_pPixels = pixels;

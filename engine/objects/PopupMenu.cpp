@@ -84,7 +84,7 @@ void PopupMenu::Layout()
     const int32_t width = m_nItemWidth + 2 * m_nMargin;
     const int32_t height = m_nItemHeight * count + 2 * m_nMargin;
     if (auto* canvas = dynamic_cast<CanvasObject*>(background)) {
-        canvas->ResizeBuffer(width, height);
+        canvas->RenewBuffer(width, height);
         canvas->Resize(width, height);
         canvas->Clear();
         canvas->DrawBorder(0, 1);

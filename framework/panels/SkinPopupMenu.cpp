@@ -100,7 +100,7 @@ void CSkinPopupMenu::Layout()
     const int nWidth = m_nItemWidth + 2 * m_nBorder;
     const int nHeight = m_nItemHeight * GetItemCount() + 2 * m_nBorder;
     if (auto* pCanvas = dynamic_cast<CanvasObject*>(pTarget)) {
-        pCanvas->ResizeBuffer(nWidth, nHeight);
+        pCanvas->RenewBuffer(nWidth, nHeight);
         pCanvas->Resize(nWidth, nHeight);
         pCanvas->Clear();
         pCanvas->DrawBorder(0, 1);

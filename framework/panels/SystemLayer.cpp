@@ -287,7 +287,7 @@ void CSystemLayer::LayoutBackground(int nLeft, int nTop, int nWidth, int nHeight
     if (!m_pBackground)
         return;
     m_pBackground->SetSize(nWidth, nHeight);
-    m_pBackground->ResizeBuffer(nWidth, nHeight);
+    m_pBackground->RenewBuffer(nWidth, nHeight);
     m_pBackground->Clear();
     const ImageRef top = GetImageRef("bit_SystemBar", 0);
     const ImageRef middle = GetImageRef("bit_SystemBar", 1);

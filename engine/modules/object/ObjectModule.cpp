@@ -155,7 +155,7 @@ void ObjectModule::AddObject(GameObject* object, GameObject* creator)
     object->GetGeometry(&record->geometry);
     record->pObject = object;
     record->creationPos = m_creation.insert(m_creation.end(), record);
-    m_objects.emplace(id, record);
+    m_objects.push_back(record); // at id - 1
     {
         EngineLockGuard guard(m_drawLock);
         RECT screen;
@@ -182,12 +182,11 @@ GameObject* ObjectModule::CreateObject(GameObject* creator)
 void ObjectModule::DeleteObject(DWORD id)
 {
     StopObjectActions(id);
-    const auto found = m_objects.find(id);
-    if (found == m_objects.end())
+    ObjectRecord* record = FindRecord(id);
+    if (!record)
         return;
-    ObjectRecord* record = found->second;
     GameObject* object = record->pObject;
-    m_objects.erase(found);
+    m_objects[id - 1] = nullptr;
     m_creation.erase(record->creationPos);
     {
         EngineLockGuard guard(m_drawLock);
@@ -261,8 +260,13 @@ GameObject* ObjectModule::FindObjectByName(const char* name)
 
 GameObject* ObjectModule::FindObject(DWORD id)
 {
-    const auto found = m_objects.find(id);
-    return found == m_objects.end() ? nullptr : found->second->pObject;
+    const ObjectRecord* record = FindRecord(id);
+    return record ? record->pObject : nullptr;
+}
+
+ObjectRecord* ObjectModule::FindRecord(DWORD id) const
+{
+    return id >= 1 && id <= m_objects.size() ? m_objects[id - 1] : nullptr;
 }
 
 //---- Events ----
@@ -305,9 +309,10 @@ DWORD ObjectModule::DeliverActionEnd(const ObjectEvent& event)
 std::vector<GameObject*> ObjectModule::GetObjects() const
 {
     std::vector<GameObject*> objects;
-    objects.reserve(m_objects.size());
-    for (const auto& [id, record] : m_objects)
-        objects.push_back(record->pObject);
+    objects.reserve(m_creation.size());
+    for (const ObjectRecord* record : m_objects)
+        if (record)
+            objects.push_back(record->pObject);
     return objects;
 }
 

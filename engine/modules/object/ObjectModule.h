@@ -12,7 +12,6 @@
 #include "engine/util/MemPool.h"
 
 #include <list>
-#include <map>
 #include <vector>
 
 class CanvasObject;
@@ -104,7 +103,7 @@ public:
     DWORD PostTextEvent(const ObjectEvent& event);
 
     RECT* GetViewRect(RECT* out) const;
-    size_t GetObjectCount() const { return m_objects.size(); }
+    size_t GetObjectCount() const { return m_creation.size(); }
     // Every registered object in id order: what a check of the whole scene walks.
     std::vector<GameObject*> GetObjects() const;
     // Timed actions whose stopped flag is clear.
@@ -151,6 +150,8 @@ private:
     };
 
     //---- Draw list ----
+    // The live object's record, or null.
+    ObjectRecord* FindRecord(DWORD id) const;
     void InsertIntoDrawList(ObjectRecord* record);
     void RemoveFromDrawList(ObjectRecord* record);
     void RebuildDrawList();
@@ -184,7 +185,9 @@ private:
 
     std::list<ObjectRecord*> m_creation; // records owned, in creation order
     DWORD m_dwLastId = 0;
-    std::map<DWORD, ObjectRecord*> m_objects;
+    // Indexed by id - 1 (ids count up from 1 and are never reused); null once deleted. A refresh
+    // looks its object up here, many thousand times while a scene is built.
+    std::vector<ObjectRecord*> m_objects;
     std::list<ObjectRecord*> m_drawList; // drawing order: layer, depth, id
     EngineLock m_drawLock;
     MemPool m_eventPool;

@@ -103,7 +103,9 @@ void ObjectModule::RebuildDrawList()
     for (ObjectRecord* record : m_drawList)
         record->dwInDrawList = 0;
     m_drawList.clear();
-    for (const auto& [id, record] : m_objects) {
+    for (ObjectRecord* record : m_objects) {
+        if (!record)
+            continue;
         record->pObject->GetGeometry(&record->geometry);
         RECT screen;
         if (IsListable(record->geometry, &screen)) {
@@ -117,10 +119,9 @@ void ObjectModule::RefreshObject(GameObject* object)
 {
     if (!object)
         return;
-    const auto found = m_objects.find(object->GetId());
-    if (found == m_objects.end() || found->second->pObject != object)
+    ObjectRecord* record = FindRecord(object->GetId());
+    if (!record || record->pObject != object)
         return;
-    ObjectRecord* record = found->second;
     EngineLockGuard guard(m_drawLock);
     GeometryBlock current;
     object->GetGeometry(&current);

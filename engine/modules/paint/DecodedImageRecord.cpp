@@ -29,7 +29,7 @@ bool MakeImageRecord(DecodedImage& image, bool singleFrame, ImageRecord* out)
         r.flags |= IMAGE_DURATIONS;
     r.byteSize = uint32_t(bytes);
     // The decoder wrote the one frame in the record's layout: its block becomes the record's,
-    // with the alpha bytes settled in place below.
+    // with the key settled in place below when the image has one.
     const bool adopt = frames == 1 && !(palette && alpha) && bytes > 0 && image.frames[0].pixels.size() == bytes;
     r.pixels = adopt ? image.frames[0].pixels.Release() : static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1));
     if (palette) {
@@ -49,8 +49,11 @@ bool MakeImageRecord(DecodedImage& image, bool singleFrame, ImageRecord* out)
         return false;
     }
 
+    // A block taken whole is already final unless a transparent key must be found or
+    // applied: the decoder gives true colour its alpha, or 255 where it has none.
+    const bool settled = adopt && !image.transparent;
     bool keyUsed = false;
-    for (uint64_t f = 0; f < frames; ++f) {
+    for (uint64_t f = 0; f < frames && !settled; ++f) {
         const DecodedFrame& frame = image.frames[f];
         if (r.durations)
             r.durations[f] = frame.delay ? frame.delay * 10 : 40;

@@ -136,8 +136,18 @@ TEST_F(ObjectModuleTest, IdsCountUpAndSetTheFirstDepth)
     EXPECT_EQ(last->GetId(), 10001u);
     EXPECT_EQ(last->GetDepth(), 1.0);
     root->DeleteObject(last, FALSE);
-    EXPECT_EQ(root->CreateObject()->GetId(), 10002u);
+    GameObject* next = root->CreateObject();
+    EXPECT_EQ(next->GetId(), 10002u);
     EXPECT_EQ(objects->GetObjectCount(), 10001u);
+    // A deleted id, 0 and ids never given find nothing; the scene is walked in id order.
+    for (DWORD id : {0u, 10001u, 10003u, 0xFFFFFFFFu})
+        EXPECT_EQ(objects->FindObject(id), nullptr) << id;
+    EXPECT_EQ(objects->FindObject(10002), next);
+    const std::vector<GameObject*> all = objects->GetObjects();
+    ASSERT_EQ(all.size(), 10001u);
+    EXPECT_EQ(all.front(), root);
+    EXPECT_EQ(all[9999]->GetId(), 10000u);
+    EXPECT_EQ(all.back(), next);
 }
 
 TEST_F(ObjectModuleTest, OffscreenObjectsAreListedOnlyOnceTheyComeIntoView)

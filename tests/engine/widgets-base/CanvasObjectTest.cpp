@@ -203,6 +203,17 @@ TEST_F(CanvasTest, RecordKeyAndResize)
     empty.ResizeBuffer(3, 2);
     EXPECT_EQ(empty.GetCanvasWidth(), 3);
     EXPECT_EQ(empty.GetPixelAlpha(2, 1), 0);
+
+    // A renewed buffer is resized as above but starts empty: nothing of the old pixels is scaled in.
+    canvas.SetRecordKey(0);
+    canvas.RenewBuffer(6, 5);
+    EXPECT_EQ(canvas.GetRecordKey(), NO_COLOR_KEY);
+    EXPECT_EQ(canvas.GetCanvasWidth(), 6);
+    EXPECT_EQ(canvas.GetCanvasHeight(), 5);
+    EXPECT_EQ(canvas.GetWidth(), 2.0);
+    EXPECT_EQ(Px(5, 4), 0u);
+    canvas.GetImageRef(&ref);
+    EXPECT_EQ(ref.record->byteSize, 120u);
 }
 
 TEST_F(CanvasTest, RecordKeyTurnsEveryPixelOfItsColourTransparent)
