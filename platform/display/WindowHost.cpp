@@ -299,20 +299,7 @@ BOOL DisplayHandOver(HWND hwnd, ZeroedVector<BYTE>& frame, int width, int height
             PostFlush(*record);
             return TRUE;
         }
-        if (!record->flushing) {
-            // The first frame (or the first after a resize) is taken as it is; the caller draws
-            // on in a fresh buffer, whose pages cost nothing until they are touched.
-            record->spare = ZeroedVector<BYTE>();
-            record->image.swap(frame);
-            frame = ZeroedVector<BYTE>(record->image.size());
-            record->imageWidth = width;
-            record->imageHeight = height;
-            record->dirty.assign(1, SDL_Rect{0, 0, width, height});
-            PostFlush(*record);
-            return TRUE;
-        }
     }
-    // The old image is on its way to the screen: the copy waits for it.
     return DisplayPresent(hwnd, frame.data(), width, height, width * 4, nullptr, 0);
 }
 

@@ -51,13 +51,10 @@ TEST(DisplayHandOver, TheWindowTakesTheFrameAndGivesBackItsPreviousImage)
 {
     EXPECT_EQ(0, RunWithDisplay([] {
                   HWND hwnd = CreateTestWindow(0, 0, WIDTH, HEIGHT);
-                  // The window has no image of this size yet: it takes the first frame's
-                  // buffer and gives back a fresh one of the same size.
+                  // The window has no image of this size yet: the first frame is copied and stays.
                   ZeroedVector<BYTE> frame = Frame(0xFF112233);
-                  const BYTE* firstBuffer = frame.data();
                   ASSERT_TRUE(DisplayHandOver(hwnd, frame, WIDTH, HEIGHT));
-                  EXPECT_NE(firstBuffer, frame.data());
-                  EXPECT_EQ(Frame(0), frame);
+                  EXPECT_EQ(Frame(0xFF112233), frame);
                   SyncDisplay();
                   EXPECT_TRUE(ShowsOnly(hwnd, 0x112233));
 
