@@ -2,13 +2,11 @@
 
 #include "platform/win/internal/Spawn.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -24,13 +22,6 @@ pid_t StartProgram(std::vector<std::string> args, const posix_spawn_file_actions
     std::vector<char*> argv = winimpl::CStringPointers(args);
     pid_t pid;
     return posix_spawn(&pid, argv[0], actions, nullptr, argv.data(), environ) == 0 ? pid : -1;
-}
-
-// Waits for a started program; true when it exits with 0.
-bool ExitsWithZero(pid_t pid)
-{
-    int status;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // xwd writes its header as big-endian 32-bit words.
@@ -56,7 +47,12 @@ std::string FindOnPath(const char* program)
     return {};
 }
 
-bool RunToSuccess(std::vector<std::string> args) { return ExitsWithZero(StartProgram(std::move(args), nullptr)); }
+bool RunToSuccess(std::vector<std::string> args)
+{
+    const pid_t pid = StartProgram(std::move(args), nullptr);
+    int status;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 bool RgbNear(const std::array<int, 3>& a, const std::array<int, 3>& b, int tolerance)
 {
@@ -78,32 +74,6 @@ void XServer::Stop()
 }
 
 bool XServer::Start(const std::string& xvfb, int width, int height)
-{
-    // A server that wrote its number may still refuse its first client; a test on it would
-    // fail for the server's sake, so another one is started in its place.
-    const std::string xdpyinfo = FindOnPath("xdpyinfo");
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!StartOnce(xvfb, width, height))
-            return false;
-        if (xdpyinfo.empty() || Answers(xdpyinfo))
-            return true;
-        std::fprintf(stderr, "Xvfb on %s does not answer a client; starting another\n", m_display.c_str());
-        Stop();
-    }
-    return false;
-}
-
-bool XServer::Answers(const std::string& xdpyinfo) const
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const pid_t pid = StartProgram({xdpyinfo, "-display", m_display}, &actions);
-    posix_spawn_file_actions_destroy(&actions);
-    return ExitsWithZero(pid);
-}
-
-bool XServer::StartOnce(const std::string& xvfb, int width, int height)
 {
     int ready[2];
     if (pipe(ready) != 0)

@@ -42,10 +42,6 @@ public:
     const std::string& Display() const { return m_display; }
 
 private:
-    bool StartOnce(const std::string& xvfb, int width, int height);
-    // Whether a client can open the display (xdpyinfo on it exits with 0).
-    bool Answers(const std::string& xdpyinfo) const;
-
     pid_t m_pid = -1;
     std::string m_display;
 };
