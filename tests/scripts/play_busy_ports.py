@@ -77,7 +77,8 @@ def main():
         return 0
     held = [s for s in (hold(8080), hold(22378)) if s]
     read_end, write_end = os.pipe()
-    x = subprocess.Popen([xvfb, "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+    x = subprocess.Popen([xvfb, "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                          "-noreset"],
                          pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     display = os.read(read_end, 16).decode().strip()

@@ -82,8 +82,12 @@ bool XServer::Start(const std::string& xvfb, int width, int height)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, ready[0]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    // -noreset: by default the server starts over when its last client leaves, and refuses
+    // clients meanwhile; a screenshot or xdotool call ending just as the program under test
+    // opens the display would then leave the program without one.
     m_pid = StartProgram(
-        {xvfb, "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp", "-br"}, &actions);
+        {xvfb, "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp", "-br", "-noreset"},
+        &actions);
     posix_spawn_file_actions_destroy(&actions);
     close(ready[1]);
     // Xvfb writes its display number once it accepts clients; the pipe closes if it dies.
