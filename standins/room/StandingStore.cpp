@@ -41,8 +41,8 @@ bool ParseLine(const std::string& line, int32_t& nUserID, UserStanding& s)
     const struct {
         int32_t* pValue;
         int64_t nLeast;
-    } columns[] = {{&nUserID, 1},       {&s.nSilver, 0}, {&s.nScore, INT32_MIN}, {&s.nLevel, 0},
-                   {&s.nWins, 0},       {&s.nLosses, 0}, {&s.nDraws, 0},        {&s.nBouts, 0}};
+    } columns[] = {{&nUserID, 1}, {&s.nSilver, 0}, {&s.nScore, INT32_MIN}, {&s.nLevel, 0},
+                   {&s.nWins, 0}, {&s.nLosses, 0}, {&s.nDraws, 0},         {&s.nBouts, 0}};
     for (int i = 0; i < 8; ++i)
         if (!ParseField(words[i], columns[i].nLeast, *columns[i].pValue))
             return false;

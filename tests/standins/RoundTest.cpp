@@ -408,6 +408,14 @@ TEST_P(LeaveEndsRound, TheOthersAreToldAndOnlyAForcedLeavePays)
     EXPECT_NE(m_server->Wait(bConsent ? "round over left chair=3 forced=0 score=0 silver=0"
                                       : "round over left chair=3 forced=1 score=-30 silver=-200"),
               "");
+    // The file the lobby reads holds the penalty; a round ended by a leave is counted by nobody.
+    CStandingStore file(m_server->StandingFile());
+    std::string error;
+    ASSERT_TRUE(file.Load(error)) << error;
+    const UserStanding* pLeaver = file.Find(kHuman);
+    ASSERT_NE(pLeaver, nullptr);
+    EXPECT_EQ(std::tie(pLeaver->nSilver, pLeaver->nScore, pLeaver->nWins, pLeaver->nLosses, pLeaver->nBouts),
+              std::make_tuple(bConsent ? 5000 : 4800, bConsent ? 100 : 70, 0, 0, 0));
     // The round is over: the table info of a new one is empty, and the leaver's chair waits.
     EXPECT_EQ(TableInfoOf(stays).Start.dwStatus, 0u);
     EXPECT_EQ(Ready(stays), REPLY_OK);

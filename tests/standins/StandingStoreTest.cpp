@@ -34,10 +34,10 @@ TEST(StandingStoreTest, WhatIsSavedLoadsBackAndAMissingFileHoldsNobody)
         const UserStanding* pRead = read.Find(uid);
         ASSERT_NE(pRead, nullptr) << uid;
         const UserStanding& saved = *store.Find(uid);
-        EXPECT_EQ(std::tie(pRead->nSilver, pRead->nScore, pRead->nLevel, pRead->nWins, pRead->nLosses, pRead->nDraws,
-                           pRead->nBouts),
-                  std::tie(saved.nSilver, saved.nScore, saved.nLevel, saved.nWins, saved.nLosses, saved.nDraws,
-                           saved.nBouts))
+        EXPECT_EQ(
+            std::tie(pRead->nSilver, pRead->nScore, pRead->nLevel, pRead->nWins, pRead->nLosses, pRead->nDraws,
+                     pRead->nBouts),
+            std::tie(saved.nSilver, saved.nScore, saved.nLevel, saved.nWins, saved.nLosses, saved.nDraws, saved.nBouts))
             << uid;
     }
     EXPECT_EQ(read.Find(12), nullptr);

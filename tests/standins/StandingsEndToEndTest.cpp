@@ -66,14 +66,16 @@ TEST(StandingsEndToEndTest, TheLobbyTellsTheSilverAndScoreTheRoundGave)
     {
         lobbytest::LobbyRun lobby(folders, {"--no-browser"}, {script});
         EXPECT_NE(lobby.WaitAll({"client uid=31 startup ok=1", "silvers=" + std::to_string(silver) + ","}), "")
-            << over << "\n" << lobby.All();
+            << over << "\n"
+            << lobby.All();
         // The level is the one the rules give the new score.
         EXPECT_NE(lobby.WaitAll({"client uid=31 record code=7 of=11 name=玩家 chair=0 lookon=0 silver=" +
                                      std::to_string(silver) + " score=" + std::to_string(score) + " level=",
                                  " wins=" + std::to_string(3 + bWon) + " losses=" + std::to_string(2 + !bWon) +
                                      " draws=1 bouts=7"}),
                   "")
-            << over << "\n" << lobby.All();
+            << over << "\n"
+            << lobby.All();
         EXPECT_EQ(lobby.WaitExit(), 0) << lobby.All();
         EXPECT_FALSE(lobby.Saw("standings not read")) << lobby.All();
     }
