@@ -1,20 +1,13 @@
 #include "standins/gameserver/SafeBoxStore.h"
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
-#include "platform/win/Path.h"
+#include "standins/room/StoreFile.h"
 
 namespace {
 
-bool PosixPath(const std::string& gbkPath, std::string& path, std::string& error)
-{
-    if (MapPath(gbkPath.c_str(), path))
-        return true;
-    error = "cannot map the path " + gbkPath;
-    return false;
-}
+// Far more than the users of a room need.
+constexpr size_t kMaxFileBytes = 1024 * 1024;
 
 } // namespace
 
@@ -23,17 +16,10 @@ bool CSafeBoxStore::Load(std::string& error)
     m_accounts.clear();
     if (m_gbkPath.empty())
         return true;
-    std::string path;
-    if (!PosixPath(m_gbkPath, path, error))
+    std::string text;
+    if (!ReadStoreFile(m_gbkPath, kMaxFileBytes, text, error))
         return false;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return true;
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read " + m_gbkPath;
-        return false;
-    }
+    std::istringstream in(text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (line.empty())
@@ -57,26 +43,9 @@ bool CSafeBoxStore::Save(std::string& error) const
 {
     if (m_gbkPath.empty())
         return true;
-    std::string path;
-    if (!PosixPath(m_gbkPath, path, error))
-        return false;
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        for (const auto& [nUserID, a] : m_accounts)
-            out << nUserID << ' ' << a.nBalance << ' ' << a.nDay << ' ' << a.nTakenToday << ' ' << a.nMonth << ' '
-                << a.nTakenMonth << '\n';
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temporary;
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        error = "cannot replace " + m_gbkPath + ": " + ec.message();
-        return false;
-    }
-    return true;
+    std::ostringstream out;
+    for (const auto& [nUserID, a] : m_accounts)
+        out << nUserID << ' ' << a.nBalance << ' ' << a.nDay << ' ' << a.nTakenToday << ' ' << a.nMonth << ' '
+            << a.nTakenMonth << '\n';
+    return ReplaceStoreFile(m_gbkPath, out.str(), error);
 }

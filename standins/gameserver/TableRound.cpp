@@ -379,10 +379,11 @@ void CTableRound::EndRound()
         m_nPrevPlace[c] = result->nPlace[c];
     m_nPrevLandlord = m_nLandlord;
     m_bTribute = true;
-    Log("round over places=%d,%d,%d,%d,%d scores=%d,%d,%d,%d,%d end=%d", result->nPlace[0], result->nPlace[1],
-        result->nPlace[2], result->nPlace[3], result->nPlace[4], result->Base.nScoreDiffs[0],
+    const int32_t* pSilver = result->Base.nDepositDiffs;
+    Log("round over places=%d,%d,%d,%d,%d scores=%d,%d,%d,%d,%d end=%d silvers=%d,%d,%d,%d,%d", result->nPlace[0],
+        result->nPlace[1], result->nPlace[2], result->nPlace[3], result->nPlace[4], result->Base.nScoreDiffs[0],
         result->Base.nScoreDiffs[1], result->Base.nScoreDiffs[2], result->Base.nScoreDiffs[3],
-        result->Base.nScoreDiffs[4], result->nEndFlag);
+        result->Base.nScoreDiffs[4], result->nEndFlag, pSilver[0], pSilver[1], pSilver[2], pSilver[3], pSilver[4]);
     SendResult(*result);
 }
 
@@ -432,6 +433,8 @@ void CTableRound::EndByLeave(const RoundPeer& peer, bool bForced)
         notice.nSilverDiff);
     NotifyAll(NOTIFY_PLAYER_LEFT_GAME, &notice, sizeof notice);
     ReadyRobots();
+    if (m_onOver)
+        m_onOver(nullptr);
 }
 
 void CTableRound::SendResult(VkBrGameResult& result)
@@ -440,7 +443,7 @@ void CTableRound::SendResult(VkBrGameResult& result)
     NotifyAll(NOTIFY_GAME_DATA, &result, sizeof result);
     ReadyRobots();
     if (m_onOver)
-        m_onOver(result.Base.nScoreDiffs);
+        m_onOver(&result.Base);
 }
 
 void CTableRound::ReadyRobots()

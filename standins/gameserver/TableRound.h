@@ -19,9 +19,10 @@
 
 class CTableRound {
 public:
-    using Answer = std::function<void(uint32_t nCode)>;                // the reply to the request, sent at once
-    using Clock = std::function<uint64_t()>;                           // milliseconds
-    using RoundOver = std::function<void(const int32_t* pScoreDiffs)>; // the chairs' score changes
+    using Answer = std::function<void(uint32_t nCode)>; // the reply to the request, sent at once
+    using Clock = std::function<uint64_t()>;            // milliseconds
+    // A round's end: its result, or null when a leave ended it (the leaver's penalty is paid).
+    using RoundOver = std::function<void(const GameResult* pResult)>;
 
     CTableRound(const RoomConfig& room, const GameServerSettings& settings, IRoundLink& link, Clock clock);
 
@@ -39,7 +40,7 @@ public:
     // In a match room the match starts the rounds, not the ready marks; false when no round
     // could start (one runs, or the table is not full).
     bool StartMatchRound();
-    // Told at the end of each round, after its result went out.
+    // Told at the end of each round, after its result or the leave's notice went out.
     void SetRoundOver(RoundOver onOver) { m_onOver = std::move(onOver); }
 
     bool IsRunning() const { return m_phase != PH_IDLE; }

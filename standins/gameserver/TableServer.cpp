@@ -39,15 +39,17 @@ void CopyText(char* pTo, size_t nField, const char* pFrom, size_t nFrom, size_t 
 } // namespace
 
 CTableServer::CTableServer(const RoomConfig& room, const GameServerSettings& settings, CSafeBoxStore& store,
-                           IServerLink& link, Clock clock, Logger log)
-    : m_room(room), m_settings(settings), m_store(store), m_link(link), m_clock(std::move(clock)),
-      m_log(std::move(log)), m_lock(5, settings.WrongAnswerWindowSeconds(), settings.LockSeconds()),
+                           CStandingStore& standings, IServerLink& link, Clock clock, Logger log)
+    : m_room(room), m_settings(settings), m_store(store), m_standings(standings), m_link(link),
+      m_clock(std::move(clock)), m_log(std::move(log)),
+      m_lock(5, settings.WrongAnswerWindowSeconds(), settings.LockSeconds()),
       m_match(
           room, settings.bFast, *this, [this] { return m_clock(); }, [this] { return m_round.StartMatchRound(); }),
       m_round(room, settings, *this, [this] { return m_clock(); })
 {
-    m_round.SetRoundOver([this](const int32_t* pScoreDiffs) { m_match.RoundOver(pScoreDiffs); });
+    m_round.SetRoundOver([this](const GameResult* pResult) { RoundOver(pResult); });
     ResetTableInfo(&m_tableInfo);
+    SeedStandings();
 }
 
 void CTableServer::Handle(uint32_t nConn, const NetMsgHeader& header, uint32_t nId, const uint8_t* pBody,

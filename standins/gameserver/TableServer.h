@@ -16,6 +16,7 @@
 #include "standins/gameserver/ServerLink.h"
 #include "standins/gameserver/TableRound.h"
 #include "standins/room/RoomIni.h"
+#include "standins/room/StandingStore.h"
 
 #include <functional>
 #include <map>
@@ -28,8 +29,10 @@ public:
     using Clock = std::function<uint64_t()>; // milliseconds
     using Logger = std::function<void(const std::string&)>;
 
-    CTableServer(const RoomConfig& room, const GameServerSettings& settings, CSafeBoxStore& store, IServerLink& link,
-                 Clock clock, Logger log);
+    // The standings are written at once with the seated players' standing from room.ini, and
+    // again after each change.
+    CTableServer(const RoomConfig& room, const GameServerSettings& settings, CSafeBoxStore& store,
+                 CStandingStore& standings, IServerLink& link, Clock clock, Logger log);
 
     // One request of a connection; the body is nLength bytes (null when 0).
     void Handle(uint32_t nConn, const NetMsgHeader& header, uint32_t nId, const uint8_t* pBody, uint32_t nLength);
@@ -107,6 +110,17 @@ private:
     bool Commit(SafeBoxAccount& account, const SafeBoxAccount& before);
     void NotifySilver(const Session& s, int32_t nKind, int32_t nAmount);
 
+    //---- The players' standing (TableStandings.cpp) ----
+    void SeedStandings();
+    // After a round's end (its result; null: a leave ended it): the players' silver, score and
+    // level, and the round won, lost or drawn by each chair that played it, counted as the
+    // clients count it.
+    void RoundOver(const GameResult* pResult);
+    // The chair's player's silver, score and level as the table holds them.
+    void TakeStanding(int32_t nChair);
+    // Writes the store; a failure is logged and the table plays on.
+    void SaveStandings();
+
     //---- The round's view of the sessions ----
     std::vector<RoundPeer> Peers() const override;
     void Say(const std::string& line) override;
@@ -127,6 +141,7 @@ private:
     const RoomConfig& m_room;
     const GameServerSettings& m_settings;
     CSafeBoxStore& m_store;
+    CStandingStore& m_standings;
     IServerLink& m_link;
     Clock m_clock;
     Logger m_log;

@@ -174,6 +174,8 @@ void CTableServer::SaveToSafeBox(const Request& r, Session& s)
     if (!Commit(account, before))
         return Reply(r, CODE_SERVER_BUSY);
     m_round.SetSilver(s.nChair, nLeft);
+    TakeStanding(s.nChair);
+    SaveStandings();
     Reply(r, REPLY_OK);
     NotifySilver(s, SILVER_NOTICE_SAVED, body.nAmount);
 }
@@ -229,6 +231,8 @@ void CTableServer::TakeFromSafeBox(const Request& r, Session& s)
     if (!Commit(account, before))
         return Reply(r, CODE_SERVER_BUSY);
     m_round.SetSilver(s.nChair, static_cast<int32_t>(nAfter));
+    TakeStanding(s.nChair);
+    SaveStandings();
     Reply(r, REPLY_OK);
     NotifySilver(s, SILVER_NOTICE_TAKEN, body.nAmount);
 }

@@ -1,7 +1,8 @@
 // The stand-in game server. Usage:
 //   gameserver [--port N (0: any)] [--hall FOLDER] [--keys FILE] [--fast] [--seed N] [--series N]
 // It listens on 127.0.0.1 (port: the room's game id by default), reads room.ini and keeps
-// the safe boxes in safebox.dat in the hall folder (by default the folder of this program),
+// the safe boxes in safebox.dat and the players' standing in standings.dat (which the lobby
+// reads) in the hall folder (by default the folder of this program),
 // writes the rules' settings file VkBrSvr.ini there (--fast: short waits; --series N: the
 // first N bouts are a series), deals from the seed N with --seed,
 // takes the packet keys from the client's key file (by default ../bin/netkeys.dat from here),
@@ -167,6 +168,7 @@ int main(int argc, char** argv)
     CSafeBoxStore store(hall + "safebox.dat");
     if (!store.Load(error))
         return Fail(error);
+    CStandingStore standings(hall + STANDING_FILE);
 
     WSADATA wsa;
     WSAStartup(0x0202, &wsa);
@@ -187,7 +189,7 @@ int main(int argc, char** argv)
         limits.nUnfinishedBound = 1024 * 1024;
     CServerConnections connections(limits);
     CTableServer table(
-        room, settings, store, connections, [] { return GetTickCount64(); },
+        room, settings, store, standings, connections, [] { return GetTickCount64(); },
         [](const std::string& line) { Say("%s", line.c_str()); });
     connections.SetTable(&table);
 

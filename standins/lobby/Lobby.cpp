@@ -35,8 +35,8 @@ std::string MaskSign(std::string url)
 
 } // namespace
 
-CLobby::CLobby(RoomConfig room, const HallKey& hallKey, bool bOpenPages)
-    : m_room(std::move(room)), m_key(hallKey), m_bOpenPages(bOpenPages)
+CLobby::CLobby(RoomConfig room, const std::string& hall, const HallKey& hallKey, bool bOpenPages)
+    : m_room(std::move(room)), m_standings(hall + STANDING_FILE), m_key(hallKey), m_bOpenPages(bOpenPages)
 {
 }
 
@@ -155,7 +155,8 @@ void CLobby::Launch(const RoomUser& user, bool bWatcher, int nRoomID)
         nRoomID, pid, argument.c_str());
     if (!bWatcher)
         return;
-    const PlayerRecord record = MakePlayerRecord(m_room, user, true);
+    // A watcher's record holds no standing: the store is not read for it.
+    const PlayerRecord record = MakePlayerRecord(m_room, m_standings, user, true);
     for (auto& [otherPid, other] : m_clients)
         if (!other.bWatcher && other.hFrame)
             SendRecord(other, HALL_CODE_WATCHER, &record, sizeof record,
@@ -216,6 +217,14 @@ std::vector<const RoomUser*> CLobby::RunningWatchers() const
     return watchers;
 }
 
+const CStandingStore& CLobby::Standings()
+{
+    std::string error;
+    if (!m_standings.Load(error))
+        Say("standings not read: %s", error.c_str());
+    return m_standings;
+}
+
 void CLobby::OnFrameReady(HWND hFrame, bool bMatchMessage)
 {
     Client* client = ClientOfWindow(hFrame, "frame-ready", "frame");
@@ -224,8 +233,8 @@ void CLobby::OnFrameReady(HWND hFrame, bool bMatchMessage)
     client->hFrame = hFrame;
     Say("ready uid=%d frame=%08x message=%s", client->user.nUserID, Hex(hFrame), bMatchMessage ? "match" : "ordinary");
     const std::vector<uint8_t> block =
-        m_room.bMatch ? BuildMatchStartupBlock(m_room, client->nRoomID, client->user, client->bWatcher)
-                      : BuildStartupBlock(m_room, client->nRoomID, RunningWatchers());
+        m_room.bMatch ? BuildMatchStartupBlock(m_room, Standings(), client->nRoomID, client->user, client->bWatcher)
+                      : BuildStartupBlock(m_room, Standings(), client->nRoomID, RunningWatchers());
     SendRecord(*client, HALL_CODE_STARTUP, block.data(), block.size(),
                "startup uid=" + std::to_string(client->user.nUserID) + " size=" + std::to_string(block.size()));
     LaunchWatchersWhenPlayersReady();
@@ -263,7 +272,7 @@ void CLobby::OnPlayerDetail(HWND hFrame, int nUserID)
     const bool bWatcher = user != &m_room.seats[user->nChair];
     if (!client->hFrame)
         client->hFrame = hFrame;
-    const PlayerRecord record = MakePlayerRecord(m_room, *user, bWatcher);
+    const PlayerRecord record = MakePlayerRecord(m_room, Standings(), *user, bWatcher);
     SendRecord(*client, HALL_CODE_DETAIL, &record, sizeof record,
                "detail uid=" + std::to_string(client->user.nUserID) + " of=" + std::to_string(nUserID));
 }

@@ -13,10 +13,13 @@
 #include "standins/lobby/HallFiles.h"
 #include "standins/lobby/RecordOutbox.h"
 #include "standins/room/RoomIni.h"
+#include "standins/room/StandingStore.h"
 
 class CLobby {
 public:
-    CLobby(RoomConfig room, const HallKey& hallKey, bool bOpenPages);
+    // hall: the hall folder (GBK, with its trailing separator), where the game server keeps the
+    // players' standing.
+    CLobby(RoomConfig room, const std::string& hall, const HallKey& hallKey, bool bOpenPages);
     ~CLobby();
 
     // Makes and offers the hall window and starts the clients. false with a reason.
@@ -46,6 +49,9 @@ private:
     CRecordOutbox& Outbox(std::unique_ptr<CRecordOutbox>& box, HWND hTarget);
     void SendRecord(Client& client, uint32_t dwCode, const void* pRecord, size_t nLength, const std::string& what);
     std::vector<const RoomUser*> RunningWatchers() const;
+    // The players' standing as the game server last wrote it; a bad file is logged and holds
+    // nobody, so room.ini's values are told.
+    const CStandingStore& Standings();
 
     void OnFrameReady(HWND hFrame, bool bMatchMessage);
     void OnSignRequest(HWND hDialog, uint32_t dwCookie);
@@ -57,6 +63,7 @@ private:
     LRESULT OnRoomMove(Client& client, const std::vector<uint8_t>& plain);
 
     RoomConfig m_room;
+    CStandingStore m_standings;
     HallKey m_key;
     bool m_bOpenPages;
     HWND m_hWnd = nullptr;     // the local window

@@ -42,8 +42,13 @@ void Append(std::vector<uint8_t>& block, const void* pData, size_t nSize)
 
 } // namespace
 
-PlayerRecord MakePlayerRecord(const RoomConfig& room, const RoomUser& user, bool bWatcher)
+PlayerRecord MakePlayerRecord(const RoomConfig& room, const CStandingStore& standings, const RoomUser& user,
+                              bool bWatcher)
 {
+    const UserStanding* pStanding = bWatcher ? nullptr : standings.Find(user.nUserID);
+    const UserStanding standing =
+        pStanding ? *pStanding : UserStanding{user.nSilver, user.nScore, user.nLevel, user.nWins,
+                                              user.nLosses, user.nDraws, user.nBouts};
     PlayerRecord record{};
     record.nUserID = user.nUserID;
     record.dwFlags = user.dwFlags;
@@ -51,17 +56,17 @@ PlayerRecord MakePlayerRecord(const RoomConfig& room, const RoomUser& user, bool
     Put(record.szUserName, user.strName);
     Put(record.szNickName, user.strNick);
     record.nCharacterID = user.nCharacter;
-    record.nSilver = user.nSilver;
-    record.nLevel = user.nLevel;
-    TruncateDbcsString(room.LevelName(user.nLevel).c_str(), record.szLevelName, LEVEL_NAME_SIZE);
-    record.nScore = user.nScore;
+    record.nSilver = standing.nSilver;
+    record.nLevel = standing.nLevel;
+    TruncateDbcsString(room.LevelName(standing.nLevel).c_str(), record.szLevelName, LEVEL_NAME_SIZE);
+    record.nScore = standing.nScore;
     record.nExperience = user.nOnlineSeconds / 60;
     record.nBreakOff = user.nBreakOff;
     record.nNetSpeed = user.nNetSpeed;
-    record.nWins = user.nWins;
-    record.nLosses = user.nLosses;
-    record.nDraws = user.nDraws;
-    record.nBouts = user.nBouts;
+    record.nWins = standing.nWins;
+    record.nLosses = standing.nLosses;
+    record.nDraws = standing.nDraws;
+    record.nBouts = standing.nBouts;
     record.nOnlineSeconds = user.nOnlineSeconds;
     record.nTableNO = room.nTableNO;
     record.nChairNO = user.nChair;
@@ -69,7 +74,7 @@ PlayerRecord MakePlayerRecord(const RoomConfig& room, const RoomUser& user, bool
     return record;
 }
 
-std::vector<uint8_t> BuildStartupBlock(const RoomConfig& room, int nRoomID,
+std::vector<uint8_t> BuildStartupBlock(const RoomConfig& room, const CStandingStore& standings, int nRoomID,
                                        const std::vector<const RoomUser*>& watchers)
 {
     std::vector<uint8_t> block;
@@ -83,12 +88,12 @@ std::vector<uint8_t> BuildStartupBlock(const RoomConfig& room, int nRoomID,
     Append(block, &table, sizeof table);
     for (const RoomUser& seat : room.seats) {
         if (seat.nUserID) {
-            const PlayerRecord record = MakePlayerRecord(room, seat, false);
+            const PlayerRecord record = MakePlayerRecord(room, standings, seat, false);
             Append(block, &record, sizeof record);
         }
     }
     for (const RoomUser* watcher : watchers) {
-        const PlayerRecord record = MakePlayerRecord(room, *watcher, true);
+        const PlayerRecord record = MakePlayerRecord(room, standings, *watcher, true);
         Append(block, &record, sizeof record);
     }
     char strings[HALL_STRINGS_SIZE] = {};
@@ -112,7 +117,8 @@ std::vector<uint8_t> BuildStartupBlock(const RoomConfig& room, int nRoomID,
     return block;
 }
 
-std::vector<uint8_t> BuildMatchStartupBlock(const RoomConfig& room, int nRoomID, const RoomUser& own, bool bWatcher)
+std::vector<uint8_t> BuildMatchStartupBlock(const RoomConfig& room, const CStandingStore& standings, int nRoomID,
+                                            const RoomUser& own, bool bWatcher)
 {
     MatchStartupBlock match{};
     match.head.room = MakeRoomInfo(room, nRoomID);
@@ -121,7 +127,7 @@ std::vector<uint8_t> BuildMatchStartupBlock(const RoomConfig& room, int nRoomID,
                 sizeof seconds);
     match.head.table.nTableNO = room.nTableNO;
     match.head.table.nPlayerCount = 1;
-    match.head.self = MakePlayerRecord(room, own, bWatcher);
+    match.head.self = MakePlayerRecord(room, standings, own, bWatcher);
     match.head.self.nChairNO = 0; // the client plays a match from chair 0
     match.tail.nFeeKind = room.nFeeKind;
     match.tail.nFeeAmount = room.nFee;

@@ -7,13 +7,18 @@
 
 #include "framework/protocol/PlayerRecords.h"
 #include "standins/room/RoomIni.h"
+#include "standins/room/StandingStore.h"
 
-PlayerRecord MakePlayerRecord(const RoomConfig& room, const RoomUser& user, bool bWatcher);
+// A seated player's silver, score, level and round counts are his standing when the store
+// holds him, else room.ini's.
+PlayerRecord MakePlayerRecord(const RoomConfig& room, const CStandingStore& standings, const RoomUser& user,
+                              bool bWatcher);
 
 // RoomInfo, TableBlock, the seated players in chair order, the watchers given, the level
 // names and the room list.
-std::vector<uint8_t> BuildStartupBlock(const RoomConfig& room, int nRoomID,
+std::vector<uint8_t> BuildStartupBlock(const RoomConfig& room, const CStandingStore& standings, int nRoomID,
                                        const std::vector<const RoomUser*>& watchers);
 // RoomInfo (with the notice period), the unused 128 bytes, TableBlock, the own record and
 // the match tail.
-std::vector<uint8_t> BuildMatchStartupBlock(const RoomConfig& room, int nRoomID, const RoomUser& own, bool bWatcher);
+std::vector<uint8_t> BuildMatchStartupBlock(const RoomConfig& room, const CStandingStore& standings, int nRoomID,
+                                            const RoomUser& own, bool bWatcher);

@@ -2,7 +2,8 @@
 //   lobby [--no-browser] [--proxy TYPE,HOST,PORT [--proxy-user USER] [--proxy-password-file FILE]]
 // TYPE is socks4, socks4a, socks5 or http. The password is read from a file (its first line)
 // so that it never shows on a command line. Everything else comes from room.ini in the
-// hall folder, the folder of this program.
+// hall folder, the folder of this program, and the players' standing from the game server's
+// standings.dat there.
 
 #include <cstdio>
 #include <cstdlib>
@@ -126,7 +127,7 @@ int main(int argc, char** argv)
 
     if (!IpcStartup())
         return Fail("cannot use the folder of the window names " + IpcFolder());
-    CLobby lobby(std::move(room), hallKey, options.bOpenPages);
+    CLobby lobby(std::move(room), hall, hallKey, options.bOpenPages);
     if (!lobby.Start(error))
         return Fail(error);
     return lobby.Run();

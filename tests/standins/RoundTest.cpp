@@ -408,6 +408,14 @@ TEST_P(LeaveEndsRound, TheOthersAreToldAndOnlyAForcedLeavePays)
     EXPECT_NE(m_server->Wait(bConsent ? "round over left chair=3 forced=0 score=0 silver=0"
                                       : "round over left chair=3 forced=1 score=-30 silver=-200"),
               "");
+    // The file the lobby reads holds the penalty; a round ended by a leave is counted by nobody.
+    CStandingStore file(m_server->StandingFile());
+    std::string error;
+    ASSERT_TRUE(file.Load(error)) << error;
+    const UserStanding* pLeaver = file.Find(kHuman);
+    ASSERT_NE(pLeaver, nullptr);
+    EXPECT_EQ(std::tie(pLeaver->nSilver, pLeaver->nScore, pLeaver->nWins, pLeaver->nLosses, pLeaver->nBouts),
+              std::make_tuple(bConsent ? 5000 : 4800, bConsent ? 100 : 70, 0, 0, 0));
     // The round is over: the table info of a new one is empty, and the leaver's chair waits.
     EXPECT_EQ(TableInfoOf(stays).Start.dwStatus, 0u);
     EXPECT_EQ(Ready(stays), REPLY_OK);
@@ -619,6 +627,15 @@ TEST_F(RoundTest, SilverAddsUpAcrossTheSafeBoxAndTheRounds)
             n += r.Base.nOldDeposits[c] + (bAfter ? r.Base.nDepositDiffs[c] : 0);
         return n;
     };
+    // The file the lobby reads follows the silver that the rounds and the safe box move.
+    const auto written = [&](int32_t nChair) {
+        CStandingStore file(m_server->StandingFile());
+        std::string error;
+        EXPECT_TRUE(file.Load(error)) << error;
+        const UserStanding* pStanding = file.Find(nChair == kHumanChair ? kHuman : 20000 + nChair);
+        return pStanding ? *pStanding : UserStanding{-1, -1, -1, -1, -1, -1, -1};
+    };
+    EXPECT_EQ(written(kHumanChair).nSilver, 5000) << "room.ini's silver from the start";
     bool bAskedInRound = false;
     human.script.onNotice = [&](const sockettest::Notice& n) {
         if (n.dwId == GR_CALL_PASS && !bAskedInRound) {
@@ -631,6 +648,7 @@ TEST_F(RoundTest, SilverAddsUpAcrossTheSafeBoxAndTheRounds)
     // Everything into the box: the round starts from no silver in the game.
     EXPECT_EQ(transfer(TRANSFER_TO_SAFEBOX, 5000), REPLY_OK);
     EXPECT_EQ(transfer(TRANSFER_TO_SAFEBOX, 1), CODE_NOT_ENOUGH);
+    EXPECT_EQ(written(kHumanChair).nSilver, 0);
     EXPECT_EQ(Ready(human), REPLY_OK);
     PlayRound(human);
     ASSERT_TRUE(human.result);
@@ -645,6 +663,17 @@ TEST_F(RoundTest, SilverAddsUpAcrossTheSafeBoxAndTheRounds)
     EXPECT_TRUE(std::any_of(first.Base.nDepositDiffs, first.Base.nDepositDiffs + VKBR_CHAIRS, [](int32_t d) {
         return d != 0;
     })) << "the silver column is not all zero";
+    for (int32_t c = 0; c < VKBR_CHAIRS; ++c) {
+        const UserStanding standing = written(c);
+        const int32_t nDiff = first.Base.nDepositDiffs[c];
+        EXPECT_EQ(standing.nSilver, first.Base.nOldDeposits[c] + nDiff) << "chair " << c;
+        EXPECT_EQ(standing.nScore, first.Base.nOldScores[c] + first.Base.nScoreDiffs[c]) << "chair " << c;
+        EXPECT_EQ(standing.nLevel, first.Base.nNewLevels[c]) << "chair " << c;
+        // Won, lost or drawn by the silver in a silver room, as the clients count it.
+        EXPECT_EQ(std::tie(standing.nWins, standing.nLosses, standing.nDraws, standing.nBouts),
+                  std::make_tuple(nDiff > 0 ? 1 : 0, nDiff < 0 ? 1 : 0, nDiff == 0 ? 1 : 0, 1))
+            << "chair " << c;
+    }
 
     // The round's silver is the one the safe box moves.
     const int32_t nInGame = first.Base.nOldDeposits[kHumanChair] + first.Base.nDepositDiffs[kHumanChair];
@@ -653,6 +682,7 @@ TEST_F(RoundTest, SilverAddsUpAcrossTheSafeBoxAndTheRounds)
     EXPECT_EQ(transfer(TRANSFER_TO_GAME, 3000), REPLY_OK);
     const ChairValueNotice taken = As<ChairValueNotice>(Until(human, NOTIFY_SILVER_CHANGED));
     EXPECT_EQ(taken.nValue, nInGame + 3000);
+    EXPECT_EQ(written(kHumanChair).nSilver, nInGame + 3000);
     const SafeBoxQueryBody query{kHuman, 0, 0, {}, {}};
     std::string reply;
     EXPECT_EQ(Send(human, REQ_QUERY_SAFEBOX, &query, sizeof query, &reply), REPLY_OK);

@@ -44,7 +44,7 @@ public:
         EXPECT_TRUE(WriteRulesSettings(hall, m_room.nRoomID, m_settings, nSeries));
         EXPECT_TRUE(m_store.Load(error)) << error;
         m_table = std::make_unique<CTableServer>(
-            m_room, m_settings, m_store, m_link, [] { return GetTickCount64(); },
+            m_room, m_settings, m_store, m_standings, m_link, [] { return GetTickCount64(); },
             [this](const std::string& line) {
                 m_lines.push_back({line, false});
             });
@@ -57,6 +57,9 @@ public:
         if (m_table)
             m_table->OnTick(GetTickCount64());
     }
+
+    // The players' standing as the server last wrote it.
+    std::string StandingFile() const { return (m_folder.root / STANDING_FILE).string(); }
 
     //---- Connections ----
 
@@ -207,6 +210,7 @@ private:
     RoomConfig m_room;
     GameServerSettings m_settings;
     CSafeBoxStore m_store{(m_folder.root / "safebox.dat").string()};
+    CStandingStore m_standings{(m_folder.root / STANDING_FILE).string()};
     Link m_link{*this};
     std::set<uint32_t> m_open;
     uint32_t m_nLastConn = 0;

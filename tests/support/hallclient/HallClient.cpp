@@ -76,25 +76,29 @@ void DescribeRecord(uint32_t code, const std::vector<uint8_t>& plain)
                                 : g_app->ImportStartupBlock(plain.data(), size);
         TableBlock table;
         std::memcpy(&table, plain.data() + sizeof(RoomInfo) + (g_match ? 128 : 0), sizeof table);
-        std::string seats;
+        std::string seats, silvers;
         for (int c = 0; c < 5; ++c) {
             if (c)
-                seats += ',';
+                seats += ',', silvers += ',';
             seats += std::to_string(g_app->GetChairUserID(c));
+            const PlayerRecord* seat = g_app->FindUser(g_app->GetChairUserID(c));
+            silvers += std::to_string(seat ? seat->nSilver : -1);
         }
         const PlayerRecord* own = g_app->FindUser(g_app->GetUserID());
         Say("startup ok=%d room=%d table=%d players=%d watchers=%d seats=%s own-lookon=%d own-chair=%d name=%s "
-            "level1=%s match=%s",
+            "level1=%s match=%s silvers=%s",
             ok, g_app->GetRoomID(), g_app->GetTableNO(), g_app->GetTableChairs(), table.nWatcherCount, seats.c_str(),
             own ? own->nLookOn : -1, own ? own->nChairNO : -1, g_app->GetRoomName().c_str(),
-            g_app->GetHallString(1).c_str(), g_app->GetMatchName().c_str());
+            g_app->GetHallString(1).c_str(), g_app->GetMatchName().c_str(), silvers.c_str());
         return;
     }
     if (plain.size() >= sizeof(PlayerRecord) && (code == HALL_CODE_WATCHER || code == HALL_CODE_DETAIL)) {
         PlayerRecord r;
         std::memcpy(&r, plain.data(), sizeof r);
-        Say("record code=%u of=%d name=%s chair=%d lookon=%d silver=%d", code, r.nUserID, r.szUserName, r.nChairNO,
-            r.nLookOn, r.nSilver);
+        Say("record code=%u of=%d name=%s chair=%d lookon=%d silver=%d score=%d level=%d wins=%d losses=%d draws=%d "
+            "bouts=%d",
+            code, r.nUserID, r.szUserName, r.nChairNO, r.nLookOn, r.nSilver, r.nScore, r.nLevel, r.nWins, r.nLosses,
+            r.nDraws, r.nBouts);
         return;
     }
     if (code == HALL_CODE_PLAYER_QUIT && plain.size() >= sizeof(HallPlayerQuitRecord)) {

@@ -1,0 +1,75 @@
+#include "standins/room/StoreFile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/win/Path.h"
+#include "platform/win/RegularFile.h"
+
+namespace {
+
+bool PosixPath(const std::string& gbkPath, std::string& path, std::string& error)
+{
+    if (MapPath(gbkPath.c_str(), path))
+        return true;
+    error = "cannot map the path " + gbkPath;
+    return false;
+}
+
+} // namespace
+
+bool ReadStoreFile(const std::string& gbkPath, size_t nMaxBytes, std::string& text, std::string& error)
+{
+    text.clear();
+    std::string path;
+    if (!PosixPath(gbkPath, path, error))
+        return false;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+        return true;
+    FILE* file = OpenRegularFile(path, "rb");
+    if (!file) {
+        error = "cannot read " + gbkPath + " as a regular file";
+        return false;
+    }
+    char buffer[4096];
+    bool bOver = false;
+    for (size_t n; !bOver && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+        text.append(buffer, n);
+        bOver = text.size() > nMaxBytes;
+    }
+    const bool bFailed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (bOver || bFailed) {
+        error = gbkPath + (bOver ? " holds over " + std::to_string(nMaxBytes) + " bytes" : " cannot be read");
+        text.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ReplaceStoreFile(const std::string& gbkPath, const std::string& text, std::string& error)
+{
+    std::string path;
+    if (!PosixPath(gbkPath, path, error))
+        return false;
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        if (!out) {
+            error = "cannot write " + temporary;
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        error = "cannot replace " + gbkPath + ": " + ec.message();
+        return false;
+    }
+    return true;
+}

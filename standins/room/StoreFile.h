@@ -1,0 +1,13 @@
+#pragma once
+// The stand-ins' small text stores in the hall folder: read within a bound, and replaced
+// whole through a temporary file and a rename, so that a reader sees the old file or the
+// new one, never a part.
+
+#include <cstddef>
+#include <string>
+
+// The file's bytes in text. A missing file reads as empty; false with a reason when it is
+// no regular file (a FIFO is never waited on), cannot be read or holds over nMaxBytes.
+bool ReadStoreFile(const std::string& gbkPath, size_t nMaxBytes, std::string& text, std::string& error);
+// false with a reason when the file could not be replaced; the old one then stays.
+bool ReplaceStoreFile(const std::string& gbkPath, const std::string& text, std::string& error);
