@@ -247,49 +247,24 @@ TEST(FdWatch, WakeUpsFromTwoThreadsAtOnceAreNeverLost)
     int fds[2];
     ASSERT_EQ(pipe(fds), 0); // never written: the watch makes the loop poll its descriptors
     SteppedClock clock(1000);
-    std::atomic<bool> stop{false};
     std::atomic<long> turns{0};
-    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    std::thread loop([&] {
-        wintest::Handler handler;
-        HWND hwnd = wintest::CreateHandlerWindow("WakeUpsWindow", &handler);
-        FdWatchAdd(fds[0], FDW_READ, hwnd, WM_APP + 54);
-        while (!stop) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 1000, QS_ALLINPUT);
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageA(&msg);
-            ++turns;
-        }
-        FdWatchRemove(fds[0]);
-        DestroyWindow(hwnd);
-        SetEvent(done);
-    });
-    std::vector<std::thread> wakers;
-    for (int w = 0; w < 2; ++w) {
-        wakers.emplace_back([&] {
-            for (long i = 0; i < 200000; ++i)
-                clock.Advance(0); // wakes the loop, whose wait goes on at the same time
-        });
-    }
-    for (std::thread& waker : wakers)
-        waker.join();
-    stop = true;
-    // A step past the wait's end wakes the loop, which sees the stop; a lost wake-up leaves it
-    // asleep for good. (The test's own wait looks, then sleeps for real.)
-    DWORD result = WAIT_TIMEOUT;
-    for (int step = 0; step < 5000 && result == WAIT_TIMEOUT; ++step) {
-        clock.Advance(2000);
-        result = WaitForSingleObject(done, 0);
-        if (result == WAIT_TIMEOUT)
-            Sleep(1);
-    }
-    EXPECT_EQ(result, static_cast<DWORD>(WAIT_OBJECT_0)) << "the loop sleeps on after " << turns << " turns";
-    if (result == WAIT_OBJECT_0)
-        loop.join();
-    else
-        loop.detach();
-    CloseHandle(done);
+    EXPECT_TRUE(
+        wintest::SurvivesWakeUpsFromTwoThreads(clock,
+                                               [&](const std::atomic<bool>& stop) {
+                                                   wintest::Handler handler;
+                                                   HWND hwnd = wintest::CreateHandlerWindow("WakeUpsWindow", &handler);
+                                                   FdWatchAdd(fds[0], FDW_READ, hwnd, WM_APP + 54);
+                                                   while (!stop) {
+                                                       MsgWaitForMultipleObjects(0, nullptr, FALSE, 1000, QS_ALLINPUT);
+                                                       MSG msg;
+                                                       while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                                                           DispatchMessageA(&msg);
+                                                       ++turns;
+                                                   }
+                                                   FdWatchRemove(fds[0]);
+                                                   DestroyWindow(hwnd);
+                                               }))
+        << "the loop sleeps on after " << turns << " turns";
     close(fds[0]);
     close(fds[1]);
 }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "WinTestSupport.h"
 #include "platform/win/Windows.h"
 
 TEST(Event, ManualAndAutoReset)
@@ -233,38 +234,10 @@ TEST(Event, WaitForObjectsOrReadableHearsWakeUpsFromTwoThreadsAtOnce)
     int fds[2];
     ASSERT_EQ(pipe(fds), 0); // never written: only wake-ups end the waits
     SteppedClock clock(1000);
-    std::atomic<bool> stop{false};
-    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    std::thread reader([&] {
+    EXPECT_TRUE(wintest::SurvivesWakeUpsFromTwoThreads(clock, [&](const std::atomic<bool>& stop) {
         while (!stop)
             WaitForObjectsOrReadable(0, nullptr, fds[0], 1000);
-        SetEvent(done);
-    });
-    std::vector<std::thread> wakers;
-    for (int w = 0; w < 2; ++w) {
-        wakers.emplace_back([&] {
-            for (long i = 0; i < 200000; ++i)
-                clock.Advance(0); // wakes the reader, whose wait goes on at the same time
-        });
-    }
-    for (std::thread& waker : wakers)
-        waker.join();
-    stop = true;
-    // A step past the wait's end wakes the reader, which sees the stop; a lost wake-up leaves it
-    // asleep for good. (The test's own wait looks, then sleeps for real.)
-    DWORD result = WAIT_TIMEOUT;
-    for (int step = 0; step < 5000 && result == WAIT_TIMEOUT; ++step) {
-        clock.Advance(2000);
-        result = WaitForSingleObject(done, 0);
-        if (result == WAIT_TIMEOUT)
-            Sleep(1);
-    }
-    EXPECT_EQ(result, static_cast<DWORD>(WAIT_OBJECT_0)) << "the reader sleeps on";
-    if (result == WAIT_OBJECT_0)
-        reader.join();
-    else
-        reader.detach();
-    CloseHandle(done);
+    })) << "the reader sleeps on";
     close(fds[0]);
     close(fds[1]);
 }

@@ -1,6 +1,9 @@
 #include "WinTestSupport.h"
 
+#include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace wintest {
 namespace {
@@ -70,6 +73,41 @@ DWORD WINAPI WindowThread::Run(LPVOID p)
     while (GetMessageA(&msg, nullptr, 0, 0) > 0)
         DispatchMessageA(&msg);
     return 0;
+}
+
+bool SurvivesWakeUpsFromTwoThreads(SteppedClock& clock, std::function<void(const std::atomic<bool>& stop)> waits)
+{
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread waiter([stop, done, waits = std::move(waits)] {
+        waits(*stop);
+        SetEvent(done);
+    });
+    std::vector<std::thread> wakers;
+    for (int w = 0; w < 2; ++w) {
+        wakers.emplace_back([&clock] {
+            for (long i = 0; i < 200000; ++i)
+                clock.Advance(0); // wakes the waiter, whose wait goes on at the same time
+        });
+    }
+    for (std::thread& waker : wakers)
+        waker.join();
+    *stop = true;
+    // A step past the wait's end wakes the waiter, which sees the stop; a lost wake-up leaves it
+    // asleep for good. (This wait looks, then sleeps for real.)
+    DWORD result = WAIT_TIMEOUT;
+    for (int step = 0; step < 5000 && result == WAIT_TIMEOUT; ++step) {
+        clock.Advance(2000);
+        result = WaitForSingleObject(done, 0);
+        if (result == WAIT_TIMEOUT)
+            Sleep(1);
+    }
+    if (result == WAIT_OBJECT_0)
+        waiter.join();
+    else
+        waiter.detach();
+    CloseHandle(done);
+    return result == WAIT_OBJECT_0;
 }
 
 } // namespace wintest

@@ -2,8 +2,10 @@
 // Helpers for the platform/win tests: a thread that owns one window and pumps
 // its queue until WM_QUIT, with a procedure the test supplies.
 
+#include <atomic>
 #include <functional>
 
+#include "platform/win/Clock.h"
 #include "platform/win/Windows.h"
 
 namespace wintest {
@@ -37,5 +39,10 @@ private:
     HANDLE m_thread = nullptr;
     HANDLE m_ready = nullptr;
 };
+
+// Runs `waits` on a thread of its own until `stop` is set, while two other threads wake it
+// 200,000 times each through the stepped clock; then steps the clock past its waits until it
+// returns. False when it sleeps on: a wake-up was lost (the thread is then left asleep).
+bool SurvivesWakeUpsFromTwoThreads(SteppedClock& clock, std::function<void(const std::atomic<bool>& stop)> waits);
 
 } // namespace wintest
