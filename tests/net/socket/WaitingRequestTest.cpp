@@ -36,7 +36,44 @@ double ThreadCpuMs()
 
 } // namespace
 
-class WaitingRequestTest : public ConnectedPair {};
+class WaitingRequestTest : public ConnectedPair {
+protected:
+    struct Answers {
+        std::atomic<int> own{0}, timedOut{0}, wrong{0};
+    };
+
+    // Requests from `threads` threads at once, `rounds` each one after another: request i of
+    // thread t has the id (t + 1) * 100 + i and the body "request <id>". With `turn`, one
+    // request waits at a time. Each answer is counted: its own body, a time-out, or wrong.
+    void RequestFromThreads(DWORD threads, DWORD rounds, DWORD dwTimeoutMs, std::mutex* turn, Answers& answers)
+    {
+        std::vector<std::thread> requesters;
+        for (DWORD t = 0; t < threads; ++t) {
+            requesters.emplace_back([&, t] {
+                for (DWORD i = 0; i < rounds; ++i) {
+                    const DWORD dwId = (t + 1) * 100 + i;
+                    std::string body = "request " + std::to_string(dwId);
+                    NetMsgHeader header = WantReply();
+                    NetMsgRecord request = Record(dwId, body);
+                    NetMsgRecord reply{};
+                    int nTimedOut = 0;
+                    std::unique_lock<std::mutex> guard;
+                    if (turn)
+                        guard = std::unique_lock(*turn);
+                    if (m_client.SendRequest(&header, &request, &reply, &nTimedOut, dwTimeoutMs, 0, 0, 1, nullptr, 0))
+                        ++(std::string(reinterpret_cast<char*>(reply.pBody), reply.dwBodyLength) == body
+                               ? answers.own
+                               : answers.wrong);
+                    else
+                        ++(nTimedOut == 1 ? answers.timedOut : answers.wrong);
+                    FreeMsgRecordBody(&reply);
+                }
+            });
+        }
+        for (std::thread& requester : requesters)
+            requester.join();
+    }
+};
 
 // The reply is in before the requester sleeps: in the socket, which the requester reads, or
 // already read and stored by the I/O thread, whose notice came before the requester took the
@@ -193,28 +230,9 @@ TEST_F(WaitingRequestTest, RequestersTakingTurnsKeepTheStreamInOrder)
     });
     constexpr DWORD kThreads = 4, kRounds = 25;
     std::mutex turn; // one request waits at a time, as the socket's one pending slot asks
-    std::atomic<int> nFailed{0};
-    std::vector<std::thread> requesters;
-    for (DWORD t = 0; t < kThreads; ++t) {
-        requesters.emplace_back([&, t] {
-            for (DWORD i = 0; i < kRounds; ++i) {
-                const DWORD dwId = (t + 1) * 100 + i;
-                std::string body = "request " + std::to_string(dwId);
-                NetMsgHeader header = WantReply();
-                NetMsgRecord request = Record(dwId, body);
-                NetMsgRecord reply{};
-                int nTimedOut = 0;
-                std::lock_guard guard(turn);
-                if (!m_client.SendRequest(&header, &request, &reply, &nTimedOut, 5000, 0, 0, 1, nullptr, 0) ||
-                    std::string(reinterpret_cast<char*>(reply.pBody), reply.dwBodyLength) != body)
-                    ++nFailed;
-                FreeMsgRecordBody(&reply);
-            }
-        });
-    }
-    for (std::thread& requester : requesters)
-        requester.join();
-    EXPECT_EQ(nFailed, 0);
+    Answers answers;
+    RequestFromThreads(kThreads, kRounds, 5000, &turn, answers);
+    EXPECT_EQ(answers.own, static_cast<int>(kThreads * kRounds));
     // One request at a time: each one's two notices come together, the first one first.
     std::set<DWORD> requests;
     DWORD dwOpen = 0;
@@ -276,32 +294,10 @@ TEST_F(WaitingRequestTest, ManyRequestersAtOnce)
         return socket.SendRequest(&plain, &notice, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0) && Echo(socket, request);
     });
     constexpr DWORD kThreads = 4, kRounds = 8;
-    std::atomic<int> nWrong{0}, nAnswered{0};
-    std::vector<std::thread> requesters;
-    for (DWORD t = 0; t < kThreads; ++t) {
-        requesters.emplace_back([&, t] {
-            for (DWORD i = 0; i < kRounds; ++i) {
-                const DWORD dwId = (t + 1) * 100 + i;
-                std::string body = "request " + std::to_string(dwId);
-                NetMsgHeader header = WantReply();
-                NetMsgRecord request = Record(dwId, body);
-                NetMsgRecord reply{};
-                int nTimedOut = 0;
-                if (m_client.SendRequest(&header, &request, &reply, &nTimedOut, 200, 0, 0, 1, nullptr, 0)) {
-                    ++nAnswered;
-                    if (std::string(reinterpret_cast<char*>(reply.pBody), reply.dwBodyLength) != body)
-                        ++nWrong;
-                } else if (nTimedOut != 1) {
-                    ++nWrong;
-                }
-                FreeMsgRecordBody(&reply);
-            }
-        });
-    }
-    for (std::thread& requester : requesters)
-        requester.join();
-    EXPECT_EQ(nWrong, 0);
-    EXPECT_GT(nAnswered, 0);
+    Answers answers;
+    RequestFromThreads(kThreads, kRounds, 200, nullptr, answers);
+    EXPECT_EQ(answers.wrong, 0);
+    EXPECT_GT(answers.own, 0);
     // Every request reached the far side, which told of each before its answer; each thread's
     // requests went one after another, so its notices come in that order.
     std::vector<DWORD> last(kThreads, 0);
