@@ -155,7 +155,7 @@ void ObjectModule::AddObject(GameObject* object, GameObject* creator)
     object->GetGeometry(&record->geometry);
     record->pObject = object;
     record->creationPos = m_creation.insert(m_creation.end(), record);
-    m_objects.push_back(record); // at id - 1
+    m_objects.emplace(id, record);
     {
         EngineLockGuard guard(m_drawLock);
         RECT screen;
@@ -186,7 +186,7 @@ void ObjectModule::DeleteObject(DWORD id)
     if (!record)
         return;
     GameObject* object = record->pObject;
-    m_objects[id - 1] = nullptr;
+    m_objects.erase(id);
     m_creation.erase(record->creationPos);
     {
         EngineLockGuard guard(m_drawLock);
@@ -266,7 +266,8 @@ GameObject* ObjectModule::FindObject(DWORD id)
 
 ObjectRecord* ObjectModule::FindRecord(DWORD id) const
 {
-    return id >= 1 && id <= m_objects.size() ? m_objects[id - 1] : nullptr;
+    const auto found = m_objects.find(id);
+    return found == m_objects.end() ? nullptr : found->second;
 }
 
 //---- Events ----
@@ -310,9 +311,8 @@ std::vector<GameObject*> ObjectModule::GetObjects() const
 {
     std::vector<GameObject*> objects;
     objects.reserve(m_creation.size());
-    for (const ObjectRecord* record : m_objects)
-        if (record)
-            objects.push_back(record->pObject);
+    for (const ObjectRecord* record : m_creation)
+        objects.push_back(record->pObject);
     return objects;
 }
 

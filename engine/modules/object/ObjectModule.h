@@ -12,6 +12,7 @@
 #include "engine/util/MemPool.h"
 
 #include <list>
+#include <unordered_map>
 #include <vector>
 
 class CanvasObject;
@@ -183,11 +184,11 @@ private:
     // Every object is made childless, then deleted in creation order.
     void DeleteAllObjects();
 
-    std::list<ObjectRecord*> m_creation; // records owned, in creation order
+    std::list<ObjectRecord*> m_creation; // records owned, in creation order, which is id order
     DWORD m_dwLastId = 0;
-    // Indexed by id - 1 (ids count up from 1 and are never reused); null once deleted. A refresh
-    // looks its object up here, many thousand times while a scene is built.
-    std::vector<ObjectRecord*> m_objects;
+    // The live records by id: a refresh looks its object up here, many thousand times while a
+    // scene is built. Hashed, so that the ids of objects long deleted cost nothing.
+    std::unordered_map<DWORD, ObjectRecord*> m_objects;
     std::list<ObjectRecord*> m_drawList; // drawing order: layer, depth, id
     EngineLock m_drawLock;
     MemPool m_eventPool;

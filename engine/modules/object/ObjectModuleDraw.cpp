@@ -103,9 +103,7 @@ void ObjectModule::RebuildDrawList()
     for (ObjectRecord* record : m_drawList)
         record->dwInDrawList = 0;
     m_drawList.clear();
-    for (ObjectRecord* record : m_objects) {
-        if (!record)
-            continue;
+    for (ObjectRecord* record : m_creation) {
         record->pObject->GetGeometry(&record->geometry);
         RECT screen;
         if (IsListable(record->geometry, &screen)) {
