@@ -71,6 +71,8 @@ void CVkBrGameView::ShowRoundSummary()
         WriteSummaryLine(nChair, result.Base.nScoreDiffs[nChair]);
     }
     AddChat("\r\n");
+    // The round is over whichever box follows, so a later layout leaves the alerts down.
+    m_bGameStarted = FALSE;
     HideAllAlerts();
     if (bUnshown) {
         for (GameObject* pObject : {static_cast<GameObject*>(m_pChoiceButtons[1]),
@@ -202,11 +204,7 @@ void CVkBrGameView::HideResultBoxes()
         }
 }
 
-void CVkBrGameView::StartReadyClock(DWORD dwDelay)
-{
-    m_bGameStarted = FALSE;
-    m_ReadyClock.Start(dwDelay);
-}
+void CVkBrGameView::StartReadyClock(DWORD dwDelay) { m_ReadyClock.Start(dwDelay); }
 
 void CVkBrGameView::OnReadyTick()
 {

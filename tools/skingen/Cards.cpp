@@ -253,6 +253,22 @@ void DrawBack(cairo_t* cr, double w, double h)
     CentredText(cr, Str(u8"牌"), cx, cy, style);
 }
 
+// The called card's corner: "叫" over a small star, so that the strip a hand leaves uncovered
+// still tells the card.
+void CalledIndex(cairo_t* cr, double w, double h)
+{
+    TextStyle style;
+    style.bold = true;
+    style.color = Palette::kRed;
+    style.size = h * 0.15;
+    // Clear of the gold rim above and of the big star's left point below.
+    const double cx = w * 0.17 + 1;
+    CentredText(cr, Str(u8"叫"), cx, h * 0.15, style);
+    Star(cr, cx, h * 0.29, h * 0.06, h * 0.025);
+    SetColor(cr, Palette::kRed);
+    cairo_fill(cr);
+}
+
 // A marked card: frame 0 the called card, frame 1 card 215, both gold-rimmed.
 void DrawMarked(cairo_t* cr, double w, double h, int frame)
 {
@@ -270,6 +286,7 @@ void DrawMarked(cairo_t* cr, double w, double h, int frame)
         style.size = h * 0.16;
         style = FitText(cr, Str(u8"叫牌"), w * 0.8, style);
         CentredText(cr, Str(u8"叫牌"), cx, h * 0.8, style);
+        CalledIndex(cr, w, h); // the caption takes the lower corner
     }
     const double inset = std::max(2.0, w * 0.04);
     RoundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, w * 0.05);

@@ -460,33 +460,40 @@ TEST_F(TableHandTest, RemainingOwnHandLiesInRowsAfterTheRoundsEnd)
 }
 
 // A hand of 20 cards or fewer shows its alert while a round runs; once the round is over the
-// alerts stay hidden, also when a new layout arranges the hands again, and the next round
-// starts without them.
+// alerts stay hidden, also when a new layout arranges the hands again: after a summary that
+// starts the ready clock as after one that opens the result box (the series' end).
 TEST_F(TableHandTest, HandAlertsStayHiddenBetweenRounds)
 {
-    WithTable([&](TableApp& app, CVkBrGameView& view) {
-        app.nChair = 0;
-        view.SetRect(ModeRect(3));
-        view.ShowGameHeader(); // a round runs; its deal is over at once
-        view.DealAllAtOnce();
-        NewTable(view, -1);
-        ASSERT_TRUE(view.IsGameStarted());
-        ASSERT_FALSE(view.IsDealing());
-        Deal(view, 0, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22});
-        Deal(view, 30, 1, {-1, -1, -1, -1, -1});
-        auto* board = dynamic_cast<CVkBrPlayerBoard*>(view.GetBoardOfChair(1));
-        ASSERT_NE(board, nullptr);
-        PictureObject* alert = board->GetAlert();
-        ASSERT_NE(alert, nullptr);
-        view.ArrangeChairCards(1);
-        EXPECT_TRUE(alert->IsShown()) << "five cards left during the round";
-        EXPECT_FALSE(dynamic_cast<CVkBrPlayerBoard*>(view.GetBoardOfChair(0))->GetAlert()->IsShown()) << "22 cards";
-        view.ShowRoundSummary();
-        EXPECT_FALSE(alert->IsShown());
-        view.SetRect(ModeRect(4));
-        EXPECT_FALSE(alert->IsShown()) << "the layout after the round";
-        board->ShowAlert(100, 100);
-        view.ShowGameHeader();
-        EXPECT_FALSE(alert->IsShown()) << "the next round starts without the last one's alerts";
-    });
+    const struct {
+        int nEndFlag;
+        const char* ending;
+    } endings[] = {{0, "the ready clock"}, {1, "the result box"}};
+    for (const auto& end : endings) {
+        SCOPED_TRACE(end.ending);
+        WithTable([&](TableApp& app, CVkBrGameView& view) {
+            app.nChair = 0;
+            view.SetRect(ModeRect(3));
+            view.ShowGameHeader(); // a round runs; its deal is over at once
+            view.DealAllAtOnce();
+            NewTable(view, -1);
+            ASSERT_TRUE(view.IsGameStarted());
+            ASSERT_FALSE(view.IsDealing());
+            Deal(view, 0, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22});
+            Deal(view, 30, 1, {-1, -1, -1, -1, -1});
+            auto* board = dynamic_cast<CVkBrPlayerBoard*>(view.GetBoardOfChair(1));
+            ASSERT_NE(board, nullptr);
+            PictureObject* alert = board->GetAlert();
+            ASSERT_NE(alert, nullptr);
+            view.ArrangeChairCards(1);
+            EXPECT_TRUE(alert->IsShown()) << "five cards left during the round";
+            EXPECT_FALSE(dynamic_cast<CVkBrPlayerBoard*>(view.GetBoardOfChair(0))->GetAlert()->IsShown()) << "22 cards";
+            app.GetVkBrGameData().GetGameDataBlock()->nEndFlag = end.nEndFlag;
+            view.ShowRoundSummary();
+            EXPECT_FALSE(alert->IsShown());
+            view.SetRect(ModeRect(4));
+            EXPECT_FALSE(alert->IsShown()) << "the layout after the round";
+            view.SetRect(ModeRect(3));
+            EXPECT_FALSE(alert->IsShown()) << "the layout of the restored window";
+        });
+    }
 }

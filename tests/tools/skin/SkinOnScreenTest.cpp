@@ -28,12 +28,13 @@ struct Placed {
 };
 
 // The ace of hearts (value 38) and the ace of spades (51) at each size, a back, the throw
-// button normal and hovered, and the settings board.
+// button normal and hovered, the settings board and the called card.
 const Placed kScene[] = {
     {"牌正面50x68", 38, 10, 10},   {"牌正面50x68", 51, 70, 10},   {"牌正面71x96", 38, 130, 10},
     {"牌正面71x96", 51, 210, 10},  {"牌正面82x110", 38, 290, 10}, {"牌正面82x110", 51, 380, 10},
     {"牌正面98x132", 38, 470, 10}, {"牌正面98x132", 51, 575, 10}, {"牌背面71x96", 0, 10, 160},
     {"btnThrow", 0, 100, 160},     {"btnThrow", 1, 100, 210},     {"bit_gamesetboard", 0, 340, 160},
+    {"珑岫110x82", 0, 240, 205},
 };
 
 struct Size {
@@ -118,6 +119,13 @@ TEST_F(SkinOnScreen, CardsButtonsAndBoardsShowOnARealXScreen)
                   EXPECT_GT(area[0] + area[1] + area[2], 3 * 200);
                   const Rgb rim = pixel(*shot, At(11, 0.5, 0.02));
                   EXPECT_GT(rim[1], rim[0]) << "the board's rim is green";
+                  // The called card tells itself in its top-left corner, the strip a hand leaves
+                  // uncovered when the next card lies over it.
+                  int marked = 0;
+                  for (int y = 8; y < 34; ++y)
+                      for (int x = 6; x < 18; ++x)
+                          marked += IsRed(pixel(*shot, At(12, x / 100.0, y / 100.0)));
+                  EXPECT_GT(marked, 10) << "the called card's corner is bare";
               }))
         << "no display on " << screen.Display();
 }
