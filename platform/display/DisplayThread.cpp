@@ -8,15 +8,20 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
 
 namespace {
 
+// Starting: the UI runs and its requests queue up while SDL's video starts; they run, in
+// order, once it is up.
+enum class Phase { Stopped, Starting, Running };
+
 struct DisplayState {
     std::mutex mutex;
-    bool running = false;
+    Phase phase = Phase::Stopped;
     std::thread::id displayThread;
     Uint32 wakeEventType = 0;
     std::deque<std::function<void()>> requests;
@@ -54,7 +59,7 @@ DWORD RunUi(LPVOID param)
     return code;
 }
 
-void StartVideo()
+void SetVideoHints()
 {
     // The input method draws the text being composed; the engine draws only committed text.
     SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
@@ -71,22 +76,22 @@ void StartVideo()
 bool IsDisplayThread()
 {
     std::lock_guard lock(State().mutex);
-    return State().running && State().displayThread == std::this_thread::get_id();
+    return State().phase != Phase::Stopped && State().displayThread == std::this_thread::get_id();
 }
 
 BOOL IsDisplayRunning()
 {
     std::lock_guard lock(State().mutex);
-    return State().running ? TRUE : FALSE;
+    return State().phase != Phase::Stopped ? TRUE : FALSE;
 }
 
 bool PostDisplayRequest(std::function<void()> request)
 {
     DisplayState& state = State();
     std::lock_guard lock(state.mutex);
-    if (!state.running)
+    if (state.phase == Phase::Stopped)
         return false;
-    bool wake = state.requests.empty();
+    bool wake = state.requests.empty() && state.phase == Phase::Running;
     state.requests.push_back(std::move(request));
     if (wake) {
         SDL_Event event{};
@@ -121,14 +126,43 @@ bool CallOnDisplay(const std::function<void()>& request)
 int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
 {
     DisplayState& state = State();
-    if (!uiMain || IsDisplayRunning()) {
-        std::fprintf(stderr, "display: %s\n", uiMain ? "a display loop runs already" : "no UI to run");
+    {
+        std::lock_guard lock(state.mutex);
+        if (!uiMain || state.phase != Phase::Stopped) {
+            std::fprintf(stderr, "display: %s\n", uiMain ? "a display loop runs already" : "no UI to run");
+            return -1;
+        }
+        state.phase = Phase::Starting;
+        state.displayThread = std::this_thread::get_id();
+        state.uiDone = false;
+    }
+    SetVideoHints();
+    ExpectScreen();
+    InstallWindowObserver();
+    InstallMessageBoxForm();
+
+    // The UI builds its first windows while the video starts: both take tens of milliseconds.
+    UiStart start{uiMain, param};
+    HANDLE ui = CreateThread(nullptr, 0, RunUi, &start, 0, nullptr);
+    if (!ui) {
+        std::fprintf(stderr, "display: cannot start the UI thread\n");
+        RemoveMessageBoxForm();
+        RemoveWindowObserver();
+        ForgetWorkArea();
+        std::lock_guard lock(state.mutex);
+        state.requests.clear();
+        state.phase = Phase::Stopped;
         return -1;
     }
-    StartVideo();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+
+    ReadScreenBeforeVideo();
+    const bool videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    CloseEarlyScreen();
+    if (!videoStarted) {
+        // The UI runs already and may wait for the display: the process ends here, with no
+        // static destructor running under it.
         std::fprintf(stderr, "display: cannot start the video: %s\n", SDL_GetError());
-        return -1;
+        std::quick_exit(VIDEO_START_FAILED_EXIT_CODE);
     }
     InstallDisplayLossHandler();
     InstallXErrorHandler();
@@ -136,21 +170,12 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
     Uint32 wakeEventType = SDL_RegisterEvents(1);
     {
         std::lock_guard lock(state.mutex);
-        state.running = true;
-        state.displayThread = std::this_thread::get_id();
+        state.phase = Phase::Running;
         state.wakeEventType = wakeEventType;
-        state.uiDone = false;
     }
-    InstallWindowObserver();
-    InstallMessageBoxForm();
+    RunRequests();
 
-    UiStart start{uiMain, param};
-    HANDLE ui = CreateThread(nullptr, 0, RunUi, &start, 0, nullptr);
-    bool uiStarted = ui != nullptr;
-    if (!uiStarted)
-        std::fprintf(stderr, "display: cannot start the UI thread\n");
-
-    while (uiStarted && !state.uiDone) {
+    while (!state.uiDone) {
         SDL_Event event;
         if (!SDL_WaitEvent(&event))
             continue;
@@ -173,16 +198,14 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
     }
 
     DWORD code = static_cast<DWORD>(-1);
-    if (uiStarted) {
-        WaitForSingleObject(ui, INFINITE);
-        GetExitCodeThread(ui, &code);
-        CloseHandle(ui);
-    }
+    WaitForSingleObject(ui, INFINITE);
+    GetExitCodeThread(ui, &code);
+    CloseHandle(ui);
     RemoveMessageBoxForm();
     RemoveWindowObserver();
     {
         std::lock_guard lock(state.mutex);
-        state.running = false;
+        state.phase = Phase::Stopped;
     }
     ForgetWorkArea();
     // Whatever other threads asked for before the loop stopped still runs, so no caller waits forever.
