@@ -2,6 +2,7 @@
 
 #include "platform/display/DisplayLoop.h"
 #include "platform/display/DisplayServices.h"
+#include "platform/win/LibraryStart.h"
 #include "platform/win/Sync.h"
 
 #include <SDL2/SDL.h>
@@ -156,7 +157,11 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
     }
 
     ReadScreenBeforeVideo();
-    const bool videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    bool videoStarted;
+    {
+        std::lock_guard lock(LibraryStartLock());
+        videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
     CloseEarlyScreen();
     if (!videoStarted) {
         // The UI runs already and may wait for the display: the process ends here, with no
@@ -213,7 +218,10 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
     CloseAllWindows();
     ReleaseSystemCursors();
     RemoveXErrorHandler(); // before SDL puts back the handler it found
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    {
+        std::lock_guard lock(LibraryStartLock());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     RemoveDisplayLossHandler();
     return static_cast<int>(code);
 }

@@ -82,8 +82,8 @@ bool UsablePart(Display* display, const RECT& bounds, RECT& usable)
     unsigned long count = 0;
     unsigned long left = 0;
     unsigned char* data = nullptr;
-    const bool read = XGetWindowProperty(display, DefaultRootWindow(display), workArea, 0, 4, False, XA_CARDINAL,
-                                         &type, &format, &count, &left, &data) == Success &&
+    const bool read = XGetWindowProperty(display, DefaultRootWindow(display), workArea, 0, 4, False, XA_CARDINAL, &type,
+                                         &format, &count, &left, &data) == Success &&
                       type == XA_CARDINAL && format == 32 && count >= 4 && data;
     if (read) {
         // Format 32 comes as longs.
