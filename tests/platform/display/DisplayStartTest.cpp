@@ -28,7 +28,7 @@ namespace {
 std::string UnusedDisplay()
 {
     for (int number = 900;; ++number) {
-        struct stat info{};
+        struct stat info {};
         if (stat(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), &info) != 0)
             return ":" + std::to_string(number);
     }
@@ -171,26 +171,26 @@ TEST(DisplayStartXvfb, TheScreenBeforeTheVideoIsTheScreenSdlSees)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(SetWorkArea(screen.Display(), c.workArea));
-        EXPECT_EQ(0, RunWithDisplay([&] {
-                      // Asked at once: the video is still starting.
-                      const int width = GetSystemMetrics(SM_CXSCREEN);
-                      const int height = GetSystemMetrics(SM_CYSCREEN);
-                      RECT area{};
-                      ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
-                      SDL_Rect sdlArea{};
-                      SDL_DisplayMode mode{};
-                      CallOnDisplay([&] {
-                          SDL_GetDisplayUsableBounds(0, &sdlArea);
-                          SDL_GetDesktopDisplayMode(0, &mode);
-                      });
-                      EXPECT_EQ(320, width);
-                      EXPECT_EQ(240, height);
-                      EXPECT_EQ(mode.w, width);
-                      EXPECT_EQ(mode.h, height);
-                      EXPECT_EQ(Corners(c.expected), Corners(area));
-                      EXPECT_EQ(Corners({sdlArea.x, sdlArea.y, sdlArea.x + sdlArea.w, sdlArea.y + sdlArea.h}),
-                                Corners(area));
-                  }));
+        EXPECT_EQ(
+            0, RunWithDisplay([&] {
+                // Asked at once: the video is still starting.
+                const int width = GetSystemMetrics(SM_CXSCREEN);
+                const int height = GetSystemMetrics(SM_CYSCREEN);
+                RECT area{};
+                ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
+                SDL_Rect sdlArea{};
+                SDL_DisplayMode mode{};
+                CallOnDisplay([&] {
+                    SDL_GetDisplayUsableBounds(0, &sdlArea);
+                    SDL_GetDesktopDisplayMode(0, &mode);
+                });
+                EXPECT_EQ(320, width);
+                EXPECT_EQ(240, height);
+                EXPECT_EQ(mode.w, width);
+                EXPECT_EQ(mode.h, height);
+                EXPECT_EQ(Corners(c.expected), Corners(area));
+                EXPECT_EQ(Corners({sdlArea.x, sdlArea.y, sdlArea.x + sdlArea.w, sdlArea.y + sdlArea.h}), Corners(area));
+            }));
     }
 }
 
