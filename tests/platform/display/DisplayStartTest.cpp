@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,6 +110,8 @@ TEST(DisplayStartXvfb, WhatTheUiAsksWhileTheVideoStartsIsDoneInOrderOnceItIsUp)
     std::vector<int> order;
     std::vector<bool> videoUp;
     const int result = RunWithDisplay([&] {
+        // However the body ends, the server runs again, or the display thread waits for it.
+        const std::unique_ptr<XServer, void (*)(XServer*)> resume(&screen.Server(), [](XServer* x) { x->Resume(); });
         for (int i = 0; i < 3; ++i)
             ASSERT_TRUE(PostDisplayRequest([&, i] {
                 order.push_back(i);
@@ -126,7 +129,6 @@ TEST(DisplayStartXvfb, WhatTheUiAsksWhileTheVideoStartsIsDoneInOrderOnceItIsUp)
         EXPECT_EQ((std::vector<bool>{true, true, true}), videoUp);
         EXPECT_EQ("", screen.WaitForColour(LEFT + WIDTH / 2, TOP + HEIGHT / 2, {0xF0, 0x90, 0x20}, 0));
     });
-    screen.Server().Resume();
     EXPECT_EQ(0, result);
 }
 
