@@ -1,6 +1,7 @@
 #include "platform/audio/SdlAudioOutput.h"
 
 #include "platform/audio/MixerLibrary.h"
+#include "platform/win/LibraryStart.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -162,8 +163,13 @@ bool SdlAudioOutput::StartMixer()
         return false;
     if (!m_pMix)
         m_pMix = m_findMixer();
-    if (!m_pMix || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!m_pMix)
         return false;
+    {
+        std::lock_guard start(LibraryStartLock());
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return false;
+    }
     m_pMix->Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     m_bMixerStarted = true;
     StartSleeper();
@@ -181,7 +187,10 @@ void SdlAudioOutput::StopMixer()
     m_freeChannels.clear();
     CloseDevice();
     m_pMix->Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    {
+        std::lock_guard stop(LibraryStartLock());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
     CloseSynth();
     m_bMixerStarted = false;
 }

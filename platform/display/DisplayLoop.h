@@ -14,11 +14,18 @@
 // static destructor running under a UI thread that still draws.
 constexpr int DISPLAY_LOST_EXIT_CODE = 1;
 
-// Starts SDL's video, runs uiMain(param) on a new thread and serves windows, input and
+// The exit code of a process whose video cannot start (the reason goes to standard error):
+// the UI thread runs already, so the process ends at once, as on a display loss.
+constexpr int VIDEO_START_FAILED_EXIT_CODE = 255;
+
+// Runs uiMain(param) on a new thread while SDL's video starts, and serves windows, input and
 // requests on the calling thread until uiMain returns; then closes every window it still
-// shows and stops the video. Returns uiMain's exit code, or -1 when the video could not start
-// or a display loop runs already (the reason goes to standard error) and uiMain never ran.
-// Headless runs set SDL_VIDEODRIVER=dummy: everything works and nothing is shown.
+// shows and stops the video. What the UI asks of the display before the video is up waits
+// for it, or is queued and done in order once it is; the screen's size and work area are
+// answered at once where the X server tells them. Returns uiMain's exit code, or -1 when a
+// display loop runs already or the UI thread cannot start (the reason goes to standard
+// error) and uiMain never ran. Headless runs set SDL_VIDEODRIVER=dummy: everything works and
+// nothing is shown.
 int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param);
 
 // TRUE while a display loop runs. Without one, the calls of this folder do nothing and fail.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win/Types.h"
+
 #include <SDL2/SDL.h>
 
 // What the display loop calls on its own thread (internal to platform/display/).
@@ -12,9 +14,19 @@ void HandleInputEvent(const SDL_Event& event);
 void FlushPendingMove();
 // The work area that SystemParametersInfoA answers on any thread, read again from SDL when the
 // video starts and at each display or window event, and forgotten when the loop stops
-// (SystemMetrics.cpp).
+// (SystemMetrics.cpp). From ExpectScreen, as the loop begins, until the first reading, askers
+// of the screen's size or work area wait, unless NoteScreenBeforeVideo has told them.
+void ExpectScreen();
+void NoteScreenBeforeVideo(const RECT& screen, const RECT& workArea);
 void RefreshWorkArea();
 void ForgetWorkArea();
+// Before SDL's video starts: the bounds and work area of the display that SDL will number 0,
+// asked of the X server on a connection of its own, given to NoteScreenBeforeVideo; nothing
+// when SDL will not use X or the server does not tell (EarlyScreen.cpp). Its connection stays
+// open until CloseEarlyScreen, once SDL has its own: an X server that starts over when its
+// last client leaves must not do so in between.
+void ReadScreenBeforeVideo();
+void CloseEarlyScreen();
 // On the way out: every window still hosted goes, then the cursors SDL made for us.
 void CloseAllWindows();
 void ReleaseSystemCursors();

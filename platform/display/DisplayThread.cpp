@@ -2,21 +2,27 @@
 
 #include "platform/display/DisplayLoop.h"
 #include "platform/display/DisplayServices.h"
+#include "platform/win/LibraryStart.h"
 #include "platform/win/Sync.h"
 
 #include <SDL2/SDL.h>
 
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
 
 namespace {
 
+// Starting: the UI runs and its requests queue up while SDL's video starts; they run, in
+// order, once it is up.
+enum class Phase { Stopped, Starting, Running };
+
 struct DisplayState {
     std::mutex mutex;
-    bool running = false;
+    Phase phase = Phase::Stopped;
     std::thread::id displayThread;
     Uint32 wakeEventType = 0;
     std::deque<std::function<void()>> requests;
@@ -54,7 +60,7 @@ DWORD RunUi(LPVOID param)
     return code;
 }
 
-void StartVideo()
+void SetVideoHints()
 {
     // The input method draws the text being composed; the engine draws only committed text.
     SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
@@ -71,22 +77,22 @@ void StartVideo()
 bool IsDisplayThread()
 {
     std::lock_guard lock(State().mutex);
-    return State().running && State().displayThread == std::this_thread::get_id();
+    return State().phase != Phase::Stopped && State().displayThread == std::this_thread::get_id();
 }
 
 BOOL IsDisplayRunning()
 {
     std::lock_guard lock(State().mutex);
-    return State().running ? TRUE : FALSE;
+    return State().phase != Phase::Stopped ? TRUE : FALSE;
 }
 
 bool PostDisplayRequest(std::function<void()> request)
 {
     DisplayState& state = State();
     std::lock_guard lock(state.mutex);
-    if (!state.running)
+    if (state.phase == Phase::Stopped)
         return false;
-    bool wake = state.requests.empty();
+    bool wake = state.requests.empty() && state.phase == Phase::Running;
     state.requests.push_back(std::move(request));
     if (wake) {
         SDL_Event event{};
@@ -121,14 +127,47 @@ bool CallOnDisplay(const std::function<void()>& request)
 int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
 {
     DisplayState& state = State();
-    if (!uiMain || IsDisplayRunning()) {
-        std::fprintf(stderr, "display: %s\n", uiMain ? "a display loop runs already" : "no UI to run");
+    {
+        std::lock_guard lock(state.mutex);
+        if (!uiMain || state.phase != Phase::Stopped) {
+            std::fprintf(stderr, "display: %s\n", uiMain ? "a display loop runs already" : "no UI to run");
+            return -1;
+        }
+        state.phase = Phase::Starting;
+        state.displayThread = std::this_thread::get_id();
+        state.uiDone = false;
+    }
+    SetVideoHints();
+    ExpectScreen();
+    InstallWindowObserver();
+    InstallMessageBoxForm();
+
+    // The UI builds its first windows while the video starts: both take tens of milliseconds.
+    UiStart start{uiMain, param};
+    HANDLE ui = CreateThread(nullptr, 0, RunUi, &start, 0, nullptr);
+    if (!ui) {
+        std::fprintf(stderr, "display: cannot start the UI thread\n");
+        RemoveMessageBoxForm();
+        RemoveWindowObserver();
+        ForgetWorkArea();
+        std::lock_guard lock(state.mutex);
+        state.requests.clear();
+        state.phase = Phase::Stopped;
         return -1;
     }
-    StartVideo();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+
+    ReadScreenBeforeVideo();
+    bool videoStarted;
+    {
+        std::lock_guard lock(LibraryStartLock());
+        videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    CloseEarlyScreen();
+    if (!videoStarted) {
+        // The UI runs already and may wait for the display: the process ends here, with no
+        // static destructor running under it.
         std::fprintf(stderr, "display: cannot start the video: %s\n", SDL_GetError());
-        return -1;
+        std::quick_exit(VIDEO_START_FAILED_EXIT_CODE);
     }
     InstallDisplayLossHandler();
     InstallXErrorHandler();
@@ -136,21 +175,12 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
     Uint32 wakeEventType = SDL_RegisterEvents(1);
     {
         std::lock_guard lock(state.mutex);
-        state.running = true;
-        state.displayThread = std::this_thread::get_id();
+        state.phase = Phase::Running;
         state.wakeEventType = wakeEventType;
-        state.uiDone = false;
     }
-    InstallWindowObserver();
-    InstallMessageBoxForm();
+    RunRequests();
 
-    UiStart start{uiMain, param};
-    HANDLE ui = CreateThread(nullptr, 0, RunUi, &start, 0, nullptr);
-    bool uiStarted = ui != nullptr;
-    if (!uiStarted)
-        std::fprintf(stderr, "display: cannot start the UI thread\n");
-
-    while (uiStarted && !state.uiDone) {
+    while (!state.uiDone) {
         SDL_Event event;
         if (!SDL_WaitEvent(&event))
             continue;
@@ -173,16 +203,14 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
     }
 
     DWORD code = static_cast<DWORD>(-1);
-    if (uiStarted) {
-        WaitForSingleObject(ui, INFINITE);
-        GetExitCodeThread(ui, &code);
-        CloseHandle(ui);
-    }
+    WaitForSingleObject(ui, INFINITE);
+    GetExitCodeThread(ui, &code);
+    CloseHandle(ui);
     RemoveMessageBoxForm();
     RemoveWindowObserver();
     {
         std::lock_guard lock(state.mutex);
-        state.running = false;
+        state.phase = Phase::Stopped;
     }
     ForgetWorkArea();
     // Whatever other threads asked for before the loop stopped still runs, so no caller waits forever.
@@ -190,7 +218,10 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
     CloseAllWindows();
     ReleaseSystemCursors();
     RemoveXErrorHandler(); // before SDL puts back the handler it found
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    {
+        std::lock_guard lock(LibraryStartLock());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     RemoveDisplayLossHandler();
     return static_cast<int>(code);
 }

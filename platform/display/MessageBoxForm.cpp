@@ -111,8 +111,10 @@ bool g_installed = false;
 
 void InstallMessageBoxForm()
 {
-    // Headless runs keep the recorded form: nothing may wait for a click there.
-    if (std::strcmp(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "", "dummy") == 0)
+    // Headless runs keep the recorded form: nothing may wait for a click there. The form goes
+    // in before the video is up, so the driver asked for tells.
+    const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver && std::strcmp(driver, "dummy") == 0)
         return;
     g_previous = SetMessageBoxForm(OnScreenMessageBox);
     g_installed = true;

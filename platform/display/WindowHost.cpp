@@ -167,6 +167,9 @@ BOOL DisplayCreateWindow(HWND hwnd, LPCSTR title, DWORD style, DWORD exStyle, in
             ApplyShow(*record, record->style & WS_MINIMIZE   ? SW_SHOWMINIMIZED
                                : record->style & WS_MAXIMIZE ? SW_SHOWMAXIMIZED
                                                              : SW_SHOW);
+        std::lock_guard lock(WindowTable::Instance().Mutex());
+        record->made = true;
+        WindowTable::Instance().Changed().notify_all();
     });
     if (!posted) {
         std::lock_guard lock(WindowTable::Instance().Mutex());
@@ -182,6 +185,7 @@ void DisplayDestroyWindow(HWND hwnd)
     {
         std::lock_guard lock(WindowTable::Instance().Mutex());
         record = WindowTable::Instance().Take(hwnd);
+        WindowTable::Instance().Changed().notify_all();
     }
     if (!record)
         return;
@@ -196,6 +200,7 @@ void CloseAllWindows()
     {
         std::lock_guard lock(WindowTable::Instance().Mutex());
         all = WindowTable::Instance().TakeAll();
+        WindowTable::Instance().Changed().notify_all();
     }
     for (auto& record : all) {
         ForgetWindowFocus(record->hwnd);
@@ -218,16 +223,29 @@ void PostFlush(HostedWindow& record)
     });
 }
 
-// The record of hwnd once the display thread copies none of the buffers that the caller is
-// about to write or free to the screen: the image, or with anyBuffer also the spare. The
-// record is looked up again after each wait, as the window may have gone meanwhile.
-HostedWindow* FindWhenNotFlushing(std::unique_lock<std::mutex>& lock, HWND hwnd, bool anyBuffer)
+// The record of hwnd once the display thread has made its window, or found that it cannot: a
+// frame presented while the video still starts waits for the window, so that what was
+// presented is on its way to the screen. The record is looked up again after each wait, as
+// the window may have gone meanwhile.
+HostedWindow* FindWhenMade(std::unique_lock<std::mutex>& lock, HWND hwnd)
 {
     for (;;) {
         HostedWindow* record = WindowTable::Instance().Find(hwnd);
+        if (!record || record->made)
+            return record;
+        WindowTable::Instance().Changed().wait(lock);
+    }
+}
+
+// The record of hwnd, made, once the display thread copies none of the buffers that the
+// caller is about to write or free to the screen: the image, or with anyBuffer also the spare.
+HostedWindow* FindWhenNotFlushing(std::unique_lock<std::mutex>& lock, HWND hwnd, bool anyBuffer)
+{
+    for (;;) {
+        HostedWindow* record = FindWhenMade(lock, hwnd);
         if (!record || !record->flushing || (!anyBuffer && record->flushing != record->image.data()))
             return record;
-        WindowTable::Instance().FlushDone().wait(lock);
+        WindowTable::Instance().Changed().wait(lock);
     }
 }
 
@@ -281,8 +299,8 @@ BOOL DisplayHandOver(HWND hwnd, ZeroedVector<BYTE>& frame, int width, int height
     if (width <= 0 || height <= 0 || frame.size() != static_cast<size_t>(width) * height * 4)
         return FALSE;
     {
-        std::lock_guard lock(WindowTable::Instance().Mutex());
-        HostedWindow* record = WindowTable::Instance().Find(hwnd);
+        std::unique_lock lock(WindowTable::Instance().Mutex());
+        HostedWindow* record = FindWhenMade(lock, hwnd);
         if (!record)
             return FALSE;
         if (record->imageWidth == width && record->imageHeight == height) {
@@ -400,7 +418,7 @@ void FlushWindow(HostedWindow& record, bool whole)
     PutOnScreen(record.window, screen, source, rects, whole);
     lock.lock();
     record.flushing = nullptr;
-    WindowTable::Instance().FlushDone().notify_all();
+    WindowTable::Instance().Changed().notify_all();
 }
 
 BOOL DisplayCaptureWindow(HWND hwnd, std::vector<BYTE>& bgra, int& width, int& height)

@@ -22,6 +22,7 @@ struct HostedWindow {
     Uint32 windowId = 0;
 
     // Guarded by the table's mutex.
+    bool made = false;    // the display thread has made the window, or failed to
     RECT screenRect{};    // the client area in screen coordinates
     bool visible = false; // as ShowWindow last set it
     bool iconic = false;
@@ -49,8 +50,9 @@ public:
     // Every call below needs this mutex held. Records stay at their address until taken out;
     // only the display thread destroys them, so it may keep a record it found across an unlock.
     std::mutex& Mutex() { return m_mutex; }
-    // Notified, with the mutex, whenever a window's flushing buffer is let go.
-    std::condition_variable& FlushDone() { return m_flushDone; }
+    // Notified, with the mutex, whenever a window is made or taken out, or its flushing buffer
+    // is let go.
+    std::condition_variable& Changed() { return m_changed; }
 
     HostedWindow* Find(HWND hwnd); // null when not hosted
     HostedWindow* FindBySdlId(Uint32 windowId);
@@ -62,6 +64,6 @@ private:
     WindowTable() = default;
 
     std::mutex m_mutex;
-    std::condition_variable m_flushDone;
+    std::condition_variable m_changed;
     std::map<HWND, std::unique_ptr<HostedWindow>> m_windows;
 };

@@ -68,9 +68,22 @@ void XServer::Stop()
 {
     if (m_pid > 0) {
         kill(m_pid, SIGTERM);
+        kill(m_pid, SIGCONT); // a paused server takes its end only once it runs again
         waitpid(m_pid, nullptr, 0);
         m_pid = -1;
     }
+}
+
+void XServer::Pause()
+{
+    if (m_pid > 0)
+        kill(m_pid, SIGSTOP);
+}
+
+void XServer::Resume()
+{
+    if (m_pid > 0)
+        kill(m_pid, SIGCONT);
 }
 
 bool XServer::Start(const std::string& xvfb, int width, int height)

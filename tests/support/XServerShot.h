@@ -38,6 +38,10 @@ public:
     bool Start(const std::string& xvfb, int width, int height);
     // Ends the server (its clients lose their connection) and waits for it.
     void Stop();
+    // Holds the server still (SIGSTOP): a client that connects meanwhile waits for its
+    // answers until Resume.
+    void Pause();
+    void Resume();
     // ":<number>".
     const std::string& Display() const { return m_display; }
 

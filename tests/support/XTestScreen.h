@@ -35,6 +35,8 @@ public:
     bool Start(int width, int height);
     // ":<number>".
     const std::string& Display() const { return m_server.Display(); }
+    // The server itself, to hold it still or end it.
+    XServer& Server() { return m_server; }
     // A screenshot now; nothing when xwd gives no readable one.
     std::optional<XScreenshot> Shot();
     // The X server maps and draws a window in its own time: takes screenshots, every 100 ms

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -209,16 +207,9 @@ TEST(DisplayWindow, NothingIsHostedWithoutADisplayLoop)
     EXPECT_FALSE(DisplayPresent(reinterpret_cast<HWND>(uintptr_t{7}), pixel, 1, 1, 4, nullptr, 0));
 }
 
-TEST(DisplayWindow, LoopRefusesToStartWithoutVideoOrTwice)
+TEST(DisplayWindow, LoopRefusesToStartTwiceOrWithoutAUi)
 {
     bool ran = false;
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    std::string saved = driver ? driver : "";
-    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-    EXPECT_EQ(-1, RunWithDisplay([&] { ran = true; }));
-    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    EXPECT_FALSE(ran);
-
     EXPECT_EQ(0, RunWithDisplay([&] {
                   ran = true;
                   EXPECT_EQ(-1, RunWithDisplay([] { ADD_FAILURE() << "a second loop ran"; }));

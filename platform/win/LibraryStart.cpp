@@ -1,0 +1,7 @@
+#include "platform/win/LibraryStart.h"
+
+std::mutex& LibraryStartLock()
+{
+    static std::mutex lock;
+    return lock;
+}
