@@ -1,5 +1,7 @@
 #include "engine/modules/paint/ImageRecord.h"
 
+#include "engine/modules/paint/PpsCodec.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -21,8 +23,11 @@ void CopyImageRecord(const ImageRecord* source, ImageRecord* destination, bool w
 {
     if (!source || !destination || source == destination)
         return;
+    if (withPixels)
+        DecodePendingPixels(*source);
     FreeImageRecord(destination);
     *destination = *source;
+    destination->pending = nullptr;
     destination->durations = nullptr;
     destination->palette = nullptr;
     destination->pixels = nullptr;
@@ -50,12 +55,33 @@ void FreeImageRecord(ImageRecord* record)
     std::free(record->durations);
     std::free(record->palette);
     std::free(record->pixels);
+    delete record->pending;
     std::memset(record, 0, sizeof *record);
+}
+
+void DecodePendingPixels(const ImageRecord& record)
+{
+    if (!record.pending)
+        return;
+    // The pixels are what the record already stands for: a reader that holds it as const
+    // may have them filled in.
+    auto& r = const_cast<ImageRecord&>(record);
+    ImageRecord decoded{};
+    if (PpsDecode(r.pending->file.data(), r.pending->file.size(), &decoded) == r.byteSize) {
+        r.pixels = decoded.pixels;
+        decoded.pixels = nullptr;
+    } else {
+        r.byteSize = 0;
+    }
+    FreeImageRecord(&decoded);
+    delete r.pending;
+    r.pending = nullptr;
 }
 
 bool CutImageFrame(ImageRecord* out, const ImageRecord* source, uint32_t frame)
 {
     std::memset(out, 0, sizeof *out);
+    DecodePendingPixels(*source);
     const uint64_t n = source->framesPerRow ? source->framesPerRow : 1;
     const uint64_t w = source->width, h = source->height;
     const uint64_t rowBytes = w * 4;

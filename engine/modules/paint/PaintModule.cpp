@@ -176,7 +176,8 @@ DWORD PaintModule::DecodePps(const BYTE* data, DWORD size, ImageRecord* out)
     if (!data)
         return 0;
     ImageRecord record{};
-    const DWORD decoded = PpsDecode(data, size, &record);
+    // The pixels wait for their first draw: a scene loads many pictures it does not show yet.
+    const DWORD decoded = PpsDecodeLater(data, size, &record);
     if (!decoded)
         return 0;
     if (record.flags & IMAGE_PPS_BLOCK) {
