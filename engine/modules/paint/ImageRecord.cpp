@@ -1,7 +1,5 @@
 #include "engine/modules/paint/ImageRecord.h"
 
-#include "engine/modules/paint/PpsCodec.h"
-
 #include <cstdlib>
 #include <cstring>
 
@@ -57,25 +55,6 @@ void FreeImageRecord(ImageRecord* record)
     std::free(record->pixels);
     delete record->pending;
     std::memset(record, 0, sizeof *record);
-}
-
-void DecodePendingPixels(const ImageRecord& record)
-{
-    if (!record.pending)
-        return;
-    // The pixels are what the record already stands for: a reader that holds it as const
-    // may have them filled in.
-    auto& r = const_cast<ImageRecord&>(record);
-    ImageRecord decoded{};
-    if (PpsDecode(r.pending->file.data(), r.pending->file.size(), &decoded) == r.byteSize) {
-        r.pixels = decoded.pixels;
-        decoded.pixels = nullptr;
-    } else {
-        r.byteSize = 0;
-    }
-    FreeImageRecord(&decoded);
-    delete r.pending;
-    r.pending = nullptr;
 }
 
 bool CutImageFrame(ImageRecord* out, const ImageRecord* source, uint32_t frame)

@@ -19,7 +19,9 @@ constexpr uint32_t NO_KEY_INDEX = 256;      // palette: no transparent index
 
 // The coded file of a picture whose pixels are decoded the first time they are read.
 struct PendingPixels {
-    std::vector<uint8_t> file; // a whole pps file
+    enum class Format : uint8_t { Pps, Png };
+    std::vector<uint8_t> file; // the whole file
+    Format format;
 };
 
 struct ImageRecord {

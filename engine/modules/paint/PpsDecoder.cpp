@@ -220,7 +220,8 @@ uint32_t PpsDecodeLater(const uint8_t* data, uint64_t size, ImageRecord* out)
     PpsFile file;
     if (!ReadPpsFile(data, size, &file))
         return 0;
-    auto* pending = new (std::nothrow) PendingPixels{std::vector<uint8_t>(data, data + file.header.fileSize)};
+    auto* pending = new (std::nothrow)
+        PendingPixels{std::vector<uint8_t>(data, data + file.header.fileSize), PendingPixels::Format::Pps};
     if (!pending || !MakePpsRecord(file, nullptr, out)) {
         delete pending;
         return 0;

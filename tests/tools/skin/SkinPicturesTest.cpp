@@ -1,6 +1,6 @@
-// Every pps picture of the default skin, loaded by the painter as the client loads it, holds
-// from the start every field an eager decode gives but its pixels, and its first read fills
-// in exactly the eager decode's pixels, once.
+// Every picture of the default skin, loaded by the painter as the client loads it, holds from
+// the start every field that a whole decode gives it; a pps or true-colour PNG picture is
+// loaded without its pixels, and its first read fills in exactly the whole decode's, once.
 
 #include "tests/support/engine/DefaultSkin.h"
 
@@ -23,16 +23,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The names (GBK) of the skin's pps pictures: the files that the build packed.
-std::vector<std::string> PpsPictureNames()
+struct Picture {
+    std::string name; // GBK
+    bool bPps;
+};
+
+// The skin's pictures: the files that the build packed.
+std::vector<Picture> SkinPictures()
 {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(QRW_BIN_DIR) / ".." / "skin-stage")) {
+    std::vector<Picture> pictures;
+    for (const fs::directory_entry& entry :
+         fs::recursive_directory_iterator(fs::path(QRW_BIN_DIR) / ".." / "skin-stage")) {
+        const fs::path extension = entry.path().extension();
         std::string name;
-        if (entry.path().extension() == ".pps" && Utf8ToGbk(entry.path().stem().string(), name))
-            names.push_back(name);
+        if ((extension == ".pps" || extension == ".png") && Utf8ToGbk(entry.path().stem().string(), name))
+            pictures.push_back({name, extension == ".pps"});
     }
-    return names;
+    return pictures;
 }
 
 // The fields that a record shows without its pixels.
@@ -57,7 +64,7 @@ void ExpectSameFields(const ImageRecord& lazy, const ImageRecord& eager, const s
     }
 }
 
-TEST(SkinPictures, EveryPpsPictureIsDecodedOnItsFirstReadAsAWholeDecodeWould)
+TEST(SkinPictures, EachIsDecodedOnItsFirstReadAsAWholeDecodeWould)
 {
     TestFolder folder;
     qrwtest::ScopedProgramFolder program(folder.Path());
@@ -68,32 +75,43 @@ TEST(SkinPictures, EveryPpsPictureIsDecodedOnItsFirstReadAsAWholeDecodeWould)
     auto& paint = *static_cast<GdiPaintModule*>(core.FindModule(MODULE_ID_PAINT));
     ASSERT_EQ(LoadDefaultSkin(resources), 6);
 
-    const std::vector<std::string> names = PpsPictureNames();
-    ASSERT_GT(names.size(), 100u) << "the skin's staged pictures";
-    for (const std::string& name : names) {
+    const std::vector<Picture> pictures = SkinPictures();
+    ASSERT_GT(pictures.size(), 200u) << "the skin's staged pictures";
+    size_t nPps = 0, nWaiting = 0;
+    for (const auto& [name, bPps] : pictures) {
         ImageRecord eager;
         ASSERT_TRUE(DecodeSkinImage(resources, name, &eager)) << name;
-        ImageRecord* lazy = paint.GetImage((name + IMAGE_CATEGORY).c_str());
-        ASSERT_NE(lazy, nullptr) << name;
-        EXPECT_EQ(lazy->pixels, nullptr) << name << ": decoded when loaded";
-        ASSERT_NE(lazy->pending, nullptr) << name;
-        ExpectSameFields(*lazy, eager, name);
+        ImageRecord* loaded = paint.GetImage((name + IMAGE_CATEGORY).c_str());
+        ASSERT_NE(loaded, nullptr) << name;
+        ExpectSameFields(*loaded, eager, name);
+        nPps += bPps;
+        if (loaded->pending) {
+            ++nWaiting;
+            EXPECT_EQ(loaded->pixels, nullptr) << name;
+        } else {
+            EXPECT_FALSE(bPps) << name << ": a pps picture decoded when loaded";
+        }
 
-        // The first reader (a hit test here, as a draw would) decodes; later ones find it done.
+        // The first reader (a hit test here, as a draw would) decodes, also after a handle has
+        // marked the picture changed; later readers find it done.
         Sprite sprite;
         ImageRef ref{};
         paint.GetImageRef(&ref, name.c_str(), 0);
         sprite.SetRef(ref);
+        sprite.MarkChanged();
         sprite.GetPixelAlpha(0, 0);
-        EXPECT_EQ(lazy->pending, nullptr) << name;
-        ASSERT_NE(lazy->pixels, nullptr) << name;
-        ExpectSameFields(*lazy, eager, name);
-        EXPECT_EQ(std::memcmp(lazy->pixels, eager.pixels, eager.byteSize), 0) << name;
-        const uint8_t* decoded = lazy->pixels;
-        DecodePendingPixels(*lazy);
-        EXPECT_EQ(lazy->pixels, decoded) << name << ": decoded twice";
+        sprite.ClearChanged();
+        EXPECT_EQ(loaded->pending, nullptr) << name;
+        ASSERT_NE(loaded->pixels, nullptr) << name;
+        ExpectSameFields(*loaded, eager, name);
+        EXPECT_EQ(std::memcmp(loaded->pixels, eager.pixels, eager.byteSize), 0) << name;
+        const uint8_t* decoded = loaded->pixels;
+        DecodePendingPixels(*loaded);
+        EXPECT_EQ(loaded->pixels, decoded) << name << ": decoded twice";
         FreeImageRecord(&eager);
     }
+    // Some PNG pictures are true colour and wait too.
+    EXPECT_GT(nWaiting, nPps);
 }
 
 } // namespace
