@@ -254,7 +254,9 @@ void CVkBrCard::BindInput(BOOL bOn, BOOL bDrag)
 {
     if (!m_pPicture)
         return;
-    GameObject* pView = FindObjectByName("MainGame");
+    // Only a binding needs the view: the table's reset turns every card's input off, and a
+    // search of the scene by name for each of them cost more than the rest of the reset.
+    GameObject* pView = bOn ? FindObjectByName("MainGame") : nullptr;
     for (const InputBinding& b : kInputBindings) {
         if (b.bDrag && !bDrag)
             continue;

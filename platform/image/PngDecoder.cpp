@@ -32,6 +32,7 @@ struct PngState {
     png_structp png = nullptr;
     png_infop info = nullptr;
     std::vector<png_bytep> rows;
+    bool bHeaderOnly = false; // only the size and alpha of a true-colour file, from the chunks before its pixels
     ~PngState() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
@@ -121,7 +122,12 @@ bool Decode(PngState& s, MemoryReader& reader, DecodedImage* out)
     const png_uint_32 w = png_get_image_width(s.png, s.info), h = png_get_image_height(s.png, s.info);
     if (!ImageSizeAllowed(w, h))
         return false;
-    if (png_get_color_type(s.png, s.info) == PNG_COLOR_TYPE_PALETTE) {
+    const int type = png_get_color_type(s.png, s.info);
+    if (s.bHeaderOnly) {
+        if (type == PNG_COLOR_TYPE_PALETTE)
+            return false;
+        out->alphaValid = (type & PNG_COLOR_MASK_ALPHA) || png_get_valid(s.png, s.info, PNG_INFO_tRNS) != 0;
+    } else if (type == PNG_COLOR_TYPE_PALETTE) {
         if (!ReadPalette(s, w, h, out))
             return false;
     } else {
@@ -132,9 +138,7 @@ bool Decode(PngState& s, MemoryReader& reader, DecodedImage* out)
     return true;
 }
 
-} // namespace
-
-bool DecodePng(const uint8_t* data, size_t size, DecodedImage* out)
+bool ReadPng(const uint8_t* data, size_t size, bool bHeaderOnly, DecodedImage* out)
 {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0)
         return false;
@@ -145,6 +149,16 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedImage* out)
     s.info = png_create_info_struct(s.png);
     if (!s.info)
         return false;
+    s.bHeaderOnly = bHeaderOnly;
     MemoryReader reader{data, size, 0};
     return Decode(s, reader, out);
+}
+
+} // namespace
+
+bool DecodePng(const uint8_t* data, size_t size, DecodedImage* out) { return ReadPng(data, size, false, out); }
+
+bool ReadPngTrueColorHeader(const uint8_t* data, size_t size, DecodedImage* out)
+{
+    return ReadPng(data, size, true, out);
 }

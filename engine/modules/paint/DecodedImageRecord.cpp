@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/image/ImageDecoder.h"
 
@@ -88,6 +89,27 @@ bool MakeImageRecord(DecodedImage& image, bool singleFrame, ImageRecord* out)
     }
     if (!alpha && !keyUsed)
         r.flags &= ~IMAGE_TRANSPARENT;
+    *out = r;
+    return true;
+}
+
+bool MakePendingPngRecord(const DecodedImage& header, const uint8_t* file, size_t size, ImageRecord* out)
+{
+    const uint64_t bytes = uint64_t(header.width) * header.height * 4;
+    if (header.width == 0 || header.height == 0 || header.width > 0xFFFF || header.height > 0xFFFF ||
+        bytes > UINT32_MAX)
+        return false;
+    ImageRecord r{};
+    r.colorKey = out->colorKey;
+    r.width = uint16_t(header.width);
+    r.height = uint16_t(header.height);
+    r.frameCount = 1;
+    r.framesPerRow = 1;
+    r.flags = header.alphaValid ? IMAGE_ALPHA : 0;
+    r.byteSize = uint32_t(bytes);
+    r.pending = new (std::nothrow) PendingPixels{std::vector<uint8_t>(file, file + size), PendingPixels::Format::Png};
+    if (!r.pending)
+        return false;
     *out = r;
     return true;
 }

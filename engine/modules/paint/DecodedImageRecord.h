@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "engine/modules/paint/ImageRecord.h"
 
 struct DecodedImage;
@@ -11,3 +13,7 @@ struct DecodedImage;
 // A single frame already in the record's layout (true colour, or indices without alpha)
 // is not copied: the record takes its block, and the image's frame is left empty.
 bool MakeImageRecord(DecodedImage& image, bool singleFrame, ImageRecord* out);
+// The record MakeImageRecord would make of a true-colour PNG without a transparent colour,
+// from its header alone (ReadPngTrueColorHeader): every field but the pixels, which the
+// first reader decodes from the copy of the file kept in pending.
+bool MakePendingPngRecord(const DecodedImage& header, const uint8_t* file, size_t size, ImageRecord* out);

@@ -111,6 +111,7 @@ RECT DrawClipRect(const PixelTarget& target, const DrawTransform& t)
 RECT DrawOverwriteRect(const PixelTarget& target, const DrawTransform& t, const ImageRecord& image, int32_t sx,
                        int32_t sy, int32_t sw, int32_t sh, double opacity)
 {
+    DecodePendingPixels(image);
     // The conditions under which DrawImage ends in BlitCopy with a source to copy.
     const RECT none{0, 0, 0, 0};
     if ((image.flags & (IMAGE_PPS_BLOCK | IMAGE_PALETTE | IMAGE_ALPHA | IMAGE_TRANSPARENT)) || t.angle != 0.0 ||
@@ -132,6 +133,7 @@ RECT DrawOverwriteRect(const PixelTarget& target, const DrawTransform& t, const 
 void DrawImage(const PixelTarget& target, DrawTransform* t, const ImageRecord& image, int32_t sx, int32_t sy,
                int32_t sw, int32_t sh, double opacity, uint32_t tint, ScaledImageCache* cache)
 {
+    DecodePendingPixels(image);
     const bool palette = (image.flags & (IMAGE_PPS_BLOCK | IMAGE_PALETTE)) != 0;
     const bool alpha = (image.flags & IMAGE_ALPHA) != 0;
     const uint32_t bytesPerPixel = palette ? (alpha ? 2 : 1) : 4;

@@ -21,8 +21,11 @@ void CopyImageRecord(const ImageRecord* source, ImageRecord* destination, bool w
 {
     if (!source || !destination || source == destination)
         return;
+    if (withPixels)
+        DecodePendingPixels(*source);
     FreeImageRecord(destination);
     *destination = *source;
+    destination->pending = nullptr;
     destination->durations = nullptr;
     destination->palette = nullptr;
     destination->pixels = nullptr;
@@ -50,12 +53,14 @@ void FreeImageRecord(ImageRecord* record)
     std::free(record->durations);
     std::free(record->palette);
     std::free(record->pixels);
+    delete record->pending;
     std::memset(record, 0, sizeof *record);
 }
 
 bool CutImageFrame(ImageRecord* out, const ImageRecord* source, uint32_t frame)
 {
     std::memset(out, 0, sizeof *out);
+    DecodePendingPixels(*source);
     const uint64_t n = source->framesPerRow ? source->framesPerRow : 1;
     const uint64_t w = source->width, h = source->height;
     const uint64_t rowBytes = w * 4;

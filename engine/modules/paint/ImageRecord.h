@@ -3,6 +3,7 @@
 // palette, a colour key and optional per-frame display times.
 
 #include <cstdint>
+#include <vector>
 
 // ImageRecord flag bits.
 constexpr uint32_t IMAGE_TRANSPARENT = 0x1; // some pixel matches the key (or is the key index)
@@ -15,6 +16,13 @@ constexpr uint32_t IMAGE_CHANGED = 0x200;   // changed mark kept by the handles
 
 constexpr uint32_t NO_COLOR_KEY = 0xFF00FF; // true colour: no key; also "no tint"
 constexpr uint32_t NO_KEY_INDEX = 256;      // palette: no transparent index
+
+// The coded file of a picture whose pixels are decoded the first time they are read.
+struct PendingPixels {
+    enum class Format : uint8_t { Pps, Png };
+    std::vector<uint8_t> file; // the whole file
+    Format format;
+};
 
 struct ImageRecord {
     uint32_t serial;     // cache serial; 0 when not cached or released
@@ -30,9 +38,15 @@ struct ImageRecord {
     uint32_t* durations;   // frameCount display times in ms with IMAGE_DURATIONS; owned
     int16_t anchorX;
     int16_t anchorY;
-    uint32_t framesPerRow; // 1: frames stacked; n > 1: a grid n frames wide (true colour)
-    uint32_t addedAt;      // painter's clock when cached
+    uint32_t framesPerRow;  // 1: frames stacked; n > 1: a grid n frames wide (true colour)
+    uint32_t addedAt;       // painter's clock when cached
+    PendingPixels* pending; // owned; set until DecodePendingPixels has filled pixels
 };
+
+// Fills the pixels of a record decoded without them, once; a file that does not decode
+// leaves it without pixels (byteSize 0). Every reader of a record's pixels or byteSize calls
+// this first; the other fields are all there from the start.
+void DecodePendingPixels(const ImageRecord& record);
 
 // Replaces destination with a deep copy of source (pixels only when withPixels).
 void CopyImageRecord(const ImageRecord* source, ImageRecord* destination, bool withPixels);

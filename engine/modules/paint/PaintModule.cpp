@@ -11,6 +11,7 @@
 #include "engine/modules/resource/ResourceModule.h"
 #include "engine/util/EngineLog.h"
 #include "platform/image/ImageDecoder.h"
+#include "platform/image/PngDecoder.h"
 
 namespace {
 
@@ -160,6 +161,10 @@ int PaintModule::DecodeImage(const BYTE* data, DWORD size, DWORD extensionHash, 
     if (format == kFormatPps)
         return DecodePps(data, size, out) ? 1 : 0;
     DecodedImage image;
+    // As pps pictures, true-colour PNGs wait for their first draw; a palette PNG's flags
+    // need its pixels.
+    if (format == CXIMAGE_FORMAT_PNG && ReadPngTrueColorHeader(data, size, &image))
+        return MakePendingPngRecord(image, data, size, out) ? 1 : 0;
     switch (DecodeImageFromMemory(data, size, format, &image)) {
     case ImageDecodeResult::Ok:
         return MakeImageRecord(image, format == CXIMAGE_FORMAT_ICO, out) ? 1 : 0;
@@ -176,7 +181,8 @@ DWORD PaintModule::DecodePps(const BYTE* data, DWORD size, ImageRecord* out)
     if (!data)
         return 0;
     ImageRecord record{};
-    const DWORD decoded = PpsDecode(data, size, &record);
+    // The pixels wait for their first draw: a scene loads many pictures it does not show yet.
+    const DWORD decoded = PpsDecodeLater(data, size, &record);
     if (!decoded)
         return 0;
     if (record.flags & IMAGE_PPS_BLOCK) {

@@ -15,6 +15,9 @@ std::vector<uint8_t> PpsEncode(const ImageRecord& record, const uint8_t* block, 
 // A wrong magic or any size that does not fit the file or the frames gives 0
 // and leaves out unchanged.
 uint32_t PpsDecode(const uint8_t* data, uint64_t size, ImageRecord* out);
+// As PpsDecode after the same checks, but the pixels are left for their first reader: out
+// holds every other field, its byteSize the pixels' size, and a copy of the file in pending.
+uint32_t PpsDecodeLater(const uint8_t* data, uint64_t size, ImageRecord* out);
 
 // Writes a file image to path (GBK): 0 when it does not start with "pps" or is shorter
 // than its header's file size, else WriteWholeFile's result for that many bytes.

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "engine/modules/paint/PpsCodec.h"
@@ -83,70 +84,89 @@ bool PpsDecodeFrame(const FrameInput& in, const uint8_t* previous, uint8_t* out,
     return true;
 }
 
-} // namespace
+// A file whose header, palette, frame records and anchor all fit: what a record is made of.
+struct PpsFile {
+    PpsHeader header;
+    PpsFrameLayout layout;
+    const uint8_t* paletteData;
+    uint64_t paletteBytes;
+    std::vector<FrameInput> frames;
+    uint32_t anchor;
+};
 
-uint32_t PpsDecode(const uint8_t* data, uint64_t size, ImageRecord* out)
+// Checks every size of the file against it before anything is decoded or allocated.
+bool ReadPpsFile(const uint8_t* data, uint64_t size, PpsFile* file)
 {
     if (!data || size < sizeof(PpsHeader) || std::memcmp(data, "pps", 3) != 0)
-        return 0;
-    PpsHeader header;
+        return false;
+    PpsHeader& header = file->header;
     std::memcpy(&header, data, sizeof header);
     if (header.fileSize < sizeof(PpsHeader) || header.fileSize > size || header.frameCount == 0)
-        return 0;
+        return false;
     const uint64_t limit = header.fileSize;
 
-    const PpsFrameLayout layout = PpsFrameLayout::Of(header.flags, header.width, header.height);
-    const uint64_t frameBytes = layout.DecodedSize();
+    file->layout = PpsFrameLayout::Of(header.flags, header.width, header.height);
+    const uint64_t frameBytes = file->layout.DecodedSize();
     if (frameBytes == 0 || header.decodedSize != frameBytes * header.frameCount || header.decodedSize > kMaxDecodedSize)
-        return 0;
+        return false;
 
     uint64_t at = sizeof(PpsHeader);
-    const uint8_t* paletteData = nullptr;
-    uint64_t paletteBytes = 0;
+    file->paletteBytes = 0;
     if (header.flags & IMAGE_PPS_BLOCK) {
-        paletteBytes = PPS_BLOCK_SIZE;
+        file->paletteBytes = PPS_BLOCK_SIZE;
     } else if (header.flags & IMAGE_PALETTE) {
         if (header.paletteCount > 256)
-            return 0;
-        paletteBytes = 3ull * header.paletteCount;
+            return false;
+        file->paletteBytes = 3ull * header.paletteCount;
     }
-    if (paletteBytes > limit - at)
-        return 0;
-    paletteData = data + at;
-    at += paletteBytes;
+    if (file->paletteBytes > limit - at)
+        return false;
+    file->paletteData = data + at;
+    at += file->paletteBytes;
 
-    // Check every frame against the file before anything is allocated.
-    std::vector<FrameInput> frames(header.frameCount);
-    for (FrameInput& frame : frames) {
+    file->frames.resize(header.frameCount);
+    for (FrameInput& frame : file->frames) {
         if (sizeof(PpsFrameRecord) > limit - at)
-            return 0;
+            return false;
         std::memcpy(&frame.record, data + at, sizeof frame.record);
         at += sizeof(PpsFrameRecord);
         const uint64_t parts = uint64_t(frame.record.part1Size) + frame.record.part2Size;
         if (parts > limit - at || frame.record.decodedSize != frameBytes)
-            return 0;
+            return false;
         frame.part1 = data + at;
         frame.part2 = frame.part1 + frame.record.part1Size;
         at += parts;
     }
-    uint32_t anchor = 0;
+    file->anchor = 0;
     if (header.flags & IMAGE_ANCHOR) {
         if (4 > limit - at)
-            return 0;
-        std::memcpy(&anchor, data + at, 4);
+            return false;
+        std::memcpy(&file->anchor, data + at, 4);
     }
+    return true;
+}
 
-    uint8_t* pixels = static_cast<uint8_t*>(std::calloc(header.decodedSize, 1));
+// Every frame's pixels (malloc), or null when a plane does not decode.
+uint8_t* DecodePpsPixels(const PpsFile& file)
+{
+    const uint64_t frameBytes = file.layout.DecodedSize();
+    uint8_t* pixels = static_cast<uint8_t*>(std::calloc(file.header.decodedSize, 1));
     if (!pixels)
-        return 0;
-    for (uint32_t f = 0; f < header.frameCount; ++f) {
+        return nullptr;
+    for (uint32_t f = 0; f < file.header.frameCount; ++f) {
         const uint8_t* previous = f ? pixels + (f - 1) * frameBytes : nullptr;
-        if (!PpsDecodeFrame(frames[f], previous, pixels + f * frameBytes, layout, header.mode)) {
+        if (!PpsDecodeFrame(file.frames[f], previous, pixels + f * frameBytes, file.layout, file.header.mode)) {
             std::free(pixels);
-            return 0;
+            return nullptr;
         }
     }
+    return pixels;
+}
 
+// Fills out from the file's fields around the pixels, which it takes (null: none yet).
+bool MakePpsRecord(const PpsFile& file, uint8_t* pixels, ImageRecord* out)
+{
+    const PpsHeader& header = file.header;
     ImageRecord record{};
     record.width = header.width;
     record.height = header.height;
@@ -157,10 +177,10 @@ uint32_t PpsDecode(const uint8_t* data, uint64_t size, ImageRecord* out)
     record.paletteCount = header.paletteCount;
     record.pixels = pixels;
     record.framesPerRow = 1;
-    if (paletteBytes) {
-        record.palette = static_cast<uint8_t*>(std::malloc(paletteBytes));
+    if (file.paletteBytes) {
+        record.palette = static_cast<uint8_t*>(std::malloc(file.paletteBytes));
         if (record.palette)
-            std::memcpy(record.palette, paletteData, paletteBytes);
+            std::memcpy(record.palette, file.paletteData, file.paletteBytes);
     }
     if ((header.flags & IMAGE_PPS_BLOCK) && !(header.flags & IMAGE_TRANSPARENT))
         record.colorKey = NO_KEY_INDEX;
@@ -168,16 +188,44 @@ uint32_t PpsDecode(const uint8_t* data, uint64_t size, ImageRecord* out)
         record.durations = static_cast<uint32_t*>(std::malloc(4ull * header.frameCount));
         if (record.durations)
             for (uint32_t f = 0; f < header.frameCount; ++f)
-                record.durations[f] = frames[f].record.duration;
+                record.durations[f] = file.frames[f].record.duration;
     }
     if (header.flags & IMAGE_ANCHOR) {
-        record.anchorX = int16_t(anchor >> 16);
-        record.anchorY = int16_t(anchor & 0xFFFF);
+        record.anchorX = int16_t(file.anchor >> 16);
+        record.anchorY = int16_t(file.anchor & 0xFFFF);
     }
-    if ((paletteBytes && !record.palette) || ((header.flags & IMAGE_DURATIONS) && !record.durations)) {
+    if ((file.paletteBytes && !record.palette) || ((header.flags & IMAGE_DURATIONS) && !record.durations)) {
         FreeImageRecord(&record);
-        return 0;
+        return false;
     }
     *out = record;
-    return header.decodedSize;
+    return true;
+}
+
+} // namespace
+
+uint32_t PpsDecode(const uint8_t* data, uint64_t size, ImageRecord* out)
+{
+    PpsFile file;
+    if (!ReadPpsFile(data, size, &file))
+        return 0;
+    uint8_t* pixels = DecodePpsPixels(file);
+    if (!pixels || !MakePpsRecord(file, pixels, out))
+        return 0;
+    return file.header.decodedSize;
+}
+
+uint32_t PpsDecodeLater(const uint8_t* data, uint64_t size, ImageRecord* out)
+{
+    PpsFile file;
+    if (!ReadPpsFile(data, size, &file))
+        return 0;
+    auto* pending = new (std::nothrow)
+        PendingPixels{std::vector<uint8_t>(data, data + file.header.fileSize), PendingPixels::Format::Pps};
+    if (!pending || !MakePpsRecord(file, nullptr, out)) {
+        delete pending;
+        return 0;
+    }
+    out->pending = pending;
+    return file.header.decodedSize;
 }

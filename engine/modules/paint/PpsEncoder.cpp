@@ -75,6 +75,7 @@ template <typename T> void Append(PpsBytes& out, const T& value)
 
 std::vector<uint8_t> PpsEncode(const ImageRecord& record, const uint8_t* block, uint8_t mode)
 {
+    DecodePendingPixels(record);
     const PpsFrameLayout layout = PpsFrameLayout::Of(record.flags, record.width, record.height);
     const uint64_t frameBytes = layout.DecodedSize();
     const uint64_t total = frameBytes * record.frameCount;

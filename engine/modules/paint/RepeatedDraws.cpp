@@ -65,6 +65,7 @@ RepeatedDraws::~RepeatedDraws()
 const ImageRecord& RepeatedDraws::Choose(const ImageRecord& image, const DrawTransform& t, int32_t sx, int32_t sy,
                                          int32_t sw, int32_t sh, double opacity, uint32_t tint, ScaledImageCache& cache)
 {
+    DecodePendingPixels(image);
     const Draw draw{&image, image.serial, sx, sy, sw, sh, t, opacity, tint};
     const RECT bound = TouchedBound(t);
     int count = 1;

@@ -5,6 +5,7 @@ int Sprite::IsValid() const { return m_ref.record && m_ref.record->serial == m_r
 const uint8_t* Sprite::PixelAt(int32_t f, int32_t x, int32_t y) const
 {
     const ImageRecord& r = *m_ref.record;
+    DecodePendingPixels(r);
     const int64_t w = r.width, h = r.height;
     int64_t index;
     if (r.framesPerRow > 1) {

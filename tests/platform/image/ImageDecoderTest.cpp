@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/image/ImageDecoder.h"
+#include "platform/image/PngDecoder.h"
 
 namespace {
 
@@ -135,6 +136,62 @@ TEST(ImageDecoderTest, TrueColorPngAndBitmap)
     ASSERT_EQ(DecodeImageFromMemory(bmp.data(), bmp.size(), CXIMAGE_FORMAT_BMP, &image), ImageDecodeResult::Ok);
     EXPECT_FALSE(image.alphaValid);
     EXPECT_EQ(image.frames[0].pixels, (Bytes{4, 5, 6, 255, 1, 2, 3, 255}));
+}
+
+// A 4 x 1 grey PNG with a tRNS colour, which the decode turns into alpha.
+Bytes MakeKeyedGreyPng()
+{
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, AppendPng, nullptr);
+    png_set_IHDR(png, info, 4, 1, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_color_16 key{0, 0, 0, 0, 7};
+    png_set_tRNS(png, info, nullptr, 0, &key);
+    png_write_info(png, info);
+    const Bytes row{7, 8, 7, 8};
+    png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// A true-colour PNG's header tells the size and alpha that its whole decode gives; a palette
+// PNG (its key counts only where a pixel uses it) and a broken header tell nothing.
+TEST(ImageDecoderTest, TrueColorPngHeaderAgreesWithTheWholeDecode)
+{
+    const Bytes rgba = MakePng(3, 2, PNG_COLOR_TYPE_RGB_ALPHA, Bytes(24, 9));
+    Bytes noSignature = rgba;
+    noSignature[1] = 'Q';
+    const struct Case {
+        const char* what;
+        Bytes png;
+        bool read;
+        bool alpha;
+    } cases[] = {
+        {"rgba", rgba, true, true},
+        {"rgb", MakePng(2, 3, PNG_COLOR_TYPE_RGB, Bytes(18, 9)), true, false},
+        {"grey", MakePng(4, 1, PNG_COLOR_TYPE_GRAY, Bytes(4, 7)), true, false},
+        {"grey alpha", MakePng(1, 4, PNG_COLOR_TYPE_GRAY_ALPHA, Bytes(8, 7)), true, true},
+        {"grey with a tRNS colour", MakeKeyedGreyPng(), true, true},
+        {"palette", MakePng(2, 2, PNG_COLOR_TYPE_PALETTE, {0, 1, 1, 0}, {{1, 2, 3}, {4, 5, 6}}), false, false},
+        {"cut inside IHDR", Bytes(rgba.begin(), rgba.begin() + 20), false, false},
+        {"no signature", noSignature, false, false},
+    };
+    for (const Case& c : cases) {
+        DecodedImage header, whole;
+        ASSERT_EQ(ReadPngTrueColorHeader(c.png.data(), c.png.size(), &header), c.read) << c.what;
+        if (!c.read)
+            continue;
+        EXPECT_EQ(header.alphaValid, c.alpha) << c.what;
+        EXPECT_TRUE(header.frames.empty()) << c.what;
+        ASSERT_TRUE(DecodePng(c.png.data(), c.png.size(), &whole)) << c.what;
+        EXPECT_EQ(header.width, whole.width) << c.what;
+        EXPECT_EQ(header.height, whole.height) << c.what;
+        EXPECT_EQ(header.alphaValid, whole.alphaValid) << c.what;
+        EXPECT_FALSE(whole.transparent) << c.what;
+    }
 }
 
 TEST(ImageDecoderTest, RefusedAndBrokenFiles)
