@@ -64,8 +64,9 @@ BOOL FdWatchLend(int fd, DWORD dwThreadId, FDREADPROC proc, void* pContext)
 
 void FdWatchUnlend(int fd, DWORD dwThreadId)
 {
-    if (std::shared_ptr<ThreadState> home = FindWatchOwner(fd))
-        home->EndLoan(fd, 0);
+    // The borrower first: the watch hears nothing of what a proc still running reads.
     if (std::shared_ptr<ThreadState> borrower = FindThread(dwThreadId))
         borrower->ForgetLoans(fd);
+    if (std::shared_ptr<ThreadState> home = FindWatchOwner(fd))
+        home->EndLoan(fd, 0);
 }
