@@ -98,14 +98,15 @@ public:
         WaitForSingleObject(m_hBusy, 5000);
     }
     void Release() { SetEvent(m_hRelease); }
-    // Once the owner's thread sleeps in its message wait (in its epoll set).
+    // Once the owner's thread sleeps in its message wait (in its epoll set, or on its wake-up
+    // word alone when it reads nothing).
     void WaitUntilAsleep()
     {
         const std::string path = "/proc/self/task/" + std::to_string(m_tid.load()) + "/syscall";
         for (;;) {
             std::ifstream file(path);
             long number = -1;
-            if (file >> number && (number == SYS_epoll_wait || number == SYS_epoll_pwait))
+            if (file >> number && (number == SYS_epoll_wait || number == SYS_epoll_pwait || number == SYS_futex))
                 return;
             Sleep(1);
         }
@@ -139,7 +140,8 @@ private:
     {
         auto* self = static_cast<Owner*>(pParam);
         self->m_tid = static_cast<pid_t>(syscall(SYS_gettid));
-        self->m_hWnd = CreateWindowExA(0, kOwnerClass, "", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        self->m_hWnd =
+            CreateWindowExA(0, kOwnerClass, "", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
         SetWindowLongPtrA(self->m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
         SetEvent(self->m_hReady);
         self->Loop(WM_QUIT);
@@ -222,8 +224,8 @@ protected:
         SOCKET accepted = listener.Accept();
         ASSERT_NE(accepted, INVALID_SOCKET);
         m_owner->SetSocket(&m_server);
-        ASSERT_TRUE(m_server.Attach(accepted, bWindow ? m_owner->Window() : nullptr,
-                                    bWindow ? 0 : m_owner->ThreadId(), FALSE, nullptr, 0, 0, nullptr, 0, 5));
+        ASSERT_TRUE(m_server.Attach(accepted, bWindow ? m_owner->Window() : nullptr, bWindow ? 0 : m_owner->ThreadId(),
+                                    FALSE, nullptr, 0, 0, nullptr, 0, 5));
     }
     void TearDown() override
     {
