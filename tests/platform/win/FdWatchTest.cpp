@@ -470,6 +470,8 @@ TEST(FdWatchLend, TheSleepingBorrowerReadsAloneAndTheWatchHearsWhileItIsBusy)
     ASSERT_EQ(WaitForSingleObject(lent.m_lentRead, 5000), WAIT_OBJECT_0);
     EXPECT_EQ(lent.m_lentBytes, "a");
     EXPECT_EQ(lent.m_procTid.load(), lent.m_borrowerTid) << "read on the borrower's own thread";
+    // The borrower done with the watch's lock first: the ping's handling must not wait for it.
+    lent.BorrowerAsleep();
     EXPECT_EQ(lent.Ping(lent.m_home.Window()).second, homeSleeps) << "the bytes woke the watch's own thread too";
     EXPECT_EQ(lent.m_homeReports.load(), 0);
 
