@@ -2,7 +2,9 @@
 // A thread's message queue and everything its loop waits on: the wake-up
 // eventfd, posted and sent messages, the quit flag, timers and fd watches. The watches live in
 // an epoll set, so another thread can disarm or arm one without waking the loop that sleeps on
-// it; the owner's own changes reach the set only when it is about to sleep.
+// it; the owner's own changes reach the set only when it is about to sleep. A watch lent to
+// another thread (FdWatchLend) is listed in that thread's set instead while it sleeps in its
+// message wait, and the borrower reads it there before it gives the reading back.
 
 #include <atomic>
 #include <condition_variable>
