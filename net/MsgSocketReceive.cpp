@@ -40,6 +40,14 @@ BOOL CMsgSocket::OnReadable()
     return FALSE;
 }
 
+bool CMsgSocket::ReadForOwner()
+{
+    if (!OnReadable())
+        NotifyBroken();
+    CriticalSectionLock reading(&m_readLock);
+    return !m_bReadEnded;
+}
+
 void CMsgSocket::EnterReading()
 {
     CriticalSectionLock reading(&m_readLock);
