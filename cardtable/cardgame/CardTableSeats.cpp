@@ -170,12 +170,13 @@ int CCardTableView::SortCardIds(int32_t* pIds, int nCount)
     std::vector<int32_t> keys;
     int m = 0;
     for (int i = 0; i < nCount; ++i) {
-        if (pIds[i] == -1)
+        // An id from the server that names no card of the decks is left out like an empty slot.
+        if (!IsValidCardID(pIds[i]))
             continue;
         pIds[m++] = pIds[i];
         keys.push_back(GetCardOrder(pIds[i], nLevel, 0) * 1000 + pIds[i]);
     }
-    // The valid ids come first; the -1 entries follow them.
+    // The valid ids come first; -1 entries fill the rest.
     for (int i = m; i < nCount; ++i)
         pIds[i] = -1;
     SortByKeyDescending(pIds, keys.data(), m);

@@ -150,8 +150,14 @@ TEST_F(TableSeatsTest, SortCardIdsAndRankCounts)
             int valid;
         };
         const Case kCases[] = {
-            {{52, 0, 53}, {53, 52, 0}, 3}, {{0, 54}, {54, 0}, 2},   {{0, 2}, {0, 2}, 2},
-            {{2, -1, 53}, {53, 2, -1}, 2}, {{-1, -1}, {-1, -1}, 0}, {{}, {}, 0},
+            {{52, 0, 53}, {53, 52, 0}, 3},
+            {{0, 54}, {54, 0}, 2},
+            {{0, 2}, {0, 2}, 2},
+            {{2, -1, 53}, {53, 2, -1}, 2},
+            {{-1, -1}, {-1, -1}, 0},
+            {{}, {}, 0},
+            // Ids naming no card, as a damaged block can carry them, are dropped like -1.
+            {{INT32_MAX, 2, 216, INT32_MIN, 215}, {215, 2, -1, -1, -1}, 2},
         };
         for (const Case& c : kCases) {
             std::vector<int32_t> ids = c.in;
