@@ -134,11 +134,6 @@ BOOL CMsgSocket::Create(SOCKET s, HWND hOwner, DWORD dwOwnerThread, BOOL bWaitFi
         Close();
         return FALSE;
     }
-    // The owner's thread reads the socket itself while it waits for messages; without a thread
-    // of this process (or with none running a loop) the I/O thread reads everything.
-    const DWORD dwReader = m_hOwnerWnd ? GetWindowThreadProcessId(m_hOwnerWnd, nullptr) : m_dwOwnerThread;
-    if (dwReader && FdWatchLend(static_cast<int>(m_socket), dwReader, ReadLent, this))
-        m_dwReaderThread = dwReader;
     if (bWaitFirstData)
         return WaitFirstData(dwFirstWaitMs, pszHost, nPort);
     return TRUE;
@@ -148,11 +143,6 @@ void CMsgSocket::Close()
 {
     if (m_hStopEvent)
         SetEvent(m_hStopEvent);
-    // Once this returns the owner's thread no longer reads (nor is reading) this socket.
-    if (m_dwReaderThread) {
-        FdWatchUnlend(static_cast<int>(m_socket), m_dwReaderThread);
-        m_dwReaderThread = 0;
-    }
     if (m_hThread) {
         // The thread only ever waits for messages, so it ends as soon as it sees the quit.
         PostThreadMessageA(m_dwThreadId, WM_QUIT, 0, 0);
@@ -332,8 +322,6 @@ DWORD WINAPI CMsgSocket::ThreadEntry(LPVOID pParam)
     static_cast<CMsgSocket*>(pParam)->ThreadLoop();
     return 0;
 }
-
-BOOL CMsgSocket::ReadLent(int, void* pContext) { return static_cast<CMsgSocket*>(pContext)->ReadForOwner(); }
 
 void CMsgSocket::ThreadLoop()
 {

@@ -26,11 +26,10 @@ constexpr UINT WM_SOCKET_END = 0x2B13;    // the end notice waits for room in th
 // The message-oriented TCP endpoint: one connection, one I/O thread. The thread runs a message
 // loop that polls the socket; it cuts, checks, reassembles and decodes frames and posts each
 // message to the owner (a window if one is set, else a thread) as WM_NET_MESSAGE with heap
-// records the owner frees. While the owner's thread sleeps in its message wait, that thread
-// does the reading itself, so that a message wakes the owner alone; whenever it is elsewhere
-// the I/O thread reads. Any other thread sends on the socket itself, optionally waiting for
-// the reply; while it waits it takes the reading over (one reader at a time, in stream order),
-// so that the reply wakes its requester alone. Written for several peers, used with one.
+// records the owner frees. Any other thread sends on the socket itself, optionally waiting for
+// the reply; while it waits it takes the reading over from the I/O thread (one reader at a
+// time, in stream order), so that the reply wakes its requester alone. Written for several
+// peers, used with one.
 class CMsgSocket {
 public:
     // pKey is not owned. nMaxPiece is at most FRAME_MAX_PIECE.
@@ -191,7 +190,6 @@ protected:
     std::vector<uint8_t> m_recvChunk; // under m_readLock: what one receive takes
     bool m_bReadEnded = false;        // under m_readLock: the stream ended or broke, nothing more is read
     LONG m_nReaders = 0;              // under m_readLock: requesters that read while they wait
-    DWORD m_dwReaderThread = 0;       // the owner's thread the reading is lent to, 0 when none
 
     // Under m_readLock: receives what is there and handles its frames; false on a bad frame.
     BOOL ReadReceived(bool bFirstNotice);
@@ -204,9 +202,6 @@ protected:
     // The last requester to stop reading arms the I/O thread's watch again, which then hears at
     // once of whatever came after the last read.
     void LeaveReading();
-    // The owner's thread reads while it sleeps in its message wait (FdWatchLend); false once
-    // the stream has ended or broken, which ends the loan.
-    bool ReadForOwner();
 
 private:
     BOOL SendMessagePieces(CSocketPeer* pPeer, CNetBuffer& pieces, DWORD dwKind, DWORD dwMsgId, BOOL bWantReply,
@@ -221,6 +216,5 @@ private:
     void FreeEndNotice();
     void DropEndNotice(); // freed and counted as dropped
     static DWORD WINAPI ThreadEntry(LPVOID pParam);
-    static BOOL ReadLent(int fd, void* pContext);
     static std::string MakePeerKey(LPCSTR pszHost, USHORT nPort);
 };

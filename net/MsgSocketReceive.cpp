@@ -40,14 +40,6 @@ BOOL CMsgSocket::OnReadable()
     return FALSE;
 }
 
-bool CMsgSocket::ReadForOwner()
-{
-    if (!OnReadable())
-        NotifyBroken();
-    CriticalSectionLock reading(&m_readLock);
-    return !m_bReadEnded;
-}
-
 void CMsgSocket::EnterReading()
 {
     CriticalSectionLock reading(&m_readLock);

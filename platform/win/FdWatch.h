@@ -32,18 +32,3 @@ BOOL FdWatchArm(int fd, DWORD dwEvents);
 BOOL FdWatchDisarm(int fd, DWORD dwEvents);
 // Ends the watch; call before closing the fd. FALSE when fd is not watched.
 BOOL FdWatchRemove(int fd);
-
-// Reads fd on the thread a watch is lent to; FALSE ends the loan.
-typedef BOOL (*FDREADPROC)(int fd, void* pContext);
-// Lends the reading of fd's watch to thread dwThreadId's message wait (GetMessage, a modal
-// loop's, MsgWaitForMultipleObjects with a wake mask): while that thread sleeps there with
-// FDW_READ armed on the watch, fd's readability wakes that thread alone, which runs
-// proc(fd, pContext) before it leaves the wait; the report disarms nothing, proc reads what is
-// there. Whenever that thread is anywhere else, the watch reports as before, so a busy borrower
-// leaves nothing unheard. FDW_READ disarmed (from any thread) is off for the borrower too.
-// One loan per watch; it ends with FdWatchUnlend, proc's FALSE or the watch's end. FALSE when
-// fd is not watched, dwThreadId is no thread or is the watch's own.
-BOOL FdWatchLend(int fd, DWORD dwThreadId, FDREADPROC proc, void* pContext);
-// Ends the loan of fd to thread dwThreadId; once it returns, proc runs no more (a proc running
-// on that thread is waited for, unless that thread is the caller).
-void FdWatchUnlend(int fd, DWORD dwThreadId);

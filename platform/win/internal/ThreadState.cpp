@@ -81,27 +81,6 @@ uint32_t EpollEvents(DWORD armed)
 
 // Readiness reports one wait takes at most; more stay ready for the next.
 constexpr int kMaxReports = 16;
-// A report's data with this bit is a lent watch's (the rest its fd), else an own watch's fd.
-constexpr uint64_t kLoanReport = 1ull << 32;
-
-// The epoll set asks of fd what want asks instead of what listed asked, reports carrying data.
-void EpollList(int epollFd, int fd, uint64_t data, uint32_t listed, uint32_t want)
-{
-    if (want == listed)
-        return;
-    epoll_event ev{};
-    ev.events = want;
-    ev.data.u64 = data;
-    const int op = listed == 0 ? EPOLL_CTL_ADD : want == 0 ? EPOLL_CTL_DEL : EPOLL_CTL_MOD;
-    if (epoll_ctl(epollFd, op, fd, &ev) != 0 && want != 0) {
-        // A descriptor closed and opened again under the same number left the set, or an
-        // earlier registration of the number stands.
-        if (errno == EEXIST)
-            epoll_ctl(epollFd, EPOLL_CTL_MOD, fd, &ev);
-        else if (errno == ENOENT)
-            epoll_ctl(epollFd, EPOLL_CTL_ADD, fd, &ev);
-    }
-}
 
 } // namespace
 
@@ -119,7 +98,7 @@ ThreadState::ThreadState(DWORD id)
 {
     epoll_event ev{};
     ev.events = EPOLLIN;
-    ev.data.u64 = static_cast<uint64_t>(m_wakeFd);
+    ev.data.fd = m_wakeFd;
     if (m_epollFd >= 0 && m_wakeFd >= 0)
         epoll_ctl(m_epollFd, EPOLL_CTL_ADD, m_wakeFd, &ev);
 }
@@ -362,39 +341,28 @@ int ThreadState::PollUntil(std::vector<pollfd>& fds, ULONGLONG deadline)
 
 void ThreadState::ListWatch(Watch& w)
 {
-    const uint32_t want = EpollEvents(HomeArmed(w));
-    EpollList(m_epollFd, w.fd, static_cast<uint64_t>(w.fd), w.listed, want);
-    w.listed = want;
-}
-
-DWORD ThreadState::HomeArmed(const Watch& w)
-{
-    const bool lent = w.borrower && w.borrowerAsleep && (w.armed & FDW_READ);
-    return lent ? w.armed & ~FDW_READ : w.armed;
-}
-
-void ThreadState::ListLoan(Watch& w, bool ending)
-{
-    if (!w.borrower || (!ending && !w.borrowerAsleep))
+    const uint32_t want = EpollEvents(w.armed);
+    if (want == w.listed)
         return;
-    const uint32_t want = !ending && (w.armed & FDW_READ) ? EpollEvents(FDW_READ) : 0u;
-    EpollList(w.borrower->m_epollFd, w.fd, kLoanReport | static_cast<uint32_t>(w.fd), w.lentListed, want);
-    w.lentListed = want;
-}
-
-void ThreadState::DropLoan(Watch& w)
-{
-    ListLoan(w, true);
-    w.borrower.reset();
-    w.loan = 0;
-    w.borrowerAsleep = false;
+    epoll_event ev{};
+    ev.events = want;
+    ev.data.fd = w.fd;
+    const int op = w.listed == 0 ? EPOLL_CTL_ADD : want == 0 ? EPOLL_CTL_DEL : EPOLL_CTL_MOD;
+    if (epoll_ctl(m_epollFd, op, w.fd, &ev) != 0 && want != 0) {
+        // A descriptor closed and opened again under the same number left the set, or an
+        // earlier registration of the number stands.
+        if (errno == EEXIST)
+            epoll_ctl(m_epollFd, EPOLL_CTL_MOD, w.fd, &ev);
+        else if (errno == ENOENT)
+            epoll_ctl(m_epollFd, EPOLL_CTL_ADD, w.fd, &ev);
+    }
+    w.listed = want;
 }
 
 void ThreadState::ListChanged(Watch& w)
 {
     if (t_binding.state.get() != this)
         ListWatch(w);
-    ListLoan(w); // a borrower may sleep on it, whoever changed it
 }
 
 void ThreadState::PollFds(int timeoutMs, bool withFds)
@@ -402,10 +370,9 @@ void ThreadState::PollFds(int timeoutMs, bool withFds)
     {
         std::lock_guard lock(m_mutex);
         // Without a watch a wait needs only the wake-up; a look finds nothing without an armed
-        // one (a lent watch is read only in a sleep). A sleep stays in the set while there are
-        // watches: another thread may arm one.
+        // one. A sleep stays in the set while there are watches: another thread may arm one.
         const bool armed = std::any_of(m_watches.begin(), m_watches.end(), [](const Watch& w) { return w.armed != 0; });
-        if (!withFds || (m_watches.empty() && m_loans.empty()) || (timeoutMs == 0 && !armed)) {
+        if (!withFds || m_watches.empty() || (timeoutMs == 0 && !armed)) {
             if (timeoutMs == 0)
                 return;
             withFds = false;
@@ -418,7 +385,7 @@ void ThreadState::PollFds(int timeoutMs, bool withFds)
             // A look: what the owner armed since a sleep took it out joins the set; what it
             // disarmed stays listed until the next sleep, its reports dropped below.
             for (Watch& w : m_watches)
-                if (EpollEvents(HomeArmed(w)) & ~w.listed)
+                if (EpollEvents(w.armed) & ~w.listed)
                     ListWatch(w);
         }
     }
@@ -431,186 +398,32 @@ void ThreadState::PollFds(int timeoutMs, bool withFds)
     // sleep now would hear of no later wake-up. The loop drains the flag before it sleeps again.
     if (timeoutMs != 0 && m_wakePending.load() != 0)
         timeoutMs = 0;
-    const std::vector<Loan> loans = timeoutMs != 0 ? LendAll() : std::vector<Loan>{};
     epoll_event events[kMaxReports];
     int n = epoll_wait(m_epollFd, events, kMaxReports, timeoutMs);
-    std::vector<std::pair<int, DWORD>> lentReady;
-    if (n > 0 &&
-        std::any_of(events, events + n, [&](const epoll_event& e) { return e.data.u64 == uint64_t(m_wakeFd); }))
+    if (n <= 0)
+        return;
+    if (std::any_of(events, events + n, [&](const epoll_event& e) { return e.data.fd == m_wakeFd; }))
         TakeWake();
-    if (n > 0) {
-        std::lock_guard lock(m_mutex);
-        for (int i = 0; i < n; ++i) {
-            const uint64_t data = events[i].data.u64;
-            if (data == static_cast<uint64_t>(m_wakeFd))
-                continue;
-            if (data & kLoanReport) {
-                lentReady.emplace_back(static_cast<int>(data & ~kLoanReport), ReadyBits(events[i].events));
-                continue;
-            }
-            const int fd = static_cast<int>(data);
-            auto w = std::find_if(m_watches.begin(), m_watches.end(), [&](const Watch& x) { return x.fd == fd; });
-            if (w == m_watches.end())
-                continue; // removed meanwhile
-            const DWORD armed = HomeArmed(*w);
-            if (armed == 0)
-                continue; // disarmed meanwhile, or disarmed and still listed, or lent
-            DWORD ready = ReadyBits(events[i].events);
-            DWORD report = (ready & armed) | (ready & (FDW_ERROR | FDW_HANGUP));
-            if (report & FDW_READ)
-                report |= ready & FDW_READ_HUP;
-            if (report == 0)
-                continue;
-            w->armed = (report & (FDW_ERROR | FDW_HANGUP)) ? 0 : (w->armed & ~report);
-            ListLoan(*w);
-            MSG m{w->hwnd,
-                  w->message,
-                  static_cast<WPARAM>(w->fd),
-                  static_cast<LPARAM>(report),
-                  static_cast<DWORD>(TickNow()),
-                  {0, 0}};
-            PostLocked(m);
-        }
-    }
-    if (!loans.empty())
-        RunLoans(loans, lentReady);
-}
-
-std::vector<ThreadState::Loan> ThreadState::LendAll()
-{
-    std::vector<Loan> loans;
-    {
-        std::lock_guard lock(m_mutex);
-        loans = m_loans;
-    }
-    // Outside this thread's lock: the homes take their own.
-    std::erase_if(loans, [&](const Loan& loan) {
-        std::shared_ptr<ThreadState> home = loan.home.lock();
-        if (home && home->LendSleep(loan.fd, loan.serial))
-            return false;
-        EraseLoan(loan.serial); // its watch ended
-        return true;
-    });
-    return loans;
-}
-
-void ThreadState::RunLoans(const std::vector<Loan>& loans, const std::vector<std::pair<int, DWORD>>& ready)
-{
-    for (const Loan& loan : loans) {
-        std::shared_ptr<ThreadState> home = loan.home.lock();
-        if (!home)
+    std::lock_guard lock(m_mutex);
+    for (int i = 0; i < n; ++i) {
+        if (events[i].data.fd == m_wakeFd)
             continue;
-        bool keep = true;
-        auto report = std::find_if(ready.begin(), ready.end(), [&](const auto& r) { return r.first == loan.fd; });
-        if (report != ready.end()) {
-            bool current;
-            {
-                std::lock_guard lock(m_mutex);
-                current =
-                    std::any_of(m_loans.begin(), m_loans.end(), [&](const Loan& l) { return l.serial == loan.serial; });
-                if (current)
-                    m_runningLoanFd = loan.fd;
-            }
-            // Read before the reading goes back, so that what woke this thread wakes no other.
-            // After an error or hang-up the watch itself hears the end.
-            if (current && home->LendHeld(loan.fd, loan.serial))
-                keep = loan.proc(loan.fd, loan.context) != FALSE && !(report->second & (FDW_ERROR | FDW_HANGUP));
-            if (current) {
-                {
-                    std::lock_guard lock(m_mutex);
-                    m_runningLoanFd = -1;
-                }
-                m_loanIdle.notify_all();
-            }
-        }
-        if (keep) {
-            home->LendWake(loan.fd, loan.serial);
-        } else {
-            home->EndLoan(loan.fd, loan.serial);
-            EraseLoan(loan.serial);
-        }
+        auto w =
+            std::find_if(m_watches.begin(), m_watches.end(), [&](const Watch& x) { return x.fd == events[i].data.fd; });
+        if (w == m_watches.end() || w->armed == 0)
+            continue; // removed or disarmed meanwhile, or disarmed and still listed
+        DWORD ready = ReadyBits(events[i].events);
+        DWORD report = (ready & w->armed) | (ready & (FDW_ERROR | FDW_HANGUP));
+        if (report & FDW_READ)
+            report |= ready & FDW_READ_HUP;
+        if (report == 0)
+            continue;
+        w->armed = (report & (FDW_ERROR | FDW_HANGUP)) ? 0 : (w->armed & ~report);
+        MSG m{
+            w->hwnd, w->message, static_cast<WPARAM>(w->fd), static_cast<LPARAM>(report), static_cast<DWORD>(TickNow()),
+            {0, 0}};
+        PostLocked(m);
     }
-}
-
-void ThreadState::EraseLoan(uint64_t serial)
-{
-    std::lock_guard lock(m_mutex);
-    std::erase_if(m_loans, [&](const Loan& l) { return l.serial == serial; });
-}
-
-bool ThreadState::AddLoan(int fd, uint64_t serial, std::weak_ptr<ThreadState> home, FDREADPROC proc, void* context)
-{
-    std::lock_guard lock(m_mutex);
-    if (m_closed)
-        return false;
-    m_loans.push_back(Loan{fd, serial, std::move(home), proc, context});
-    return true;
-}
-
-void ThreadState::ForgetLoans(int fd)
-{
-    std::unique_lock lock(m_mutex);
-    std::erase_if(m_loans, [&](const Loan& l) { return l.fd == fd; });
-    if (t_binding.state.get() != this)
-        m_loanIdle.wait(lock, [&] { return m_runningLoanFd != fd; });
-}
-
-ThreadState::Watch* ThreadState::FindWatch(int fd, uint64_t serial)
-{
-    auto it = std::find_if(m_watches.begin(), m_watches.end(),
-                           [&](const Watch& w) { return w.fd == fd && (serial == 0 || w.loan == serial); });
-    return it == m_watches.end() ? nullptr : &*it;
-}
-
-bool ThreadState::SetLoan(int fd, const std::shared_ptr<ThreadState>& borrower, uint64_t serial)
-{
-    std::lock_guard lock(m_mutex);
-    Watch* w = FindWatch(fd, 0);
-    if (!w)
-        return false;
-    DropLoan(*w);
-    w->borrower = borrower;
-    w->loan = serial;
-    return true;
-}
-
-void ThreadState::EndLoan(int fd, uint64_t serial)
-{
-    std::lock_guard lock(m_mutex);
-    Watch* w = FindWatch(fd, serial);
-    if (!w || !w->borrower)
-        return;
-    DropLoan(*w);
-    ListChanged(*w);
-}
-
-bool ThreadState::LendSleep(int fd, uint64_t serial)
-{
-    std::lock_guard lock(m_mutex);
-    Watch* w = FindWatch(fd, serial);
-    if (!w || !w->borrower)
-        return false;
-    w->borrowerAsleep = true;
-    ListWatch(*w); // the borrower is never this thread: this set hears the change at once
-    ListLoan(*w);
-    return true;
-}
-
-bool ThreadState::LendHeld(int fd, uint64_t serial)
-{
-    std::lock_guard lock(m_mutex);
-    Watch* w = FindWatch(fd, serial);
-    return w && w->borrower && w->borrowerAsleep && (w->armed & FDW_READ);
-}
-
-void ThreadState::LendWake(int fd, uint64_t serial)
-{
-    std::lock_guard lock(m_mutex);
-    Watch* w = FindWatch(fd, serial);
-    if (!w || !w->borrower)
-        return;
-    w->borrowerAsleep = false;
-    ListWatch(*w);
 }
 
 void ThreadState::PostQuit(int exitCode)
@@ -664,10 +477,9 @@ bool ThreadState::AddWatch(int fd, DWORD events, HWND hwnd, UINT message)
         std::lock_guard lock(m_mutex);
         if (m_closed)
             return false;
-        Watch w{fd, events & (FDW_READ | FDW_WRITE), hwnd, message, 0, nullptr, 0, false, 0};
+        Watch w{fd, events & (FDW_READ | FDW_WRITE), hwnd, message};
         auto it = std::find_if(m_watches.begin(), m_watches.end(), [&](const Watch& x) { return x.fd == fd; });
         if (it != m_watches.end()) {
-            DropLoan(*it); // a new registration lends nothing yet
             w.listed = it->listed;
             *it = w;
         } else {
@@ -700,7 +512,6 @@ bool ThreadState::ChangeWatch(int fd, DWORD arm, DWORD disarm)
 
 void ThreadState::Unlist(Watch& w)
 {
-    DropLoan(w);
     w.armed = 0;
     ListWatch(w);
 }

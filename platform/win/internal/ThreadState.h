@@ -2,19 +2,14 @@
 // A thread's message queue and everything its loop waits on: the wake-up
 // eventfd, posted and sent messages, the quit flag, timers and fd watches. The watches live in
 // an epoll set, so another thread can disarm or arm one without waking the loop that sleeps on
-// it; the owner's own changes reach the set only when it is about to sleep. A watch lent to
-// another thread (FdWatchLend) is listed in that thread's set instead while it sleeps in its
-// message wait, and the borrower reads it there before it gives the reading back.
+// it; the owner's own changes reach the set only when it is about to sleep.
 
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <utility>
 #include <vector>
 
-#include "platform/win/FdWatch.h"
 #include "platform/win/Thread.h"
 #include "platform/win/Timer.h"
 
@@ -59,25 +54,6 @@ public:
     bool ChangeWatch(int fd, DWORD arm, DWORD disarm);
     bool RemoveWatch(int fd);
 
-    //---- any thread: a watch of this thread lent to another (FdWatchLend) ----
-    // Lends the watch of fd under serial, ending an earlier loan of it; false when not watched.
-    bool SetLoan(int fd, const std::shared_ptr<ThreadState>& borrower, uint64_t serial);
-    // Ends the loan serial of fd (0: whichever it has).
-    void EndLoan(int fd, uint64_t serial);
-    // The borrower is about to sleep: fd's reading moves to its set while FDW_READ is armed.
-    // False when the loan has ended.
-    bool LendSleep(int fd, uint64_t serial);
-    // The borrower holds fd's reading now (it sleeps with FDW_READ armed).
-    bool LendHeld(int fd, uint64_t serial);
-    // The borrower woke: the watch reports again.
-    void LendWake(int fd, uint64_t serial);
-
-    //---- any thread: this thread as a borrower ----
-    // False once the thread has ended.
-    bool AddLoan(int fd, uint64_t serial, std::weak_ptr<ThreadState> home, FDREADPROC proc, void* context);
-    // Forgets fd's loans; from another thread, waits for a proc of fd that runs.
-    void ForgetLoans(int fd);
-
     //---- owning thread only ----
     // Handles every message sent to this thread so far; true when it handled any.
     bool HandleSentMessages();
@@ -119,18 +95,7 @@ private:
         DWORD armed;
         HWND hwnd;
         UINT message;
-        uint32_t listed = 0;                   // the events the epoll set asks of fd (0: not in the set)
-        std::shared_ptr<ThreadState> borrower; // the reading is lent to (FdWatchLend), or null
-        uint64_t loan = 0;                     // the loan's serial
-        bool borrowerAsleep = false;           // the borrower sleeps in its message wait
-        uint32_t lentListed = 0;               // the events the borrower's set asks of fd
-    };
-    struct Loan {
-        int fd;
-        uint64_t serial;
-        std::weak_ptr<ThreadState> home;
-        FDREADPROC proc;
-        void* context;
+        uint32_t listed = 0; // the events the epoll set asks of fd (0: not in the set)
     };
 
     explicit ThreadState(DWORD id);
@@ -145,20 +110,6 @@ private:
     void ListChanged(Watch& w);
     // Under m_mutex: the watch is going, out of the set first.
     void Unlist(Watch& w);
-    // Under m_mutex: what the watch's own set asks: FDW_READ not while the borrower holds it.
-    static DWORD HomeArmed(const Watch& w);
-    // Under m_mutex: the borrower's set asks of w.fd what it holds while it sleeps; an awake
-    // borrower's set is left as it is until its next sleep, unless the loan ends.
-    void ListLoan(Watch& w, bool ending = false);
-    // Under m_mutex: the loan ends, out of the borrower's set first.
-    void DropLoan(Watch& w);
-    Watch* FindWatch(int fd, uint64_t serial);
-    // The borrower's side of a sleep: lends what it borrowed before it, runs the procs of what
-    // woke it and gives the reading back after it.
-    std::vector<Loan> LendAll();
-    // ready: the lent fds reported, with their FDW_ bits.
-    void RunLoans(const std::vector<Loan>& loans, const std::vector<std::pair<int, DWORD>>& ready);
-    void EraseLoan(uint64_t serial);
     // Sleeps on the wake-up word alone (nothing to poll): cheaper to enter and to wake.
     void Park(int timeoutMs);
     // The wake-up descriptor polled readable: its count is read whatever the flag says.
@@ -182,9 +133,6 @@ private:
     std::vector<Timer> m_timers;
     UINT_PTR m_nextThreadTimerId = 0x7FF0;
     std::vector<Watch> m_watches;
-    std::vector<Loan> m_loans;          // watches of other threads lent to this one
-    int m_runningLoanFd = -1;           // the fd whose proc runs now
-    std::condition_variable m_loanIdle; // a proc ended
 };
 
 // The calling thread's state, made on first use.

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -33,15 +31,13 @@ long SleepsOf(pid_t tid)
     return -1;
 }
 
-// Waits until thread tid sleeps in epoll_wait (or epoll_pwait, epoll_pwait2), or with
-// orFutex on its wake-up word alone (a loop with nothing to watch).
-void WaitUntilInEpollWait(pid_t tid, bool orFutex = false)
+// Waits until thread tid sleeps in epoll_wait (or epoll_pwait, epoll_pwait2).
+void WaitUntilInEpollWait(pid_t tid)
 {
     for (;;) {
         std::ifstream file(TaskFile(tid, "syscall"));
         long number = -1;
-        if (file >> number && (number == SYS_epoll_wait || number == SYS_epoll_pwait || number == 441 ||
-                               (orFutex && number == SYS_futex)))
+        if (file >> number && (number == SYS_epoll_wait || number == SYS_epoll_pwait || number == 441))
             return;
         Sleep(1);
     }
@@ -318,238 +314,4 @@ TEST(FdWatch, AWatchDisarmedFromAnotherThreadLeavesItsOwnerAsleep)
     close(fds[1]);
     CloseHandle(pong);
     CloseHandle(got);
-}
-
-namespace {
-
-// A watch of a pipe's read end on a thread of its own (its home), lent to a second thread:
-// each counts what it reads and tells the test.
-class LentWatch {
-public:
-    static constexpr UINT kPing = WM_APP + 60; // answered with the thread's sleeps so far
-    static constexpr UINT kBusy = WM_APP + 61; // blocks the thread until Release
-
-    LentWatch()
-        : m_home([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT { return OnHome(msg, w, l); }),
-          m_borrower([this](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT { return OnBorrower(msg); })
-    {
-        pipe2(m_pipe, O_NONBLOCK); // each reader drains it
-        FdWatchAdd(m_pipe[0], FDW_READ, m_home.Window(), kReady);
-        m_homeTid = Ping(m_home.Window()).first;
-        m_borrowerTid = Ping(m_borrower.Window()).first;
-    }
-    ~LentWatch()
-    {
-        Release();
-        m_home.Stop();
-        m_borrower.Stop();
-        for (int fd : m_pipe)
-            if (fd >= 0)
-                close(fd);
-        for (HANDLE h : {m_pong, m_homeRead, m_lentRead, m_released, m_busy, m_inProc, m_procGo})
-            CloseHandle(h);
-    }
-
-    bool Lend() { return FdWatchLend(m_pipe[0], m_borrower.ThreadId(), Proc, this); }
-    // The thread's id and its sleeps so far, once it has handled everything posted before.
-    std::pair<pid_t, long> Ping(HWND hwnd)
-    {
-        PostMessageA(hwnd, kPing, 0, 0);
-        WaitForSingleObject(m_pong, 5000);
-        return {m_pingTid.load(), m_pingSleeps.load()};
-    }
-    // Once the borrower sleeps in its message wait (and has lent what it holds); once its loan
-    // has ended it sleeps with nothing to watch.
-    void BorrowerAsleep(bool bLent = true)
-    {
-        Ping(m_borrower.Window());
-        WaitUntilInEpollWait(m_borrowerTid, !bLent);
-    }
-    // Once the borrower is busy, away from its message wait.
-    void Busy()
-    {
-        PostMessageA(m_borrower.Window(), kBusy, 0, 0);
-        WaitForSingleObject(m_busy, 5000);
-    }
-    void Release() { SetEvent(m_released); }
-    void Write(const char* bytes) { ASSERT_EQ(write(m_pipe[1], bytes, strlen(bytes)), ssize_t(strlen(bytes))); }
-    void CloseWriteEnd()
-    {
-        close(m_pipe[1]);
-        m_pipe[1] = -1;
-    }
-
-    wintest::WindowThread m_home;
-    wintest::WindowThread m_borrower;
-    int m_pipe[2] = {-1, -1};
-    pid_t m_homeTid = 0, m_borrowerTid = 0;
-    HANDLE m_pong = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    HANDLE m_homeRead = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    HANDLE m_lentRead = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    HANDLE m_released = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    HANDLE m_busy = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    HANDLE m_inProc = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    HANDLE m_procGo = CreateEventA(nullptr, TRUE, TRUE, nullptr); // reset: the proc waits for it
-    std::atomic<int> m_homeReports{0}, m_procCalls{0};
-    std::atomic<LPARAM> m_homeBits{0};
-    std::atomic<bool> m_procKeeps{true};
-    std::atomic<pid_t> m_procTid{0};
-    std::string m_homeBytes, m_lentBytes; // each written by its own thread, read after its event
-
-private:
-    static std::string Drain(int fd)
-    {
-        std::string bytes;
-        char buffer[64];
-        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
-            bytes.append(buffer, static_cast<size_t>(n));
-        return bytes;
-    }
-    LRESULT OnHome(UINT msg, WPARAM w, LPARAM l)
-    {
-        if (msg == kPing)
-            return Pong();
-        if (msg == kReady && static_cast<int>(w) == m_pipe[0]) {
-            ++m_homeReports;
-            m_homeBits = l;
-            m_homeBytes += Drain(m_pipe[0]);
-            if (!(l & FDW_HANGUP))
-                FdWatchArm(m_pipe[0], FDW_READ);
-            SetEvent(m_homeRead);
-        }
-        return 0;
-    }
-    LRESULT OnBorrower(UINT msg)
-    {
-        if (msg == kPing)
-            return Pong();
-        if (msg == kBusy) {
-            SetEvent(m_busy);
-            WaitForSingleObject(m_released, INFINITE);
-        }
-        return 0;
-    }
-    LRESULT Pong()
-    {
-        m_pingTid = static_cast<pid_t>(syscall(SYS_gettid));
-        m_pingSleeps = SleepsOf(m_pingTid);
-        SetEvent(m_pong);
-        return 0;
-    }
-    static BOOL Proc(int fd, void* pContext)
-    {
-        auto* self = static_cast<LentWatch*>(pContext);
-        SetEvent(self->m_inProc);
-        WaitForSingleObject(self->m_procGo, INFINITE);
-        ++self->m_procCalls;
-        self->m_procTid = static_cast<pid_t>(syscall(SYS_gettid));
-        self->m_lentBytes += Drain(fd);
-        SetEvent(self->m_lentRead);
-        return self->m_procKeeps ? TRUE : FALSE;
-    }
-
-    std::atomic<pid_t> m_pingTid{0};
-    std::atomic<long> m_pingSleeps{0};
-};
-
-} // namespace
-
-// A lent watch: bytes that come while the borrower sleeps in its message wait wake the borrower
-// alone, which reads them there; bytes that come while it is busy are the watch's own; a
-// disarm from a third thread keeps the borrower asleep until the watch is armed again.
-TEST(FdWatchLend, TheSleepingBorrowerReadsAloneAndTheWatchHearsWhileItIsBusy)
-{
-    LentWatch lent;
-    ASSERT_TRUE(lent.Lend());
-    lent.BorrowerAsleep();
-    lent.Ping(lent.m_home.Window());
-    WaitUntilInEpollWait(lent.m_homeTid);
-    const long homeSleeps = SleepsOf(lent.m_homeTid);
-
-    lent.Write("a");
-    ASSERT_EQ(WaitForSingleObject(lent.m_lentRead, 5000), WAIT_OBJECT_0);
-    EXPECT_EQ(lent.m_lentBytes, "a");
-    EXPECT_EQ(lent.m_procTid.load(), lent.m_borrowerTid) << "read on the borrower's own thread";
-    // The borrower done with the watch's lock first: the ping's handling must not wait for it.
-    lent.BorrowerAsleep();
-    EXPECT_EQ(lent.Ping(lent.m_home.Window()).second, homeSleeps) << "the bytes woke the watch's own thread too";
-    EXPECT_EQ(lent.m_homeReports.load(), 0);
-
-    lent.Busy();
-    lent.Write("b");
-    ASSERT_EQ(WaitForSingleObject(lent.m_homeRead, 5000), WAIT_OBJECT_0) << "nobody read while the borrower was busy";
-    EXPECT_EQ(lent.m_homeBytes, "b");
-    lent.Release();
-
-    lent.BorrowerAsleep();
-    const long borrowerSleeps = SleepsOf(lent.m_borrowerTid);
-    ASSERT_TRUE(FdWatchDisarm(lent.m_pipe[0], FDW_READ));
-    lent.Write("c");
-    // Woken by the ping alone: no sleep between the one it was in and the ping's handling.
-    EXPECT_EQ(lent.Ping(lent.m_borrower.Window()).second, borrowerSleeps) << "a disarmed loan woke the borrower";
-    EXPECT_EQ(lent.m_procCalls.load(), 1);
-    WaitUntilInEpollWait(lent.m_borrowerTid);
-    ASSERT_TRUE(FdWatchArm(lent.m_pipe[0], FDW_READ));
-    ASSERT_EQ(WaitForSingleObject(lent.m_lentRead, 5000), WAIT_OBJECT_0);
-    EXPECT_EQ(lent.m_lentBytes, "ac");
-    EXPECT_EQ(lent.m_homeReports.load(), 1);
-}
-
-// A loan ends by the borrower's proc, by a hang-up it read, or by its end from another thread
-// (which waits for the proc that runs); the watch then hears everything again, and the
-// borrower's thread does not spin on a descriptor that stays ready.
-TEST(FdWatchLend, ALoanEndsAndTheWatchHearsAgain)
-{
-    enum class End { ProcFalse, HangUp, Unlend };
-    for (End end : {End::ProcFalse, End::HangUp, End::Unlend}) {
-        SCOPED_TRACE(static_cast<int>(end));
-        LentWatch lent;
-        ASSERT_TRUE(lent.Lend());
-        lent.BorrowerAsleep();
-        lent.m_procKeeps = end != End::ProcFalse;
-        if (end == End::Unlend) {
-            ResetEvent(lent.m_procGo);
-            lent.Write("a");
-            ASSERT_EQ(WaitForSingleObject(lent.m_inProc, 5000), WAIT_OBJECT_0);
-            HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-            std::thread unlender([&] {
-                FdWatchUnlend(lent.m_pipe[0], lent.m_borrower.ThreadId());
-                SetEvent(done);
-            });
-            EXPECT_EQ(WaitForSingleObject(done, 100), WAIT_TIMEOUT) << "ended while its proc ran";
-            SetEvent(lent.m_procGo);
-            unlender.join();
-            CloseHandle(done);
-            EXPECT_EQ(lent.m_procCalls.load(), 1);
-        } else if (end == End::HangUp) {
-            lent.CloseWriteEnd();
-        } else {
-            lent.Write("a");
-        }
-        if (end != End::Unlend) {
-            ASSERT_EQ(WaitForSingleObject(lent.m_lentRead, 5000), WAIT_OBJECT_0);
-        }
-        if (end == End::HangUp) {
-            ASSERT_EQ(WaitForSingleObject(lent.m_homeRead, 5000), WAIT_OBJECT_0) << "the watch never heard the end";
-            EXPECT_TRUE(lent.m_homeBits.load() & FDW_HANGUP);
-        } else {
-            lent.BorrowerAsleep(false);
-            lent.Write("b");
-            ASSERT_EQ(WaitForSingleObject(lent.m_homeRead, 5000), WAIT_OBJECT_0) << "the loan did not end";
-            EXPECT_EQ(lent.m_homeBytes, "b");
-        }
-        lent.Ping(lent.m_borrower.Window());
-        EXPECT_EQ(lent.m_procCalls.load(), 1) << "the borrower read again after its loan ended";
-    }
-}
-
-// A loan needs a watch and a thread other than the watch's own.
-TEST(FdWatchLend, IsRefusedWithoutAWatchOrToTheWatchsOwnThread)
-{
-    LentWatch lent;
-    auto proc = [](int, void*) -> BOOL { return TRUE; };
-    EXPECT_FALSE(FdWatchLend(lent.m_pipe[1], lent.m_borrower.ThreadId(), proc, nullptr)); // not watched
-    EXPECT_FALSE(FdWatchLend(lent.m_pipe[0], lent.m_home.ThreadId(), proc, nullptr));
-    EXPECT_FALSE(FdWatchLend(lent.m_pipe[0], 0x7FFFFFF0u, proc, nullptr)); // no such thread
-    EXPECT_FALSE(FdWatchLend(lent.m_pipe[0], lent.m_borrower.ThreadId(), nullptr, nullptr));
 }
