@@ -3,7 +3,10 @@
 #include "net/PacketFlags.h"
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace sockettest;
 
@@ -175,17 +178,20 @@ TEST_F(MsgSocketTest, NoticesBeforeAReplyAreQueuedWhenTheRequestReturns)
 // A request that timed out stays pending; its late reply never satisfies the next request.
 TEST_F(MsgSocketTest, LateReplyIsDroppedAndNeverAnswersTheNextRequest)
 {
-    std::mutex lock;
-    std::vector<Notice> held;
-    Connect([&](CMsgSocket& socket, const Notice& request) {
-        std::lock_guard guard(lock);
+    // Owned by the handler: the responder may still be leaving it when the test body returns.
+    struct Held {
+        std::mutex lock;
+        std::vector<Notice> notices;
+    };
+    Connect([pHeld = std::make_shared<Held>()](CMsgSocket& socket, const Notice& request) {
+        std::lock_guard guard(pHeld->lock);
         if (request.body == "first") {
-            held.push_back(request); // no answer yet
+            pHeld->notices.push_back(request); // no answer yet
             return true;
         }
-        for (const Notice& old : held)
+        for (const Notice& old : pHeld->notices)
             Echo(socket, old); // the late reply, first
-        held.clear();
+        pHeld->notices.clear();
         return Echo(socket, request);
     });
     NetMsgHeader header{};
