@@ -61,26 +61,6 @@ TEST(DisplayStart, AVideoThatCannotStartEndsTheProcessWithItsMessage)
     }
 }
 
-LRESULT CALLBACK PlainWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
-}
-
-// A shown popup window whose creation is only asked for: nothing waits for the display.
-HWND AskForWindow(int x, int y, int cx, int cy)
-{
-    static const bool registered = [] {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = PlainWindowProc;
-        wc.lpszClassName = "DisplayStartWindow";
-        return RegisterClassA(&wc) != 0;
-    }();
-    if (!registered)
-        return nullptr;
-    return CreateWindowExA(0, "DisplayStartWindow", "start", WS_POPUP | WS_VISIBLE, x, y, cx, cy, nullptr, nullptr,
-                           nullptr, nullptr);
-}
-
 bool WindowMade(HWND hwnd)
 {
     std::lock_guard lock(WindowTable::Instance().Mutex());
@@ -117,7 +97,7 @@ TEST(DisplayStartXvfb, WhatTheUiAsksWhileTheVideoStartsIsDoneInOrderOnceItIsUp)
                 order.push_back(i);
                 videoUp.push_back(SDL_WasInit(SDL_INIT_VIDEO) != 0);
             }));
-        const HWND hwnd = AskForWindow(LEFT, TOP, WIDTH, HEIGHT);
+        const HWND hwnd = AskForTestWindow(LEFT, TOP, WIDTH, HEIGHT);
         ASSERT_NE(nullptr, hwnd);
         EXPECT_FALSE(WindowMade(hwnd));
         screen.Server().Resume();

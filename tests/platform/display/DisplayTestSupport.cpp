@@ -24,7 +24,7 @@ void Push(SDL_Event event) { SDL_PushEvent(&event); }
 
 int RunWithDisplay(std::function<void()> body) { return qrwtest::RunOnUiThread(std::move(body)); }
 
-HWND CreateTestWindow(int x, int y, int cx, int cy, DWORD style, DWORD exStyle)
+HWND AskForTestWindow(int x, int y, int cx, int cy, DWORD style, DWORD exStyle)
 {
     static const bool registered = [] {
         WNDCLASSA wc{};
@@ -34,8 +34,13 @@ HWND CreateTestWindow(int x, int y, int cx, int cy, DWORD style, DWORD exStyle)
     }();
     if (!registered)
         return nullptr;
-    HWND hwnd =
-        CreateWindowExA(exStyle, "DisplayTestWindow", "test", style, x, y, cx, cy, nullptr, nullptr, nullptr, nullptr);
+    return CreateWindowExA(exStyle, "DisplayTestWindow", "test", style, x, y, cx, cy, nullptr, nullptr, nullptr,
+                           nullptr);
+}
+
+HWND CreateTestWindow(int x, int y, int cx, int cy, DWORD style, DWORD exStyle)
+{
+    HWND hwnd = AskForTestWindow(x, y, cx, cy, style, exStyle);
     SyncDisplay();
     return hwnd;
 }

@@ -17,6 +17,8 @@ int RunWithDisplay(std::function<void()> body);
 // A WS_POPUP top-level window of this thread at (x, y), cx × cy, already on screen (its SDL
 // window exists) when this returns. Its procedure records the WM_SIZE messages sent to it.
 HWND CreateTestWindow(int x, int y, int cx, int cy, DWORD style = WS_POPUP | WS_VISIBLE, DWORD exStyle = 0);
+// The same window with its SDL window only asked for: nothing waits for the display.
+HWND AskForTestWindow(int x, int y, int cx, int cy, DWORD style = WS_POPUP | WS_VISIBLE, DWORD exStyle = 0);
 // The WM_SIZE lParams sent to this thread's test windows so far.
 std::vector<LPARAM> TakeSentSizes();
 
