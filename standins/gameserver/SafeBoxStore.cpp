@@ -16,27 +16,21 @@ bool CSafeBoxStore::Load(std::string& error)
     m_accounts.clear();
     if (m_gbkPath.empty())
         return true;
-    std::string text;
-    if (!ReadStoreFile(m_gbkPath, kMaxFileBytes, text, error))
-        return false;
-    std::istringstream in(text);
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (line.empty())
-            continue;
-        std::istringstream fields(line);
-        int32_t nUserID = 0;
-        SafeBoxAccount account;
-        std::string rest;
-        if (!(fields >> nUserID >> account.nBalance >> account.nDay >> account.nTakenToday >> account.nMonth >>
-              account.nTakenMonth) ||
-            (fields >> rest) || account.nBalance < 0) {
-            error = m_gbkPath + " line " + std::to_string(number) + " is not an account";
-            return false;
-        }
-        m_accounts[nUserID] = account;
-    }
-    return true;
+    return ReadStoreLines(
+        m_gbkPath, kMaxFileBytes, "an account",
+        [&](const std::string& line) {
+            std::istringstream fields(line);
+            int32_t nUserID = 0;
+            SafeBoxAccount account;
+            std::string rest;
+            if (!(fields >> nUserID >> account.nBalance >> account.nDay >> account.nTakenToday >> account.nMonth >>
+                  account.nTakenMonth) ||
+                (fields >> rest) || account.nBalance < 0)
+                return false;
+            m_accounts[nUserID] = account;
+            return true;
+        },
+        error);
 }
 
 bool CSafeBoxStore::Save(std::string& error) const

@@ -56,23 +56,17 @@ bool CStandingStore::Load(std::string& error)
     m_standings.clear();
     if (m_gbkPath.empty())
         return true;
-    std::string text;
-    if (!ReadStoreFile(m_gbkPath, kMaxFileBytes, text, error))
-        return false;
-    std::istringstream lines(text);
-    std::string line;
-    for (int number = 1; std::getline(lines, line); ++number) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos)
-            continue;
-        int32_t nUserID = 0;
-        UserStanding standing;
-        if (!ParseLine(line, nUserID, standing) || !m_standings.emplace(nUserID, standing).second) {
-            m_standings.clear();
-            error = m_gbkPath + " line " + std::to_string(number) + " is not a standing";
-            return false;
-        }
-    }
-    return true;
+    const bool bRead = ReadStoreLines(
+        m_gbkPath, kMaxFileBytes, "a standing",
+        [&](const std::string& line) {
+            int32_t nUserID = 0;
+            UserStanding standing;
+            return ParseLine(line, nUserID, standing) && m_standings.emplace(nUserID, standing).second;
+        },
+        error);
+    if (!bRead)
+        m_standings.clear();
+    return bRead;
 }
 
 bool CStandingStore::Save(std::string& error) const

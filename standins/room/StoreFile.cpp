@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "platform/win/Path.h"
 #include "platform/win/RegularFile.h"
@@ -45,6 +46,25 @@ bool ReadStoreFile(const std::string& gbkPath, size_t nMaxBytes, std::string& te
         error = gbkPath + (bOver ? " holds over " + std::to_string(nMaxBytes) + " bytes" : " cannot be read");
         text.clear();
         return false;
+    }
+    return true;
+}
+
+bool ReadStoreLines(const std::string& gbkPath, size_t nMaxBytes, const char* what,
+                    const std::function<bool(const std::string& line)>& take, std::string& error)
+{
+    std::string text;
+    if (!ReadStoreFile(gbkPath, nMaxBytes, text, error))
+        return false;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        if (!take(line)) {
+            error = gbkPath + " line " + std::to_string(number) + " is not " + what;
+            return false;
+        }
     }
     return true;
 }

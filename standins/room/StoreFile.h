@@ -4,10 +4,15 @@
 // new one, never a part.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 // The file's bytes in text. A missing file reads as empty; false with a reason when it is
 // no regular file (a FIFO is never waited on), cannot be read or holds over nMaxBytes.
 bool ReadStoreFile(const std::string& gbkPath, size_t nMaxBytes, std::string& text, std::string& error);
+// Each line of the file that is not blank, to take; false with "<path> line N is not <what>"
+// at the first line take refuses, or with ReadStoreFile's reason.
+bool ReadStoreLines(const std::string& gbkPath, size_t nMaxBytes, const char* what,
+                    const std::function<bool(const std::string& line)>& take, std::string& error);
 // false with a reason when the file could not be replaced; the old one then stays.
 bool ReplaceStoreFile(const std::string& gbkPath, const std::string& text, std::string& error);
