@@ -38,6 +38,19 @@ double ThreadCpuMs()
 
 class WaitingRequestTest : public ConnectedPair {
 protected:
+    // A notice from the server after the requests: the I/O thread reads again and it reaches
+    // the owner, as the next notice there.
+    void ExpectTheOwnerHearsANotice(DWORD dwId, const char* why = "")
+    {
+        NetMsgHeader plain{};
+        const std::string body = "after";
+        NetMsgRecord notice = Record(dwId, body);
+        ASSERT_TRUE(m_server.SendRequest(&plain, &notice, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
+        Notice got;
+        ASSERT_TRUE(m_inbox.Next(got));
+        EXPECT_EQ(got.dwId, dwId) << why;
+    }
+
     struct Answers {
         std::atomic<int> own{0}, timedOut{0}, wrong{0};
     };
@@ -108,13 +121,7 @@ TEST_F(WaitingRequestTest, AReplyThatCameBeforeTheWaitIsTaken)
         FreeMsgRecordBody(&reply);
     }
     // Either way the I/O thread reads again afterwards.
-    NetMsgHeader plain{};
-    std::string later = "later";
-    NetMsgRecord notice = Record(9, later);
-    ASSERT_TRUE(m_server.SendRequest(&plain, &notice, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
-    Notice got;
-    ASSERT_TRUE(m_inbox.Next(got));
-    EXPECT_EQ(got.dwId, 9u);
+    ExpectTheOwnerHearsANotice(9);
 }
 
 // A notice that comes after the requester's last read, before it leaves the reading: nobody
@@ -173,13 +180,7 @@ TEST_F(WaitingRequestTest, ATimedOutRequestGivesTheReadingBack)
     ASSERT_EQ(requests.size(), 1u);
     NetMsgRecord late = Record(10, body);
     ASSERT_TRUE(m_server.SendReply(&requests[0].header, &late, nullptr, 0));
-    NetMsgHeader plain{};
-    std::string after = "after";
-    NetMsgRecord notice = Record(11, after);
-    ASSERT_TRUE(m_server.SendRequest(&plain, &notice, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
-    Notice got;
-    ASSERT_TRUE(m_inbox.Next(got));
-    EXPECT_EQ(got.dwId, 11u) << "the late reply is no notice";
+    ExpectTheOwnerHearsANotice(11, "the late reply is no notice");
     EXPECT_TRUE(m_client.IsConnected());
 }
 
@@ -311,11 +312,5 @@ TEST_F(WaitingRequestTest, ManyRequestersAtOnce)
     }
     EXPECT_EQ(m_client.GetDroppedNotices(), 0);
     EXPECT_TRUE(m_client.IsConnected());
-    NetMsgHeader plain{};
-    std::string after = "after";
-    NetMsgRecord notice = Record(1, after);
-    ASSERT_TRUE(m_server.SendRequest(&plain, &notice, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
-    Notice got;
-    ASSERT_TRUE(m_inbox.Next(got));
-    EXPECT_EQ(got.dwId, 1u);
+    ExpectTheOwnerHearsANotice(1);
 }
