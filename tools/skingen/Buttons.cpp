@@ -32,8 +32,10 @@ const ButtonSpec kButtons[] = {
     {Pack::Frame, u8"系统信息框_确定", 72, 26, u8"确定", Tone::Green, Icon::None},
     {Pack::Frame, u8"系统信息框_取消", 72, 26, u8"取消", Tone::Plain, Icon::None},
     {Pack::Frame, u8"系统信息框_关闭", 22, 20, u8"", Tone::Red, Icon::Close},
-    {Pack::Frame, u8"查看成绩", 90, 28, u8"查看成绩", Tone::Gold, Icon::None},
-    {Pack::Frame, u8"退出", 90, 28, u8"退出", Tone::Red, Icon::None},
+    // The match's closing box takes these in place of its own two: as wide as those, so that
+    // its count-down number keeps clear of the second one.
+    {Pack::Frame, u8"查看成绩", 72, 26, u8"查看成绩", Tone::Gold, Icon::None},
+    {Pack::Frame, u8"退出", 72, 26, u8"退出", Tone::Red, Icon::None},
     // Generic buttons whose caption the client draws on.
     {Pack::Frame, u8"系统通知框_按钮", 72, 26, u8"", Tone::Light, Icon::None},
     {Pack::Frame, u8"保险箱按钮", 80, 26, u8"", Tone::Light, Icon::None},

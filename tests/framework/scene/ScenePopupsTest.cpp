@@ -52,6 +52,12 @@ template <class T> std::vector<T*> ObjectsOf(ObjectModule* objects)
     return found;
 }
 
+bool Overlap(GameObject* a, GameObject* b)
+{
+    return a->GetLeft() < b->GetRight() && b->GetLeft() < a->GetRight() && a->GetTop() < b->GetBottom() &&
+           b->GetTop() < a->GetBottom();
+}
+
 // Moves the stepped clock in 1 ms steps with the messages (but WM_CLOSE) handled at each.
 void Advance(DWORD ms)
 {
@@ -171,6 +177,13 @@ TEST_F(ScenePopupsTest, LinkBoxesTakeTheirButtonsAndQuitWithTheFirst)
         ASSERT_NE(nullptr, boxes[0]->GetCancelButton());
         EXPECT_EQ(scene->GetImageRef("查看成绩", 0).width, static_cast<int>(boxes[0]->GetOkButton()->GetWidth()));
         EXPECT_EQ(scene->GetImageRef("退出", 0).width, static_cast<int>(boxes[0]->GetCancelButton()->GetWidth()));
+        // The count-down stands right of the buttons, inside the box, over neither of them.
+        CanvasObject* count = boxes[0]->GetCountCanvas();
+        ASSERT_NE(nullptr, count);
+        for (Button* button : {boxes[0]->GetOkButton(), boxes[0]->GetCancelButton()})
+            EXPECT_FALSE(Overlap(count, button))
+                << "the number's left edge " << count->GetLeft() << ", the button's right edge " << button->GetRight();
+        EXPECT_LE(count->GetRight(), boxes[0]->GetRight());
         scene->SendEvent(ObjectEvent{boxes[0]->GetId(), EVENT_INFO_BOX_OK, 0, 0});
         Advance(50);
         EXPECT_EQ(std::vector<std::string>{"QuitGame"}, scene->calls);
