@@ -34,6 +34,9 @@ constexpr DWORD LINK_CANVAS_BAR = 0x180021;
 
 int Rows(CGameApp* pApp) { return std::max(pApp ? pApp->GetChairCount() : 0, MIN_ROWS); }
 
+// The score tab's picture, of the room kind that also heads the total column.
+const char* SecondTabImage(const CGameApp& app) { return app.IsSilverRoom() ? "btnDepositTab" : "btnScoreTab"; }
+
 void PlaceTopLeft(GameObject* pObject, double dLeft, double dTop)
 {
     pObject->MoveTo(dLeft + pObject->GetWidth() / 2, dTop + pObject->GetHeight() / 2);
@@ -187,7 +190,8 @@ void CAdvertBar::Create()
     CGameApp* pApp = CGameApp::Current();
     if (!pApp || (pApp->IsRoomConfigBit3() && !pApp->IsLookOn()))
         return;
-    m_pSecondTab = MakeTab(pApp->IsSilverRoom() ? "btnDepositTab" : "btnScoreTab", EVENT_SCORE_TAB);
+    m_pszSecondTabImage = SecondTabImage(*pApp);
+    m_pSecondTab = MakeTab(m_pszSecondTabImage, EVENT_SCORE_TAB);
     CreateScrollBar();
     CreateScoreCanvas();
     const std::string strIni = pApp->GetGameIniPath();
@@ -319,6 +323,14 @@ void CAdvertBar::DrawScoreHistory()
     CGameApp* pApp = CGameApp::Current();
     if (!m_pScoreCanvas || !pApp)
         return;
+    // A replay learns its room after the bar was made: the tab tells the kind the heading tells.
+    const char* pszTab = SecondTabImage(*pApp);
+    if (m_pSecondTab && pszTab != m_pszSecondTabImage) {
+        const ImageRef image = GetImageRef(pszTab, 0);
+        m_pSecondTab->SetImage(&image, FALSE);
+        m_pSecondTab->SetChecked(m_pSecondTab->IsChecked());
+        m_pszSecondTabImage = pszTab;
+    }
     const int C = GetIntProperty(PROPERTY_ADVERT_COLUMN);
     const int H0 = GetIntProperty(PROPERTY_ADVERT_HEADER);
     const int RH = GetIntProperty(PROPERTY_ADVERT_ROW);

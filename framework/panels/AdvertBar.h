@@ -122,6 +122,7 @@ private:
     void SetPageShown(bool bShown);
 
     Button* m_pSecondTab = nullptr;
+    const char* m_pszSecondTabImage = nullptr; // the picture the second tab shows
     Button* m_pAdvertTab = nullptr;
     int m_nReturnDelay = 10;
     int m_nReturnsLeft = 3;

@@ -11,9 +11,11 @@
 
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
+#include "engine/objects/PictureObject.h"
 #include "framework/app/MarkupText.h"
 #include "framework/panels/AdvertBar.h"
 #include "framework/panels/SkinScrollBar.h"
+#include "framework/protocol/ReplayRecords.h"
 #include "framework/web/UrlFilter.h"
 #include "platform/shell/Shell.h"
 #include "platform/win/Profile.h"
@@ -280,6 +282,30 @@ TEST_F(AdvertBarTest, TheScoreHeaderIsReadableAndNoRuleCrossesIt)
         }
         EXPECT_LT(nJump, 12) << "a rule across the header";
         EXPECT_GT(nContrast, 100) << "the header text does not stand out from its bar";
+    });
+}
+
+// A replay's room comes after the bar was made: the second tab's picture then tells the kind
+// that heads the total column, a score room's after a silver one's, and stays selected.
+TEST_F(AdvertBarTest, TheScoreTabFollowsTheRoomAReplayBrings)
+{
+    Run(Settings{}, [&](AdvertApp& app, SideColumn&, CAdvertBar* bar) {
+        Button* tab = bar->GetSecondTab();
+        ASSERT_NE(nullptr, tab);
+        const auto shows = [&](const char* image) {
+            return tab->GetPicture()->GetSprite()->GetRecord() == bar->GetImageRef(image, 0).record;
+        };
+        EXPECT_TRUE(shows("btnDepositTab"));
+        const BOOL bChecked = tab->IsChecked();
+        const int32_t nFrame = tab->GetFrame();
+        ReplayTableRecord room{};
+        room.nChairCount = 3;
+        room.dwRoomOptions = 0; // plays for score
+        app.SetRoomInfo(room);
+        bar->OnScoresChanged();
+        EXPECT_TRUE(shows("btnScoreTab"));
+        EXPECT_EQ(bChecked, tab->IsChecked());
+        EXPECT_EQ(nFrame, tab->GetFrame());
     });
 }
 
