@@ -6,6 +6,7 @@
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/KeyColor.h"
+#include "engine/objects/ObjectFlags.h"
 #include "engine/objects/ProgressBar.h"
 #include "engine/util/FormatDuration.h"
 #include "framework/replay/ReplayChooserWnd.h"
@@ -124,6 +125,12 @@ void CReplayPanel::ShowTip(DWORD dwButtonId)
         if (!m_pTip)
             return;
         m_pTip->SetDepth(pBoard->GetDepth() + TIP_DEPTH);
+        // On the board's layer: the game view brings the panel to the top one, and a depth
+        // counts only within a layer.
+        if (pBoard->GetLayer() == LAYER_TOP)
+            m_pTip->BringToTop();
+        else
+            m_pTip->SetLayer(pBoard->GetLayer());
         m_pTip->SetFont(12, 400, FONT_FACE);
     }
     GameObject* pButton = FindObject(dwButtonId);

@@ -143,6 +143,28 @@ TEST_F(ReplayPanelTest, ButtonsProgressBarAndTipFollowTheReplay)
     });
 }
 
+// The game view brings the panel to the top layer: the tip, drawn by layer and then by depth,
+// stands over the board there too, not under it.
+TEST_F(ReplayPanelTest, TheTipStandsOverTheBoardOnTheTopLayer)
+{
+    Run([&](ReplayApp& app, RecordingScene& scene, ObjectModule& objects) {
+        m_hWnd = app.GetMainFrame()->GetSafeHwnd();
+        CReplayRecorder* panel = MakePanel(scene, objects);
+        panel->BringToTop();
+        CanvasObject* board = panel->GetBoard();
+        ASSERT_NE(board, nullptr);
+        Mouse(WM_MOUSEMOVE, 0, 10, 10);
+        Mouse(WM_MOUSEMOVE, 0, panel->GetOpenButton()->GetX(), panel->GetOpenButton()->GetY());
+        Advance(700);
+        CanvasObject* tip = panel->GetTipCanvas();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_TRUE(tip->IsShown());
+        EXPECT_EQ(board->GetLayer(), tip->GetLayer());
+        EXPECT_GT(tip->GetDepth(), board->GetDepth());
+        EXPECT_LT(tip->GetTop(), board->GetTop()) << "the tip stands out above the board";
+    });
+}
+
 TEST_F(ReplayPanelTest, TheOpenButtonLoadsTheFileTheChooserGives)
 {
     Run([&](ReplayApp& app, RecordingScene& scene, ObjectModule& objects) {
