@@ -27,9 +27,9 @@ BOOL DisplayPresent(HWND hwnd, const void* bgra, int width, int height, int pitc
 // Presents a whole frame without copying it: `frame` (width x height B,G,R,A pixels, rows top
 // to bottom, no gaps between them) becomes the window's retained image, and `frame` gets the
 // window's previous image in exchange, pixels as they were, for the caller to draw into.
-// While the window's image has another size, the frame is copied as DisplayPresent copies it
-// and `frame` stays as it is. FALSE (nothing changes) for a buffer of another size than
-// width x height and as DisplayPresent.
+// While the window's image has another size, `frame` gets a new buffer of its size, all
+// zeros. FALSE (nothing changes) for a buffer of another size than width x height and as
+// DisplayPresent.
 BOOL DisplayHandOver(HWND hwnd, ZeroedVector<BYTE>& frame, int width, int height);
 
 // The window's icon on the desktop: a B,G,R,A image (rows top to bottom, `pitch` bytes apart,

@@ -298,27 +298,34 @@ BOOL DisplayHandOver(HWND hwnd, ZeroedVector<BYTE>& frame, int width, int height
 {
     if (width <= 0 || height <= 0 || frame.size() != static_cast<size_t>(width) * height * 4)
         return FALSE;
-    {
-        std::unique_lock lock(WindowTable::Instance().Mutex());
-        HostedWindow* record = FindWhenMade(lock, hwnd);
+    std::unique_lock lock(WindowTable::Instance().Mutex());
+    HostedWindow* record = FindWhenMade(lock, hwnd);
+    if (!record)
+        return FALSE;
+    if (record->imageWidth != width || record->imageHeight != height) {
+        // The frame replaces an image of another size, which nothing may be copying out then;
+        // the caller gets a new buffer, as a copy into a new image would have cost the same
+        // first touch of every page and the copy besides.
+        record = FindWhenNotFlushing(lock, hwnd, true);
         if (!record)
             return FALSE;
-        if (record->imageWidth == width && record->imageHeight == height) {
-            // While the image is on its way to the screen, it waits in the spare's place and
-            // the spare goes out instead (made on the first such hand-over).
-            if (record->flushing && record->flushing == record->image.data()) {
-                if (record->spare.size() != frame.size())
-                    record->spare = ZeroedVector<BYTE>(frame.size());
-                record->image.swap(record->spare);
-            }
-            record->image.swap(frame);
-            // The whole image is new: what waited for the screen is in it too.
-            record->dirty.assign(1, SDL_Rect{0, 0, width, height});
-            PostFlush(*record);
-            return TRUE;
-        }
+        record->spare = ZeroedVector<BYTE>();
+        record->image = ZeroedVector<BYTE>(frame.size());
+        record->imageWidth = width;
+        record->imageHeight = height;
     }
-    return DisplayPresent(hwnd, frame.data(), width, height, width * 4, nullptr, 0);
+    // While the image is on its way to the screen, it waits in the spare's place and the
+    // spare goes out instead (made on the first such hand-over).
+    if (record->flushing && record->flushing == record->image.data()) {
+        if (record->spare.size() != frame.size())
+            record->spare = ZeroedVector<BYTE>(frame.size());
+        record->image.swap(record->spare);
+    }
+    record->image.swap(frame);
+    // The whole image is new: what waited for the screen is in it too.
+    record->dirty.assign(1, SDL_Rect{0, 0, width, height});
+    PostFlush(*record);
+    return TRUE;
 }
 
 namespace {

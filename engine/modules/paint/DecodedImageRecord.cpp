@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
+#include "engine/modules/paint/PendingDecode.h"
 #include "platform/image/ImageDecoder.h"
 
 bool MakeImageRecord(DecodedImage& image, bool singleFrame, ImageRecord* out)
@@ -107,7 +107,7 @@ bool MakePendingPngRecord(const DecodedImage& header, const uint8_t* file, size_
     r.framesPerRow = 1;
     r.flags = header.alphaValid ? IMAGE_ALPHA : 0;
     r.byteSize = uint32_t(bytes);
-    r.pending = new (std::nothrow) PendingPixels{std::vector<uint8_t>(file, file + size), PendingPixels::Format::Png};
+    r.pending = MakePendingPixels(file, size, PendingDecode::Format::Png);
     if (!r.pending)
         return false;
     *out = r;

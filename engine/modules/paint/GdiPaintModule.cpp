@@ -36,6 +36,7 @@ void GdiPaintModule::Unload()
 
 void GdiPaintModule::FreeBuffers()
 {
+    m_prefault.Wait();
     for (ZeroedVector<BYTE>* buffer : {&m_background, &m_composition, &m_output, &m_bitmap})
         *buffer = ZeroedVector<BYTE>();
     m_repeats.Break();
@@ -63,6 +64,8 @@ void GdiPaintModule::SetSize(int32_t width, int32_t height)
     m_composition = ZeroedVector<BYTE>(pixels * 4);
     m_output = ZeroedVector<BYTE>(pixels * 4);
     m_bitmap = ZeroedVector<BYTE>(m_dwScreenDepth == 32 ? 0 : pixels * (m_dwScreenDepth / 8));
+    if (pixels > 0)
+        m_prefault.Start({{m_background.data(), m_background.size()}, {m_composition.data(), m_composition.size()}});
 }
 
 bool GdiPaintModule::CoversSurface(const RECT* rects, int32_t count) const
@@ -121,6 +124,8 @@ void GdiPaintModule::RenderFrame(struct RenderFrame* frame)
 {
     if (!frame)
         return;
+    // The composition may leave for the screen below, no longer this module's to keep.
+    m_prefault.Wait();
     m_nViewCenterX = frame->viewCenterX;
     m_nViewCenterY = frame->viewCenterY;
     const int32_t count = frame->pDirtyRects ? std::max(frame->dirtyCount, 0) : 0;

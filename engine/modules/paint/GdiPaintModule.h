@@ -4,6 +4,7 @@
 #include "engine/modules/paint/PaintModule.h"
 #include "engine/modules/paint/RepeatedDraws.h"
 #include "engine/modules/paint/ScaledImageCache.h"
+#include "platform/win/PagePrefault.h"
 #include "platform/win/ZeroedVector.h"
 
 #include <vector>
@@ -94,6 +95,9 @@ private:
     std::vector<RECT> m_invalidRects;
     ScaledImageCache m_scaled;
     RepeatedDraws m_repeats; // of the frame being drawn
+    // Maps the new background's and composition's pages while the scene is made, which fills
+    // them later; last, so that it ends before the buffers go.
+    PagePrefault m_prefault;
 };
 
 // Fault report of an unsupported screen depth.

@@ -3,7 +3,7 @@
 // palette, a colour key and optional per-frame display times.
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 // ImageRecord flag bits.
 constexpr uint32_t IMAGE_TRANSPARENT = 0x1; // some pixel matches the key (or is the key index)
@@ -17,11 +17,12 @@ constexpr uint32_t IMAGE_CHANGED = 0x200;   // changed mark kept by the handles
 constexpr uint32_t NO_COLOR_KEY = 0xFF00FF; // true colour: no key; also "no tint"
 constexpr uint32_t NO_KEY_INDEX = 256;      // palette: no transparent index
 
-// The coded file of a picture whose pixels are decoded the first time they are read.
+class PendingDecode;
+
+// A picture whose pixels are decoded the first time they are read: its coded file, shared
+// with a worker that may decode it before (PendingDecode.h).
 struct PendingPixels {
-    enum class Format : uint8_t { Pps, Png };
-    std::vector<uint8_t> file; // the whole file
-    Format format;
+    std::shared_ptr<PendingDecode> decode;
 };
 
 struct ImageRecord {

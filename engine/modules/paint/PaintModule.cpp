@@ -163,8 +163,12 @@ int PaintModule::DecodeImage(const BYTE* data, DWORD size, DWORD extensionHash, 
     DecodedImage image;
     // As pps pictures, true-colour PNGs wait for their first draw; a palette PNG's flags
     // need its pixels.
-    if (format == CXIMAGE_FORMAT_PNG && ReadPngTrueColorHeader(data, size, &image))
-        return MakePendingPngRecord(image, data, size, out) ? 1 : 0;
+    if (format == CXIMAGE_FORMAT_PNG && ReadPngTrueColorHeader(data, size, &image)) {
+        if (!MakePendingPngRecord(image, data, size, out))
+            return 0;
+        m_decodeAhead.Add(out->pending->decode);
+        return 1;
+    }
     switch (DecodeImageFromMemory(data, size, format, &image)) {
     case ImageDecodeResult::Ok:
         return MakeImageRecord(image, format == CXIMAGE_FORMAT_ICO, out) ? 1 : 0;
@@ -190,6 +194,8 @@ DWORD PaintModule::DecodePps(const BYTE* data, DWORD size, ImageRecord* out)
         return 0;
     }
     *out = record;
+    if (out->pending)
+        m_decodeAhead.Add(out->pending->decode);
     return decoded;
 }
 

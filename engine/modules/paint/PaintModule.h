@@ -2,6 +2,7 @@
 
 #include "engine/core/EngineModule.h"
 #include "engine/modules/ModuleMessages.h"
+#include "engine/modules/paint/DecodeAhead.h"
 #include "engine/modules/paint/ImageRecord.h"
 #include "engine/modules/paint/ImageRef.h"
 #include "engine/modules/paint/PixelTarget.h"
@@ -104,4 +105,6 @@ private:
     std::map<ResourceKey, ImageRecord*, ResourceKeyOrder> m_images;
     MemPool m_recordPool;
     bool m_bPoolReady = false;
+    // Decodes the pixels of the pictures loaded without them, ahead of their first draw.
+    DecodeAhead m_decodeAhead;
 };

@@ -1,8 +1,8 @@
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
+#include "engine/modules/paint/PendingDecode.h"
 #include "engine/modules/paint/PpsCodec.h"
 #include "engine/modules/paint/PpsFrameLayout.h"
 #include "engine/modules/paint/PpsPlanes.h"
@@ -220,8 +220,7 @@ uint32_t PpsDecodeLater(const uint8_t* data, uint64_t size, ImageRecord* out)
     PpsFile file;
     if (!ReadPpsFile(data, size, &file))
         return 0;
-    auto* pending = new (std::nothrow)
-        PendingPixels{std::vector<uint8_t>(data, data + file.header.fileSize), PendingPixels::Format::Pps};
+    PendingPixels* pending = MakePendingPixels(data, file.header.fileSize, PendingDecode::Format::Pps);
     if (!pending || !MakePpsRecord(file, nullptr, out)) {
         delete pending;
         return 0;

@@ -8,6 +8,10 @@
 
 #include "engine/modules/paint/ImageRecord.h"
 #include "engine/modules/paint/ImageRef.h"
+#include "engine/modules/paint/PendingDecode.h"
+#include "platform/win/Clock.h"
+
+#include <thread>
 
 inline uint8_t* CopyToHeap(const std::vector<uint8_t>& bytes)
 {
@@ -72,4 +76,16 @@ inline void SetDurations(ImageRecord* r, const std::vector<uint32_t>& ms)
     r->durations = static_cast<uint32_t*>(std::malloc(ms.size() * 4));
     std::memcpy(r->durations, ms.data(), ms.size() * 4);
     r->flags |= IMAGE_DURATIONS;
+}
+
+// Waits, at most 20 s, until a worker has decoded the pending picture ahead of its reader.
+inline bool WaitDecodedAhead(const PendingDecode& decode)
+{
+    const ULONGLONG start = GetTickCount64();
+    while (!decode.Ready()) {
+        if (GetTickCount64() - start > 20000)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
 }

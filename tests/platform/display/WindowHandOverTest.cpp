@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -51,16 +52,20 @@ TEST(DisplayHandOver, TheWindowTakesTheFrameAndGivesBackItsPreviousImage)
 {
     EXPECT_EQ(0, RunWithDisplay([] {
                   HWND hwnd = CreateTestWindow(0, 0, WIDTH, HEIGHT);
-                  // The window has no image of this size yet: the first frame is copied and stays.
+                  // The window has no image of this size yet: it takes the first frame too,
+                  // and the caller gets a new buffer of zeros.
                   ZeroedVector<BYTE> frame = Frame(0xFF112233);
+                  const BYTE* const first = frame.data();
                   ASSERT_TRUE(DisplayHandOver(hwnd, frame, WIDTH, HEIGHT));
-                  EXPECT_EQ(Frame(0xFF112233), frame);
+                  EXPECT_NE(first, frame.data());
+                  EXPECT_EQ(Frame(0), frame);
                   SyncDisplay();
                   EXPECT_TRUE(ShowsOnly(hwnd, 0x112233));
 
                   // From then on the window keeps the frame and the caller gets the previous image.
                   Fill(frame, 0xFF445566);
                   ASSERT_TRUE(DisplayHandOver(hwnd, frame, WIDTH, HEIGHT));
+                  EXPECT_EQ(first, frame.data());
                   EXPECT_EQ(Frame(0xFF112233), frame);
                   // Drawing into what came back changes nothing on screen.
                   Fill(frame, 0xFF778899);
@@ -78,6 +83,28 @@ TEST(DisplayHandOver, TheWindowTakesTheFrameAndGivesBackItsPreviousImage)
                   EXPECT_EQ(0xFF778899u, PixelAt(shown, width, 7, 3));
                   EXPECT_EQ(0xFF445566u, PixelAt(shown, width, 8, 3));
                   EXPECT_EQ(0xFF445566u, PixelAt(shown, width, 7, 4));
+              }));
+}
+
+// A frame of a new size (the window was resized) is taken as the first one was: what comes
+// back has the new size, never the old image's.
+TEST(DisplayHandOver, AFrameOfANewSizeReplacesTheImageAndGetsABufferOfItsSize)
+{
+    EXPECT_EQ(0, RunWithDisplay([] {
+                  HWND hwnd = CreateTestWindow(0, 0, WIDTH, HEIGHT);
+                  ZeroedVector<BYTE> frame = Frame(0xFF112233);
+                  ASSERT_TRUE(DisplayHandOver(hwnd, frame, WIDTH, HEIGHT));
+                  for (const auto& [width, height] : {std::pair{WIDTH / 2, HEIGHT / 2}, std::pair{WIDTH, HEIGHT}}) {
+                      ZeroedVector<BYTE> resized = Frame(0xFF445566, width, height);
+                      ASSERT_TRUE(DisplayHandOver(hwnd, resized, width, height)) << width;
+                      EXPECT_EQ(Frame(0, width, height), resized) << width;
+                      // The next frame of that size gets the one just taken.
+                      Fill(resized, 0xFF778899);
+                      ASSERT_TRUE(DisplayHandOver(hwnd, resized, width, height)) << width;
+                      EXPECT_EQ(Frame(0xFF445566, width, height), resized) << width;
+                  }
+                  SyncDisplay();
+                  EXPECT_TRUE(ShowsOnly(hwnd, 0x778899));
               }));
 }
 

@@ -1,13 +1,16 @@
 // Every picture of the default skin, loaded by the painter as the client loads it, holds from
 // the start every field that a whole decode gives it; a pps or true-colour PNG picture is
-// loaded without its pixels, and its first read fills in exactly the whole decode's, once.
+// loaded without its pixels, and its first read fills in exactly the whole decode's, once,
+// whether it decodes them itself or takes what a worker decoded ahead of it.
 
 #include "tests/support/engine/DefaultSkin.h"
 
 #include "engine/core/GameCore.h"
 #include "engine/modules/paint/GdiPaintModule.h"
+#include "engine/modules/paint/PendingDecode.h"
 #include "engine/modules/paint/Sprite.h"
 #include "platform/win/Gbk.h"
+#include "tests/engine/paint/PaintTestImages.h"
 #include "tests/engine/util/TestFolder.h"
 #include "tests/support/ProgramFolder.h"
 
@@ -64,7 +67,9 @@ void ExpectSameFields(const ImageRecord& lazy, const ImageRecord& eager, const s
     }
 }
 
-TEST(SkinPictures, EachIsDecodedOnItsFirstReadAsAWholeDecodeWould)
+// Loads every picture and reads each one: at once, as the workers that decode ahead of the
+// first read go through them, or once they have decoded the picture.
+void ExpectEachDecodedAsAWholeDecodeWould(bool bAfterWorkers)
 {
     TestFolder folder;
     qrwtest::ScopedProgramFolder program(folder.Path());
@@ -88,6 +93,9 @@ TEST(SkinPictures, EachIsDecodedOnItsFirstReadAsAWholeDecodeWould)
         if (loaded->pending) {
             ++nWaiting;
             EXPECT_EQ(loaded->pixels, nullptr) << name;
+            if (bAfterWorkers) {
+                ASSERT_TRUE(WaitDecodedAhead(*loaded->pending->decode)) << name;
+            }
         } else {
             EXPECT_FALSE(bPps) << name << ": a pps picture decoded when loaded";
         }
@@ -113,5 +121,9 @@ TEST(SkinPictures, EachIsDecodedOnItsFirstReadAsAWholeDecodeWould)
     // Some PNG pictures are true colour and wait too.
     EXPECT_GT(nWaiting, nPps);
 }
+
+TEST(SkinPictures, EachIsDecodedOnItsFirstReadAsAWholeDecodeWould) { ExpectEachDecodedAsAWholeDecodeWould(false); }
+
+TEST(SkinPictures, EachIsDecodedAheadOfItsFirstReadAsAWholeDecodeWould) { ExpectEachDecodedAsAWholeDecodeWould(true); }
 
 } // namespace
