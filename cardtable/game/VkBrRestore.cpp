@@ -32,6 +32,10 @@ void CVkBrGameView::ShowTableAgain()
         return;
     if (!pApp->IsLookOn())
         SendGameRequest(CARD_NOTE_TABLE_SHOWN, 0, nullptr, 0);
+    // A round in play that the client joins has had no header of its own: without the flag its
+    // hands of 20 cards or fewer would show neither their alert nor their count.
+    if (GetTableInfo()->Start.dwStatus & TS_PLAYING)
+        m_bGameStarted = TRUE;
     RestoreCards();
     RestoreBoards();
     RestoreClock();

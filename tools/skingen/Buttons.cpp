@@ -14,6 +14,7 @@ struct ButtonSpec {
     const char8_t* caption;
     Tone tone;
     Icon icon;
+    int slot = 0; // the pixels at the right end that the client draws on, left bare
 };
 
 // clang-format off
@@ -97,7 +98,8 @@ const ButtonSpec kButtons[] = {
     {Pack::Common, u8"Btn_Rule", 64, 26, u8"规则", Tone::Wood, Icon::None},
     {Pack::Common, u8"结果框关闭按钮", 24, 24, u8"", Tone::Red, Icon::Close},
     {Pack::Common, u8"结果框确定", 90, 32, u8"确定", Tone::Green, Icon::None},
-    {Pack::Common, u8"结果框继续游戏", 110, 32, u8"继续游戏", Tone::Gold, Icon::None},
+    // The result box's countdown stands on the button's right end, 33 to 67 px right of its middle.
+    {Pack::Common, u8"结果框继续游戏", 160, 32, u8"继续游戏", Tone::Gold, Icon::None, 54},
     {Pack::Common, u8"X", 20, 20, u8"", Tone::Red, Icon::Close},
     {Pack::Rule, u8"Btn_Arrow1", 30, 30, u8"", Tone::Wood, Icon::Left},
     {Pack::Rule, u8"Btn_Arrow2", 30, 30, u8"", Tone::Wood, Icon::Right},
@@ -111,7 +113,7 @@ void DrawButtons(SkinOutput& out)
 {
     for (const ButtonSpec& b : kButtons) {
         Picture strip(b.width, b.height, 4, [&b](cairo_t* cr, int state) {
-            ButtonFace(cr, b.width, b.height, state, b.tone, Str(b.caption), b.icon);
+            ButtonFace(cr, b.width, b.height, state, b.tone, Str(b.caption), b.icon, b.slot);
         });
         out.Image(b.pack, b.name, strip);
     }

@@ -57,7 +57,7 @@ void ButtonBody(cairo_t* cr, double w, double h, int state, Tone tone)
     }
 }
 
-void ButtonFace(cairo_t* cr, double w, double h, int state, Tone tone, const char* caption, Icon icon)
+void ButtonFace(cairo_t* cr, double w, double h, int state, Tone tone, const char* caption, Icon icon, double slot)
 {
     ButtonBody(cr, w, h, state, tone);
     const double shift = state == kPressed ? 1 : 0;
@@ -86,8 +86,8 @@ void ButtonFace(cairo_t* cr, double w, double h, int state, Tone tone, const cha
     style.color = ink;
     style.outline = state == kDisabled ? 0 : 1.2;
     style.outlineColor = Darker(ToneColor(tone), 0.55);
-    style = FitText(cr, caption, w - 8, style);
-    CentredText(cr, caption, w / 2 + shift, h / 2 + shift, style);
+    style = FitText(cr, caption, w - slot - 8, style);
+    CentredText(cr, caption, (w - slot) / 2 + shift, h / 2 + shift, style);
 }
 
 namespace {

@@ -39,8 +39,9 @@ enum ButtonState { kNormal = 0, kHover = 1, kPressed = 2, kDisabled = 3 };
 Rgb ToneColor(Tone tone);
 // The rounded body of a button in a state.
 void ButtonBody(cairo_t* cr, double w, double h, int state, Tone tone);
-// A button: its body and a caption or an icon (both may be empty), in a state.
-void ButtonFace(cairo_t* cr, double w, double h, int state, Tone tone, const char* caption, Icon icon);
+// A button: its body and a caption or an icon (both may be empty), in a state; a caption keeps
+// clear of the slot, the pixels at the right end where the client draws.
+void ButtonFace(cairo_t* cr, double w, double h, int state, Tone tone, const char* caption, Icon icon, double slot = 0);
 // A symbol filling a square of `size` centred on (cx, cy).
 void DrawIcon(cairo_t* cr, Icon icon, double cx, double cy, double size, Rgb color);
 

@@ -5,6 +5,8 @@
 #include "cardtable/game/SettlementBox.h"
 #include "cardtable/game/PlayerResultBox.h"
 #include "cardtable/game/VkBrViewEvents.h"
+#include "engine/modules/paint/Sprite.h"
+#include "engine/objects/Button.h"
 #include "engine/objects/EngineEvents.h"
 #include "tests/cardtable/game/BoxScene.h"
 
@@ -265,6 +267,39 @@ TEST_F(PlayerResultBoxTest, EveryDrawRestartsTheCountdown)
     EXPECT_EQ(8, resultBox->GetCountdown()->GetValue());
     resultBox->Hide();
     EXPECT_FALSE(resultBox->GetCanvas()->IsShown());
+}
+
+// The countdown stands on the continue button's face, to the right of its caption: at 10, its
+// widest, within the button and clear of every pixel of the caption's white ink.
+TEST_F(PlayerResultBoxTest, TheCountdownStandsOnTheButtonBesideItsCaption)
+{
+    Fill({2, 4, 1, {}, {}, {}, {}, {}}, &table, &result);
+    resultBox->Draw(result, table, Facts(0, false));
+    Button* pButton = nullptr;
+    for (const ChildLink& link : resultBox->GetCanvas()->GetChildLinks())
+        if (!pButton)
+            pButton = dynamic_cast<Button*>(link.pChild);
+    ASSERT_NE(nullptr, pButton);
+    CanvasObject* pDigits = resultBox->GetCountdown()->GetCanvas();
+    ASSERT_NE(nullptr, pDigits);
+    ASSERT_EQ(PLAYER_RESULT_SECONDS, resultBox->GetCountdown()->GetValue());
+    EXPECT_GE(pDigits->GetLeft(), pButton->GetLeft());
+    EXPECT_LE(pDigits->GetRight(), pButton->GetRight());
+    EXPECT_GE(pDigits->GetTop(), pButton->GetTop());
+    EXPECT_LE(pDigits->GetBottom(), pButton->GetBottom());
+
+    Sprite face;
+    face.SetRef(view->GetImageRef("结果框继续游戏", 0));
+    const int nDigitsLeft = static_cast<int>(pDigits->GetLeft() - pButton->GetLeft());
+    int nInkRight = -1;
+    for (int y = 0; y < face.GetHeight(); ++y)
+        for (int x = 0; x < face.GetWidth(); ++x) {
+            const COLORREF c = face.GetPixelColor(x, y);
+            if (face.GetPixelAlpha(x, y) > 128 && GetRValue(c) > 235 && GetGValue(c) > 235 && GetBValue(c) > 235)
+                nInkRight = std::max(nInkRight, x);
+        }
+    ASSERT_GT(nInkRight, 0) << "no caption on the button";
+    EXPECT_LT(nInkRight, nDigitsLeft) << "the caption runs under the countdown";
 }
 
 } // namespace

@@ -459,6 +459,52 @@ TEST_F(TableHandTest, RemainingOwnHandLiesInRowsAfterTheRoundsEnd)
     });
 }
 
+// A client that comes to a round in play sees no header: the table shown again from the
+// server's state shows the alert of a hand of 20 cards or fewer, and the count of a larger
+// one; the same table state between rounds shows no alert.
+TEST_F(TableHandTest, ARoundShownAgainShowsTheAlertsOfSmallHands)
+{
+    const struct {
+        DWORD dwStatus;
+        bool bAlert;
+        const char* when;
+    } cases[] = {{TS_PLAYING | TS_WAITING_THROW, true, "a round in play"}, {0, false, "between rounds"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        WithTable([&](TableApp& app, CVkBrGameView& view) {
+            app.nChair = 0;
+            view.SetRect(ModeRect(3));
+            NewTable(view, -1);
+            TableInfo* pInfo = view.GetTableInfo();
+            pInfo->Start.dwStatus = c.dwStatus;
+            // Own 22 cards, chair 1 five, chair 2 thirty; the rest in the pile.
+            const int sizes[] = {22, 5, 30};
+            int id = 0;
+            for (int nChair = 0; nChair < 3; ++nChair)
+                for (int k = 0; k < sizes[nChair]; ++k, ++id) {
+                    CardRecord& record = pInfo->CardRecords[id];
+                    record.nCardID = id;
+                    record.nState = CARD_STATE_HAND;
+                    record.nChairNO = nChair;
+                    record.nThrowIndex = k;
+                    record.nThrowCount = sizes[nChair];
+                }
+            ASSERT_FALSE(view.IsGameStarted());
+            view.RefreshBoards();
+            auto* small = dynamic_cast<CVkBrPlayerBoard*>(view.GetBoardOfChair(1));
+            auto* large = dynamic_cast<CVkBrPlayerBoard*>(view.GetBoardOfChair(2));
+            ASSERT_NE(small, nullptr);
+            ASSERT_NE(large, nullptr);
+            ASSERT_NE(small->GetAlert(), nullptr);
+            EXPECT_EQ(c.bAlert, small->GetAlert()->IsShown()) << "five cards";
+            EXPECT_FALSE(large->GetAlert()->IsShown()) << "thirty cards";
+            ASSERT_NE(large->GetCardCount(), nullptr);
+            EXPECT_TRUE(large->GetCardCount()->IsShown());
+            EXPECT_EQ(30, large->GetCardCount()->GetValue());
+        });
+    }
+}
+
 // A hand of 20 cards or fewer shows its alert while a round runs; once the round is over the
 // alerts stay hidden, also when a new layout arranges the hands again: after a summary that
 // starts the ready clock as after one that opens the result box (the series' end).
