@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/objects/CanvasObject.h"
+#include "engine/objects/DrawnTextHeight.h"
 #include "engine/objects/PictureObject.h"
 #include "engine/richtext/RichEditBox.h"
 #include "framework/app/MarkupText.h"
@@ -131,7 +132,7 @@ void CForceQuitBox::SetReasonLimit(int nMaxLength)
 BOOL CForceQuitBox::LayoutText(CanvasObject* pCanvas, LPCSTR lpszText, int nFont)
 {
     m_nTextWidth = GetLineChars() * nFont;
-    m_nTextHeight = std::max(GetMinLines() * nFont, pCanvas->MeasureTextHeight(lpszText, m_nTextWidth)) +
+    m_nTextHeight = std::max(GetMinLines() * nFont, MeasureDrawnTextHeight(pCanvas, lpszText, m_nTextWidth)) +
                     m_nReasonLines * nFont + 6;
     return TRUE;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
+#include "engine/objects/DrawnTextHeight.h"
 #include "engine/objects/KeyColor.h"
 #include "engine/objects/PictureObject.h"
 #include "framework/app/GameApp.h"
@@ -61,7 +62,7 @@ void CSystemInfoBox::Create(LPCSTR lpszText, const ObjectEvent* pFirst, const Ob
     m_pTextCanvas->SetSpacing(0, nFont / 3);
     if (!LayoutText(m_pTextCanvas, pszText, nFont)) {
         m_nTextWidth = GetLineChars() * nFont;
-        m_nTextHeight = std::max(m_pTextCanvas->MeasureTextHeight(pszText, m_nTextWidth), GetMinLines() * nFont);
+        m_nTextHeight = std::max(MeasureDrawnTextHeight(m_pTextCanvas, pszText, m_nTextWidth), GetMinLines() * nFont);
     }
     m_pTextCanvas->ResizeBuffer(m_nTextWidth, m_nTextHeight);
     m_pTextCanvas->Resize(m_nTextWidth, m_nTextHeight);
@@ -176,7 +177,7 @@ BOOL CSystemInfoBox::LayoutText(CanvasObject*, LPCSTR, int) { return FALSE; }
 
 void CSystemInfoBox::DrawText(CanvasObject* pCanvas, LPCSTR lpszText)
 {
-    const int nHeight = pCanvas->MeasureTextHeight(lpszText, m_nTextWidth);
+    const int nHeight = MeasureDrawnTextHeight(pCanvas, lpszText, m_nTextWidth);
     pCanvas->DrawText(0, std::max(0, (m_nTextHeight - nHeight) / 2), lpszText);
     pCanvas->Refresh();
 }

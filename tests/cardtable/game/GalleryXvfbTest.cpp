@@ -408,6 +408,11 @@ TEST_P(GalleryXvfb, EveryBoxDrawnWholeOverTheTable)
                   pScene->ShowMessageBox("银子已经存入保险箱！", nullptr, nullptr, 10, 0x30, "pqf打牌");
                   pBox = newest();
                   gallery.Show("message-box-notice", pBox, answer(pBox));
+                  // The lost connection's box: a blank line between its two lines.
+                  pScene->ShowMessageBox("断线了！请尽快重入房间续玩。\r\n\r\n您的位置【新手房_欢迎光临新手房】。",
+                                         nullptr, nullptr, 30, 0x31, "pqf大哭");
+                  pBox = newest();
+                  gallery.Show("message-box-lost", pBox, answer(pBox));
                   pScene->ShowLinkBox(kTwoLines.c_str(), "http://127.0.0.1:1/result.html", 0, 0, 0x31, "pqf疑问",
                                       "查看成绩", "退出");
                   pBox = newest();

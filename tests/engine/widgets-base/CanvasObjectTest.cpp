@@ -1,5 +1,6 @@
 #include "tests/engine/widgets-base/CanvasTestFixture.h"
 
+#include "engine/objects/DrawnTextHeight.h"
 #include "tests/engine/paint/PaintTestImages.h"
 
 #include <cstring>
@@ -367,6 +368,37 @@ TEST_F(CanvasTest, TextUsesTheCanvasStyleAndLeavesTheRendererAlone)
     EXPECT_EQ(canvas.GetCanvasWidth(), 20);
     EXPECT_EQ(canvas.GetCanvasHeight(), canvas.MeasureTextHeight("abcdefghijkl", 20));
     EXPECT_EQ(canvas.GetHeight(), canvas.GetCanvasHeight());
+}
+
+// A canvas as tall as the drawn height shows every line; the measure alone counts a blank
+// line 1 pixel high, and drawing then leaves out the lines after it.
+TEST_F(CanvasTest, TheDrawnHeightHoldsEveryLineAfterBlankOnes)
+{
+    const struct {
+        const char* text;
+        const char* drawn;
+        bool measureFallsShort;
+    } cases[] = {
+        {"ab", "ab", false},
+        {"abcdefghij", "abcdefghij", false},
+        {"\nab", "ab", false},
+        {"ab\r\n\r\n", "ab", false},
+        {"ab\r\n\r\ncd", "abcd", true},
+        {"ab\n\n\ncd", "abcd", true},
+        {"abcdefgh\r\n\r\nabcdefghi", "abcdefghabcdefghi", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Make(40, 10);
+        canvas.SetFont(16, 400, "宋体");
+        canvas.SetSpacing(0, 5);
+        const int32_t height = MeasureDrawnTextHeight(&canvas, c.text, 40);
+        EXPECT_EQ(canvas.MeasureTextHeight(c.text, 40) < height, c.measureFallsShort);
+        canvas.ResizeBuffer(40, height);
+        TakeDrawn();
+        canvas.DrawText(0, 0, c.text);
+        EXPECT_EQ(TakeDrawn(), c.drawn);
+    }
 }
 
 TEST_F(CanvasTest, CenteredLinesBreakByWidthAndEndWithDots)
