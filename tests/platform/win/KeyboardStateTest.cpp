@@ -24,18 +24,18 @@ template <typename Body> void OnFreshThread(Body body) { std::thread(body).join(
 TEST(ThreadKeyState, FollowsEachTakenMessageNotTheOnesStillQueued)
 {
     const std::vector<Step> steps{
-        {WM_KEYDOWN, kCtrl, 0x81, 0, 0},          // a press toggles
-        {WM_KEYDOWN, kCtrl, 0x81, 0, 0},          // a repeat does not
-        {WM_APP, kCtrl, 0x81, 0, 0},              // other messages change nothing
+        {WM_KEYDOWN, kCtrl, 0x81, 0, 0}, // a press toggles
+        {WM_KEYDOWN, kCtrl, 0x81, 0, 0}, // a repeat does not
+        {WM_APP, kCtrl, 0x81, 0, 0},     // other messages change nothing
         {WM_KEYUP, kCtrl, 0x01, 0, 0},
-        {WM_SYSKEYDOWN, kCaps, 0x01, 0x81, 0},    // Alt chords count as keys too
+        {WM_SYSKEYDOWN, kCaps, 0x01, 0x81, 0}, // Alt chords count as keys too
         {WM_SYSKEYUP, kCaps, 0x01, 0x01, 0},
         {WM_LBUTTONDOWN, MK_LBUTTON, 0x01, 0x01, 0x81},
         {WM_MOUSEMOVE, MK_LBUTTON, 0x01, 0x01, 0x81},
         {WM_LBUTTONUP, 0, 0x01, 0x01, 0x01},
         {WM_KEYDOWN, kCtrl, 0x80, 0x01, 0x01},
-        {WM_KEYDOWN, 0x1234, 0x80, 0x01, 0x01},   // no such key
-        {WM_KILLFOCUS, 0, 0x00, 0x01, 0x01},      // the release goes elsewhere: nothing stays held
+        {WM_KEYDOWN, 0x1234, 0x80, 0x01, 0x01}, // no such key
+        {WM_KILLFOCUS, 0, 0x00, 0x01, 0x01},    // the release goes elsewhere: nothing stays held
     };
     OnFreshThread([&] {
         const DWORD self = GetCurrentThreadId();
