@@ -189,6 +189,9 @@ void CVkBrGameView::ToggleSettingsBoard()
         pBoard->Hide();
     } else {
         pBoard->SetDepth(SETTINGS_DEPTH);
+        // The board the player opens stands over the match's banner, buttons and fee text,
+        // which are on the top layer, where only a depth within the layer counts.
+        pBoard->BringToTop();
         pBoard->Show();
     }
     pBoard->Refresh();

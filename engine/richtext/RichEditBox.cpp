@@ -106,6 +106,7 @@ void RichEditBox::OnKeyDown(const InputState* state)
     if (!state)
         return;
     ClearHint();
+    const KeyEventScope keyEvent(state);
     if (!OnEditKey(state->dwKeyDown, state->dwKeyFlags))
         OnKey(state->dwKeyDown, state->dwKeyFlags);
 }

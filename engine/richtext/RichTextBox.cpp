@@ -7,6 +7,7 @@
 #include "engine/objects/WidgetSupport.h"
 #include "engine/richtext/HyperLink.h"
 #include "engine/richtext/InlineObject.h"
+#include "engine/richtext/KeyboardProbe.h"
 #include "engine/richtext/RichTextEvents.h"
 
 #include <cmath>
@@ -443,8 +444,10 @@ DWORD RichTextBox::OnEvent(const ObjectEvent& event)
         ScrollDown();
         return 1;
     case EVENT_KEY_DOWN:
-        if (state)
+        if (state) {
+            const KeyEventScope keyEvent(state);
             OnKey(state->dwKeyDown, state->dwKeyFlags);
+        }
         return 1;
     case EVENT_FOCUS_LOST:
         OnFocusLost();

@@ -3,13 +3,17 @@
 #include "platform/display/VirtualKeys.h"
 #include "platform/win/Types.h"
 
-// Keyboard and mouse state of the hosted windows, as Win32 reports it. The display thread
-// keeps it up to date as input arrives, before it posts the input's message, so a handler
-// reading it sees the state of its own message or a later one.
+// Keyboard and mouse state of the hosted windows, as Win32 reports it.
 
+// The calling thread's key state as of the last input message it took from its queue, so a
+// handler sees the keys of its own message, not those of input still queued behind it.
 // High bit (0x8000): the key or button is down. Low bit: the key is toggled (Caps Lock...).
-// Shift, Ctrl and Alt answer for either side's key.
+// Shift, Ctrl and Alt answer for either side's key; the side keys (VK_LSHIFT..VK_RMENU), which
+// no message names, answer the keyboard as it is now.
 SHORT GetKeyState(int nVirtKey);
+// The keyboard as it is now (high bit: down), kept by the display thread as input arrives,
+// before it posts the input's message.
+SHORT GetAsyncKeyState(int nVirtKey);
 
 // The mouse pointer in screen coordinates: where it was last seen over one of our windows,
 // or, after it left them, where the desktop reports it.

@@ -147,7 +147,7 @@ void Key(const SDL_KeyboardEvent& event)
     SetKeyDown(vk, down);
     if (int sided = SidedVirtualKeyOf(event.keysym.scancode))
         SetKeyDown(sided, down);
-    bool alt = GetKeyState(VK_MENU) < 0;
+    bool alt = GetAsyncKeyState(VK_MENU) < 0;
     LPARAM flags = 1; // repeat count
     if (down && event.repeat)
         flags |= KEY_PREVIOUSLY_DOWN;
@@ -156,7 +156,7 @@ void Key(const SDL_KeyboardEvent& event)
     UINT message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
     PostMessageA(hwnd, message, static_cast<WPARAM>(vk), flags);
     int control = ControlCharOf(vk);
-    if (down && control && !alt && GetKeyState(VK_CONTROL) >= 0)
+    if (down && control && !alt && GetAsyncKeyState(VK_CONTROL) >= 0)
         PostMessageA(hwnd, WM_CHAR, static_cast<WPARAM>(control), flags);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/display/ImeWindow.h"
 #include "platform/display/Input.h"
 #include "platform/display/WindowHost.h"
+#include "platform/win/KeyboardState.h"
 #include "platform/win/Window.h"
 
 #include <array>
@@ -66,10 +67,17 @@ WPARAM MouseKeyFlags()
 
 SHORT GetKeyState(int nVirtKey)
 {
+    // Key messages name only Shift, Ctrl and Alt: their sides are known to the keyboard alone.
+    const bool sided = nVirtKey >= VK_LSHIFT && nVirtKey <= VK_RMENU;
+    BYTE key = sided ? Data().keys[static_cast<BYTE>(nVirtKey)].load() : ThreadKeyState(nVirtKey);
+    return static_cast<SHORT>(((key & KEY_DOWN) ? 0x8000 : 0) | (key & KEY_TOGGLED));
+}
+
+SHORT GetAsyncKeyState(int nVirtKey)
+{
     if (nVirtKey < 0 || nVirtKey > 255)
         return 0;
-    BYTE key = Data().keys[nVirtKey].load();
-    return static_cast<SHORT>(((key & KEY_DOWN) ? 0x8000 : 0) | (key & KEY_TOGGLED));
+    return IsDown(nVirtKey) ? static_cast<SHORT>(0x8000) : 0;
 }
 
 void SetCursorScreenPos(POINT point)

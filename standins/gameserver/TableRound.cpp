@@ -6,6 +6,7 @@
 #include "framework/protocol/RequestIds.h"
 #include "framework/protocol/RoomRecords.h"
 #include "framework/protocol/TableNotices.h"
+#include "net/HallHelpers.h"
 #include "platform/sysinfo/SysInfo.h"
 #include "standins/gameserver/RoundDeals.h"
 
@@ -36,11 +37,26 @@ void Append(std::vector<uint8_t>& body, const void* pRecord, size_t nLength)
     body.insert(body.end(), p, p + nLength);
 }
 
+// The room's names of the levels it names, as the rules look a level's title up.
+LevelTitleMap LevelTitles(const RoomConfig& room)
+{
+    LevelTitleMap titles;
+    for (int32_t level = 0; level < LEVEL_COUNT; ++level) {
+        const std::string name = room.LevelName(level);
+        if (name.empty())
+            continue;
+        LevelTitle title{level, {}};
+        TruncateDbcsString(name.c_str(), title.szTitle, sizeof title.szTitle);
+        titles[level] = title;
+    }
+    return titles;
+}
+
 } // namespace
 
 CTableRound::CTableRound(const RoomConfig& room, const GameServerSettings& settings, IRoundLink& link, Clock clock)
     : m_room(room), m_settings(settings), m_link(link), m_clock(std::move(clock)),
-      m_table(room.nRoomID, room.nTableNO, kTableOptions)
+      m_table(room.nRoomID, room.nTableNO, kTableOptions), m_titles(LevelTitles(room))
 {
     for (int32_t c = 0; c < VKBR_CHAIRS; ++c) {
         const RoomUser& seat = room.seats[c];
@@ -371,7 +387,7 @@ void CTableRound::EndRound()
     auto result = std::make_unique<VkBrGameResult>();
     NoticeHeader header{};
     PlayerResult records[VKBR_CHAIRS] = {};
-    if (!m_driver.FinishRound(result.get(), nullptr, &header, records)) {
+    if (!m_driver.FinishRound(result.get(), &m_titles, &header, records)) {
         Log("round not finished");
         return;
     }
@@ -401,7 +417,7 @@ void CTableRound::EndAllYielded()
     const int32_t nNoChange[TABLE_CHAIR_MAX] = {};
     m_table.FillOldValues(&result->Base, 0);
     m_table.ComputeNewLevels(result->Base.nOldScores, nNoChange, result->Base.nNewLevels);
-    m_table.FillLevelTitles(&result->Base, 0, nullptr);
+    m_table.FillLevelTitles(&result->Base, 0, &m_titles);
     result->nNextStepWait = 5;
     result->nEndKind = 3;
     result->nEndFlag = 1;

@@ -134,6 +134,7 @@ private:
     Clock m_clock;
     CVkBrTable m_table;
     CRoundDriver m_driver{m_table};
+    LevelTitleMap m_titles; // the room's level names, for the results' level titles
     RoundOver m_onOver;
     uint64_t m_nNowMs = 0;
     Phase m_phase = PH_IDLE;

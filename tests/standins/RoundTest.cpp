@@ -33,11 +33,27 @@ uint32_t SeedWhereTheHumanCalls()
     return 1;
 }
 
+// A room naming every level, and the check that each chair's result carries the name of its new level.
+std::string WithLevelNames(std::string room)
+{
+    std::string levels = "Levels=";
+    for (int32_t level = 0; level < LEVEL_COUNT; ++level)
+        levels += (level ? "|级" : "级") + std::to_string(level);
+    return room.insert(room.find("[Server]"), levels + "\n");
+}
+
+void ExpectLevelTitles(const VkBrGameResult& result)
+{
+    for (int32_t c = 0; c < VKBR_CHAIRS; ++c)
+        EXPECT_STREQ(result.Base.szLevelTitles[c], ("级" + std::to_string(result.Base.nNewLevels[c])).c_str())
+            << "chair " << c;
+}
+
 class WholeRounds : public RoundTest, public ::testing::WithParamInterface<uint32_t> {};
 
 TEST_P(WholeRounds, OneHumanAndFourRobotsPlayFromReadyToTheResult)
 {
-    Start(Room({kHumanChair}), GetParam());
+    Start(WithLevelNames(Room({kHumanChair})), GetParam());
     Seat& human = Join(kHuman, kHumanChair);
     Seat& watcher = Join(kWatcher, kHumanChair, true);
     for (int round = 1; round <= 2; ++round) {
@@ -50,6 +66,7 @@ TEST_P(WholeRounds, OneHumanAndFourRobotsPlayFromReadyToTheResult)
         EXPECT_EQ(places, (std::vector<int32_t>{1, 2, 3, 4, 5}));
         EXPECT_EQ(std::memcmp(human.result.get(), watcher.result.get(), sizeof(VkBrGameResult)), 0);
         EXPECT_EQ(human.result->nEndFlag, 1) << "leastbout 0: the settlement box";
+        ExpectLevelTitles(*human.result);
         const bool bTribute = std::count(human.seen.begin(), human.seen.end(), GR_TRIBUTE) > 0;
         EXPECT_EQ(bTribute, round == 2) << "the tribute comes from the second round on";
     }
@@ -150,7 +167,7 @@ TEST_F(RoundTest, RefusedCallsThrowsAndStrangersChangeNothing)
 
 TEST_F(RoundTest, AllFiveYieldAndTheRoundEndsWithoutScores)
 {
-    std::string room = Room({0, 1, 2, 3, 4});
+    std::string room = WithLevelNames(Room({0, 1, 2, 3, 4}));
     for (size_t at = room.find("Score=100\n"); at != std::string::npos; at = room.find("Score=100\n", at + 1))
         room.insert(at + 10, "Silver=700\n");
     Start(room, 5);
@@ -185,6 +202,7 @@ TEST_F(RoundTest, AllFiveYieldAndTheRoundEndsWithoutScores)
         ASSERT_TRUE(s->result);
         EXPECT_EQ(s->result->nEndKind, 3);
         EXPECT_EQ(s->result->nEndFlag, 1);
+        ExpectLevelTitles(*s->result);
         for (int32_t c = 0; c < VKBR_CHAIRS; ++c) {
             EXPECT_EQ(s->result->Base.nScoreDiffs[c], 0);
             // What a client shows after the round is the value before it plus the change.

@@ -214,6 +214,7 @@ void InputModule::OnKeyDown(DWORD key, DWORD repeat, DWORD flags)
     if (!m_bEnabled)
         return;
     m_state.dwKeyFlags = flags;
+    NoteControlKey();
     m_state.dwFlags |= INPUT_FLAG_KEY_HELD;
     m_state.dwKeyDown = key;
     if (m_state.dwKeyUp == key)
@@ -227,6 +228,7 @@ void InputModule::OnKeyUp(DWORD key, DWORD repeat, DWORD flags)
     if (!m_bEnabled)
         return;
     m_state.dwKeyFlags = flags;
+    NoteControlKey();
     m_state.dwFlags &= ~INPUT_FLAG_KEY_HELD;
     m_state.dwKeyUp = key;
     if (m_state.dwKeyDown == key)
@@ -482,6 +484,14 @@ void InputModule::RaiseToListenerAnd(DWORD eventId, DWORD objectId)
 {
     PostInputEvent(eventId, m_dwListenerId);
     PostInputEvent(eventId, objectId);
+}
+
+void InputModule::NoteControlKey()
+{
+    if (GetKeyState(VK_CONTROL) < 0)
+        m_state.dwFlags |= INPUT_FLAG_CONTROL_HELD;
+    else
+        m_state.dwFlags &= ~INPUT_FLAG_CONTROL_HELD;
 }
 
 bool InputModule::TakeMousePoint(LONG x, LONG y, POINT& point)

@@ -138,6 +138,8 @@ private:
     // False while input is off. Else `point` is the mouse message's client point in view
     // coordinates, now the module's position (UpdatePosition).
     bool TakeMousePoint(LONG x, LONG y, POINT& point);
+    // Records in the state whether Control is down as of the key message being handled.
+    void NoteControlKey();
     // A right or middle press: its held flag on, a new hover due, the event raised to the
     // listener and the hovered object.
     void PressButton(DWORD heldFlag, DWORD eventId);

@@ -21,6 +21,10 @@ struct InputState {
 };
 static_assert(sizeof(InputState) == 52);
 
+// dwFlags: the Control key was down at the last key message (GetKeyState as the message was
+// taken). A key event is handled at a later frame, when the key may have gone up since.
+constexpr DWORD INPUT_FLAG_CONTROL_HELD = 0x200000;
+
 // Implemented by the input module (1005): vouches for the state copies it handed out, so
 // that an event word is read as an InputState only when it really is one.
 class InputStateSource {

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "platform/win/FdWatch.h"
+#include "platform/win/KeyboardState.h"
 #include "platform/win/internal/TickSource.h"
 #include "platform/win/internal/WindowRegistry.h"
 
@@ -249,8 +250,10 @@ bool ThreadState::Retrieve(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg, bool
         }
         if (InFilter(*it, filter, minMsg, maxMsg)) {
             *msg = *it;
-            if (remove)
+            if (remove) {
                 m_posted.erase(it);
+                NoteRetrievedMessage(*msg);
+            }
             return true;
         }
         ++it;

@@ -10,12 +10,15 @@
 #include "cardtable/game/GameSetBoard.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
 #include "engine/modules/input/InputModule.h"
+#include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/NumberText.h"
+#include "engine/objects/ObjectFlags.h"
 #include "engine/objects/PictureObject.h"
 #include "framework/app/FieldText.h"
 #include "framework/protocol/ReplayRecords.h"
+#include "framework/scene/SceneEvents.h"
 #include "rules/GameTable.h"
 #include "tests/cardtable/game/TableTestKit.h"
 
@@ -313,6 +316,28 @@ TEST_F(VkBrGameViewTest, FigureLargeHandAndTurnMoveTheirParts)
         EXPECT_EQ(view.GetChairInfoEx(4), &pInfo->chairTimes[4]);
         EXPECT_EQ(view.GetChairInfo(5), nullptr);
         EXPECT_EQ(view.GetChairInfo(-1), nullptr);
+    });
+}
+
+TEST_F(VkBrGameViewTest, TheOpenedSettingsBoardStandsOnTheTopLayerWithItsParts)
+{
+    WithTable([](TableApp& app, CVkBrGameView& view) {
+        app.nChair = 0;
+        view.SetRect(RECT{0, 0, 800, 600});
+        // The match's banner, sign-up button and fee text are on the top layer: the board must be too.
+        view.OnEvent(ObjectEvent{view.GetId(), EVENT_OPEN_SETTINGS, 0, 0});
+        GameObject* pPanel = view.GetSettingsBoard()->GetTarget();
+        ASSERT_NE(pPanel, nullptr);
+        EXPECT_TRUE(pPanel->IsShown());
+        std::vector<GameObject*> parts{pPanel};
+        for (GameObject* pObject : view.GetObjectModule()->GetObjects())
+            if (pObject != pPanel && pPanel->HasChild(pObject->GetId()))
+                parts.push_back(pObject);
+        EXPECT_EQ(parts.size(), 1u + 5 * 2 + 2) << "the panel, five check boxes with labels, two buttons";
+        for (GameObject* pPart : parts)
+            EXPECT_EQ(pPart->GetLayer(), LAYER_TOP) << (pPart->GetName() ? pPart->GetName() : "a part");
+        view.OnEvent(ObjectEvent{view.GetId(), EVENT_OPEN_SETTINGS, 0, 0});
+        EXPECT_FALSE(pPanel->IsShown()) << "the same event closes it";
     });
 }
 

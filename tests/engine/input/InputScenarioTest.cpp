@@ -286,4 +286,28 @@ TEST(InputScenarios, EventsReachTheObjects)
               }));
 }
 
+TEST(InputScenarios, AKeyEventKeepsTheControlKeyOfItsOwnMessage)
+{
+    EXPECT_EQ(0, RunEngineUi([] {
+                  EngineWindowHarness h;
+                  ProbeObject* a = h.AddProbe(kA.x, kA.y, 40, 40);
+                  a->SetFocusable(TRUE);
+                  h.Advance(20);
+                  RunStep(h, a, a, a, Click(kA));
+                  // A quick chord: every message is taken before the frame delivers the events.
+                  h.Post(WM_KEYDOWN, VK_CONTROL, 1);
+                  h.Post(WM_KEYDOWN, 'V', 1);
+                  h.Post(WM_KEYUP, 'V', 1 | 0xC0000000);
+                  h.Post(WM_KEYUP, VK_CONTROL, 1 | 0xC0000000);
+                  ASSERT_GE(GetKeyState(VK_CONTROL), 0);
+                  h.Post(WM_KEYDOWN, 'V', 1);
+                  h.Advance(300);
+                  std::vector<bool> held;
+                  for (const ProbeObject::Seen& seen : a->seen)
+                      if (seen.eventId == EVENT_KEY_DOWN)
+                          held.push_back((seen.flags & INPUT_FLAG_CONTROL_HELD) != 0);
+                  EXPECT_EQ(held, (std::vector<bool>{true, true, false})) << "Ctrl, V with Ctrl, V alone";
+              }));
+}
+
 } // namespace

@@ -1,7 +1,9 @@
 #include "engine/modules/input/InputState.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/richtext/KeyboardProbe.h"
+#include "platform/display/Clipboard.h"
 #include "tests/engine/richtext/RichTextScene.h"
+#include "tests/support/UiThread.h"
 
 #include <cstring>
 #include <string>
@@ -233,6 +235,31 @@ TEST_F(EditBoxTest, CtrlVPastesAndPlainVIsNoEditingKey)
     EXPECT_EQ(box->OnEditKey(86, 0), 1u); // without a display the clipboard stays shut
     SetControlKeyProbe(nullptr);
     EXPECT_EQ(Visible(box), "");
+}
+
+TEST_F(EditBoxTest, CtrlVGoesByTheControlKeyOfItsOwnKeyEvent)
+{
+    RichEditBox* box = Line();
+    // The event is handled at a frame: the thread may have taken Control's release by then, and
+    // this thread has taken no key message at all.
+    ASSERT_EQ(qrwtest::RunOnUiThread([&] {
+                  ASSERT_TRUE(OpenClipboard(HWND{}));
+                  EmptyClipboard();
+                  HGLOBAL block = GlobalAlloc(GMEM_ZEROINIT, 4);
+                  std::strcpy(static_cast<char*>(GlobalLock(block)), "y");
+                  GlobalUnlock(block);
+                  SetClipboardData(CF_TEXT, block);
+                  CloseClipboard();
+                  InputState held{};
+                  held.dwKeyDown = 86;
+                  held.dwFlags = INPUT_FLAG_CONTROL_HELD;
+                  box->OnKeyDown(&held);
+                  InputState plain{};
+                  plain.dwKeyDown = 86;
+                  box->OnKeyDown(&plain);
+              }),
+              0);
+    EXPECT_EQ(Visible(box), "y");
 }
 
 } // namespace

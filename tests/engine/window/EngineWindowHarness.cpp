@@ -38,12 +38,13 @@ SteppedClock& EngineUiClock() { return *g_clock; }
 
 DWORD ProbeObject::OnEvent(const ObjectEvent& event)
 {
-    Seen entry{event.dwEventId, 0, 0, 0};
+    Seen entry{event.dwEventId, 0, 0, 0, 0};
     if (ObjectModule* objects = GetModule()) {
         if (const InputState* state = objects->FindInputState(event.param2)) {
             entry.character = event.dwEventId == EVENT_CHAR ? state->dwChar : 0;
             entry.x = state->x;
             entry.y = state->y;
+            entry.flags = state->dwFlags;
         }
     }
     seen.push_back(entry);

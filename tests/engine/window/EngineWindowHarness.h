@@ -33,6 +33,7 @@ public:
         DWORD character; // the InputState's character word carried by the event (0: none)
         LONG x;          // the InputState's mouse position
         LONG y;
+        DWORD flags; // the InputState's flags word
     };
 
     DWORD OnEvent(const ObjectEvent& event) override;

@@ -144,6 +144,34 @@ TEST(DisplayInput, KeyStateFollowsButtonsAndKeys)
               }));
 }
 
+TEST(DisplayInput, AQuickChordReadsTheKeysAsOfItsOwnMessage)
+{
+    EXPECT_EQ(0, RunWithDisplay([] {
+                  HWND hwnd = CreateTestWindow(0, 0, 64, 32);
+                  Uint32 id = SdlWindowId(hwnd);
+                  PushKey(id, SDL_SCANCODE_LCTRL, true);
+                  PushKey(id, SDL_SCANCODE_V, true);
+                  PushKey(id, SDL_SCANCODE_V, false);
+                  PushKey(id, SDL_SCANCODE_LCTRL, false);
+                  PushMotion(id, 3, 3); // its message follows every key's
+                  MSG msg{};
+                  DWORD start = GetTickCount();
+                  while (!PeekMessageA(&msg, hwnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE) &&
+                         GetTickCount() - start < 5000)
+                      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+                  ASSERT_EQ(WM_MOUSEMOVE, msg.message);
+                  ASSERT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "the keyboard has let Ctrl go";
+
+                  std::vector<std::pair<WPARAM, bool>> keys; // each key message, and whether Ctrl was down
+                  while (PeekMessageA(&msg, hwnd, 0, 0, PM_REMOVE) && msg.message != WM_MOUSEMOVE)
+                      if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP)
+                          keys.emplace_back(msg.wParam, GetKeyState(VK_CONTROL) < 0);
+                  const std::vector<std::pair<WPARAM, bool>> expected{
+                      {VK_CONTROL, true}, {'V', true}, {'V', true}, {VK_CONTROL, false}};
+                  EXPECT_EQ(expected, keys);
+              }));
+}
+
 TEST(DisplayInput, CaptureSendsEveryMouseMessageToTheCaptureWindow)
 {
     EXPECT_EQ(0, RunWithDisplay([] {
