@@ -69,7 +69,16 @@ void XServer::Stop()
     if (m_pid > 0) {
         kill(m_pid, SIGTERM);
         kill(m_pid, SIGCONT); // a paused server takes its end only once it runs again
-        waitpid(m_pid, nullptr, 0);
+        // A server can miss its end while it is busy with a client (seen once in a whole
+        // run): after 10 s it is killed, so that no test hangs on it.
+        for (int waited = 0; waitpid(m_pid, nullptr, WNOHANG) == 0; ++waited) {
+            if (waited == 2000) {
+                kill(m_pid, SIGKILL);
+                waitpid(m_pid, nullptr, 0);
+                break;
+            }
+            usleep(5000);
+        }
         m_pid = -1;
     }
 }
