@@ -42,8 +42,12 @@ long SleepsOf(pid_t tid)
     return -1;
 }
 
-void WaitUntilInEpollWait(pid_t tid) { WaitUntilInSyscall(tid, {SYS_epoll_wait, SYS_epoll_pwait, 441}); }
+constexpr long kEpollPwait2 = 441;
+
+void WaitUntilInEpollWait(pid_t tid) { WaitUntilInSyscall(tid, {SYS_epoll_wait, SYS_epoll_pwait, kEpollPwait2}); }
 
 void WaitUntilInFutexWait(pid_t tid) { WaitUntilInSyscall(tid, {SYS_futex}); }
+
+void WaitUntilAsleep(pid_t tid) { WaitUntilInSyscall(tid, {SYS_epoll_wait, SYS_epoll_pwait, kEpollPwait2, SYS_futex}); }
 
 } // namespace threadsleeps

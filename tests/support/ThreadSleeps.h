@@ -14,5 +14,7 @@ long SleepsOf(pid_t tid);
 void WaitUntilInEpollWait(pid_t tid);
 // Waits until thread tid sleeps on a lock or a wake-up word.
 void WaitUntilInFutexWait(pid_t tid);
+// Waits until thread tid sleeps in either.
+void WaitUntilAsleep(pid_t tid);
 
 } // namespace threadsleeps

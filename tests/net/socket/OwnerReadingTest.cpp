@@ -17,6 +17,7 @@
 
 using namespace sockettest;
 using threadsleeps::SleepsOf;
+using threadsleeps::WaitUntilAsleep;
 using threadsleeps::WaitUntilInEpollWait;
 
 namespace {
@@ -273,6 +274,7 @@ TEST_F(OwnerReadingTest, ARequesterAndTheSleepingOwnerShareOneSocket)
     ConnectPair(owner.ThreadId(), nullptr, responder.ThreadId());
     NetMsgHeader header{};
     header.dwWantReply = 1;
+    DWORD nBetween = 0;
     for (DWORD nRound = 1; nRound <= kRounds; ++nRound) {
         SCOPED_TRACE(nRound);
         *pNoticeRound = nRound;
@@ -283,9 +285,15 @@ TEST_F(OwnerReadingTest, ARequesterAndTheSleepingOwnerShareOneSocket)
         ASSERT_TRUE(m_client.SendRequest(&header, &request, &reply, &nTimedOut, 5000, 0, 0, 1, nullptr, 0));
         EXPECT_EQ(std::string(reinterpret_cast<char*>(reply.pBody), reply.dwBodyLength), body);
         FreeMsgRecordBody(&reply);
-        ASSERT_EQ(pNoticeRound->load(), 0u) << "the requester read its reply";
+        // The I/O thread may have read the reply on a notice from before the request (it
+        // then reaches the requester as well): the round's notice goes out after it.
+        if (pNoticeRound->exchange(0) == 0)
+            ++nBetween;
+        else
+            ASSERT_TRUE(Notify(m_server, nRound));
         ASSERT_EQ(owner.WaitFor(nRound).size(), nRound) << "the notice after the last read was left unread";
     }
+    EXPECT_GT(nBetween, 0u) << "no notice came between the requester's last read and its leaving";
     std::vector<Notice> got = owner.WaitFor(kRounds + 1, 50);
     ASSERT_EQ(got.size(), kRounds);
     for (DWORD i = 0; i < kRounds; ++i)
@@ -298,30 +306,30 @@ TEST_F(OwnerReadingTest, ARequesterAndTheSleepingOwnerShareOneSocket)
 // the requester took the reading out of the owner's sleep.
 TEST_F(OwnerReadingTest, RepliesToAnotherThreadLeaveTheOwnerAsleep)
 {
-    constexpr int kRequests = 50;
     OwnerLoop owner(false);
     Responder responder(Echo);
     responder.SetSocket(&m_server);
     ConnectPair(owner.ThreadId(), nullptr, responder.ThreadId());
-    // A notice the owner reads puts it back to sleep holding the reading.
-    ASSERT_TRUE(Notify(m_server, 1));
-    ASSERT_EQ(owner.WaitFor(1).size(), 1u);
     NetMsgHeader header{};
     header.dwWantReply = 1;
     std::string body = "ask";
-    NetMsgRecord request = Record(2, body);
-    // The first request takes the reading out of the sleep; the owner's later wakes are counted.
-    NetMsgRecord reply{};
-    int nTimedOut = 0;
-    ASSERT_TRUE(m_client.SendRequest(&header, &request, &reply, &nTimedOut, 5000, 0, 0, 1, nullptr, 0));
-    FreeMsgRecordBody(&reply);
-    const long sleeps = SleepsOf(owner.Tid());
-    for (int i = 0; i < kRequests; ++i) {
+    NetMsgRecord request = Record(1000, body);
+    for (DWORD nRound = 1; nRound <= 20; ++nRound) {
+        SCOPED_TRACE(nRound);
+        // A notice the owner reads puts it back to sleep holding the reading.
+        ASSERT_TRUE(Notify(m_server, nRound));
+        ASSERT_EQ(owner.WaitFor(nRound).size(), nRound);
+        WaitUntilInEpollWait(owner.Tid());
+        const long sleeps = SleepsOf(owner.Tid());
+        NetMsgRecord reply{};
+        int nTimedOut = 0;
         ASSERT_TRUE(m_client.SendRequest(&header, &request, &reply, &nTimedOut, 5000, 0, 0, 1, nullptr, 0));
         FreeMsgRecordBody(&reply);
+        // An owner the reply woke sleeps again, holding the reading or not.
+        WaitUntilAsleep(owner.Tid());
+        EXPECT_EQ(SleepsOf(owner.Tid()), sleeps) << "the reply woke the owner";
     }
-    EXPECT_LT(SleepsOf(owner.Tid()) - sleeps, kRequests / 5) << "the replies woke the owner";
-    EXPECT_EQ(owner.WaitFor(2, 0).size(), 1u);
+    EXPECT_EQ(owner.WaitFor(21, 0).size(), 20u);
     m_client.Close();
     m_server.Close();
 }
