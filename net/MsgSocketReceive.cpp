@@ -35,9 +35,9 @@ BOOL CMsgSocket::OnReadable()
     CriticalSectionLock reading(&m_readLock);
     if (m_bReadEnded)
         return TRUE; // another reader read the end, or a bad frame, and told it
-    // A notice from before the owner's sleep took the reading: the owner hears the bytes, or
-    // gives the reading back and the watch hears them again.
-    if (m_bOwnerReads)
+    // A notice from before a requester or the owner's sleep took the reading: its holder hears
+    // the bytes, and when it gives the reading back the watch hears of what is left.
+    if (m_nReaders > 0 || m_bOwnerReads)
         return TRUE;
     return ReadNotified();
 }
