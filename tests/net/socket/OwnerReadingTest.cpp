@@ -274,7 +274,6 @@ TEST_F(OwnerReadingTest, ARequesterAndTheSleepingOwnerShareOneSocket)
     ConnectPair(owner.ThreadId(), nullptr, responder.ThreadId());
     NetMsgHeader header{};
     header.dwWantReply = 1;
-    DWORD nBetween = 0;
     for (DWORD nRound = 1; nRound <= kRounds; ++nRound) {
         SCOPED_TRACE(nRound);
         *pNoticeRound = nRound;
@@ -285,15 +284,9 @@ TEST_F(OwnerReadingTest, ARequesterAndTheSleepingOwnerShareOneSocket)
         ASSERT_TRUE(m_client.SendRequest(&header, &request, &reply, &nTimedOut, 5000, 0, 0, 1, nullptr, 0));
         EXPECT_EQ(std::string(reinterpret_cast<char*>(reply.pBody), reply.dwBodyLength), body);
         FreeMsgRecordBody(&reply);
-        // The I/O thread may have read the reply on a notice from before the request (it
-        // then reaches the requester as well): the round's notice goes out after it.
-        if (pNoticeRound->exchange(0) == 0)
-            ++nBetween;
-        else
-            ASSERT_TRUE(Notify(m_server, nRound));
+        ASSERT_EQ(pNoticeRound->load(), 0u) << "the requester read its reply";
         ASSERT_EQ(owner.WaitFor(nRound).size(), nRound) << "the notice after the last read was left unread";
     }
-    EXPECT_GT(nBetween, 0u) << "no notice came between the requester's last read and its leaving";
     std::vector<Notice> got = owner.WaitFor(kRounds + 1, 50);
     ASSERT_EQ(got.size(), kRounds);
     for (DWORD i = 0; i < kRounds; ++i)
