@@ -198,6 +198,10 @@ protected:
     bool m_bReadEnded = false;        // under m_readLock: the stream ended or broke, nothing more is read
     LONG m_nReaders = 0;              // under m_readLock: requesters that read while they wait
     bool m_bOwnerReads = false;       // under m_readLock: the owner's thread holds it for its sleep
+    // Under m_readLock: this read takes one receive; the owner's thread reads no more than that
+    // per wake, so that a peer that floods leaves it free for its other work (the I/O thread
+    // reads the rest).
+    bool m_bOneReceive = false;
     // The owner's thread's wait reader while open (null: no thread of this process to read).
     FdWaitReader* m_pOwnerReader = nullptr;
 

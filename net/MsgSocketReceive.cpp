@@ -79,8 +79,10 @@ void CMsgSocket::OwnerWoke(BOOL bReadable)
     if (!m_bOwnerReads)
         return; // a requester took the reading over, and gives it back itself
     m_bOwnerReads = false;
+    m_bOneReceive = true;
     if (bReadable && !m_bReadEnded && !ReadNotified())
         NotifyBroken();
+    m_bOneReceive = false;
     // The I/O thread reads while the owner is awake, and hears of the stream's end.
     FdWatchArm(static_cast<int>(m_socket), FDW_READ);
 }
@@ -147,7 +149,7 @@ DWORD CMsgSocket::ReceiveAvailable(std::map<CSocketPeer*, bool>& received)
     // and a clear every time.
     std::vector<uint8_t>& chunk = m_recvChunk;
     chunk.resize(GetRecvChunkSize());
-    while (nTotal < kMaxReadPerNotice) {
+    while (nTotal < kMaxReadPerNotice && !(m_bOneReceive && nTotal > 0)) {
         int n = RecvFrom(chunk.data(), static_cast<int>(chunk.size()), nullptr, nullptr);
         if (n <= 0) {
             // The end, or an error: the I/O thread's close notice tells it; nobody reads again.

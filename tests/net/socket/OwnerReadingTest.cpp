@@ -8,11 +8,14 @@
 
 #include "tests/support/ThreadSleeps.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace sockettest;
@@ -37,7 +40,25 @@ public:
         return m_posters;
     }
 
+    // The most one read on thread dwThread took.
+    DWORD LargestReadOn(DWORD dwThread)
+    {
+        std::lock_guard lock(m_lock);
+        DWORD nLargest = 0;
+        for (const auto& [dwReader, nBytes] : m_reads)
+            if (dwReader == dwThread)
+                nLargest = std::max(nLargest, nBytes);
+        return nLargest;
+    }
+
 protected:
+    DWORD ReceiveAvailable(std::map<CSocketPeer*, bool>& received) override
+    {
+        const DWORD nBytes = CGameServerSocket::ReceiveAvailable(received);
+        std::lock_guard lock(m_lock);
+        m_reads.emplace_back(GetCurrentThreadId(), nBytes);
+        return nBytes;
+    }
     BOOL PostMessageToOwner(const uint8_t* pMessage, DWORD nLength, CSocketPeer* pPeer) override
     {
         {
@@ -50,6 +71,7 @@ protected:
 private:
     std::mutex m_lock;
     std::vector<DWORD> m_posters;
+    std::vector<std::pair<DWORD, DWORD>> m_reads; // thread, bytes
 };
 
 // A thread that owns notices, through a window of its own or as a thread, and collects them.
@@ -249,6 +271,29 @@ TEST_F(OwnerReadingTest, ABusyOwnerIsServedByTheIoThreadAndHearsTheEndInOrder)
         EXPECT_EQ(got[i].dwId, i);
     EXPECT_TRUE(IsEnd(got[4]));
     EXPECT_EQ(owner.WaitFor(6, 50).size(), 5u) << "a notice or the end came twice";
+}
+
+// A peer that floods: the owner's thread takes one receive per wake and leaves the rest to the
+// I/O thread, so that its other work goes on; every notice still arrives, in order.
+TEST_F(OwnerReadingTest, AFloodLeavesTheOwnerOneReceivePerWake)
+{
+    constexpr DWORD kNotices = 2000;
+    OwnerLoop owner(false);
+    ConnectServerTo(owner, false);
+    WaitUntilInEpollWait(owner.Tid());
+    std::string flood;
+    constexpr DWORD kFirstId = 1000; // clear of the loop's own ids
+    for (DWORD dwId = 1; dwId <= kNotices; ++dwId) {
+        const std::string coded = Coded(kFirstId + dwId, std::string(100, 'f'));
+        flood += Frame(FRAME_KIND_MESSAGE, dwId, dwId, 1, 1, 0, coded);
+    }
+    ASSERT_TRUE(RawSendAll(m_client.GetSocketHandle(), flood));
+    std::vector<Notice> got = owner.WaitFor(kNotices);
+    ASSERT_EQ(got.size(), kNotices);
+    for (DWORD i = 0; i < kNotices; ++i)
+        ASSERT_EQ(got[i].dwId, kFirstId + i + 1);
+    EXPECT_GT(m_server.LargestReadOn(owner.ThreadId()), 0u) << "the sleeping owner read nothing";
+    EXPECT_LE(m_server.LargestReadOn(owner.ThreadId()), 4096u);
 }
 
 // A requester on another thread takes the reading from the sleeping owner of the same socket
