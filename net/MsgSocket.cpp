@@ -120,6 +120,7 @@ BOOL CMsgSocket::Create(SOCKET s, HWND hOwner, DWORD dwOwnerThread, BOOL bWaitFi
     InterlockedExchange(&m_lEndNoticed, 0);
     InterlockedExchange(&m_lSocketId, NextSocketId());
     m_bReadEnded = false; // no reader runs before the thread starts
+    m_bOwnerReads = false;
     if (!m_hStopEvent || !m_hWritableEvent || !m_hReadyEvent || !ConnectTo(pszHost, nPort, nTimeoutSec, bConnected) ||
         !AddPeer(pszHost, nPort)) {
         Close();
@@ -134,8 +135,12 @@ BOOL CMsgSocket::Create(SOCKET s, HWND hOwner, DWORD dwOwnerThread, BOOL bWaitFi
         Close();
         return FALSE;
     }
-    if (bWaitFirstData)
-        return WaitFirstData(dwFirstWaitMs, pszHost, nPort);
+    if (bWaitFirstData && !WaitFirstData(dwFirstWaitMs, pszHost, nPort))
+        return FALSE;
+    // The owner's thread reads while it sleeps for messages; a window of another process, or no
+    // owner, leaves every read to the I/O thread.
+    m_pOwnerReader = FdWaitReaderAdd(static_cast<int>(m_socket), m_hOwnerWnd, m_hOwnerWnd ? 0 : m_dwOwnerThread,
+                                     OwnerTakeProc, OwnerWokeProc, this);
     return TRUE;
 }
 
@@ -143,6 +148,9 @@ void CMsgSocket::Close()
 {
     if (m_hStopEvent)
         SetEvent(m_hStopEvent);
+    // Once this returns the owner's thread neither reads this socket nor will again.
+    FdWaitReaderRemove(m_pOwnerReader);
+    m_pOwnerReader = nullptr;
     if (m_hThread) {
         // The thread only ever waits for messages, so it ends as soon as it sees the quit.
         PostThreadMessageA(m_dwThreadId, WM_QUIT, 0, 0);
@@ -323,6 +331,13 @@ DWORD WINAPI CMsgSocket::ThreadEntry(LPVOID pParam)
     return 0;
 }
 
+BOOL CMsgSocket::OwnerTakeProc(void* pContext) { return static_cast<CMsgSocket*>(pContext)->OwnerTakesReading(); }
+
+void CMsgSocket::OwnerWokeProc(void* pContext, BOOL bReadable)
+{
+    static_cast<CMsgSocket*>(pContext)->OwnerWoke(bReadable);
+}
+
 void CMsgSocket::ThreadLoop()
 {
     if (!CreateNotifyWindow())
@@ -356,9 +371,12 @@ void CMsgSocket::ThreadLoop()
             case FD_WRITE:
                 OnWritable();
                 break;
-            case FD_CLOSE:
+            case FD_CLOSE: {
+                // After the notices of whoever read the last bytes.
+                CriticalSectionLock reading(&m_readLock);
                 NotifyClosed();
                 break;
+            }
             default:
                 break;
             }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+struct FdWaitReader;
+
 // The class of the I/O threads' hidden windows, registered once per process.
 extern const char SOCKET_WND_CLASS[]; // "Qrw Socket Window"
 BOOL RegisterSocketWndClass();
@@ -26,10 +28,12 @@ constexpr UINT WM_SOCKET_END = 0x2B13;    // the end notice waits for room in th
 // The message-oriented TCP endpoint: one connection, one I/O thread. The thread runs a message
 // loop that polls the socket; it cuts, checks, reassembles and decodes frames and posts each
 // message to the owner (a window if one is set, else a thread) as WM_NET_MESSAGE with heap
-// records the owner frees. Any other thread sends on the socket itself, optionally waiting for
-// the reply; while it waits it takes the reading over from the I/O thread (one reader at a
-// time, in stream order), so that the reply wakes its requester alone. Written for several
-// peers, used with one.
+// records the owner frees. While the owner's thread sleeps in its message wait, that thread
+// reads the socket itself, so that a message wakes the owner alone; whenever it is elsewhere
+// the I/O thread reads. Any other thread sends on the socket itself, optionally waiting for
+// the reply; while it waits it takes the reading over (one reader at a time, in stream
+// order), so that the reply wakes its requester alone. Written for several peers, used with
+// one.
 class CMsgSocket {
 public:
     // pKey is not owned. nMaxPiece is at most FRAME_MAX_PIECE.
@@ -185,14 +189,27 @@ protected:
     NetMsgRecord* m_pEndRecord = nullptr;
     volatile LONG m_lIoThread = 0; // the I/O thread's id while its loop runs, for any thread
     volatile LONG m_lDroppedNotices = 0;
-    // One reader at a time, the I/O thread or a waiting requester, keeps the stream's order.
+    // One reader at a time keeps the stream's order. The reading is held by the I/O thread, by
+    // requesters that wait (m_nReaders), or by the owner's thread for a sleep in its message
+    // wait (m_bOwnerReads), and handed over under this lock: whoever gives it back arms the
+    // I/O thread's read watch, which hears at once of bytes that came meanwhile.
     CRITICAL_SECTION m_readLock;
     std::vector<uint8_t> m_recvChunk; // under m_readLock: what one receive takes
     bool m_bReadEnded = false;        // under m_readLock: the stream ended or broke, nothing more is read
     LONG m_nReaders = 0;              // under m_readLock: requesters that read while they wait
+    bool m_bOwnerReads = false;       // under m_readLock: the owner's thread holds it for its sleep
+    // Under m_readLock: this read takes one receive; the owner's thread reads no more than that
+    // per wake, so that a peer that floods leaves it free for its other work (the I/O thread
+    // reads the rest).
+    bool m_bOneReceive = false;
+    // The owner's thread's wait reader while open (null: no thread of this process to read).
+    FdWaitReader* m_pOwnerReader = nullptr;
 
     // Under m_readLock: receives what is there and handles its frames; false on a bad frame.
     BOOL ReadReceived(bool bFirstNotice);
+    // Under m_readLock: the read for a readiness notice, the first one offered to OnFirstData;
+    // false (the stream ended) on a bad frame.
+    BOOL ReadNotified();
     // A requester about to wait takes the reading over: the first one disarms the I/O thread's
     // read watch, so that the reply wakes the requester alone.
     void EnterReading();
@@ -202,6 +219,11 @@ protected:
     // The last requester to stop reading arms the I/O thread's watch again, which then hears at
     // once of whatever came after the last read.
     void LeaveReading();
+    // The owner's thread, about to sleep in its message wait, takes the reading from the I/O
+    // thread: false while a requester holds it or once the stream has ended.
+    BOOL OwnerTakesReading();
+    // After that sleep, on the owner's thread: reads what woke it and gives the reading back.
+    void OwnerWoke(BOOL bReadable);
 
 private:
     BOOL SendMessagePieces(CSocketPeer* pPeer, CNetBuffer& pieces, DWORD dwKind, DWORD dwMsgId, BOOL bWantReply,
@@ -216,5 +238,7 @@ private:
     void FreeEndNotice();
     void DropEndNotice(); // freed and counted as dropped
     static DWORD WINAPI ThreadEntry(LPVOID pParam);
+    static BOOL OwnerTakeProc(void* pContext);
+    static void OwnerWokeProc(void* pContext, BOOL bReadable);
     static std::string MakePeerKey(LPCSTR pszHost, USHORT nPort);
 };

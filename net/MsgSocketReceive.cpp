@@ -4,6 +4,7 @@
 #include "net/Crc32.h"
 #include "net/MsgSocket.h"
 #include "net/NetLimits.h"
+#include "platform/win/FdWatch.h"
 #include "platform/win/LittleEndian.h"
 
 #include <cstring>
@@ -33,7 +34,16 @@ BOOL CMsgSocket::OnReadable()
 {
     CriticalSectionLock reading(&m_readLock);
     if (m_bReadEnded)
-        return TRUE; // a requester read the end, or a bad frame, and told it
+        return TRUE; // another reader read the end, or a bad frame, and told it
+    // A notice from before a requester or the owner's sleep took the reading: its holder hears
+    // the bytes, and when it gives the reading back the watch hears of what is left.
+    if (m_nReaders > 0 || m_bOwnerReads)
+        return TRUE;
+    return ReadNotified();
+}
+
+BOOL CMsgSocket::ReadNotified()
+{
     if (ReadReceived(InterlockedIncrement(&m_lReadNotices) == 1))
         return TRUE;
     m_bReadEnded = true;
@@ -43,8 +53,38 @@ BOOL CMsgSocket::OnReadable()
 void CMsgSocket::EnterReading()
 {
     CriticalSectionLock reading(&m_readLock);
-    if (m_nReaders++ == 0)
-        FdWatchDisarm(static_cast<int>(m_socket), FDW_READ);
+    if (m_nReaders++ != 0)
+        return;
+    FdWatchDisarm(static_cast<int>(m_socket), FDW_READ);
+    if (m_bOwnerReads) {
+        // Taken from the sleeping owner, whose wait no longer wakes for the reply.
+        m_bOwnerReads = false;
+        FdWaitReaderRelease(m_pOwnerReader);
+    }
+}
+
+BOOL CMsgSocket::OwnerTakesReading()
+{
+    CriticalSectionLock reading(&m_readLock);
+    if (m_bReadEnded || m_nReaders > 0)
+        return FALSE;
+    m_bOwnerReads = true;
+    FdWatchDisarm(static_cast<int>(m_socket), FDW_READ);
+    return TRUE;
+}
+
+void CMsgSocket::OwnerWoke(BOOL bReadable)
+{
+    CriticalSectionLock reading(&m_readLock);
+    if (!m_bOwnerReads)
+        return; // a requester took the reading over, and gives it back itself
+    m_bOwnerReads = false;
+    m_bOneReceive = true;
+    if (bReadable && !m_bReadEnded && !ReadNotified())
+        NotifyBroken();
+    m_bOneReceive = false;
+    // The I/O thread reads while the owner is awake, and hears of the stream's end.
+    FdWatchArm(static_cast<int>(m_socket), FDW_READ);
 }
 
 bool CMsgSocket::ReadWhileWaiting()
@@ -109,7 +149,7 @@ DWORD CMsgSocket::ReceiveAvailable(std::map<CSocketPeer*, bool>& received)
     // and a clear every time.
     std::vector<uint8_t>& chunk = m_recvChunk;
     chunk.resize(GetRecvChunkSize());
-    while (nTotal < kMaxReadPerNotice) {
+    while (nTotal < kMaxReadPerNotice && !(m_bOneReceive && nTotal > 0)) {
         int n = RecvFrom(chunk.data(), static_cast<int>(chunk.size()), nullptr, nullptr);
         if (n <= 0) {
             // The end, or an error: the I/O thread's close notice tells it; nobody reads again.

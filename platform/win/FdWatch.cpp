@@ -39,3 +39,48 @@ BOOL FdWatchRemove(int fd)
     std::shared_ptr<ThreadState> owner = FindWatchOwner(fd);
     return owner && owner->RemoveWatch(fd) ? TRUE : FALSE;
 }
+
+// The reading thread's state is kept for as long as the reader lives, so that a removal after
+// the thread ended still finds it.
+struct FdWaitReader {
+    std::shared_ptr<ThreadState> thread;
+    std::shared_ptr<WaitReader> reader;
+};
+
+FdWaitReader* FdWaitReaderAdd(int fd, HWND hWnd, DWORD dwThreadId, FDWAITTAKEPROC take, FDWAITWOKEPROC woke,
+                              void* pContext)
+{
+    std::shared_ptr<ThreadState> thread;
+    if (hWnd) {
+        if (std::shared_ptr<WindowRecord> rec = FindWindowRecord(hWnd))
+            thread = rec->owner;
+    } else {
+        thread = FindThread(dwThreadId);
+    }
+    if (fd < 0 || !take || !woke || !thread) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto reader = std::make_shared<WaitReader>();
+    reader->fd = fd;
+    reader->take = take;
+    reader->woke = woke;
+    reader->context = pContext;
+    if (!thread->AddWaitReader(reader))
+        return nullptr;
+    return new FdWaitReader{std::move(thread), std::move(reader)};
+}
+
+void FdWaitReaderRelease(FdWaitReader* pReader)
+{
+    if (pReader)
+        pReader->thread->ReleaseWaitReader(pReader->reader);
+}
+
+void FdWaitReaderRemove(FdWaitReader* pReader)
+{
+    if (!pReader)
+        return;
+    pReader->thread->RemoveWaitReader(pReader->reader);
+    delete pReader;
+}

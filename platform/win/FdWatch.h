@@ -32,3 +32,25 @@ BOOL FdWatchArm(int fd, DWORD dwEvents);
 BOOL FdWatchDisarm(int fd, DWORD dwEvents);
 // Ends the watch; call before closing the fd. FALSE when fd is not watched.
 BOOL FdWatchRemove(int fd);
+
+// A descriptor that a thread reads itself while it sleeps in its message wait (GetMessage, a
+// modal loop's, MsgWaitForMultipleObjects with a wake mask), for a reader whose messages go
+// to that thread, so that readiness wakes that thread alone. Before each such sleep the thread
+// asks take(pContext) whether it holds fd's reading for the sleep; after a sleep it held,
+// woke(pContext, bReadable) runs on it (bReadable: fd became readable, or ended or failed
+// while it slept), which reads what is there and gives the reading back. Whatever the thread
+// does between its sleeps, the reading is the caller's to give to someone else.
+struct FdWaitReader;
+typedef BOOL (*FDWAITTAKEPROC)(void* pContext);
+typedef void (*FDWAITWOKEPROC)(void* pContext, BOOL bReadable);
+// The reader on the thread that owns hWnd (a window of this process), or on thread dwThreadId
+// when hWnd is null. Null when neither names a live thread of this process, fd is negative or
+// a proc is missing.
+FdWaitReader* FdWaitReaderAdd(int fd, HWND hWnd, DWORD dwThreadId, FDWAITTAKEPROC take, FDWAITWOKEPROC woke,
+                              void* pContext);
+// The reading went to someone else while the thread may sleep holding it: from now on fd
+// does not wake that sleep (woke still runs after it). Never from the reader's own procs.
+void FdWaitReaderRelease(FdWaitReader* pReader);
+// Ends the reader and frees it (null: nothing); never from its own procs. Once this returns
+// neither proc runs again: a proc running on the reading thread is waited for.
+void FdWaitReaderRemove(FdWaitReader* pReader);

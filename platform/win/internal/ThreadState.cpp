@@ -83,6 +83,9 @@ uint32_t EpollEvents(DWORD armed)
 // Readiness reports one wait takes at most; more stay ready for the next.
 constexpr int kMaxReports = 16;
 
+// A wait reader's entry in the epoll set carries its fd with this bit, a watch's fd alone.
+constexpr uint64_t kReaderTag = uint64_t{1} << 32;
+
 } // namespace
 
 std::shared_ptr<ThreadState> ThreadState::Create()
@@ -370,12 +373,16 @@ void ThreadState::ListChanged(Watch& w)
 
 void ThreadState::PollFds(int timeoutMs, bool withFds)
 {
+    // Only a sleep of a message wait reads for others: a look hears of its own watches alone.
+    std::vector<HeldRead> held;
+    if (timeoutMs != 0 && withFds)
+        held = TakeWaitReads();
     {
         std::lock_guard lock(m_mutex);
         // Without a watch a wait needs only the wake-up; a look finds nothing without an armed
         // one. A sleep stays in the set while there are watches: another thread may arm one.
         const bool armed = std::any_of(m_watches.begin(), m_watches.end(), [](const Watch& w) { return w.armed != 0; });
-        if (!withFds || m_watches.empty() || (timeoutMs == 0 && !armed)) {
+        if (!withFds || (m_watches.empty() && held.empty()) || (timeoutMs == 0 && !armed)) {
             if (timeoutMs == 0)
                 return;
             withFds = false;
@@ -384,6 +391,9 @@ void ThreadState::PollFds(int timeoutMs, bool withFds)
             // wake the sleep; what it re-armed since the last sleep is still listed.
             for (Watch& w : m_watches)
                 ListWatch(w);
+            // A read held but not listed is heard of at once, so that it is given back.
+            if (!ListWaitReaders(held))
+                timeoutMs = 0;
         } else {
             // A look: what the owner armed since a sleep took it out joins the set; what it
             // disarmed stays listed until the next sleep, its reports dropped below.
@@ -402,31 +412,139 @@ void ThreadState::PollFds(int timeoutMs, bool withFds)
     if (timeoutMs != 0 && m_wakePending.load() != 0)
         timeoutMs = 0;
     epoll_event events[kMaxReports];
-    int n = epoll_wait(m_epollFd, events, kMaxReports, timeoutMs);
-    if (n <= 0)
-        return;
-    if (std::any_of(events, events + n, [&](const epoll_event& e) { return e.data.fd == m_wakeFd; }))
+    const int n = epoll_wait(m_epollFd, events, kMaxReports, timeoutMs);
+    if (std::any_of(events, events + std::max(n, 0), [&](const epoll_event& e) { return e.data.fd == m_wakeFd; }))
         TakeWake();
-    std::lock_guard lock(m_mutex);
-    for (int i = 0; i < n; ++i) {
-        if (events[i].data.fd == m_wakeFd)
-            continue;
-        auto w =
-            std::find_if(m_watches.begin(), m_watches.end(), [&](const Watch& x) { return x.fd == events[i].data.fd; });
-        if (w == m_watches.end() || w->armed == 0)
-            continue; // removed or disarmed meanwhile, or disarmed and still listed
-        DWORD ready = ReadyBits(events[i].events);
-        DWORD report = (ready & w->armed) | (ready & (FDW_ERROR | FDW_HANGUP));
-        if (report & FDW_READ)
-            report |= ready & FDW_READ_HUP;
-        if (report == 0)
-            continue;
-        w->armed = (report & (FDW_ERROR | FDW_HANGUP)) ? 0 : (w->armed & ~report);
-        MSG m{
-            w->hwnd, w->message, static_cast<WPARAM>(w->fd), static_cast<LPARAM>(report), static_cast<DWORD>(TickNow()),
-            {0, 0}};
-        PostLocked(m);
+    if (n > 0) {
+        std::lock_guard lock(m_mutex);
+        for (int i = 0; i < n; ++i) {
+            if (events[i].data.u64 & kReaderTag)
+                NoteReaderReport(static_cast<int>(events[i].data.u64 & ~kReaderTag), held);
+            else if (events[i].data.fd != m_wakeFd)
+                ReportWatch(events[i]);
+        }
     }
+    GiveWaitReadsBack(held);
+}
+
+void ThreadState::ReportWatch(const epoll_event& event)
+{
+    auto w = std::find_if(m_watches.begin(), m_watches.end(), [&](const Watch& x) { return x.fd == event.data.fd; });
+    if (w == m_watches.end() || w->armed == 0)
+        return; // removed or disarmed meanwhile, or disarmed and still listed
+    DWORD ready = ReadyBits(event.events);
+    DWORD report = (ready & w->armed) | (ready & (FDW_ERROR | FDW_HANGUP));
+    if (report & FDW_READ)
+        report |= ready & FDW_READ_HUP;
+    if (report == 0)
+        return;
+    w->armed = (report & (FDW_ERROR | FDW_HANGUP)) ? 0 : (w->armed & ~report);
+    MSG m{w->hwnd, w->message, static_cast<WPARAM>(w->fd), static_cast<LPARAM>(report), static_cast<DWORD>(TickNow()),
+          {0, 0}};
+    PostLocked(m);
+}
+
+std::vector<ThreadState::HeldRead> ThreadState::TakeWaitReads()
+{
+    std::vector<std::shared_ptr<WaitReader>> readers;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const ReaderListing& l : m_waitReaders)
+            readers.push_back(l.reader);
+    }
+    std::vector<HeldRead> held;
+    for (const std::shared_ptr<WaitReader>& r : readers) {
+        std::lock_guard use(r->use);
+        if (!r->removed && r->take(r->context))
+            held.push_back({r, false});
+    }
+    return held;
+}
+
+bool ThreadState::ListWaitReaders(std::vector<HeldRead>& held)
+{
+    bool allListed = true;
+    for (ReaderListing& l : m_waitReaders) {
+        const bool want =
+            std::any_of(held.begin(), held.end(), [&](const HeldRead& h) { return h.reader == l.reader; });
+        if (want == l.armed)
+            continue; // an armed listing whose shot did not go off is still level-triggered
+        if (!want) {
+            // Out, since even an entry that asks for nothing would still report a hang-up.
+            UnlistReader(l);
+            continue;
+        }
+        epoll_event ev{};
+        ev.data.u64 = kReaderTag | static_cast<uint32_t>(l.reader->fd);
+        // One shot: the report that wakes this sleep takes it, and the next sleep that holds
+        // the reading arms it again, level-triggered, so bytes already waiting report at once.
+        ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+        l.armed = epoll_ctl(m_epollFd, l.listed ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, l.reader->fd, &ev) == 0;
+        l.listed = l.armed;
+        allListed = allListed && l.armed;
+    }
+    return allListed;
+}
+
+void ThreadState::NoteReaderReport(int fd, std::vector<HeldRead>& held)
+{
+    for (ReaderListing& l : m_waitReaders)
+        if (l.reader->fd == fd)
+            l.armed = false;
+    for (HeldRead& h : held)
+        if (h.reader->fd == fd)
+            h.readable = true;
+}
+
+void ThreadState::GiveWaitReadsBack(std::vector<HeldRead>& held)
+{
+    for (HeldRead& h : held) {
+        std::lock_guard use(h.reader->use);
+        if (!h.reader->removed)
+            h.reader->woke(h.reader->context, h.readable ? TRUE : FALSE);
+    }
+}
+
+bool ThreadState::AddWaitReader(const std::shared_ptr<WaitReader>& reader)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_closed)
+            return false;
+        m_waitReaders.push_back({reader, false, false});
+    }
+    Wake(); // a thread asleep without watches sleeps on its wake-up word, not in the set
+    return true;
+}
+
+void ThreadState::ReleaseWaitReader(const std::shared_ptr<WaitReader>& reader)
+{
+    std::lock_guard lock(m_mutex);
+    for (ReaderListing& l : m_waitReaders)
+        if (l.reader == reader)
+            UnlistReader(l);
+}
+
+void ThreadState::RemoveWaitReader(const std::shared_ptr<WaitReader>& reader)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        std::erase_if(m_waitReaders, [&](ReaderListing& l) {
+            if (l.reader != reader)
+                return false;
+            UnlistReader(l);
+            return true;
+        });
+    }
+    std::lock_guard use(reader->use);
+    reader->removed = true;
+}
+
+void ThreadState::UnlistReader(ReaderListing& l)
+{
+    if (l.listed)
+        epoll_ctl(m_epollFd, EPOLL_CTL_DEL, l.reader->fd, nullptr);
+    l.listed = l.armed = false;
 }
 
 void ThreadState::PostQuit(int exitCode)
@@ -555,6 +673,9 @@ void ThreadState::Shutdown()
         for (Watch& w : m_watches)
             Unlist(w);
         m_watches.clear();
+        for (ReaderListing& l : m_waitReaders)
+            UnlistReader(l);
+        m_waitReaders.clear();
     }
     for (auto& s : sent) {
         s->state.store(SentMessage::kRunning, std::memory_order_release);

@@ -2,7 +2,8 @@
 // A thread's message queue and everything its loop waits on: the wake-up
 // eventfd, posted and sent messages, the quit flag, timers and fd watches. The watches live in
 // an epoll set, so another thread can disarm or arm one without waking the loop that sleeps on
-// it; the owner's own changes reach the set only when it is about to sleep.
+// it; the owner's own changes reach the set only when it is about to sleep. A wait reader
+// (FdWaitReaderAdd) joins the set for the sleeps of a message wait that hold its reading.
 
 #include <atomic>
 #include <deque>
@@ -10,10 +11,12 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/win/FdWatch.h"
 #include "platform/win/Thread.h"
 #include "platform/win/Timer.h"
 
 struct pollfd;
+struct epoll_event;
 
 namespace winimpl {
 
@@ -30,6 +33,17 @@ struct SentMessage {
     std::shared_ptr<ThreadState> sender;
     std::atomic<int> state{kQueued};
     LRESULT result = 0; // written before state becomes kDone
+};
+
+// A descriptor the thread reads in its message waits for someone else (FdWaitReaderAdd).
+struct WaitReader {
+    int fd;
+    FDWAITTAKEPROC take;
+    FDWAITWOKEPROC woke;
+    void* context;
+    // Held while a proc runs; once removed is set under it, the context is never touched again.
+    std::mutex use;
+    bool removed = false;
 };
 
 class ThreadState {
@@ -53,6 +67,12 @@ public:
     bool HasWatch(int fd);
     bool ChangeWatch(int fd, DWORD arm, DWORD disarm);
     bool RemoveWatch(int fd);
+    // False when the thread has ended.
+    bool AddWaitReader(const std::shared_ptr<WaitReader>& reader);
+    // The reader's fd leaves the set at once, and joins it again with the next sleep that holds it.
+    void ReleaseWaitReader(const std::shared_ptr<WaitReader>& reader);
+    // Out of the set at once; a proc that runs is waited for (never call from one).
+    void RemoveWaitReader(const std::shared_ptr<WaitReader>& reader);
 
     //---- owning thread only ----
     // Handles every message sent to this thread so far; true when it handled any.
@@ -97,12 +117,35 @@ private:
         UINT message;
         uint32_t listed = 0; // the events the epoll set asks of fd (0: not in the set)
     };
+    // A wait reader in the epoll set, once listed; armed until a report takes its one shot.
+    struct ReaderListing {
+        std::shared_ptr<WaitReader> reader;
+        bool listed = false;
+        bool armed = false;
+    };
+    struct HeldRead {
+        std::shared_ptr<WaitReader> reader;
+        bool readable = false;
+    };
 
     explicit ThreadState(DWORD id);
     bool PostLocked(const MSG& msg);
     // Sent or posted messages, quit or a due timer: what fd readiness found now queues behind.
     bool HasQueued();
     void PollFds(int timeoutMs, bool withFds);
+    // Before a sleep of a message wait: the readers that hold their reading for it.
+    std::vector<HeldRead> TakeWaitReads();
+    // Under m_mutex: the set asks of each reader's fd for this sleep exactly when it is held;
+    // false when one held could not be listed.
+    bool ListWaitReaders(std::vector<HeldRead>& held);
+    // Under m_mutex: a reader's fd reported; it is readable for this sleep when held.
+    void NoteReaderReport(int fd, std::vector<HeldRead>& held);
+    // Under m_mutex: the reader leaves the set.
+    void UnlistReader(ReaderListing& l);
+    // Under m_mutex: a watch's readiness becomes its message.
+    void ReportWatch(const epoll_event& event);
+    // After the sleep: each held reader reads what woke it and gives the reading back.
+    static void GiveWaitReadsBack(std::vector<HeldRead>& held);
     // Under m_mutex: the epoll set asks of w.fd what w arms, and nothing once it arms nothing.
     void ListWatch(Watch& w);
     // Under m_mutex: a change from another thread goes to the set at once, while the owner
@@ -133,6 +176,7 @@ private:
     std::vector<Timer> m_timers;
     UINT_PTR m_nextThreadTimerId = 0x7FF0;
     std::vector<Watch> m_watches;
+    std::vector<ReaderListing> m_waitReaders;
 };
 
 // The calling thread's state, made on first use.

@@ -88,38 +88,41 @@ protected:
     }
 };
 
-// The reply is in before the requester sleeps: in the socket, which the requester reads, or
-// already read and stored by the I/O thread, whose notice came before the requester took the
-// reading over.
+// The reply is in before the requester sleeps, in the socket, which the requester reads: also
+// when the I/O thread hears of it as well, on a notice from before the take-over, as the
+// reading is the requester's alone.
 TEST_F(WaitingRequestTest, AReplyThatCameBeforeTheWaitIsTaken)
 {
+    const DWORD dwRequester = GetCurrentThreadId();
+    auto pRequesting = std::make_shared<std::atomic<bool>>(false);
+    auto pOtherReads = std::make_shared<std::atomic<int>>(0);
+    // Set before the I/O thread starts, which runs it too.
+    m_client.afterRead = [dwRequester, pRequesting, pOtherReads](DWORD nBytes) {
+        if (*pRequesting && nBytes > 0 && GetCurrentThreadId() != dwRequester)
+            ++*pOtherReads;
+    };
     Connect();
     const SOCKET s = m_client.GetSocketHandle();
-    for (bool bIoThreadReads : {false, true}) {
-        SCOPED_TRACE(bIoThreadReads ? "read by the I/O thread" : "waiting in the socket");
-        const LONG lBefore = m_client.ReceivedBytes();
+    for (bool bIoThreadNotified : {false, true}) {
+        SCOPED_TRACE(bIoThreadNotified ? "the I/O thread notified too" : "waiting in the socket");
         m_client.afterFrameSent = [&] {
-            if (!bIoThreadReads) {
-                EXPECT_TRUE(WaitReadable(s));
-                return;
-            }
-            // The I/O thread hears of the reply as it would have before the take-over.
-            FdWatchArm(static_cast<int>(s), FDW_READ);
-            const DWORD dwStart = GetTickCount();
-            while (m_client.ReceivedBytes() == lBefore && GetTickCount() - dwStart < 5000)
-                Sleep(1);
-            EXPECT_GT(m_client.ReceivedBytes(), lBefore) << "the I/O thread read the reply first";
+            if (bIoThreadNotified)
+                FdWatchArm(static_cast<int>(s), FDW_READ);
+            EXPECT_TRUE(WaitReadable(s));
         };
         NetMsgHeader header = WantReply();
-        std::string body = bIoThreadReads ? "stored" : "waiting";
+        std::string body = bIoThreadNotified ? "notified" : "waiting";
         NetMsgRecord request = Record(3, body);
         NetMsgRecord reply{};
         int nTimedOut = 0;
+        *pRequesting = true;
         ASSERT_TRUE(m_client.SendRequest(&header, &request, &reply, &nTimedOut, 5000, 0, 0, 1, nullptr, 0));
+        *pRequesting = false;
         m_client.afterFrameSent = nullptr;
         EXPECT_EQ(std::string(reinterpret_cast<char*>(reply.pBody), reply.dwBodyLength), body);
         FreeMsgRecordBody(&reply);
     }
+    EXPECT_EQ(pOtherReads->load(), 0) << "a thread that did not hold the reading read";
     // Either way the I/O thread reads again afterwards.
     ExpectTheOwnerHearsANotice(9);
 }

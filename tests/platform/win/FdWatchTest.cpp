@@ -1,47 +1,27 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "WinTestSupport.h"
 #include "platform/win/Clock.h"
+#include "tests/support/ThreadSleeps.h"
+
+using threadsleeps::SleepsOf;
+using threadsleeps::WaitUntilInEpollWait;
+using threadsleeps::WaitUntilInFutexWait;
 
 namespace {
 
 constexpr UINT kReady = WM_APP + 50;
-
-std::string TaskFile(pid_t tid, const char* name) { return "/proc/self/task/" + std::to_string(tid) + "/" + name; }
-
-// The times thread tid went to sleep so far.
-long SleepsOf(pid_t tid)
-{
-    std::ifstream status(TaskFile(tid, "status"));
-    const std::string key = "voluntary_ctxt_switches:";
-    for (std::string line; std::getline(status, line);) {
-        if (line.compare(0, key.size(), key) == 0)
-            return std::stol(line.substr(key.size()));
-    }
-    return -1;
-}
-
-// Waits until thread tid sleeps in epoll_wait (or epoll_pwait, epoll_pwait2).
-void WaitUntilInEpollWait(pid_t tid)
-{
-    for (;;) {
-        std::ifstream file(TaskFile(tid, "syscall"));
-        long number = -1;
-        if (file >> number && (number == SYS_epoll_wait || number == SYS_epoll_pwait || number == 441))
-            return;
-        Sleep(1);
-    }
-}
 
 class FdWatchTest : public ::testing::Test {
 protected:
@@ -285,7 +265,7 @@ TEST(FdWatch, AWatchDisarmedFromAnotherThreadLeavesItsOwnerAsleep)
     {
         wintest::WindowThread t([&](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
             if (msg == kPing) {
-                tid = static_cast<pid_t>(syscall(SYS_gettid));
+                tid = threadsleeps::CurrentTid();
                 sleepsAtPing = SleepsOf(tid);
                 SetEvent(pong);
             } else if (msg == kReady && static_cast<int>(w) == fds[0] && l == FDW_READ) {
@@ -314,4 +294,237 @@ TEST(FdWatch, AWatchDisarmedFromAnotherThreadLeavesItsOwnerAsleep)
     close(fds[1]);
     CloseHandle(pong);
     CloseHandle(got);
+}
+
+namespace {
+
+// A wait reader's side as a socket has it: take answers `holds`, woke reads the pipe and
+// notes what it was told, on which thread.
+struct PipeReader {
+    explicit PipeReader(int readFd) : fd(readFd), woken(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
+    ~PipeReader() { CloseHandle(woken); }
+
+    static BOOL Take(void* p)
+    {
+        auto* self = static_cast<PipeReader*>(p);
+        if (!self->holds)
+            return FALSE;
+        self->held = true;
+        return TRUE;
+    }
+    static void Woke(void* p, BOOL bReadable)
+    {
+        auto* self = static_cast<PipeReader*>(p);
+        if (!self->held.exchange(false))
+            ++self->unheldWakes;
+        self->wokeThread = GetCurrentThreadId();
+        if (self->duringWoke)
+            self->duringWoke();
+        if (!bReadable)
+            return;
+        char buffer[16];
+        const ssize_t n = read(self->fd, buffer, sizeof buffer);
+        self->bytes += n > 0 ? static_cast<int>(n) : 0;
+        ++self->readableWakes;
+        SetEvent(self->woken);
+    }
+
+    const int fd;
+    std::atomic<bool> holds{true};
+    std::atomic<bool> held{false};
+    std::atomic<int> unheldWakes{0}; // a woke without the take before it
+    std::atomic<int> readableWakes{0};
+    std::atomic<int> bytes{0};
+    std::atomic<DWORD> wokeThread{0};
+    std::function<void()> duringWoke; // set before the reader is added
+    HANDLE woken;                     // set by each readable woke
+};
+
+FdWaitReader* AddPipeReader(PipeReader& r, HWND hwnd, DWORD threadId)
+{
+    return FdWaitReaderAdd(r.fd, hwnd, threadId, PipeReader::Take, PipeReader::Woke, &r);
+}
+
+// A loop whose ping handler tells the time's readable wakes and sleeps, then sets pong.
+struct PingLoop {
+    static constexpr UINT kPing = WM_APP + 60;
+
+    explicit PingLoop(PipeReader& r)
+        : reader(&r), pong(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
+          thread([this](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+              if (msg == kPing) {
+                  tid = threadsleeps::CurrentTid();
+                  if (PipeReader* r = reader.load())
+                      readableAtPing = r->readableWakes.load();
+                  sleepsAtPing = SleepsOf(tid);
+                  SetEvent(pong);
+              }
+              return 0;
+          })
+    {
+    }
+    ~PingLoop() { CloseHandle(pong); }
+    // The loop has handled a ping posted now.
+    bool Ping()
+    {
+        return PostMessageA(thread.Window(), kPing, 0, 0) && WaitForSingleObject(pong, 5000) == WAIT_OBJECT_0;
+    }
+
+    std::atomic<PipeReader*> reader; // null once the test freed it
+    HANDLE pong;
+    std::atomic<pid_t> tid{0};
+    std::atomic<int> readableAtPing{-1};
+    std::atomic<long> sleepsAtPing{-1};
+    wintest::WindowThread thread; // last: its handler uses the fields above
+};
+
+struct Pipe {
+    Pipe() { EXPECT_EQ(pipe(fds), 0); }
+    ~Pipe()
+    {
+        close(fds[0]);
+        close(fds[1]);
+    }
+    bool Write(const char* text) { return write(fds[1], text, strlen(text)) == static_cast<ssize_t>(strlen(text)); }
+    int fds[2] = {-1, -1};
+};
+
+} // namespace
+
+// A loop that holds the reading for its sleep wakes for the bytes and reads them itself, named
+// by its window or by its thread; a sleep that does not hold it hears nothing of them, and the
+// next one that does hears of them at once.
+TEST(FdWaitReader, ALoopReadsInTheSleepsThatHoldTheReading)
+{
+    for (bool byWindow : {true, false}) {
+        SCOPED_TRACE(byWindow ? "by window" : "by thread");
+        Pipe p;
+        PipeReader r(p.fds[0]);
+        PingLoop loop(r);
+        FdWaitReader* reader =
+            AddPipeReader(r, byWindow ? loop.thread.Window() : nullptr, byWindow ? 0 : loop.thread.ThreadId());
+        ASSERT_NE(reader, nullptr);
+        ASSERT_TRUE(p.Write("x"));
+        ASSERT_EQ(WaitForSingleObject(r.woken, 5000), WAIT_OBJECT_0);
+        EXPECT_EQ(r.wokeThread.load(), loop.thread.ThreadId());
+        EXPECT_EQ(r.bytes.load(), 1);
+
+        r.holds = false;
+        ASSERT_TRUE(loop.Ping()); // the next sleep asks again
+        ASSERT_TRUE(p.Write("y"));
+        ASSERT_TRUE(loop.Ping());
+        EXPECT_EQ(loop.readableAtPing.load(), 1) << "a sleep that did not hold the reading read";
+        r.holds = true;
+        ASSERT_TRUE(loop.Ping());
+        ASSERT_EQ(WaitForSingleObject(r.woken, 5000), WAIT_OBJECT_0) << "the bytes waiting were not heard";
+        EXPECT_EQ(r.bytes.load(), 2);
+        FdWaitReaderRemove(reader);
+        EXPECT_EQ(r.unheldWakes.load(), 0);
+    }
+    PipeReader none(0);
+    EXPECT_EQ(AddPipeReader(none, nullptr, 0), nullptr);
+    EXPECT_EQ(FdWaitReaderAdd(-1, nullptr, GetCurrentThreadId(), PipeReader::Take, PipeReader::Woke, &none), nullptr);
+}
+
+// The reading released while the loop sleeps holding it: the bytes that come next do not wake
+// that sleep, which ends with a woke that was told of nothing (the reading went to a requester).
+TEST(FdWaitReader, AReleaseTakesTheDescriptorOutOfTheSleep)
+{
+    Pipe p;
+    PipeReader r(p.fds[0]);
+    PingLoop loop(r);
+    FdWaitReader* reader = AddPipeReader(r, loop.thread.Window(), 0);
+    ASSERT_NE(reader, nullptr);
+    ASSERT_TRUE(loop.Ping());
+    WaitUntilInEpollWait(loop.tid);
+    const long sleeps = SleepsOf(loop.tid);
+    FdWaitReaderRelease(reader);
+    ASSERT_TRUE(p.Write("x"));
+    ASSERT_TRUE(loop.Ping());
+    EXPECT_EQ(loop.sleepsAtPing.load(), sleeps) << "the released descriptor woke the sleep";
+    EXPECT_EQ(loop.readableAtPing.load(), 0);
+    // The next sleep holds it again and hears of the bytes at once.
+    ASSERT_EQ(WaitForSingleObject(r.woken, 5000), WAIT_OBJECT_0);
+    FdWaitReaderRemove(reader);
+    EXPECT_EQ(r.unheldWakes.load(), 0);
+}
+
+// A removal from another thread while woke runs waits for it to return, and no proc runs after
+// the removal: the context is freed at once.
+TEST(FdWaitReader, ARemovalWaitsForTheRunningProcAndEndsTheCalls)
+{
+    Pipe p;
+    auto* r = new PipeReader(p.fds[0]);
+    HANDLE inWoke = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE goOn = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<bool> removed{false};
+    std::atomic<int> removedSeenInWoke{0};
+    r->duringWoke = [&] {
+        SetEvent(inWoke);
+        WaitForSingleObject(goOn, INFINITE);
+        removedSeenInWoke += removed ? 1 : 0;
+    };
+    PingLoop loop(*r);
+    FdWaitReader* reader = AddPipeReader(*r, nullptr, loop.thread.ThreadId());
+    ASSERT_NE(reader, nullptr);
+    ASSERT_TRUE(p.Write("x"));
+    ASSERT_EQ(WaitForSingleObject(inWoke, 5000), WAIT_OBJECT_0);
+    std::atomic<pid_t> removerTid{0};
+    loop.reader = nullptr;
+    std::thread remover([&] {
+        removerTid = threadsleeps::CurrentTid();
+        FdWaitReaderRemove(reader);
+        removed = true;
+        delete r;
+    });
+    while (removerTid == 0)
+        Sleep(1);
+    WaitUntilInFutexWait(removerTid);
+    SetEvent(goOn);
+    remover.join();
+    EXPECT_EQ(removedSeenInWoke.load(), 0) << "the removal returned while woke ran";
+    // Bytes and sleeps after the removal reach no proc (the context is gone).
+    ASSERT_TRUE(p.Write("y"));
+    ASSERT_TRUE(loop.Ping());
+    ASSERT_TRUE(loop.Ping());
+    CloseHandle(inWoke);
+    CloseHandle(goOn);
+}
+
+// A reader keeps its thread's state: the thread ends while the reader lives (and while it is
+// being removed), and the removal touches nothing freed. A thread that ended takes no reader.
+TEST(FdWaitReader, AReaderOutlivesTheThreadItReadsOn)
+{
+    Pipe p;
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE(round);
+        PipeReader r(p.fds[0]);
+        DWORD threadId = 0;
+        HANDLE hThread = CreateThread(
+            nullptr, 0,
+            [](LPVOID) -> DWORD {
+                MSG msg;
+                while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+                    DispatchMessageA(&msg);
+                return 0;
+            },
+            nullptr, 0, &threadId);
+        ASSERT_NE(hThread, nullptr);
+        FdWaitReader* reader = AddPipeReader(r, nullptr, threadId);
+        ASSERT_NE(reader, nullptr);
+        ASSERT_TRUE(p.Write("x"));
+        ASSERT_EQ(WaitForSingleObject(r.woken, 5000), WAIT_OBJECT_0);
+        if (round % 2 == 0) {
+            std::thread remover([&] { FdWaitReaderRemove(reader); });
+            PostThreadMessageA(threadId, WM_QUIT, 0, 0);
+            remover.join();
+            WaitForSingleObject(hThread, INFINITE);
+        } else {
+            PostThreadMessageA(threadId, WM_QUIT, 0, 0);
+            WaitForSingleObject(hThread, INFINITE);
+            EXPECT_EQ(AddPipeReader(r, nullptr, threadId), nullptr);
+            FdWaitReaderRemove(reader);
+        }
+        CloseHandle(hThread);
+    }
 }
