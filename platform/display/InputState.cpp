@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr BYTE KEY_DOWN = 0x80;
-constexpr BYTE KEY_TOGGLED = 0x01;
-
 struct InputStateData {
     std::array<std::atomic<BYTE>, 256> keys{};
     std::mutex mutex; // guards the rest
@@ -29,24 +26,20 @@ InputStateData& Data()
     return data;
 }
 
-bool IsDown(int vk) { return (Data().keys[static_cast<BYTE>(vk)].load() & KEY_DOWN) != 0; }
+bool IsDown(int vk) { return (Data().keys[static_cast<BYTE>(vk)].load() & KEY_STATE_DOWN) != 0; }
 
 } // namespace
 
 void SetKeyDown(int vk, bool down)
 {
     std::atomic<BYTE>& key = Data().keys[static_cast<BYTE>(vk)];
-    BYTE old = key.load();
-    BYTE toggled = old & KEY_TOGGLED;
-    if (down && !(old & KEY_DOWN))
-        toggled ^= KEY_TOGGLED;
-    key.store(static_cast<BYTE>(toggled | (down ? KEY_DOWN : 0)));
+    key.store(KeyStateAfter(key.load(), down));
 }
 
 void ClearKeys()
 {
     for (auto& key : Data().keys)
-        key.store(key.load() & KEY_TOGGLED);
+        key.store(key.load() & KEY_STATE_TOGGLED);
 }
 
 WPARAM MouseKeyFlags()
@@ -70,7 +63,7 @@ SHORT GetKeyState(int nVirtKey)
     // Key messages name only Shift, Ctrl and Alt: their sides are known to the keyboard alone.
     const bool sided = nVirtKey >= VK_LSHIFT && nVirtKey <= VK_RMENU;
     BYTE key = sided ? Data().keys[static_cast<BYTE>(nVirtKey)].load() : ThreadKeyState(nVirtKey);
-    return static_cast<SHORT>(((key & KEY_DOWN) ? 0x8000 : 0) | (key & KEY_TOGGLED));
+    return static_cast<SHORT>(((key & KEY_STATE_DOWN) ? 0x8000 : 0) | (key & KEY_STATE_TOGGLED));
 }
 
 SHORT GetAsyncKeyState(int nVirtKey)

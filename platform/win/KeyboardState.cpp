@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr BYTE KEY_DOWN = 0x80;
-constexpr BYTE KEY_TOGGLED = 0x01;
 // The mouse buttons' virtual keys, and the wParam flags that give their state.
 constexpr int VK_LBUTTON_KEY = 0x01;
 constexpr int VK_RBUTTON_KEY = 0x02;
@@ -16,13 +14,18 @@ thread_local std::array<BYTE, 256> t_keys{};
 void SetDown(int vk, bool down)
 {
     BYTE& key = t_keys[static_cast<BYTE>(vk)];
-    BYTE toggled = key & KEY_TOGGLED;
-    if (down && !(key & KEY_DOWN))
-        toggled ^= KEY_TOGGLED;
-    key = static_cast<BYTE>(toggled | (down ? KEY_DOWN : 0));
+    key = KeyStateAfter(key, down);
 }
 
 } // namespace
+
+BYTE KeyStateAfter(BYTE old, bool down)
+{
+    BYTE toggled = old & KEY_STATE_TOGGLED;
+    if (down && !(old & KEY_STATE_DOWN))
+        toggled ^= KEY_STATE_TOGGLED;
+    return static_cast<BYTE>(toggled | (down ? KEY_STATE_DOWN : 0));
+}
 
 BYTE ThreadKeyState(int nVirtKey)
 {
@@ -43,7 +46,7 @@ void NoteRetrievedMessage(const MSG& msg)
         return;
     case WM_KILLFOCUS:
         for (BYTE& key : t_keys)
-            key &= KEY_TOGGLED;
+            key &= KEY_STATE_TOGGLED;
         return;
     default:
         break;
