@@ -52,11 +52,19 @@ struct TextStyle {
     Rgb outlineColor = Palette::kInk;
 };
 
+// The ink of a UTF-8 text drawn from the origin on its baseline (y grows downwards).
+struct InkBox {
+    double x, y, width, height;
+};
+InkBox TextInk(cairo_t* cr, const char* text, const TextStyle& style);
 // Width and height of the ink of a UTF-8 text.
 void MeasureText(cairo_t* cr, const char* text, const TextStyle& style, double* width, double* height);
 // Draws the text with its ink centred on (cx, cy).
 void CentredText(cairo_t* cr, const char* text, double cx, double cy, const TextStyle& style);
 // Draws the text from its left edge at x, its ink centred on cy.
 void LeftText(cairo_t* cr, const char* text, double x, double cy, const TextStyle& style);
+// Draws the text with its ink's left edge at x on the baseline y, stretched across by sx; the
+// outline keeps its width.
+void StretchedText(cairo_t* cr, const char* text, double x, double baseline, double sx, const TextStyle& style);
 // The largest size up to style.size at which the text fits into width.
 TextStyle FitText(cairo_t* cr, const char* text, double width, TextStyle style);

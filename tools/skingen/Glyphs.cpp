@@ -5,6 +5,7 @@
 
 #include "tools/skingen/Widgets.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,8 @@ const StripSpec kStrips[] = {
     {Pack::Common, u8"倍", u8"倍", 18, 18, 0xFFE066, Face::Hei},
     {Pack::Common, u8"ScoreDigit", kDigits, 16, 24, 0xFFD24A, Face::Hei},
     {Pack::Common, u8"digit_restcard", kDigits, 12, 16, 0xFFFFFF, Face::Hei},
-    {Pack::Common, u8"word_zhang", u8"张", 16, 16, 0xFFFFFF, Face::Hei},
+    // The card count sets it in a double-byte cell, two of its digits wide.
+    {Pack::Common, u8"word_zhang", u8"张", 24, 16, 0xFFFFFF, Face::Hei},
     {Pack::Common, u8"word_闷", u8"闷", 28, 28, 0xFF5A3C, Face::Hei},
     {Pack::Frame, u8"digit_waitmatchstart", kDigits, 20, 30, 0xFFD24A, Face::Hei},
     {Pack::Frame, u8"word_waitmatchstart", u8"比赛倒计时:天时分秒小报名费银两通宝", 28, 30, 0xFFFFFF, Face::Hei},
@@ -62,7 +64,7 @@ const StripSpec kStrips[] = {
 };
 // clang-format on
 
-void Glyph(cairo_t* cr, const StripSpec& s, const std::string& glyph)
+TextStyle GlyphStyle(const StripSpec& s)
 {
     TextStyle style;
     style.face = s.face;
@@ -71,7 +73,32 @@ void Glyph(cairo_t* cr, const StripSpec& s, const std::string& glyph)
     style.color = Hex(s.color);
     style.outline = std::max(1.0, s.height * 0.07);
     style.outlineColor = Hex(0x2A1A08);
-    style = FitText(cr, glyph.c_str(), s.width - 1, style);
+    return style;
+}
+
+// A digit or sign fills its frame across: the client sets them at their frame's width, so the
+// bare columns at a glyph's sides are the gap inside a number ("4 4"). Each is stretched or
+// squeezed to that width, with a thin outline, on the height and baseline of "0".
+void FilledGlyph(cairo_t* cr, const StripSpec& s, const std::string& glyph)
+{
+    TextStyle style = GlyphStyle(s);
+    style.outline = std::clamp(s.height * 0.045, 1.0, 1.5);
+    const double inside = 0.5; // left bare within the outline at each side
+    style.size *= (s.height - 2 * style.outline - 2 * inside) / TextInk(cr, "0", style).height;
+    const InkBox zero = TextInk(cr, "0", style);
+    const double baseline = (s.height - zero.height) / 2 - zero.y;
+    const double width = s.width - 2 * (style.outline + inside);
+    StretchedText(cr, glyph.c_str(), style.outline + inside, baseline, width / TextInk(cr, glyph.c_str(), style).width,
+                  style);
+}
+
+void Glyph(cairo_t* cr, const StripSpec& s, const std::string& glyph)
+{
+    if (glyph.size() == 1) {
+        FilledGlyph(cr, s, glyph);
+        return;
+    }
+    TextStyle style = FitText(cr, glyph.c_str(), s.width - 1, GlyphStyle(s));
     CentredText(cr, glyph.c_str(), s.width / 2.0, s.height / 2.0, style);
 }
 
