@@ -1,14 +1,17 @@
 // The default skin's art as a player reads it: digits that fill the pitch the client sets them
-// at.
+// at, faces with nothing written under them, chat bubbles whose tails point at their seats.
 
 #include "tests/support/engine/DefaultSkin.h"
 
 #include "engine/modules/paint/ImageRecord.h"
+#include "engine/modules/resource/ResourceKey.h"
+#include "platform/win/Gbk.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,41 @@ TEST_F(SkinArt, DigitsAndSignsFillThePitchTheyAreSetAt)
             const int gap = left + (pitch - 1 - right);
             EXPECT_LE(gap, allowed) << strip.name << " frame " << f << ": its ink spans columns " << left << " to "
                                     << right << " of " << pitch << ", so two of them stand " << gap << " px apart";
+        }
+    }
+}
+
+// The faces of the face index, by name (GBK).
+std::vector<std::string> FaceNames(ResourceModule& resources)
+{
+    std::vector<std::string> names;
+    const BYTE* data = resources.GetData(MakeResourceKey("表情索引.text"));
+    if (!data)
+        return names;
+    std::stringstream items(reinterpret_cast<const char*>(data));
+    for (std::string item; std::getline(items, item, '|');)
+        if (item.find('=') != std::string::npos)
+            names.push_back(item.substr(0, item.find('=')));
+    return names;
+}
+
+TEST_F(SkinArt, FacesCarryNoCaption)
+{
+    // The chat, the message boxes and the picker's preview show a face at its own 48 x 48;
+    // the picker writes the face's code beside it. The face fills its cell but for a margin,
+    // so the bottom rows, where a name would be written under it, stay bare.
+    constexpr int kBottomBand = 4;
+    const std::vector<std::string> names = FaceNames(m_resources);
+    ASSERT_EQ(77u, names.size());
+    for (const std::string& name : names) {
+        SkinPicture picture(m_resources, "pqf" + name);
+        ASSERT_TRUE(picture.Loaded()) << name;
+        for (int f = 0; f < picture.Frames(); ++f) {
+            int inked = 0;
+            for (int y = picture.Height() - kBottomBand; y < picture.Height(); ++y)
+                for (int x = 0; x < picture.Width(); ++x)
+                    inked += picture.Inked(f, x, y);
+            EXPECT_EQ(0, inked) << "pqf" << GbkToUtf8Lossy(name) << " frame " << f << " has ink under its face";
         }
     }
 }
