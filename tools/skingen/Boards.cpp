@@ -116,27 +116,63 @@ void Shield(cairo_t* cr, int w, int h)
     cairo_stroke(cr);
 }
 
-// The chat bubble: its tail points to the board of the seat (frames 0 to 4: down-left,
-// right, up, down-right, left).
-void Bubble(cairo_t* cr, int w, int h, int frame)
+// A chat bubble's tail: two points on the body's edge, in the order the outline passes them
+// (clockwise from the top-left corner), and the tip between them.
+struct BubbleTail {
+    enum Side { Top, Right, Bottom, Left } side;
+    double ax, ay, bx, by, tipX, tipY;
+};
+
+struct BubbleShape {
+    double x, y, w, h; // the body
+    BubbleTail tail;
+};
+
+// The seats draw these frames: 0 the own seat (above left of its plate) and the right seat,
+// 1 the right top seat (below right of it), 3 the left seat, 4 the left top seat; 2 is spare.
+// The body keeps the text canvas's 155 x 75 middle (16 .. 171, 32.5 .. 107.5) inside it.
+const BubbleShape kBubbles[5] = {
+    {12, 8, 163, 104, {BubbleTail::Bottom, 156, 112, 130, 112, 180, 137}},
+    {12, 30, 163, 98, {BubbleTail::Top, 31, 30, 57, 30, 7, 4}},
+    {12, 30, 163, 98, {BubbleTail::Top, 81, 30, 106, 30, 93.5, 3}},
+    {12, 12, 163, 106, {BubbleTail::Left, 12, 104, 12, 80, 2, 134}},
+    {12, 30, 163, 98, {BubbleTail::Top, 130, 30, 156, 30, 180, 4}},
+};
+
+// The body's rounded outline with the tail let into its side, one path, so that the rim runs
+// around both.
+void BubblePath(cairo_t* cr, const BubbleShape& b)
 {
-    const double m = 16;
-    RoundedRect(cr, m, m, w - 2 * m, h - 2 * m, 14);
-    const double tails[5][6] = {{40, h - m - 1, 30, h - 2.0, 60, h - m - 1},
-                                {w - m - 1, 50, w - 2.0, 40, w - m - 1, 70},
-                                {w / 2.0 - 12, m + 1, w / 2.0, 2, w / 2.0 + 12, m + 1},
-                                {w - 60.0, h - m - 1, w - 30.0, h - 2.0, w - 40.0, h - m - 1},
-                                {m + 1, 50, 2, 40, m + 1, 70}};
-    const double* t = tails[frame];
-    cairo_move_to(cr, t[0], t[1]);
-    cairo_line_to(cr, t[2], t[3]);
-    cairo_line_to(cr, t[4], t[5]);
+    const double r = 14, right = b.x + b.w, bottom = b.y + b.h;
+    const BubbleTail& t = b.tail;
+    auto tail = [&](BubbleTail::Side side) {
+        if (t.side != side)
+            return;
+        cairo_line_to(cr, t.ax, t.ay);
+        cairo_line_to(cr, t.tipX, t.tipY);
+        cairo_line_to(cr, t.bx, t.by);
+    };
+    cairo_new_path(cr);
+    cairo_arc(cr, b.x + r, b.y + r, r, M_PI, 1.5 * M_PI);
+    tail(BubbleTail::Top);
+    cairo_arc(cr, right - r, b.y + r, r, 1.5 * M_PI, 2 * M_PI);
+    tail(BubbleTail::Right);
+    cairo_arc(cr, right - r, bottom - r, r, 0, 0.5 * M_PI);
+    tail(BubbleTail::Bottom);
+    cairo_arc(cr, b.x + r, bottom - r, r, 0.5 * M_PI, M_PI);
+    tail(BubbleTail::Left);
     cairo_close_path(cr);
-    SetColor(cr, Hex(0x14331F), 0.88);
-    cairo_fill(cr);
-    RoundedRect(cr, m + 0.5, m + 0.5, w - 2 * m - 1, h - 2 * m - 1, 14);
-    SetColor(cr, Palette::kGold, 0.9);
+}
+
+void Bubble(cairo_t* cr, int, int, int frame)
+{
+    const BubbleShape& b = kBubbles[frame];
+    BubblePath(cr, b);
+    FillVertical(cr, b.y, b.h, Hex(0x1A4028), Hex(0x10301C), 0.9);
+    BubblePath(cr, b);
+    SetColor(cr, Palette::kGold, 0.95);
     cairo_set_line_width(cr, 1.5);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
 }
 
