@@ -33,6 +33,8 @@ struct StripSpec {
     int height;
     uint32_t color;
     Face face;
+    // Drawn from the frame's left edge, for a glyph that follows a number in a wider cell.
+    bool atLeft = false;
 };
 
 constexpr const char8_t* kDigits = u8"0123456789";
@@ -48,8 +50,8 @@ const StripSpec kStrips[] = {
     {Pack::Common, u8"倍", u8"倍", 18, 18, 0xFFE066, Face::Hei},
     {Pack::Common, u8"ScoreDigit", kDigits, 16, 24, 0xFFD24A, Face::Hei},
     {Pack::Common, u8"digit_restcard", kDigits, 12, 16, 0xFFFFFF, Face::Hei},
-    // The card count sets it in a double-byte cell, two of its digits wide.
-    {Pack::Common, u8"word_zhang", u8"张", 24, 16, 0xFFFFFF, Face::Hei},
+    // The card count sets it in a double-byte cell, two of its digits wide, after the number.
+    {Pack::Common, u8"word_zhang", u8"张", 24, 16, 0xFFFFFF, Face::Hei, true},
     {Pack::Common, u8"word_闷", u8"闷", 28, 28, 0xFF5A3C, Face::Hei},
     {Pack::Frame, u8"digit_waitmatchstart", kDigits, 20, 30, 0xFFD24A, Face::Hei},
     {Pack::Frame, u8"word_waitmatchstart", u8"比赛倒计时:天时分秒小报名费银两通宝", 28, 30, 0xFFFFFF, Face::Hei},
@@ -99,7 +101,10 @@ void Glyph(cairo_t* cr, const StripSpec& s, const std::string& glyph)
         return;
     }
     TextStyle style = FitText(cr, glyph.c_str(), s.width - 1, GlyphStyle(s));
-    CentredText(cr, glyph.c_str(), s.width / 2.0, s.height / 2.0, style);
+    if (s.atLeft)
+        LeftText(cr, glyph.c_str(), style.outline + 1, s.height / 2.0, style);
+    else
+        CentredText(cr, glyph.c_str(), s.width / 2.0, s.height / 2.0, style);
 }
 
 struct LabelSpec {
