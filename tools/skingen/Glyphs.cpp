@@ -115,6 +115,9 @@ struct LabelSpec {
     int height;
     uint32_t color;
     int frames; // a text per frame when the text holds '|'
+    // A soft dark plate behind the text, so that it reads on any part of the table; none for
+    // a text drawn on a board.
+    bool plate = true;
 };
 
 // clang-format off
@@ -140,7 +143,7 @@ const LabelSpec kLabels[] = {
     {Pack::Common, u8"三科", u8"三科", 70, 34, 0xFFF4D0, 1},
     {Pack::Common, u8"二落", u8"二落", 70, 34, 0xB8D8FF, 1},
     {Pack::Common, u8"大落", u8"大落", 70, 34, 0x9AA8B8, 1},
-    {Pack::Frame, u8"bit_SureQuit", u8"游戏还没有结束，确定要退出吗？", 244, 40, 0xFFF2C8, 1},
+    {Pack::Frame, u8"bit_SureQuit", u8"游戏还没有结束，确定要退出吗？", 244, 40, 0xFFF2C8, 1, false},
     {Pack::Frame, u8"bit_Washout", u8"很遗憾，您已被淘汰", 280, 40, 0xFFFFFF, 1},
     {Pack::Frame, u8"bit_MatchEnd", u8"本场比赛已经结束", 280, 40, 0xFFFFFF, 1},
     {Pack::Frame, u8"bit_MatchLate", u8"比赛已开始，您来晚了", 280, 40, 0xFFFFFF, 1},
@@ -181,9 +184,7 @@ void DrawLabels(SkinOutput& out)
     for (const LabelSpec& l : kLabels) {
         const std::vector<Text> texts = SplitFrames(l.text);
         Picture label(l.width, l.height, l.frames, [&](cairo_t* cr, int f) {
-            const bool dark = l.color == 0x2A1A08;
-            if (!dark) {
-                // A soft dark plate behind light text, so it reads on any part of the table.
+            if (l.plate) {
                 RoundedRect(cr, 1, 1, l.width - 2, l.height - 2, l.height / 2.0);
                 SetColor(cr, Hex(0x0A1F12), 0.55);
                 cairo_fill(cr);
@@ -192,10 +193,8 @@ void DrawLabels(SkinOutput& out)
             style.size = l.height * 0.62;
             style.bold = true;
             style.color = Hex(l.color);
-            if (!dark) {
-                style.outline = 1.5;
-                style.outlineColor = Hex(0x2A1A08);
-            }
+            style.outline = 1.5;
+            style.outlineColor = Hex(0x2A1A08);
             style = FitText(cr, Str(texts[size_t(f)]), l.width - l.height * 0.6, style);
             CentredText(cr, Str(texts[size_t(f)]), l.width / 2.0, l.height / 2.0, style);
         });
