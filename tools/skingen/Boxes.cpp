@@ -4,16 +4,10 @@
 
 namespace {
 
-// Dialogs.
-const Rgb kBandTop = Hex(0xE6EFE4);
-const Rgb kBandBottom = Hex(0xC6D9C8);
-const Rgb kDialogLine = Hex(0x2A5E40);
-// Boards.
-const Rgb kBoardTop = Hex(0x1F4A32);
-const Rgb kBoardBottom = Hex(0x0E2618);
-const Rgb kBoardLine = Hex(0x081A0F);
-
-void CreamFill(cairo_t* cr, double y, double h) { FillVertical(cr, y, h, Lighter(Palette::kPanel, 0.5), Palette::kPanel); }
+void CreamFill(cairo_t* cr, double y, double h)
+{
+    FillVertical(cr, y, h, Lighter(Palette::kPanel, 0.5), Palette::kPanel);
+}
 
 } // namespace
 
@@ -26,9 +20,9 @@ void DialogTemplate(cairo_t* cr, int w, int h, int frame)
         return;
     }
     RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 6);
-    FillVertical(cr, 0, h, kBandTop, kBandBottom);
+    FillVertical(cr, 0, h, Palette::kBandTop, Palette::kBandBottom);
     RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 6);
-    SetColor(cr, kDialogLine);
+    SetColor(cr, Palette::kDialogLine);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     cairo_rectangle(cr, side, title - 2, w - 2 * side, 1);
@@ -44,9 +38,9 @@ void DialogTemplate(cairo_t* cr, int w, int h, int frame)
 void DialogFaceGround(cairo_t* cr, int w, int h)
 {
     RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 8);
-    FillVertical(cr, 0, h, Lighter(kBandTop, 0.4), kBandBottom);
+    FillVertical(cr, 0, h, Lighter(Palette::kBandTop, 0.4), Palette::kBandBottom);
     RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 8);
-    SetColor(cr, kDialogLine);
+    SetColor(cr, Palette::kDialogLine);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
 }
@@ -55,9 +49,9 @@ void BoardGround(cairo_t* cr, double w, double h, const char* title, double titl
 {
     const double r = 10;
     RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, r);
-    FillVertical(cr, 0, h, kBoardTop, kBoardBottom);
+    FillVertical(cr, 0, h, Palette::kBoardTop, Palette::kBoardBottom);
     RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, r);
-    SetColor(cr, kBoardLine);
+    SetColor(cr, Palette::kBoardLine);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     RoundedRect(cr, 2, 2, w - 4, h - 4, r - 1.5);

@@ -20,16 +20,6 @@ const Rgb kOutline = Hex(0x3A2410);
 Rgb RobeColour(int suit) { return IsRedSuit(suit) ? Hex(0xC8302A) : Hex(0x24468C); }
 Rgb LiningColour(int suit) { return IsRedSuit(suit) ? Hex(0x24468C) : Hex(0xC8302A); }
 
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry)
-{
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-}
-
 // Fills the current path and rims it with the outline ink.
 void FillRimmed(cairo_t* cr, Rgb fill, double line)
 {

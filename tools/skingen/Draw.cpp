@@ -21,6 +21,16 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
     cairo_close_path(cr);
 }
 
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry)
+{
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
 void FillVertical(cairo_t* cr, double y, double h, Rgb top, Rgb bottom, double alpha)
 {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);

@@ -22,16 +22,6 @@ const Look kLooks[2] = {
     {true, Hex(0x5A3220), Hex(0xC2457A), Hex(0xA8325F), Hex(0xB02A3A)},
 };
 
-void Oval(cairo_t* cr, double cx, double cy, double rx, double ry)
-{
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-}
-
 // Fills the current path top to bottom from a lighter to a darker shade, with an ink rim.
 void Shaded(cairo_t* cr, Rgb colour, double top, double height)
 {
@@ -42,6 +32,14 @@ void Shaded(cairo_t* cr, Rgb colour, double top, double height)
     SetColor(cr, kLine);
     cairo_set_line_width(cr, 1.2);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+}
+
+// Strokes the current path.
+void Line(cairo_t* cr, Rgb colour, double alpha, double width)
+{
+    SetColor(cr, colour, alpha);
+    cairo_set_line_width(cr, width);
     cairo_stroke(cr);
 }
 
@@ -97,7 +95,7 @@ void Arms(cairo_t* cr, const Look& look)
         cairo_curve_to(cr, side * 32, 106, side * 31, 102, side * 26, 98);
         cairo_close_path(cr);
         Shaded(cr, Darker(look.top, 0.08), 86, sleeveEnd - 86);
-        Oval(cr, side * 39, 154, 7, 8);
+        Ellipse(cr, side * 39, 154, 7, 8);
         Shaded(cr, kSkin, 146, 16);
     });
 }
@@ -120,9 +118,7 @@ void Body(cairo_t* cr, const Look& look)
         Shaded(cr, look.top, 80, 128);
         cairo_move_to(cr, -22, 138);
         cairo_curve_to(cr, -8, 142, 8, 142, 22, 138);
-        SetColor(cr, Palette::kWhite, 0.8);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
+        Line(cr, Palette::kWhite, 0.8, 3);
         // A round white collar.
         cairo_move_to(cr, -12, 80);
         cairo_curve_to(cr, -10, 92, 10, 92, 12, 80);
@@ -143,11 +139,9 @@ void Body(cairo_t* cr, const Look& look)
     Shaded(cr, look.top, 80, 72);
     cairo_move_to(cr, 0, 92);
     cairo_line_to(cr, 0, 146);
-    SetColor(cr, Darker(look.top, 0.35));
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+    Line(cr, Darker(look.top, 0.35), 1.0, 1);
     for (double y : {100.0, 114.0, 128.0}) {
-        Oval(cr, 0, y, 1.8, 1.8);
+        Ellipse(cr, 0, y, 1.8, 1.8);
         SetColor(cr, Palette::kWhite);
         cairo_fill(cr);
     }
@@ -158,9 +152,7 @@ void Body(cairo_t* cr, const Look& look)
         cairo_close_path(cr);
         SetColor(cr, Palette::kWhite);
         cairo_fill_preserve(cr);
-        SetColor(cr, kLine);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
+        Line(cr, kLine, 1.0, 1);
     });
     cairo_rectangle(cr, -30, 144, 60, 7);
     Shaded(cr, Hex(0x3A2A1C), 144, 7);
@@ -184,10 +176,10 @@ void HairBehind(cairo_t* cr, const Look& look)
 void Head(cairo_t* cr, const Look& look)
 {
     BothSides([&](double side) {
-        Oval(cr, side * 24, 46, 5, 8);
+        Ellipse(cr, side * 24, 46, 5, 8);
         Shaded(cr, kSkin, 38, 16);
     });
-    Oval(cr, 0, 44, 24, 28);
+    Ellipse(cr, 0, 44, 24, 28);
     Shaded(cr, kSkin, 16, 56);
     // Hair over the top of the head, a fringe over the brow.
     cairo_move_to(cr, -26, look.female ? 60 : 48);
@@ -200,51 +192,41 @@ void Head(cairo_t* cr, const Look& look)
     Shaded(cr, look.hair, 8, 52);
     cairo_move_to(cr, -12, 14);
     cairo_curve_to(cr, -4, 11, 6, 11, 12, 14);
-    SetColor(cr, Palette::kWhite, 0.3);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    Line(cr, Palette::kWhite, 0.3, 2.5);
     if (look.female) {
         cairo_move_to(cr, -25, 30);
         cairo_curve_to(cr, -14, 18, 14, 18, 25, 30);
-        SetColor(cr, Hex(0xF28AB2));
-        cairo_set_line_width(cr, 4);
-        cairo_stroke(cr);
+        Line(cr, Hex(0xF28AB2), 1.0, 4);
     }
     // Eyes with a light in them, brows, nose, a smile and rosy cheeks.
     BothSides([&](double side) {
-        Oval(cr, side * 9, 47, 4.5, 5.2);
+        Ellipse(cr, side * 9, 47, 4.5, 5.2);
         SetColor(cr, Palette::kWhite);
         cairo_fill(cr);
-        Oval(cr, side * 9, 47.5, 3.2, 3.8);
+        Ellipse(cr, side * 9, 47.5, 3.2, 3.8);
         SetColor(cr, Hex(0x3A2410));
         cairo_fill(cr);
-        Oval(cr, side * 9 + 1, 46, 1.1, 1.1);
+        Ellipse(cr, side * 9 + 1, 46, 1.1, 1.1);
         SetColor(cr, Palette::kWhite);
         cairo_fill(cr);
         cairo_move_to(cr, side * 4, look.female ? 39 : 38.5);
         cairo_curve_to(cr, side * 7, 36.5, side * 11, 36.5, side * 14, 38.5);
-        SetColor(cr, Darker(look.hair, 0.1));
-        cairo_set_line_width(cr, look.female ? 1.2 : 2);
-        cairo_stroke(cr);
-        Oval(cr, side * 15, 57, 4, 2.5);
+        Line(cr, Darker(look.hair, 0.1), 1.0, look.female ? 1.2 : 2);
+        Ellipse(cr, side * 15, 57, 4, 2.5);
         SetColor(cr, Hex(0xF08A7A), 0.45);
         cairo_fill(cr);
     });
     cairo_move_to(cr, 0.5, 52);
     cairo_line_to(cr, -1.5, 56);
     cairo_line_to(cr, 1, 56.5);
-    SetColor(cr, kSkinShade);
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
+    Line(cr, kSkinShade, 1.0, 1.2);
     cairo_move_to(cr, -6.5, 61);
     cairo_curve_to(cr, -3, 65.5, 3, 65.5, 6.5, 61);
     cairo_curve_to(cr, 3, 62.5, -3, 62.5, -6.5, 61);
     cairo_close_path(cr);
     SetColor(cr, look.female ? Hex(0xD8485A) : Hex(0xB85A4A));
     cairo_fill_preserve(cr);
-    SetColor(cr, kLine);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+    Line(cr, kLine, 1.0, 1);
 }
 
 } // namespace

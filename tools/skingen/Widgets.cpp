@@ -16,7 +16,7 @@ Rgb ToneColor(Tone tone)
     case Tone::Sage:
         return Hex(0x7E9C88);
     case Tone::Board:
-        return Hex(0x1F4A32);
+        return Palette::kBoardTop;
     case Tone::Light:
         return Hex(0xD2E3C2);
     case Tone::Green:
