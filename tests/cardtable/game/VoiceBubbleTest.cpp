@@ -1,7 +1,7 @@
 // Voice phrases and chat bubbles on the headless table: the voice box, the phrase's sound
 // by the speaker's sex and its bubble (the speaker's own too), the bubbles of seated
-// players' chat lines, and the bubble itself: its places, faces, wrapping, five seconds
-// and the 600-pixel floor.
+// players' chat lines, and the bubble itself: its places, its tail pointing at its seat,
+// faces, wrapping, five seconds and the 600-pixel floor.
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // The default skin's art as a player reads it: digits that fill the pitch the client sets them
-// at, faces with nothing written under them, chat bubbles whose tails point at their seats.
+// at, faces with nothing written under them (the chat bubbles' tails are checked where the
+// table places them, in the card table's bubble tests).
 
 #include "tests/support/engine/DefaultSkin.h"
 
