@@ -168,10 +168,10 @@ TEST_F(StateTest, TableHeaderRebuildsThePlayersFromTheSeats)
 TEST_F(StateTest, TableHeaderTakesAtMostEightSeats)
 {
     const struct {
-        int count;     // the header's seat count
-        int records;   // the seat records the block carries
+        int count;   // the header's seat count
+        int records; // the seat records the block carries
         bool accepted;
-        int players;   // the chairs with a player afterwards
+        int players; // the chairs with a player afterwards
     } cases[] = {
         {10, 8, true, 8},
         {10, 10, true, 8},

@@ -488,8 +488,12 @@ TEST_F(FrameWindowTest, HallRecordsAreTakenOnlyWhole)
         {"short details", HALL_CODE_DETAIL, sizeof(PlayerRecord) - 16, {}, false},
         {"player quit", HALL_CODE_PLAYER_QUIT, sizeof(HallPlayerQuitRecord), {}, true},
         {"player quit of partial blocks", HALL_CODE_PLAYER_QUIT, sizeof(HallPlayerQuitRecord) - 4, {}, false},
-        {"player quit after the server ended the game", HALL_CODE_PLAYER_QUIT, sizeof(HallPlayerQuitRecord), {},
-         false, true},
+        {"player quit after the server ended the game",
+         HALL_CODE_PLAYER_QUIT,
+         sizeof(HallPlayerQuitRecord),
+         {},
+         false,
+         true},
     };
     const std::string name = m_name;
     const std::filesystem::path root = m_dir;
