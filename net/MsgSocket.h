@@ -220,7 +220,8 @@ protected:
     // once of whatever came after the last read.
     void LeaveReading();
     // The owner's thread, about to sleep in its message wait, takes the reading from the I/O
-    // thread: false while a requester holds it or once the stream has ended.
+    // thread: false while a requester holds it, once the stream has ended, or while someone
+    // reads (never waited for: the owner's other sockets would wait behind a long read).
     BOOL OwnerTakesReading();
     // After that sleep, on the owner's thread: reads what woke it and gives the reading back.
     void OwnerWoke(BOOL bReadable);

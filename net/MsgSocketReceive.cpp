@@ -65,12 +65,17 @@ void CMsgSocket::EnterReading()
 
 BOOL CMsgSocket::OwnerTakesReading()
 {
-    CriticalSectionLock reading(&m_readLock);
-    if (m_bReadEnded || m_nReaders > 0)
+    // Never waited for: a holder reads this socket now (its I/O thread may be decoding a
+    // flood), and the owner's thread has its other sockets' messages to take meanwhile.
+    if (!TryEnterCriticalSection(&m_readLock))
         return FALSE;
-    m_bOwnerReads = true;
-    FdWatchDisarm(static_cast<int>(m_socket), FDW_READ);
-    return TRUE;
+    const BOOL bTaken = !m_bReadEnded && m_nReaders == 0;
+    if (bTaken) {
+        m_bOwnerReads = true;
+        FdWatchDisarm(static_cast<int>(m_socket), FDW_READ);
+    }
+    LeaveCriticalSection(&m_readLock);
+    return bTaken;
 }
 
 void CMsgSocket::OwnerWoke(BOOL bReadable)

@@ -36,7 +36,8 @@ BOOL FdWatchRemove(int fd);
 // A descriptor that a thread reads itself while it sleeps in its message wait (GetMessage, a
 // modal loop's, MsgWaitForMultipleObjects with a wake mask), for a reader whose messages go
 // to that thread, so that readiness wakes that thread alone. Before each such sleep the thread
-// asks take(pContext) whether it holds fd's reading for the sleep; after a sleep it held,
+// asks take(pContext) whether it holds fd's reading for the sleep (take must not wait: the
+// thread's messages and its other readers would wait behind it); after a sleep it held,
 // woke(pContext, bReadable) runs on it (bReadable: fd became readable, or ended or failed
 // while it slept), which reads what is there and gives the reading back. Whatever the thread
 // does between its sleeps, the reading is the caller's to give to someone else.
