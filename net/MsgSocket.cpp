@@ -75,11 +75,13 @@ CMsgSocket::CMsgSocket(const uint8_t* pKey, int nKeyBits, DWORD dwCipherFlags, D
 {
     InitializeCriticalSection(&m_peerLock);
     InitializeCriticalSection(&m_readLock);
+    InitializeCriticalSection(&m_askLock);
 }
 
 CMsgSocket::~CMsgSocket()
 {
     CMsgSocket::Close();
+    DeleteCriticalSection(&m_askLock);
     DeleteCriticalSection(&m_readLock);
     DeleteCriticalSection(&m_peerLock);
 }
@@ -121,6 +123,7 @@ BOOL CMsgSocket::Create(SOCKET s, HWND hOwner, DWORD dwOwnerThread, BOOL bWaitFi
     InterlockedExchange(&m_lSocketId, NextSocketId());
     m_bReadEnded = false; // no reader runs before the thread starts
     m_bOwnerReads = false;
+    m_bOwnerRefused = false;
     if (!m_hStopEvent || !m_hWritableEvent || !m_hReadyEvent || !ConnectTo(pszHost, nPort, nTimeoutSec, bConnected) ||
         !AddPeer(pszHost, nPort)) {
         Close();
@@ -373,7 +376,7 @@ void CMsgSocket::ThreadLoop()
                 break;
             case FD_CLOSE: {
                 // After the notices of whoever read the last bytes.
-                CriticalSectionLock reading(&m_readLock);
+                ReadingLock reading(*this);
                 NotifyClosed();
                 break;
             }

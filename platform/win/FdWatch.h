@@ -52,6 +52,11 @@ FdWaitReader* FdWaitReaderAdd(int fd, HWND hWnd, DWORD dwThreadId, FDWAITTAKEPRO
 // The reading went to someone else while the thread may sleep holding it: from now on fd
 // does not wake that sleep (woke still runs after it). Never from the reader's own procs.
 void FdWaitReaderRelease(FdWaitReader* pReader);
+// A take of the thread that owns hWnd (or of thread dwThreadId when hWnd is null) said no
+// while someone else had the reading, which is free now: the thread asks its readers again
+// before it sleeps on, waking a sleep it is in. Any thread; nothing when neither names a live
+// thread of this process.
+void FdWaitReadersAskAgain(HWND hWnd, DWORD dwThreadId);
 // Ends the reader and frees it (null: nothing); never from its own procs. Once this returns
 // neither proc runs again: a proc running on the reading thread is waited for.
 void FdWaitReaderRemove(FdWaitReader* pReader);

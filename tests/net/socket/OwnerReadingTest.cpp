@@ -402,9 +402,8 @@ namespace {
 
 // A server socket whose I/O thread, once told, stops in its next read, under the read lock,
 // until it is let go: a reader decoding a long flood.
-class HeldReadServer : public CGameServerSocket {
+class HeldReadServer : public WatchedServer {
 public:
-    HeldReadServer() : CGameServerSocket(nullptr, 0, 0, 0) {}
     ~HeldReadServer() override
     {
         LetGo();
@@ -426,17 +425,22 @@ public:
         m_bHold = false;
         m_changed.notify_all();
     }
+    bool OwnerReads()
+    {
+        ReadingLock reading(*this);
+        return m_bOwnerReads;
+    }
 
 protected:
     DWORD ReceiveAvailable(std::map<CSocketPeer*, bool>& received) override
     {
         std::unique_lock lock(m_lock);
-        if (m_bHold && GetCurrentThreadId() == static_cast<DWORD>(InterlockedCompareExchange(&m_lIoThread, 0, 0))) {
+        if (m_bHold && GetCurrentThreadId() == IoThread()) {
             m_bHeld = true;
             m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return !m_bHold; });
         }
         lock.unlock();
-        return CGameServerSocket::ReceiveAvailable(received);
+        return WatchedServer::ReceiveAvailable(received);
     }
 
 private:
@@ -449,8 +453,8 @@ private:
 } // namespace
 
 // One owner of two sockets: while the I/O thread of one holds its reading for long, the
-// owner sleeps without it and goes on taking the other's notices; the held one's notice comes
-// once its reader is done.
+// owner sleeps without it and goes on taking the other's notices; once that reader lets go,
+// the owner's sleeps hold its reading again, and the owner reads the rest of its frame itself.
 TEST_F(OwnerReadingTest, AReaderOfOneSocketHoldsUpNoOtherOfItsOwner)
 {
     OwnerLoop owner(false);
@@ -462,8 +466,10 @@ TEST_F(OwnerReadingTest, AReaderOfOneSocketHoldsUpNoOtherOfItsOwner)
     ASSERT_TRUE(Notify(m_client, OwnerLoop::kBusy));
     owner.WaitFor(1);
     ASSERT_TRUE(owner.Busy());
+    // Half a frame: the held read posts nothing that would wake the owner.
+    const std::string frame = Frame(FRAME_KIND_MESSAGE, 1, 1, 1, 1, 0, Coded(1, "held"));
     held.HoldNextIoRead();
-    ASSERT_TRUE(Notify(heldClient, 1));
+    ASSERT_TRUE(RawSendAll(heldClient.GetSocketHandle(), frame.substr(0, frame.size() / 2)));
     ASSERT_EQ(qrwtest::WaitFor("the held socket's I/O thread in its read", [&] { return held.Held(); }), "");
     owner.Release();
     ASSERT_TRUE(Notify(m_client, 2));
@@ -472,10 +478,13 @@ TEST_F(OwnerReadingTest, AReaderOfOneSocketHoldsUpNoOtherOfItsOwner)
     held.LetGo();
     ASSERT_TRUE(bServed) << "the owner waited for the other socket's reader";
     EXPECT_EQ(got[1].dwId, 2u);
+    ASSERT_EQ(qrwtest::WaitFor("the owner holding the let go socket's reading", [&] { return held.OwnerReads(); }), "");
+    ASSERT_TRUE(RawSendAll(heldClient.GetSocketHandle(), frame.substr(frame.size() / 2)));
     got = owner.WaitFor(3);
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[2].dwId, 1u);
     EXPECT_EQ(got[2].header.dwSocketId, held.GetSocketId());
+    EXPECT_EQ(held.PostingThreads(), std::vector<DWORD>{owner.ThreadId()}) << "the owner did not read it";
     EXPECT_EQ(owner.WaitFor(4, 50).size(), 3u) << "a notice came twice";
     heldClient.Close();
     held.Close();
