@@ -93,9 +93,10 @@ template <typename Face> int ButtonRow(const XScreenshot& shot, int x, Face face
 }
 int PassRow(const XScreenshot& shot) { return ButtonRow(shot, TURN_CX + PASS_DX - BUTTON_SIDE, Blue); }
 
-// The two seeds of the rounds: in the first the player holds card 215 and something to call
-// with, so the call comes to him first; in the second a robot calls and the called card is
-// the player's, so the open-or-dark choice is his. Rooms without buying three keep the deal.
+// The seeds of the rounds (rooms without buying three keep the deal): here the player holds
+// card 215 and something to call with, so the call comes to him first; in
+// roundtest::SeedWhereTheChairIsCalled a robot calls and the called card is the player's, so
+// the open-or-dark choice is his.
 uint32_t SeedWhereThePlayerIsAsked()
 {
     for (uint32_t seed = 1; seed < 3000; ++seed) {
@@ -103,27 +104,6 @@ uint32_t SeedWhereThePlayerIsAsked()
         const std::vector<int32_t>& hand = p.hands[0];
         if (std::count(hand.begin(), hand.end(), roundtest::kCard215) && !roundtest::CallableCopies(hand).empty())
             return seed;
-    }
-    return 0;
-}
-
-uint32_t SeedWhereThePlayerIsTheAlly()
-{
-    for (uint32_t seed = 1; seed < 3000; ++seed) {
-        const roundtest::Predicted p = roundtest::Predict(seed);
-        int holder = -1;
-        for (int c = 0; c < VKBR_CHAIRS; ++c)
-            if (std::count(p.hands[c].begin(), p.hands[c].end(), roundtest::kCard215))
-                holder = c;
-        if (holder <= 0)
-            continue;
-        const std::vector<int32_t> copies = roundtest::CallableCopies(p.hands[holder]);
-        if (copies.size() != 3)
-            continue;
-        for (int32_t id = copies[0] % 54; id < VKBR_CARDS; id += 54)
-            if (std::count(copies.begin(), copies.end(), id) == 0 &&
-                std::count(p.hands[0].begin(), p.hands[0].end(), id))
-                return seed;
     }
     return 0;
 }
@@ -386,7 +366,7 @@ TEST_F(PlayByHandEndToEndTest, ThePlayerYieldsAndPlaysTheRoundByHand)
 // by hand.
 TEST_F(PlayByHandEndToEndTest, TheAllyChoosesAndEndsTheTrusteeOfATimedOutTurn)
 {
-    const uint32_t seed = SeedWhereThePlayerIsTheAlly();
+    const uint32_t seed = roundtest::SeedWhereTheChairIsCalled(0);
     ASSERT_NE(seed, 0u);
     SCOPED_TRACE("seed " + std::to_string(seed));
     Session& s = Start(seed);
