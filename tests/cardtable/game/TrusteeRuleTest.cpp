@@ -11,8 +11,8 @@
 #include "cardtable/cardgame/TableViewEvents.h"
 #include "cardtable/protocol/CardLayerIds.h"
 #include "engine/objects/Button.h"
-#include "framework/protocol/NotifyIds.h"
 #include "framework/panels/SceneHost.h"
+#include "framework/protocol/NotifyIds.h"
 #include "tests/cardtable/game/TableFlowKit.h"
 
 namespace {
@@ -40,7 +40,10 @@ Step OwnTurn(std::initializer_list<int32_t> hand, int nThrower, std::initializer
     };
 }
 
-Step Automatic() { return [](FlowApp&, CVkBrGameView& view) { view.PlayAutomaticTurn(); }; }
+Step Automatic()
+{
+    return [](FlowApp&, CVkBrGameView& view) { view.PlayAutomaticTurn(); };
+}
 
 Step Pressed(DWORD dwEventId)
 {
@@ -59,10 +62,13 @@ Step ClockAtZero(bool bOwnChair)
     };
 }
 
-Step ThreeTicks() { return [](FlowApp&, CVkBrGameView& view) {
-    for (int nTick = 0; nTick < 3; ++nTick)
-        view.OnEvent(Event(view, TABLE_EVENT_CLOCK_TICK));
-}; }
+Step ThreeTicks()
+{
+    return [](FlowApp&, CVkBrGameView& view) {
+        for (int nTick = 0; nTick < 3; ++nTick)
+            view.OnEvent(Event(view, TABLE_EVENT_CLOCK_TICK));
+    };
+}
 
 // The own chair's trustee notice, relayed by the server.
 Step ServerNotice(int32_t nInnerId)
