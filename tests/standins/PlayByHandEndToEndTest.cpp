@@ -162,6 +162,7 @@ protected:
     {
         if (!HasFailure() || m_player.empty())
             return;
+        std::printf("== seed %u\n", m_nSeed);
         for (const fs::directory_entry& entry : fs::directory_iterator(m_player.parent_path()))
             if (entry.path().extension() == ".log")
                 std::printf("== %s\n%s\n", entry.path().c_str(), lobbytest::ReadFile(entry.path()).c_str());
@@ -225,9 +226,13 @@ protected:
         return shot && Click(x, row(*shot));
     }
 
-    // The player presses start; the round begins.
-    void StartRound(Session& s)
+    // A session on the deal of the seed (Start), in which the player presses start and the
+    // round begins; the session is m_session.
+    void StartRound(uint32_t seed, int nThinkMs = 100, const std::string& server = "")
     {
+        ASSERT_NE(seed, 0u) << "no deal found";
+        m_nSeed = seed;
+        Session& s = Start(seed, nThinkMs, server);
         ASSERT_NE(s.server->WaitAll({"entered uid=11", "chair=0 watcher=0"}, kTimeout), "");
         ASSERT_TRUE(ShotShowing(FullScreenTable)) << "no full-screen table";
         ASSERT_TRUE(Click(START_X, START_Y));
@@ -349,6 +354,7 @@ protected:
     XServer m_x;
     fs::path m_player;
     std::unique_ptr<Session> m_session;
+    uint32_t m_nSeed = 0;
 };
 
 // The call comes to the player, who yields with the button (and chooses open play when he is
@@ -356,11 +362,8 @@ protected:
 // client's request.
 TEST_F(PlayByHandEndToEndTest, ThePlayerYieldsAndPlaysTheRoundByHand)
 {
-    const uint32_t seed = SeedWhereThePlayerIsAsked();
-    ASSERT_NE(seed, 0u);
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    Session& s = Start(seed);
-    StartRound(s);
+    ASSERT_NO_FATAL_FAILURE(StartRound(SeedWhereThePlayerIsAsked()));
+    Session& s = *m_session;
     ASSERT_NE(s.server->Wait("call asked chair=0", kTimeout), "") << "the call did not come to the player";
     // 让位, the left one of the pair.
     ASSERT_TRUE(ClickButton(TURN_CX - CHOICE_DX, Blue)) << "no yield button";
@@ -399,11 +402,8 @@ TEST_F(PlayByHandEndToEndTest, ThePlayerYieldsAndPlaysTheRoundByHand)
 // by hand.
 TEST_F(PlayByHandEndToEndTest, TheAllyChoosesAndEndsTheTrusteeOfATimedOutTurn)
 {
-    const uint32_t seed = roundtest::SeedWhereTheChairIsCalled(0);
-    ASSERT_NE(seed, 0u);
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    Session& s = Start(seed);
-    StartRound(s);
+    ASSERT_NO_FATAL_FAILURE(StartRound(roundtest::SeedWhereTheChairIsCalled(0)));
+    Session& s = *m_session;
     ASSERT_NE(s.server->Wait("ally called", 60000), "");
     // 暗打, the right one of the pair.
     ASSERT_TRUE(ClickButton(TURN_CX + CHOICE_DX, Blue, BUTTON_SIDE)) << "no open-or-dark buttons";
@@ -432,11 +432,8 @@ TEST_F(PlayByHandEndToEndTest, TheAllyChoosesAndEndsTheTrusteeOfATimedOutTurn)
 // drawn: now it stands alone on the table, and a click on it starts the next round.
 TEST_F(PlayByHandEndToEndTest, AfterAllFiveYieldedAClickOnStartStartsTheNextRound)
 {
-    const uint32_t seed = SeedWhereNobodyElseCalls();
-    ASSERT_NE(seed, 0u);
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    Session& s = Start(seed);
-    StartRound(s);
+    ASSERT_NO_FATAL_FAILURE(StartRound(SeedWhereNobodyElseCalls()));
+    Session& s = *m_session;
     ASSERT_NE(s.server->Wait("ready chair=0"), "");
     ASSERT_NE(s.server->Wait("call asked chair=0", 60000), "") << "the call did not come to the player";
     ASSERT_TRUE(ClickButton(TURN_CX - CHOICE_DX, Blue)) << "no yield button";
@@ -466,11 +463,8 @@ class PlayByHandClockRunsOut : public PlayByHandEndToEndTest, public ::testing::
 TEST_P(PlayByHandClockRunsOut, TheClientAnswersByItselfAndNobodyIsInTrustee)
 {
     const ClockRow& row = GetParam();
-    const uint32_t seed = row.seed();
-    ASSERT_NE(seed, 0u);
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    Session& s = Start(seed);
-    StartRound(s);
+    ASSERT_NO_FATAL_FAILURE(StartRound(row.seed()));
+    Session& s = *m_session;
     ASSERT_NE(s.server->WaitAll(row.asked, 60000), "") << "the decision did not come to the player";
     const std::string decided = s.server->WaitAll(row.decided, 60000);
     ASSERT_NE(decided, "") << "nobody decided for the player";
@@ -501,11 +495,9 @@ class PlayByHandLeaveRequest : public PlayByHandEndToEndTest, public ::testing::
 TEST_P(PlayByHandLeaveRequest, TheRobotsAnswerAndTheNextCloseShowsIt)
 {
     const bool bLet = GetParam();
-    const uint32_t seed = SeedWhereThePlayerIsAsked();
-    ASSERT_NE(seed, 0u);
     // Robots slow enough that the second close comes while they think.
-    Session& s = Start(seed, 3000, bLet ? "" : "RobotsLetLeave=0\n");
-    StartRound(s);
+    ASSERT_NO_FATAL_FAILURE(StartRound(SeedWhereThePlayerIsAsked(), 3000, bLet ? "" : "RobotsLetLeave=0\n"));
+    Session& s = *m_session;
     ASSERT_NE(s.server->Wait("call asked", 60000), "");
     ASSERT_TRUE(Click(CLOSE_X, CLOSE_Y));
     ASSERT_TRUE(ShotShowing(ForceQuitBoxShown)) << "no forced-exit box";
