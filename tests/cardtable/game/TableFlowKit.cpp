@@ -21,7 +21,7 @@ void Advance(DWORD ms)
     }
 }
 
-void SetOwnHand(CVkBrGameView& view, int nChair, std::initializer_list<int32_t> ids)
+void SetOwnHand(CVkBrGameView& view, int nChair, const std::vector<int32_t>& ids)
 {
     int i = 0;
     for (int k = 0; k < CARD_SPRITE_COUNT; ++k) {
@@ -29,7 +29,7 @@ void SetOwnHand(CVkBrGameView& view, int nChair, std::initializer_list<int32_t> 
         card->Reset();
         if (k >= static_cast<int>(ids.size()))
             continue;
-        card->m_nCardID = ids.begin()[i];
+        card->m_nCardID = ids[static_cast<size_t>(i)];
         card->m_nChair = nChair;
         card->m_nSeat = 0;
         card->m_nState = CARD_STATE_HAND;
@@ -39,7 +39,7 @@ void SetOwnHand(CVkBrGameView& view, int nChair, std::initializer_list<int32_t> 
     }
 }
 
-void OwnTurnAfter(FlowApp& app, CVkBrGameView& view, int nThrower, std::initializer_list<int32_t> last)
+void OwnTurnAfter(FlowApp& app, CVkBrGameView& view, int nThrower, const std::vector<int32_t>& last)
 {
     TableInfo& info = Table(app);
     const int nOwn = app.GetChairNO();

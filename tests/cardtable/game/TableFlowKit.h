@@ -4,7 +4,6 @@
 // lines are kept as written, and the engine's clock is moved by the test.
 
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -88,11 +87,11 @@ inline TableInfo& Table(FlowApp& app) { return *app.GetVkBrGameData().GetTableIn
 inline ObjectEvent Event(CVkBrGameView& view, DWORD dwId) { return ObjectEvent{view.GetId(), dwId, 0, 0}; }
 
 // The own chair's hand of these ids, the other chairs' sprites back in the pile.
-void SetOwnHand(CVkBrGameView& view, int nChair, std::initializer_list<int32_t> ids);
+void SetOwnHand(CVkBrGameView& view, int nChair, const std::vector<int32_t>& ids);
 
 // The own turn of the throwing phase after a throw of `last` by `nThrower` (-1: the own
 // chair leads), the own chair a farmer.
-void OwnTurnAfter(FlowApp& app, CVkBrGameView& view, int nThrower, std::initializer_list<int32_t> last);
+void OwnTurnAfter(FlowApp& app, CVkBrGameView& view, int nThrower, const std::vector<int32_t>& last);
 
 class FlowFixture : public tabletest::TableFixture {
 protected:

@@ -6,6 +6,7 @@
 // and off as the server's notices and the trustee button say.
 
 #include <functional>
+#include <vector>
 
 #include "cardtable/cardgame/CardSprite.h"
 #include "cardtable/cardgame/TableViewEvents.h"
@@ -32,7 +33,7 @@ using Step = std::function<void(FlowApp&, CVkBrGameView&)>;
 void Nothing(FlowApp&, CVkBrGameView&) {}
 
 // The own turn with these cards after a throw of `last` by `nThrower` (-1: the own chair leads).
-Step OwnTurn(std::initializer_list<int32_t> hand, int nThrower, std::initializer_list<int32_t> last)
+Step OwnTurn(std::vector<int32_t> hand, int nThrower, std::vector<int32_t> last)
 {
     return [=](FlowApp& app, CVkBrGameView& view) {
         SetOwnHand(view, app.GetChairNO(), hand);
