@@ -58,5 +58,9 @@ void MeasureText(cairo_t* cr, const char* text, const TextStyle& style, double* 
 void CentredText(cairo_t* cr, const char* text, double cx, double cy, const TextStyle& style);
 // Draws the text from its left edge at x, its ink centred on cy.
 void LeftText(cairo_t* cr, const char* text, double x, double cy, const TextStyle& style);
+// Draws the text from x on a baseline, so that the lines of a paragraph stand evenly.
+void BaselineText(cairo_t* cr, const char* text, double x, double baseline, const TextStyle& style);
+// How far the text advances the pen: the room a line of it takes.
+double TextAdvance(cairo_t* cr, const char* text, const TextStyle& style);
 // The largest size up to style.size at which the text fits into width.
 TextStyle FitText(cairo_t* cr, const char* text, double width, TextStyle style);
