@@ -344,6 +344,69 @@ TEST_F(SafeBoxTest, RecentAmountsLiveInTheDepositSection)
     }
 }
 
+// Each open of the save dialog selects the amount its field kept (the last one typed, or the
+// lowered one a refusal put there): the digits typed next, as key messages to the window,
+// replace it.
+TEST_F(SafeBoxTest, TheSaveDialogSelectsTheAmountItKeptSoTypingReplacesIt)
+{
+    const struct {
+        const char* name;
+        const char* first;  // typed at the first open
+        bool bConfirm;      // "确定" and the confirmation's first answer, else "取消"
+        DWORD dwSaveCode;   // the server's answer to the save
+        const char* kept;   // the field at the next open
+        const char* second; // typed then
+        const char* shown;  // the field afterwards
+    } cases[] = {
+        {"cancelled", "500", false, 10, "500", "500", "500"},
+        {"a full field", "12345678", false, 10, "12345678", "9", "9"},
+        {"refused with the amount lowered", "900", true, 60092, "300", "250", "250"},
+        {"saved: an empty field", "500", true, 10, "", "70", "70"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(5000, [&](SideColumnApp& app, SideColumn& scene, CInputBar* bar) {
+            app.connection.dwSaveCode = c.dwSaveCode;
+            app.connection.nSaveLowered = 300;
+            const HWND hwnd = scene.frame->GetSafeHwnd();
+            const auto pump = [](DWORD ms) {
+                for (DWORD i = 0; i < ms; ++i) {
+                    EngineUiClock().Advance(1);
+                    MSG msg;
+                    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                        DispatchMessageA(&msg);
+                }
+            };
+            const auto type = [&](const char* digits) {
+                for (const char* d = digits; *d; ++d)
+                    PostMessageA(hwnd, WM_CHAR, static_cast<WPARAM>(*d), 1);
+                pump(50);
+            };
+            bar->OpenSafeBox();
+            CSafeBoxDlg* box = bar->GetSafeBoxDialog();
+            ASSERT_NE(nullptr, box);
+            box->OnEvent(ObjectEvent{0, EVENT_SAFE_BOX_SAVE, 0, 0});
+            CSaveDepositDlg* save = box->GetSaveDialog();
+            ASSERT_NE(nullptr, save);
+            pump(50);
+            type(c.first);
+            ASSERT_EQ(c.first, save->GetAmountBox()->GetText());
+            if (c.bConfirm) {
+                save->OnEvent(ObjectEvent{0, 80000007, 0, 0}); // "确定": the confirmation
+                save->OnEvent(ObjectEvent{0, 80000009, 0, 0}); // its first answer
+            } else {
+                save->OnEvent(ObjectEvent{0, 80000008, 0, 0}); // "取消"
+            }
+            bar->OpenSafeBox();
+            box->OnEvent(ObjectEvent{0, EVENT_SAFE_BOX_SAVE, 0, 0});
+            pump(50);
+            EXPECT_EQ(c.kept, save->GetAmountBox()->GetText());
+            type(c.second);
+            EXPECT_EQ(c.shown, save->GetAmountBox()->GetText());
+        });
+    }
+}
+
 TEST_F(SafeBoxTest, TheSafeBoxDialogRedrawsWithoutNewObjects)
 {
     Run(300, [&](SideColumnApp& app, SideColumn& scene, CInputBar* bar) {
