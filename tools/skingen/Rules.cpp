@@ -61,9 +61,9 @@ const RulePage kRulePages[] = {
 constexpr double kMargin = 18;
 constexpr double kTitleCentre = 24;
 constexpr double kFirstTop = 46;
-constexpr double kLineStep = 22;
-constexpr double kBaseline = 16; // within a line's step
-constexpr double kParagraphGap = 4;
+constexpr double kLineStep = 21;
+constexpr double kBaseline = 15; // within a line's step
+constexpr double kParagraphGap = 2;
 constexpr double kRowHeight = 21;
 constexpr double kHeadColumn = 92;
 // The page text ("1 / 6") the client writes this far above the page's bottom.
@@ -183,12 +183,12 @@ void DrawRulePage(cairo_t* cr, int w, int h, const RulePage& page)
 void DrawRules(SkinOutput& out)
 {
     std::vector<BoardPicture> boards = {
-        {Pack::Rule, u8"PL_RuleBG", 600, 480, 1, Panel(u8"游戏规则", 40)},
+        {Pack::Rule, u8"PL_RuleBG", 600, 440, 1, Panel(u8"游戏规则", 40)},
     };
     static const char8_t* const kNames[] = {u8"Rule1", u8"Rule2", u8"Rule3", u8"Rule4", u8"Rule5", u8"Rule6"};
     static_assert(std::size(kNames) == std::size(kRulePages));
     for (size_t page = 0; page < std::size(kRulePages); ++page)
-        boards.push_back({Pack::Rule, kNames[page], 440, 350, 1,
+        boards.push_back({Pack::Rule, kNames[page], 440, 330, 1,
                           [page](cairo_t* cr, int w, int h, int) { DrawRulePage(cr, w, h, kRulePages[page]); }});
     DrawBoardList(out, boards);
 }
