@@ -43,8 +43,8 @@ public:
 
     class SafeBoxConnection : public KeepingConnection {
     public:
-        BOOL ProcessRequest(std::string& strError, DWORD dwRequestId, DWORD* pnLength, void* pBody,
-                            DWORD* pdwReplyCode, BYTE** ppReply, int nWait) override
+        BOOL ProcessRequest(std::string& strError, DWORD dwRequestId, DWORD* pnLength, void* pBody, DWORD* pdwReplyCode,
+                            BYTE** ppReply, int nWait) override
         {
             KeepingConnection::ProcessRequest(strError, dwRequestId, pnLength, pBody, pdwReplyCode, ppReply, nWait);
             if (dwRequestId == REQ_QUERY_SAFEBOX && pnLength && ppReply) {
@@ -114,6 +114,15 @@ CSafeBoxDlg* OpenSafeBox(CGameFrame& scene)
     return pBar->GetSafeBoxDialog();
 }
 
+CSaveDepositDlg* OpenSaveDialog(CGameFrame& scene)
+{
+    CSafeBoxDlg* pSafe = OpenSafeBox(scene);
+    if (!pSafe)
+        return nullptr;
+    pSafe->OnEvent(ObjectEvent{0, EVENT_SAFE_BOX_SAVE, 0, 0});
+    return pSafe->GetSaveDialog();
+}
+
 const BoxCase kBoxes[] = {
     {"the safe box",
      [](BoxesApp&, CVkBrGameView&, CGameFrame& scene) -> Opened {
@@ -122,20 +131,14 @@ const BoxCase kBoxes[] = {
      }},
     {"the safe box's save dialog",
      [](BoxesApp&, CVkBrGameView&, CGameFrame& scene) -> Opened {
-         CSafeBoxDlg* pSafe = OpenSafeBox(scene);
-         if (!pSafe)
-             return {};
-         pSafe->OnEvent(ObjectEvent{0, EVENT_SAFE_BOX_SAVE, 0, 0});
-         CSaveDepositDlg* pSave = pSafe->GetSaveDialog();
+         CSaveDepositDlg* pSave = OpenSaveDialog(scene);
          return {pSave, ButtonOf(scene, pSave, 80000008)};
      }},
     {"the save dialog's confirmation",
      [](BoxesApp&, CVkBrGameView&, CGameFrame& scene) -> Opened {
-         CSafeBoxDlg* pSafe = OpenSafeBox(scene);
-         if (!pSafe)
+         CSaveDepositDlg* pSave = OpenSaveDialog(scene);
+         if (!pSave)
              return {};
-         pSafe->OnEvent(ObjectEvent{0, EVENT_SAFE_BOX_SAVE, 0, 0});
-         CSaveDepositDlg* pSave = pSafe->GetSaveDialog();
          pSave->GetAmountBox()->SetText("500");
          pSave->OnEvent(ObjectEvent{0, 80000007, 0, 0});
          CSystemInfoBox* pBox = NewestMessageBox(scene);
@@ -181,18 +184,7 @@ const BoxCase kBoxes[] = {
      }},
 };
 
-CardsThrow ThrowOf(int nChair, int nNext, std::vector<int32_t> ids)
-{
-    CardsThrow record{};
-    record.nChairNO = nChair;
-    record.nNextChair = nNext;
-    record.nNextSeconds = 20;
-    record.Unite.dwType = UT_SINGLE;
-    record.Unite.nCardCount = static_cast<int32_t>(ids.size());
-    std::fill(std::begin(record.Unite.nCardIDs), std::end(record.Unite.nCardIDs), -1);
-    std::copy(ids.begin(), ids.end(), record.Unite.nCardIDs);
-    return record;
-}
+using tabletest::ThrowOf;
 
 CardsPass PassOf(int nChair, int nNext)
 {

@@ -60,18 +60,7 @@ std::vector<std::string> ChatFrom(const FlowApp& app, const std::string& first, 
     return std::vector<std::string>(it, it + std::min<size_t>(count, app.chat.end() - it));
 }
 
-CardsThrow ThrowOf(int nChair, int nNext, std::initializer_list<int32_t> ids)
-{
-    CardsThrow record{};
-    record.nChairNO = nChair;
-    record.nNextChair = nNext;
-    record.nNextSeconds = 17;
-    record.Unite.dwType = UT_SINGLE;
-    record.Unite.nCardCount = static_cast<int32_t>(ids.size());
-    std::fill(std::begin(record.Unite.nCardIDs), std::end(record.Unite.nCardIDs), -1);
-    std::copy(ids.begin(), ids.end(), record.Unite.nCardIDs);
-    return record;
-}
+using tabletest::ThrowOf;
 
 // An advert bar that keeps the page links it is asked to click.
 class RankingBar : public CAdvertBar {
@@ -727,6 +716,15 @@ void SetOwnHand(CVkBrGameView& view, int nChair, std::initializer_list<int32_t> 
     }
 }
 
+// The card of a hand at that position, or null.
+CCardSprite* HandCardAt(CVkBrGameView& view, int nPosition)
+{
+    for (int k = 0; k < CARD_SPRITE_COUNT; ++k)
+        if (CCardSprite* c = view.GetCardSprite(k); c->m_nState == CARD_STATE_HAND && c->m_nPosition == nPosition)
+            return c;
+    return nullptr;
+}
+
 void Select(CVkBrGameView& view, std::initializer_list<int32_t> ids)
 {
     for (int k = 0; k < CARD_SPRITE_COUNT; ++k) {
@@ -1347,13 +1345,7 @@ TEST_F(TableFlow, DragOverTheOwnHandSelectsFromThePressedCardToTheEnd)
             view.GetCardSprite(k)->EnableInput(TRUE);
         view.ArrangeChairCards(nOwn);
         Advance(50);
-        const auto cardAt = [&](int nPosition) -> CCardSprite* {
-            for (int k = 0; k < CARD_SPRITE_COUNT; ++k)
-                if (CCardSprite* c = view.GetCardSprite(k);
-                    c->m_nState == CARD_STATE_HAND && c->m_nPosition == nPosition)
-                    return c;
-            return nullptr;
-        };
+        const auto cardAt = [&view](int nPosition) { return HandCardAt(view, nPosition); };
         const auto positions = [&]() {
             std::vector<int> selected;
             for (int k = 0; k < CARD_SPRITE_COUNT; ++k)
@@ -1414,13 +1406,7 @@ TEST_F(TableFlow, EveryQuickClickOnANeighbouringCardTogglesIt)
             view.GetCardSprite(k)->EnableInput(TRUE);
         view.ArrangeChairCards(nOwn);
         Advance(50);
-        const auto cardAt = [&](int nPosition) -> CCardSprite* {
-            for (int k = 0; k < CARD_SPRITE_COUNT; ++k)
-                if (CCardSprite* c = view.GetCardSprite(k);
-                    c->m_nState == CARD_STATE_HAND && c->m_nPosition == nPosition)
-                    return c;
-            return nullptr;
-        };
+        const auto cardAt = [&view](int nPosition) { return HandCardAt(view, nPosition); };
         ASSERT_TRUE(cardAt(0) && cardAt(17));
         // A higher position lies over its neighbour: a card shows its strip on the other side.
         const bool bRising = cardAt(0)->GetX() < cardAt(17)->GetX();

@@ -63,6 +63,17 @@ protected:
     std::filesystem::path m_users;
 };
 
+// The save dialog, opened from the safe box as its button does; null without one.
+CSaveDepositDlg* OpenSaveDialog(CInputBar* bar)
+{
+    bar->OpenSafeBox();
+    CSafeBoxDlg* box = bar->GetSafeBoxDialog();
+    if (!box)
+        return nullptr;
+    box->OnEvent(ObjectEvent{0, EVENT_SAFE_BOX_SAVE, 0, 0});
+    return box->GetSaveDialog();
+}
+
 // Presses the keys that show the digits, in order.
 void Type(CNumKeyPadDlg* pad, const std::string& digits)
 {
@@ -319,11 +330,7 @@ TEST_F(SafeBoxTest, RecentAmountsLiveInTheDepositSection)
             // The program folder is the run's own.
             if (*c.stored)
                 WriteFile(GameIniFile(), std::string("[DEPOSIT]\nSave=") + c.stored + "\n");
-            bar->OpenSafeBox();
-            CSafeBoxDlg* box = bar->GetSafeBoxDialog();
-            ASSERT_NE(nullptr, box);
-            box->OnEvent(ObjectEvent{0, EVENT_SAFE_BOX_SAVE, 0, 0});
-            CSaveDepositDlg* save = box->GetSaveDialog();
+            CSaveDepositDlg* save = OpenSaveDialog(bar);
             ASSERT_NE(nullptr, save);
             for (int amount : c.saved) {
                 save->GetAmountBox()->Clear();
@@ -382,11 +389,7 @@ TEST_F(SafeBoxTest, TheSaveDialogSelectsTheAmountItKeptSoTypingReplacesIt)
                     PostMessageA(hwnd, WM_CHAR, static_cast<WPARAM>(*d), 1);
                 pump(50);
             };
-            bar->OpenSafeBox();
-            CSafeBoxDlg* box = bar->GetSafeBoxDialog();
-            ASSERT_NE(nullptr, box);
-            box->OnEvent(ObjectEvent{0, EVENT_SAFE_BOX_SAVE, 0, 0});
-            CSaveDepositDlg* save = box->GetSaveDialog();
+            CSaveDepositDlg* save = OpenSaveDialog(bar);
             ASSERT_NE(nullptr, save);
             pump(50);
             type(c.first);
@@ -397,8 +400,7 @@ TEST_F(SafeBoxTest, TheSaveDialogSelectsTheAmountItKeptSoTypingReplacesIt)
             } else {
                 save->OnEvent(ObjectEvent{0, 80000008, 0, 0}); // "取消"
             }
-            bar->OpenSafeBox();
-            box->OnEvent(ObjectEvent{0, EVENT_SAFE_BOX_SAVE, 0, 0});
+            ASSERT_EQ(save, OpenSaveDialog(bar));
             pump(50);
             EXPECT_EQ(c.kept, save->GetAmountBox()->GetText());
             type(c.second);
