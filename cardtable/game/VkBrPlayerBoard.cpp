@@ -30,6 +30,12 @@ constexpr int BUBBLE_TEXT_WIDTH = 155;
 constexpr int BUBBLE_TEXT_HEIGHT = 75;
 constexpr COLORREF PLATE_TEXT = 0xFFFFFF;
 constexpr COLORREF NAME_COLOR = 0x22D6F4;
+// The portrait's place on the plate; the name's field runs from past it to the plate's rim.
+constexpr int PORTRAIT_LEFT = 35;
+constexpr int PORTRAIT_SIZE = 32;
+constexpr int PORTRAIT_FROM_BOTTOM = 33;
+constexpr int NAME_GAP = 3;
+constexpr int NAME_RIGHT_INSET = 6;
 // The tip beside a shown figure, and the turn clock, stand this far from the seat.
 constexpr int FIGURE_TIP_DX = 127;
 constexpr int FIGURE_TIP_DY = 135;
@@ -184,12 +190,16 @@ void CVkBrPlayerBoard::DrawNameBoard()
     if (const PlayerRecord* pPlayer = pApp->GetPlayer(m_nChair)) {
         const std::string strPortrait = GetCharacterImage(pPlayer->nCharacterID, 1);
         const ImageRef portrait = GetImageRef(strPortrait.c_str(), 0);
-        m_pNamePlate->DrawImage(&portrait, 35, nHeight - 33, -1, -1, 0.0, 1.0);
+        m_pNamePlate->DrawImage(&portrait, PORTRAIT_LEFT, nHeight - PORTRAIT_FROM_BOTTOM, -1, -1, 0.0, 1.0);
     }
     m_pNamePlate->SetColor(NAME_COLOR, 1.0);
     m_pNamePlate->SetFont(14, 400, "宋体");
-    const std::string strName = CanvasText(pApp->GetChairUserName(m_nChair));
-    m_pNamePlate->DrawTextCentered(static_cast<int>(nWidth * 0.5), static_cast<int>(nHeight * 0.5), strName.c_str());
+    // Centred in its field beside the portrait, cut to it: a long name never covers the face.
+    const int nFieldLeft = PORTRAIT_LEFT + PORTRAIT_SIZE + NAME_GAP;
+    const int nFieldRight = nWidth - NAME_RIGHT_INSET;
+    const std::string strName =
+        m_pNamePlate->CutTextToWidth(CanvasText(pApp->GetChairUserName(m_nChair)).c_str(), nFieldRight - nFieldLeft);
+    m_pNamePlate->DrawTextCentered((nFieldLeft + nFieldRight) / 2, static_cast<int>(nHeight * 0.5), strName.c_str());
     m_pNamePlate->Refresh();
     SetRole(m_bRoleShown, m_nRole);
 }

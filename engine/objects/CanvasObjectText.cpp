@@ -4,6 +4,7 @@
 #include "engine/objects/FittedCaption.h"
 #include "engine/text/FontRenderer.h"
 #include "engine/text/LineBreak.h"
+#include "engine/text/TextCut.h"
 
 #include <algorithm>
 #include <cstring>
@@ -114,6 +115,15 @@ int32_t CanvasObject::MeasureTextHeight(const char* text, int32_t width)
     SavedRendererStyle saved(m_pRenderer);
     m_pRenderer->SetStyle(&m_style);
     return m_pRenderer->MeasureHeight(width, text);
+}
+
+std::string CanvasObject::CutTextToWidth(const char* text, int32_t width)
+{
+    if (!m_pRenderer)
+        return text ? text : "";
+    SavedRendererStyle saved(m_pRenderer);
+    m_pRenderer->SetStyle(&m_style);
+    return ::CutTextToWidth(*m_pRenderer, text, width);
 }
 
 void CanvasObject::FitToText(const char* text, int32_t width)

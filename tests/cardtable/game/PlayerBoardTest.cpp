@@ -218,6 +218,45 @@ TEST_F(PlayerBoardTest, NamePlateBindingHoverAndClearing)
     });
 }
 
+// A long name is cut to its field beside the portrait with dots; a short one stands whole in
+// the field's middle. Nothing of either falls on the portrait or past the plate's rim.
+TEST_F(PlayerBoardTest, TheNameStaysInItsFieldBesideThePortrait)
+{
+    WithTable([&](TableApp& app, CVkBrGameView& view) {
+        app.nChair = 0;
+        SetUpTable(view);
+        CVkBrPlayerBoard* pBoard = view.GetVkBrBoard(2);
+        CanvasObject* pPlate = pBoard->GetNamePlate();
+        auto pixels = [&](const std::string& name) {
+            Seat(app, 2, name);
+            pBoard->SetPlayer(2);
+            std::vector<COLORREF> drawn;
+            for (int y = 0; y < pPlate->GetCanvasHeight(); ++y)
+                for (int x = 0; x < pPlate->GetCanvasWidth(); ++x)
+                    drawn.push_back(pPlate->GetPixelColor(x, y));
+            return drawn;
+        };
+        const std::vector<COLORREF> blank = pixels("");
+        const int nWidth = pPlate->GetCanvasWidth();
+        for (const std::string name : {"国国国国国国国国国国国国国国国W", "阿强"}) {
+            const std::vector<COLORREF> named = pixels(name);
+            int nLeft = nWidth, nRight = -1;
+            for (size_t i = 0; i < named.size(); ++i) {
+                if (named[i] == blank[i])
+                    continue;
+                nLeft = std::min(nLeft, static_cast<int>(i) % nWidth);
+                nRight = std::max(nRight, static_cast<int>(i) % nWidth);
+            }
+            ASSERT_GE(nRight, 0) << name << " is drawn";
+            EXPECT_GE(nLeft, 35 + 32) << name << ": clear of the portrait";
+            EXPECT_LT(nRight, nWidth - 6) << name << ": inside the rim";
+            if (name == "阿强") {
+                EXPECT_NEAR((nLeft + nRight) / 2, (35 + 32 + 3 + nWidth - 6) / 2, 3) << "in the field's middle";
+            }
+        }
+    });
+}
+
 TEST_F(PlayerBoardTest, OneTipPictureForReadyAndPass)
 {
     WithTable([&](TableApp& app, CVkBrGameView& view) {
