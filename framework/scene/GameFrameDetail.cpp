@@ -43,9 +43,10 @@ constexpr int NORMAL_LINE = 18;
 constexpr int MATCH_LABEL_LEFT = 155;
 constexpr int MATCH_VALUE_LEFT = 205;
 // The texts stand in a column right of the picture's panel (whose frame runs down x = 144)
-// and inside the board's border; the buy button stands under them, clear of the panel.
-constexpr int TEXT_LEFT = 150;
-constexpr int TEXT_RIGHT_INSET = 10;
+// and inside the board's border (its last 3 columns); the buy button stands under them, clear
+// of the panel.
+constexpr int TEXT_LEFT = 147;
+constexpr int TEXT_RIGHT_INSET = 4;
 
 int32_t SeatWord(const SeatRecord& seat, size_t nOffset)
 {

@@ -160,7 +160,7 @@ TEST_F(SceneDetailTest, TheMatchLayoutIsDrawnHiddenWithItsHoverBindings)
         ASSERT_EQ(2u, buttons.size());
         EXPECT_EQ(EVENT_DETAIL_CLOSE, buttons[0]->GetClickEvent().dwEventId);
         EXPECT_EQ(EVENT_DETAIL_SHOP, buttons[1]->GetClickEvent().dwEventId);
-        EXPECT_DOUBLE_EQ(board->GetLeft() + (150 + board->GetWidth() - 10) / 2, buttons[1]->GetX());
+        EXPECT_DOUBLE_EQ(board->GetLeft() + static_cast<int>(147 + board->GetWidth() - 4) / 2, buttons[1]->GetX());
 
         // The pinned form: against the right edge of the game area, a third down.
         scene->ShowPinnedPlayerDetail(Bytes(&detail), sizeof detail);
@@ -255,7 +255,7 @@ TEST_F(SceneDetailTest, TheBoardOpensTowardsTheMiddleWithinTheTable)
 // board's left edge: the picture's side of the board looks the same for the shortest and
 // the longest record.
 // The board's picture well ends where the picture does, at x = 145, left of the texts (from
-// x = 150), so no rim or fill of it lies under the first characters. Between two text lines
+// x = 147), so no rim or fill of it lies under the first characters. Between two text lines
 // the board right of the picture is one colour across.
 TEST_F(SceneDetailTest, ThePictureWellEndsWhereTheTextsBegin)
 {
@@ -321,15 +321,15 @@ TEST_F(SceneDetailTest, TheTextsStandClearOfThePanelAndTheBorder)
                 if (picture || board->GetPixelColor(x, y) == bare->GetPixelColor(x, y))
                     continue;
                 ++drawn;
-                ASSERT_TRUE(x >= 150 && x < w - 10) << what << ": text at (" << x << ", " << y << ")";
+                ASSERT_TRUE(x > 145 && x < w - 3) << what << ": text at (" << x << ", " << y << ")";
             }
         EXPECT_GT(drawn, 0) << what;
         scene->DeleteObject(bare, FALSE);
         for (const ChildLink& link : board->GetChildLinks())
             if (auto* button = dynamic_cast<Button*>(link.pChild);
                 button && button->GetClickEvent().dwEventId == EVENT_DETAIL_SHOP) {
-                EXPECT_GE(button->GetLeft() - board->GetLeft(), 150) << what << ": the buy button beside the panel";
-                EXPECT_LE(button->GetRight() - board->GetLeft(), w - 10) << what;
+                EXPECT_GT(button->GetLeft() - board->GetLeft(), 145) << what << ": the buy button beside the panel";
+                EXPECT_LT(button->GetRight() - board->GetLeft(), w - 3) << what;
                 EXPECT_GE(button->GetTop() - board->GetTop(), 262) << what << ": under the last line";
             }
     };
