@@ -229,6 +229,8 @@ TEST_F(ReplayPanelTest, DraggingTheBarSeeksAndTheFillStaysOnItsTrack)
     Run([&](ReplayApp& app, RecordingScene& scene, ObjectModule& objects) {
         m_hWnd = app.GetMainFrame()->GetSafeHwnd();
         CReplayRecorder* panel = MakePanel(scene, objects);
+        panel->BringToTop(); // as the game view has it
+        panel->SetDepth(5000.0);
         Load(panel);
         app.notify.delivered.clear();
         ProgressBar* bar = panel->GetProgressBar();
