@@ -66,8 +66,7 @@ TEST_F(VoiceBubbleTest, TheVoiceBoxListsThePhrases)
         EXPECT_EQ(pBox->GetItemCount(), static_cast<int>(VOICE_PHRASE_COUNT));
         for (int i = 0; i < static_cast<int>(VOICE_PHRASE_COUNT); ++i)
             EXPECT_EQ(pBox->GetItem(i)->Caption(), std::string(" ") + kVoicePhrases[i]) << i;
-        // The close button stands on the title's line, in the top 34 pixels of the frame,
-        // clear of the first phrase below it.
+        // The close button stands on the title's line, well clear of the first phrase below it.
         Button* pClose = nullptr;
         for (const ChildLink& link : pBox->GetTarget()->GetChildLinks())
             if (auto* pButton = dynamic_cast<Button*>(link.pChild);
@@ -75,7 +74,7 @@ TEST_F(VoiceBubbleTest, TheVoiceBoxListsThePhrases)
                 pClose = pButton;
         ASSERT_NE(pClose, nullptr);
         EXPECT_GE(pClose->GetTop(), pBox->GetTop());
-        EXPECT_LE(pClose->GetBottom(), pBox->GetTop() + 34);
+        EXPECT_LE(pClose->GetBottom() + 8, pBox->GetItem(0)->GetTop());
         EXPECT_DOUBLE_EQ(pClose->GetRight() + 26 - pClose->GetWidth() / 2, pBox->GetRight());
     });
     WithTable([](NoticeApp&, CVkBrGameView& view) {
