@@ -142,8 +142,10 @@ BOOL CMsgSocket::Create(SOCKET s, HWND hOwner, DWORD dwOwnerThread, BOOL bWaitFi
         return FALSE;
     // The owner's thread reads while it sleeps for messages; a window of another process, or no
     // owner, leaves every read to the I/O thread.
-    m_pOwnerReader = FdWaitReaderAdd(static_cast<int>(m_socket), m_hOwnerWnd, m_hOwnerWnd ? 0 : m_dwOwnerThread,
-                                     OwnerTakeProc, OwnerWokeProc, this);
+    FdWaitReader* pOwnerReader = FdWaitReaderAdd(static_cast<int>(m_socket), m_hOwnerWnd,
+                                                 m_hOwnerWnd ? 0 : m_dwOwnerThread, OwnerTakeProc, OwnerWokeProc, this);
+    ReadingLock reading(*this); // a requester may take the reading from the owner already
+    m_pOwnerReader = pOwnerReader;
     return TRUE;
 }
 
@@ -151,9 +153,16 @@ void CMsgSocket::Close()
 {
     if (m_hStopEvent)
         SetEvent(m_hStopEvent);
+    // Out of the readers' reach first: a requester that takes the reading from the sleeping
+    // owner meanwhile releases the reader before it goes, or finds none.
+    FdWaitReader* pOwnerReader;
+    {
+        ReadingLock reading(*this);
+        pOwnerReader = m_pOwnerReader;
+        m_pOwnerReader = nullptr;
+    }
     // Once this returns the owner's thread neither reads this socket nor will again.
-    FdWaitReaderRemove(m_pOwnerReader);
-    m_pOwnerReader = nullptr;
+    FdWaitReaderRemove(pOwnerReader);
     if (m_hThread) {
         // The thread only ever waits for messages, so it ends as soon as it sees the quit.
         PostThreadMessageA(m_dwThreadId, WM_QUIT, 0, 0);

@@ -203,7 +203,8 @@ protected:
     // per wake, so that a peer that floods leaves it free for its other work (the I/O thread
     // reads the rest).
     bool m_bOneReceive = false;
-    // The owner's thread's wait reader while open (null: no thread of this process to read).
+    // Under m_readLock: the owner's thread's wait reader while open (null: no thread of this
+    // process to read).
     FdWaitReader* m_pOwnerReader = nullptr;
     // Around the owner's take and around every ReadingLock's release: a take that found
     // m_readLock held (m_bOwnerRefused) is asked again by the holder once it has let go.

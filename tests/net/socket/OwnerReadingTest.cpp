@@ -489,3 +489,35 @@ TEST_F(OwnerReadingTest, AReaderOfOneSocketHoldsUpNoOtherOfItsOwner)
     heldClient.Close();
     held.Close();
 }
+
+// A close from another thread while a requester takes the reading from the sleeping owner: the
+// requester releases the owner's reader before the close removes it, or finds it gone (the
+// sanitizers watch).
+TEST_F(OwnerReadingTest, ACloseWhileARequesterTakesTheReadingFromTheOwner)
+{
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        OwnerLoop owner(false);
+        Responder responder(Echo);
+        responder.SetSocket(&m_server);
+        ConnectPair(owner.ThreadId(), nullptr, responder.ThreadId());
+        ASSERT_EQ(WaitUntilInEpollWait(owner.Tid()), "");
+        std::atomic<bool> bGo{false};
+        std::thread requester([&] {
+            NetMsgHeader header{};
+            header.dwWantReply = 1;
+            std::string body = "ask";
+            NetMsgRecord request = Record(1000, body);
+            NetMsgRecord reply{};
+            int nTimedOut = 0;
+            while (!bGo.load()) {
+            }
+            if (m_client.SendRequest(&header, &request, &reply, &nTimedOut, 5000, 0, 0, 1, nullptr, 0))
+                FreeMsgRecordBody(&reply);
+        });
+        bGo = true;
+        m_client.Close();
+        requester.join();
+        TearDown();
+    }
+}
