@@ -676,8 +676,7 @@ TEST_F(RoundTest, SilverAddsUpAcrossTheSafeBoxAndTheRounds)
     EXPECT_EQ(first.Base.nOldDeposits[kHumanChair], 0) << "the saved silver is not in the game";
     EXPECT_GE(first.Base.nDepositDiffs[kHumanChair], 0) << "nobody loses silver he does not have";
     EXPECT_EQ(total(first, false), 20000);
-    EXPECT_LE(total(first, true), 20000) << "no silver made from nothing";
-    EXPECT_GE(total(first, true), 20000 - VKBR_CHAIRS) << "at most the rounding lost";
+    EXPECT_EQ(total(first, true), 20000) << "no silver made or lost, though a loser had none";
     EXPECT_TRUE(std::any_of(first.Base.nDepositDiffs, first.Base.nDepositDiffs + VKBR_CHAIRS, [](int32_t d) {
         return d != 0;
     })) << "the silver column is not all zero";
