@@ -10,6 +10,7 @@
 #include "standins/gameserver/GameServerSettings.h"
 #include "standins/gameserver/RoundLink.h"
 #include "standins/room/RoomIni.h"
+#include "standins/room/StandingStore.h"
 
 #include <cstdint>
 #include <functional>
@@ -47,8 +48,10 @@ public:
     // The seated player of the chair (null when the chair is empty): its silver is the one
     // count that the rounds and the safe box change alike, its score the one the rounds change.
     const CGamePlayer* PlayerAt(int32_t chair) const { return m_table.GetPlayerAt(chair); }
-    // Between rounds only (a round plays with the silver it started with); false otherwise.
-    bool SetSilver(int32_t chair, int32_t nSilver);
+    // The chair's player's silver, score and level as the stores hold them (the start, a
+    // transfer): between rounds only (a round plays with the silver it started with); false
+    // otherwise.
+    bool SetStanding(int32_t chair, const UserStanding& standing);
     // The base silver a round started now would play for, from the seated players' silver.
     int32_t NextBaseSilver() { return m_table.GetBaseDeposit(m_settings.nSilverMultiplier); }
     bool IsReady(int32_t chair) const { return chair >= 0 && chair < VKBR_CHAIRS && m_bReady[chair]; }
@@ -141,6 +144,7 @@ private:
     uint64_t m_nPhaseMs = 0;     // when the phase began
     uint64_t m_nArrangeAtMs = 0; // an arranged table's round starts then (0: not being arranged)
     bool m_bArranged = false;    // a round has been started
+    bool m_bStartHeld = false;   // a start waited for the last result to be written (logged once)
     std::set<uint32_t> m_acks;   // connections that acknowledged the current step
     bool m_bReady[VKBR_CHAIRS] = {};
     bool m_bHeld[VKBR_CHAIRS] = {};

@@ -2,7 +2,8 @@
 //   gameserver [--port N (0: any)] [--hall FOLDER] [--keys FILE] [--fast] [--seed N] [--series N]
 // It listens on 127.0.0.1 (port: the room's game id by default), reads room.ini and keeps
 // the safe boxes in safebox.dat and the players' standing in standings.dat (which the lobby
-// reads) in the hall folder (by default the folder of this program),
+// reads) in the hall folder (by default the folder of this program; a relative --hall or
+// --keys is taken from the working folder), reading both back at its start,
 // writes the rules' settings file VkBrSvr.ini there (--fast: short waits; --series N: the
 // first N bouts are a series), deals from the seed N with --seed,
 // takes the packet keys from the client's key file (by default ../bin/netkeys.dat from here),
@@ -27,6 +28,7 @@
 #include "standins/gameserver/ServerConnections.h"
 #include "standins/gameserver/TableServer.h"
 #include "standins/gameserver/TestControls.h"
+#include "standins/room/CommandPath.h"
 #include "standins/room/EventLog.h"
 #include "standins/room/RoomIni.h"
 #include "standins/room/StartError.h"
@@ -76,10 +78,11 @@ int ParseOptions(int argc, char** argv, Options& options)
             else
                 options.nSeries = static_cast<int>(n);
         } else if ((arg == "--hall" || arg == "--keys") && hasValue) {
-            std::string gbk;
+            std::string gbk, error;
             if (!Utf8ToGbk(argv[++i], gbk))
                 return Usage(arg + " is not UTF-8");
-            (arg == "--hall" ? options.strHall : options.strKeys) = gbk;
+            if (!MakeAbsolutePath(gbk, arg == "--hall" ? options.strHall : options.strKeys, error))
+                return Usage(arg + ": " + error);
         } else {
             return Usage("unknown argument " + arg);
         }
@@ -158,17 +161,18 @@ int main(int argc, char** argv)
     settings.bSeeded = options.bSeeded;
     settings.nSeed = options.nSeed;
     LoadGameServerSettings(hall + "room.ini", settings);
-    if (!WriteRulesSettings(hall, room.nRoomID, settings, options.nSeries))
-        return Fail("cannot write " + GetGameSettingsPath());
     // The client's key file: the program folder of vkbr beside the hall folder.
     const std::string keys =
         options.strKeys.empty() ? GetProgramFolder() + "../bin/" + PACKET_KEY_FILE : options.strKeys;
     if (!LoadPacketKeyTable(keys.c_str()) || !GetPacketKeyRow(2))
         return Fail("no packet-key table");
-    CSafeBoxStore store(hall + "safebox.dat");
-    if (!store.Load(error))
+    CTableStores stores(hall);
+    if (!stores.Load(error))
         return Fail(error);
-    CStandingStore standings(hall + STANDING_FILE);
+    if (stores.SettledUser())
+        Say("transfer settled uid=%d", stores.SettledUser());
+    if (!WriteRulesSettings(hall, room.nRoomID, settings, options.nSeries))
+        return Fail("cannot write " + GetGameSettingsPath());
 
     WSADATA wsa;
     WSAStartup(0x0202, &wsa);
@@ -189,7 +193,7 @@ int main(int argc, char** argv)
         limits.nUnfinishedBound = 1024 * 1024;
     CServerConnections connections(limits);
     CTableServer table(
-        room, settings, store, standings, connections, [] { return GetTickCount64(); },
+        room, settings, stores, connections, [] { return GetTickCount64(); },
         [](const std::string& line) { Say("%s", line.c_str()); });
     connections.SetTable(&table);
 

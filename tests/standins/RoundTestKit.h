@@ -180,10 +180,12 @@ protected:
         (void)system;
     }
 
-    // The table of the room (GBK), dealing from the seed; nSeries as --series.
-    void Start(const std::string& room, uint32_t seed, int nSeries = 0)
+    // The table of the room (GBK), dealing from the seed; nSeries as --series; its hall folder
+    // in the folder under.
+    void Start(const std::string& room, uint32_t seed, int nSeries = 0,
+               const std::filesystem::path& under = std::filesystem::temp_directory_path())
     {
-        m_server = std::make_unique<gstest::SteppedServer>(room, seed, nSeries);
+        m_server = std::make_unique<gstest::SteppedServer>(room, seed, nSeries, true, under);
     }
 
     // Enters the table, or in a match room logs in to the match.
