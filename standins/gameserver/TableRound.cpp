@@ -139,8 +139,18 @@ void CTableRound::Handle(const RoundPeer& from, uint32_t nId, const uint8_t* pBo
 
 void CTableRound::OnTick(uint64_t nNowMs)
 {
-    m_nNowMs = nNowMs;
+    m_nNowMs = m_nTickedMs = nNowMs;
     Step();
+}
+
+uint64_t CTableRound::NextDeadline() const
+{
+    if (m_phase != PH_IDLE)
+        return m_nTickedMs + TICK_MS;
+    // A start held for the stores is tried again by its server once they are written.
+    if (m_room.bMatch || !AllReady() || !m_link.MayStartRound())
+        return UINT64_MAX;
+    return m_nArrangeAtMs ? m_nArrangeAtMs : m_nTickedMs + TICK_MS;
 }
 
 void CTableRound::Step()

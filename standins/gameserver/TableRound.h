@@ -25,6 +25,9 @@ public:
     // A round's end: its result, or null when a leave ended it (the leaver's penalty is paid).
     using RoundOver = std::function<void(const GameResult* pResult)>;
 
+    // The pace of a running round's clocks: its waits are counted in ticks of this many ms.
+    static constexpr uint64_t TICK_MS = 50;
+
     CTableRound(const RoomConfig& room, const GameServerSettings& settings, IRoundLink& link, Clock clock);
 
     // The round's requests (IsRoundRequest); answer is called once, before anything the
@@ -32,6 +35,9 @@ public:
     static bool IsRoundRequest(uint32_t nId);
     void Handle(const RoundPeer& from, uint32_t nId, const uint8_t* pBody, uint32_t nLength, const Answer& answer);
     void OnTick(uint64_t nNowMs);
+    // When OnTick next has work: the next tick while a round runs, the start of the next round
+    // once every chair is ready; UINT64_MAX while the table waits for its players.
+    uint64_t NextDeadline() const;
     // A seated player's connection went away: the server plays the chair for the round, or in a
     // room where a leave ends the round, the round ends (a penalty for him unless bConsent).
     void OnDropped(const RoundPeer& peer, bool bConsent);
@@ -140,6 +146,7 @@ private:
     LevelTitleMap m_titles; // the room's level names, for the results' level titles
     RoundOver m_onOver;
     uint64_t m_nNowMs = 0;
+    uint64_t m_nTickedMs = 0; // the last OnTick
     Phase m_phase = PH_IDLE;
     uint64_t m_nPhaseMs = 0;     // when the phase began
     uint64_t m_nArrangeAtMs = 0; // an arranged table's round starts then (0: not being arranged)

@@ -9,6 +9,7 @@
 #include "framework/protocol/TableNotices.h"
 #include "net/HallHelpers.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -58,6 +59,13 @@ void CTableServer::OnTick(uint64_t nNowMs)
     // A match goes on once its last round is written.
     if (!m_stores.Unsaved())
         m_match.OnTick(nNowMs);
+}
+
+uint64_t CTableServer::NextDeadline() const
+{
+    if (m_stores.Unsaved())
+        return std::min(m_nRetryAtMs, m_round.NextDeadline());
+    return std::min(m_round.NextDeadline(), m_match.NextDeadline());
 }
 
 void CTableServer::Handle(uint32_t nConn, const NetMsgHeader& header, uint32_t nId, const uint8_t* pBody,

@@ -40,6 +40,8 @@ public:
     // The table's clock: the round's waits, robots and time-outs, the match's timeline, and
     // the stores' next try while a change waits to be written.
     void OnTick(uint64_t nNowMs);
+    // When OnTick next has work; UINT64_MAX when nothing is due (an idle table).
+    uint64_t NextDeadline() const;
 
     //---- Test controls ----
     void SetPlaying(bool bPlaying);

@@ -10,6 +10,7 @@
 // and takes test controls on standard input (standins/gameserver/TestControls.h). Every
 // event goes to standard output, one line each.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <iostream>
@@ -37,7 +38,10 @@ namespace {
 
 constexpr UINT WM_ACCEPTED = WM_APP + 1; // wParam: the socket; lParam: the peer's address
 constexpr UINT WM_CONTROL = WM_APP + 2;  // lParam: a heap std::string
-constexpr UINT kTickMs = 50;
+// A failed accept is tried again after a pause that doubles from the first to the longest: a
+// lasting failure (no descriptor left) never spins the listener.
+constexpr DWORD kAcceptPauseFirstMs = 10;
+constexpr DWORD kAcceptPauseLongestMs = 1000;
 
 struct Options {
     int nPort = -1; // 0: any free port
@@ -100,12 +104,21 @@ struct Listener {
 DWORD WINAPI AcceptLoop(LPVOID pParam)
 {
     const Listener listener = *static_cast<Listener*>(pParam);
+    DWORD nPauseMs = 0;
     for (;;) {
         sockaddr_in from{};
         int nFrom = sizeof from;
         const SOCKET s = accept(listener.s, reinterpret_cast<sockaddr*>(&from), &nFrom);
-        if (s == INVALID_SOCKET)
+        if (s == INVALID_SOCKET) {
+            nPauseMs = nPauseMs ? std::min(nPauseMs * 2, kAcceptPauseLongestMs) : kAcceptPauseFirstMs;
+            Say("accept failed code=%d pause=%u", WSAGetLastError(), nPauseMs);
+            Sleep(nPauseMs);
             continue;
+        }
+        if (nPauseMs) {
+            Say("accept works again");
+            nPauseMs = 0;
+        }
         if (!PostThreadMessage(listener.dwMainThread, WM_ACCEPTED, static_cast<WPARAM>(s),
                                static_cast<LPARAM>(from.sin_addr.s_addr)))
             closesocket(s);
@@ -200,10 +213,25 @@ int main(int argc, char** argv)
     DWORD dwMainThread = GetCurrentThreadId();
     CloseHandle(CreateThread(nullptr, 0, AcceptLoop, &listener, 0, nullptr));
     CloseHandle(CreateThread(nullptr, 0, ControlLoop, &dwMainThread, 0, nullptr));
-    SetTimer(nullptr, 0, kTickMs, nullptr);
     Say("gameserver listening port=%d room=%d table=%d version=%d.%d", nPort, room.nRoomID, room.nTableNO,
         settings.nMajor, settings.nMinor);
 
+    // The one timer wakes the loop at the next deadline of the connections and the table, and
+    // not at all while nothing is due: an idle table sleeps until a message comes.
+    UINT_PTR nTimer = 0;
+    const auto schedule = [&] {
+        const uint64_t nDue = std::min(connections.NextDeadline(), table.NextDeadline());
+        if (nDue == UINT64_MAX) {
+            if (nTimer)
+                KillTimer(nullptr, nTimer);
+            nTimer = 0;
+            return;
+        }
+        const uint64_t nNow = GetTickCount64();
+        const uint64_t nWait = nDue > nNow ? std::min<uint64_t>(nDue - nNow, UINT32_MAX) : 0;
+        nTimer = SetTimer(nullptr, nTimer, static_cast<UINT>(nWait), nullptr);
+    };
+    schedule();
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0) > 0) {
         switch (msg.message) {
@@ -231,6 +259,7 @@ int main(int argc, char** argv)
         default:
             break;
         }
+        schedule();
     }
     return 0;
 }
