@@ -628,17 +628,7 @@ TEST_F(RoundTest, SilverAddsUpAcrossTheSafeBoxAndTheRounds)
         room.insert(at + 10, "Silver=5000\n");
     Start(room, 3);
     Seat& human = Join(kHuman, kHumanChair);
-    const auto transfer = [&](int32_t nDirection, int32_t nAmount) {
-        TransferBody body{};
-        body.nUserId = kHuman;
-        body.nRoomId = kRoom;
-        body.nTableNo = kTable;
-        body.nChairNo = kHumanChair;
-        body.nAmount = nAmount;
-        body.nDirection = nDirection;
-        return Send(human, nDirection == TRANSFER_TO_SAFEBOX ? REQ_SAVE_TO_SAFEBOX : REQ_TAKE_FROM_SAFEBOX, &body,
-                    sizeof body);
-    };
+    const auto transfer = [&](int32_t nDirection, int32_t nAmount) { return Transfer(human, nDirection, nAmount); };
     const auto total = [](const VkBrGameResult& r, bool bAfter) {
         int32_t n = 0;
         for (int32_t c = 0; c < VKBR_CHAIRS; ++c)

@@ -16,6 +16,7 @@
 #include "tests/framework/connection/ConnectionTestKit.h"
 #include "tests/standins/SteppedConnection.h"
 #include "tests/standins/SteppedServer.h"
+#include "tests/standins/TableHost.h"
 
 #include <algorithm>
 #include <climits>
@@ -98,23 +99,6 @@ inline std::vector<int32_t> CallableCopies(const std::vector<int32_t>& hand)
     return {};
 }
 
-class SeatHost : public conntest::RecordingHost {
-public:
-    SeatHost(int nUser, int nChair, bool bWatcher) : m_nChair(nChair)
-    {
-        nUserId = nUser;
-        bLookOn = bWatcher;
-        m_own.nUserID = nUser;
-        m_own.nChairNO = nChair;
-    }
-    int GetChairNO() const override { return m_nChair; }
-    PlayerRecord* FindUser(int nId) override { return nId == nUserId ? &m_own : nullptr; }
-
-private:
-    int m_nChair;
-    PlayerRecord m_own{};
-};
-
 // What the scripted player does at its decisions; the defaults play like the robot.
 struct Script {
     bool bCall = true;           // call when asked and able, else yield
@@ -135,7 +119,7 @@ struct Seat {
         ResetTableInfo(&info);
         rules.SetTableInfo(&info);
     }
-    SeatHost host;
+    gstest::TableHost host;
     gstest::SteppedConnection conn;
     int32_t nChair;
     bool bWatcher;
@@ -242,6 +226,19 @@ protected:
     {
         const RequestHead head{s.host.nUserId, kRoom, kTable, s.nChair};
         return Send(s, REQ_START_GAME, &head, sizeof head);
+    }
+    // Silver into the safe box (TRANSFER_TO_SAFEBOX) or out of it, without a protection answer.
+    DWORD Transfer(Seat& s, int32_t nDirection, int32_t nAmount)
+    {
+        TransferBody body{};
+        body.nUserId = s.host.nUserId;
+        body.nRoomId = kRoom;
+        body.nTableNo = kTable;
+        body.nChairNo = s.nChair;
+        body.nAmount = nAmount;
+        body.nDirection = nDirection;
+        return Send(s, nDirection == TRANSFER_TO_SAFEBOX ? REQ_SAVE_TO_SAFEBOX : REQ_TAKE_FROM_SAFEBOX, &body,
+                    sizeof body);
     }
     DWORD Throw(Seat& s, const CardUnite& unite)
     {

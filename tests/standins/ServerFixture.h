@@ -6,6 +6,7 @@
 
 #include "tests/framework/connection/ConnectionTestKit.h"
 #include "tests/standins/GameServerRun.h"
+#include "tests/standins/TableHost.h"
 
 #include <cstring>
 #include <memory>
@@ -14,30 +15,11 @@
 
 namespace gstest {
 
-// A user of the table as the framework's application shows itself to its connection.
-class TableHost : public conntest::RecordingHost {
-public:
-    TableHost(int nUser, int nChair, bool bWatcher) : m_nChair(nChair)
-    {
-        nUserId = nUser;
-        bLookOn = bWatcher;
-        m_own.nUserID = nUser;
-        m_own.nSilver = 5000;
-        m_own.nChairNO = nChair;
-    }
-    int GetChairNO() const override { return m_nChair; }
-    PlayerRecord* FindUser(int nId) override { return nId == nUserId ? &m_own : nullptr; }
-
-private:
-    int m_nChair;
-    PlayerRecord m_own{};
-};
-
 // Every client of a test shares the test thread's queue; notices are told apart by socket.
 class ServerFixture : public ::testing::Test {
 protected:
     struct Client {
-        Client(int nUser, int nChair, bool bWatcher) : host(nUser, nChair, bWatcher) { conn.SetHost(&host); }
+        Client(int nUser, int nChair, bool bWatcher) : host(nUser, nChair, bWatcher, 5000) { conn.SetHost(&host); }
         TableHost host;
         conntest::TestConnection conn;
     };

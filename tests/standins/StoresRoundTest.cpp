@@ -54,14 +54,7 @@ TEST_F(RoundTest, AFullDiskAtARoundsEndIsToldAndTheNextRoundWaitsForTheResultToB
     EXPECT_EQ(Written(m_server->StandingFile(), kHuman).nSilver, 5000) << "the disk holds the standing before";
 
     // Nothing else moves silver meanwhile, and the next round waits.
-    TransferBody saving{};
-    saving.nUserId = kHuman;
-    saving.nRoomId = kRoom;
-    saving.nTableNo = kTable;
-    saving.nChairNo = kHumanChair;
-    saving.nAmount = 100;
-    saving.nDirection = TRANSFER_TO_SAFEBOX;
-    EXPECT_EQ(Send(human, REQ_SAVE_TO_SAFEBOX, &saving, sizeof saving), CODE_SERVER_BUSY);
+    EXPECT_EQ(Transfer(human, TRANSFER_TO_SAFEBOX, 100), CODE_SERVER_BUSY);
     EXPECT_EQ(Ready(human), REPLY_OK);
     EXPECT_NE(m_server->Wait("round waits: the last result is not saved"), "");
     EXPECT_EQ(m_server->Wait("round starts", 5000), "") << "a round started before the last one was written";
