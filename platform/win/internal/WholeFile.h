@@ -13,7 +13,7 @@ constexpr size_t kMaxStoreFileBytes = 1u << 20;
 // block) or one over kMaxStoreFileBytes (logged; *tooLarge set when given) reads as empty.
 std::string ReadWholeFile(const std::string& path, bool* tooLarge = nullptr);
 // Writes a temporary file beside the target and renames it over the target, so
-// a reader sees the old or the new text, never a part. An existing file keeps
+// a reader sees the old or the new text, never a part. A regular file of the user's keeps
 // its mode; a new one gets newMode.
 bool ReplaceWholeFile(const std::string& path, const std::string& text, unsigned newMode);
 
