@@ -32,10 +32,7 @@ bool IsRegularFileOfMine(const std::string& path)
     return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
 }
 
-bool WriteProfile(const std::string& path)
-{
-    return WritePrivateProfileStringA("A", "k", "v", path.c_str()) != FALSE;
-}
+bool WriteProfile(const std::string& path) { return WritePrivateProfileStringA("A", "k", "v", path.c_str()) != FALSE; }
 
 bool WriteRegistry(const std::string& path)
 {
@@ -44,8 +41,8 @@ bool WriteRegistry(const std::string& path)
     bool ok = RegCreateKeyExA(HKEY_CLASSES_ROOT, "LxReplay", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                               nullptr, &key, nullptr) == ERROR_SUCCESS;
     const char value[] = "v";
-    ok = ok && RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof value) ==
-                   ERROR_SUCCESS;
+    ok = ok &&
+         RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof value) == ERROR_SUCCESS;
     if (key != nullptr)
         RegCloseKey(key);
     SetRegistryFile("");
