@@ -3,8 +3,8 @@
 // empty events among them), while a replay of as many events as the cap allows is recorded,
 // read back and played to its end.
 
-#include "tests/framework/replay/ReplayFixture.h"
 #include "tests/framework/replay/ReplayFileBytes.h"
+#include "tests/framework/replay/ReplayFixture.h"
 
 #include <zlib.h>
 
@@ -108,8 +108,8 @@ TEST_F(ReplayBoundsTest, CountsAndBodiesPastTheCapsAreRefusedBeforeInflating)
         // One event of 64 MiB: more than the longest round's events hold, however large.
         constexpr int32_t nBig = 64 << 20;
         const int32_t nBigEvent = nBig - static_cast<int32_t>(kTablesSize + sizeof(ReplayEventHead));
-        const std::string bigEvent = StreamedFile(header, tables + EventHead(0, 201101, nBigEvent),
-                                                  std::string(1, '\0'), nBigEvent, 1, nBig);
+        const std::string bigEvent =
+            StreamedFile(header, tables + EventHead(0, 201101, nBigEvent), std::string(1, '\0'), nBigEvent, 1, nBig);
         const struct {
             const char* what;
             std::string file;
@@ -136,7 +136,8 @@ TEST_F(ReplayBoundsTest, CountsAndBodiesPastTheCapsAreRefusedBeforeInflating)
                 recorder->SeekTo(REPLAY_EVENT_MAX);
                 EXPECT_EQ(app.notify.delivered.size(), static_cast<size_t>(REPLAY_EVENT_MAX));
             } else {
-                EXPECT_EQ(scene.calls, (std::vector<std::string>{"ShowMessageBox:录像文件已损坏，无法观看!|10|0|(null)"}));
+                EXPECT_EQ(scene.calls,
+                          (std::vector<std::string>{"ShowMessageBox:录像文件已损坏，无法观看!|10|0|(null)"}));
             }
         }
     });
