@@ -322,6 +322,30 @@ bool IsClosed(int fd)
     return poll(&p, 1, 0) == 1 && recv(fd, &byte, 1, MSG_PEEK) == 0;
 }
 
+// The hall as a process of its own and a window of this process that takes its records and its
+// posts of first, first + 1 and first + 2.
+struct HallToWindow {
+    HallToWindow(const std::string& runtime, const std::string& system, UINT first)
+        : hall(runtime, system), local(static_cast<DWORD>(hall.Pid()))
+    {
+        const UINT accepted[] = {first, first + 1, first + 2};
+        IpcAcceptPosts(accepted);
+    }
+    // "1" when the hall's post went out.
+    std::string Post(UINT message)
+    {
+        return hall.Ask("post " + Hex(local.Offered()) + " " + std::to_string(message) + " 0 0", "posted");
+    }
+    // The window's posts once the hall's post of message has come (empty when it did not go out).
+    std::vector<UINT> PostArrives(UINT message)
+    {
+        return Post(message) == "1" ? local.WaitPost(message) : std::vector<UINT>{};
+    }
+
+    PeerProcess hall;
+    LocalWindow local;
+};
+
 // Idle connections hold a thread each: one process gets a few, each new one taking the place of
 // its own connection idle longest, and another process is still served while they stay open.
 TEST_F(IpcTest, ConnectionsAndThreadsAreCapped)
@@ -363,23 +387,15 @@ TEST_F(IpcTest, ConnectionsAndThreadsAreCapped)
 // carries its next post after such a wait.
 TEST_F(IpcTest, AHeaderCutShortIsDroppedAtItsDeadlineAndIdleConnectionsStay)
 {
-    static constexpr UINT kAccepted[] = {WM_APP + 50, WM_APP + 51, WM_APP + 52};
-    IpcAcceptPosts(kAccepted);
-    LocalWindow local(0);
-    auto hall = Peer();
-    const std::string target = Hex(local.Offered());
-    const auto post = [&](UINT message) {
-        return hall->Ask("post " + target + " " + std::to_string(message) + " 0 0", "posted");
-    };
-    ASSERT_EQ(post(WM_APP + 50), "1");
-    ASSERT_EQ(local.WaitPost(WM_APP + 50), std::vector<UINT>{WM_APP + 50});
+    HallToWindow h(*s_runtime, *s_system, WM_APP + 50);
+    ASSERT_EQ(h.PostArrives(WM_APP + 50), std::vector<UINT>{WM_APP + 50});
 
     const std::string path = SocketOf(*s_runtime + "/vkbr", getpid());
     const int idle = ipcimpl::ConnectTo(path);
     const int cut = ipcimpl::ConnectTo(path);
     ASSERT_GE(idle, 0);
     ASSERT_GE(cut, 0);
-    const auto handle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(local.Offered()));
+    const auto handle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(h.local.Offered()));
     const ipcwire::Request request{ipcwire::kPost, handle, WM_APP + 51, 0, 0, 0, 0, 0};
     ASSERT_EQ(send(cut, &request, 10, MSG_NOSIGNAL), 10);
     const auto sent = std::chrono::steady_clock::now();
@@ -392,9 +408,8 @@ TEST_F(IpcTest, AHeaderCutShortIsDroppedAtItsDeadlineAndIdleConnectionsStay)
     // Idle for as long, the other connection is open and takes a whole request.
     EXPECT_FALSE(IsClosed(idle));
     ASSERT_EQ(send(idle, &request, sizeof request, MSG_NOSIGNAL), static_cast<ssize_t>(sizeof request));
-    EXPECT_EQ(local.WaitPost(WM_APP + 51), (std::vector<UINT>{WM_APP + 50, WM_APP + 51}));
-    EXPECT_EQ(post(WM_APP + 52), "1");
-    EXPECT_EQ(local.WaitPost(WM_APP + 52), (std::vector<UINT>{WM_APP + 50, WM_APP + 51, WM_APP + 52}));
+    EXPECT_EQ(h.local.WaitPost(WM_APP + 51), (std::vector<UINT>{WM_APP + 50, WM_APP + 51}));
+    EXPECT_EQ(h.PostArrives(WM_APP + 52), (std::vector<UINT>{WM_APP + 50, WM_APP + 51, WM_APP + 52}));
     close(idle);
     close(cut);
 }
@@ -404,16 +419,8 @@ TEST_F(IpcTest, AHeaderCutShortIsDroppedAtItsDeadlineAndIdleConnectionsStay)
 // and records still come through (its next post opens a new connection).
 TEST_F(IpcTest, IdleConnectionsOfOtherProcessesNeverKeepTheHallOut)
 {
-    static constexpr UINT kAccepted[] = {WM_APP + 60, WM_APP + 61, WM_APP + 62};
-    IpcAcceptPosts(kAccepted);
-    auto hall = Peer();
-    LocalWindow local(static_cast<DWORD>(hall->Pid()));
-    const std::string target = Hex(local.Offered());
-    const auto post = [&](UINT message) {
-        return hall->Ask("post " + target + " " + std::to_string(message) + " 0 0", "posted");
-    };
-    ASSERT_EQ(post(WM_APP + 60), "1");
-    ASSERT_EQ(local.WaitPost(WM_APP + 60), std::vector<UINT>{WM_APP + 60});
+    HallToWindow h(*s_runtime, *s_system, WM_APP + 60);
+    ASSERT_EQ(h.PostArrives(WM_APP + 60), std::vector<UINT>{WM_APP + 60});
 
     const std::string path = SocketOf(*s_runtime + "/vkbr", getpid());
     constexpr int kPerPeer = ipcimpl::IpcServer::kMaxConnectionsPerPeer;
@@ -444,11 +451,10 @@ TEST_F(IpcTest, IdleConnectionsOfOtherProcessesNeverKeepTheHallOut)
                          {.seen = [&] { return std::to_string(ThreadsOf(getpid())) + " threads"; }}),
         "");
 
-    EXPECT_EQ(post(WM_APP + 61), "1");
-    EXPECT_EQ(hall->Ask("send " + target + " 7 sign 5000", "sent"), "1 1007");
-    EXPECT_EQ(post(WM_APP + 62), "1");
-    EXPECT_EQ(local.WaitPost(WM_APP + 62), (std::vector<UINT>{WM_APP + 60, WM_APP + 61, WM_APP + 62}));
-    const auto records = local.WaitRecords(1);
+    EXPECT_EQ(h.Post(WM_APP + 61), "1");
+    EXPECT_EQ(h.hall.Ask("send " + Hex(h.local.Offered()) + " 7 sign 5000", "sent"), "1 1007");
+    EXPECT_EQ(h.PostArrives(WM_APP + 62), (std::vector<UINT>{WM_APP + 60, WM_APP + 61, WM_APP + 62}));
+    const auto records = h.local.WaitRecords(1);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_TRUE(records[0].accepted);
 }
