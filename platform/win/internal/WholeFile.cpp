@@ -15,6 +15,20 @@
 
 namespace winimpl {
 
+namespace {
+
+// What a replacement is made with: the old file's mode only when that is a regular file of
+// this user (not a link, a device, a FIFO nor another user's file), else the caller's mode.
+mode_t ReplacementMode(const std::string& path, unsigned newMode)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
+        return st.st_mode & 07777;
+    return static_cast<mode_t>(newMode);
+}
+
+} // namespace
+
 std::string ReadWholeFile(const std::string& path, bool* tooLarge)
 {
     if (tooLarge)
@@ -59,8 +73,7 @@ bool ReplaceWholeFile(const std::string& path, const std::string& text, unsigned
 {
     static std::atomic<unsigned> counter{0};
     std::string temp = path + ".tmp" + std::to_string(getpid()) + "." + std::to_string(counter++);
-    struct stat st;
-    mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : static_cast<mode_t>(newMode);
+    const mode_t mode = ReplacementMode(path, newMode);
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0)
         return Failed(pError);
