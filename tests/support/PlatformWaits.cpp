@@ -1,15 +1,16 @@
 #include "tests/support/PlatformWaits.h"
 
 #include "platform/win/Clock.h"
-#include "platform/win/Thread.h"
 #include "platform/win/Sync.h"
+#include "platform/win/Thread.h"
 #include "tests/support/BoundedWait.h"
 
 namespace qrwtest {
 
 std::string WaitUntilParked(const SteppedClock& clock, unsigned count)
 {
-    return WaitFor(std::to_string(count) + " sleeps parked on the stepped clock", [&] { return clock.Parked() >= count; },
+    return WaitFor(std::to_string(count) + " sleeps parked on the stepped clock",
+                   [&] { return clock.Parked() >= count; },
                    {.seen = [&] { return std::to_string(clock.Parked()) + " parked"; }});
 }
 
