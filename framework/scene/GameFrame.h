@@ -189,6 +189,9 @@ public:
     int GetDetailUserId() const { return m_nDetailUserId; }
     // TRUE while the detail board is on screen with this user's details.
     BOOL IsPlayerDetailShownFor(int nUserID);
+    // The record's details, the board placed by a client point (the pointer's); a board that
+    // already shows this user stays where it is, as the player left it.
+    void ShowPlayerDetailNear(const PlayerRecord& record, int x, int y);
     // Set while the window is to cover the whole work area (its maximised size then).
     BOOL IsWorkAreaSize() const { return m_bWorkAreaSize; }
     // Null outside match rooms.
