@@ -50,6 +50,13 @@ private:
     int* m_frames;
 };
 
+// The harness's frames counted into *frames from now on.
+void CountFrames(EngineWindowHarness& harness, int* frames)
+{
+    ASSERT_EQ(LUMIVANE_RETURN_OK,
+              harness.Window().GetGameCore()->LoadModule(std::make_unique<FrameCounter>(frames), TRUE, FALSE));
+}
+
 // A step that counts its data down to 0 and draws nothing.
 DWORD CountDown(GameObject*, void* data, GameCore*, DWORD) { return --*static_cast<int32_t*>(data) <= 0; }
 
@@ -83,8 +90,7 @@ TEST(QuietFrames, AQuietWindowSlowsItsFramesAndWhatFallsDueComesOnTime)
     EXPECT_EQ(0, RunEngineUi([] {
                   EngineWindowHarness harness;
                   int frames = 0;
-                  GameCore* core = harness.Window().GetGameCore();
-                  ASSERT_EQ(LUMIVANE_RETURN_OK, core->LoadModule(std::make_unique<FrameCounter>(&frames), TRUE, FALSE));
+                  ASSERT_NO_FATAL_FAILURE(CountFrames(harness, &frames));
                   ProbeObject* probe = harness.AddProbe(150, 100, 20, 20);
                   const int quiet = FramesOverQuietStretch(harness, frames);
                   EXPECT_LE(quiet, MostQuietFrames(harness));
@@ -162,9 +168,9 @@ TEST(QuietFrames, AnInputRecordsAnswerIsTakenWhenTheModulesUpdateFallsDue)
     EXPECT_EQ(0, RunEngineUi([] {
                   EngineWindowHarness harness;
                   int frames = 0;
-                  GameCore* core = harness.Window().GetGameCore();
-                  ASSERT_EQ(LUMIVANE_RETURN_OK, core->LoadModule(std::make_unique<FrameCounter>(&frames), TRUE, FALSE));
+                  ASSERT_NO_FATAL_FAILURE(CountFrames(harness, &frames));
                   ProbeObject* probe = harness.AddProbe(150, 100, 20, 20);
+                  GameCore* core = harness.Window().GetGameCore();
                   InputModule* input = harness.Input();
                   input->SetInterval(400);
                   FramesOverQuietStretch(harness, frames);
@@ -194,8 +200,7 @@ TEST(QuietFrames, AWindowTimerThatLeavesNoWorkKeepsTheFramesQuiet)
     EXPECT_EQ(0, RunEngineUi([] {
                   EngineWindowHarness harness;
                   int frames = 0;
-                  GameCore* core = harness.Window().GetGameCore();
-                  ASSERT_EQ(LUMIVANE_RETURN_OK, core->LoadModule(std::make_unique<FrameCounter>(&frames), TRUE, FALSE));
+                  ASSERT_NO_FATAL_FAILURE(CountFrames(harness, &frames));
                   // A timer of the window's own ten times a second, which draws nothing.
                   ASSERT_NE(SetTimer(harness.Hwnd(), kWindowTimer, 100, nullptr), 0u);
                   EXPECT_LE(FramesOverQuietStretch(harness, frames), MostQuietFrames(harness));
