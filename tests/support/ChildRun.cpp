@@ -1,12 +1,11 @@
 #include "tests/support/ChildRun.h"
 
-#include "platform/win/internal/Spawn.h"
+#include "tests/support/BoundChild.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,20 +41,10 @@ ChildRun::ChildRun(const std::vector<std::string>& args, const Options& options)
     int in[2] = {-1, -1}, out[2];
     if ((options.bInput && pipe2(in, O_CLOEXEC) != 0) || pipe2(out, O_CLOEXEC) != 0)
         return;
-    std::vector<std::string> argv = args;
-    std::vector<std::string> environment = Environment(options);
-    std::vector<char*> a = winimpl::CStringPointers(argv), e = winimpl::CStringPointers(environment);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (options.bInput)
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    if (options.bErrorToOutput)
-        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, a[0], &actions, nullptr, a.data(), e.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    // A child that outlived a test that died would run on, holding the test's standard error.
+    const std::vector<std::string> environment = Environment(options);
+    const pid_t pid =
+        StartBoundChild(args, {options.bInput ? in[0] : -1, out[1], options.bErrorToOutput ? out[1] : 2}, &environment);
     m_pid = pid;
     if (options.bInput)
         close(in[0]);

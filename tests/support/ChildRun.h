@@ -2,7 +2,8 @@
 // A program of the tests in a child process: lines written to its standard input, its
 // standard output read line by line, every wait bounded so that a lost line fails the test.
 // Its output is drained as it comes, also while no test waits on it: a child that writes
-// more than a pipe holds never blocks on the test.
+// more than a pipe holds never blocks on the test. It ends with the test program, however that
+// ends (BoundChild.h).
 
 #include <condition_variable>
 #include <mutex>

@@ -268,12 +268,16 @@ TEST_F(IpcTest, TimeOutGivesZeroAndTheLateAnswerIsDropped)
 
 // A posted word is never a pointer into this process: only the accepted numbers are posted on,
 // and the window never sees the rest (its handler would read lParam or wParam as an address).
+// Numbers accepted once the server runs (the window is offered) count too.
 TEST_F(IpcTest, OnlyAcceptedMessagesArePostedOn)
 {
     static constexpr UINT kAccepted[] = {WM_APP + 40};
+    static constexpr UINT kAcceptedLater[] = {WM_APP + 42};
     IpcAcceptPosts(kAccepted);
     auto peer = Peer();
     LocalWindow local(0);
+    ASSERT_NE(local.Offered(), nullptr);
+    IpcAcceptPosts(kAcceptedLater);
     const std::string target = Hex(local.Offered());
     struct Case {
         UINT message;
@@ -290,9 +294,10 @@ TEST_F(IpcTest, OnlyAcceptedMessagesArePostedOn)
                                 std::to_string(c.lParam),
                             "posted"),
                   "1");
-    EXPECT_EQ(peer->Ask("post " + target + " " + std::to_string(WM_APP + 40) + " 1 2", "posted"), "1");
-    // Posts of one process arrive in order: by the accepted one, the others were refused.
-    EXPECT_EQ(local.WaitPost(WM_APP + 40), std::vector<UINT>{WM_APP + 40});
+    for (UINT accepted : {WM_APP + 40, WM_APP + 42})
+        EXPECT_EQ(peer->Ask("post " + target + " " + std::to_string(accepted) + " 1 2", "posted"), "1");
+    // Posts of one process arrive in order: by the accepted ones, the others were refused.
+    EXPECT_EQ(local.WaitPost(WM_APP + 42), (std::vector<UINT>{WM_APP + 40, WM_APP + 42}));
 }
 
 std::string SocketOf(const std::string& folder, int pid)
