@@ -81,10 +81,11 @@ void ChildRun::Write(const std::string& line)
 
 std::string ChildRun::WaitAll(const std::vector<std::string>& parts, int boundMs)
 {
+    const auto deadline = Deadline(boundMs);
     std::unique_lock<std::mutex> lock(m_mutex);
     for (size_t i = 0;; ++i) {
         while (i >= m_lines.size())
-            if (!WaitForMore(lock, i, boundMs))
+            if (!WaitForMore(lock, i, deadline))
                 return {};
         bool all = !m_taken[i];
         for (const std::string& part : parts)
@@ -98,10 +99,11 @@ std::string ChildRun::WaitAll(const std::vector<std::string>& parts, int boundMs
 
 std::string ChildRun::NextStartingWith(const std::string& prefix, int boundMs)
 {
+    const auto deadline = Deadline(boundMs);
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;; ++m_next) {
         while (m_next >= m_lines.size())
-            if (!WaitForMore(lock, m_next, boundMs))
+            if (!WaitForMore(lock, m_next, deadline))
                 return {};
         if (StartsWith(m_lines[m_next], prefix))
             return m_lines[m_next++];
@@ -131,9 +133,10 @@ std::string ChildRun::All() const
 int ChildRun::WaitExit(int boundMs)
 {
     {
+        const auto deadline = Deadline(boundMs);
         std::unique_lock<std::mutex> lock(m_mutex);
         while (!m_eof)
-            if (!WaitForMore(lock, m_lines.size(), boundMs))
+            if (!WaitForMore(lock, m_lines.size(), deadline))
                 break;
         if (!m_eof || m_pid <= 0)
             return -1;
@@ -161,15 +164,10 @@ void ChildRun::Kill()
     Reap();
 }
 
-bool ChildRun::WaitForMore(std::unique_lock<std::mutex>& lock, size_t count, int boundMs)
+bool ChildRun::WaitForMore(std::unique_lock<std::mutex>& lock, size_t count, Clock::time_point deadline)
 {
-    for (;;) {
-        if (m_lines.size() > count || m_eof)
-            return m_lines.size() > count;
-        const size_t pieces = m_pieces;
-        if (!m_changed.wait_for(lock, std::chrono::milliseconds(boundMs), [&] { return m_pieces != pieces || m_eof; }))
-            return false;
-    }
+    m_changed.wait_until(lock, deadline, [&] { return m_lines.size() > count || m_eof; });
+    return m_lines.size() > count;
 }
 
 void ChildRun::ReadLoop()
@@ -196,7 +194,6 @@ void ChildRun::ReadLoop()
             m_taken.push_back(false);
             m_buffer.erase(0, end + 1);
         }
-        ++m_pieces;
         m_changed.notify_all();
     }
     std::lock_guard<std::mutex> lock(m_mutex);
