@@ -189,6 +189,19 @@ function(qrw_tests name)
   endif()
 endfunction()
 
+# qrw_test_program(<name> SOURCE <file> DEPS <targets>... FOR <test program> DEFINE <macro>): a
+# program that a test program runs (a peer process, a probe), built beside it in the tests
+# folder; the test program has its path as <macro>.
+function(qrw_test_program name)
+  cmake_parse_arguments(A "" "SOURCE;FOR;DEFINE" "DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCE})
+  qrw_target_flags(${name})
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_dependencies(${A_FOR} ${name})
+  target_compile_definitions(${A_FOR} PRIVATE ${A_DEFINE}="$<TARGET_FILE:${name}>")
+endfunction()
+
 # qrw_benchmark(<name> [DEPS ...]): a Google Benchmark executable; never a test.
 function(qrw_benchmark name)
   cmake_parse_arguments(A "" "" "DEPS;SOURCES" ${ARGN})
