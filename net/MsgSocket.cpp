@@ -144,7 +144,7 @@ BOOL CMsgSocket::Create(SOCKET s, HWND hOwner, DWORD dwOwnerThread, BOOL bWaitFi
     // owner, leaves every read to the I/O thread.
     FdWaitReader* pOwnerReader = FdWaitReaderAdd(static_cast<int>(m_socket), m_hOwnerWnd,
                                                  m_hOwnerWnd ? 0 : m_dwOwnerThread, OwnerTakeProc, OwnerWokeProc, this);
-    ReadingLock reading(*this); // a requester may take the reading from the owner already
+    CriticalSectionLock asking(&m_askLock); // a requester may take the reading from the owner already
     m_pOwnerReader = pOwnerReader;
     return TRUE;
 }
@@ -153,11 +153,12 @@ void CMsgSocket::Close()
 {
     if (m_hStopEvent)
         SetEvent(m_hStopEvent);
-    // Out of the readers' reach first: a requester that takes the reading from the sleeping
-    // owner meanwhile releases the reader before it goes, or finds none.
+    // Out of the requesters' reach first: one that takes the reading from the sleeping owner
+    // meanwhile releases the reader before it goes, or finds none. Not under the read lock,
+    // which the I/O thread may hold while it reads what a flooding peer left.
     FdWaitReader* pOwnerReader;
     {
-        ReadingLock reading(*this);
+        CriticalSectionLock asking(&m_askLock);
         pOwnerReader = m_pOwnerReader;
         m_pOwnerReader = nullptr;
     }

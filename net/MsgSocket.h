@@ -205,13 +205,14 @@ protected:
     // per wake, so that a peer that floods leaves it free for its other work (the I/O thread
     // reads the rest).
     bool m_bOneReceive = false;
-    // Under m_readLock: the owner's thread's wait reader while open (null: no thread of this
-    // process to read).
-    FdWaitReader* m_pOwnerReader = nullptr;
-    // Around the owner's take and around every ReadingLock's release: a take that found
-    // m_readLock held (m_bOwnerRefused) is asked again by the holder once it has let go.
+    // Around the owner's take, every ReadingLock's release and every use of m_pOwnerReader,
+    // never held for long: a take that found m_readLock held (m_bOwnerRefused) is asked again
+    // by the holder once it has let go.
     CRITICAL_SECTION m_askLock;
     bool m_bOwnerRefused = false; // under m_askLock
+    // Under m_askLock: the owner's thread's wait reader while open (null: no thread of this
+    // process to read).
+    FdWaitReader* m_pOwnerReader = nullptr;
 
     // m_readLock held for a scope; its release asks the owner's thread to take the reading
     // again when its take found the lock held meanwhile.

@@ -69,6 +69,7 @@ void CMsgSocket::EnterReading()
     if (m_bOwnerReads) {
         // Taken from the sleeping owner, whose wait no longer wakes for the reply.
         m_bOwnerReads = false;
+        CriticalSectionLock asking(&m_askLock);
         FdWaitReaderRelease(m_pOwnerReader);
     }
 }
