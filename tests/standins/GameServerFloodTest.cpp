@@ -7,8 +7,7 @@
 
 #include "framework/protocol/RequestBodies.h"
 #include "framework/protocol/RequestIds.h"
-#include "tests/framework/connection/ConnectionTestKit.h"
-#include "tests/standins/GameServerRun.h"
+#include "tests/standins/ServerFixture.h"
 #include "tests/support/BoundedWait.h"
 
 #include <algorithm>
@@ -23,25 +22,25 @@
 
 namespace {
 
-using gstest::ServerFolder;
-using gstest::ServerRun;
-
 constexpr int kRoom = 307;
 constexpr int kTable = 12;
 constexpr int kChair = 3;
+constexpr int kQuietPlayer = 70011;
 constexpr int kFirstWatcher = 70031;
 constexpr int kWatchers = 8;
 constexpr uint64_t kUnderWay = 2u << 20; // bytes a flooder wrote
 
-// The quiet player sits on chair 3; eight watchers watch that chair.
+// The quiet player sits on his chair; eight watchers watch it.
 std::string Room()
 {
-    std::string room = "[Room]\nID=307\nTitle=五人牌\nOptions=0x4\nConfigs=0xC0\nTable=12\n"
-                       "[Server]\nMajor=3\nMinor=1\n"
-                       "[Seat3]\nUserID=70011\nName=甲\nSilver=5000\n";
+    const std::string chair = std::to_string(kChair);
+    std::string room = "[Room]\nID=" + std::to_string(kRoom) +
+                       "\nTitle=五人牌\nOptions=0x4\nConfigs=0xC0\nTable=" + std::to_string(kTable) +
+                       "\n[Server]\nMajor=3\nMinor=1\n[Seat" + chair + "]\nUserID=" + std::to_string(kQuietPlayer) +
+                       "\nName=甲\nSilver=5000\n";
     for (int i = 0; i < kWatchers; ++i)
         room += "[Watcher" + std::to_string(i) + "]\nUserID=" + std::to_string(kFirstWatcher + i) + "\nName=看客" +
-                std::to_string(i) + "\nChair=3\n";
+                std::to_string(i) + "\nChair=" + chair + "\n";
     return room;
 }
 
@@ -140,27 +139,14 @@ struct AnswerTimes {
     }
 };
 
-class GameServerFloodTest : public ::testing::Test {
+class GameServerFloodTest : public gstest::ServerFixture {
 protected:
     void SetUp() override
     {
-        static const std::string system = [] {
-            std::string dir = ::testing::TempDir() + "vkbr_flood_system_" + std::to_string(getpid());
-            setenv("VKBR_SYSTEM_DIR", dir.c_str(), 1);
-            return dir;
-        }();
-        (void)system;
-        RegisterSocketWndClass();
-        m_folder.WriteRoom(Room());
-        m_server = std::make_unique<ServerRun>(m_folder);
-        ASSERT_NE(m_server->nPort, 0) << m_server->All();
-        m_player.UseCipherKey2();
-        m_player.SetHost(&m_host);
-        m_player.SetOwnerThread(m_inbox.ThreadId());
-        int nProxyFailed = 0;
-        ASSERT_TRUE(m_player.Connect("", "127.0.0.1", m_server->nPort, &nProxyFailed));
-        std::string error;
-        ASSERT_TRUE(m_player.EnterGame(error)) << error << m_server->All();
+        ServerFixture::SetUp();
+        Start(Room());
+        if (m_server->nPort)
+            m_pPlayer = &Enter(kQuietPlayer, kChair).conn;
     }
 
     // Asks while the flood runs: kAnswers requests, one after the other's answer.
@@ -170,7 +156,7 @@ protected:
         AnswerTimes times;
         for (int i = 0; i < kAnswers; ++i) {
             const uint64_t nStart = NowUs();
-            if (m_player.RequestTableInfo())
+            if (m_pPlayer->RequestTableInfo())
                 times.us.push_back(NowUs() - nStart);
             else
                 ++times.nLost;
@@ -179,11 +165,7 @@ protected:
         return times;
     }
 
-    ServerFolder m_folder;
-    std::unique_ptr<ServerRun> m_server;
-    sockettest::ThreadInbox m_inbox;
-    conntest::RecordingHost m_host;
-    conntest::TestConnection m_player;
+    conntest::TestConnection* m_pPlayer = nullptr;
 };
 
 TEST_F(GameServerFloodTest, AQuietPlayerIsAnsweredAtOnceWhileOthersFlood)
@@ -198,6 +180,7 @@ TEST_F(GameServerFloodTest, AQuietPlayerIsAnsweredAtOnceWhileOthersFlood)
         {"8 greeted flooders", 8, false},
         {"8 entered watchers", kWatchers, true},
     };
+    ASSERT_NE(m_pPlayer, nullptr) << m_server->All();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::unique_ptr<Flooder>> flooders;
