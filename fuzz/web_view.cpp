@@ -13,9 +13,9 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/web/PageFetch.h"
-#include "platform/web/PageLoad.h"
-#include "platform/web/PageStyle.h"
+#include "platform/webpage/PageDocument.h"
+#include "platform/webpage/PageRecords.h"
+#include "platform/webpage/PageStyle.h"
 
 namespace {
 
@@ -64,17 +64,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     parts.resize(3);
     int fetches = 0;
-    const auto fetcher = [&parts, &fetches](const std::string& url, size_t cap, std::vector<unsigned char>* bytes) {
+    const auto fetcher = [&parts, &fetches](const std::string&, uint32_t kind, std::vector<unsigned char>* bytes) {
         ++fetches;
-        const std::string& body = url.find(".css") != std::string::npos ? parts[1] : parts[2];
-        bytes->assign(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(std::min(body.size(), cap)));
+        const std::string& body = kind == web::PAGE_FETCH_STYLE ? parts[1] : parts[2];
+        bytes->assign(body.begin(), body.end());
         return true;
     };
-    web::BuiltPage page =
-        web::BuildPage(parts[0], "http://fuzz.test/dir/page.html", context, kWidth, kHeight, nullptr, nullptr, fetcher);
-    Check(page.document != nullptr && page.container != nullptr);
+    web::BuiltPage page = web::BuildPage(parts[0], "http://fuzz.test/dir/page.html", context, kWidth, kHeight, fetcher);
+    Check(page.container != nullptr);
+    if (!page.document)
+        return 0;
     Check(fetches <= web::PAGE_MAX_STYLES + web::PAGE_MAX_IMAGES);
-    page.container->StopFetching();
     page.container->SetTarget(target.hdc, target.pixels, kWidth, kHeight);
     page.document->render(kWidth / 2);
     page.document->render(kWidth);

@@ -31,6 +31,10 @@ void SetModuleFileNameOverride(LPCSTR gbkPath);
 // The program folder as a GBK path ending in its last separator ("" on failure).
 std::string GetProgramFolder();
 
+// The folder of the running executable itself, whatever program the override names: a UTF-8
+// POSIX path ending in '/' ("" on failure). The programs installed beside it are found there.
+std::string GetExecutableFolder();
+
 // Creates one folder (the one above must exist); FALSE when it exists already or cannot be
 // made. The security attributes are not used.
 BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
