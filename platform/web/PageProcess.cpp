@@ -67,8 +67,8 @@ size_t CapOf(uint32_t kind) { return kind == PAGE_FETCH_STYLE ? STYLE_CAP : IMAG
 
 std::string PageProgramPath() { return GetExecutableFolder() + "webpage"; }
 
-PageProcess::PageProcess(std::string program, int wakeFd, Fetcher fetcher)
-    : m_program(std::move(program)), m_wakeFd(wakeFd), m_fetcher(std::move(fetcher))
+PageProcess::PageProcess(std::string program, int wakeFd, Fetcher fetcher, long stepMs)
+    : m_program(std::move(program)), m_wakeFd(wakeFd), m_fetcher(std::move(fetcher)), m_stepMs(stepMs)
 {
 }
 
@@ -124,8 +124,7 @@ PageProcess::Outcome PageProcess::Fail(Outcome outcome)
     return outcome;
 }
 
-PageProcess::Outcome PageProcess::Open(const std::string& url, const std::vector<uint8_t>& page, int width,
-                                       int height)
+PageProcess::Outcome PageProcess::Open(const std::string& url, const std::vector<uint8_t>& page, int width, int height)
 {
     if (m_bOpened || url.size() > PAGE_MAX_URL || page.size() > PAGE_CAP)
         return Outcome::Ended;
@@ -151,7 +150,7 @@ PageProcess::Outcome PageProcess::Step(uint32_t kind, const std::vector<std::str
     const int pixels = MakePixelsFile(width, height);
     if (pixels < 0 && width > 0 && height > 0)
         return Fail(Outcome::Ended);
-    long deadline = PageClockMs() + PAGE_MAX_STEP_MS;
+    long deadline = PageClockMs() + m_stepMs;
     const auto ended = [this, pixels](PageWireResult result) {
         if (pixels >= 0)
             close(pixels);
@@ -207,8 +206,9 @@ PageWireResult PageProcess::Serve(const std::vector<uint8_t>& fetch, long* pDead
         bytes.clear();
     *pDeadline += PageClockMs() - start;
     const PageResourceRecord resource{found ? 1u : 0u, static_cast<uint32_t>(bytes.size())};
-    return SendPageMessage(m_fd, PAGE_MSG_RESOURCE, {Bytes(&resource, sizeof resource), Bytes(bytes.data(), bytes.size())},
-                           -1, {*pDeadline, m_wakeFd});
+    return SendPageMessage(m_fd, PAGE_MSG_RESOURCE,
+                           {Bytes(&resource, sizeof resource), Bytes(bytes.data(), bytes.size())}, -1,
+                           {*pDeadline, m_wakeFd});
 }
 
 } // namespace web

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/webpage/PageLinks.h"
+#include "platform/webpage/PageRecords.h"
 #include "platform/webpage/PageWire.h"
 
 namespace web {
@@ -26,7 +27,7 @@ public:
         Drawn,      // the drawing and its links are ready
         NotStarted, // the program could not be started
         Ended,      // the process ended or broke the conversation (a limit, a crash, a bad record)
-        TimedOut,   // the step took longer than PAGE_MAX_STEP_MS
+        TimedOut,   // the step took longer than its time
         Woken,      // the wake descriptor turned readable
     };
     // A style sheet or image (PAGE_FETCH_STYLE, PAGE_FETCH_IMAGE) at the address (UTF-8);
@@ -39,8 +40,8 @@ public:
         int exitCode = -1; // 128 + the signal's number when a signal ended it
     };
 
-    // wakeFd: readable ends every wait (-1: none).
-    PageProcess(std::string program, int wakeFd, Fetcher fetcher);
+    // wakeFd: readable ends every wait (-1: none); stepMs: how long a step may take.
+    PageProcess(std::string program, int wakeFd, Fetcher fetcher, long stepMs = PAGE_MAX_STEP_MS);
     // Kills the process and reaps it.
     ~PageProcess();
     PageProcess(const PageProcess&) = delete;
@@ -72,6 +73,7 @@ private:
     std::string m_program;
     int m_wakeFd;
     Fetcher m_fetcher;
+    long m_stepMs;
     int m_pid = -1;
     int m_fd = -1;
     bool m_bOpened = false;
