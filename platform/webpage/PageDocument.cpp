@@ -44,10 +44,12 @@ public:
     {
     }
 
-    void Walk(const litehtml::element::ptr& el)
+    // shown: no element above is hidden.
+    void Walk(const litehtml::element::ptr& el, bool shown = true)
     {
         if (!el || m_links.links.size() == PAGE_MAX_LINKS)
             return;
+        shown = shown && el->is_visible();
         if (IsLink(el)) {
             PageLink link;
             link.url = m_container.Resolve(el->get_attr("href"));
@@ -56,23 +58,32 @@ public:
             if (link.bTextCut)
                 link.text.clear();
             m_links.links.push_back(std::move(link));
-            AddBoxes(el, static_cast<uint32_t>(m_links.links.size() - 1));
+            if (shown)
+                AddBoxes(el, static_cast<uint32_t>(m_links.links.size() - 1));
         }
         for (size_t i = 0; i < el->get_children_count(); ++i)
-            Walk(el->get_child(static_cast<int>(i)));
+            Walk(el->get_child(static_cast<int>(i)), shown);
     }
 
     PageLinks Take() { return std::move(m_links); }
 
 private:
-    // What the element shows, and what it holds: an inline element shows only through its
-    // children, a link inside it is a link of its own.
+    // What the element shows, and what it holds (a link inside it is a link of its own),
+    // where litehtml's hit test finds them: a block's border box, an inline element's line
+    // boxes (in its parent's place).
     void AddBoxes(const litehtml::element::ptr& el, uint32_t link)
     {
-        const litehtml::style_display display = el->get_display();
-        if (display == litehtml::display_none || m_links.areas.size() == PAGE_MAX_AREAS)
+        // Hidden, or white space the line dropped at its end.
+        if (!el->is_visible() || m_links.areas.size() == PAGE_MAX_AREAS)
             return;
-        if (display != litehtml::display_inline) {
+        if (el->get_display() == litehtml::display_inline) {
+            litehtml::position::vector boxes;
+            el->get_inline_boxes(boxes);
+            const litehtml::element::ptr parent = el->parent();
+            const litehtml::position origin = parent ? parent->get_placement() : litehtml::position();
+            for (const litehtml::position& b : boxes)
+                AddBox({b.x + origin.x, b.y + origin.y, b.width, b.height, link});
+        } else {
             const litehtml::position p = el->get_placement();
             AddBox({p.x - el->padding_left() - el->border_left(), p.y - el->padding_top() - el->border_top(),
                     p.width + el->padding_left() + el->padding_right() + el->border_left() + el->border_right(),
@@ -87,8 +98,11 @@ private:
     }
 
     // The box cut to the view; one that goes on the last box of its link's line joins it.
+    // litehtml's hit test holds a box's right and bottom edges too, and so does this one.
     void AddBox(PageArea box)
     {
+        ++box.width;
+        ++box.height;
         const int x0 = std::max(box.x, 0), y0 = std::max(box.y, 0);
         const long long x1 = std::min<long long>(static_cast<long long>(box.x) + box.width, m_width);
         const long long y1 = std::min<long long>(static_cast<long long>(box.y) + box.height, m_height);

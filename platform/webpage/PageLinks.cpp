@@ -29,9 +29,10 @@ bool Within(uint32_t offset, uint32_t size, uint32_t total) { return uint64_t{of
 
 int PageLinks::LinkAt(int x, int y) const
 {
-    for (const PageArea& a : areas) {
-        if (x >= a.x && y >= a.y && x - a.x < a.width && y - a.y < a.height)
-            return static_cast<int>(a.link);
+    // Where boxes meet, the later one holds the point, as litehtml finds the later element.
+    for (auto a = areas.rbegin(); a != areas.rend(); ++a) {
+        if (x >= a->x && y >= a->y && x - a->x < a->width && y - a->y < a->height)
+            return static_cast<int>(a->link);
     }
     return -1;
 }

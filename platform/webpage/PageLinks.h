@@ -26,7 +26,7 @@ struct PageLinks {
     std::vector<PageLink> links; // in document order
     std::vector<PageArea> areas;
 
-    // The index of the link whose box holds the point; -1 when none does.
+    // The index of the link whose box holds the point (the last such box's); -1 when none does.
     int LinkAt(int x, int y) const;
 };
 

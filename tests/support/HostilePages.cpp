@@ -112,7 +112,8 @@ std::vector<HostilePage> HostilePages()
     selectors += "</style>";
     std::string spans;
     for (int i = 0; i < 4550; ++i)
-        spans += "<div class=\"c" + std::to_string(i % 700) + "\"><span class=\"s" + std::to_string(i) + "\">x</span></div>";
+        spans +=
+            "<div class=\"c" + std::to_string(i % 700) + "\"><span class=\"s" + std::to_string(i) + "\">x</span></div>";
     pages.push_back({"many-selectors", {{"page.html", Page(selectors, kGreenBox + spans)}}, Shown::Either});
     pages.push_back({"generated-text",
                      {{"page.html", Page("<style>span::before{content:\"before \"} span::after{content:\" after\"}"
@@ -130,8 +131,8 @@ std::vector<HostilePage> HostilePages()
                       {"small.png", SolidPng(20, 20, 0, 255, 0)}},
                      Shown::Page});
     // Past the element and nesting counts: 50,000 nested table cells, 200,000 nested blocks.
-    pages.push_back({"nested-tables", {{"page.html", Page("", Repeat("<table><tr><td>", 50000) + "x")}},
-                     Shown::ErrorPage});
+    pages.push_back(
+        {"nested-tables", {{"page.html", Page("", Repeat("<table><tr><td>", 50000) + "x")}}, Shown::ErrorPage});
     pages.push_back({"nested-divs", {{"page.html", Page("", Repeat("<div>", 200000) + "x")}}, Shown::ErrorPage});
     return pages;
 }
