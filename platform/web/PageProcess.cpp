@@ -82,6 +82,7 @@ bool PageProcess::Start()
     winimpl::SpawnOptions options;
     options.bNullInput = true;
     options.bNullOutput = true;
+    options.bNullError = true; // what a page makes the parser say is no one's to read
     options.nChannelFd = sv[1];
     const int error = winimpl::Spawn({m_program}, options, &m_pid);
     close(sv[1]);

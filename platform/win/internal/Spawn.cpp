@@ -66,6 +66,8 @@ int Spawn(std::vector<std::string> args, const SpawnOptions& options, int* pPid)
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     else if (options.nOutputFd >= 0)
         posix_spawn_file_actions_adddup2(&actions, options.nOutputFd, 1);
+    if (options.bNullError)
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     if (channel >= 0)
         posix_spawn_file_actions_adddup2(&actions, channel, 3);
     // Whatever else this process has open, the child gets none of it.

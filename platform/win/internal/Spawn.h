@@ -25,6 +25,7 @@ struct SpawnOptions {
     const std::vector<std::string>* pEnvironment = nullptr; // "NAME=value"; null: this process's
     int nOutputFd = -1;                                     // the child's standard output; -1: this process's
     bool bNullOutput = false;                               // standard output to /dev/null
+    bool bNullError = false;                                // standard error to /dev/null
     int nChannelFd = -1;                                    // the child's descriptor 3; -1: none
 };
 

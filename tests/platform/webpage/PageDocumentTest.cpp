@@ -73,12 +73,12 @@ TEST(PageDocumentTest, LinksKeepTheirOrderTextAndAddress)
 {
     litehtml::context context;
     context.load_master_stylesheet(web::PAGE_MASTER_CSS);
-    web::BuiltPage page = web::BuildPage(
-        "<html><body><a href=\"../up.html\">  Up \n there </a><a name=\"x\">no href</a>"
-        "<div style=\"display:none\"><a href=\"hidden.html\">hidden</a></div>"
-        "<map><area href=\"area.html\"></map><a href=\"long.html\">" +
-            std::string(300, 'x') + "</a></body></html>",
-        "http://page.test/dir/page.html", &context, kWidth, kHeight, nullptr);
+    web::BuiltPage page =
+        web::BuildPage("<html><body><a href=\"../up.html\">  Up \n there </a><a name=\"x\">no href</a>"
+                       "<div style=\"display:none\"><a href=\"hidden.html\">hidden</a></div>"
+                       "<map><area href=\"area.html\"></map><a href=\"long.html\">" +
+                           std::string(300, 'x') + "</a></body></html>",
+                       "http://page.test/dir/page.html", &context, kWidth, kHeight, nullptr);
     const web::PageLinks links = web::CollectPageLinks(page, kWidth, kHeight);
     ASSERT_EQ(links.links.size(), 4u);
     EXPECT_EQ(links.links[0].url, "http://page.test/up.html");
@@ -104,7 +104,7 @@ TEST(PageCanvasTest, TilesCoverTheVisiblePartFromTheirOrigin)
     const struct {
         int x, y;
         bool repeatX, repeatY;
-    } cases[] = {{3, 2, false, false}, {3, 2, true, false}, {3, 2, false, true},
+    } cases[] = {{3, 2, false, false}, {3, 2, true, false},  {3, 2, false, true},
                  {3, 2, true, true},   {-7, -9, true, true}, {100000, -100000, true, true}};
     for (const auto& c : cases) {
         std::vector<uint32_t> pixels(12 * 10, 0x123456);

@@ -27,7 +27,7 @@ TEST(PageLinksTest, WhatIsSentIsReadBackAndWhatIsPastTheBoundsIsLeftOut)
                    {std::string(web::PAGE_MAX_URL + 1, 'u'), "too long", false},
                    {"http://b/", std::string(web::PAGE_MAX_LINK_TEXT + 1, 't'), false},
                    {"http://c/", "three", false}};
-    links.areas = {{1, 1, 10, 10, 0},  {2, 2, 5, 5, 1},  {3, 3, 5, 5, 2}, {0, 0, 100, 50, 3},
+    links.areas = {{1, 1, 10, 10, 0}, {2, 2, 5, 5, 1},  {3, 3, 5, 5, 2},  {0, 0, 100, 50, 3},
                    {90, 0, 11, 5, 4}, {0, -1, 5, 5, 4}, {0, 40, 5, 5, 4}, {0, 0, 0, 5, 4}};
     const web::PageLinks read = Through(links);
     ASSERT_EQ(read.links.size(), 3u) << "the links without or with too long an address are left out";
