@@ -1,6 +1,7 @@
 #include "tests/support/ProcStatus.h"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -33,6 +34,26 @@ long ResidentKb(int pid) { return StatusKb(pid, "VmRSS"); }
 
 long PeakResidentKb(int pid) { return StatusKb(pid, "VmHWM"); }
 
+long CpuMs(int pid)
+{
+    std::ifstream in(ProcPath(pid, "stat"));
+    std::string stat;
+    std::getline(in, stat);
+    // The fields after the command name, which ends at the last ')': utime and stime are the
+    // 12th and 13th of them.
+    const size_t end = stat.rfind(')');
+    if (end == std::string::npos)
+        return -1;
+    std::istringstream fields(stat.substr(end + 1));
+    std::string field;
+    for (int i = 0; i < 11 && fields >> field; ++i) {
+    }
+    long utime = -1, stime = -1;
+    if (!(fields >> utime >> stime))
+        return -1;
+    return (utime + stime) * 1000L / sysconf(_SC_CLK_TCK);
+}
+
 bool ResetPeakResident(int pid)
 {
     std::ofstream out(ProcPath(pid, "clear_refs"));
@@ -41,16 +62,17 @@ bool ResetPeakResident(int pid)
     return out.good();
 }
 
-std::vector<int> ChildProcesses(const std::string& name)
+std::vector<int> ChildProcesses(const std::string& name, int parent)
 {
     std::vector<int> found;
-    DIR* tasks = opendir("/proc/self/task");
+    const std::string taskFolder = ProcPath(parent, "task");
+    DIR* tasks = opendir(taskFolder.c_str());
     if (tasks == nullptr)
         return found;
     while (dirent* task = readdir(tasks)) {
         if (task->d_name[0] == '.')
             continue;
-        std::ifstream children(std::string("/proc/self/task/") + task->d_name + "/children");
+        std::ifstream children(taskFolder + "/" + task->d_name + "/children");
         for (int pid = 0; children >> pid;) {
             std::string comm;
             std::ifstream in(ProcPath(pid, "comm"));

@@ -10,10 +10,14 @@ namespace qrwtest {
 // the process (0: this one); -1 when it cannot be read.
 long ResidentKb(int pid = 0);
 long PeakResidentKb(int pid = 0);
+// The processor time the process (0: this one) has taken, user and system, in ms; -1 when it
+// cannot be read.
+long CpuMs(int pid = 0);
 // Starts the peak again from the resident memory of now; false when it cannot.
 bool ResetPeakResident(int pid = 0);
 
-// The ids of this process's children whose command name is name, running or not yet reaped.
-std::vector<int> ChildProcesses(const std::string& name);
+// The ids of the children of a process (0: this one) whose command name is name, running or
+// not yet reaped.
+std::vector<int> ChildProcesses(const std::string& name, int parent = 0);
 
 } // namespace qrwtest

@@ -15,6 +15,7 @@
 #include "platform/web/HtmlView.h"
 #include "platform/web/PageFetch.h"
 #include "platform/webpage/PageRecords.h"
+#include "tests/support/HostilePages.h"
 #include "tests/support/PageWait.h"
 #include "tests/support/StallServer.h"
 #include "tests/support/WebServer.h"
@@ -22,14 +23,27 @@
 namespace {
 
 // Records every navigation and every page shown, and cancels the navigations whose address
-// holds the given text.
+// holds the given text; with a fetch filter, records each address it is asked about (on the
+// page's worker) and refuses those that hold the given text.
 class RecordingView : public CHtmlView {
 public:
     std::vector<std::string> seen;
     std::vector<std::string> shown;
     std::string cancelWith;
+    bool bFilter = false;
+    std::string refuseFetchWith;
+    std::shared_ptr<std::vector<std::string>> asked = std::make_shared<std::vector<std::string>>();
 
 protected:
+    FetchFilter GetFetchFilter() override
+    {
+        if (!bFilter)
+            return nullptr;
+        return [asked = asked, refuse = refuseFetchWith](const std::string& url) {
+            asked->push_back(url);
+            return refuse.empty() || url.find(refuse) == std::string::npos;
+        };
+    }
     void OnDocumentComplete(LPCSTR lpszURL) override { shown.push_back(lpszURL); }
     void OnBeforeNavigate2(LPCSTR lpszURL, DWORD, LPCSTR, std::vector<BYTE>&, LPCSTR, BOOL* pbCancel) override
     {
@@ -268,6 +282,30 @@ TEST_F(HtmlViewTest, GbkPagesAndImages)
     m_view.Navigate2(m_server->Url("/gbk.html").c_str());
     ASSERT_TRUE(WaitForPage(m_view));
     EXPECT_EQ(Pixel(2, 2), 0xFFFFFFu);
+}
+
+// Every style sheet and image a page asks for meets the view's filter, each hop of a redirect
+// again; what it refuses stays out.
+TEST_F(HtmlViewTest, EveryFetchMeetsTheFilter)
+{
+    Write("style.css", "#box { width: 30px; height: 30px; background-color: #ff00ff; }");
+    Write("refused.css", "#box { background-color: #00ff00; }");
+    Write("red.png", qrwtest::SolidPng(10, 10, 255, 0, 0));
+    Write("filtered.html", "<html><head><link rel=\"stylesheet\" href=\"style.css\">"
+                           "<link rel=\"stylesheet\" href=\"refused.css\"></head><body style=\"margin:0\">"
+                           "<div id=\"box\"></div><img src=\"red.png\" style=\"display:block\">"
+                           "<img src=\"red.png?refused\" style=\"display:block\"><img src=\"folder\"></body></html>");
+    m_view.bFilter = true;
+    m_view.refuseFetchWith = "refused";
+    m_view.Navigate2(m_server->Url("/filtered.html").c_str());
+    ASSERT_TRUE(WaitForPage(m_view));
+    EXPECT_EQ(Pixel(10, 10), 0xFF00FFu) << "the sheet it lets through applies, the refused one does not";
+    EXPECT_EQ(Pixel(5, 35), 0xFF0000u) << "the image it lets through is drawn";
+    EXPECT_EQ(Pixel(5, 45), 0xFFFFFFu) << "the refused one is not";
+    const std::vector<std::string> expected = {m_server->Url("/style.css"), m_server->Url("/refused.css"),
+                                               m_server->Url("/red.png"),   m_server->Url("/red.png?refused"),
+                                               m_server->Url("/folder"),    m_server->Url("/folder/")};
+    EXPECT_EQ(*m_view.asked, expected) << "each address once, and a redirect's next hop too";
 }
 
 TEST_F(HtmlViewTest, LinkedStyleSheetsApply)
