@@ -29,12 +29,14 @@ class RecordingView : public CHtmlView {
 public:
     std::vector<std::string> seen;
     std::vector<std::string> shown;
+    int drawn = 0;
     std::string cancelWith;
     bool bFilter = false;
     std::string refuseFetchWith;
     std::shared_ptr<std::vector<std::string>> asked = std::make_shared<std::vector<std::string>>();
 
 protected:
+    void OnPageDrawn() override { ++drawn; }
     FetchFilter GetFetchFilter() override
     {
         if (!bFilter)
@@ -120,6 +122,39 @@ TEST_F(HtmlViewTest, DrawsBlocksAndText)
     // The text line under the block carries ink; rows far below the links do not.
     EXPECT_GT(InkIn(30, 50), 20);
     EXPECT_EQ(InkIn(110, 120), 0);
+}
+
+// A new size is drawn by the page's process again, while the old drawing stays meanwhile; its
+// links move with it. No navigation, no new document.
+TEST_F(HtmlViewTest, ANewSizeIsDrawnAgain)
+{
+    Write("wide.html", "<html><body style=\"margin:0\"><div style=\"height:10px;background-color:#ff0000\"></div>"
+                       "<a href=\"second.html\" style=\"display:block;width:50%;height:20px\">half</a></body></html>");
+    m_view.Navigate2(m_server->Url("/wide.html").c_str());
+    ASSERT_TRUE(WaitForPage(m_view));
+    ASSERT_EQ(m_view.drawn, 1);
+    m_view.SetViewSize(300, 120);
+    EXPECT_TRUE(m_view.GetBusy());
+    EXPECT_EQ(Pixel(100, 5), 0xFF0000u) << "the old drawing where it reaches";
+    EXPECT_EQ(Pixel(250, 5), 0xFFFFFFu) << "white past it";
+    ASSERT_TRUE(WaitForPage(m_view));
+    EXPECT_EQ(m_view.drawn, 2);
+    EXPECT_EQ(Pixel(250, 5), 0xFF0000u);
+    m_view.OnMouseMove(140, 15);
+    EXPECT_EQ(m_view.GetCursorName(), "pointer") << "the link is half the new width";
+    m_view.OnMouseMove(160, 15);
+    EXPECT_EQ(m_view.GetCursorName(), "auto");
+    EXPECT_EQ(m_view.seen.size(), 1u);
+    EXPECT_EQ(m_view.shown.size(), 1u);
+    // Sizes that change while a drawing is under way end in a drawing of the last one.
+    m_view.SetViewSize(100, 50);
+    m_view.SetViewSize(180, 60);
+    ASSERT_TRUE(WaitForPage(m_view));
+    EXPECT_EQ(Pixel(175, 5), 0xFF0000u);
+    m_view.OnMouseMove(85, 15);
+    EXPECT_EQ(m_view.GetCursorName(), "pointer");
+    m_view.OnMouseMove(95, 15);
+    EXPECT_EQ(m_view.GetCursorName(), "auto");
 }
 
 TEST_F(HtmlViewTest, LinkClickGoesThroughTheHookWhichMayCancel)
