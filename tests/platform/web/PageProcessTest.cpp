@@ -99,7 +99,8 @@ TEST_F(PageProcessTest, EveryAnswerIsCheckedAndEveryWaitEnds)
         {"no answer", "time.sleep(60)", Outcome::TimedOut},
         {"an end", "raise SystemExit(1)", Outcome::Ended},
         {"a kind there is not", "send(99)", Outcome::Ended},
-        {"a head past its kind's bounds", "s.sendall(struct.pack('<II', 5, 1 << 30))", Outcome::Ended},
+        {"a head past its kind's bounds", "s.sendall(struct.pack('<II', 5, 1 << 30))\ntime.sleep(60)",
+         Outcome::Ended},
         {"a drawing of another size", "send(5, drawn(w + 1, h))", Outcome::Ended},
         {"a box past the view", "send(5, drawn(w, h, [link(0, 1, 1, 0)], [area(w - 5, 0, 10, 10, 0)], b'u'))",
          Outcome::Ended},
@@ -164,8 +165,9 @@ TEST_F(PageProcessTest, FetchesAreServedWhileThePageOpensOnly)
         EXPECT_EQ(process.TakeLinks().links.at(0).text, "none ");
     }
     // A fetch while the page is drawn again ends the process.
-    web::PageProcess process(Peer("send(5, drawn(w, h))\nreceive()\nsend(4, struct.pack('<II', 2, 1) + b'u')"), -1,
-                             fetcher, 1000);
+    web::PageProcess process(
+        Peer("send(5, drawn(w, h))\nreceive()\nsend(4, struct.pack('<II', 2, 1) + b'u')\nreceive()\nsend(5, drawn(w, h))"),
+        -1, fetcher, 1000);
     ASSERT_EQ(process.Open("http://page.test/", Bytes("<p>"), 0, 0), Outcome::Drawn);
     EXPECT_EQ(process.Draw(0, 0), Outcome::Ended);
 }
