@@ -107,9 +107,12 @@ TEST_F(PageProcessTest, EveryAnswerIsCheckedAndEveryWaitEnds)
         {"a box of no link", "send(5, drawn(w, h, [link(0, 1, 1, 0)], [area(0, 0, 1, 1, 1)], b'u'))", Outcome::Ended},
         {"an address past its bytes", "send(5, drawn(w, h, [link(0, 9, 0, 0)], [], b'u'))", Outcome::Ended},
         {"a cut text that is sent", "send(5, drawn(w, h, [link(0, 1, 1, 1, 1)], [], b'uv'))", Outcome::Ended},
-        {"a count that the bytes do not hold", "send(5, drawn(w, h)[:-4])", Outcome::Ended},
+        {"a count that the bytes do not hold", "send(5, struct.pack('<iiIIII', w, h, 1, 0, 0, 0))", Outcome::Ended},
+        {"bytes past the counts", "send(5, drawn(w, h) + b'x')", Outcome::Ended},
+        {"a head cut short", "s.sendall(drawn(w, h)[:5])\ntime.sleep(60)", Outcome::TimedOut},
         {"a descriptor beside a drawing", "send(5, drawn(w, h), fd=0)", Outcome::Ended},
-        {"a fetch of a kind there is not", "send(4, struct.pack('<II', 7, 1) + b'u')", Outcome::Ended},
+        {"a fetch of a kind there is not", "send(4, struct.pack('<II', 7, 1) + b'u')\nreceive()\nsend(5, drawn(w, h))",
+         Outcome::Ended},
     };
     for (const auto& c : cases) {
         web::PageProcess process(Peer(c.lines), -1, nullptr, 1000);
