@@ -83,11 +83,13 @@ TEST_P(HostilePageTest, IsShownBoundedOrAsTheErrorPage)
         CHtmlView view;
         view.SetViewSize(kWidth, kHeight);
         view.Navigate2(url.c_str());
-        ASSERT_TRUE(WaitForPage(view, 60000)) << "neither the page nor the error page within a minute";
+        const bool done = WaitForPage(view, 60000);
+        // Drawing is the view thread's own work, and counts as its blocking.
+        const uint32_t* pixels = view.Draw();
         EXPECT_LT(probe.LongestMs(), kMaxBlockedMs) << "ms the view's thread was blocked";
         EXPECT_LT(qrwtest::PeakResidentKb() - before, kMaxGrowthKb) << "KB this process grew by";
+        ASSERT_TRUE(done) << "neither the page nor the error page within a minute";
         EXPECT_EQ(view.GetLocationURL(), url);
-        const uint32_t* pixels = view.Draw();
         ASSERT_NE(pixels, nullptr);
         const uint32_t corner = pixels[5 * kWidth + 5] & 0xFFFFFF;
         int ink = 0;
