@@ -34,13 +34,13 @@ using flowtest::FlowFixture;
 using flowtest::Notify;
 using flowtest::WordOf;
 
+using flowtest::Event;
+using flowtest::OwnTurnAfter;
+using flowtest::SetOwnHand;
+using flowtest::STATUS_THROWING;
+using flowtest::Table;
+
 class TableFlow : public FlowFixture {};
-
-constexpr DWORD STATUS_THROWING = 0x101;
-
-TableInfo& Table(FlowApp& app) { return *app.GetVkBrGameData().GetTableInfo(); }
-
-ObjectEvent Event(CVkBrGameView& view, DWORD dwId) { return ObjectEvent{view.GetId(), dwId, 0, 0}; }
 
 POINT ClockAt(CVkBrGameView& view)
 {
@@ -707,25 +707,6 @@ GameStartRecord StartFrom(int nFirstChair)
     return start;
 }
 
-// The own chair's hand of these ids, the other chairs' sprites back in the pile.
-void SetOwnHand(CVkBrGameView& view, int nChair, std::initializer_list<int32_t> ids)
-{
-    int i = 0;
-    for (int k = 0; k < CARD_SPRITE_COUNT; ++k) {
-        CCardSprite* card = view.GetCardSprite(k);
-        card->Reset();
-        if (k >= static_cast<int>(ids.size()))
-            continue;
-        card->m_nCardID = ids.begin()[i];
-        card->m_nChair = nChair;
-        card->m_nSeat = 0;
-        card->m_nState = CARD_STATE_HAND;
-        card->m_nPosition = i++;
-        card->m_bFaceUp = TRUE;
-        card->m_bSelected = FALSE;
-    }
-}
-
 void Select(CVkBrGameView& view, std::initializer_list<int32_t> ids)
 {
     for (int k = 0; k < CARD_SPRITE_COUNT; ++k) {
@@ -893,35 +874,6 @@ std::vector<int32_t> ThrownIds(const std::string& body)
         ids.push_back(WordOf(body, 16 + i));
     std::sort(ids.begin(), ids.end());
     return ids;
-}
-
-// The own turn of the throwing phase after a throw of `last` by `nThrower` (-1: the own
-// chair leads), the own chair a farmer.
-void OwnTurnAfter(FlowApp& app, CVkBrGameView& view, int nThrower, std::initializer_list<int32_t> last)
-{
-    TableInfo& info = Table(app);
-    const int nOwn = app.GetChairNO();
-    info.Start.dwStatus = STATUS_THROWING;
-    info.Start.nCurrentChair = nOwn;
-    info.Start.nSpecialCard = 215;
-    for (int c = 0; c < 5; ++c)
-        info.Start.nChairRole[c] = ROLE_OTHER;
-    info.Start.nChairRole[2] = ROLE_LANDLORD;
-    info.nLastThrowChair = nThrower;
-    info.LastUnite = CardUnite{};
-    std::fill(std::begin(info.LastUnite.nCardIDs), std::end(info.LastUnite.nCardIDs), -1);
-    if (last.size()) {
-        // The server's reading of the throw, as its notification carries it.
-        int32_t ids[UNITE_CARD_MAX];
-        std::fill(std::begin(ids), std::end(ids), -1);
-        std::copy(last.begin(), last.end(), ids);
-        UniteDetails details{};
-        GetVkBrTable().SetTableInfo(&info);
-        EXPECT_TRUE(GetVkBrTable().GetUniteDetails(ids, UNITE_CARD_MAX, &details, 1));
-        GetVkBrTable().PickStrongestUnite(&details);
-        info.LastUnite = details.uniteCards[0];
-    }
-    view.CheckOwnTurn();
 }
 
 } // namespace

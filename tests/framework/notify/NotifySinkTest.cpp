@@ -5,6 +5,8 @@
 #include "tests/framework/app/AppFixture.h"
 #include "tests/framework/app/StartupBlockBuilder.h"
 #include "tests/framework/scene/RecordingScene.h"
+#include "tests/support/BoundedWait.h"
+#include "tests/support/PlatformWaits.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -513,13 +515,16 @@ TEST_F(SinkTest, MatchTablesRankingsAndHeaders)
     Dispatch(211150, header);
     EXPECT_EQ(app.scene.calls, std::vector<std::string>{"ShowEliminationRound"});
     EXPECT_TRUE(app.IsGameRunning());
-    // Nine seats, or a body short of its seats: refused.
+    // Nine seats give the table's first 8; a body short of its seats is refused.
     h.nSeatCount = 9;
     std::vector<BYTE> nine(sizeof h + 9 * sizeof(SeatRecord));
     Put(nine, 0, h);
+    std::copy(header.begin() + sizeof h, header.end(), nine.begin() + sizeof h);
     Dispatch(211150, nine);
+    EXPECT_EQ(app.scene.calls, (std::vector<std::string>{"ShowEliminationRound", "ShowEliminationRound"}));
+    EXPECT_EQ(app.GetTableChairs(), 8);
     Dispatch(211150, std::vector<BYTE>(header.begin(), header.end() - 1));
-    EXPECT_EQ(app.connection.reports.size(), 2u);
+    EXPECT_EQ(app.connection.reports.size(), 1u);
 
     // A ranking of 101 entries copies 100; the seats take their values; the own entry first.
     std::vector<BYTE> table(sizeof(MatchRankHead) + 101 * sizeof(MatchRankEntry));
@@ -544,7 +549,7 @@ TEST_F(SinkTest, MatchTablesRankingsAndHeaders)
     std::vector<BYTE> shortTable(sizeof head + 2 * sizeof(MatchRankEntry));
     Put(shortTable, 0, head);
     Dispatch(211170, shortTable);
-    EXPECT_EQ(app.connection.reports.size(), 3u);
+    EXPECT_EQ(app.connection.reports.size(), 2u);
 }
 
 TEST_F(SinkTest, MatchNoticesBoardsCountsAndTheEnd)
@@ -729,11 +734,10 @@ TEST_F(SinkTest, TheServersMessageIsShownAfterTheDispatchReturned)
     // Not terminated: the text runs to the body's end.
     Dispatch(210530, std::vector<BYTE>{'a', 'b'});
     EXPECT_TRUE(TakeRecordedMessageBoxes().empty());
-    MSG msg;
-    while (!window.shown && GetMessageA(&msg, nullptr, 0, 0) > 0)
-        DispatchMessageA(&msg);
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageA(&msg);
+    EXPECT_EQ(
+        qrwtest::WaitFor("the main window's box", [&] { return window.shown; }, {.between = qrwtest::HandleMessages}),
+        "");
+    qrwtest::HandleMessages();
     const auto boxes = TakeRecordedMessageBoxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "maintenance");
@@ -820,9 +824,9 @@ TEST_F(SinkTest, TheForwardedWordGoesToTheHallWindow)
     ASSERT_TRUE(app.ParseHallCommandLine());
     app.m_pMainWnd = &main;
     Dispatch(211025, Words(4, {{0, 0x5a5a}}));
-    MSG msg;
-    while (hall.words.empty() && GetMessageA(&msg, nullptr, 0, 0) > 0)
-        DispatchMessageA(&msg);
+    EXPECT_EQ(qrwtest::WaitFor("the hall's message", [&] { return !hall.words.empty(); },
+                               {.between = qrwtest::HandleMessages}),
+              "");
     ASSERT_EQ(hall.words.size(), 1u);
     EXPECT_EQ(hall.words[0].first, reinterpret_cast<WPARAM>(app.GetMainWindowForHall()));
     EXPECT_EQ(hall.words[0].second, 0x5a5a);

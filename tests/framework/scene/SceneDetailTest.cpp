@@ -292,7 +292,8 @@ TEST_F(SceneDetailTest, TheLongestTextsStayRightOfThePicture)
         const std::vector<COLORREF> shortest = pictureSide(record);
         ASSERT_FALSE(shortest.empty());
         std::strcpy(record.szUserName, "国国国国国国国国国国国国国国国W");
-        std::strcpy(record.szLevelName, "大师大师大师大师");
+        // The longest level name fills its field without a terminator.
+        std::memcpy(record.szLevelName, "大师大师大师大师", sizeof record.szLevelName);
         record.nSilver = 2147483647;
         record.nScore = -2147483647;
         record.nExperience = -2147483647;
