@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <time.h>
-
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -21,8 +19,10 @@
 #include "platform/ipc/Ipc.h"
 #include "tests/standins/ClientFolder.h"
 #include "tests/standins/EndToEndSession.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/HostilePages.h"
 #include "tests/support/ProcStatus.h"
+#include "tests/support/RealClock.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WebServer.h"
 #include "tests/support/XServerShot.h"
@@ -35,13 +35,6 @@ using qrwtest::HostilePage;
 
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
-
-long NowMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
-}
 
 const HostilePage& Kind(const std::string& name)
 {
@@ -85,10 +78,10 @@ private:
             lock.unlock();
             COPYDATASTRUCT data{0x7E57, 0, nullptr};
             DWORD_PTR result = 0;
-            const long start = NowMs();
+            const long start = qrwtest::RealClockMs();
             const LRESULT sent = SendMessageTimeoutA(m_hFrame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
                                                      SMTO_BLOCK, 5000, &result);
-            const long took = NowMs() - start;
+            const long took = qrwtest::RealClockMs() - start;
             lock.lock();
             m_longestMs = std::max(m_longestMs, took);
             m_answered += sent != 0;
@@ -126,8 +119,7 @@ protected:
             qrwtest::TempFolder::Write((advert / (name == "page.html" ? "pq.htm" : name)).string(), bytes);
         m_web = std::make_unique<WebServer>(m_folder.File("web"));
         ASSERT_NE(m_web->Port(), 0);
-        const fs::path program =
-            e2etest::MakeProgramFolder(m_folder, "program", "[GAMESET]\nAdvertACSencond=1\n");
+        const fs::path program = e2etest::MakeProgramFolder(m_folder, "program", "[GAMESET]\nAdvertACSencond=1\n");
         e2etest::RoomKind kind;
         kind.roomLines = "AdvertHost=127.0.0.1:" + std::to_string(m_web->Port()) + "\n";
         m_session = std::make_unique<Session>(
@@ -147,30 +139,29 @@ protected:
             static_cast<uintptr_t>(std::stoul(ready.substr(ready.find("frame=") + 6, 8), nullptr, 16)));
     }
 
-    // The client's page processes until one has come, every one seen meanwhile kept.
-    bool WaitForPageProcess(long ms)
+    // Empty once the client has a page process (every one seen meanwhile is kept) or has
+    // ended; else what the test fails with.
+    std::string WaitForPageProcess()
     {
-        for (const long deadline = NowMs() + ms; NowMs() < deadline;) {
-            for (const int pid : qrwtest::ChildProcesses("webpage", m_pid))
-                m_pagePids.insert(pid);
-            if (!m_pagePids.empty())
-                return true;
-            if (!m_session->lobby->Wait("exit uid=11", 10).empty())
-                return false;
-        }
-        return false;
+        return qrwtest::WaitFor("a page process of the client's",
+                                [this] {
+                                    for (const int pid : qrwtest::ChildProcesses("webpage", m_pid))
+                                        m_pagePids.insert(pid);
+                                    return !m_pagePids.empty() || m_session->lobby->Saw("exit uid=11");
+                                },
+                                {.ms = 30000});
     }
 
     // Clicks the frame's close button; the milliseconds until the lobby saw the client end,
     // -1 when it did not within 30 s.
     long Close()
     {
-        const long start = NowMs();
+        const long start = qrwtest::RealClockMs();
         if (std::system(("DISPLAY=" + m_x.Display() + " " + m_xdotool + " mousemove " +
                          std::to_string(SCREEN_WIDTH - 17) + " 14 click 1")
                             .c_str()) != 0)
             return -1;
-        return m_session->lobby->Wait("exit uid=11", 30000).empty() ? -1 : NowMs() - start;
+        return m_session->lobby->Wait("exit uid=11", 30000).empty() ? -1 : qrwtest::RealClockMs() - start;
     }
 
     // No page process of the client's is left, running or unreaped.
@@ -219,7 +210,8 @@ TEST_P(WebPageEndToEnd, ThePageIsShownBoundedAndTheClientStaysResponsive)
 {
     const HostilePage& page = Kind(GetParam());
     Start(page);
-    ASSERT_TRUE(WaitForPageProcess(30000)) << "the client started no page process\n" << m_session->Everything();
+    ASSERT_EQ(WaitForPageProcess(), "") << m_session->Everything();
+    ASSERT_FALSE(m_session->lobby->Saw("exit uid=11")) << m_session->Everything();
     ASSERT_TRUE(qrwtest::ResetPeakResident(m_pid));
     const long before = qrwtest::ResidentKb(m_pid);
     const EnvironmentValue runtime("XDG_RUNTIME_DIR", m_session->RuntimeFolder().string());
@@ -237,16 +229,15 @@ TEST_P(WebPageEndToEnd, ThePageIsShownBoundedAndTheClientStaysResponsive)
         }
         return false;
     };
-    bool seen = false;
-    for (const long deadline = NowMs() + 60000; !seen && NowMs() < deadline;) {
-        const std::optional<XScreenshot> shot = XScreenshot::Take(m_xwd, m_x.Display(), m_folder.File("screen.xwd"));
-        ASSERT_TRUE(shot) << "xwd gave no readable screenshot";
-        seen = shown(*shot);
-        if (!seen) {
-            ASSERT_EQ(m_session->lobby->Wait("exit uid=11", 100), "") << "the client ended";
-        }
-    }
-    EXPECT_TRUE(seen) << "neither the page nor the error page was shown within a minute";
+    EXPECT_EQ(qrwtest::WaitFor("the page or the error page on screen",
+                               [&] {
+                                   const std::optional<XScreenshot> shot =
+                                       XScreenshot::Take(m_xwd, m_x.Display(), m_folder.File("screen.xwd"));
+                                   return (shot && shown(*shot)) || m_session->lobby->Saw("exit uid=11");
+                               },
+                               {.ms = 60000}),
+              "");
+    ASSERT_FALSE(m_session->lobby->Saw("exit uid=11")) << "the client ended\n" << m_session->Everything();
     EXPECT_GT(roundTrips->Answered(), 0) << "no round trip to the frame window";
     EXPECT_LT(roundTrips->LongestMs(), 100) << "ms the client's UI thread was blocked";
     roundTrips.reset();
@@ -262,11 +253,12 @@ TEST_P(WebPageEndToEnd, ThePageIsShownBoundedAndTheClientStaysResponsive)
 TEST_F(WebPageEndToEnd, TheClientClosesAtOnceWhileThePageWorks)
 {
     Start(Kind("css-tables"));
-    ASSERT_TRUE(WaitForPageProcess(30000)) << "the client started no page process\n" << m_session->Everything();
+    ASSERT_EQ(WaitForPageProcess(), "") << m_session->Everything();
+    ASSERT_FALSE(m_session->lobby->Saw("exit uid=11")) << m_session->Everything();
     const int page = *m_pagePids.begin();
-    for (const long deadline = NowMs() + 20000; qrwtest::CpuMs(page) < 500 && NowMs() < deadline;)
-        ASSERT_EQ(m_session->lobby->Wait("exit uid=11", 10), "") << "the client ended";
-    ASSERT_GE(qrwtest::CpuMs(page), 500) << "the page process did not work on its page";
+    ASSERT_EQ(qrwtest::WaitFor("half a second of the page process's work",
+                               [page] { return qrwtest::CpuMs(page) >= 500; }, {.ms = 20000}),
+              "");
     const long closing = Close();
     EXPECT_NE(closing, -1) << "the client did not end\n" << m_session->Everything();
     EXPECT_LT(closing, 2000) << "ms from the close button to the client's end";

@@ -1,6 +1,6 @@
 #include "tests/support/UiBlocking.h"
 
-#include <time.h>
+#include "tests/support/RealClock.h"
 
 #include <algorithm>
 
@@ -11,13 +11,6 @@ namespace {
 constexpr UINT WM_PROBE = WM_APP + 7;
 constexpr auto kPause = std::chrono::milliseconds(5);
 const char PROBE_CLASS[] = "QrwUiBlockingProbe";
-
-long NowMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
-}
 
 } // namespace
 
@@ -48,7 +41,7 @@ UiBlockingProbe::~UiBlockingProbe()
 long UiBlockingProbe::LongestMs() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return std::max(m_longestMs, m_bWaiting ? NowMs() - m_sentMs : 0L);
+    return std::max(m_longestMs, m_bWaiting ? RealClockMs() - m_sentMs : 0L);
 }
 
 LRESULT CALLBACK UiBlockingProbe::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -58,7 +51,7 @@ LRESULT CALLBACK UiBlockingProbe::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam
         return DefWindowProcA(hWnd, uMsg, wParam, lParam);
     {
         std::lock_guard<std::mutex> lock(probe->m_mutex);
-        probe->m_longestMs = std::max(probe->m_longestMs, NowMs() - probe->m_sentMs);
+        probe->m_longestMs = std::max(probe->m_longestMs, RealClockMs() - probe->m_sentMs);
         probe->m_bWaiting = false;
     }
     probe->m_changed.notify_all();
@@ -69,7 +62,7 @@ void UiBlockingProbe::Post()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_bStop) {
-        m_sentMs = NowMs();
+        m_sentMs = RealClockMs();
         m_bWaiting = true;
         PostMessageA(m_hWnd, WM_PROBE, 0, 0);
         m_changed.wait(lock, [this] { return m_bStop || !m_bWaiting; });

@@ -24,9 +24,10 @@ TEST(FixHtmlViewTest, APageFetchesImagesOfListedHostsOnly)
     WebServer listedServer(listed.Path()), otherServer(other.Path());
     ASSERT_NE(listedServer.Port(), 0);
     ASSERT_NE(otherServer.Port(), 0);
-    qrwtest::TempFolder::Write(listed.File("page.html"),
-                               "<html><body style=\"margin:0\"><img src=\"red.png\" style=\"display:block\"><img src=\"" +
-                                   otherServer.Url("/blue.png") + "\" style=\"display:block\"></body></html>");
+    qrwtest::TempFolder::Write(
+        listed.File("page.html"),
+        "<html><body style=\"margin:0\"><img src=\"red.png\" style=\"display:block\"><img src=\"" +
+            otherServer.Url("/blue.png") + "\" style=\"display:block\"></body></html>");
     WriteWhitelistKey(lists.Path(), kKey);
     WriteWhitelistHosts(lists.File("domain.dat"), kKey, {"127.0.0.1:" + std::to_string(listedServer.Port())});
     for (const int filter : {1, 0}) {

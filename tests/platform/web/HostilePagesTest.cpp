@@ -5,16 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <time.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/web/HtmlView.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/HostilePages.h"
 #include "tests/support/PageWait.h"
+#include "tests/support/PlatformWaits.h"
 #include "tests/support/ProcStatus.h"
+#include "tests/support/RealClock.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiBlocking.h"
 #include "tests/support/WebServer.h"
@@ -35,28 +36,6 @@ constexpr long kMaxBlockedMs = 100;
 constexpr long kMaxCloseMs = 2000;
 constexpr int kWidth = 240;
 constexpr int kHeight = 160;
-
-long NowMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
-}
-
-// Runs this thread's messages until the view's page process runs or the view is done.
-bool WaitForPageProcess(const CHtmlView& view, long ms)
-{
-    const long deadline = NowMs() + ms;
-    MSG msg;
-    while (NowMs() < deadline) {
-        if (!qrwtest::ChildProcesses("webpage").empty() || !view.GetBusy())
-            return true;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-    }
-    return false;
-}
 
 class HostilePageTest : public ::testing::TestWithParam<HostilePage> {
 protected:
@@ -110,10 +89,13 @@ TEST_P(HostilePageTest, IsShownBoundedOrAsTheErrorPage)
     auto view = std::make_unique<CHtmlView>();
     view->SetViewSize(kWidth, kHeight);
     view->Navigate2(url.c_str());
-    ASSERT_TRUE(WaitForPageProcess(*view, 20000)) << "no page process came";
-    const long start = NowMs();
+    ASSERT_EQ(qrwtest::WaitFor("the view's page process",
+                               [&view] { return !qrwtest::ChildProcesses("webpage").empty() || !view->GetBusy(); },
+                               {.ms = 20000, .between = qrwtest::HandleMessages}),
+              "");
+    const long start = qrwtest::RealClockMs();
     view.reset();
-    EXPECT_LT(NowMs() - start, kMaxCloseMs) << "ms the view took to end";
+    EXPECT_LT(qrwtest::RealClockMs() - start, kMaxCloseMs) << "ms the view took to end";
     EXPECT_EQ(qrwtest::ChildProcesses("webpage").size(), 0u) << "page processes left running or unreaped";
     EXPECT_LT(probe.LongestMs(), kMaxCloseMs);
 }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <time.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -17,6 +16,7 @@
 #include "platform/webpage/PageRecords.h"
 #include "tests/support/HostilePages.h"
 #include "tests/support/PageWait.h"
+#include "tests/support/RealClock.h"
 #include "tests/support/StallServer.h"
 #include "tests/support/WebServer.h"
 
@@ -503,13 +503,6 @@ TEST_F(HtmlViewTest, ClickLinkByTextOpensEachAddressOnceAndFewInAll)
     EXPECT_EQ(m_view.seen, expected);
 }
 
-long NowMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
-}
-
 // A server that says nothing, or trickles a few bytes at a time, never holds the view's
 // thread: the navigation returns at once, the old page stays drawn and usable, a new
 // navigation replaces the stalled one, and the view ends at once with a fetch under way.
@@ -523,9 +516,9 @@ TEST_F(HtmlViewTest, StalledServersNeverHoldTheViewsThread)
 
         // A wait for the stalled server would take its 15 s connect or 30 s stall limit; what
         // the view does itself takes well under a second, more on a loaded machine.
-        long start = NowMs();
+        long start = qrwtest::RealClockMs();
         m_view.Navigate2(server.Url("/stall.html").c_str());
-        EXPECT_LT(NowMs() - start, 5000);
+        EXPECT_LT(qrwtest::RealClockMs() - start, 5000);
         EXPECT_TRUE(m_view.GetBusy());
         ASSERT_TRUE(server.WaitAccepted(1, 20000));
         EXPECT_EQ(Pixel(5, 5), 0xFF0000u) << "the old page is still drawn";
@@ -539,9 +532,9 @@ TEST_F(HtmlViewTest, StalledServersNeverHoldTheViewsThread)
         view->SetViewSize(100, 100);
         view->Navigate2(server.Url("/stall.html").c_str());
         ASSERT_TRUE(server.WaitAccepted(2, 20000));
-        start = NowMs();
+        start = qrwtest::RealClockMs();
         view.reset();
-        EXPECT_LT(NowMs() - start, 5000) << "the view ends without waiting for the server";
+        EXPECT_LT(qrwtest::RealClockMs() - start, 5000) << "the view ends without waiting for the server";
     }
 }
 
@@ -551,9 +544,9 @@ TEST(PageFetchTest, AResourceFetchEndsWithinTheTimeLeft)
     StallServer server(StallServer::Mode::Trickle);
     ASSERT_NE(server.Port(), 0);
     std::vector<unsigned char> bytes;
-    const long start = NowMs();
+    const long start = qrwtest::RealClockMs();
     EXPECT_FALSE(web::FetchResource(server.Url("/a.css"), web::STYLE_CAP, &bytes, nullptr, 1200));
-    EXPECT_LT(NowMs() - start, 4000);
+    EXPECT_LT(qrwtest::RealClockMs() - start, 4000);
     EXPECT_FALSE(web::FetchResource(server.Url("/b.css"), web::STYLE_CAP, &bytes, nullptr, 0));
     EXPECT_EQ(server.Accepted(), 1) << "no time left: not even asked for";
 }

@@ -7,8 +7,6 @@
 
 #include <signal.h>
 #include <sys/eventfd.h>
-#include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <string>
@@ -17,69 +15,18 @@
 
 #include "platform/web/PageProcess.h"
 #include "platform/webpage/PageServer.h"
+#include "tests/platform/web/PagePeer.h"
 #include "tests/support/HostilePages.h"
+#include "tests/support/RealClock.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 using Outcome = web::PageProcess::Outcome;
 
-long NowMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
-}
-
-// A stand-in page process: it takes the view's first message (kind, body, descriptors),
-// then runs the case's lines. send(kind, body, fd) and drawn(...) make its answers.
-const char kPeerHead[] = R"py(#!/usr/bin/env python3
-import mmap, socket, struct, time
-s = socket.socket(fileno=3)
-def exact(n):
-    b = b''
-    while len(b) < n:
-        c = s.recv(n - len(b))
-        if not c:
-            raise SystemExit(0)
-        b += c
-    return b
-def receive():
-    msg, anc, flags, addr = s.recvmsg(8, socket.CMSG_SPACE(4))
-    fds = []
-    for level, kind, data in anc:
-        fds += list(struct.unpack('i' * (len(data) // 4), data[:len(data) // 4 * 4]))
-    kind, size = struct.unpack('<II', msg + exact(8 - len(msg)))
-    return kind, exact(size), fds
-def send(kind, body=b'', fd=None):
-    head = struct.pack('<II', kind, len(body))
-    if fd is None:
-        s.sendall(head + body)
-    else:
-        s.sendmsg([head + body], [(socket.SOL_SOCKET, socket.SCM_RIGHTS, struct.pack('i', fd))])
-def link(url_at, url_size, text_at, text_size, flags=0):
-    return struct.pack('<5I', url_at, url_size, text_at, text_size, flags)
-def area(x, y, w, h, index):
-    return struct.pack('<iiiiI', x, y, w, h, index)
-def drawn(w, h, links=(), areas=(), text=b''):
-    return struct.pack('<iiIIII', w, h, len(links), len(areas), len(text), 0) + b''.join(links) + b''.join(areas) + text
-def paint(fd, w, h):
-    m = mmap.mmap(fd, w * h * 4)
-    m[:] = b'\x00\x00\xff\x00' * (w * h)
-kind, body, fds = receive()
-w, h = struct.unpack('<ii', body[:8])
-)py";
-
 class PageProcessTest : public ::testing::Test {
 protected:
-    // A stand-in whose case lines follow the common head.
-    std::string Peer(const std::string& lines)
-    {
-        const std::string path = m_folder.File("peer" + std::to_string(m_peers++) + ".py");
-        qrwtest::TempFolder::Write(path, kPeerHead + lines + "\n");
-        chmod(path.c_str(), 0700);
-        return path;
-    }
+    std::string Peer(const std::string& lines) { return WritePagePeer(m_folder, m_peers++, lines); }
     static std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
     qrwtest::TempFolder m_folder{"pageproc"};
@@ -99,8 +46,7 @@ TEST_F(PageProcessTest, EveryAnswerIsCheckedAndEveryWaitEnds)
         {"no answer", "time.sleep(60)", Outcome::TimedOut},
         {"an end", "raise SystemExit(1)", Outcome::Ended},
         {"a kind there is not", "send(99)", Outcome::Ended},
-        {"a head past its kind's bounds", "s.sendall(struct.pack('<II', 5, 1 << 30))\ntime.sleep(60)",
-         Outcome::Ended},
+        {"a head past its kind's bounds", "s.sendall(struct.pack('<II', 5, 1 << 30))\ntime.sleep(60)", Outcome::Ended},
         {"a drawing of another size", "send(5, drawn(w + 1, h))", Outcome::Ended},
         {"a box past the view", "send(5, drawn(w, h, [link(0, 1, 1, 0)], [area(w - 5, 0, 10, 10, 0)], b'u'))",
          Outcome::Ended},
@@ -116,9 +62,9 @@ TEST_F(PageProcessTest, EveryAnswerIsCheckedAndEveryWaitEnds)
     };
     for (const auto& c : cases) {
         web::PageProcess process(Peer(c.lines), -1, nullptr, 1000);
-        const long start = NowMs();
+        const long start = qrwtest::RealClockMs();
         EXPECT_EQ(process.Open("http://page.test/", Bytes("<p>"), 6, 5), c.open) << c.name;
-        EXPECT_LT(NowMs() - start, 5000) << c.name;
+        EXPECT_LT(qrwtest::RealClockMs() - start, 5000) << c.name;
         if (c.open == Outcome::Drawn) {
             const std::vector<uint32_t> pixels = process.TakePixels();
             ASSERT_EQ(pixels.size(), 30u);
@@ -168,9 +114,9 @@ TEST_F(PageProcessTest, FetchesAreServedWhileThePageOpensOnly)
         EXPECT_EQ(process.TakeLinks().links.at(0).text, "none ");
     }
     // A fetch while the page is drawn again ends the process.
-    web::PageProcess process(
-        Peer("send(5, drawn(w, h))\nreceive()\nsend(4, struct.pack('<II', 2, 1) + b'u')\nreceive()\nsend(5, drawn(w, h))"),
-        -1, fetcher, 1000);
+    web::PageProcess process(Peer("send(5, drawn(w, h))\nreceive()\nsend(4, struct.pack('<II', 2, 1) + "
+                                  "b'u')\nreceive()\nsend(5, drawn(w, h))"),
+                             -1, fetcher, 1000);
     ASSERT_EQ(process.Open("http://page.test/", Bytes("<p>"), 0, 0), Outcome::Drawn);
     EXPECT_EQ(process.Draw(0, 0), Outcome::Ended);
 }
@@ -184,9 +130,9 @@ TEST_F(PageProcessTest, TheWakeEndsAStepAtOnceAndTheProcessIsReaped)
         const uint64_t one = 1;
         EXPECT_EQ(write(wake, &one, sizeof one), 8);
     });
-    const long start = NowMs();
+    const long start = qrwtest::RealClockMs();
     EXPECT_EQ(process.Open("http://page.test/", Bytes("<p>"), 10, 10), Outcome::Woken);
-    EXPECT_LT(NowMs() - start, 3000);
+    EXPECT_LT(qrwtest::RealClockMs() - start, 3000);
     waker.join();
     EXPECT_EQ(process.GetUsage().exitCode, 128 + SIGKILL);
     close(wake);
