@@ -122,7 +122,9 @@ void PageLoad::Run()
         m_request.program.empty() ? PageProgramPath() : m_request.program, m_wakeFd,
         [this](const std::string& url, uint32_t kind, std::vector<uint8_t>* bytes) { return Fetch(url, kind, bytes); });
     m_fetchDeadline = PageClockMs() + PAGE_MAX_LOAD_MS;
-    PageProcess::Outcome outcome = process.Open(m_request.url, page, m_request.width, m_request.height);
+    // No page process is started without the means to end it at once.
+    PageProcess::Outcome outcome = m_wakeFd >= 0 ? process.Open(m_request.url, page, m_request.width, m_request.height)
+                                                 : PageProcess::Outcome::NotStarted;
     for (;;) {
         if (outcome == PageProcess::Outcome::Drawn) {
             result.kind = Result::Kind::Drawn;
