@@ -35,6 +35,17 @@ using qrwtest::HostilePage;
 
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
+// The client's own speed is the release tree's to tell: under a sanitizer every access of the
+// whole client is checked, and beside a sanitised test run its UI thread's own frames can
+// take longer than the bounds. There the page's outcome, the memory and the processes are
+// checked all the same.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kTimed = false;
+#else
+constexpr bool kTimed = true;
+#endif
+constexpr long kMaxBlockedMs = 100;
+constexpr long kMaxCloseMs = 2000;
 
 const HostilePage& Kind(const std::string& name)
 {
@@ -239,12 +250,16 @@ TEST_P(WebPageEndToEnd, ThePageIsShownBoundedAndTheClientStaysResponsive)
               "");
     ASSERT_FALSE(m_session->lobby->Saw("exit uid=11")) << "the client ended\n" << m_session->Everything();
     EXPECT_GT(roundTrips->Answered(), 0) << "no round trip to the frame window";
-    EXPECT_LT(roundTrips->LongestMs(), 100) << "ms the client's UI thread was blocked";
+    if (kTimed) {
+        EXPECT_LT(roundTrips->LongestMs(), kMaxBlockedMs) << "ms the client's UI thread was blocked";
+    }
     roundTrips.reset();
     EXPECT_LT(qrwtest::PeakResidentKb(m_pid) - before, 300 * 1024) << "KB the client grew by";
     const long closing = Close();
     EXPECT_NE(closing, -1) << "the client did not end\n" << m_session->Everything();
-    EXPECT_LT(closing, 2000) << "ms from the close button to the client's end";
+    if (kTimed) {
+        EXPECT_LT(closing, kMaxCloseMs) << "ms from the close button to the client's end";
+    }
     EXPECT_TRUE(PageProcessesGone());
 }
 
@@ -261,7 +276,9 @@ TEST_F(WebPageEndToEnd, TheClientClosesAtOnceWhileThePageWorks)
               "");
     const long closing = Close();
     EXPECT_NE(closing, -1) << "the client did not end\n" << m_session->Everything();
-    EXPECT_LT(closing, 2000) << "ms from the close button to the client's end";
+    if (kTimed) {
+        EXPECT_LT(closing, kMaxCloseMs) << "ms from the close button to the client's end";
+    }
     EXPECT_TRUE(PageProcessesGone());
 }
 
