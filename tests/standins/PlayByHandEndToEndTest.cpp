@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -97,6 +99,23 @@ HandCard RightmostCard(const XScreenshot& shot)
         }
     return card;
 }
+
+// The left edges of the own hand's cards from the rightmost leftwards, in the row of that card:
+// halfway down the row each card's one-pixel border stands dark against the ivory of the card
+// under it (the cards' own faces show there only on the rightmost one).
+bool Ink(const std::array<int, 3>& rgb) { return std::max({rgb[0], rgb[1], rgb[2]}) < 140 && !Baize(rgb); }
+std::vector<int> CardEdges(const XScreenshot& shot, const HandCard& card)
+{
+    std::vector<int> edges;
+    const int y = card.top + 50;
+    for (int x = card.x; x > 102; --x)
+        if (Ink(shot.Rgb(x, y)) && Ivory(shot.Rgb(x - 2, y)) && Ivory(shot.Rgb(x + 2, y)))
+            edges.push_back(x);
+    return edges;
+}
+// A raised card's border shows just above the row's top, where the baize or the card beside it
+// shows otherwise.
+bool RaisedAt(const XScreenshot& shot, int edge, int top) { return Ink(shot.Rgb(edge, top - 4)); }
 
 // The row of a button of that face whose side is at x: the buttons sit above the hand, higher
 // over a large one; -1 when none shows.
@@ -528,5 +547,56 @@ INSTANTIATE_TEST_SUITE_P(AgreeOrRefuse, PlayByHandLeaveRequest, ::testing::Bool(
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Agreed" : "Refused");
                          });
+
+// Five neighbouring cards of the own hand clicked 0.25 s apart, each with its own move, press
+// and release, as a person picks a set; the robots think 2 s each, so that no turn of the
+// player's comes meanwhile. All five rise and the sixth stays down (the clicks once raised only
+// the first).
+TEST_F(PlayByHandEndToEndTest, FiveNeighbouringCardsClickedQuicklyAllRise)
+{
+    ASSERT_NO_FATAL_FAILURE(StartRound(SeedWhereThePlayerIsAsked(), 2000));
+    Session& s = *m_session;
+    ASSERT_NE(s.server->Wait("call asked chair=0", kTimeout), "") << "the call did not come to the player";
+    ASSERT_TRUE(ClickButton(TURN_CX - CHOICE_DX, Blue)) << "no yield button";
+    const std::string ally = s.server->Wait("ally called", 60000);
+    ASSERT_NE(ally, "");
+    if (ally.find(" ally=0 ") != std::string::npos) {
+        ASSERT_TRUE(ClickButton(TURN_CX + CHOICE_DX, Blue, BUTTON_SIDE)) << "no open-or-dark buttons";
+    }
+    ASSERT_NE(s.server->Wait("throwing starts", 60000), "");
+    // The player's first turn passes (by the button, or by itself before a throw that nothing
+    // beats); the four robots' turns follow.
+    ASSERT_NE(s.server->Wait("next=0", 60000), "");
+    const auto passed = [&s] { return s.server->Saw("pass chair=0 "); };
+    const std::optional<XScreenshot> turn =
+        ShotShowing([&](const XScreenshot& shot) { return PassRow(shot) > 0 || passed(); }, 10000);
+    ASSERT_TRUE(turn) << "no pass button";
+    if (!passed()) {
+        ASSERT_TRUE(Click(TURN_CX + PASS_DX, PassRow(*turn)));
+        ASSERT_NE(s.server->WaitAll({"pass chair=0 ", "by=client"}, kTimeout), "") << "the pass was not sent";
+    }
+    const std::optional<XScreenshot> hand =
+        ShotShowing([](const XScreenshot& shot) { return PassRow(shot) < 0 && RightmostCard(shot).top > 0; }, 10000);
+    ASSERT_TRUE(hand) << "the turn's buttons stayed";
+    const HandCard card = RightmostCard(*hand);
+    const std::vector<int> edges = CardEdges(*hand, card);
+    ASSERT_GE(edges.size(), 6u) << "the hand's cards were not found";
+    for (int k = 0; k < 6; ++k)
+        ASSERT_FALSE(RaisedAt(*hand, edges[k], card.top)) << "card " << k << " stood raised before the clicks";
+    std::string clicks;
+    for (int k = 0; k < 5; ++k)
+        clicks +=
+            "mousemove " + std::to_string(edges[k] + 8) + " " + std::to_string(card.top + 40) + " click 1 sleep 0.25 ";
+    ASSERT_TRUE(Xdotool(clicks + "mousemove " + std::to_string(AWAY_X) + " " + std::to_string(AWAY_Y)));
+    const auto fiveRaised = [&](const XScreenshot& shot) {
+        for (int k = 0; k < 5; ++k)
+            if (!RaisedAt(shot, edges[k], card.top))
+                return false;
+        return !RaisedAt(shot, edges[5], card.top);
+    };
+    const std::optional<XScreenshot> after = ShotShowing(fiveRaised, 5000);
+    EXPECT_TRUE(after) << "not exactly the five clicked cards rose";
+    EXPECT_EQ(s.server->WaitAll({"next=0"}, 0), "") << "a turn of the player's came during the clicks";
+}
 
 } // namespace
