@@ -153,6 +153,21 @@ std::string GetProgramFolder()
     return std::string(path, end);
 }
 
+DWORD GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer)
+{
+    std::vector<char> utf8(4096);
+    std::string gbk;
+    if (!getcwd(utf8.data(), utf8.size()) || !Utf8ToGbk(utf8.data(), gbk)) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return 0;
+    }
+    std::replace(gbk.begin(), gbk.end(), '/', '\\');
+    if (lpBuffer == nullptr || gbk.size() >= nBufferLength)
+        return static_cast<DWORD>(gbk.size() + 1);
+    std::memcpy(lpBuffer, gbk.c_str(), gbk.size() + 1);
+    return static_cast<DWORD>(gbk.size());
+}
+
 BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES)
 {
     std::string posix;
