@@ -57,12 +57,9 @@ std::string Bytes(const void* p, size_t n) { return std::string(static_cast<cons
 // block of chat frames over and over, never pausing and never reading, until it is stopped.
 class Flooder {
 public:
-    Flooder(unsigned short nPort, int nWatcher) : m_s(socket(AF_INET, SOCK_STREAM, 0))
+    // s is connected to the server and now the flooder's.
+    Flooder(SOCKET s, int nWatcher) : m_s(s)
     {
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_port = htons(nPort);
-        at.sin_addr.s_addr = inet_addr("127.0.0.1");
         std::string start = sockettest::Greeting();
         if (nWatcher) {
             EnterHead enter{};
@@ -78,13 +75,13 @@ public:
         std::strcpy(line.szText, "flood");
         while (m_block.size() < 64 * 1024)
             m_block += Message(REQ_CHAT, Bytes(&line, sizeof line), 0);
-        bOk = m_s != INVALID_SOCKET && connect(m_s, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
-              sockettest::RawSendAll(m_s, start);
+        bOk = m_s != INVALID_SOCKET && sockettest::RawSendAll(m_s, start);
     }
     ~Flooder()
     {
         Stop();
-        closesocket(m_s);
+        if (m_s != INVALID_SOCKET)
+            closesocket(m_s);
     }
     Flooder(const Flooder&) = delete;
     Flooder& operator=(const Flooder&) = delete;
@@ -186,7 +183,7 @@ TEST_F(GameServerFloodTest, AQuietPlayerIsAnsweredAtOnceWhileOthersFlood)
         std::vector<std::unique_ptr<Flooder>> flooders;
         for (int i = 0; i < c.nFlooders; ++i) {
             const int nWatcher = c.bWatchers ? kFirstWatcher + i : 0;
-            flooders.push_back(std::make_unique<Flooder>(m_server->nPort, nWatcher));
+            flooders.push_back(std::make_unique<Flooder>(ConnectBare(), nWatcher));
             ASSERT_TRUE(flooders.back()->bOk);
             if (c.bWatchers) {
                 ASSERT_NE(m_server->Wait("entered uid=" + std::to_string(nWatcher)), "") << m_server->All();
