@@ -50,7 +50,7 @@ std::optional<XScreenshot> XTestScreen::Shot()
 std::optional<XScreenshot> XTestScreen::WaitForShot(const std::function<bool(const XScreenshot&)>& shown,
                                                     const ShotWait& wait)
 {
-    std::optional<XScreenshot> shot;
+    m_last.reset();
     const int attempts = wait.seconds * 1000 / kShotIntervalMillis;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (attempt > 0)
@@ -59,22 +59,23 @@ std::optional<XScreenshot> XTestScreen::WaitForShot(const std::function<bool(con
             HandleMessages();
         if (wait.step)
             wait.step();
-        shot = Shot();
-        if (!shot || shown(*shot))
-            break;
+        std::optional<XScreenshot> shot = Shot();
+        if (!shot)
+            return std::nullopt;
+        if (shown(*shot))
+            return shot;
+        m_last = std::move(shot);
     }
-    return shot;
+    return std::nullopt;
 }
 
 std::string XTestScreen::WaitForColour(int x, int y, const std::array<int, 3>& rgb, int tolerance, const ShotWait& wait)
 {
-    const std::optional<XScreenshot> shot =
-        WaitForShot([&](const XScreenshot& shown) { return RgbNear(shown.Rgb(x, y), rgb, tolerance); }, wait);
-    if (!shot)
-        return "no screenshot";
-    const std::array<int, 3> seen = shot->Rgb(x, y);
-    if (RgbNear(seen, rgb, tolerance))
+    if (WaitForShot([&](const XScreenshot& shown) { return RgbNear(shown.Rgb(x, y), rgb, tolerance); }, wait))
         return {};
+    if (!m_last)
+        return "no screenshot";
+    const std::array<int, 3> seen = m_last->Rgb(x, y);
     return "saw " + std::to_string(seen[0]) + "," + std::to_string(seen[1]) + "," + std::to_string(seen[2]);
 }
 

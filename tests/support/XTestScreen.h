@@ -40,12 +40,16 @@ public:
     // A screenshot now; nothing when xwd gives no readable one.
     std::optional<XScreenshot> Shot();
     // The X server maps and draws a window in its own time: takes screenshots, every 100 ms
-    // for about wait.seconds, until `shown` holds for one. The last one, which the caller
-    // checks; nothing once xwd gives no readable screenshot.
+    // for about wait.seconds, until `shown` holds for one, and hands that one back. Nothing
+    // when `shown` never held within the bound or xwd gave no readable screenshot: the caller
+    // fails with the name of what never came.
     std::optional<XScreenshot> WaitForShot(const std::function<bool(const XScreenshot&)>& shown,
                                            const ShotWait& wait = {});
+    // The last screenshot a WaitForShot saw without `shown` holding: what the screen showed
+    // instead, for the failure's message or picture.
+    const std::optional<XScreenshot>& LastMiss() const { return m_last; }
     // WaitForShot until the pixel at (x, y) comes within `tolerance` of rgb in each channel:
-    // empty then, else what the screen showed there.
+    // empty then, else what the last screenshot showed there.
     std::string WaitForColour(int x, int y, const std::array<int, 3>& rgb, int tolerance, const ShotWait& wait = {});
     // Runs xdotool with the space-separated commands ("mousemove 10 20 click 1") on this
     // screen; true when it succeeded.
@@ -58,6 +62,7 @@ private:
     std::string m_missing;
     qrwtest::TempFolder m_folder{"xscreen"};
     XServer m_server;
+    std::optional<XScreenshot> m_last;
     std::optional<EnvironmentValue> m_display;
     std::optional<EnvironmentValue> m_driver;
 };

@@ -25,6 +25,7 @@
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/ObjectFlags.h"
 #include "engine/objects/ScrollBar.h"
+#include "engine/richtext/RichTextBox.h"
 #include "framework/app/FieldText.h"
 #include "framework/panels/ChatBox.h"
 #include "framework/panels/ChatView.h"
@@ -51,6 +52,7 @@
 #include "tests/cardtable/game/TableFlowKit.h"
 #include "tests/support/PngFile.h"
 #include "tests/support/XTestScreen.h"
+#include "tests/support/engine/DrawnTexts.h"
 
 namespace {
 
@@ -64,18 +66,21 @@ const std::string kTwoLines = "确定要从【五人牌】划出【2147483647两
 // Pictures whose parts stand out of their box on purpose.
 const std::set<std::string> kOverhangs = {};
 
-std::string FocusedWindowPlace()
+// The X window with the keyboard focus, by its id; empty for none. (Without a window manager
+// every window stands at 0,0: only the id tells them apart.)
+std::string FocusedWindow()
 {
-    FILE* pipe = popen("xdotool getwindowfocus getwindowgeometry 2>/dev/null", "r");
+    FILE* pipe = popen("xdotool getwindowfocus 2>/dev/null", "r");
     if (!pipe)
         return {};
     std::string text;
-    char buffer[256];
+    char buffer[64];
     while (fgets(buffer, sizeof buffer, pipe))
         text += buffer;
     pclose(pipe);
-    const size_t at = text.find("Position: ");
-    return at == std::string::npos ? std::string() : text.substr(at + 10, text.find(' ', at + 10) - at - 10);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
 }
 
 RECT RectOf(GameObject* p)
@@ -160,10 +165,30 @@ GameObject* Opened(UIObject* pScene, const std::set<DWORD>& before)
     return pFound;
 }
 
+// Shown, with its owners, and at least partly on the screen.
+bool ShownOnScreen(GameObject* p)
+{
+    for (GameObject* o = p; o; o = o->GetOwner())
+        if (!o->IsShown())
+            return false;
+    return p->GetRight() > 0 && p->GetBottom() > 0 && p->GetWidth() > 0 && p->GetHeight() > 0;
+}
+
+// What is wrong with the texts drawn in the canvas, one fault a line; empty when nothing.
+// A rich text's canvas scrolls: its lines may be cut at its top and bottom.
+std::string TextFaults(const DrawnTexts& drawn, CanvasObject* c)
+{
+    bool bScrolls = false;
+    for (GameObject* o = c->GetOwner(); o && !bScrolls; o = o->GetOwner())
+        if (auto* pRich = dynamic_cast<RichTextBox*>(o))
+            bScrolls = pRich->GetTextCanvas() == c;
+    return drawn.FaultsOf(c->GetId(), c->GetCanvasWidth(), c->GetCanvasHeight(), bScrolls);
+}
+
 class Gallery {
 public:
-    Gallery(XTestScreen& screen, FlowApp& app, int width, int height)
-        : m_screen(screen), m_app(app),
+    Gallery(XTestScreen& screen, FlowApp& app, const DrawnTexts& drawn, int width, int height)
+        : m_screen(screen), m_app(app), m_drawn(drawn),
           m_size(std::to_string(width) + "x" + std::to_string(height)), m_screenRect{0, 0, width, height}
     {
         m_dir = fs::path(QRW_BIN_DIR).parent_path() / "gallery";
@@ -185,14 +210,19 @@ public:
         CheckOpaque(pBox, box);
         close();
         Pump();
-        EXPECT_EQ(FocusedWindowPlace(), m_mainPlace) << "the keyboard focus left the game window";
+        EXPECT_EQ(FocusedWindow(), m_mainWindow) << "the keyboard focus left the game window";
     }
 
-    // The whole screen as it stands.
+    // The whole screen as it stands, and the texts of every canvas shown on it checked.
     void Picture(const std::string& what)
     {
+        SCOPED_TRACE(what + " at " + m_size);
         Pump();
         Write(what, RECT{0, 0, 100000, 100000});
+        for (GameObject* p : m_app.GetFrameScene()->GetModule()->GetObjects())
+            if (auto* c = dynamic_cast<CanvasObject*>(p); c && ShownOnScreen(c)) {
+                EXPECT_EQ(TextFaults(m_drawn, c), "") << "in the canvas " << Described(c);
+            }
     }
 
     // The screen around one object.
@@ -203,11 +233,11 @@ public:
     }
 
     // The focus reaches the X server some time after SetFocus: waits for it (at most 10 s).
-    void NoteMainPlace()
+    void NoteMainWindow()
     {
-        for (int tries = 0; tries < 500 && (m_mainPlace = FocusedWindowPlace()).empty(); ++tries)
+        for (int tries = 0; tries < 500 && (m_mainWindow = FocusedWindow()).empty(); ++tries)
             Sleep(20);
-        ASSERT_FALSE(m_mainPlace.empty()) << "the game window never took the keyboard focus";
+        ASSERT_FALSE(m_mainWindow.empty()) << "the game window never took the keyboard focus";
     }
 
     // A real click on the middle of the object, then what it opened.
@@ -238,6 +268,18 @@ private:
 
     void CheckParts(const std::string& what, GameObject* pBox, const RECT& box)
     {
+        // Its canvases' own texts: each inside its canvas, on its own lines, whole.
+        std::vector<CanvasObject*> canvases;
+        if (auto* c = dynamic_cast<CanvasObject*>(pBox))
+            canvases.push_back(c);
+        if (auto* pControl = dynamic_cast<Control*>(pBox))
+            if (auto* c = dynamic_cast<CanvasObject*>(pControl->GetTarget()))
+                canvases.push_back(c);
+        for (GameObject* p : PartsOf(pBox))
+            if (auto* c = dynamic_cast<CanvasObject*>(p); c && c->IsShown())
+                canvases.push_back(c);
+        for (CanvasObject* c : canvases)
+            EXPECT_EQ(TextFaults(m_drawn, c), "") << "in the canvas " << Described(c);
         std::vector<CanvasObject*> texts;
         for (GameObject* p : PartsOf(pBox)) {
             if (!p->IsShown() || p->GetWidth() <= 0 || p->GetHeight() <= 0)
@@ -308,10 +350,11 @@ private:
 
     XTestScreen& m_screen;
     FlowApp& m_app;
+    const DrawnTexts& m_drawn;
     std::string m_size;
     RECT m_screenRect;
     fs::path m_dir;
-    std::string m_mainPlace;
+    std::string m_mainWindow;
 };
 
 // The safe box opens with the biggest balance; every other request succeeds with no reply.
@@ -368,6 +411,8 @@ TEST_P(GalleryXvfb, EveryBoxDrawnWholeOverTheTable)
     X11LeaksIgnored leaksIgnored;
     EXPECT_EQ(0, RunEngineUi([&] {
                   qrwtest::ScopedProgramFolder program(QRW_BIN_DIR);
+                  // Every text and picture drawn from the start, for the checks.
+                  DrawnTexts drawn;
                   GalleryApp app;
                   app.SetRoomOptions(ROOM_OPTION_SILVER);
                   app.SetReplayMode(TRUE);
@@ -384,9 +429,9 @@ TEST_P(GalleryXvfb, EveryBoxDrawnWholeOverTheTable)
                       pReplay->Refresh();
                   }
                   SetFocus(app.Hwnd());
-                  Gallery gallery(screen, app, width, height);
+                  Gallery gallery(screen, app, drawn, width, height);
                   flowtest::Advance(200);
-                  gallery.NoteMainPlace();
+                  gallery.NoteMainWindow();
                   gallery.Picture("table-idle");
                   CGameFrame* pScene = app.GetFrameScene();
                   ASSERT_NE(pScene, nullptr);
