@@ -27,6 +27,7 @@ struct RoomKind {
     const char* sections = "";   // more sections of room.ini, at its end
     const char* match = nullptr; // a match room with these [Match] lines
     int robotSilver = 0;         // each robot's silver
+    std::string roomLines = {};  // more lines of [Room] (the web content's hosts, say)
 };
 
 // A second person at the table, user 12 in chair 1: the program the lobby starts for him and
@@ -44,8 +45,8 @@ inline std::string Room(const std::string& server, const RoomKind& kind, const s
                         const std::optional<SecondPlayer>& watcher = std::nullopt)
 {
     std::string room = std::string("[Room]\nID=1001\nTitle=五人牌\nName=新手房\nOptions=") + kind.options +
-                       "\nConfigs=" + kind.configs + "\nTable=3\n" + (kind.match ? "Match=1\n" : "") + "[Server]\n" +
-                       server;
+                       "\nConfigs=" + kind.configs + "\nTable=3\n" + (kind.match ? "Match=1\n" : "") + kind.roomLines +
+                       "[Server]\n" + server;
     if (kind.match)
         room += std::string("[Match]\n") + kind.match;
     const std::string program = "Program=" + client + "\n";

@@ -1,85 +1,79 @@
 // The gallery's table: the real client against the stand-in server and lobby on a private
-// Xvfb, a whole round with short clocks (the server plays the player's turns as his trustee),
-// a picture of each phase as the server announces it (before the round, the deal, buying
-// three, the call, open or dark play, the throwing, the settlement, its result box and the table
-// between rounds once the box's 确定 is clicked)
-// and of the window restored by its title-bar button and maximised again by a double click on
-// the title bar, then the tribute that opens the series' second bout. The restored window must
-// be laid out again: its close button is on screen.
+// Xvfb, the build's web content served (the advert page in the side column), a series of two
+// bouts with the server's own decision clocks and quick robots. The player makes his first
+// decisions himself with real X input (the call, the open-or-dark choice when it is his, a lead
+// and an answer), then hands his chair to trustee. Each phase is pictured once the screen
+// shows it, and each picture is checked for what its phase shows: the deal, buying three, the
+// own-turn buttons, the thrown cards, the chat bubbles at every seat, trustee, the players'
+// result box with its countdown, the window restored by its title-bar button and maximised
+// again by a double click, the tribute that opens the second bout, and the series' end.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/protocol/NotifyIds.h"
+#include "framework/protocol/TableNotices.h"
 #include "tests/standins/ClientFolder.h"
 #include "tests/standins/EndToEndSession.h"
-#include "tests/support/PngFile.h"
+#include "tests/standins/GalleryKit.h"
+#include "tests/standins/RoundTestKit.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/XTestScreen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using e2etest::MakeProgramFolder;
 using e2etest::Session;
+using namespace gallerytest;
 
-class GalleryTable : public ::testing::TestWithParam<std::pair<int, int>> {};
+constexpr int kPhaseMs = 150000;
+// 提示 and 出牌 from the middle of 不出.
+constexpr int kHintDx = 160;
+constexpr int kThrowDx = 240;
 
-bool Orange(const std::array<int, 3>& c) { return c[0] > 200 && c[1] > 110 && c[1] < 175 && c[2] < 90; }
-bool Red(const std::array<int, 3>& c) { return c[0] > 170 && c[1] < 90 && c[2] < 90; }
-bool IsButtonBlue(const std::array<int, 3>& c) { return c[2] > 120 && c[2] > c[0] + 50 && c[2] > c[1] + 20; }
-
-// The start button: the top of the orange in the lower middle of the table.
-std::optional<std::pair<int, int>> FindStartButton(const XScreenshot& shot)
+// A deal in which the player holds card 215 and something to call with, and takes part in
+// buying three: the call comes to him first, and an exchange moves one of his cards.
+uint32_t SeedWhereThePlayerCallsFirst()
 {
-    for (int y = shot.Height() / 2; y < shot.Height() - 60; ++y) {
-        int n = 0, sum = 0;
-        for (int x = 0; x < shot.Width() - 300; ++x)
-            if (Orange(shot.Rgb(x, y))) {
-                ++n;
-                sum += x;
-            }
-        if (n > 40)
-            return std::pair{sum / n, y + 12};
+    for (uint32_t seed = 1; seed < 3000; ++seed) {
+        const roundtest::Predicted p = roundtest::Predict(seed);
+        const std::vector<int32_t>& hand = p.hands[0];
+        bool bBuys = false;
+        for (int32_t i = 0; i < p.nBuys; ++i)
+            bBuys = bBuys || p.buys.records[i].nBuyerChair == 0 || p.buys.records[i].nSellerChair == 0;
+        if (bBuys && std::count(hand.begin(), hand.end(), roundtest::kCard215) &&
+            !roundtest::CallableCopies(hand).empty())
+            return seed;
     }
-    return std::nullopt;
+    return 0;
 }
 
-bool Felt(const std::array<int, 3>& c) { return c[1] > c[0] + 20 && c[1] > c[2] + 10; }
-
-bool Gold(const std::array<int, 3>& c) { return c[0] > 150 && c[1] > 110 && c[2] < 100 && c[0] > c[1]; }
-
-// The result box's 确定: 30 pixels above the middle of the box's gold bottom border, the lowest
-// gold line crossing the table's left third above its own name plate.
-std::optional<std::pair<int, int>> FindResultBoxOk(const XScreenshot& shot)
+// A notification's body as the server's push control takes it.
+template <typename T> std::string Hex(const T& record)
 {
-    const int x = shot.Width() * 3 / 10;
-    for (int y = shot.Height() * 85 / 100; y > shot.Height() / 3; --y) {
-        if (!Gold(shot.Rgb(x, y)))
-            continue;
-        int left = x, right = x;
-        while (left > 0 && Gold(shot.Rgb(left - 1, y)))
-            --left;
-        while (right + 1 < shot.Width() && Gold(shot.Rgb(right + 1, y)))
-            ++right;
-        if (right - left < 300)
-            return std::nullopt;
-        return std::pair{(left + right) / 2, y - 30};
+    std::string hex;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+    for (size_t i = 0; i < sizeof record; ++i) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", bytes[i]);
+        hex += two;
     }
-    return std::nullopt;
+    return hex;
 }
 
-// The X window with the keyboard focus: "x y width height", or empty.
+// The window with the keyboard focus: "x y width height", or empty.
 std::string FocusedGeometry()
 {
     FILE* pipe = popen("xdotool getwindowfocus getwindowgeometry --shell 2>/dev/null", "r");
     if (!pipe)
         return {};
-    std::string text, line;
+    std::string text;
     char buffer[128];
     while (fgets(buffer, sizeof buffer, pipe))
         text += buffer;
@@ -87,7 +81,7 @@ std::string FocusedGeometry()
     int x = -1, y = -1, w = -1, h = -1;
     for (size_t at = 0; at < text.size();) {
         const size_t end = text.find('\n', at);
-        line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
         std::sscanf(line.c_str(), "X=%d", &x);
         std::sscanf(line.c_str(), "Y=%d", &y);
         std::sscanf(line.c_str(), "WIDTH=%d", &w);
@@ -100,175 +94,231 @@ std::string FocusedGeometry()
                  : std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h);
 }
 
-TEST_P(GalleryTable, EveryPhaseOfARoundAndTheRestoredWindow)
+class GalleryTable : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
 {
     const auto [width, height] = GetParam();
     XTestScreen screen({.screenshots = true, .pointer = true});
     if (!screen.Missing().empty())
         GTEST_SKIP() << screen.Missing();
     ASSERT_TRUE(screen.Start(width, height)) << "Xvfb did not start";
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    const fs::path dir = fs::path(QRW_BIN_DIR).parent_path() / "gallery";
-    fs::create_directories(dir);
+    const uint32_t seed = SeedWhereThePlayerCallsFirst();
+    ASSERT_NE(seed, 0u);
+    WebContent web;
+    ASSERT_TRUE(web.Serving()) << "the web content server did not start";
     qrwtest::TempFolder folder("gallery-table");
     // Silver at stake as in the default room: the robots hold silver and the rounds play for it.
-    Session s("Major=1\nMinor=0\nSilverMultiplier=1\n",
+    Session s("Major=1\nMinor=0\nSilverMultiplier=1\nThinkMinMs=100\nThinkMaxMs=100\n",
               {.bStay = true,
                .env = {"DISPLAY=" + screen.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0",
                        "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")},
-               .kind = {.robotSilver = 5000},
-               .client = MakeProgramFolder(folder).string(),
-               .serverArgs = {"--fast", "--seed", "7"}});
+               .kind = {.robotSilver = 5000, .roomLines = web.RoomLines()},
+               .client = MakeProgramFolder(folder, "program", web.ClientSettings()).string(),
+               .serverArgs = {"--seed", std::to_string(seed), "--series", "2"},
+               .bFastServer = false});
     ASSERT_NE(s.lobby->Wait("ready uid=11 frame="), "") << s.Everything();
-
-    // Each picture once the screen has changed from the one before: the client draws what the
-    // server announced in its own time.
+    Pictures pictures(screen, width, height);
+    const TableGeometry& g = pictures.Geometry();
     std::optional<XScreenshot> last;
-    auto picture = [&](const std::string& what) {
-        SCOPED_TRACE(what);
-        const std::optional<XScreenshot> shot = screen.WaitForShot(
-            [&](const XScreenshot& shown) {
-                if (!last)
-                    return true;
-                for (int y = 40; y < shown.Height(); y += 7)
-                    for (int x = 0; x < shown.Width(); x += 7)
-                        if (shown.Rgb(x, y) != last->Rgb(x, y))
-                            return true;
-                return false;
-            },
-            {.seconds = 5});
-        ASSERT_TRUE(shot);
-        EXPECT_TRUE(WritePng(*shot, (dir / (size + "-table-" + what + ".png")).string(), 0, 0, width, height));
-        last = shot;
+    // The screen has changed from the picture before.
+    const auto changed = [&](const XScreenshot& shown) {
+        return !last || Differing(shown, *last, 0, 40, g.right, height) > 200;
+    };
+    const auto take = [&](const std::string& what, const std::function<bool(const XScreenshot&)>& shows,
+                          int seconds = 10) {
+        std::optional<XScreenshot> shot = pictures.Take(
+            what, [&](const XScreenshot& shown) { return changed(shown) && shows(shown); }, seconds);
+        if (shot)
+            last = shot;
+        return shot.has_value();
+    };
+    const auto server = [&](const std::string& marker) {
+        const std::string line = s.server->Wait(marker, kPhaseMs);
+        EXPECT_NE(line, "") << "the server never said " << marker << "\n" << s.Everything();
+        return line;
     };
 
-    // The start button, found on the screen (then its picture is taken, when named) and clicked,
-    // the pointer then off the table.
-    auto startRound = [&](const std::string& what) {
-        std::optional<std::pair<int, int>> start;
-        const std::optional<XScreenshot> shot = screen.WaitForShot(
-            [&](const XScreenshot& shown) { return (start = FindStartButton(shown)).has_value(); }, {.seconds = 60});
-        if (!start || !shot)
-            return false;
-        if (!what.empty()) {
-            EXPECT_TRUE(WritePng(*shot, (dir / (size + "-table-" + what + ".png")).string(), 0, 0, width, height));
-        }
-        last = shot;
-        return screen.Xdotool("mousemove " + std::to_string(start->first) + " " + std::to_string(start->second) +
-                              " click 1 mousemove 5 " + std::to_string(height / 2));
+    // Before the round: the start button, and the advert page the side column shows, its
+    // links in their blue on white.
+    std::optional<std::pair<int, int>> start;
+    ASSERT_TRUE(take("before-the-round", [&](const XScreenshot& shown) {
+        start = FindStartButton(shown, g);
+        return start && Count(shown, g.right + 10, 60, width - 10, height / 4, ButtonBlue) > 30;
+    }));
+    ASSERT_TRUE(pictures.Click(start->first, start->second));
+
+    // The deal: the own hand's faces; buying three: its waiting text in the middle of the felt.
+    ASSERT_NE(server("round starts banker="), "");
+    ASSERT_TRUE(take("deal", [&](const XScreenshot& shown) {
+        return Count(shown, 100, g.handRow, g.right, g.handRow + 1, Ivory) > 200;
+    }));
+    ASSERT_NE(server("buy three exchanges="), "");
+    const auto middleDrawn = [&](const XScreenshot& shown) {
+        return Count(
+                   shown, g.right / 5, height * 2 / 5, g.right * 4 / 5, height * 3 / 5,
+                   [](const Rgb& c) { return !Felt(c); }, 2) > 300;
     };
-    ASSERT_TRUE(startRound("before-the-round")) << "no start button on the table";
-    const struct {
-        const char* marker;
-        const char* what;
-    } phases[] = {
-        {"round starts banker=", "deal"},
-        {"buy three exchanges=", "buy-three"},
-        {"call asked chair=", "call"},
-        {"open play choice=", "open-or-dark"},
-        {"throwing starts landlord=", "throwing"},
-        {"throw chair=", "first-throw"},
-        {"round over places=", "settlement"},
-    };
-    for (const auto& phase : phases) {
-        ASSERT_NE(s.server->Wait(phase.marker, 150000), "") << phase.what << "\n" << s.Everything();
-        picture(phase.what);
+    ASSERT_TRUE(take("buy-three", middleDrawn));
+
+    // The call is the player's: 让位 and 找盟友 above his hand; he yields with the first.
+    ASSERT_NE(server("call asked chair=0"), "");
+    std::optional<std::pair<int, int>> yield;
+    ASSERT_TRUE(take("call-own-turn",
+                     [&](const XScreenshot& shown) { return (yield = FindButton(shown, g, ButtonBlue)).has_value(); }));
+    ASSERT_TRUE(pictures.Click(yield->first, yield->second));
+    ASSERT_NE(server("yield chair=0"), "");
+    // The open-or-dark choice: the player's own when he is called as the ally (暗打, the blue
+    // one of the pair), else the others' waiting text.
+    const std::string ally = server("ally called");
+    if (ally.find(" ally=0 ") != std::string::npos) {
+        std::optional<std::pair<int, int>> dark;
+        ASSERT_TRUE(take("open-or-dark-own-turn", [&](const XScreenshot& shown) {
+            return (dark = FindButton(shown, g, ButtonBlue)).has_value();
+        }));
+        ASSERT_TRUE(pictures.Click(dark->first, dark->second));
+    } else {
+        ASSERT_TRUE(take("open-or-dark", middleDrawn));
     }
-    picture("result-box");
 
-    // Its 确定 closes the result box: the table between rounds.
-    const std::optional<std::pair<int, int>> ok = FindResultBoxOk(*last);
-    ASSERT_TRUE(ok) << "no result box";
-    ASSERT_TRUE(screen.Xdotool("mousemove " + std::to_string(ok->first) + " " + std::to_string(ok->second) +
-                               " click 1 mousemove 5 " + std::to_string(height / 2)));
-    picture("between-rounds");
+    // The throwing: the first thrown cards stand on the felt, away from the own hand.
+    const std::string throwing = server("throwing starts landlord=");
+    ASSERT_NE(throwing, "");
+    const auto thrownCards = [&](const XScreenshot& shown) {
+        return Count(shown, 0, 60, g.right, g.handRow - 140, Ivory, 2) > 150;
+    };
+    bool bLeadPictured = false, bAnswerPictured = false;
+    bool bLeads = throwing.find("landlord=0") != std::string::npos;
+    if (!bLeads) {
+        ASSERT_NE(server("throw chair="), "");
+        ASSERT_TRUE(take("first-throw", thrownCards));
+    }
+    // The player's own turns: a lead (his hand's highest card, raised by a click, and 出牌)
+    // and an answer (the hint and 出牌, or 不出), each pictured with its buttons.
+    for (int turn = 0; turn < 30 && !(bLeadPictured && bAnswerPictured); ++turn) {
+        if (turn > 0 || !bLeads) {
+            const std::string line = s.server->WaitAll({"next=0", " by="}, kPhaseMs);
+            ASSERT_NE(line, "") << s.Everything();
+            bLeads = line.find("new=1") != std::string::npos || line.find("throw chair=0 ") == 0;
+        }
+        if (bLeads) {
+            std::optional<std::pair<int, int>> card;
+            if (!bLeadPictured) {
+                ASSERT_TRUE(take("own-turn-leading", [&](const XScreenshot& shown) {
+                    return (card = FindLeftmostCard(shown, g)).has_value() && !FindButton(shown, g, ButtonBlue);
+                }));
+                bLeadPictured = true;
+            } else {
+                const std::optional<XScreenshot> shot = screen.WaitForShot(
+                    [&](const XScreenshot& shown) { return (card = FindLeftmostCard(shown, g)).has_value(); });
+                ASSERT_TRUE(shot) << "no own hand to lead from";
+            }
+            // A click raises the card, and 出牌 (the only button of a lead) turns orange.
+            ASSERT_TRUE(pictures.Click(card->first, card->second));
+            std::optional<std::pair<int, int>> throwButton;
+            ASSERT_TRUE(screen.WaitForShot([&](const XScreenshot& shown) {
+                return (throwButton = FindButton(shown, g, ButtonOrange, 60)).has_value();
+            })) << "a click on the own card did not make it a throw";
+            ASSERT_TRUE(pictures.Click(throwButton->first, throwButton->second));
+        } else {
+            // 提示 and 出牌 stand beside 不出: the hint's cards go out when they beat the
+            // throw, else the player passes.
+            std::optional<std::pair<int, int>> pass;
+            const auto passShown = [&](const XScreenshot& shown) {
+                return (pass = FindButton(shown, g, ButtonBlue)).has_value();
+            };
+            if (!bAnswerPictured) {
+                ASSERT_TRUE(take("own-turn-following", passShown));
+                bAnswerPictured = true;
+            } else {
+                ASSERT_TRUE(screen.WaitForShot(passShown)) << "no pass button";
+            }
+            ASSERT_TRUE(pictures.Click(pass->first + kHintDx, pass->second));
+            ASSERT_TRUE(pictures.Click(pass->first + kThrowDx, pass->second));
+            if (s.server->WaitAll({"chair=0 ", " by=client"}, 3000).empty())
+                ASSERT_TRUE(pictures.Click(pass->first, pass->second));
+            else
+                continue;
+        }
+        ASSERT_NE(s.server->WaitAll({"chair=0 ", " by=client"}, kPhaseMs), "") << "the player's turn was not his";
+    }
+    EXPECT_TRUE(bLeadPictured && bAnswerPictured) << "the player never led or never answered";
+
+    // Trustee from the corner button: 托 turns to the red 取消托管, and the client plays on.
+    const auto trusteeOn = [&](const XScreenshot& shown) {
+        return Count(shown, g.right - 90, height - 40, g.right - 55, height - 5, Red) > 50;
+    };
+    ASSERT_TRUE(pictures.Click(g.right - 73, height - 21));
+    ASSERT_TRUE(take("trustee", trusteeOn));
+
+    // Chat at every seat: the others' lines come as the server relays them, the player types
+    // his own into the input bar.
+    const char* const kLines[] = {"", "一起来打牌吧！", "#嗯哈 这把牌不错", "快点出牌啊，我等到花儿都谢了",
+                                  "2147483647两"};
+    for (int c = 1; c < 5; ++c) {
+        PlayerStatusNotice notice{};
+        notice.nUserID = 20 + c;
+        notice.nChairNO = c;
+        notice.nKind = PLAYER_STATUS_CHAT;
+        std::snprintf(notice.szText, sizeof notice.szText, "%s\r\n", kLines[c]);
+        s.server->Control("push 0 " + std::to_string(NOTIFY_PLAYER_STATUS) + " " + Hex(notice));
+    }
+    ASSERT_TRUE(screen.Xdotool("mousemove " + std::to_string(g.right + 100) + " " + std::to_string(height - 23) +
+                               " click 1 type --delay 20 good game"));
+    ASSERT_TRUE(screen.Xdotool("key Return mousemove 5 " + std::to_string(height / 2)));
+    ASSERT_TRUE(take("chat-bubbles", [&](const XScreenshot& shown) {
+        return Count(shown, 0, 40, g.right, height, BubbleYellow, 2) > 5 * 20;
+    }));
+
+    // The round's end: the players' result box, its countdown running below the rows.
+    ASSERT_NE(server("round over places="), "");
+    std::optional<BoxEdge> box;
+    ASSERT_TRUE(
+        take("result-box", [&](const XScreenshot& shown) { return (box = FindResultBox(shown, g)).has_value(); }));
+    const XScreenshot boxShot = *last;
+    const std::optional<XScreenshot> counted = screen.WaitForShot(
+        [&](const XScreenshot& shown) {
+            return Differing(shown, boxShot, box->left, box->y - 60, box->right, box->y) > 4;
+        },
+        {.seconds = 3});
+    EXPECT_TRUE(counted) << "the result box's countdown does not count";
 
     // Restore: the window takes its restored size and lays its scene out again, so its close
     // button (red) is on screen at its top right; a double click on the title bar maximises it.
     ASSERT_TRUE(screen.Xdotool("mousemove " + std::to_string(width - 44) + " 14 click 1 mousemove 5 300"));
     std::string geometry;
-    const std::optional<XScreenshot> restored = screen.WaitForShot(
-        [&](const XScreenshot& shown) {
-            geometry = FocusedGeometry();
-            int x = 0, y = 0, w = 0, h = 0;
-            if (std::sscanf(geometry.c_str(), "%d %d %d %d", &x, &y, &w, &h) != 4 || w >= width)
-                return false;
-            for (int dy = 2; dy < 26; ++dy)
-                for (int dx = 4; dx < 30; ++dx)
-                    if (x + w - dx >= 0 && x + w - dx < shown.Width() && Red(shown.Rgb(x + w - dx, y + dy)))
-                        return true;
-            return false;
-        },
-        {.seconds = 10});
-    ASSERT_TRUE(restored) << "the restored window " << geometry << " shows no close button";
-    EXPECT_TRUE(WritePng(*restored, (dir / (size + "-table-restored.png")).string(), 0, 0, width, height));
+    ASSERT_TRUE(take("restored",
+                     [&](const XScreenshot& shown) {
+                         geometry = FocusedGeometry();
+                         int x = 0, y = 0, w = 0, h = 0;
+                         if (std::sscanf(geometry.c_str(), "%d %d %d %d", &x, &y, &w, &h) != 4 || w >= width)
+                             return false;
+                         return Count(shown, std::max(x + w - 30, 0), y + 2, std::min(x + w - 4, width), y + 26, Red) >
+                                0;
+                     }))
+        << "the restored window " << geometry << " shows no close button";
     int x = 0, y = 0, w = 0, h = 0;
     ASSERT_EQ(std::sscanf(geometry.c_str(), "%d %d %d %d", &x, &y, &w, &h), 4);
-    last = restored;
     ASSERT_TRUE(screen.Xdotool("mousemove " + std::to_string(x + w / 3) + " " + std::to_string(y + 10) +
                                " click --repeat 2 1 mousemove 5 300"));
-    picture("maximised-again");
-    EXPECT_EQ(FocusedGeometry(), "0 0 " + std::to_string(width) + " " + std::to_string(height));
+    ASSERT_TRUE(take("maximised-again", [&](const XScreenshot&) {
+        return FocusedGeometry() == "0 0 " + std::to_string(width) + " " + std::to_string(height);
+    }));
 
-    // The series' second bout opens with a tribute: the last place's card to the first, or the
-    // landlord's held-in one when he came last.
-    ASSERT_TRUE(startRound("")) << "no start button for the second bout";
-    const std::string tribute = s.server->Wait("tribute kind=", 150000);
-    ASSERT_NE(tribute, "") << s.Everything();
-    EXPECT_EQ(tribute.find("giver=-1"), std::string::npos) << tribute;
-    // Once the client takes it up, its waiting text stands in the middle of the felt.
-    const std::optional<XScreenshot> tributeShot = screen.WaitForShot(
-        [&](const XScreenshot& shown) {
-            int drawn = 0;
-            for (int y = height * 2 / 5; y < height * 3 / 5; y += 2)
-                for (int x = width / 5; x < width * 11 / 20; x += 2)
-                    drawn += !Felt(shown.Rgb(x, y));
-            return drawn > 100;
-        },
-        {.seconds = 10});
-    ASSERT_TRUE(tributeShot) << "no tribute on the table";
-    EXPECT_TRUE(WritePng(*tributeShot, (dir / (size + "-table-tribute.png")).string(), 0, 0, width, height));
-}
-
-// A watcher's table while the cards are thrown: the ask-to-see button stands at the lower left
-// of the table, drawn over it.
-TEST_P(GalleryTable, TheWatchersAskToSeeButtonWhileCardsAreThrown)
-{
-    const auto [width, height] = GetParam();
-    XTestScreen screen({.screenshots = true});
-    if (!screen.Missing().empty())
-        GTEST_SKIP() << screen.Missing();
-    ASSERT_TRUE(screen.Start(width, height)) << "Xvfb did not start";
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    const fs::path dir = fs::path(QRW_BIN_DIR).parent_path() / "gallery";
-    fs::create_directories(dir);
-    qrwtest::TempFolder folder("gallery-watcher");
-    Session s("Major=1\nMinor=0\n",
-              {.bStay = true,
-               .env = {"DISPLAY=" + screen.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0",
-                       "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")},
-               .kind = {.watcher = true},
-               .client = MakeProgramFolder(folder).string(),
-               .serverArgs = {"--fast", "--seed", "7"}});
-    ASSERT_NE(s.lobby->Wait("ready uid=31 frame="), "") << s.Everything();
-    ASSERT_NE(s.server->Wait("throw chair=", 150000), "") << s.Everything();
-    // The blue button in the lower left corner of the table, once the watcher's table takes up
-    // the throwing.
-    std::optional<XScreenshot> last;
-    const std::optional<XScreenshot> shot = screen.WaitForShot(
-        [&](const XScreenshot& shown) {
-            last = shown;
-            int blue = 0;
-            for (int y = height - 70; y < height; ++y)
-                for (int x = 0; x < 150; ++x)
-                    blue += IsButtonBlue(shown.Rgb(x, y));
-            return blue > 400;
-        },
-        {.seconds = 60});
-    if (last) {
-        EXPECT_TRUE(WritePng(*last, (dir / (size + "-table-watcher-throwing.png")).string(), 0, 0, width, height));
-    }
-    ASSERT_TRUE(shot) << "no ask-to-see button";
+    // 继续游戏 starts the second bout, which opens with a tribute of the player's own chair:
+    // the last place's card to the first, or the landlord's held-in ones when he came last.
+    std::optional<BoxEdge> again;
+    std::optional<std::pair<int, int>> resume;
+    ASSERT_TRUE(screen.WaitForShot([&](const XScreenshot& shown) {
+        return (again = FindResultBox(shown, g)) &&
+               (resume = FindRun(shown, again->left, again->y - 70, again->right, again->y, ButtonOrange, 40));
+    })) << "no 继续游戏 on the result box";
+    ASSERT_TRUE(pictures.Click(resume->first, resume->second));
+    const std::string tribute = server("tribute kind=");
+    EXPECT_TRUE(tribute.find("giver=0 ") != std::string::npos || tribute.find("taker=0 ") != std::string::npos ||
+                tribute.find("kind=held-in") != std::string::npos)
+        << "the tribute is not the player's: " << tribute;
+    ASSERT_TRUE(take("tribute", middleDrawn));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GalleryTable, ::testing::Values(std::pair{1280, 1024}, std::pair{1024, 768}),

@@ -59,9 +59,10 @@ std::optional<XScreenshot> XTestScreen::WaitForShot(const std::function<bool(con
             HandleMessages();
         if (wait.step)
             wait.step();
+        // xwd can fail now and then (a window being mapped as it reads): it looks again.
         std::optional<XScreenshot> shot = Shot();
         if (!shot)
-            return std::nullopt;
+            continue;
         if (shown(*shot))
             return shot;
         m_last = std::move(shot);

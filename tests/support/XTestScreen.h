@@ -41,8 +41,8 @@ public:
     std::optional<XScreenshot> Shot();
     // The X server maps and draws a window in its own time: takes screenshots, every 100 ms
     // for about wait.seconds, until `shown` holds for one, and hands that one back. Nothing
-    // when `shown` never held within the bound or xwd gave no readable screenshot: the caller
-    // fails with the name of what never came.
+    // when `shown` never held within the bound (a screenshot xwd could not read counts as
+    // one on which it did not): the caller fails with the name of what never came.
     std::optional<XScreenshot> WaitForShot(const std::function<bool(const XScreenshot&)>& shown,
                                            const ShotWait& wait = {});
     // The last screenshot a WaitForShot saw without `shown` holding: what the screen showed

@@ -1,9 +1,9 @@
 // The layout faults the screen checks read from what the canvases drew: each case draws on a
 // fresh canvas of 120 x 60 with a 16-pixel font and says what the checks find.
 
+#include "tests/support/engine/DrawnTexts.h"
 #include "tests/engine/paint/PaintTestImages.h"
 #include "tests/engine/widgets-base/CanvasTestFixture.h"
-#include "tests/support/engine/DrawnTexts.h"
 
 #include <functional>
 
@@ -26,60 +26,76 @@ TEST_F(CanvasTest, TheDrawnTextsShowEachLayoutFault)
     square.serial = 3;
     const ImageRef picture = WholeImageRef(&square);
     const Case cases[] = {
-        {"two lines apart", [](CanvasObject& c, const ImageRef&) {
+        {"two lines apart",
+         [](CanvasObject& c, const ImageRef&) {
              c.DrawText(0, 0, "中中中");
              c.DrawText(0, 18, "中中中");
-         }, ""},
-        {"two lines 2 px apart", [](CanvasObject& c, const ImageRef&) {
+         },
+         ""},
+        {"two lines 2 px apart",
+         [](CanvasObject& c, const ImageRef&) {
              c.DrawText(0, 0, "中中中");
              c.DrawText(0, 2, "文文文");
-         }, "draw over each other"},
-        {"the same text drawn again in its place", [](CanvasObject& c, const ImageRef&) {
+         },
+         "draw over each other"},
+        {"the same text drawn again in its place",
+         [](CanvasObject& c, const ImageRef&) {
              c.DrawText(0, 0, "中中中");
              c.DrawText(0, 0, "中中中");
-         }, ""},
-        {"a text cleared and another drawn there", [](CanvasObject& c, const ImageRef&) {
+         },
+         ""},
+        {"a text cleared and another drawn there",
+         [](CanvasObject& c, const ImageRef&) {
              c.DrawText(0, 0, "中中中");
              c.Clear();
              c.DrawText(0, 0, "文文文");
-         }, ""},
-        {"a text centred on a canvas too narrow for it", [](CanvasObject& c, const ImageRef&) {
-             c.DrawTextCentered(60, 8, "国国国国国国国国国W");
-         }, "runs out of its 120x60 canvas"},
+         },
+         ""},
+        {"a text centred on a canvas too narrow for it",
+         [](CanvasObject& c, const ImageRef&) { c.DrawTextCentered(60, 8, "国国国国国国国国国W"); },
+         "runs out of its 120x60 canvas"},
         {"a text cut at the bottom", [](CanvasObject& c, const ImageRef&) { c.DrawText(0, 50, "中"); },
          "runs out of its 120x60 canvas"},
         {"a scrolled text cut at the bottom", [](CanvasObject& c, const ImageRef&) { c.DrawText(0, 50, "中"); }, "",
          true},
-        {"a text over a picture", [](CanvasObject& c, const ImageRef& p) {
+        {"a text over a picture",
+         [](CanvasObject& c, const ImageRef& p) {
              c.DrawImage(&p, 10, 0, -1, -1, 0.0, 1.0);
              c.DrawText(0, 0, "中中");
-         }, "draws over the picture 20x20 at 10,0"},
-        {"a text inside a frame", [](CanvasObject& c, const ImageRef& p) {
+         },
+         "draws over the picture 20x20 at 10,0"},
+        {"a text inside a frame",
+         [](CanvasObject& c, const ImageRef& p) {
              c.DrawImage(&p, 0, 0, 100, 30, 0.0, 1.0);
              c.DrawText(4, 4, "中中");
-         }, ""},
-        {"a text beside a picture, on its ground", [](CanvasObject& c, const ImageRef& p) {
+         },
+         ""},
+        {"a text beside a picture, on its ground",
+         [](CanvasObject& c, const ImageRef& p) {
              c.DrawImage(&p, 0, 0, 0, 0, 0.0, 1.0);
              c.DrawImage(&p, 90, 0, -1, -1, 0.0, 1.0);
              c.DrawText(0, 0, "中中");
-         }, ""},
-        {"a number broken over two lines", [](CanvasObject& c, const ImageRef&) {
-             c.DrawText(0, 0, "【银子21474836两】");
-         }, "a number breaks between"},
-        {"a number broken from its unit", [](CanvasObject& c, const ImageRef&) {
-             c.DrawText(0, 0, "共计银子21474836两");
-         }, "a number breaks between"},
-        {"a number broken over two centred lines", [](CanvasObject& c, const ImageRef&) {
+         },
+         ""},
+        {"a number broken over two lines",
+         [](CanvasObject& c, const ImageRef&) { c.DrawText(0, 0, "【银子21474836两】"); }, "a number breaks between"},
+        {"a number broken from its unit",
+         [](CanvasObject& c, const ImageRef&) { c.DrawText(0, 0, "共计银子21474836两"); }, "a number breaks between"},
+        {"a number broken over two centred lines",
+         [](CanvasObject& c, const ImageRef&) {
              c.DrawText(0, 0, "共计12");
              c.DrawText(0, 16, "34两");
-         }, "a number breaks between"},
-        {"a line that begins with a comma", [](CanvasObject& c, const ImageRef&) {
-             c.DrawText(0, 0, "一二三四五六七，八");
-         }, "begins with closing punctuation"},
-        {"two texts, one ending in a digit, the next far below", [](CanvasObject& c, const ImageRef&) {
+         },
+         "a number breaks between"},
+        {"a line that begins with a comma",
+         [](CanvasObject& c, const ImageRef&) { c.DrawText(0, 0, "一二三四五六七，八"); },
+         "begins with closing punctuation"},
+        {"two texts, one ending in a digit, the next far below",
+         [](CanvasObject& c, const ImageRef&) {
              c.DrawText(0, 0, "共计12");
              c.DrawText(0, 40, "34两");
-         }, ""},
+         },
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -152,8 +152,7 @@ std::string DrawnTexts::FaultsOf(DWORD dwObjectId, int nWidth, int nHeight, bool
     };
     for (const RECT& picture : PicturesOf(dwObjectId, nWidth, nHeight))
         for (const Line& l : lines)
-            if (Meets(RECT{l.rc.left, l.rc.top, l.rc.right - 1, l.rc.bottom - 1}, picture) &&
-                !inside(l.rc, picture)) {
+            if (Meets(RECT{l.rc.left, l.rc.top, l.rc.right - 1, l.rc.bottom - 1}, picture) && !inside(l.rc, picture)) {
                 fault("text \"" + GbkToUtf8Lossy(l.text) + "\" draws over the picture " + Place(picture));
                 break;
             }
