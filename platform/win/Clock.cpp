@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <climits>
-#include <condition_variable>
 #include <ctime>
 #include <mutex>
 
@@ -18,7 +17,6 @@ std::atomic<ULONGLONG> g_steppedNow{0};
 // Sleeps until a deadline on the stepped clock, counted for the tests that step it.
 struct ParkCount {
     std::mutex mutex;
-    std::condition_variable parked;
     unsigned count = 0;
 };
 
@@ -53,7 +51,6 @@ void NoteParked(ULONGLONG deadline)
     ParkCount& p = Parks();
     std::lock_guard lock(p.mutex);
     ++p.count;
-    p.parked.notify_all();
 }
 
 int PollTimeoutUntil(ULONGLONG deadline)
@@ -104,13 +101,6 @@ unsigned SteppedClock::Parked() const
     winimpl::ParkCount& p = winimpl::Parks();
     std::lock_guard lock(p.mutex);
     return p.count;
-}
-
-void SteppedClock::WaitUntilParked(unsigned count) const
-{
-    winimpl::ParkCount& p = winimpl::Parks();
-    std::unique_lock lock(p.mutex);
-    p.parked.wait(lock, [&] { return p.count >= count; });
 }
 
 void GetLocalTime(SYSTEMTIME* lpSystemTime)

@@ -39,5 +39,4 @@ public:
     // taken its deadline and again each time it wakes short of it, so a test that
     // waits until the threads it means have parked knows its next step counts.
     unsigned Parked() const;
-    void WaitUntilParked(unsigned count) const;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/BoundedWait.h"
 #include "tests/support/ChildRun.h"
 
 #include <sys/wait.h>
@@ -9,17 +10,17 @@ namespace {
 
 using qrwtest::ChildRun;
 
-// Whether the child ended within the bound, seen without reaping it.
-bool EndsWithin(const ChildRun& child, int boundMs)
+// Empty once the child has ended, seen without reaping it; else what the test fails with.
+std::string WaitEnded(const ChildRun& child, int boundMs)
 {
-    for (int waited = 0; waited < boundMs; waited += 10) {
-        siginfo_t info{};
-        if (waitid(P_PID, static_cast<id_t>(child.Pid()), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-            info.si_pid == child.Pid())
-            return true;
-        usleep(10000);
-    }
-    return false;
+    return qrwtest::WaitFor("the child's end",
+                            [&] {
+                                siginfo_t info{};
+                                return waitid(P_PID, static_cast<id_t>(child.Pid()), &info,
+                                              WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                                       info.si_pid == child.Pid();
+                            },
+                            {.ms = boundMs});
 }
 
 // A stand-in server logs every message it sends: a test busy with a window for a round or two
@@ -28,7 +29,7 @@ TEST(ChildRunTest, AChildWritingMoreThanAPipeHoldsIsNotHeldUpWhileNoOneReads)
 {
     ChildRun child({"/bin/sh", "-c", "seq 1 100000"}, {});
     ASSERT_GT(child.Pid(), 0);
-    EXPECT_TRUE(EndsWithin(child, 20000));
+    EXPECT_EQ(WaitEnded(child, 20000), "");
     EXPECT_EQ(child.WaitExit(5000), 0);
     EXPECT_EQ(child.NextStartingWith("99999", 1000), "99999");
     EXPECT_TRUE(child.Saw("100000"));

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "standins/gameserver/ConnectionOutbox.h"
+#include "tests/support/BoundedWait.h"
 
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -28,11 +28,10 @@ public:
         m_bReleased = true;
         m_changed.notify_all();
     }
-    // Waits until n sends began.
-    void WaitForSends(size_t n)
+    size_t Begun()
     {
-        std::unique_lock guard(m_lock);
-        m_changed.wait(guard, [&] { return m_nBegun >= n; });
+        std::lock_guard guard(m_lock);
+        return m_nBegun;
     }
     std::vector<uint32_t> Sent()
     {
@@ -64,7 +63,8 @@ TEST(ConnectionOutbox, AStuckPeerFillsOnlyItsBoundAndWhatWasTakenGoesOutInOrder)
     {
         CConnectionOutbox outbox(socket, 10 * 1024);
         ASSERT_TRUE(outbox.PushNotice(1, body.data(), 1000));
-        socket.WaitForSends(1); // the first is in flight; the next ones queue
+        // The first is in flight; the next ones queue.
+        EXPECT_EQ(qrwtest::WaitFor("the first send", [&] { return socket.Begun() == 1; }), "");
         uint32_t nId = 2;
         while (nId < 100 && (nId % 2 ? outbox.PushNotice(nId, body.data(), 1000)
                                      : outbox.PushReply(NetMsgHeader{}, nId, body.data(), 1000)))
@@ -72,8 +72,9 @@ TEST(ConnectionOutbox, AStuckPeerFillsOnlyItsBoundAndWhatWasTakenGoesOutInOrder)
         EXPECT_GE(nId, 8u) << "the bound holds about ten of them";
         EXPECT_LE(nId, 12u) << "and no more";
         socket.Release();
-        while (socket.Sent().size() + 1 < nId)
-            std::this_thread::yield();
+        EXPECT_EQ(qrwtest::WaitFor("every queued send", [&] { return socket.Sent().size() + 1 == nId; },
+                                   {.seen = [&] { return std::to_string(socket.Sent().size()) + " sent"; }}),
+                  "");
         std::vector<uint32_t> expected;
         for (uint32_t n = 1; n < nId; ++n)
             expected.push_back(n);

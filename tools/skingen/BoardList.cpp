@@ -1,5 +1,7 @@
 #include "tools/skingen/BoardList.h"
 
+#include "tools/skingen/Boxes.h"
+
 void DrawBoardList(SkinOutput& out, const std::vector<BoardPicture>& boards)
 {
     for (const BoardPicture& s : boards) {
@@ -15,7 +17,7 @@ void DrawBoardList(SkinOutput& out, const std::vector<BoardPicture>& boards)
 
 BoardDraw Panel(const char8_t* title, double titleHeight)
 {
-    return [title, titleHeight](cairo_t* cr, int w, int h, int) { PanelBox(cr, w, h, Str(title), titleHeight); };
+    return [title, titleHeight](cairo_t* cr, int w, int h, int) { TextBoard(cr, w, h, Str(title), titleHeight); };
 }
 
 BoardDraw Bar(uint32_t top, uint32_t bottom)

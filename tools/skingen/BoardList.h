@@ -24,7 +24,7 @@ struct BoardPicture {
 // Draws every picture of the table and hands it to the output.
 void DrawBoardList(SkinOutput& out, const std::vector<BoardPicture>& boards);
 
-// A framed board with a light text area and an optional title strip.
+// A board with a title strip over a cream well for the client's dark text.
 BoardDraw Panel(const char8_t* title, double titleHeight = 28);
 // A plain vertical gradient strip.
 BoardDraw Bar(uint32_t top, uint32_t bottom);

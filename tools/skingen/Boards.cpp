@@ -3,6 +3,7 @@
 #include "tools/skingen/Boards.h"
 
 #include "tools/skingen/BoardList.h"
+#include "tools/skingen/Boxes.h"
 
 #include <cmath>
 
@@ -16,52 +17,6 @@ void DarkPlate(cairo_t* cr, int w, int h)
     SetColor(cr, Palette::kGold, 0.8);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-}
-
-// A dark board for light text, with a lighter well where the client draws a picture.
-BoardDraw DarkBoard(double wellX, double wellY, double wellW, double wellH)
-{
-    return [=](cairo_t* cr, int w, int h, int) {
-        RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 10);
-        FillVertical(cr, 0, h, Hex(0x1F4A32), Hex(0x0E2618));
-        RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 9);
-        SetColor(cr, Palette::kGold, 0.85);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-        RoundedRect(cr, wellX, wellY, wellW, wellH, 6);
-        SetColor(cr, Hex(0x3A6A4E), 0.8);
-        cairo_fill_preserve(cr);
-        SetColor(cr, Hex(0x8FB09A), 0.8);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
-    };
-}
-
-// A dialog template: frame 0 is the rim with a title strip and a transparent middle (the
-// dialog stretches its edges), frame 1 the client background.
-void DialogTemplate(cairo_t* cr, int w, int h, int frame, Rgb rim)
-{
-    const double title = 28, side = 6;
-    if (frame == 1) {
-        cairo_rectangle(cr, 0, 0, w, h);
-        FillVertical(cr, 0, h, Lighter(Palette::kPanel, 0.5), Palette::kPanel);
-        return;
-    }
-    // A pale strip and rims, so that the dialogs' dark titles read on them.
-    RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 6);
-    FillVertical(cr, 0, h, Lighter(rim, 0.85), Lighter(rim, 0.6));
-    RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 6);
-    SetColor(cr, Darker(rim, 0.3));
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-    cairo_rectangle(cr, side, title - 2, w - 2 * side, 1);
-    SetColor(cr, Palette::kGold, 0.9);
-    cairo_fill(cr);
-    cairo_rectangle(cr, side, title, w - 2 * side, h - title - side);
-    cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_fill(cr);
-    cairo_restore(cr);
 }
 
 // The safe box's balance frame: a group box whose top rule leaves room for the caption the
@@ -116,27 +71,63 @@ void Shield(cairo_t* cr, int w, int h)
     cairo_stroke(cr);
 }
 
-// The chat bubble: its tail points to the board of the seat (frames 0 to 4: down-left,
-// right, up, down-right, left).
-void Bubble(cairo_t* cr, int w, int h, int frame)
+// A chat bubble's tail: two points on the body's edge, in the order the outline passes them
+// (clockwise from the top-left corner), and the tip between them.
+struct BubbleTail {
+    enum Side { Top, Right, Bottom, Left } side;
+    double ax, ay, bx, by, tipX, tipY;
+};
+
+struct BubbleShape {
+    double x, y, w, h; // the body
+    BubbleTail tail;
+};
+
+// The seats draw these frames: 0 the own seat (above left of its plate) and the right seat,
+// 1 the right top seat (below right of it), 3 the left seat, 4 the left top seat; 2 is spare.
+// The body keeps the text canvas's 155 x 75 middle (16 .. 171, 32.5 .. 107.5) inside it.
+const BubbleShape kBubbles[5] = {
+    {12, 8, 163, 104, {BubbleTail::Bottom, 156, 112, 130, 112, 180, 137}},
+    {12, 30, 163, 98, {BubbleTail::Top, 31, 30, 57, 30, 7, 4}},
+    {12, 30, 163, 98, {BubbleTail::Top, 81, 30, 106, 30, 93.5, 3}},
+    {12, 12, 163, 106, {BubbleTail::Left, 12, 104, 12, 80, 2, 134}},
+    {12, 30, 163, 98, {BubbleTail::Top, 130, 30, 156, 30, 180, 4}},
+};
+
+// The body's rounded outline with the tail let into its side, one path, so that the rim runs
+// around both.
+void BubblePath(cairo_t* cr, const BubbleShape& b)
 {
-    const double m = 16;
-    RoundedRect(cr, m, m, w - 2 * m, h - 2 * m, 14);
-    const double tails[5][6] = {{40, h - m - 1, 30, h - 2.0, 60, h - m - 1},
-                                {w - m - 1, 50, w - 2.0, 40, w - m - 1, 70},
-                                {w / 2.0 - 12, m + 1, w / 2.0, 2, w / 2.0 + 12, m + 1},
-                                {w - 60.0, h - m - 1, w - 30.0, h - 2.0, w - 40.0, h - m - 1},
-                                {m + 1, 50, 2, 40, m + 1, 70}};
-    const double* t = tails[frame];
-    cairo_move_to(cr, t[0], t[1]);
-    cairo_line_to(cr, t[2], t[3]);
-    cairo_line_to(cr, t[4], t[5]);
+    const double r = 14, right = b.x + b.w, bottom = b.y + b.h;
+    const BubbleTail& t = b.tail;
+    auto tail = [&](BubbleTail::Side side) {
+        if (t.side != side)
+            return;
+        cairo_line_to(cr, t.ax, t.ay);
+        cairo_line_to(cr, t.tipX, t.tipY);
+        cairo_line_to(cr, t.bx, t.by);
+    };
+    cairo_new_path(cr);
+    cairo_arc(cr, b.x + r, b.y + r, r, M_PI, 1.5 * M_PI);
+    tail(BubbleTail::Top);
+    cairo_arc(cr, right - r, b.y + r, r, 1.5 * M_PI, 2 * M_PI);
+    tail(BubbleTail::Right);
+    cairo_arc(cr, right - r, bottom - r, r, 0, 0.5 * M_PI);
+    tail(BubbleTail::Bottom);
+    cairo_arc(cr, b.x + r, bottom - r, r, 0.5 * M_PI, M_PI);
+    tail(BubbleTail::Left);
     cairo_close_path(cr);
-    SetColor(cr, Hex(0x14331F), 0.88);
-    cairo_fill(cr);
-    RoundedRect(cr, m + 0.5, m + 0.5, w - 2 * m - 1, h - 2 * m - 1, 14);
-    SetColor(cr, Palette::kGold, 0.9);
+}
+
+void Bubble(cairo_t* cr, int, int, int frame)
+{
+    const BubbleShape& b = kBubbles[frame];
+    BubblePath(cr, b);
+    FillVertical(cr, b.y, b.h, Hex(0x1A4028), Hex(0x10301C), 0.9);
+    BubblePath(cr, b);
+    SetColor(cr, Palette::kGold, 0.95);
     cairo_set_line_width(cr, 1.5);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
 }
 
@@ -164,21 +155,33 @@ void CheckBoxFrame(cairo_t* cr, int w, int h, int frame)
         DrawIcon(cr, Icon::Check, w / 2.0, h / 2.0, w * 0.8, Hex(0x1F8A3A));
 }
 
-// A dark opaque board with a gold rim and title, for the light texts written on it.
-void DarkTitledBoard(cairo_t* cr, int w, int h, const char8_t* title)
-{
-    RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 12);
-    FillVertical(cr, 0, h, Hex(0x1F4A32), Hex(0x0E2618));
-    RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 11);
-    SetColor(cr, Palette::kGold, 0.9);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    LabelText(cr, w, 36, Str(title), Palette::kGold, 20);
-}
+// The title strip of the notice board and the result boxes, whose texts begin below it.
+constexpr double kBoardTitle = 36;
 
 BoardDraw NoticeBoard(const char8_t* title)
 {
-    return [title](cairo_t* cr, int w, int h, int) { DarkTitledBoard(cr, w, h, title); };
+    return [title](cairo_t* cr, int w, int h, int) { BoardGround(cr, w, h, Str(title), kBoardTitle); };
+}
+
+// A dark board with a green well where the client draws a picture.
+BoardDraw PictureBoard(double wellX, double wellY, double wellW, double wellH)
+{
+    return [=](cairo_t* cr, int w, int h, int) {
+        BoardGround(cr, w, h);
+        BoardWell(cr, wellX, wellY, wellW, wellH, Well::Picture);
+    };
+}
+
+// The voice box is three pieces of one board, from its top down: the head with the title, a
+// slice of the middle that the box stretches to its list, and the foot. Each is cut from a
+// board as tall as `kVoiceBoard`; its list of phrases, from 47 px down, lies in the well.
+constexpr double kVoiceBoard = 400, kVoiceTitle = 40;
+
+void VoiceBoxPart(cairo_t* cr, int w, double top)
+{
+    cairo_translate(cr, 0, top);
+    BoardGround(cr, w, kVoiceBoard, Str(u8"语音短句"), kVoiceTitle);
+    BoardWell(cr, kBoardRim, kVoiceTitle + 2, w - 2 * kBoardRim, kVoiceBoard - kVoiceTitle - 2 - kBoardRim, Well::Text);
 }
 
 // The result box: a title strip, a header row and a band per chair row (rows 38 pixels
@@ -186,7 +189,7 @@ BoardDraw NoticeBoard(const char8_t* title)
 BoardDraw ResultBox(const char8_t* title)
 {
     return [title](cairo_t* cr, int w, int h, int) {
-        DarkTitledBoard(cr, w, h, title);
+        BoardGround(cr, w, h, Str(title), kBoardTitle);
         TextStyle style;
         style.size = 13;
         style.bold = true;
@@ -215,21 +218,14 @@ void DrawBoards(SkinOutput& out)
             // Boards and dialogs.
             // Dark: the notices on it are written in white.
             {Pack::Frame, u8"bit_systemboard", 290, 190, 1, NoticeBoard(u8"系统提示")},
-            {Pack::Frame, u8"MatchResultDlg", 280, 240, 1, DarkBoard(11, 11, 56, 56)},
+            {Pack::Frame, u8"MatchResultDlg", 280, 240, 1, PictureBoard(11, 11, 56, 56)},
             // The well ends under the picture's right edge (x = 145), where the detail texts begin.
-            {Pack::Frame, u8"bit_playerdetail", 290, 320, 1, DarkBoard(6, 6, 138, 278)},
-            {Pack::Frame, u8"系统信息框模板", 120, 90, 2,
-             [](cairo_t* cr, int w, int h, int f) { DialogTemplate(cr, w, h, f, Palette::kFrame); }},
-            {Pack::Frame, u8"系统通知框模板", 120, 90, 2,
-             [](cairo_t* cr, int w, int h, int f) { DialogTemplate(cr, w, h, f, Hex(0x2F5F8F)); }},
+            {Pack::Frame, u8"bit_playerdetail", 290, 320, 1, PictureBoard(6, 6, 138, 278)},
+            // The message boxes and the request boxes are dialogs of one look.
+            {Pack::Frame, u8"系统信息框模板", 120, 90, 2, DialogTemplate},
+            {Pack::Frame, u8"系统通知框模板", 120, 90, 2, DialogTemplate},
             {Pack::Frame, u8"系统通知框_头像背景", 64, 64, 1,
-             [](cairo_t* cr, int w, int h, int) {
-                 RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 8);
-                 FillVertical(cr, 0, h, Hex(0xE8F2FA), Hex(0xB8D0E6));
-                 RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 8);
-                 SetColor(cr, Hex(0x5A7A9A));
-                 cairo_stroke(cr);
-             }},
+             [](cairo_t* cr, int w, int h, int) { DialogFaceGround(cr, w, h); }},
             {Pack::Frame, u8"保险箱广告", 340, 56, 1,
              [](cairo_t* cr, int w, int h, int) {
                  RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 6);
@@ -255,32 +251,11 @@ void DrawBoards(SkinOutput& out)
             {Pack::Common, u8"结算框_优化2", 520, 330, 1, ResultBox(u8"本局结算（地主独打）")},
             {Pack::Common, u8"bit_gamesetboard", 270, 220, 1, Panel(u8"游戏设置")},
             {Pack::Common, u8"复选框", 16, 16, 2, [](cairo_t* cr, int w, int h, int f) { CheckBoxFrame(cr, w, h, f); }},
-            {Pack::Common, u8"语音框_1", 200, 53, 1,
-             [](cairo_t* cr, int w, int h, int) {
-                 RoundedRect(cr, 0.5, 0.5, w - 1, h + 12, 10);
-                 FillVertical(cr, 0, h, Hex(0x3A8A5C), Hex(0xF3EEDC));
-                 LabelText(cr, w, 34, Str(u8"语音短句"), Palette::kWhite, 16);
-             }},
+            {Pack::Common, u8"语音框_1", 200, 53, 1, [](cairo_t* cr, int w, int, int) { VoiceBoxPart(cr, w, 0); }},
             {Pack::Common, u8"语音框_2", 200, 20, 1,
-             [](cairo_t* cr, int w, int h, int) {
-                 cairo_rectangle(cr, 0.5, 0, w - 1, h);
-                 SetColor(cr, Palette::kPanel);
-                 cairo_fill(cr);
-                 cairo_move_to(cr, 0.5, 0);
-                 cairo_line_to(cr, 0.5, h);
-                 cairo_move_to(cr, w - 0.5, 0);
-                 cairo_line_to(cr, w - 0.5, h);
-                 SetColor(cr, Hex(0x2F6F4A));
-                 cairo_stroke(cr);
-             }},
+             [](cairo_t* cr, int w, int, int) { VoiceBoxPart(cr, w, -kVoiceBoard / 2); }},
             {Pack::Common, u8"语音框_3", 200, 19, 1,
-             [](cairo_t* cr, int w, int h, int) {
-                 RoundedRect(cr, 0.5, -12, w - 1, h + 11.5, 10);
-                 SetColor(cr, Palette::kPanel);
-                 cairo_fill_preserve(cr);
-                 SetColor(cr, Hex(0x2F6F4A));
-                 cairo_stroke(cr);
-             }},
+             [](cairo_t* cr, int w, int h, int) { VoiceBoxPart(cr, w, h - kVoiceBoard); }},
             {Pack::Common, u8"icon_地主", 34, 34, 1, Role(u8"地", 0xC23B2E)},
             {Pack::Common, u8"icon_老炮", 34, 34, 1, Role(u8"炮", 0xD9921A)},
             {Pack::Common, u8"icon_农民", 34, 34, 1, Role(u8"农", 0x2E7D4F)},

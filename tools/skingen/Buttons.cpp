@@ -27,27 +27,28 @@ const ButtonSpec kButtons[] = {
     {Pack::Frame, u8"btnSet2", 56, 22, u8"设置", Tone::Green, Icon::Settings},
     {Pack::Frame, u8"btnHelp2", 56, 22, u8"帮助", Tone::Green, Icon::Help},
     {Pack::Frame, u8"btnShop2", 56, 22, u8"商城", Tone::Gold, Icon::Shop},
-    // Settings board, quit board and system dialogs.
-    {Pack::Frame, u8"btn_gameset_ok", 52, 24, u8"确定", Tone::Green, Icon::None},
-    {Pack::Frame, u8"btn_gameset_cancel", 52, 24, u8"取消", Tone::Plain, Icon::None},
+    // The boards' (the settings board, the notice board, the quit board): gold and dark green.
+    {Pack::Frame, u8"btn_gameset_ok", 52, 24, u8"确定", Tone::Gold, Icon::None},
+    {Pack::Frame, u8"btn_gameset_cancel", 52, 24, u8"取消", Tone::Board, Icon::None},
+    // The dialogs': green to answer yes, sage for no.
     {Pack::Frame, u8"系统信息框_确定", 72, 26, u8"确定", Tone::Green, Icon::None},
-    {Pack::Frame, u8"系统信息框_取消", 72, 26, u8"取消", Tone::Plain, Icon::None},
+    {Pack::Frame, u8"系统信息框_取消", 72, 26, u8"取消", Tone::Sage, Icon::None},
     {Pack::Frame, u8"系统信息框_关闭", 22, 20, u8"", Tone::Red, Icon::Close},
     // The match's closing box takes these in place of its own two: as wide as those, so that
     // its count-down number keeps clear of the second one.
-    {Pack::Frame, u8"查看成绩", 72, 26, u8"查看成绩", Tone::Gold, Icon::None},
-    {Pack::Frame, u8"退出", 72, 26, u8"退出", Tone::Red, Icon::None},
+    {Pack::Frame, u8"查看成绩", 72, 26, u8"查看成绩", Tone::Green, Icon::None},
+    {Pack::Frame, u8"退出", 72, 26, u8"退出", Tone::Sage, Icon::None},
     // Generic buttons whose caption the client draws on.
     {Pack::Frame, u8"系统通知框_按钮", 72, 26, u8"", Tone::Light, Icon::None},
     {Pack::Frame, u8"保险箱按钮", 80, 26, u8"", Tone::Light, Icon::None},
     {Pack::Frame, u8"同意", 72, 26, u8"同意", Tone::Green, Icon::None},
-    {Pack::Frame, u8"拒绝", 72, 26, u8"拒绝", Tone::Red, Icon::None},
+    {Pack::Frame, u8"拒绝", 72, 26, u8"拒绝", Tone::Sage, Icon::None},
     // Match.
     {Pack::Frame, u8"btn_signup", 100, 34, u8"报名", Tone::Gold, Icon::None},
     {Pack::Frame, u8"btn_giveup", 100, 34, u8"退赛", Tone::Red, Icon::None},
     {Pack::Frame, u8"btn_redcrossEx", 22, 22, u8"", Tone::Red, Icon::Close},
     {Pack::Frame, u8"btn_Award", 80, 28, u8"领奖", Tone::Gold, Icon::None},
-    {Pack::Frame, u8"btn_ExChange", 80, 28, u8"兑换", Tone::Green, Icon::None},
+    {Pack::Frame, u8"btn_ExChange", 80, 28, u8"兑换", Tone::Board, Icon::None},
     {Pack::Frame, u8"btn_buycharacter", 90, 26, u8"购买形象", Tone::Gold, Icon::None},
     // Side column; the system bar's buttons are small icons in one row of the input bar.
     {Pack::Chat, u8"btnQuickChat", 22, 24, u8"", Tone::Green, Icon::Down},
@@ -97,12 +98,12 @@ const ButtonSpec kButtons[] = {
     {Pack::Common, u8"语音", 64, 26, u8"语音", Tone::Green, Icon::Voice},
     {Pack::Common, u8"Btn_Rule", 64, 26, u8"规则", Tone::Wood, Icon::None},
     {Pack::Common, u8"结果框关闭按钮", 24, 24, u8"", Tone::Red, Icon::Close},
-    {Pack::Common, u8"结果框确定", 90, 32, u8"确定", Tone::Green, Icon::None},
+    {Pack::Common, u8"结果框确定", 90, 32, u8"确定", Tone::Board, Icon::None},
     // The result box's countdown stands on the button's right end, 33 to 67 px right of its middle.
     {Pack::Common, u8"结果框继续游戏", 160, 32, u8"继续游戏", Tone::Gold, Icon::None, 54},
     {Pack::Common, u8"X", 20, 20, u8"", Tone::Red, Icon::Close},
-    {Pack::Rule, u8"Btn_Arrow1", 30, 30, u8"", Tone::Wood, Icon::Left},
-    {Pack::Rule, u8"Btn_Arrow2", 30, 30, u8"", Tone::Wood, Icon::Right},
+    {Pack::Rule, u8"Btn_Arrow1", 30, 30, u8"", Tone::Board, Icon::Left},
+    {Pack::Rule, u8"Btn_Arrow2", 30, 30, u8"", Tone::Board, Icon::Right},
     {Pack::Rule, u8"Sign_关闭", 24, 24, u8"", Tone::Red, Icon::Close},
 };
 // clang-format on

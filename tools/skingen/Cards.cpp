@@ -2,6 +2,7 @@
 
 #include "tools/skingen/Cards.h"
 
+#include "tools/skingen/Courts.h"
 #include "tools/skingen/Suits.h"
 
 #include <cmath>
@@ -125,33 +126,6 @@ void NumberCentre(cairo_t* cr, double w, double h, int value)
     }
 }
 
-void CourtCentre(cairo_t* cr, double w, double h, int value)
-{
-    const int suit = value / 13;
-    const Rgb ink = SuitColor(suit);
-    const double x = w * (w < 60 ? 0.32 : 0.26), y = h * 0.09, fw = w * 0.74 - x, fh = h * 0.82;
-    RoundedRect(cr, x, y, fw, fh, w * 0.05);
-    SetColor(cr, IsRedSuit(suit) ? Hex(0xFCE9D8) : Hex(0xE6ECF4));
-    cairo_fill_preserve(cr);
-    SetColor(cr, ink);
-    cairo_set_line_width(cr, std::max(1.0, w * 0.02));
-    cairo_stroke(cr);
-    // A gold band across the middle, the letter over it, a suit above and below.
-    cairo_rectangle(cr, x + 1, h * 0.44, fw - 2, h * 0.12);
-    SetColor(cr, Palette::kGold, 0.7);
-    cairo_fill(cr);
-    TextStyle style;
-    style.face = Face::Song;
-    style.bold = true;
-    style.color = ink;
-    style.size = h * 0.38;
-    style.outline = std::max(1.0, w * 0.02);
-    style.outlineColor = Palette::kWhite;
-    CentredText(cr, RankLabel(value), x + fw / 2, h * 0.5, style);
-    DrawSuit(cr, suit, x + fw / 2, y + fh * 0.13, h * 0.11);
-    DrawSuit(cr, suit, x + fw / 2, y + fh * 0.87, h * 0.11, true);
-}
-
 void AceCentre(cairo_t* cr, double w, double h, int value)
 {
     const int suit = value / 13;
@@ -206,7 +180,7 @@ void DrawFace(cairo_t* cr, double w, double h, int value)
     if (place == 12)
         AceCentre(cr, w, h, value);
     else if (place >= 9)
-        CourtCentre(cr, w, h, value);
+        DrawCourtCentre(cr, w, h, value);
     else
         NumberCentre(cr, w, h, value);
     BothCorners(cr, w, h, [&] { CornerIndex(cr, w, h, value); });

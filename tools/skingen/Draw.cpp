@@ -21,6 +21,16 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
     cairo_close_path(cr);
 }
 
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry)
+{
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
 void FillVertical(cairo_t* cr, double y, double h, Rgb top, Rgb bottom, double alpha)
 {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
@@ -53,10 +63,9 @@ void SelectFace(cairo_t* cr, const TextStyle& style)
     cairo_font_options_destroy(options);
 }
 
-void DrawAt(cairo_t* cr, const char* text, double x, double y, const TextStyle& style)
+// Fills the current path in the style's colour over its outline.
+void FillOutlined(cairo_t* cr, const TextStyle& style)
 {
-    cairo_move_to(cr, x, y);
-    cairo_text_path(cr, text);
     if (style.outline > 0) {
         SetColor(cr, style.outlineColor);
         cairo_set_line_width(cr, style.outline * 2);
@@ -67,17 +76,49 @@ void DrawAt(cairo_t* cr, const char* text, double x, double y, const TextStyle& 
     cairo_fill(cr);
 }
 
+void DrawAt(cairo_t* cr, const char* text, double x, double y, const TextStyle& style)
+{
+    cairo_move_to(cr, x, y);
+    cairo_text_path(cr, text);
+    FillOutlined(cr, style);
+}
+
 } // namespace
+
+InkBox TextInk(cairo_t* cr, const char* text, const TextStyle& style)
+{
+    // The outlines' own extents: the font's box for a glyph is rounded to whole pixels.
+    cairo_save(cr);
+    SelectFace(cr, style);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 0);
+    cairo_text_path(cr, text);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_path_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_new_path(cr);
+    cairo_restore(cr);
+    return {x1, y1, x2 - x1, y2 - y1};
+}
 
 void MeasureText(cairo_t* cr, const char* text, const TextStyle& style, double* width, double* height)
 {
+    const InkBox ink = TextInk(cr, text, style);
+    *width = ink.width;
+    *height = ink.height;
+}
+
+void StretchedText(cairo_t* cr, const char* text, double x, double baseline, double sx, const TextStyle& style)
+{
+    const InkBox ink = TextInk(cr, text, style);
     cairo_save(cr);
     SelectFace(cr, style);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, text, &e);
+    cairo_translate(cr, x, baseline);
+    cairo_scale(cr, sx, 1);
+    cairo_move_to(cr, -ink.x, 0);
+    cairo_text_path(cr, text);
     cairo_restore(cr);
-    *width = e.width;
-    *height = e.height;
+    // The path keeps the stretch; the outline is stroked unstretched.
+    FillOutlined(cr, style);
 }
 
 void CentredText(cairo_t* cr, const char* text, double cx, double cy, const TextStyle& style)

@@ -98,16 +98,8 @@ void DrawFaces(SkinOutput& out)
     std::string index;
     for (const FaceSpec& face : kFaces) {
         const Text name = face.name;
-        Picture animation(48, 48, kFaceFrames, [&face, &name](cairo_t* cr, int f) {
-            FaceFrame(cr, 5, 0, 38, face, f);
-            TextStyle style;
-            style.size = 10;
-            style.bold = true;
-            style.color = Palette::kWhite;
-            style.outline = 1.2;
-            style.outlineColor = kInkBrown;
-            CentredText(cr, Str(name), 24, 42, style);
-        });
+        // The face alone, nothing written under it: the picker writes the code beside it.
+        Picture animation(48, 48, kFaceFrames, [&face](cairo_t* cr, int f) { FaceFrame(cr, 4, 4, 40, face, f); });
         animation.SetDelays({400, 300, 200});
         out.Image(Pack::Faces, u8"pqf" + name, animation);
         Picture small(32, 32, 1, [&face](cairo_t* cr, int) { FaceFrame(cr, 0, 0, 32, face, 0); });

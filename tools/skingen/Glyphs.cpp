@@ -5,6 +5,7 @@
 
 #include "tools/skingen/Widgets.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct StripSpec {
     int height;
     uint32_t color;
     Face face;
+    // Drawn from the frame's left edge, for a glyph that follows a number in a wider cell.
+    bool atLeft = false;
 };
 
 constexpr const char8_t* kDigits = u8"0123456789";
@@ -47,7 +50,8 @@ const StripSpec kStrips[] = {
     {Pack::Common, u8"倍", u8"倍", 18, 18, 0xFFE066, Face::Hei},
     {Pack::Common, u8"ScoreDigit", kDigits, 16, 24, 0xFFD24A, Face::Hei},
     {Pack::Common, u8"digit_restcard", kDigits, 12, 16, 0xFFFFFF, Face::Hei},
-    {Pack::Common, u8"word_zhang", u8"张", 16, 16, 0xFFFFFF, Face::Hei},
+    // The card count sets it in a double-byte cell, two of its digits wide, after the number.
+    {Pack::Common, u8"word_zhang", u8"张", 24, 16, 0xFFFFFF, Face::Hei, true},
     {Pack::Common, u8"word_闷", u8"闷", 28, 28, 0xFF5A3C, Face::Hei},
     {Pack::Frame, u8"digit_waitmatchstart", kDigits, 20, 30, 0xFFD24A, Face::Hei},
     {Pack::Frame, u8"word_waitmatchstart", u8"比赛倒计时:天时分秒小报名费银两通宝", 28, 30, 0xFFFFFF, Face::Hei},
@@ -62,7 +66,7 @@ const StripSpec kStrips[] = {
 };
 // clang-format on
 
-void Glyph(cairo_t* cr, const StripSpec& s, const std::string& glyph)
+TextStyle GlyphStyle(const StripSpec& s)
 {
     TextStyle style;
     style.face = s.face;
@@ -71,8 +75,36 @@ void Glyph(cairo_t* cr, const StripSpec& s, const std::string& glyph)
     style.color = Hex(s.color);
     style.outline = std::max(1.0, s.height * 0.07);
     style.outlineColor = Hex(0x2A1A08);
-    style = FitText(cr, glyph.c_str(), s.width - 1, style);
-    CentredText(cr, glyph.c_str(), s.width / 2.0, s.height / 2.0, style);
+    return style;
+}
+
+// A digit or sign fills its frame across: the client sets them at their frame's width, so the
+// bare columns at a glyph's sides are the gap inside a number ("4 4"). Each is stretched or
+// squeezed to that width, with a thin outline, on the height and baseline of "0".
+void FilledGlyph(cairo_t* cr, const StripSpec& s, const std::string& glyph)
+{
+    TextStyle style = GlyphStyle(s);
+    style.outline = std::clamp(s.height * 0.045, 1.0, 1.5);
+    const double inside = 0.5; // left bare within the outline at each side
+    style.size *= (s.height - 2 * style.outline - 2 * inside) / TextInk(cr, "0", style).height;
+    const InkBox zero = TextInk(cr, "0", style);
+    const double baseline = (s.height - zero.height) / 2 - zero.y;
+    const double width = s.width - 2 * (style.outline + inside);
+    StretchedText(cr, glyph.c_str(), style.outline + inside, baseline, width / TextInk(cr, glyph.c_str(), style).width,
+                  style);
+}
+
+void Glyph(cairo_t* cr, const StripSpec& s, const std::string& glyph)
+{
+    if (glyph.size() == 1) {
+        FilledGlyph(cr, s, glyph);
+        return;
+    }
+    TextStyle style = FitText(cr, glyph.c_str(), s.width - 1, GlyphStyle(s));
+    if (s.atLeft)
+        LeftText(cr, glyph.c_str(), style.outline + 1, s.height / 2.0, style);
+    else
+        CentredText(cr, glyph.c_str(), s.width / 2.0, s.height / 2.0, style);
 }
 
 struct LabelSpec {
@@ -83,6 +115,9 @@ struct LabelSpec {
     int height;
     uint32_t color;
     int frames; // a text per frame when the text holds '|'
+    // A soft dark plate behind the text, so that it reads on any part of the table; none for
+    // a text drawn on a board.
+    bool plate = true;
 };
 
 // clang-format off
@@ -108,7 +143,7 @@ const LabelSpec kLabels[] = {
     {Pack::Common, u8"三科", u8"三科", 70, 34, 0xFFF4D0, 1},
     {Pack::Common, u8"二落", u8"二落", 70, 34, 0xB8D8FF, 1},
     {Pack::Common, u8"大落", u8"大落", 70, 34, 0x9AA8B8, 1},
-    {Pack::Frame, u8"bit_SureQuit", u8"游戏还没有结束，确定要退出吗？", 244, 40, 0xFFF2C8, 1},
+    {Pack::Frame, u8"bit_SureQuit", u8"游戏还没有结束，确定要退出吗？", 244, 40, 0xFFF2C8, 1, false},
     {Pack::Frame, u8"bit_Washout", u8"很遗憾，您已被淘汰", 280, 40, 0xFFFFFF, 1},
     {Pack::Frame, u8"bit_MatchEnd", u8"本场比赛已经结束", 280, 40, 0xFFFFFF, 1},
     {Pack::Frame, u8"bit_MatchLate", u8"比赛已开始，您来晚了", 280, 40, 0xFFFFFF, 1},
@@ -149,9 +184,7 @@ void DrawLabels(SkinOutput& out)
     for (const LabelSpec& l : kLabels) {
         const std::vector<Text> texts = SplitFrames(l.text);
         Picture label(l.width, l.height, l.frames, [&](cairo_t* cr, int f) {
-            const bool dark = l.color == 0x2A1A08;
-            if (!dark) {
-                // A soft dark plate behind light text, so it reads on any part of the table.
+            if (l.plate) {
                 RoundedRect(cr, 1, 1, l.width - 2, l.height - 2, l.height / 2.0);
                 SetColor(cr, Hex(0x0A1F12), 0.55);
                 cairo_fill(cr);
@@ -160,10 +193,8 @@ void DrawLabels(SkinOutput& out)
             style.size = l.height * 0.62;
             style.bold = true;
             style.color = Hex(l.color);
-            if (!dark) {
-                style.outline = 1.5;
-                style.outlineColor = Hex(0x2A1A08);
-            }
+            style.outline = 1.5;
+            style.outlineColor = Hex(0x2A1A08);
             style = FitText(cr, Str(texts[size_t(f)]), l.width - l.height * 0.6, style);
             CentredText(cr, Str(texts[size_t(f)]), l.width / 2.0, l.height / 2.0, style);
         });

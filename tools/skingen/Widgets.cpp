@@ -13,8 +13,10 @@ Rgb ToneColor(Tone tone)
         return Hex(0x2F67B5);
     case Tone::Wood:
         return Palette::kWood;
-    case Tone::Plain:
-        return Hex(0x8C969E);
+    case Tone::Sage:
+        return Hex(0x7E9C88);
+    case Tone::Board:
+        return Palette::kBoardTop;
     case Tone::Light:
         return Hex(0xD2E3C2);
     case Tone::Green:
@@ -47,7 +49,7 @@ void ButtonBody(cairo_t* cr, double w, double h, int state, Tone tone)
     }
     RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, r);
     cairo_set_line_width(cr, 1);
-    SetColor(cr, Darker(base, 0.45));
+    SetColor(cr, tone == Tone::Board && state != kDisabled ? Palette::kGold : Darker(base, 0.45));
     cairo_stroke(cr);
     if (state == kHover) {
         RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, r * 0.8);
@@ -259,33 +261,6 @@ void DrawIcon(cairo_t* cr, Icon icon, double cx, double cy, double s, Rgb color)
         break;
     }
     cairo_restore(cr);
-}
-
-void PanelBox(cairo_t* cr, double w, double h, const char* title, double titleHeight)
-{
-    const double r = 8;
-    RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, r);
-    FillVertical(cr, 0, h, Lighter(Palette::kFrame, 0.2), Darker(Palette::kFrame, 0.2));
-    RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, r);
-    SetColor(cr, Darker(Palette::kFrame, 0.5));
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-    const double rim = 5;
-    const double top = titleHeight > 0 ? titleHeight : rim;
-    RoundedRect(cr, rim, top, w - 2 * rim, h - top - rim, 4);
-    FillVertical(cr, top, h - top - rim, Lighter(Palette::kPanel, 0.4), Palette::kPanel);
-    RoundedRect(cr, rim + 0.5, top + 0.5, w - 2 * rim - 1, h - top - rim - 1, 4);
-    SetColor(cr, Hex(0xB9B08F));
-    cairo_stroke(cr);
-    if (title && *title && titleHeight > 0) {
-        TextStyle style;
-        style.size = std::min(titleHeight * 0.6, 16.0);
-        style.bold = true;
-        style.color = Palette::kWhite;
-        style.outline = 1;
-        style.outlineColor = Darker(Palette::kFrame, 0.6);
-        CentredText(cr, title, w / 2, titleHeight / 2 + 1, style);
-    }
 }
 
 void LabelText(cairo_t* cr, double w, double h, const char* text, Rgb color, double size)

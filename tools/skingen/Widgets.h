@@ -3,8 +3,9 @@
 
 #include "tools/skingen/Draw.h"
 
-// Light is for buttons whose dark caption the client draws on.
-enum class Tone { Green, Gold, Red, Blue, Wood, Plain, Light };
+// By the box a button stands on (docs/skin.md): a dialog's are Green, Sage and Light (Light
+// for those whose dark caption the client draws on), a board's Gold and Board; Red closes.
+enum class Tone { Green, Gold, Red, Blue, Wood, Sage, Light, Board };
 enum class Icon {
     None,
     Close,
@@ -45,9 +46,6 @@ void ButtonFace(cairo_t* cr, double w, double h, int state, Tone tone, const cha
 // A symbol filling a square of `size` centred on (cx, cy).
 void DrawIcon(cairo_t* cr, Icon icon, double cx, double cy, double size, Rgb color);
 
-// A framed board: a rim of `rim` pixels around a light text area; the title strip (empty for
-// none) runs across the top.
-void PanelBox(cairo_t* cr, double w, double h, const char* title, double titleHeight = 0);
 // A text on a transparent ground, in bright ink with a dark outline, fitted to the width.
 void LabelText(cairo_t* cr, double w, double h, const char* text, Rgb color, double size);
 // A horizontal bar: a soft gradient strip with a thin light top line.

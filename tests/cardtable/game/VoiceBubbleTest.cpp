@@ -1,11 +1,12 @@
 // Voice phrases and chat bubbles on the headless table: the voice box, the phrase's sound
 // by the speaker's sex and its bubble (the speaker's own too), the bubbles of seated
-// players' chat lines, and the bubble itself: its places, faces, wrapping, five seconds
-// and the 600-pixel floor.
+// players' chat lines, and the bubble itself: its places, its tail pointing at its seat,
+// faces, wrapping, five seconds and the 600-pixel floor.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "cardtable/game/ChatTables.h"
@@ -163,6 +164,37 @@ TEST_F(VoiceBubbleTest, BubblesStandByTheirSeats)
             EXPECT_TRUE(pBubble->IsShown());
             EXPECT_TRUE(pBoard->GetBubbleText()->IsShown()) << "the text canvas shows with it";
             EXPECT_DOUBLE_EQ(pBoard->GetBubbleText()->GetX(), p.x) << "centred on the bubble";
+        }
+    });
+}
+
+TEST_F(VoiceBubbleTest, EachBubblesTailPointsAtItsSeat)
+{
+    // The tail is the drawn bubble's ink farthest from its middle; from the middle it points at
+    // the seat's name plate, within 45 degrees.
+    WithTable([&](NoticeApp&, CVkBrGameView& view) {
+        for (int nSeat = 0; nSeat < VKBR_CHAIRS; ++nSeat) {
+            CVkBrPlayerBoard* pBoard = view.GetVkBrBoard(nSeat);
+            pBoard->ShowChat("你好");
+            CanvasObject* pBubble = pBoard->GetBubble();
+            const double cx = pBubble->GetWidth() / 2, cy = pBubble->GetHeight() / 2;
+            double dFarthest = -1, dTipX = 0, dTipY = 0;
+            for (int y = 0; y < static_cast<int>(pBubble->GetHeight()); ++y)
+                for (int x = 0; x < static_cast<int>(pBubble->GetWidth()); ++x) {
+                    const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+                    if (pBubble->GetPixelAlpha(x, y) >= 128 && dx * dx + dy * dy > dFarthest) {
+                        dFarthest = dx * dx + dy * dy;
+                        dTipX = dx;
+                        dTipY = dy;
+                    }
+                }
+            ASSERT_GT(dFarthest, 0) << nSeat << ": the bubble is bare";
+            GameObject* pPlate = pBoard->GetTarget();
+            const double dToSeat = std::atan2(pPlate->GetY() - pBubble->GetY(), pPlate->GetX() - pBubble->GetX());
+            const double dToTip = std::atan2(dTipY, dTipX);
+            EXPECT_LT(std::abs(std::remainder(dToSeat - dToTip, 2 * M_PI)), M_PI / 4)
+                << "seat " << nSeat << ": the tail points at " << dToTip * 180 / M_PI << " degrees, the seat lies at "
+                << dToSeat * 180 / M_PI;
         }
     });
 }

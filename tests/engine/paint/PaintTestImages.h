@@ -4,14 +4,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/modules/paint/ImageRecord.h"
 #include "engine/modules/paint/ImageRef.h"
 #include "engine/modules/paint/PendingDecode.h"
-#include "platform/win/Clock.h"
-
-#include <thread>
+#include "tests/support/BoundedWait.h"
 
 inline uint8_t* CopyToHeap(const std::vector<uint8_t>& bytes)
 {
@@ -78,14 +77,9 @@ inline void SetDurations(ImageRecord* r, const std::vector<uint32_t>& ms)
     r->flags |= IMAGE_DURATIONS;
 }
 
-// Waits, at most 20 s, until a worker has decoded the pending picture ahead of its reader.
-inline bool WaitDecodedAhead(const PendingDecode& decode)
+// Waits, at most 20 s, until a worker has decoded the pending picture ahead of its reader:
+// empty then, else what the test fails with.
+inline std::string WaitDecodedAhead(const PendingDecode& decode)
 {
-    const ULONGLONG start = GetTickCount64();
-    while (!decode.Ready()) {
-        if (GetTickCount64() - start > 20000)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
+    return qrwtest::WaitFor("a worker's decode ahead of the reader", [&] { return decode.Ready(); }, {.ms = 20000});
 }

@@ -57,7 +57,7 @@ TEST(PendingDecode, TheReaderGetsWhatAnEagerDecodeMakesWhoeverDecodes)
             DecodeAhead ahead;
             if (order == Order::WorkerFinishedFirst) {
                 ahead.Add(decode);
-                ASSERT_TRUE(WaitDecodedAhead(*decode));
+                ASSERT_EQ(WaitDecodedAhead(*decode), "");
             }
             ImageRecord taken{};
             const bool ok = decode->Take(&taken);

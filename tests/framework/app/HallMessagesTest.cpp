@@ -35,6 +35,7 @@
 #include "tests/framework/connection/CommThreadRunner.h"
 #include "tests/net/socket/ParkStepper.h"
 #include "tests/platform/ipc/PeerProcess.h"
+#include "tests/support/BoundedWait.h"
 
 namespace {
 
@@ -352,10 +353,10 @@ TEST_F(HallMessagesTest, ApplicationsOwnCommunicationThreadTakesTheAnswer)
     TestGameApp& app = StartApp(m_hallWindow);
     ASSERT_TRUE(app.StartCommThread());
     EXPECT_NE(app.GetCommThreadId(), 0u);
-    const ULONGLONG deadline = GetTickCount64() + kBoundMs;
-    while (app.GetSignAnswerWindow() == nullptr && GetTickCount64() < deadline)
-        Sleep(1); // until the thread's dialog is up
-    ASSERT_NE(app.GetSignAnswerWindow(), nullptr);
+    ASSERT_EQ(qrwtest::WaitFor("the communication thread's dialog",
+                               [&] { return app.GetSignAnswerWindow() != nullptr; },
+                               {.ms = static_cast<int>(kBoundMs)}),
+              "");
     std::string sign;
     std::thread ui([&] { sign = app.GetHallSign(); });
     auto [window, cookie] = NextSignRequest();

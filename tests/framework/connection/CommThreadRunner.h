@@ -7,6 +7,7 @@
 #include "framework/connection/GameCommThread.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Sync.h"
+#include "tests/support/BoundedWait.h"
 
 class CommThreadRunner {
 public:
@@ -15,11 +16,13 @@ public:
         m_thread = new CGameCommThread(pApp);
         m_thread->m_bAutoDelete = FALSE;
         EXPECT_TRUE(m_thread->CreateThread());
-        const ULONGLONG deadline = GetTickCount64() + kBoundMs;
-        // Until InitInstance made the dialog (and, with an application, offered it to the hall).
-        while ((m_thread->GetWaitDialog() == nullptr || (pApp != nullptr && pApp->GetSignAnswerWindow() == nullptr)) &&
-               GetTickCount64() < deadline)
-            Sleep(1);
+        EXPECT_EQ(qrwtest::WaitFor(pApp != nullptr ? "the wait dialog, offered to the hall" : "the wait dialog",
+                                   [&] {
+                                       return m_thread->GetWaitDialog() != nullptr &&
+                                              (pApp == nullptr || pApp->GetSignAnswerWindow() != nullptr);
+                                   },
+                                   {.ms = static_cast<int>(kBoundMs)}),
+                  "");
     }
     ~CommThreadRunner()
     {

@@ -14,6 +14,7 @@
 #include "platform/win/Clock.h"
 #include "platform/win/Sync.h"
 #include "tests/framework/connection/CommThreadRunner.h"
+#include "tests/support/BoundedWait.h"
 
 namespace {
 
@@ -110,17 +111,17 @@ struct ScreenWatch {
     std::vector<BYTE> shown;
     int width = 0, height = 0;
 
-    // Waits until the dialog is shown (or hidden) and, when shown, painted with the bar.
-    bool WaitFor(bool visible)
+    // Waits until the dialog is shown (or hidden) and, when shown, painted with the bar: empty
+    // then, else the failure, which says why it waited (`step`).
+    std::string WaitFor(bool visible, const std::string& step)
     {
-        const ULONGLONG deadline = GetTickCount64() + kBoundMs;
-        while (GetTickCount64() < deadline) {
-            if (!!IsWindowVisible(dialog) == visible &&
-                (!visible || (DisplayCaptureWindow(dialog, shown, width, height) && BarPainted())))
-                return true;
-            Sleep(5);
-        }
-        return false;
+        return qrwtest::WaitFor(
+            step + (visible ? ": the dialog shown and painted with its bar" : ": the dialog hidden"),
+            [&] {
+                return !!IsWindowVisible(dialog) == visible &&
+                       (!visible || (DisplayCaptureWindow(dialog, shown, width, height) && BarPainted()));
+            },
+            {.ms = static_cast<int>(kBoundMs)});
     }
     const BYTE* At(int x, int y) const { return &shown[(static_cast<size_t>(y) * width + x) * 4]; }
     bool BarPainted() const
@@ -133,6 +134,13 @@ struct ScreenWatch {
     }
 };
 
+// Keeps a wait's failure (BoundedWait.h) for the test thread to report.
+void Note(std::vector<std::string>& failures, const std::string& failure)
+{
+    if (!failure.empty())
+        failures.push_back(failure);
+}
+
 DWORD WINAPI DialogOnScreen(LPVOID param)
 {
     auto* failures = static_cast<std::vector<std::string>*>(param);
@@ -144,18 +152,14 @@ DWORD WINAPI DialogOnScreen(LPVOID param)
     std::atomic<int> step{0};
     // The watcher sees the dialog come, turn its bar and go while this (UI) thread waits.
     std::thread watcher([&] {
-        if (!watch.WaitFor(true))
-            failures->push_back("the dialog was not shown and painted");
-        std::vector<BYTE> first = watch.shown;
-        bool turned = false;
-        const ULONGLONG deadline = GetTickCount64() + kBoundMs;
-        while (!turned && GetTickCount64() < deadline) {
-            DisplayCaptureWindow(watch.dialog, watch.shown, watch.width, watch.height);
-            turned = watch.shown != first;
-            Sleep(5);
-        }
-        if (!turned)
-            failures->push_back("the bar did not move");
+        Note(*failures, watch.WaitFor(true, "a wait text"));
+        const std::vector<BYTE> first = watch.shown;
+        Note(*failures, qrwtest::WaitFor("the bar's turn",
+                                         [&] {
+                                             DisplayCaptureWindow(watch.dialog, watch.shown, watch.width, watch.height);
+                                             return watch.shown != first;
+                                         },
+                                         {.ms = static_cast<int>(kBoundMs)}));
         step = 1;
         SetEvent(seen);
     });
@@ -164,11 +168,10 @@ DWORD WINAPI DialogOnScreen(LPVOID param)
     EXPECT_EQ(WaitForSingleObject(seen, kBoundMs), WAIT_OBJECT_0);
     watcher.join();
     PostWaitText(id, nullptr, 0);
-    if (!watch.WaitFor(false))
-        failures->push_back("an empty wait text did not hide the dialog");
+    Note(*failures, watch.WaitFor(false, "an empty wait text"));
     PostWaitText(id, "自动隐藏", 1); // hides itself after a second
-    if (!watch.WaitFor(true) || !watch.WaitFor(false))
-        failures->push_back("the auto-hide timer did not hide the dialog");
+    Note(*failures, watch.WaitFor(true, "a wait text that hides itself"));
+    Note(*failures, watch.WaitFor(false, "the auto-hide timer"));
     CloseHandle(seen);
     return 0;
 }

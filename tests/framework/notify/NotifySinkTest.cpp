@@ -5,6 +5,8 @@
 #include "tests/framework/app/AppFixture.h"
 #include "tests/framework/app/StartupBlockBuilder.h"
 #include "tests/framework/scene/RecordingScene.h"
+#include "tests/support/BoundedWait.h"
+#include "tests/support/PlatformWaits.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -729,11 +731,10 @@ TEST_F(SinkTest, TheServersMessageIsShownAfterTheDispatchReturned)
     // Not terminated: the text runs to the body's end.
     Dispatch(210530, std::vector<BYTE>{'a', 'b'});
     EXPECT_TRUE(TakeRecordedMessageBoxes().empty());
-    MSG msg;
-    while (!window.shown && GetMessageA(&msg, nullptr, 0, 0) > 0)
-        DispatchMessageA(&msg);
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageA(&msg);
+    EXPECT_EQ(
+        qrwtest::WaitFor("the main window's box", [&] { return window.shown; }, {.between = qrwtest::HandleMessages}),
+        "");
+    qrwtest::HandleMessages();
     const auto boxes = TakeRecordedMessageBoxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "maintenance");
@@ -820,9 +821,9 @@ TEST_F(SinkTest, TheForwardedWordGoesToTheHallWindow)
     ASSERT_TRUE(app.ParseHallCommandLine());
     app.m_pMainWnd = &main;
     Dispatch(211025, Words(4, {{0, 0x5a5a}}));
-    MSG msg;
-    while (hall.words.empty() && GetMessageA(&msg, nullptr, 0, 0) > 0)
-        DispatchMessageA(&msg);
+    EXPECT_EQ(qrwtest::WaitFor("the hall's message", [&] { return !hall.words.empty(); },
+                               {.between = qrwtest::HandleMessages}),
+              "");
     ASSERT_EQ(hall.words.size(), 1u);
     EXPECT_EQ(hall.words[0].first, reinterpret_cast<WPARAM>(app.GetMainWindowForHall()));
     EXPECT_EQ(hall.words[0].second, 0x5a5a);

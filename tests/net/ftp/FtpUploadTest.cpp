@@ -1,4 +1,6 @@
 #include "net/FtpUpload.h"
+#include "tests/support/BoundedWait.h"
+#include "tests/support/PlatformWaits.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -165,10 +167,10 @@ TEST(FtpUpload, UnreachableServerReportsFailureToTheWindow)
     std::string server = "127.0.0.1:" + std::to_string(probe);
     HANDLE thread = StartFtpUpload(local.c_str(), server.c_str(), "", "up.bin", "", "", hWnd, kNotice);
     ASSERT_NE(thread, nullptr);
-    MSG msg;
-    while (!g_noticed && GetMessageA(&msg, 0, 0, 0) > 0)
-        DispatchMessageA(&msg);
-    WaitForSingleObject(thread, INFINITE);
+    EXPECT_EQ(qrwtest::WaitFor("the upload's notice", [] { return g_noticed; },
+                               {.ms = 20000, .between = qrwtest::HandleMessages}),
+              "");
+    ASSERT_EQ(WaitForSingleObject(thread, 20000), WAIT_OBJECT_0) << "the upload thread's end";
     CloseHandle(thread);
     ASSERT_NE(g_job, nullptr);
     EXPECT_EQ(g_result, FALSE);

@@ -4,6 +4,8 @@
 #include "platform/win/Clock.h"
 #include "tests/net/proxy/ProxyTestKit.h"
 #include "tests/net/socket/SocketTestKit.h"
+#include "tests/support/BoundedWait.h"
+#include "tests/support/PlatformWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +109,7 @@ TEST(FakeProxy, Socks4BindReportsTheBoundPortThenTheConnection)
     FakeProxy fake([&](SOCKET client) {
         EXPECT_EQ(RawRead(client, 9), Bytes({4, 2, 0, 0}) + Loopback() + Bytes({0}));
         RawSendAll(client, Bytes({0, 90, 0x12, 0x34, 0, 0, 0, 0})); // address 0: the proxy's own
-        while (!bSecond)
-            Sleep(5);
+        EXPECT_EQ(qrwtest::WaitFor("the test's go for the connection", [&] { return bSecond.load(); }), "");
         RawSendAll(client, Bytes({0, 90, 0, 0, 0, 0, 0, 0}));
         AnswerPing(client);
     });
@@ -258,8 +259,7 @@ TEST(FakeProxy, SendAndReceiveWaitForTheNegotiation)
     FakeProxy fake([&](SOCKET client) {
         EXPECT_EQ(RawRead(client, 3), Bytes({5, 1, 0}));
         bGreeted = true;
-        while (!bGo)
-            Sleep(5);
+        EXPECT_EQ(qrwtest::WaitFor("the test's go for the negotiation", [&] { return bGo.load(); }), "");
         RawSendAll(client, Bytes({5, 0}));
         EXPECT_EQ(RawRead(client, 10), Bytes({5, 1, 0, 1}) + Loopback() + PortBytes(kTargetPort));
         RawSendAll(client, Bytes({5, 0, 0, 1}) + Loopback() + PortBytes(1080));
@@ -382,11 +382,12 @@ TEST(FakeProxy, OneDeadlineForTheWholeNegotiation)
             EXPECT_EQ(RawRead(client, strRequest.size()), strRequest);
             unsigned nParked = clock.Parked();
             RawSendAll(client, "H");
-            clock.WaitUntilParked(nParked + 1); // the client waits again after the part went out
+            EXPECT_EQ(qrwtest::WaitUntilParked(clock, nParked + 1),
+                      ""); // the client waits again after the part went out
             clock.Advance(1500);
             nParked = clock.Parked();
             RawSendAll(client, "T");
-            clock.WaitUntilParked(nParked + 1);
+            EXPECT_EQ(qrwtest::WaitUntilParked(clock, nParked + 1), "");
             // From the last part on, the clock goes on in small steps, each once the client has
             // waited again or closed: a wait it began as a step came reaches past its deadline by
             // that step at most, while one renewed by the last part would last until 4500.
@@ -395,8 +396,10 @@ TEST(FakeProxy, OneDeadlineForTheWholeNegotiation)
             while (bUp ? clock.Now() < 4000 : !bClosed && clock.Now() < 4500) {
                 nParked = clock.Parked();
                 clock.Advance(100);
-                while (clock.Parked() == nParked && !(bClosed = !bUp && closedNow()))
-                    Sleep(1);
+                EXPECT_EQ(
+                    qrwtest::WaitFor("the client's next wait or its close",
+                                     [&] { return clock.Parked() != nParked || (bClosed = !bUp && closedNow()); }),
+                    "");
             }
             if (bUp) {
                 RawSendAll(client, "TP/1.1 200 OK\r\n\r\n");

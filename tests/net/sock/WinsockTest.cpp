@@ -2,6 +2,7 @@
 #include "net/SocketSupport.h"
 #include "platform/win/Windows.h"
 #include "tests/net/socket/Loopback.h"
+#include "tests/support/PlatformWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -140,9 +141,9 @@ TEST(Winsock, SelectWaitsOnTheTickClock)
         nResult = winsock::select(0, &readable, nullptr, nullptr, &wait);
     };
     std::thread timesOut(waitReadable);
-    clock.WaitUntilParked(1);
+    EXPECT_EQ(qrwtest::WaitUntilParked(clock, 1), "");
     clock.Advance(1999);
-    clock.WaitUntilParked(2); // woke, saw the time, and waits on
+    EXPECT_EQ(qrwtest::WaitUntilParked(clock, 2), ""); // woke, saw the time, and waits on
     EXPECT_EQ(nResult.load(), -2);
     clock.Advance(1);
     timesOut.join();
@@ -150,7 +151,7 @@ TEST(Winsock, SelectWaitsOnTheTickClock)
 
     nResult = -2;
     std::thread reads(waitReadable);
-    clock.WaitUntilParked(3);
+    EXPECT_EQ(qrwtest::WaitUntilParked(clock, 3), "");
     EXPECT_EQ(send(pair.client, "x", 1, 0), 1);
     reads.join();
     EXPECT_EQ(nResult.load(), 1);

@@ -2,6 +2,7 @@
 
 #include "net/NetLimits.h"
 #include "net/PacketFlags.h"
+#include "tests/support/BoundedWait.h"
 
 #include <cstring>
 
@@ -247,9 +248,9 @@ TEST_F(RawClientTest, NoticesWithoutAnOwnerAreFreed)
     ASSERT_TRUE(RawSendAll(m_raw, Greeting() + Message(1, 3000, "lost") + Message(2, 3000, "lost too")));
     closesocket(m_raw);
     m_raw = INVALID_SOCKET;
-    DWORD dwStart = GetTickCount();
-    while (m_server.GetDroppedNotices() < 3 && GetTickCount() - dwStart < 5000)
-        Sleep(1);
+    EXPECT_EQ(qrwtest::WaitFor("three dropped notices", [&] { return m_server.GetDroppedNotices() >= 3; },
+                               {.seen = [&] { return std::to_string(m_server.GetDroppedNotices()) + " dropped"; }}),
+              "");
     m_server.Close();
     EXPECT_EQ(m_server.GetDroppedNotices(), 3);
 }

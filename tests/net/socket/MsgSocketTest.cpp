@@ -1,6 +1,7 @@
 #include "SocketTestKit.h"
 
 #include "net/PacketFlags.h"
+#include "tests/support/BoundedWait.h"
 
 #include <atomic>
 #include <memory>
@@ -100,10 +101,7 @@ TEST_F(MsgSocketTest, TheEndReachesAnOwnerWhoseQueueWasFullWhenItCame)
         ++nFillers;
     ASSERT_GT(nFillers, 0u);
     m_server.Close();
-    const DWORD dwStart = GetTickCount();
-    while (!m_client.EndNoticed() && GetTickCount() - dwStart < 5000)
-        Sleep(1);
-    ASSERT_TRUE(m_client.EndNoticed());
+    ASSERT_EQ(qrwtest::WaitFor("the end, while the owner's queue is full", [&] { return m_client.EndNoticed(); }), "");
     EXPECT_FALSE(PostThreadMessageA(m_inbox.ThreadId(), WM_APP + 7, 0, 0)) << "the queue was full at the end";
     Notice closed;
     ASSERT_TRUE(m_inbox.Next(closed)) << "the end came once the queue had room";

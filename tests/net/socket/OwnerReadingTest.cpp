@@ -6,6 +6,7 @@
 
 #include "net/PacketFlags.h"
 
+#include "tests/support/BoundedWait.h"
 #include "tests/support/ThreadSleeps.h"
 
 #include <algorithm>
@@ -228,7 +229,7 @@ TEST_F(OwnerReadingTest, TheSleepingOwnerReadsItsNotices)
         OwnerLoop owner(bByWindow);
         ConnectServerTo(owner, bByWindow);
         for (DWORD dwId = 1; dwId <= 5; ++dwId) {
-            WaitUntilInEpollWait(owner.Tid());
+            ASSERT_EQ(WaitUntilInEpollWait(owner.Tid()), "");
             ASSERT_TRUE(Notify(m_client, dwId));
             ASSERT_EQ(owner.WaitFor(dwId).size(), dwId);
         }
@@ -256,10 +257,7 @@ TEST_F(OwnerReadingTest, ABusyOwnerIsServedByTheIoThreadAndHearsTheEndInOrder)
     for (DWORD dwId = 1; dwId <= 3; ++dwId)
         ASSERT_TRUE(Notify(m_client, dwId));
     m_client.Close();
-    const DWORD dwStart = GetTickCount();
-    while (!m_server.EndNoticed() && GetTickCount() - dwStart < 5000)
-        Sleep(1);
-    EXPECT_TRUE(m_server.EndNoticed()) << "the end waited for the busy owner";
+    EXPECT_EQ(qrwtest::WaitFor("the end, while the owner is busy", [&] { return m_server.EndNoticed(); }), "");
     EXPECT_TRUE(owner.Busy());
     const std::vector<DWORD> posters = m_server.PostingThreads();
     ASSERT_EQ(posters.size(), 4u);
@@ -280,7 +278,7 @@ TEST_F(OwnerReadingTest, AFloodLeavesTheOwnerOneReceivePerWake)
     constexpr DWORD kNotices = 2000;
     OwnerLoop owner(false);
     ConnectServerTo(owner, false);
-    WaitUntilInEpollWait(owner.Tid());
+    ASSERT_EQ(WaitUntilInEpollWait(owner.Tid()), "");
     std::string flood;
     constexpr DWORD kFirstId = 1000; // clear of the loop's own ids
     for (DWORD dwId = 1; dwId <= kNotices; ++dwId) {
@@ -357,14 +355,14 @@ TEST_F(OwnerReadingTest, RepliesToAnotherThreadLeaveTheOwnerAsleep)
         // A notice the owner reads puts it back to sleep holding the reading.
         ASSERT_TRUE(Notify(m_server, nRound));
         ASSERT_EQ(owner.WaitFor(nRound).size(), nRound);
-        WaitUntilInEpollWait(owner.Tid());
+        ASSERT_EQ(WaitUntilInEpollWait(owner.Tid()), "");
         const long sleeps = SleepsOf(owner.Tid());
         NetMsgRecord reply{};
         int nTimedOut = 0;
         ASSERT_TRUE(m_client.SendRequest(&header, &request, &reply, &nTimedOut, 5000, 0, 0, 1, nullptr, 0));
         FreeMsgRecordBody(&reply);
         // An owner the reply woke sleeps again, holding the reading or not.
-        WaitUntilAsleep(owner.Tid());
+        ASSERT_EQ(WaitUntilAsleep(owner.Tid()), "");
         EXPECT_EQ(SleepsOf(owner.Tid()), sleeps) << "the reply woke the owner";
     }
     EXPECT_EQ(owner.WaitFor(21, 0).size(), 20u);

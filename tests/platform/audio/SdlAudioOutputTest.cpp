@@ -5,6 +5,7 @@
 #include "platform/audio/MixerLibrary.h"
 #include "platform/audio/Mmsystem.h"
 #include "tests/platform/audio/TestWave.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,8 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -80,8 +79,9 @@ TEST(SdlAudioOutputTest, PlaysStreamsWavesAndMidiOnTheDummyDriver)
     }
     EXPECT_EQ(MMSYSERR_NOERROR, midiStreamClose(midi));
 
-    while (BASS_ChannelIsActive(stream) == BASS_ACTIVE_PLAYING)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(qrwtest::WaitFor("the stream's end", [&] { return BASS_ChannelIsActive(stream) != BASS_ACTIVE_PLAYING; },
+                               {.ms = 10000}),
+              "");
     EXPECT_TRUE(BASS_StreamFree(stream));
     EXPECT_TRUE(BASS_Free());
     sndPlaySoundA(nullptr, 0);
@@ -139,16 +139,6 @@ bool AudioThreadRuns()
     return found;
 }
 
-bool WaitUntil(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 1000; ++i) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-}
-
 // The frames of a disk-driver file whose left sample lies in [low, high].
 size_t FramesAt(const std::string& bytes, int low, int high)
 {
@@ -203,10 +193,12 @@ TEST(SdlAudioOutputTest, TheFirstSoundAndASoundAfterTheDeviceSleptAreHeardWhole)
     ASSERT_NE(0u, sound);
     EXPECT_TRUE(MixerLoaded());
     ASSERT_TRUE(output->PlaySound(sound, true, false));
-    EXPECT_TRUE(WaitUntil(AudioThreadRuns)) << "the thread names itself once it runs";
+    EXPECT_EQ(qrwtest::WaitFor("the audio thread naming itself once it runs", AudioThreadRuns, {.ms = 10000}), "");
     output->WaitSoundEnd(sound);
     auto expectHeardWhole = [&](const char* which) {
-        ASSERT_TRUE(WaitUntil([] { return !AudioThreadRuns(); })) << which << ": the device stayed awake";
+        ASSERT_EQ(qrwtest::WaitFor(std::string(which) + ": the device's sleep", [] { return !AudioThreadRuns(); },
+                                   {.ms = 10000}),
+                  "");
         // The device closes its file after its thread ends, under the output's lock: a call
         // that takes the lock returns once the file is whole.
         EXPECT_EQ(AudioSoundState::Stopped, output->GetSoundState(sound));
@@ -223,7 +215,7 @@ TEST(SdlAudioOutputTest, TheFirstSoundAndASoundAfterTheDeviceSleptAreHeardWhole)
     EXPECT_EQ(AudioSoundState::Stopped, output->GetSoundState(sound));
     EXPECT_TRUE(output->FreeSound(spare)) << "a sound frees while the device sleeps";
     ASSERT_TRUE(output->PlaySound(sound, true, false));
-    EXPECT_TRUE(WaitUntil(AudioThreadRuns)) << "the thread names itself once it runs";
+    EXPECT_EQ(qrwtest::WaitFor("the audio thread naming itself once it runs", AudioThreadRuns, {.ms = 10000}), "");
     output->WaitSoundEnd(sound);
     expectHeardWhole("a sound after the device slept");
     EXPECT_TRUE(output->FreeSound(sound));

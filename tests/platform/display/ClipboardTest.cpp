@@ -118,7 +118,7 @@ TEST(DisplayClipboard, RefusesWhatWindowsRefuses)
                           return 0;
                       },
                       &openedElsewhere, 0, nullptr);
-                  WaitForSingleObject(other, INFINITE);
+                  ASSERT_EQ(WaitForSingleObject(other, 5000), WAIT_OBJECT_0) << "the other thread's open";
                   CloseHandle(other);
                   EXPECT_FALSE(openedElsewhere);
 

@@ -13,6 +13,7 @@
 
 #include "WinTestSupport.h"
 #include "platform/win/Clock.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/ThreadSleeps.h"
 
 using threadsleeps::SleepsOf;
@@ -182,7 +183,7 @@ TEST(FdWatch, BlockedLoopOfTheOwningThreadWakes)
         });
         ASSERT_TRUE(FdWatchAdd(fds[0], FDW_READ, t.Window(), kReady));
         ASSERT_EQ(write(fds[1], "x", 1), 1);
-        EXPECT_EQ(WaitForSingleObject(got, INFINITE), WAIT_OBJECT_0);
+        EXPECT_EQ(WaitForSingleObject(got, 5000), WAIT_OBJECT_0) << "the readiness report";
         EXPECT_EQ(bits.load(), static_cast<LPARAM>(FDW_READ));
     }
     EXPECT_FALSE(FdWatchRemove(fds[0])); // gone with the thread's window
@@ -277,7 +278,7 @@ TEST(FdWatch, AWatchDisarmedFromAnotherThreadLeavesItsOwnerAsleep)
         ASSERT_TRUE(FdWatchAdd(fds[0], FDW_READ, t.Window(), kReady));
         ASSERT_TRUE(PostMessageA(t.Window(), kPing, 0, 0));
         ASSERT_EQ(WaitForSingleObject(pong, 5000), WAIT_OBJECT_0);
-        WaitUntilInEpollWait(tid);
+        ASSERT_EQ(WaitUntilInEpollWait(tid), "");
         const long sleeps = SleepsOf(tid);
         ASSERT_TRUE(FdWatchDisarm(fds[0], FDW_READ));
         ASSERT_EQ(write(fds[1], "x", 1), 1);
@@ -436,7 +437,7 @@ TEST(FdWaitReader, AReleaseTakesTheDescriptorOutOfTheSleep)
     FdWaitReader* reader = AddPipeReader(r, loop.thread.Window(), 0);
     ASSERT_NE(reader, nullptr);
     ASSERT_TRUE(loop.Ping());
-    WaitUntilInEpollWait(loop.tid);
+    ASSERT_EQ(WaitUntilInEpollWait(loop.tid), "");
     const long sleeps = SleepsOf(loop.tid);
     FdWaitReaderRelease(reader);
     ASSERT_TRUE(p.Write("x"));
@@ -461,7 +462,7 @@ TEST(FdWaitReader, ARemovalWaitsForTheRunningProcAndEndsTheCalls)
     std::atomic<int> removedSeenInWoke{0};
     r->duringWoke = [&] {
         SetEvent(inWoke);
-        WaitForSingleObject(goOn, INFINITE);
+        EXPECT_EQ(WaitForSingleObject(goOn, 5000), WAIT_OBJECT_0) << "the test's go";
         removedSeenInWoke += removed ? 1 : 0;
     };
     PingLoop loop(*r);
@@ -477,9 +478,8 @@ TEST(FdWaitReader, ARemovalWaitsForTheRunningProcAndEndsTheCalls)
         removed = true;
         delete r;
     });
-    while (removerTid == 0)
-        Sleep(1);
-    WaitUntilInFutexWait(removerTid);
+    EXPECT_EQ(qrwtest::WaitFor("the remover's start", [&] { return removerTid != 0; }), "");
+    EXPECT_EQ(WaitUntilInFutexWait(removerTid), "") << "the removal waits for the running proc";
     SetEvent(goOn);
     remover.join();
     EXPECT_EQ(removedSeenInWoke.load(), 0) << "the removal returned while woke ran";
@@ -518,10 +518,10 @@ TEST(FdWaitReader, AReaderOutlivesTheThreadItReadsOn)
             std::thread remover([&] { FdWaitReaderRemove(reader); });
             PostThreadMessageA(threadId, WM_QUIT, 0, 0);
             remover.join();
-            WaitForSingleObject(hThread, INFINITE);
+            ASSERT_EQ(WaitForSingleObject(hThread, 5000), WAIT_OBJECT_0) << "the thread's end";
         } else {
             PostThreadMessageA(threadId, WM_QUIT, 0, 0);
-            WaitForSingleObject(hThread, INFINITE);
+            ASSERT_EQ(WaitForSingleObject(hThread, 5000), WAIT_OBJECT_0) << "the thread's end";
             EXPECT_EQ(AddPipeReader(r, nullptr, threadId), nullptr);
             FdWaitReaderRemove(reader);
         }

@@ -73,7 +73,7 @@ TEST(MessageQueue, PostRightAfterCreateNeverFails)
         ASSERT_NE(h, nullptr);
         ASSERT_TRUE(PostThreadMessageA(id, kMsgValue, 1, round));
         ASSERT_TRUE(PostThreadMessageA(id, WM_QUIT, 0, 0));
-        ASSERT_EQ(WaitForSingleObject(h, INFINITE), WAIT_OBJECT_0);
+        ASSERT_EQ(WaitForSingleObject(h, 5000), WAIT_OBJECT_0) << "the thread's end";
         ASSERT_EQ(got.values.size(), 1u);
         CloseHandle(h);
     }
@@ -92,7 +92,7 @@ TEST(MessageQueue, EachSendersOrderIsKeptAcrossThreads)
     std::vector<HANDLE> hs;
     for (auto& p : producers)
         hs.push_back(CreateThread(nullptr, 0, Produce, &p, 0, nullptr));
-    ASSERT_EQ(WaitForMultipleObjects(kProducers, hs.data(), TRUE, INFINITE), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForMultipleObjects(kProducers, hs.data(), TRUE, 20000), WAIT_OBJECT_0) << "the producers' end";
     for (HANDLE h : hs) {
         DWORD code = 99;
         EXPECT_TRUE(GetExitCodeThread(h, &code));
@@ -100,7 +100,7 @@ TEST(MessageQueue, EachSendersOrderIsKeptAcrossThreads)
         CloseHandle(h);
     }
     PostThreadMessageA(consumer, WM_QUIT, 0, 0);
-    ASSERT_EQ(WaitForSingleObject(hc, INFINITE), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(hc, 20000), WAIT_OBJECT_0) << "the consumer's end";
     CloseHandle(hc);
     ASSERT_EQ(got.values.size(), static_cast<size_t>(kProducers * kCount));
     std::vector<LPARAM> next(kProducers, 0);
@@ -122,7 +122,7 @@ TEST(MessageQueue, QuitComesAfterEarlierPostsWithItsCode)
     EXPECT_TRUE(GetExitCodeThread(h, &code));
     EXPECT_EQ(code, STILL_ACTIVE);
     EXPECT_EQ(ResumeThread(h), 1u);
-    ASSERT_EQ(WaitForSingleObject(h, INFINITE), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(h, 5000), WAIT_OBJECT_0) << "the thread's end at its quit";
     CloseHandle(h);
     EXPECT_EQ(got.values.size(), 5u); // posted before the quit was asked for
     EXPECT_EQ(got.quitCode, 7);
@@ -135,7 +135,7 @@ TEST(MessageQueue, PostToEndedThreadFailsAndLeavesRecordToSender)
     DWORD id = 0;
     HANDLE h = CreateThread(nullptr, 0, CollectUntilQuit, &got, 0, &id);
     PostThreadMessageA(id, WM_QUIT, 0, 0);
-    ASSERT_EQ(WaitForSingleObject(h, INFINITE), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(h, 5000), WAIT_OBJECT_0) << "the thread's end";
     CloseHandle(h);
     int* record = new int(5);
     BOOL posted = PostThreadMessageA(id, kMsgValue, 0, reinterpret_cast<LPARAM>(record));

@@ -3,6 +3,8 @@
 #include <atomic>
 
 #include "WinTestSupport.h"
+#include "tests/support/BoundedWait.h"
+#include "tests/support/PlatformWaits.h"
 
 using wintest::Handler;
 using wintest::WindowThread;
@@ -57,10 +59,12 @@ TEST(SendMessage, SentMessagesGoBeforePostedOnes)
             PostMessageA(self, kPosted, 0, 0);
             PostMessageA(senderWindow.load(), kAskBack, 0, 0);
             MSG m;
-            while (order.empty()) {
-                PeekMessageA(&m, nullptr, kPosted + 9, kPosted + 9, PM_NOREMOVE);
-                Sleep(0);
-            }
+            EXPECT_EQ(qrwtest::WaitFor("the sent message, handled inside a peek for none of the posted ones",
+                                       [&] {
+                                           PeekMessageA(&m, nullptr, kPosted + 9, kPosted + 9, PM_NOREMOVE);
+                                           return !order.empty();
+                                       }),
+                      "");
         }
         if (msg == kAsk || msg == kPosted) {
             order.push_back(msg);
@@ -75,8 +79,9 @@ TEST(SendMessage, SentMessagesGoBeforePostedOnes)
     });
     senderWindow = sender.Window();
     PostMessageA(t.Window(), kPosted + 1, 0, 0);
-    while (entries < 2)
-        Sleep(1);
+    EXPECT_EQ(qrwtest::WaitFor("both messages handled", [&] { return entries == 2; },
+                               {.seen = [&] { return std::to_string(entries) + " handled"; }}),
+              "");
     t.Stop();
     ASSERT_EQ(order.size(), 2u);
     EXPECT_EQ(order[0], kAsk);
@@ -130,8 +135,14 @@ TEST(SendMessage, TwoThreadsSendingToEachOtherDoNotDeadlock)
     windows[1] = t1.Window();
     PostMessageA(t0.Window(), kPosted, 0, 0);
     PostMessageA(t1.Window(), kPosted, 0, 0);
-    while (answered[0] + answered[1] < 2 * kRounds)
-        Sleep(1);
+    EXPECT_EQ(qrwtest::WaitFor("both threads' answers", [&] { return answered[0] + answered[1] == 2 * kRounds; },
+                               {.ms = 20000,
+                                .seen =
+                                    [&] {
+                                        return std::to_string(answered[0]) + " and " + std::to_string(answered[1]) +
+                                               " of " + std::to_string(kRounds);
+                                    }}),
+              "");
     EXPECT_EQ(answered[0].load(), kRounds);
     EXPECT_EQ(answered[1].load(), kRounds);
 }
@@ -152,7 +163,7 @@ TEST(SendMessage, TimeoutWithdrawsAMessageNotStarted)
         return 7;
     });
     PostMessageA(t.Window(), kPosted, 0, 0);
-    WaitForSingleObject(busy, INFINITE);
+    ASSERT_EQ(qrwtest::WaitForSignal(busy, "the receiver busy"), "");
 
     std::atomic<LRESULT> result{-1};
     std::atomic<DWORD_PTR> answer{0};
@@ -165,14 +176,13 @@ TEST(SendMessage, TimeoutWithdrawsAMessageNotStarted)
         return 0;
     });
     PostMessageA(sender.Window(), kAskBack, 0, 0);
-    clock.WaitUntilParked(1);     // the sender took its deadline
-    EXPECT_EQ(result.load(), -1); // still waiting: the clock has not moved
+    EXPECT_EQ(qrwtest::WaitUntilParked(clock, 1), ""); // the sender took its deadline
+    EXPECT_EQ(result.load(), -1);                      // still waiting: the clock has not moved
     clock.Advance(4999);
-    clock.WaitUntilParked(2); // woke, saw the time, and waits on
+    EXPECT_EQ(qrwtest::WaitUntilParked(clock, 2), ""); // woke, saw the time, and waits on
     EXPECT_EQ(result.load(), -1);
     clock.Advance(1);
-    while (result.load() == -1)
-        Sleep(1);
+    EXPECT_EQ(qrwtest::WaitFor("the sender's time-out", [&] { return result.load() != -1; }), "");
     EXPECT_EQ(result.load(), 0);
     SetEvent(release);
     t.Stop();
@@ -212,9 +222,9 @@ TEST(SendMessage, SenderIsReleasedWhenTheReceiverEnds)
 {
     Receiver r{CreateEventA(nullptr, TRUE, FALSE, nullptr), nullptr};
     HANDLE thread = CreateThread(nullptr, 0, EndWithMessagePending, &r, 0, nullptr);
-    WaitForSingleObject(r.ready, INFINITE);
+    ASSERT_EQ(qrwtest::WaitForSignal(r.ready, "the receiver's window"), "");
     EXPECT_EQ(SendMessageA(r.hwnd, kAsk, 0, 0), 0);
-    ASSERT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    ASSERT_EQ(qrwtest::WaitForSignal(thread, "the receiver's end"), "");
     DWORD code = 0;
     GetExitCodeThread(thread, &code);
     EXPECT_EQ(code, WAIT_OBJECT_0); // it saw the message arrive

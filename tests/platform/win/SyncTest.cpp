@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "WinTestSupport.h"
 #include "platform/win/Windows.h"
+#include "tests/support/PlatformWaits.h"
+#include "tests/support/ThreadSleeps.h"
 
 TEST(Event, ManualAndAutoReset)
 {
@@ -71,13 +71,13 @@ TEST(Event, TimedWaitRunsOnTheSteppedClock)
         },
         &args, 0, nullptr);
     std::atomic<DWORD>& result = args.result;
-    clock.WaitUntilParked(1); // the deadline is taken
+    EXPECT_EQ(qrwtest::WaitUntilParked(clock, 1), ""); // the deadline is taken
     EXPECT_EQ(result.load(), 0xDEADu);
     clock.Advance(5999);
-    clock.WaitUntilParked(2); // woke, saw the time, and sleeps on
+    EXPECT_EQ(qrwtest::WaitUntilParked(clock, 2), ""); // woke, saw the time, and sleeps on
     EXPECT_EQ(result.load(), 0xDEADu);
     clock.Advance(1);
-    EXPECT_EQ(WaitForSingleObject(waiter, INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(qrwtest::WaitForSignal(waiter, "the waiter's end"), "");
     EXPECT_EQ(result.load(), WAIT_TIMEOUT);
     CloseHandle(waiter);
     CloseHandle(e);
@@ -88,8 +88,8 @@ TEST(Event, SetFromAnotherThreadWakesTheWaiter)
     HANDLE e = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     HANDLE t = CreateThread(
         nullptr, 0, [](LPVOID p) -> DWORD { return SetEvent(static_cast<HANDLE>(p)) ? 0 : 1; }, e, 0, nullptr);
-    EXPECT_EQ(WaitForSingleObject(e, INFINITE), WAIT_OBJECT_0);
-    EXPECT_EQ(WaitForSingleObject(t, INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(e, 5000), WAIT_OBJECT_0) << "the set woke the waiter";
+    EXPECT_EQ(WaitForSingleObject(t, 5000), WAIT_OBJECT_0) << "the setter's end";
     CloseHandle(t);
     CloseHandle(e);
 }
@@ -117,7 +117,7 @@ TEST(CriticalSection, IsRecursiveAndExcludesOtherThreads)
     HANDLE t[4];
     for (HANDLE& h : t)
         h = CreateThread(nullptr, 0, work, &shared, 0, nullptr);
-    WaitForMultipleObjects(4, t, TRUE, INFINITE);
+    EXPECT_EQ(WaitForMultipleObjects(4, t, TRUE, 20000), WAIT_OBJECT_0) << "the four threads' end";
     for (HANDLE h : t)
         CloseHandle(h);
     EXPECT_EQ(shared.counter, 40000);
@@ -148,7 +148,7 @@ TEST(Thread, ExitCodeAndBeginThreadEx)
     EXPECT_NE(id, 0u);
     HANDLE th = reinterpret_cast<HANDLE>(h);
     EXPECT_EQ(GetThreadId(th), id);
-    ASSERT_EQ(WaitForSingleObject(th, INFINITE), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(th, 5000), WAIT_OBJECT_0) << "the thread's end";
     DWORD code = 0;
     EXPECT_TRUE(GetExitCodeThread(th, &code));
     EXPECT_EQ(code, 42u);
@@ -170,25 +170,6 @@ TEST(MsgWait, ReturnsForQueueInputOrObject)
     CloseHandle(e);
 }
 
-namespace {
-
-// Waits until thread tid sleeps (its state in /proc is S).
-void WaitUntilSleeping(pid_t tid)
-{
-    const std::string path = "/proc/self/task/" + std::to_string(tid) + "/stat";
-    for (;;) {
-        std::ifstream stat(path);
-        std::string line;
-        std::getline(stat, line);
-        size_t end = line.rfind(')');
-        if (end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'S')
-            return;
-        Sleep(1);
-    }
-}
-
-} // namespace
-
 // The one sleep of a thread that reads a socket itself: an event, the descriptor, the time-out.
 TEST(Event, WaitForObjectsOrReadable)
 {
@@ -207,9 +188,9 @@ TEST(Event, WaitForObjectsOrReadable)
 
     // Set or written from another thread while the waiter sleeps in its poll.
     for (bool bEvent : {true, false}) {
-        const pid_t tid = static_cast<pid_t>(syscall(SYS_gettid));
+        const pid_t tid = threadsleeps::CurrentTid();
         std::thread other([&] {
-            WaitUntilSleeping(tid);
+            EXPECT_EQ(threadsleeps::WaitUntilSleeping(tid), "");
             if (bEvent)
                 SetEvent(e);
             else

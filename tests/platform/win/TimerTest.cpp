@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "WinTestSupport.h"
+#include "tests/support/PlatformWaits.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ TEST(Timer, BlockedLoopWakesWhenClockIsStepped)
     SendMessageA(t.Window(), WM_APP, 0, 0);
     EXPECT_EQ(WaitForSingleObject(fired, 0), WAIT_TIMEOUT);
     clock.Advance(5);
-    EXPECT_EQ(WaitForSingleObject(fired, INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(qrwtest::WaitForSignal(fired, "the timer's message"), "");
     CloseHandle(fired);
 }
 

@@ -94,7 +94,7 @@ void ExpectEachDecodedAsAWholeDecodeWould(bool bAfterWorkers)
             ++nWaiting;
             EXPECT_EQ(loaded->pixels, nullptr) << name;
             if (bAfterWorkers) {
-                ASSERT_TRUE(WaitDecodedAhead(*loaded->pending->decode)) << name;
+                ASSERT_EQ(WaitDecodedAhead(*loaded->pending->decode), "") << name;
             }
         } else {
             EXPECT_FALSE(bPps) << name << ": a pps picture decoded when loaded";
