@@ -137,12 +137,12 @@ Pictures::Pictures(XTestScreen& screen, int width, int height)
     fs::create_directories(m_dir);
 }
 
-std::optional<XScreenshot> Pictures::Take(const std::string& what,
-                                          const std::function<bool(const XScreenshot&)>& shows, int seconds)
+std::optional<XScreenshot> Pictures::Take(const std::string& what, const std::function<bool(const XScreenshot&)>& shows,
+                                          int seconds)
 {
-    std::optional<XScreenshot> shot = m_screen.WaitForShot(shows, {.seconds = seconds});
+    std::optional<XScreenshot> shot = m_screen.WaitForShot(shows, {.seconds = seconds, .what = "the " + what});
     if (!shot) {
-        ADD_FAILURE() << "the " << what << " never showed at " << m_size;
+        ADD_FAILURE() << m_screen.Failure() << " at " << m_size;
         if (const std::optional<XScreenshot>& missed = m_screen.LastMiss())
             WritePng(*missed, (m_dir / (m_size + "-table-" + what + "-missed.png")).string(), 0, 0, missed->Width(),
                      missed->Height());
@@ -157,8 +157,8 @@ void Pictures::Write(const std::string& what, const XScreenshot& shot)
     for (const auto& [before, picture] : m_written)
         EXPECT_FALSE(picture == shot) << "the " << what << " at " << m_size << " is the picture of the " << before;
     m_written.emplace_back(what, shot);
-    EXPECT_TRUE(WritePng(shot, (m_dir / (m_size + "-table-" + what + ".png")).string(), 0, 0, shot.Width(),
-                         shot.Height()));
+    EXPECT_TRUE(
+        WritePng(shot, (m_dir / (m_size + "-table-" + what + ".png")).string(), 0, 0, shot.Width(), shot.Height()));
 }
 
 bool Pictures::Click(int x, int y, int button, bool bStay)

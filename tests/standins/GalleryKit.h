@@ -34,10 +34,10 @@ inline bool BubbleYellow(const Rgb& c) { return c[0] > 220 && c[1] > 170 && c[1]
 // Where the table stands on a screen of the gallery's sizes.
 struct TableGeometry {
     int width = 0, height = 0;
-    int middle = 0;    // x of the view's middle, where the own-turn buttons centre
-    int right = 0;     // the felt's right end, before the side column
-    int handRow = 0;   // a row across the own hand's cards
-    int buttonTop = 0; // the own-turn buttons lie between here
+    int middle = 0;       // x of the view's middle, where the own-turn buttons centre
+    int right = 0;        // the felt's right end, before the side column
+    int handRow = 0;      // a row across the own hand's cards
+    int buttonTop = 0;    // the own-turn buttons lie between here
     int buttonBottom = 0; // and here, above the hand's top (whose greyed cards are bluish)
 };
 TableGeometry GeometryOf(int width, int height);

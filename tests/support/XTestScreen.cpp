@@ -1,6 +1,7 @@
 #include "tests/support/XTestScreen.h"
 
 #include "platform/win/Thread.h"
+#include "tests/support/BoundedWait.h"
 
 #include <unistd.h>
 
@@ -51,10 +52,8 @@ std::optional<XScreenshot> XTestScreen::WaitForShot(const std::function<bool(con
                                                     const ShotWait& wait)
 {
     m_last.reset();
-    const int attempts = wait.seconds * 1000 / kShotIntervalMillis;
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        if (attempt > 0)
-            usleep(kShotIntervalMillis * 1000);
+    std::optional<XScreenshot> held;
+    const auto look = [&] {
         if (wait.pump)
             HandleMessages();
         if (wait.step)
@@ -62,12 +61,23 @@ std::optional<XScreenshot> XTestScreen::WaitForShot(const std::function<bool(con
         // xwd can fail now and then (a window being mapped as it reads): it looks again.
         std::optional<XScreenshot> shot = Shot();
         if (!shot)
-            continue;
-        if (shown(*shot))
-            return shot;
+            return false;
+        if (shown(*shot)) {
+            held = std::move(shot);
+            return true;
+        }
         m_last = std::move(shot);
-    }
-    return std::nullopt;
+        return false;
+    };
+    m_failure = qrwtest::WaitFor(wait.what, look,
+                                 {.ms = wait.seconds * 1000,
+                                  .between = [] { usleep(kShotIntervalMillis * 1000); },
+                                  .seen =
+                                      [&] {
+                                          return m_last ? std::string("a screenshot on which it did not hold")
+                                                        : std::string("no screenshot xwd could read");
+                                      }});
+    return held;
 }
 
 std::string XTestScreen::WaitForColour(int x, int y, const std::array<int, 3>& rgb, int tolerance, const ShotWait& wait)

@@ -88,8 +88,10 @@ TEST(DisplayXvfb, AWaitThatNeverHoldsHandsBackNothing)
     const auto white = [](const XScreenshot& shown) { return shown.Rgb(5, 5) == std::array<int, 3>{255, 255, 255}; };
     const auto black = [](const XScreenshot& shown) { return shown.Rgb(5, 5) == std::array<int, 3>{0, 0, 0}; };
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(screen.WaitForShot(white, {.seconds = 1}));
+    EXPECT_FALSE(screen.WaitForShot(white, {.seconds = 1, .what = "a white corner"}));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(screen.Failure(), "a white corner did not come within 1000 ms; last seen: a screenshot on which it did "
+                                "not hold");
     ASSERT_TRUE(screen.LastMiss()) << "no screenshot of the miss";
     EXPECT_TRUE(black(*screen.LastMiss()));
     EXPECT_NE(screen.WaitForColour(5, 5, {255, 255, 255}, 0, {.seconds = 1}), "");
@@ -97,6 +99,7 @@ TEST(DisplayXvfb, AWaitThatNeverHoldsHandsBackNothing)
     ASSERT_TRUE(shot);
     EXPECT_TRUE(black(*shot));
     EXPECT_FALSE(screen.LastMiss()) << "a wait that held leaves no miss";
+    EXPECT_EQ(screen.Failure(), "");
 }
 
 // The icon's size in the window's _NET_WM_ICON as the X server has it, {0, 0} when none.
