@@ -106,6 +106,33 @@ std::optional<BoxEdge> FindResultBox(const XScreenshot& shot, const TableGeometr
     return std::nullopt;
 }
 
+std::optional<BoxEdge> FindLightBox(const XScreenshot& shot, const TableGeometry& g, int top, int bottom, int least)
+{
+    for (int y = top; y < bottom; ++y)
+        if (const auto run = FindRun(shot, 0, y, g.right, y + 1, Light, least)) {
+            int left = run->first, right = run->first;
+            while (left > 0 && Light(shot.Rgb(left - 1, y)))
+                --left;
+            while (right + 1 < g.right && Light(shot.Rgb(right + 1, y)))
+                ++right;
+            return BoxEdge{left, right, y};
+        }
+    return std::nullopt;
+}
+
+std::optional<std::pair<int, int>> FindCloseButton(const XScreenshot& shot, const BoxEdge& box)
+{
+    int n = 0, sumX = 0, sumY = 0;
+    for (int y = box.y; y < std::min(box.y + 30, shot.Height()); ++y)
+        for (int x = std::max(box.right - 40, 0); x < std::min(box.right + 10, shot.Width()); ++x)
+            if (Red(shot.Rgb(x, y))) {
+                ++n;
+                sumX += x;
+                sumY += y;
+            }
+    return n > 20 ? std::optional(std::pair{sumX / n, sumY / n}) : std::nullopt;
+}
+
 int Differing(const XScreenshot& a, const XScreenshot& b, int left, int top, int right, int bottom)
 {
     int n = 0;

@@ -22,12 +22,15 @@ using Rgb = std::array<int, 3>;
 inline bool Felt(const Rgb& c) { return c[1] > c[0] + 20 && c[1] > c[2] + 10; }
 inline bool Ivory(const Rgb& c) { return c[0] > 225 && c[1] > 225 && c[2] > 215; }
 inline bool Gold(const Rgb& c) { return c[0] > 150 && c[1] > 110 && c[2] < 100 && c[0] > c[1]; }
+inline bool Light(const Rgb& c) { return c[0] > 200 && c[1] > 200 && c[2] > 190; }
 inline bool Red(const Rgb& c) { return c[0] > c[1] + 50 && c[0] > c[2] + 50; }
 inline bool Orange(const Rgb& c) { return c[0] > 200 && c[1] > 110 && c[1] < 175 && c[2] < 90; }
 // The gold-to-orange faces of an enabled 出牌 and 明打, top to bottom.
 inline bool ButtonOrange(const Rgb& c) { return c[0] > 180 && c[0] > c[1] + 30 && c[1] > c[2] + 30 && c[2] < 140; }
 // The blue faces of 让位, 不出 and 暗打, and the ask-to-see button.
 inline bool ButtonBlue(const Rgb& c) { return c[2] > 120 && c[2] > c[0] + 50 && c[2] > c[1] + 20; }
+// The yellow of the skin's faces (the boxes' face pictures).
+inline bool FaceYellow(const Rgb& c) { return c[0] > 230 && c[1] > 180 && c[2] < 170 && c[0] > c[2] + 80; }
 // The bubbles' text (0x01CFFB).
 inline bool BubbleYellow(const Rgb& c) { return c[0] > 220 && c[1] > 170 && c[1] < 230 && c[2] < 80; }
 
@@ -66,6 +69,12 @@ struct BoxEdge {
     int left = 0, right = 0, y = 0;
 };
 std::optional<BoxEdge> FindResultBox(const XScreenshot& shot, const TableGeometry& g);
+// A message box or dialog over the table: the first row from the top of the band [top,
+// bottom) with a run of its light body at least `least` wide (wider than any card), that
+// row and the run's ends.
+std::optional<BoxEdge> FindLightBox(const XScreenshot& shot, const TableGeometry& g, int top, int bottom, int least);
+// The middle of the red close button at the right end of a light box's title row.
+std::optional<std::pair<int, int>> FindCloseButton(const XScreenshot& shot, const BoxEdge& box);
 // The pixels of the rectangle that differ between the two screenshots, every second one.
 int Differing(const XScreenshot& a, const XScreenshot& b, int left, int top, int right, int bottom);
 

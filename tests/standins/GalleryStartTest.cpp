@@ -1,0 +1,132 @@
+// The gallery's start-up and leaving: the real client against the stand-in server and lobby on a
+// private Xvfb, with the server's short waits and every round a whole series. The wait dialog
+// while the server holds back its answer to the version check, the series' end (the
+// settlement box, no countdown) and the table after its 确定, then in the next round the
+// player's leave request over the table in play, and the lost-connection box once the server
+// drops the player.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "framework/protocol/RequestIds.h"
+#include "tests/standins/ClientFolder.h"
+#include "tests/standins/EndToEndSession.h"
+#include "tests/standins/GalleryKit.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using e2etest::MakeProgramFolder;
+using e2etest::Session;
+using namespace gallerytest;
+
+constexpr int kPhaseMs = 150000;
+
+class GalleryStart : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(GalleryStart, TheWaitDialogTheSeriesEndALeaveRequestAndALostConnection)
+{
+    const auto [width, height] = GetParam();
+    XTestScreen screen({.screenshots = true, .pointer = true});
+    if (!screen.Missing().empty())
+        GTEST_SKIP() << screen.Missing();
+    ASSERT_TRUE(screen.Start(width, height)) << "Xvfb did not start";
+    WebContent web;
+    ASSERT_TRUE(web.Serving()) << "the web content server did not start";
+    qrwtest::TempFolder folder("gallery-start");
+    const std::string version = std::to_string(REQ_CHECK_VERSION);
+    Session s("Major=1\nMinor=0\nSilverMultiplier=1\n",
+              {.bStay = true,
+               .env = {"DISPLAY=" + screen.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0",
+                       "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")},
+               .controls = {"delay " + version + " 600000"},
+               .kind = {.robotSilver = 5000, .roomLines = web.RoomLines()},
+               .client = MakeProgramFolder(folder, "program", web.ClientSettings()).string(),
+               .serverArgs = {"--seed", "7"}});
+    ASSERT_TRUE(s.ControlsTaken()) << s.Everything();
+    Pictures pictures(screen, width, height);
+    const TableGeometry& g = pictures.Geometry();
+    const auto server = [&](const std::string& marker) {
+        const std::string line = s.server->Wait(marker, kPhaseMs);
+        EXPECT_NE(line, "") << "the server never said " << marker << "\n" << s.Everything();
+        return line;
+    };
+
+    // The wait dialog, alone on the screen before the main window: its lit middle.
+    ASSERT_NE(server("reply held id=" + version), "");
+    ASSERT_TRUE(pictures.Take(
+        "wait-dialog",
+        [&](const XScreenshot& shown) {
+            const auto lit = [](const Rgb& c) { return c[0] + c[1] + c[2] > 0; };
+            return Count(shown, width / 2 - 100, height / 2 - 20, width / 2 + 100, height / 2 + 20, lit, 2) > 500 &&
+                   !lit(shown.Rgb(5, 5)) && !lit(shown.Rgb(width - 5, height - 5));
+        },
+        30));
+    s.server->Control("release " + version);
+    ASSERT_NE(s.lobby->Wait("ready uid=11 frame="), "") << s.Everything();
+
+    // The round, played for the player by the server's trustee and then his client's.
+    std::optional<std::pair<int, int>> start;
+    ASSERT_TRUE(screen.WaitForShot([&](const XScreenshot& shown) { return (start = FindStartButton(shown, g)).has_value(); },
+                                   {.seconds = 30, .what = "the start button"}))
+        << screen.Failure();
+    ASSERT_TRUE(pictures.Click(start->first, start->second));
+    ASSERT_NE(server("round over places="), "");
+
+    // The series' end: the settlement box, whose buttons close it, with nothing counting down.
+    std::optional<BoxEdge> box;
+    std::optional<XScreenshot> settled = pictures.Take("series-end", [&](const XScreenshot& shown) {
+        return (box = FindResultBox(shown, g)).has_value();
+    });
+    ASSERT_TRUE(settled);
+    EXPECT_FALSE(screen.WaitForShot(
+        [&](const XScreenshot& shown) { return Differing(shown, *settled, box->left, box->y - 60, box->right, box->y) > 4; },
+        {.seconds = 2, .what = "a change at the settlement box's foot"}))
+        << "the series' end counts down";
+    // Its 确定 closes it: the table between rounds, with the start button.
+    ASSERT_TRUE(pictures.Click((box->left + box->right) / 2, box->y - 30));
+    ASSERT_TRUE(pictures.Take("between-rounds", [&](const XScreenshot& shown) {
+        return !FindResultBox(shown, g) && (start = FindStartButton(shown, g)).has_value();
+    }));
+
+    // The next round: the player asks to leave it (the title bar's close button), the
+    // forced-exit box over the table in play.
+    ASSERT_TRUE(pictures.Click(start->first, start->second));
+    ASSERT_NE(server("round starts banker="), "");
+    ASSERT_TRUE(screen.WaitForShot(
+        [&](const XScreenshot& shown) { return Count(shown, 100, g.handRow, g.right, g.handRow + 1, Ivory) > 200; },
+        {.seconds = 30, .what = "the dealt hand"}))
+        << screen.Failure();
+    ASSERT_TRUE(pictures.Click(width - 17, 14));
+    // Its light body, wider than any card on the felt; its ✕ closes it.
+    std::optional<BoxEdge> asked;
+    ASSERT_TRUE(pictures.Take("leave-request", [&](const XScreenshot& shown) {
+        return (asked = FindLightBox(shown, g, height / 4, height * 2 / 3, 250)).has_value();
+    }));
+    std::optional<std::pair<int, int>> close;
+    ASSERT_TRUE(screen.WaitForShot([&](const XScreenshot& shown) { return (close = FindCloseButton(shown, *asked)).has_value(); },
+                                   {.what = "the forced-exit box's close button"}))
+        << screen.Failure();
+    ASSERT_TRUE(pictures.Click(close->first, close->second));
+    ASSERT_TRUE(screen.WaitForShot([&](const XScreenshot& shown) { return !FindLightBox(shown, g, height / 4, height * 2 / 3, 250); },
+                                   {.what = "the forced-exit box closed"}))
+        << screen.Failure();
+
+    // The server drops the player: the lost-connection box over the table in play, with its
+    // crying face.
+    s.server->Control("drop 0");
+    ASSERT_NE(server("dropped chair=0"), "");
+    ASSERT_TRUE(pictures.Take("lost-connection", [&](const XScreenshot& shown) {
+        const std::optional<BoxEdge> lost = FindLightBox(shown, g, height / 4, height * 2 / 3, 250);
+        return lost && Count(shown, lost->left, lost->y, lost->right, lost->y + 120, FaceYellow) > 150;
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GalleryStart, ::testing::Values(std::pair{1280, 1024}, std::pair{1024, 768}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+} // namespace
