@@ -46,6 +46,27 @@ std::optional<std::pair<int, int>> FindRun(const XScreenshot& shot, int left, in
     return found;
 }
 
+std::optional<std::pair<int, int>> FindFace(const XScreenshot& shot, int left, int top, int right, int bottom,
+                                            const std::function<bool(const Rgb&)>& face, int least, int most)
+{
+    int rows = 0, sumX = 0, sumY = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, shot.Height()); ++y)
+        for (int x = std::max(left, 0), run = 0; x <= std::min(right, shot.Width()); ++x) {
+            if (x < std::min(right, shot.Width()) && face(shot.Rgb(x, y))) {
+                ++run;
+                continue;
+            }
+            if (run >= least && run <= most) {
+                ++rows;
+                sumX += x - run / 2;
+                sumY += y;
+                break;
+            }
+            run = 0;
+        }
+    return rows >= 8 ? std::optional(std::pair{sumX / rows, sumY / rows}) : std::nullopt;
+}
+
 std::optional<std::pair<int, int>> FindStartButton(const XScreenshot& shot, const TableGeometry& g)
 {
     // The first row from the middle down with more than 40 orange pixels is its top.

@@ -54,6 +54,11 @@ int Count(const XScreenshot& shot, int left, int top, int right, int bottom, con
 std::optional<std::pair<int, int>> FindRun(const XScreenshot& shot, int left, int top, int right, int bottom,
                                            const std::function<bool(const Rgb&)>& face, int least);
 
+// A button of that face inside the rectangle: at least 8 rows that hold a run of it between
+// `least` and `most` long (a frame's line of the same colour runs longer); the middle of
+// those rows' runs.
+std::optional<std::pair<int, int>> FindFace(const XScreenshot& shot, int left, int top, int right, int bottom,
+                                            const std::function<bool(const Rgb&)>& face, int least, int most);
 // The start button's face, orange in the lower middle of the table.
 std::optional<std::pair<int, int>> FindStartButton(const XScreenshot& shot, const TableGeometry& g);
 // The middle of an own-turn button of that face above the hand, within `reach` of the view's

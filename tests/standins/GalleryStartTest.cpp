@@ -69,20 +69,22 @@ TEST_P(GalleryStart, TheWaitDialogTheSeriesEndALeaveRequestAndALostConnection)
 
     // The round, played for the player by the server's trustee and then his client's.
     std::optional<std::pair<int, int>> start;
-    ASSERT_TRUE(screen.WaitForShot([&](const XScreenshot& shown) { return (start = FindStartButton(shown, g)).has_value(); },
-                                   {.seconds = 30, .what = "the start button"}))
+    ASSERT_TRUE(
+        screen.WaitForShot([&](const XScreenshot& shown) { return (start = FindStartButton(shown, g)).has_value(); },
+                           {.seconds = 30, .what = "the start button"}))
         << screen.Failure();
     ASSERT_TRUE(pictures.Click(start->first, start->second));
     ASSERT_NE(server("round over places="), "");
 
     // The series' end: the settlement box, whose buttons close it, with nothing counting down.
     std::optional<BoxEdge> box;
-    std::optional<XScreenshot> settled = pictures.Take("series-end", [&](const XScreenshot& shown) {
-        return (box = FindResultBox(shown, g)).has_value();
-    });
+    std::optional<XScreenshot> settled = pictures.Take(
+        "series-end", [&](const XScreenshot& shown) { return (box = FindResultBox(shown, g)).has_value(); });
     ASSERT_TRUE(settled);
     EXPECT_FALSE(screen.WaitForShot(
-        [&](const XScreenshot& shown) { return Differing(shown, *settled, box->left, box->y - 60, box->right, box->y) > 4; },
+        [&](const XScreenshot& shown) {
+            return Differing(shown, *settled, box->left, box->y - 60, box->right, box->y) > 4;
+        },
         {.seconds = 2, .what = "a change at the settlement box's foot"}))
         << "the series' end counts down";
     // Its 确定 closes it: the table between rounds, with the start button.
@@ -106,12 +108,14 @@ TEST_P(GalleryStart, TheWaitDialogTheSeriesEndALeaveRequestAndALostConnection)
         return (asked = FindLightBox(shown, g, height / 4, height * 2 / 3, 250)).has_value();
     }));
     std::optional<std::pair<int, int>> close;
-    ASSERT_TRUE(screen.WaitForShot([&](const XScreenshot& shown) { return (close = FindCloseButton(shown, *asked)).has_value(); },
-                                   {.what = "the forced-exit box's close button"}))
+    ASSERT_TRUE(screen.WaitForShot(
+        [&](const XScreenshot& shown) { return (close = FindCloseButton(shown, *asked)).has_value(); },
+        {.what = "the forced-exit box's close button"}))
         << screen.Failure();
     ASSERT_TRUE(pictures.Click(close->first, close->second));
-    ASSERT_TRUE(screen.WaitForShot([&](const XScreenshot& shown) { return !FindLightBox(shown, g, height / 4, height * 2 / 3, 250); },
-                                   {.what = "the forced-exit box closed"}))
+    ASSERT_TRUE(screen.WaitForShot(
+        [&](const XScreenshot& shown) { return !FindLightBox(shown, g, height / 4, height * 2 / 3, 250); },
+        {.what = "the forced-exit box closed"}))
         << screen.Failure();
 
     // The server drops the player: the lost-connection box over the table in play, with its
