@@ -121,7 +121,16 @@ std::optional<BoxEdge> FindResultBox(const XScreenshot& shot, const TableGeometr
                 --left;
             while (right + 1 < shot.Width() && Gold(shot.Rgb(right + 1, y)))
                 ++right;
-            if (right - left >= 300)
+            // Its side border runs up from there, a little left of the line's rounded end: a
+            // bar's frame (the replay board's) is low.
+            int side = 0;
+            for (int up = 1; up <= 200 && y - up >= 0; ++up)
+                for (int x = std::max(left - 10, 0); x <= left + 1; ++x)
+                    if (Gold(shot.Rgb(x, y - up))) {
+                        ++side;
+                        break;
+                    }
+            if (right - left >= 300 && side >= 150)
                 return BoxEdge{left, right, y};
         }
     return std::nullopt;

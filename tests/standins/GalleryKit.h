@@ -69,7 +69,8 @@ std::optional<std::pair<int, int>> FindButton(const XScreenshot& shot, const Tab
 // a point inside it near its left edge.
 std::optional<std::pair<int, int>> FindLeftmostCard(const XScreenshot& shot, const TableGeometry& g);
 
-// A result box over the table: the long gold line of its bottom border, its ends and row.
+// A result box over the table: the long gold line of its bottom border, with its side border
+// running up from its left end; the line's ends and row.
 struct BoxEdge {
     int left = 0, right = 0, y = 0;
 };

@@ -34,14 +34,17 @@ TEST_P(GalleryMatch, TheSignUpTheMatchListAndTheResultBoard)
     WebContent web;
     ASSERT_TRUE(web.Serving()) << "the web content server did not start";
     qrwtest::TempFolder folder("gallery-match");
-    Session s("Major=1\nMinor=0\n",
-              {.bStay = true,
-               .env = {"DISPLAY=" + screen.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0",
-                       "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")},
-               .kind = {.match = "Seconds=3\nPlace=1\nAward=3\nAwardName=金杯\nOver=比赛结束，请查看成绩|http://127.0.0.1:1/result\n",
-                        .roomLines = web.RoomLines()},
-               .client = MakeProgramFolder(folder, "program", "[Test]\r\nIsMatch=1\r\n" + web.ClientSettings()).string(),
-               .serverArgs = {"--seed", "7"}});
+    Session s(
+        "Major=1\nMinor=0\n",
+        {.bStay = true,
+         .env = {"DISPLAY=" + screen.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0",
+                 "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")},
+         .kind =
+             {.match =
+                  "Seconds=3\nPlace=1\nAward=3\nAwardName=金杯\nOver=比赛结束，请查看成绩|http://127.0.0.1:1/result\n",
+              .roomLines = web.RoomLines()},
+         .client = MakeProgramFolder(folder, "program", "[Test]\r\nIsMatch=1\r\n" + web.ClientSettings()).string(),
+         .serverArgs = {"--seed", "7"}});
     ASSERT_NE(s.lobby->Wait("ready uid=11 frame="), "") << s.Everything();
     Pictures pictures(screen, width, height);
     const TableGeometry& g = pictures.Geometry();
@@ -54,28 +57,33 @@ TEST_P(GalleryMatch, TheSignUpTheMatchListAndTheResultBoard)
     // Not signed up: the prompt and its sign-up button.
     std::optional<std::pair<int, int>> button;
     ASSERT_TRUE(pictures.Take(
-        "match-sign-up", [&](const XScreenshot& shown) { return (button = e2etest::FindSignUpButton(shown)).has_value(); },
-        30));
+        "match-sign-up",
+        [&](const XScreenshot& shown) { return (button = e2etest::FindSignUpButton(shown)).has_value(); }, 30));
     ASSERT_TRUE(pictures.Click(button->first, button->second));
     ASSERT_NE(server("match signed up"), "");
     ASSERT_NE(server("match begins"), "");
 
     // At the match's table: the round, with the match list in the side column.
     ASSERT_NE(server("match round starts round=1"), "");
-    ASSERT_TRUE(pictures.Take("match-round", [&](const XScreenshot& shown) {
-        return Count(shown, 100, g.handRow, g.right, g.handRow + 1, Ivory) > 200;
-    }, 30));
+    ASSERT_TRUE(pictures.Take(
+        "match-round",
+        [&](const XScreenshot& shown) { return Count(shown, 100, g.handRow, g.right, g.handRow + 1, Ivory) > 200; },
+        30));
 
     // Nobody clicks: the server plays the idle chair to the round's end; the result board
     // comes over the table with its 领奖 button, then the match's closing notice with its link.
     ASSERT_NE(server("match round over round=1"), "");
-    ASSERT_TRUE(pictures.Take("match-result", [&](const XScreenshot& shown) {
-        return FindFace(shown, 0, height / 2, g.right, height * 9 / 10, ButtonOrange, 60, 110).has_value();
-    }, 30));
+    ASSERT_TRUE(pictures.Take(
+        "match-result",
+        [&](const XScreenshot& shown) {
+            return FindFace(shown, 0, height / 2, g.right, height * 9 / 10, ButtonOrange, 60, 110).has_value();
+        },
+        30));
     ASSERT_NE(server("match over"), "");
-    ASSERT_TRUE(pictures.Take("match-over", [&](const XScreenshot& shown) {
-        return FindLightBox(shown, g, height / 4, height * 2 / 3, 250).has_value();
-    }, 30));
+    ASSERT_TRUE(pictures.Take(
+        "match-over",
+        [&](const XScreenshot& shown) { return FindLightBox(shown, g, height / 4, height * 2 / 3, 250).has_value(); },
+        30));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GalleryMatch, ::testing::Values(std::pair{1280, 1024}, std::pair{1024, 768}),
