@@ -98,8 +98,8 @@ TEST_P(GalleryReplay, ThePanelPausedPlayingAndAtItsEnd)
         << "the paused replay plays on";
     // Played on to its end: the round's result box over the table.
     ASSERT_TRUE(pictures.Click(left + kPlayDx, top + kPlayDy));
-    ASSERT_TRUE(pictures.Take("replay-end", [&](const XScreenshot& shown) { return FindResultBox(shown, g).has_value(); },
-                              60));
+    ASSERT_TRUE(pictures.Take(
+        "replay-end", [&](const XScreenshot& shown) { return FindResultBox(shown, g).has_value(); }, 60));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GalleryReplay, ::testing::Values(std::pair{1280, 1024}, std::pair{1024, 768}),

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,6 +21,8 @@
 
 #include "cardtable/game/GameSetBoard.h"
 #include "cardtable/game/VkBrViewEvents.h"
+#include "cardtable/protocol/CardLayerIds.h"
+#include "cardtable/protocol/GameRecords.h"
 #include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
@@ -42,14 +45,17 @@
 #include "framework/panels/UserListBar.h"
 #include "framework/panels/UserListBlock.h"
 #include "framework/protocol/MatchRecords.h"
+#include "framework/protocol/NotifyIds.h"
 #include "framework/protocol/ReplyBodies.h"
 #include "framework/protocol/RequestIds.h"
 #include "framework/protocol/RoomRecords.h"
+#include "framework/protocol/TableNotices.h"
 #include "framework/replay/ReplayPanel.h"
 #include "framework/scene/GameFrame.h"
 #include "platform/display/DisplayWindows.h"
 #include "platform/display/Input.h"
 #include "tests/cardtable/game/TableFlowKit.h"
+#include "tests/support/DealRecord.h"
 #include "tests/support/PngFile.h"
 #include "tests/support/XTestScreen.h"
 #include "tests/support/engine/DrawnTexts.h"
@@ -62,6 +68,11 @@ using flowtest::FlowApp;
 // The longest texts the records hold: a 31-byte name (32 with its end), a two-line message.
 const std::string kLongName = "国国国国国国国国国国国国国国国W";
 const std::string kTwoLines = "确定要从【五人牌】划出【2147483647两】银子到保险箱?这是第二行的文字，看看它是否折行。";
+
+// Chat lines as long as a bubble holds: one with a face (its line is 48 pixels high, so a second
+// one would fall below the bubble), one of text wrapped over its lines with a big number.
+const std::string kBubbleFace = "#嗯哈打得好！\r\n";
+const std::string kBubbleLine = "快点出牌啊，我等到花儿都谢了！输了2147483647两也不怕。\r\n";
 
 // Pictures whose parts stand out of their box on purpose.
 const std::set<std::string> kOverhangs = {};
@@ -639,6 +650,49 @@ TEST_P(GalleryXvfb, EveryBoxDrawnWholeOverTheTable)
                           << "rows of the scroll bar's " << (pPart == pBar->GetThumb() ? "thumb" : "track") << " "
                           << pPart->GetHeight() << " high left bare";
                   }
+
+                  // The table in play with the longest names and the biggest numbers, as the
+                  // server drives it: each text inside its plate, box or column, none over
+                  // another or over a face, numbers whole.
+                  std::vector<int32_t> cards(VKBR_BANKER_CARDS);
+                  std::iota(cards.begin(), cards.end(), 10);
+                  flowtest::Notify(app, NOTIFY_GAME_START, DealRecord(0, cards));
+                  flowtest::Advance(6000);
+                  gallery.Picture("table-dealt");
+                  CallRecord ask{};
+                  ask.nType = CALL_ASK;
+                  ask.nChair = 0;
+                  flowtest::Notify(app, GR_CALL_PASS, ask);
+                  flowtest::Advance(500);
+                  gallery.Picture("table-call");
+                  for (int c = 0; c < 5; ++c) {
+                      PlayerStatusNotice line{};
+                      line.nUserID = app.GetPlayer(c)->nUserID;
+                      line.nChairNO = c;
+                      line.nKind = PLAYER_STATUS_CHAT;
+                      SetFieldText(line.szText, c == 0 ? kBubbleFace : kBubbleLine);
+                      flowtest::Notify(app, NOTIFY_PLAYER_STATUS, line);
+                  }
+                  flowtest::Advance(200);
+                  gallery.Picture("table-chat-bubbles");
+                  // The players' result box with its countdown: every row's name the longest,
+                  // its silver change the widest.
+                  VkBrGameResult roundEnd{};
+                  for (int c = 0; c < VKBR_CHAIRS; ++c) {
+                      roundEnd.nResult[c] = c == 0 ? 1 : 2;
+                      roundEnd.nPlace[c] = c + 1;
+                      roundEnd.nMenFlag[c] = c % 2;
+                      roundEnd.Base.nDepositDiffs[c] = c == 0 ? 2147483647 : -2147483647;
+                      roundEnd.Base.nScoreDiffs[c] = roundEnd.Base.nDepositDiffs[c];
+                      std::fill(std::begin(roundEnd.nChairCards[c]), std::end(roundEnd.nChairCards[c]), -1);
+                      std::fill(std::begin(roundEnd.nDealtHands[c]), std::end(roundEnd.nDealtHands[c]), -1);
+                  }
+                  flowtest::Notify(app, NOTIFY_GAME_DATA, roundEnd);
+                  CanvasObject* pResultBox = view->GetPlayerResult().GetCanvas();
+                  gallery.Show("player-result-box", pResultBox, [pResultBox] {
+                      pResultBox->Hide();
+                      pResultBox->Refresh();
+                  });
               }));
 }
 
