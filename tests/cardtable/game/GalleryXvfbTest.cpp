@@ -658,13 +658,13 @@ TEST_P(GalleryXvfb, EveryBoxDrawnWholeOverTheTable)
                   std::iota(cards.begin(), cards.end(), 10);
                   flowtest::Notify(app, NOTIFY_GAME_START, DealRecord(0, cards));
                   flowtest::Advance(6000);
-                  gallery.Picture("table-dealt");
+                  gallery.Picture("long-names-dealt");
                   CallRecord ask{};
                   ask.nType = CALL_ASK;
                   ask.nChair = 0;
                   flowtest::Notify(app, GR_CALL_PASS, ask);
                   flowtest::Advance(500);
-                  gallery.Picture("table-call");
+                  gallery.Picture("long-names-call");
                   for (int c = 0; c < 5; ++c) {
                       PlayerStatusNotice line{};
                       line.nUserID = app.GetPlayer(c)->nUserID;
@@ -674,7 +674,7 @@ TEST_P(GalleryXvfb, EveryBoxDrawnWholeOverTheTable)
                       flowtest::Notify(app, NOTIFY_PLAYER_STATUS, line);
                   }
                   flowtest::Advance(200);
-                  gallery.Picture("table-chat-bubbles");
+                  gallery.Picture("long-names-chat-bubbles");
                   // The players' result box with its countdown: every row's name the longest,
                   // its silver change the widest.
                   VkBrGameResult roundEnd{};
@@ -689,7 +689,7 @@ TEST_P(GalleryXvfb, EveryBoxDrawnWholeOverTheTable)
                   }
                   flowtest::Notify(app, NOTIFY_GAME_DATA, roundEnd);
                   CanvasObject* pResultBox = view->GetPlayerResult().GetCanvas();
-                  gallery.Show("player-result-box", pResultBox, [pResultBox] {
+                  gallery.Show("long-names-result-box", pResultBox, [pResultBox] {
                       pResultBox->Hide();
                       pResultBox->Refresh();
                   });
