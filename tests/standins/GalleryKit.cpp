@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "tests/standins/ClientFolder.h"
 #include "tests/support/PngFile.h"
 
 namespace gallerytest {
@@ -223,6 +226,32 @@ bool Pictures::Click(int x, int y, int button, bool bStay)
     return m_screen.Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " +
                             std::to_string(button) +
                             (bStay ? std::string() : " mousemove 5 " + std::to_string(m_geometry.height / 2)));
+}
+
+void GalleryTest::SetUp()
+{
+    std::tie(width, height) = GetParam();
+    if (!screen.Missing().empty())
+        GTEST_SKIP() << screen.Missing();
+    ASSERT_TRUE(screen.Start(width, height)) << "Xvfb did not start";
+    web.emplace();
+    ASSERT_TRUE(web->Serving()) << "the web content server did not start";
+}
+
+e2etest::SessionOptions GalleryTest::OnThisScreen(const std::string& settings)
+{
+    return {.bStay = true,
+            .env = {"DISPLAY=" + screen.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0",
+                    "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")},
+            .kind = {.roomLines = web->RoomLines()},
+            .client = e2etest::MakeProgramFolder(folder, "program", settings + web->ClientSettings()).string()};
+}
+
+std::string GalleryTest::Said(e2etest::Session& s, const std::string& marker)
+{
+    const std::string line = s.server->Wait(marker, kPhaseMs);
+    EXPECT_NE(line, "") << "the server never said " << marker << "\n" << s.Everything();
+    return line;
 }
 
 } // namespace gallerytest

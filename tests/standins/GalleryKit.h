@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "tests/standins/EndToEndSession.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/WebServer.h"
 #include "tests/support/XTestScreen.h"
 
@@ -123,5 +127,32 @@ private:
     std::filesystem::path m_dir;
     std::vector<std::pair<std::string, XScreenshot>> m_written;
 };
+
+// A gallery session's test at one of the two sizes: its screen (skipped where Xvfb, xwd or
+// xdotool are missing), the web content served and a folder of its own.
+class GalleryTest : public ::testing::TestWithParam<std::pair<int, int>> {
+protected:
+    static constexpr int kPhaseMs = 150000; // a phase of the server's, a whole round included
+
+    void SetUp() override;
+    // A session's options with the client on this screen, in a program folder of its own that
+    // the web content's pages are set in (and `settings` besides), and the room pointed at the
+    // web content: the rest is the caller's.
+    e2etest::SessionOptions OnThisScreen(const std::string& settings = {});
+    // The server's next line that holds the marker; the test fails naming it when none comes
+    // within a phase.
+    static std::string Said(e2etest::Session& s, const std::string& marker);
+
+    int width = 0, height = 0;
+    XTestScreen screen{{.screenshots = true, .pointer = true}};
+    std::optional<WebContent> web;
+    qrwtest::TempFolder folder{"gallery"};
+};
+
+// The gallery's two sizes, named as the pictures are.
+#define GALLERY_SIZES(suite)                                                                                           \
+    INSTANTIATE_TEST_SUITE_P(                                                                                          \
+        Sizes, suite, ::testing::Values(std::pair{1280, 1024}, std::pair{1024, 768}),                                  \
+        [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); })
 
 } // namespace gallerytest

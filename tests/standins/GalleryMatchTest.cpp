@@ -16,43 +16,22 @@
 
 namespace {
 
-using e2etest::MakeProgramFolder;
 using e2etest::Session;
 using namespace gallerytest;
 
-constexpr int kPhaseMs = 150000;
-
-class GalleryMatch : public ::testing::TestWithParam<std::pair<int, int>> {};
+class GalleryMatch : public GalleryTest {};
 
 TEST_P(GalleryMatch, TheSignUpTheMatchListAndTheResultBoard)
 {
-    const auto [width, height] = GetParam();
-    XTestScreen screen({.screenshots = true, .pointer = true});
-    if (!screen.Missing().empty())
-        GTEST_SKIP() << screen.Missing();
-    ASSERT_TRUE(screen.Start(width, height)) << "Xvfb did not start";
-    WebContent web;
-    ASSERT_TRUE(web.Serving()) << "the web content server did not start";
-    qrwtest::TempFolder folder("gallery-match");
-    Session s(
-        "Major=1\nMinor=0\n",
-        {.bStay = true,
-         .env = {"DISPLAY=" + screen.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0",
-                 "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")},
-         .kind =
-             {.match =
-                  "Seconds=3\nPlace=1\nAward=3\nAwardName=金杯\nOver=比赛结束，请查看成绩|http://127.0.0.1:1/result\n",
-              .roomLines = web.RoomLines()},
-         .client = MakeProgramFolder(folder, "program", "[Test]\r\nIsMatch=1\r\n" + web.ClientSettings()).string(),
-         .serverArgs = {"--seed", "7"}});
+    e2etest::SessionOptions options = OnThisScreen("[Test]\r\nIsMatch=1\r\n");
+    options.kind.match =
+        "Seconds=3\nPlace=1\nAward=3\nAwardName=金杯\nOver=比赛结束，请查看成绩|http://127.0.0.1:1/result\n";
+    options.serverArgs = {"--seed", "7"};
+    Session s("Major=1\nMinor=0\n", options);
     ASSERT_NE(s.lobby->Wait("ready uid=11 frame="), "") << s.Everything();
     Pictures pictures(screen, width, height);
     const TableGeometry& g = pictures.Geometry();
-    const auto server = [&](const std::string& marker) {
-        const std::string line = s.server->Wait(marker, kPhaseMs);
-        EXPECT_NE(line, "") << "the server never said " << marker << "\n" << s.Everything();
-        return line;
-    };
+    const auto server = [&](const std::string& marker) { return Said(s, marker); };
 
     // Not signed up: the prompt and its sign-up button.
     std::optional<std::pair<int, int>> button;
@@ -86,9 +65,6 @@ TEST_P(GalleryMatch, TheSignUpTheMatchListAndTheResultBoard)
         30));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, GalleryMatch, ::testing::Values(std::pair{1280, 1024}, std::pair{1024, 768}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
-                         });
+GALLERY_SIZES(GalleryMatch);
 
 } // namespace

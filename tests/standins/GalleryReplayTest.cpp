@@ -102,9 +102,6 @@ TEST_P(GalleryReplay, ThePanelPausedPlayingAndAtItsEnd)
         "replay-end", [&](const XScreenshot& shown) { return FindResultBox(shown, g).has_value(); }, 60));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, GalleryReplay, ::testing::Values(std::pair{1280, 1024}, std::pair{1024, 768}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
-                         });
+GALLERY_SIZES(GalleryReplay);
 
 } // namespace

@@ -18,41 +18,23 @@
 
 namespace {
 
-using e2etest::MakeProgramFolder;
 using e2etest::Session;
 using namespace gallerytest;
 
-constexpr int kPhaseMs = 150000;
-
-class GalleryStart : public ::testing::TestWithParam<std::pair<int, int>> {};
+class GalleryStart : public GalleryTest {};
 
 TEST_P(GalleryStart, TheWaitDialogTheSeriesEndALeaveRequestAndALostConnection)
 {
-    const auto [width, height] = GetParam();
-    XTestScreen screen({.screenshots = true, .pointer = true});
-    if (!screen.Missing().empty())
-        GTEST_SKIP() << screen.Missing();
-    ASSERT_TRUE(screen.Start(width, height)) << "Xvfb did not start";
-    WebContent web;
-    ASSERT_TRUE(web.Serving()) << "the web content server did not start";
-    qrwtest::TempFolder folder("gallery-start");
     const std::string version = std::to_string(REQ_CHECK_VERSION);
-    Session s("Major=1\nMinor=0\nSilverMultiplier=1\n",
-              {.bStay = true,
-               .env = {"DISPLAY=" + screen.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0",
-                       "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")},
-               .controls = {"delay " + version + " 600000"},
-               .kind = {.robotSilver = 5000, .roomLines = web.RoomLines()},
-               .client = MakeProgramFolder(folder, "program", web.ClientSettings()).string(),
-               .serverArgs = {"--seed", "7"}});
+    e2etest::SessionOptions options = OnThisScreen();
+    options.controls = {"delay " + version + " 600000"};
+    options.kind.robotSilver = 5000;
+    options.serverArgs = {"--seed", "7"};
+    Session s("Major=1\nMinor=0\nSilverMultiplier=1\n", options);
     ASSERT_TRUE(s.ControlsTaken()) << s.Everything();
     Pictures pictures(screen, width, height);
     const TableGeometry& g = pictures.Geometry();
-    const auto server = [&](const std::string& marker) {
-        const std::string line = s.server->Wait(marker, kPhaseMs);
-        EXPECT_NE(line, "") << "the server never said " << marker << "\n" << s.Everything();
-        return line;
-    };
+    const auto server = [&](const std::string& marker) { return Said(s, marker); };
 
     // The wait dialog, alone on the screen before the main window: its lit middle.
     ASSERT_NE(server("reply held id=" + version), "");
@@ -128,9 +110,6 @@ TEST_P(GalleryStart, TheWaitDialogTheSeriesEndALeaveRequestAndALostConnection)
     }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, GalleryStart, ::testing::Values(std::pair{1280, 1024}, std::pair{1024, 768}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
-                         });
+GALLERY_SIZES(GalleryStart);
 
 } // namespace

@@ -28,11 +28,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using e2etest::MakeProgramFolder;
 using e2etest::Session;
 using namespace gallerytest;
 
-constexpr int kPhaseMs = 150000;
 // 提示 and 出牌 from the middle of 不出.
 constexpr int kHintDx = 160;
 constexpr int kThrowDx = 240;
@@ -94,29 +92,18 @@ std::string FocusedGeometry()
                  : std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h);
 }
 
-class GalleryTable : public ::testing::TestWithParam<std::pair<int, int>> {};
+class GalleryTable : public GalleryTest {};
 
 TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
 {
-    const auto [width, height] = GetParam();
-    XTestScreen screen({.screenshots = true, .pointer = true});
-    if (!screen.Missing().empty())
-        GTEST_SKIP() << screen.Missing();
-    ASSERT_TRUE(screen.Start(width, height)) << "Xvfb did not start";
     const uint32_t seed = SeedWhereThePlayerCallsFirst();
     ASSERT_NE(seed, 0u);
-    WebContent web;
-    ASSERT_TRUE(web.Serving()) << "the web content server did not start";
-    qrwtest::TempFolder folder("gallery-table");
     // Silver at stake as in the default room: the robots hold silver and the rounds play for it.
-    Session s("Major=1\nMinor=0\nSilverMultiplier=1\nThinkMinMs=100\nThinkMaxMs=100\n",
-              {.bStay = true,
-               .env = {"DISPLAY=" + screen.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0",
-                       "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")},
-               .kind = {.robotSilver = 5000, .roomLines = web.RoomLines()},
-               .client = MakeProgramFolder(folder, "program", web.ClientSettings()).string(),
-               .serverArgs = {"--seed", std::to_string(seed), "--series", "2"},
-               .bFastServer = false});
+    e2etest::SessionOptions options = OnThisScreen();
+    options.kind.robotSilver = 5000;
+    options.serverArgs = {"--seed", std::to_string(seed), "--series", "2"};
+    options.bFastServer = false;
+    Session s("Major=1\nMinor=0\nSilverMultiplier=1\nThinkMinMs=100\nThinkMaxMs=100\n", options);
     ASSERT_NE(s.lobby->Wait("ready uid=11 frame="), "") << s.Everything();
     Pictures pictures(screen, width, height);
     const TableGeometry& g = pictures.Geometry();
@@ -133,11 +120,7 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
             last = shot;
         return shot.has_value();
     };
-    const auto server = [&](const std::string& marker) {
-        const std::string line = s.server->Wait(marker, kPhaseMs);
-        EXPECT_NE(line, "") << "the server never said " << marker << "\n" << s.Everything();
-        return line;
-    };
+    const auto server = [&](const std::string& marker) { return Said(s, marker); };
 
     // Before the round: the start button, and the advert page the side column shows, its
     // links in their blue on white.
@@ -321,9 +304,6 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
     ASSERT_TRUE(take("tribute", middleDrawn));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, GalleryTable, ::testing::Values(std::pair{1280, 1024}, std::pair{1024, 768}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
-                         });
+GALLERY_SIZES(GalleryTable);
 
 } // namespace
