@@ -47,6 +47,18 @@ function(qrw_target_flags target)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
 
+# qrw_gcc12_string_bounds(<target> <sources>...): GCC before 13 reports the copies that
+# std::string's constructors and operator+ make through its own buffer as out of bounds,
+# oversized or over-read (GCC bug 109299) in these test sources, built at -O2 with the precompiled
+# GoogleTest header; the reports name libstdc++'s char_traits, never the sources' own code.
+# Those sources, with that compiler only, build without the three warnings.
+function(qrw_gcc12_string_bounds target)
+  if(TARGET ${target} AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
+      PROPERTIES COMPILE_OPTIONS "-Wno-array-bounds;-Wno-stringop-overflow;-Wno-stringop-overread")
+  endif()
+endfunction()
+
 # qrw_library(<name> [DEPS <project targets>...] [PRIVATE <third-party libraries>...] [EXCLUDE <sub-folders>...])
 # A static library made of every .cpp below the calling folder (sub-folders that are
 # targets of their own keep their own CMakeLists.txt and are left out with EXCLUDE).

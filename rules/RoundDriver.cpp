@@ -13,7 +13,7 @@ BOOL CRoundDriver::BeginThrowing(const CVkBrTable::RoundSetup& setup)
     if (!m_bStarted || m_bThrowing || !m_table.ApplyRoundSetup(setup))
         return FALSE;
     m_table.SetStatus(TS_PLAYING | TS_WAITING_THROW);
-    m_table.SetCurrentChairTimed(setup.nLandlordChair, m_table.GetThrowWait() + 3);
+    m_table.SetCurrentChairTimed(setup.nLandlordChair, m_table.GetThrowWait() + TURN_SPARE_SECONDS);
     m_bThrowing = TRUE;
     return TRUE;
 }

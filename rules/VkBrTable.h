@@ -17,6 +17,9 @@ constexpr int32_t VALUE_BIG_JOKER = 22;
 constexpr int32_t VALUE_SPECIAL = 23;
 constexpr int32_t VALUE_THREES = 2;
 constexpr int32_t THROW_CARD_MAX = 44; // the banker's deal
+// A turn's seconds beyond those its clock shows: the chair's own client answers by itself one
+// tick after its clock's zero, and that answer must reach the table before the turn expires.
+constexpr int32_t TURN_SPARE_SECONDS = 3;
 
 // Game modes.
 constexpr int32_t MODE_ALLY_OPEN = 1;

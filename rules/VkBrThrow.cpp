@@ -248,7 +248,7 @@ BOOL CVkBrTable::AdvanceAfterThrow(CardsThrow* pCardsThrow)
         return TRUE;
     }
     for (int32_t i = 0; i < VKBR_CHAIRS; ++i) {
-        int32_t next = SetCurrentChairTimed(GetPrevChair(GetCurrentChair()), m_nThrowWait + 3);
+        int32_t next = SetCurrentChairTimed(GetPrevChair(GetCurrentChair()), m_nThrowWait + TURN_SPARE_SECONDS);
         AgeChairThrows(next);
         if (HoldsCards(next))
             break;
@@ -262,7 +262,7 @@ BOOL CVkBrTable::AdvanceAfterThrow(CardsThrow* pCardsThrow)
 BOOL CVkBrTable::AdvanceAfterPass(CardsPass* record)
 {
     TableInfo* info = GetTableInfo();
-    const int32_t budget = m_nThrowWait + 3;
+    const int32_t budget = m_nThrowWait + TURN_SPARE_SECONDS;
     for (int32_t i = 0; i < VKBR_CHAIRS; ++i) {
         int32_t current = SetCurrentChairTimed(GetPrevChair(GetCurrentChair()), budget);
         if (current == info->nLastThrowChair) {

@@ -12,7 +12,10 @@
 
 namespace {
 
-constexpr double kPanelDepth = 10500.0;
+// Above the table's own pictures and boxes (the waiting texts, trustee, the round's result
+// boxes at 60000.0) and the player's details, below the settings board and the boxes that ask:
+// a box the round's end shows must not cover the rules the player opened, nor their close sign.
+constexpr double kPanelDepth = 75000.0;
 // Opaque pixels only take the arrows' clicks.
 constexpr DWORD kPictureFlags = 0x4;
 

@@ -400,6 +400,7 @@ public:
     void OpenRulesBoard();
     void CentreRulesPanel();
     void OnRulesBoardEvent(const ObjectEvent& event);
+    const CRulesPanel& GetRulesPanel() const { return m_RulesPanel; }
 
 protected:
     CRulesPanel m_RulesPanel{this};

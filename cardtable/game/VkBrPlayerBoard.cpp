@@ -30,6 +30,15 @@ constexpr int BUBBLE_TEXT_WIDTH = 155;
 constexpr int BUBBLE_TEXT_HEIGHT = 75;
 constexpr COLORREF PLATE_TEXT = 0xFFFFFF;
 constexpr COLORREF NAME_COLOR = 0x22D6F4;
+// The portrait's place on the plate, and the status picture's centre from its right edge;
+// the name's field runs from past the portrait to the rim, or to the status picture while
+// that shows.
+constexpr int PORTRAIT_LEFT = 35;
+constexpr int PORTRAIT_SIZE = 32;
+constexpr int PORTRAIT_FROM_BOTTOM = 33;
+constexpr int STATUS_FROM_RIGHT = 40;
+constexpr int NAME_GAP = 2;
+constexpr int NAME_RIGHT_INSET = 6;
 // The tip beside a shown figure, and the turn clock, stand this far from the seat.
 constexpr int FIGURE_TIP_DX = 127;
 constexpr int FIGURE_TIP_DY = 135;
@@ -86,7 +95,7 @@ void CVkBrPlayerBoard::CreateBoard(int nSeat)
     m_pAlert->SetDepth(dPartDepth);
     m_pNamePlate->AddChild(m_pAlert, LINK_ON_PLATE);
     m_pStatus = CreatePicture(GetImageRef("animation_AutoPlay", 0));
-    m_pStatus->MoveTo(m_pNamePlate->GetRight() - 40.0, m_pNamePlate->GetY() + 3.0);
+    m_pStatus->MoveTo(m_pNamePlate->GetRight() - STATUS_FROM_RIGHT, m_pNamePlate->GetY() + 3.0);
     m_pStatus->SetDepth(dPartDepth);
     m_pNamePlate->AddChild(m_pStatus, LINK_ON_PLATE);
 
@@ -184,12 +193,19 @@ void CVkBrPlayerBoard::DrawNameBoard()
     if (const PlayerRecord* pPlayer = pApp->GetPlayer(m_nChair)) {
         const std::string strPortrait = GetCharacterImage(pPlayer->nCharacterID, 1);
         const ImageRef portrait = GetImageRef(strPortrait.c_str(), 0);
-        m_pNamePlate->DrawImage(&portrait, 35, nHeight - 33, -1, -1, 0.0, 1.0);
+        m_pNamePlate->DrawImage(&portrait, PORTRAIT_LEFT, nHeight - PORTRAIT_FROM_BOTTOM, -1, -1, 0.0, 1.0);
     }
     m_pNamePlate->SetColor(NAME_COLOR, 1.0);
     m_pNamePlate->SetFont(14, 400, "宋体");
-    const std::string strName = CanvasText(pApp->GetChairUserName(m_nChair));
-    m_pNamePlate->DrawTextCentered(static_cast<int>(nWidth * 0.5), static_cast<int>(nHeight * 0.5), strName.c_str());
+    // Centred in its field, cut to it: a long name covers neither the face nor the status.
+    const int nFieldLeft = PORTRAIT_LEFT + PORTRAIT_SIZE + NAME_GAP;
+    int nFieldRight = nWidth - NAME_RIGHT_INSET;
+    if (m_pStatus && m_pStatus->IsShown())
+        nFieldRight =
+            std::min(nFieldRight, nWidth - STATUS_FROM_RIGHT - static_cast<int>(m_pStatus->GetWidth() / 2) - NAME_GAP);
+    const std::string strName =
+        m_pNamePlate->CutTextToWidth(CanvasText(pApp->GetChairUserName(m_nChair)).c_str(), nFieldRight - nFieldLeft);
+    m_pNamePlate->DrawTextCentered((nFieldLeft + nFieldRight) / 2, static_cast<int>(nHeight * 0.5), strName.c_str());
     m_pNamePlate->Refresh();
     SetRole(m_bRoleShown, m_nRole);
 }
@@ -365,6 +381,7 @@ void CVkBrPlayerBoard::ShowRankBadge()
         m_pStatus->Hide();
     }
     m_pStatus->Refresh();
+    DrawNameBoard(); // the name's field ends at the status picture
 }
 
 void CVkBrPlayerBoard::ShowStatus(BOOL bShow, const char* pszImage)
@@ -380,6 +397,7 @@ void CVkBrPlayerBoard::ShowStatus(BOOL bShow, const char* pszImage)
     m_pStatus->Show();
     m_pStatus->Refresh();
     AlphaPulse(m_pStatus, 0.1, 3, 140, 1.0, 0.3, nullptr);
+    DrawNameBoard();
 }
 
 void CVkBrPlayerBoard::ShowAutoPlay(BOOL bShow) { ShowStatus(bShow, "animation_AutoPlay"); }

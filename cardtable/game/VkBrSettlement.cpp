@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "cardtable/game/ShownControls.h"
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
@@ -75,17 +76,18 @@ void CVkBrGameView::ShowRoundSummary()
     m_bGameStarted = FALSE;
     HideAllAlerts();
     if (bUnshown) {
+        // Drawn at once: an object shown or hidden without a refresh keeps its old place in the
+        // drawing and under the pointer, so a start button only marked shown took no click.
         for (GameObject* pObject : {static_cast<GameObject*>(m_pChoiceButtons[1]),
                                     static_cast<GameObject*>(m_pChoiceButtons[0]), static_cast<GameObject*>(m_pClock)})
-            if (pObject)
-                pObject->Hide();
+            ShowNow(pObject, FALSE);
         m_CallTicker.Stop();
         StopClock();
         if (result.nEndFlag != 0) {
             ClearTable();
             ResetCards();
-            if (bPlayer && m_pStartButton)
-                m_pStartButton->Show();
+            if (bPlayer)
+                ShowNow(m_pStartButton, TRUE);
         } else {
             StartReadyClock(READY_AFTER_UNSHOWN_MS);
             const ObjectEvent cont{GetId(), TABLE_EVENT_CONTINUE, 0, 0};

@@ -30,7 +30,8 @@ constexpr double VOICE_BOX_DEPTH = 10000.0;
 constexpr DWORD LINK_FOLLOW_BOX = 0x1bc0eb;
 constexpr DWORD EV_VOICE_BOX_DRAG = 19840331;
 constexpr int CLOSE_FROM_RIGHT = 26;
-constexpr int CLOSE_FROM_TOP = 30;
+// On the title's line, clear of the phrases: "语音框_1" centres its title 21 pixels down.
+constexpr int CLOSE_FROM_TOP = 21;
 // The text of a chat line in a 211200 record: what follows its first '>' (the sender's
 // badge), less the line end.
 std::string BubbleText(const PlayerStatusNotice& notice)

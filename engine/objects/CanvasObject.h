@@ -4,6 +4,8 @@
 #include "engine/objects/GameObject.h"
 #include "engine/text/TextStyle.h"
 
+#include <string>
+
 class FontRenderer;
 
 // The engine object that owns its pixels: a private 32-bit image (B, G, R, A, rows top to
@@ -137,6 +139,10 @@ public:
     virtual void GetStyle(TextStyle* out);
 
     //---- Plain members ----
+
+    // The text cut to `width` pixels in the canvas's style (CutTextToWidth): whole when it
+    // fits, else its start with "...". A canvas without a renderer gives it whole.
+    std::string CutTextToWidth(const char* text, int32_t width);
 
     // ResizeBuffer for a caller that paints every pixel next (a menu's background laid out
     // again): the old pixels are not scaled, the new buffer comes zeroed.

@@ -3,6 +3,8 @@
 #include "engine/objects/CanvasObjectPixels.h"
 #include "engine/objects/FittedCaption.h"
 #include "engine/text/FontRenderer.h"
+#include "engine/text/LineBreak.h"
+#include "engine/text/TextCut.h"
 
 #include <algorithm>
 #include <cstring>
@@ -115,6 +117,15 @@ int32_t CanvasObject::MeasureTextHeight(const char* text, int32_t width)
     return m_pRenderer->MeasureHeight(width, text);
 }
 
+std::string CanvasObject::CutTextToWidth(const char* text, int32_t width)
+{
+    if (!m_pRenderer)
+        return text ? text : "";
+    SavedRendererStyle saved(m_pRenderer);
+    m_pRenderer->SetStyle(&m_style);
+    return ::CutTextToWidth(*m_pRenderer, text, width);
+}
+
 void CanvasObject::FitToText(const char* text, int32_t width)
 {
     const int32_t height = MeasureTextHeight(text, width);
@@ -149,9 +160,18 @@ void CanvasObject::DrawCenteredLines(const char* text, int32_t top)
     int32_t y = top + h / 2;
     int32_t lineStart = 0, lineLength = 0, lastDouble = 0;
     int32_t x = m_style.nLeftMargin;
+    // The line's characters for the line-break rule, and the last place where it may end.
+    LineBreakRule rule;
+    bool hasChar = false;
+    struct {
+        int32_t i = -1;
+        int32_t lineLength = 0;
+        int32_t lastDouble = 0;
+    } place;
     int32_t i = 0;
     while (i < n) {
         const CharEstimate c = EstimateChar(static_cast<unsigned char>(text[i]), m_style);
+        const uint32_t key = LineBreakKey(text + i, c.size);
         x += c.width;
         if (x <= limit) {
             const char* close = nullptr;
@@ -164,6 +184,10 @@ void CanvasObject::DrawCenteredLines(const char* text, int32_t top)
                 lineLength += tagBytes;
                 i += tagBytes;
             } else {
+                if (hasChar && rule.AllowsBreakBefore(key))
+                    place = {i, lineLength, lastDouble};
+                rule.Add(key);
+                hasChar = true;
                 if (c.size == 2)
                     lastDouble = lineLength;
                 lineLength += c.size;
@@ -175,6 +199,12 @@ void CanvasObject::DrawCenteredLines(const char* text, int32_t top)
         // an empty line never will, so nothing more can be drawn.
         if (lineLength == 0)
             return;
+        // Unless the line may not end before it: then the line ends where it last could.
+        if (!(hasChar && rule.AllowsBreakBefore(key)) && place.i > lineStart) {
+            i = place.i;
+            lineLength = place.lineLength;
+            lastDouble = place.lastDouble;
+        }
         std::string line(text + lineStart, static_cast<size_t>(std::min(lineLength, n - lineStart)));
         const bool lastRow = y - h / 2 > canvasHeight - 2 * h - rowSpace;
         if (lastRow && lineLength >= 3) {
@@ -188,6 +218,9 @@ void CanvasObject::DrawCenteredLines(const char* text, int32_t top)
         lineStart = i;
         lineLength = 0;
         lastDouble = 0;
+        rule = LineBreakRule{};
+        hasChar = false;
+        place = {};
         x = m_style.nLeftMargin;
         y += rowSpace + h;
         if (y - h / 2 > canvasHeight - h)

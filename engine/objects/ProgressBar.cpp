@@ -16,8 +16,9 @@ namespace {
 // The bar's own messages.
 constexpr DWORD MSG_THUMB_DRAG = 80000001;
 constexpr DWORD MSG_GLIDE_TICK = 80000002;
-constexpr DWORD MSG_THUMB_CLICK = 80000003;
+constexpr DWORD MSG_RELEASE = 80000003; // the button let go after a press on the bar or thumb
 constexpr DWORD MSG_BAR_DOWN = 80000004;
+constexpr DWORD MSG_BAR_DRAG = 80000005;
 
 constexpr double DEFAULT_STEP = 0.01;
 constexpr int32_t PROPERTY_FONT_SIZE = 5;
@@ -96,7 +97,7 @@ void ProgressBar::Redraw()
     }
     m_pBarCanvas->Refresh();
     if (m_pThumb) {
-        m_pThumb->MoveTo(m_pBarCanvas->GetLeft() + width, m_pBarCanvas->GetY());
+        m_pThumb->MoveTo(ThumbStart() + WholePart(ThumbTravel() * m_dValue), m_pBarCanvas->GetY());
         m_pThumb->Refresh();
     }
 }
@@ -123,18 +124,25 @@ void ProgressBar::EnableSeek(BOOL on)
 {
     if (!m_pThumb || !m_pBarCanvas)
         return;
+    // The thumb and the whole bar can be dragged; the release, wherever it happens, ends the
+    // drag and reports the value.
     GameObject* background = GetTarget();
-    if (on) {
-        m_pThumb->BindEvent(EVENT_LDRAG, GetId(), MSG_THUMB_DRAG, 0, 0);
-        m_pThumb->BindEvent(EVENT_LCLICK, GetId(), MSG_THUMB_CLICK, 0, 0);
-        m_pBarCanvas->BindEvent(EVENT_LBUTTON_DOWN, GetId(), MSG_BAR_DOWN, 0, 0);
-        background->BindEvent(EVENT_LBUTTON_DOWN, GetId(), MSG_BAR_DOWN, 0, 0);
-        return;
+    const struct {
+        GameObject* object;
+        DWORD eventId;
+        DWORD messageId;
+    } bindings[] = {
+        {m_pThumb, EVENT_LDRAG, MSG_THUMB_DRAG},          {m_pThumb, EVENT_LBUTTON_UP, MSG_RELEASE},
+        {m_pBarCanvas, EVENT_LBUTTON_DOWN, MSG_BAR_DOWN}, {m_pBarCanvas, EVENT_LDRAG, MSG_BAR_DRAG},
+        {m_pBarCanvas, EVENT_LBUTTON_UP, MSG_RELEASE},    {background, EVENT_LBUTTON_DOWN, MSG_BAR_DOWN},
+        {background, EVENT_LDRAG, MSG_BAR_DRAG},          {background, EVENT_LBUTTON_UP, MSG_RELEASE},
+    };
+    for (const auto& binding : bindings) {
+        if (on)
+            binding.object->BindEvent(binding.eventId, GetId(), binding.messageId, 0, 0);
+        else
+            binding.object->UnbindEvent(binding.eventId);
     }
-    m_pThumb->UnbindEvent(EVENT_LDRAG);
-    m_pThumb->UnbindEvent(EVENT_LCLICK);
-    m_pBarCanvas->UnbindEvent(EVENT_LBUTTON_DOWN);
-    background->UnbindEvent(EVENT_LBUTTON_DOWN);
 }
 
 double ProgressBar::GetValue() { return m_dValue; }
@@ -174,23 +182,27 @@ void ProgressBar::Hide()
 DWORD ProgressBar::OnEvent(const ObjectEvent& event)
 {
     switch (event.dwEventId) {
-    case MSG_THUMB_DRAG: {
+    case MSG_THUMB_DRAG:
+    case MSG_BAR_DRAG: {
         const InputState* state = EventInputState(*this, event);
         if (!state || !m_pThumb || !m_pBarCanvas)
             return 1;
         m_dwDragging = 1;
-        m_dValue = ValueAt(m_pThumb->GetX() + state->dx);
+        // The thumb moves by the pointer's step; the bar takes the pointer's place.
+        m_dValue = ValueAt(event.dwEventId == MSG_THUMB_DRAG ? m_pThumb->GetX() + state->dx : state->x);
         Redraw();
-        ScrollPosition position{m_pThumb->GetX() - m_pBarCanvas->GetLeft(), 0.0, m_pBarCanvas->GetWidth()};
+        ScrollPosition position{m_pThumb->GetX() - ThumbStart(), 0.0, ThumbTravel()};
         SendEvent(ObjectEvent{m_dwNotifyId, EVENT_SCROLL_FIRST, ParamOf(&position), 0});
         return 1;
     }
     case MSG_GLIDE_TICK:
         OnGlideTick(event.param1);
         return 1;
-    case MSG_THUMB_CLICK:
-        m_dwDragging = 0;
-        SendValue();
+    case MSG_RELEASE:
+        if (m_dwDragging) {
+            m_dwDragging = 0;
+            SendValue();
+        }
         return 1;
     case MSG_BAR_DOWN: {
         const InputState* state = EventInputState(*this, event);
@@ -206,13 +218,18 @@ DWORD ProgressBar::OnEvent(const ObjectEvent& event)
     }
 }
 
+double ProgressBar::ThumbStart() const { return m_pBarCanvas->GetLeft() + (m_pThumb ? m_pThumb->GetWidth() / 2 : 0.0); }
+
+double ProgressBar::ThumbTravel() const
+{
+    return std::max(0.0, m_pBarCanvas->GetWidth() - (m_pThumb ? m_pThumb->GetWidth() : 0.0));
+}
+
 double ProgressBar::ValueAt(double x)
 {
-    const double left = m_pBarCanvas->GetLeft();
-    const double right = m_pBarCanvas->GetRight();
-    x = std::max(left, std::min(x, right));
-    // An empty bar has no proportional place: its value is 0.
-    return ClampOrDefault((x - left) / m_pBarCanvas->GetWidth(), 0.0, 1.0, 0.0);
+    // A bar with no room to travel has no proportional place: its value is 0.
+    const double travel = ThumbTravel();
+    return travel > 0.0 ? ClampOrDefault((x - ThumbStart()) / travel, 0.0, 1.0, 0.0) : 0.0;
 }
 
 void ProgressBar::SendValue()

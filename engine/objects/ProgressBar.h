@@ -6,14 +6,14 @@
 class CanvasObject;
 class PictureObject;
 
-// Sent to the notify target after a press on the bar or the end of a thumb drag; param1
-// points to the value (double, 0 to 1) during the call.
+// Sent to the notify target after a press on the bar or at the release that ends a drag;
+// param1 points to the value (double, 0 to 1) during the call.
 constexpr DWORD EVENT_PROGRESS_SEEK = 19840374;
 
 // Shows a value between 0 and 1 as the filled part of a bar image over a background picture
-// (the target), with an optional thumb at the end of the filled part, an optional caption
-// and a seek mode in which a press or a thumb drag sets the value and tells a notify target.
-// The value can glide to a target in timed steps.
+// (the target), with an optional thumb at the end of the filled part (kept on the bar), an
+// optional caption and a seek mode in which a press or a drag of the thumb or the bar sets
+// the value and tells a notify target. The value can glide to a target in timed steps.
 class ProgressBar : public Control {
 public:
     ProgressBar() = default;
@@ -52,7 +52,11 @@ public:
     DWORD IsDragging() const { return m_dwDragging; }
 
 private:
-    // The value at a scene x, cut to the bar.
+    // The thumb's centre runs from ThumbStart over ThumbTravel pixels, so that the whole thumb
+    // stays on the bar: at 1.0 nothing of it stands past the bar's end.
+    double ThumbStart() const;
+    double ThumbTravel() const;
+    // The value whose thumb centre is at a scene x, cut to 0..1.
     double ValueAt(double x);
     void SendValue();
     void StartGlideWait();

@@ -62,6 +62,8 @@ void ToolTip::AttachTo(GameObject* target, const char* text, int32_t maxWidth)
     SetText(text, maxWidth);
     target->AddEventBinding(EVENT_MOUSE_ENTER, ObjectEvent{GetId(), EVENT_SHOW, ParamOf(target), 0});
     target->AddEventBinding(EVENT_MOUSE_LEAVE, ObjectEvent{GetId(), EVENT_HIDE, 0, 0});
+    // A press hides it too: what the press opens (a menu, a picker) comes up where the tip is.
+    target->AddEventBinding(EVENT_LBUTTON_DOWN, ObjectEvent{GetId(), EVENT_HIDE, 0, 0});
     if (std::find(m_targets.begin(), m_targets.end(), target->GetId()) == m_targets.end())
         m_targets.push_back(target->GetId());
 }

@@ -61,7 +61,8 @@ DWORD RichEditBox::ReadObjectTag(const std::string&) { return 0; }
 
 void RichEditBox::AddText(const char* text)
 {
-    if (m_nMaxLength > 0 && GetTextLength() >= m_nMaxLength) {
+    // A full box still takes text that replaces its selection (RichTextBox::AddText).
+    if (m_nMaxLength > 0 && GetTextLength() >= m_nMaxLength && !HasSelection()) {
         OnLengthLimit();
         return;
     }

@@ -17,7 +17,8 @@ public:
     DWORD OnEvent(const ObjectEvent& event) override;
     // Object tags are never read in an edit box: they show as text.
     DWORD ReadObjectTag(const std::string& body) override;
-    // Refused (OnLengthLimit) at the maximum length; cut from the end beyond it.
+    // Refused (OnLengthLimit) at the maximum length, unless it replaces a selection; cut from
+    // the end beyond it.
     void AddText(const char* text) override;
     void OnMouseDown(int32_t x, int32_t y) override;
 

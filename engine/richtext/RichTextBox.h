@@ -276,6 +276,10 @@ protected:
     // Element stopped being valid: selection, caret, hover and pending run let go of it.
     void ForgetElement(RichElement* element);
     void PlaceLine(RichElement* start, RichElement* stop, int32_t x, int32_t lineTop, int32_t lineHeight);
+    // Where the line from `start` ends when `next` does not fit on it: before `next`, or
+    // before an earlier element when the line-break rule keeps `next` with what precedes it
+    // (and such a place exists after `start`).
+    static RichElement* LineEndBefore(RichElement* start, RichElement* next);
     void DropFirstLine(bool* dropped);
     void BeginRedraw();
     void DrawElement(RichElement* element, bool useCache);

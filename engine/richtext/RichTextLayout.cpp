@@ -5,6 +5,7 @@
 #include "engine/richtext/InlineObject.h"
 #include "engine/richtext/RichTextBox.h"
 #include "engine/richtext/RichTextEvents.h"
+#include "engine/text/LineBreak.h"
 
 #include <algorithm>
 #include <climits>
@@ -111,6 +112,48 @@ void RichTextBox::PlaceLine(RichElement* start, RichElement* stop, int32_t x, in
     }
 }
 
+namespace {
+
+uint32_t BreakKeyOf(const RichElement* e)
+{
+    if (e->flags & ELEMENT_DOUBLE_BYTE)
+        return LineBreakKey(e->text, 2);
+    return e->flags & ELEMENT_SINGLE_BYTE ? LineBreakKey(e->text, 1) : 0;
+}
+
+// The summed advance and the tallest height of the shown elements from start up to stop.
+int32_t AdvanceOf(const RichElement* start, const RichElement* stop)
+{
+    int32_t x = 0;
+    for (const RichElement* e = start; e && e != stop; e = e->next)
+        x += e->IsShown() ? e->Advance() : 0;
+    return x;
+}
+
+int32_t TallestOf(const RichElement* start, const RichElement* stop)
+{
+    int32_t height = 0;
+    for (const RichElement* e = start; e && e != stop; e = e->next)
+        height = e->IsShown() ? std::max<int32_t>(height, e->height) : height;
+    return height;
+}
+
+} // namespace
+
+RichElement* RichTextBox::LineEndBefore(RichElement* start, RichElement* next)
+{
+    LineBreakRule rule;
+    RichElement* place = nullptr;
+    for (RichElement* e = start; e && e != next; e = e->next) {
+        if (!e->IsShown())
+            continue;
+        if (e != start && rule.AllowsBreakBefore(BreakKeyOf(e)))
+            place = e;
+        rule.Add(BreakKeyOf(e));
+    }
+    return rule.AllowsBreakBefore(BreakKeyOf(next)) || !place ? next : place;
+}
+
 POINT RichTextBox::LayoutRun(int32_t x, int32_t y, RichElement* first, int32_t count)
 {
     if (first && !first->IsShown())
@@ -184,15 +227,28 @@ POINT RichTextBox::LayoutRun(int32_t x, int32_t y, RichElement* first, int32_t c
         }
         // The last element leaves its line open for the next run, unless it breaks it.
         if (ended || (n && static_cast<uint32_t>(x + n->Advance()) > view)) {
+            // What the rule keeps with n starts the next line with it.
+            RichElement* end = ended ? n : LineEndBefore(lineStart, n);
+            if (end != n)
+                lineHeight = std::max(continues ? startHeight : 0, TallestOf(lineStart, end));
             regrow();
-            PlaceLine(lineStart, n, lineX, y, lineHeight);
+            PlaceLine(lineStart, end, lineX, y, lineHeight);
             ++m_nLineCount;
             y = NextLineTop(y, lineHeight);
-            x = 0;
+            x = AdvanceOf(end, n);
             lineX = 0;
-            lineHeight = 0;
-            lineStart = n;
+            lineHeight = TallestOf(end, n);
+            lineStart = end;
             continues = false;
+            if (end != n && static_cast<uint32_t>(x + n->Advance()) > view) {
+                // Too long for any line with n: n starts the line after.
+                PlaceLine(end, n, 0, y, lineHeight);
+                ++m_nLineCount;
+                y = NextLineTop(y, lineHeight);
+                x = 0;
+                lineHeight = 0;
+                lineStart = n;
+            }
         }
         e = n;
     }

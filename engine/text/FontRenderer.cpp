@@ -183,18 +183,27 @@ void FontRenderer::Layout(DWORD* pixels, int width, int height, int x, int y, co
     m_nLineHeight = 1;
     m_nLineStartIndex = 0;
     m_bDrawingPass = false;
+    StartLineBreaks();
 
     const int length = static_cast<int>(strnlen(text, INT32_MAX));
     while (m_nTextIndex < length) {
         const char* at = text + m_nTextIndex;
         const BYTE c = static_cast<BYTE>(*at);
         const long long limit = static_cast<long long>(width) - m_style.nRightMargin;
+        if (m_bDrawingPass && m_nTextIndex == m_nLineEnd) {
+            // The measured line ends at its break place.
+            if (!Overflow(c >= 0x81 ? m_style.nAdvance : m_nHalfAdvance))
+                return;
+            continue;
+        }
         if (c >= 0x81) {
+            const uint32_t key = LineBreakKey(at, 2);
             if (m_nPenX + 2LL * m_style.nPitch + m_style.nAdvance > limit) {
-                if (!Overflow(m_style.nAdvance))
+                if (!BreakAtPlace(key) && !Overflow(m_style.nAdvance))
                     return;
                 continue;
             }
+            NoteCharacter(key);
             if (m_nPenX != m_nLineStartX)
                 m_nPenX = Sum(m_nPenX, 2LL * m_style.nPitch);
             DrawGlyph(at, 2, Sum(m_nLineBottom, -m_style.nHeight));
@@ -224,11 +233,13 @@ void FontRenderer::Layout(DWORD* pixels, int width, int height, int x, int y, co
                 continue;
             }
         }
+        const uint32_t key = LineBreakKey(at, 1);
         if (static_cast<long long>(m_nPenX) + m_style.nPitch + m_nHalfAdvance > limit) {
-            if (!Overflow(m_nHalfAdvance))
+            if (!BreakAtPlace(key) && !Overflow(m_nHalfAdvance))
                 return;
             continue;
         }
+        NoteCharacter(key);
         if (m_nPenX != m_nLineStartX)
             m_nPenX = Sum(m_nPenX, m_style.nPitch);
         DrawGlyph(at, 1, Sum(m_nLineBottom, -m_style.nHeight));
@@ -264,6 +275,37 @@ bool FontRenderer::Overflow(int charWidth)
     return true;
 }
 
+bool FontRenderer::BreakAtPlace(uint32_t key)
+{
+    if (m_bDrawingPass || !m_style.bWrap || m_breakPlace.nIndex < 0)
+        return false;
+    if (m_bLineHasChar && m_breakRule.AllowsBreakBefore(key))
+        return false; // the line may end right here
+    // The line ends where it last could: what was measured after that goes to the next line.
+    const BreakPlace place = m_breakPlace;
+    m_nLineHeight = place.nLineHeight;
+    m_nLineBottom = place.nLineBottom;
+    m_nWidest = place.nWidest;
+    if (m_bMeasureOnly) {
+        m_nTextIndex = place.nIndex;
+        SetStyle(&place.style);
+    } else {
+        m_nLineEnd = place.nIndex;
+    }
+    NewLine();
+    return true;
+}
+
+void FontRenderer::NoteCharacter(uint32_t key)
+{
+    if (m_bDrawingPass)
+        return;
+    if (m_bLineHasChar && m_breakRule.AllowsBreakBefore(key))
+        m_breakPlace = BreakPlace{m_nTextIndex, m_nLineHeight, m_nLineBottom, m_nWidest, m_style};
+    m_breakRule.Add(key);
+    m_bLineHasChar = true;
+}
+
 void FontRenderer::Tail(int textLength)
 {
     m_nWidest = std::max(m_nWidest, Sum(m_nPenX, m_style.nRightMargin));
@@ -292,6 +334,15 @@ void FontRenderer::NewLine()
     m_nLineStartIndex = m_nTextIndex;
     m_bDrawingPass = false;
     m_lineStartStyle = m_style;
+    StartLineBreaks();
+}
+
+void FontRenderer::StartLineBreaks()
+{
+    m_breakRule = LineBreakRule{};
+    m_bLineHasChar = false;
+    m_breakPlace = BreakPlace{};
+    m_nLineEnd = -1;
 }
 
 // Sends the measured line to its drawing pass: its tags act again, in order, as it is drawn.

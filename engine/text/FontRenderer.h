@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/text/LineBreak.h"
 #include "engine/text/TextStyle.h"
 #include "platform/gdi/Gdi.h"
 
@@ -8,7 +9,8 @@
 // Draws GBK text into 32-bit B, G, R, A buffers: each character is drawn by GDI white on
 // black into a private 300 x 300 DIB section, and its grey level is the coverage with
 // which the text colour is blended into the target. Lays text out with fixed advances,
-// pitch, row spacing, margins, wrapping, "\n" and in-line tags, and measures texts.
+// pitch, row spacing, margins, wrapping (where LineBreakRule lets a line end), "\n" and
+// in-line tags, and measures texts.
 // Used on the UI thread; keeps one GDI font at a time.
 class FontRenderer {
 public:
@@ -79,6 +81,13 @@ private:
     void NewLine();
     void RewindLine();
     bool Overflow(int charWidth);
+    // The character at the text index does not fit: true when the line ends at an earlier
+    // place the rule allows instead.
+    bool BreakAtPlace(uint32_t key);
+    // The character at the text index joins the line being measured.
+    void NoteCharacter(uint32_t key);
+    // A new line: no break place yet.
+    void StartLineBreaks();
     void Tail(int textLength);
     void Abandon();
 
@@ -114,6 +123,19 @@ private:
     TextStyle m_lineStartStyle{};
     int m_nWidest = 0;
     int m_nFinalBottom = 0;
+
+    // Where the line being measured may end, and what it had measured there.
+    struct BreakPlace {
+        int nIndex = -1; // none
+        int nLineHeight = 0;
+        int nLineBottom = 0;
+        int nWidest = 0;
+        TextStyle style{};
+    };
+    LineBreakRule m_breakRule; // the characters of the line so far
+    bool m_bLineHasChar = false;
+    BreakPlace m_breakPlace;
+    int m_nLineEnd = -1; // where the drawing pass ends a line broken at a break place
 
     HANDLE m_hLock = nullptr; // an auto-reset event, signalled while free
 };

@@ -154,8 +154,7 @@ BOOL CGameApp::SetTableHeader(const BYTE* pBlock, int nLen)
     if (!pBlock || nLen < static_cast<int>(sizeof(TableHeader)))
         return FALSE;
     const auto header = ReadAt<TableHeader>(pBlock, 0);
-    if (header.nSeatCount > PLAYER_CHAIR_MAX)
-        return FALSE;
+    // The server sends the header: a count past the table's 8 chairs takes the first 8.
     const int n = CountInBlock(header.nSeatCount, PLAYER_CHAIR_MAX, sizeof header, sizeof(SeatRecord), nLen);
     if (n < 0)
         return FALSE;

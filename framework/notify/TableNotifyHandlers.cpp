@@ -13,6 +13,7 @@
 #include "framework/protocol/TableNotices.h"
 #include "framework/scene/GameData.h"
 #include "framework/scene/GameFrame.h"
+#include "framework/scene/GameFrameWnd.h"
 #include "framework/scene/GameView.h"
 #include "platform/win/Window.h"
 #include "rules/TableRecords.h"
@@ -73,6 +74,8 @@ void CGameNotify::OnLeaveAnswer(const BYTE* pBody, int nLen)
 void CGameNotify::OnPlayerLeave(const BYTE*, int)
 {
     CGameApp* pApp = CGameApp::Current();
+    if (CGameFrameWnd* pFrame = pApp->GetMainFrame())
+        pFrame->StopCloseAfterLeave();
     pApp->ShowWaitText(nullptr, FALSE);
     pApp->CloseConnection();
 }

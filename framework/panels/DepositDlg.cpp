@@ -105,8 +105,12 @@ void CDepositDlg::Close() { safebox::Close(this); }
 
 void CDepositDlg::FocusAmount()
 {
-    if (m_pAmountBox)
-        m_pAmountBox->SetFocus();
+    if (!m_pAmountBox)
+        return;
+    m_pAmountBox->SetFocus();
+    // The amount of the last opening (or the lowered one a refusal put there) stays in sight,
+    // selected: typing a new one replaces it rather than adding digits to it.
+    m_pAmountBox->SelectText();
 }
 
 void CDepositDlg::LoadRecentAmounts()

@@ -50,6 +50,7 @@ public:
     virtual void OnOk() = 0;
     virtual void Close();
 
+    // The amount field's focus, its text selected (every open does this).
     void FocusAmount();
     // After a successful transfer: a new amount joins the list (the oldest goes beyond six),
     // the box and the settings file; a known one changes nothing.

@@ -42,6 +42,9 @@ public:
     // The field's text without markup; empty before Create.
     virtual std::string GetText();
 
+    // The field's text selected: typing replaces it.
+    void SelectText() { SelectEdit(); }
+
     Button* GetDropButton() const { return m_pButton; }
     CDropList* GetDropList() const { return m_pList; }
     const std::deque<std::string>& GetEntries() const { return m_Entries; }

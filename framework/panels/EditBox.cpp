@@ -6,11 +6,6 @@
 
 void CEditBox::AddText(const char* lpszText)
 {
-    const int32_t nMax = GetMaxLength();
-    if (nMax > 0 && GetTextLength() >= nMax) {
-        OnLengthLimit();
-        return;
-    }
     const char* pszText = lpszText ? lpszText : "";
     if (m_dwEditFlags & EDIT_FLAG_BOLD)
         RichEditBox::AddText(("<e=b>" + std::string(pszText) + "<>").c_str());

@@ -16,7 +16,8 @@ public:
     CEditBox() = default;
     ~CEditBox() override = default;
 
-    // Refused at the maximum length; bold when the flag says so; cut back beyond the maximum.
+    // Bold when the flag says so; the engine's edit box refuses it at the maximum length and
+    // cuts it back beyond.
     void AddText(const char* lpszText) override;
     // Only a typed single-byte digit gets through, and only with the typing flag: the
     // character decides, not the key that made it (Shift+1 gives "!").

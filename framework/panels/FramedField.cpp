@@ -58,6 +58,12 @@ void CFramedField::FocusEdit()
         m_pEdit->TakeFocus();
 }
 
+void CFramedField::SelectEdit()
+{
+    if (m_pEdit)
+        m_pEdit->SelectAll();
+}
+
 void CFramedField::ClearEdit()
 {
     if (m_pEdit)

@@ -35,6 +35,8 @@ protected:
 
     // The edit box's operations; each does nothing before CreateField.
     void FocusEdit();
+    // The whole text selected, so that what is typed next replaces it.
+    void SelectEdit();
     void ClearEdit();
     // Appends and gives the field the focus.
     void AppendEdit(const char* lpszText);

@@ -1,5 +1,7 @@
 #include "framework/panels/InputBar.h"
 
+#include <algorithm>
+
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/KeyColor.h"
@@ -256,8 +258,11 @@ void CInputBar::ToggleQuickPhraseMenu()
         return;
     }
     SetFocusObject(m_pPhraseMenu->GetId());
+    // Right-aligned on the button above it, but never out over the bar's left edge: a narrow
+    // side column has less room left of the button than the menu is wide.
     if (m_pQuickChat)
-        m_pPhraseMenu->MoveTo(m_pQuickChat->GetRight() - m_pPhraseMenu->GetWidth() / 2,
+        m_pPhraseMenu->MoveTo(std::max(m_pQuickChat->GetRight(), GetLeft() + m_pPhraseMenu->GetWidth()) -
+                                  m_pPhraseMenu->GetWidth() / 2,
                               m_pQuickChat->GetTop() - m_pPhraseMenu->GetHeight() / 2);
     m_pPhraseMenu->Show();
     m_pPhraseMenu->Refresh();

@@ -43,7 +43,9 @@ void CAskerBox::CreateFaceImage(LPCSTR lpszFace)
 
 BOOL CAskerBox::LayoutText(CanvasObject* pCanvas, LPCSTR, int nFont)
 {
-    m_nTextWidth = std::max((m_nNameLength + 10) / 2, MIN_NAME_CHARS) * nFont;
+    // The request line is the name and 10 bytes more: half a character is rounded up, or an
+    // odd-length name's line would end on the line below, over the reason.
+    m_nTextWidth = std::max((m_nNameLength + 11) / 2, MIN_NAME_CHARS) * nFont;
     m_nTextHeight = GetReasonHeight(pCanvas, m_nTextWidth) + 2 * nFont;
     return TRUE;
 }

@@ -17,7 +17,9 @@ void CSkinMenuItem::DrawCaption(COLORREF crColour)
     CanvasObject* pCanvas = GetCanvas();
     pCanvas->SetColor(crColour, 1.0);
     const int nTop = WholePart(pCanvas->GetHeight() * 0.5 - GetFontSize() / 2);
-    pCanvas->DrawText(m_nTextIndent, nTop, Caption().c_str());
+    // One line, cut with dots before the item's margin: a longer one has no room below.
+    const int nRoom = pCanvas->GetCanvasWidth() - m_nTextIndent - m_nMargin;
+    pCanvas->DrawText(m_nTextIndent, nTop, pCanvas->CutTextToWidth(Caption().c_str(), nRoom).c_str());
 }
 
 void CSkinMenuItem::Draw(DWORD dwState)

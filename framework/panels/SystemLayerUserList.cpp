@@ -16,10 +16,12 @@ struct ColumnDef {
     const char* lpszTitle;
 };
 
-constexpr ColumnDef kSilverColumns[] = {{0, 138, "用户名"},  {2, 60, "银子"}, {1, 60, "积分"},
-                                        {4, 80, "财富等级"}, {3, 80, "级别"}, {5, 80, "旁观对象"}};
+// The amount columns hold the widest amount, "-2147483648", whole.
+constexpr int AMOUNT_WIDTH = 72;
+constexpr ColumnDef kSilverColumns[] = {{0, 138, "用户名"},  {2, AMOUNT_WIDTH, "银子"}, {1, AMOUNT_WIDTH, "积分"},
+                                        {4, 80, "财富等级"}, {3, 80, "级别"},           {5, 80, "旁观对象"}};
 constexpr ColumnDef kOtherColumns[] = {
-    {0, 138, "用户名"}, {1, 60, "积分"}, {3, 80, "级别"}, {2, 60, "银子"}, {5, 80, "旁观对象"}};
+    {0, 138, "用户名"}, {1, AMOUNT_WIDTH, "积分"}, {3, 80, "级别"}, {2, AMOUNT_WIDTH, "银子"}, {5, 80, "旁观对象"}};
 
 } // namespace
 

@@ -24,6 +24,8 @@ constexpr int TEXT_TOP = 12;
 constexpr int NAME_LEFT = 34;
 constexpr int PICTURE_WIDTH = 32;
 constexpr int PICTURE_HEIGHT = 30;
+// A text ends this far before its column's end, cut with dots when longer.
+constexpr int FIELD_GAP = 2;
 constexpr int SHORT_TEXT = 10;
 constexpr int NICK_TEXT = 12;
 
@@ -159,7 +161,7 @@ void CUserListBlock::DrawColumns(const UserRow& row, int y)
                     pCanvas->DrawImage(&icon, x + 1 + (PICTURE_WIDTH - icon.width) / 2,
                                        y + 3 + (PICTURE_HEIGHT - icon.height) / 2, -1, -1, 0.0, 1.0);
             }
-            pCanvas->DrawText(x + NAME_LEFT, y + TEXT_TOP, CanvasText(Field(record.szUserName)).c_str());
+            text = CanvasText(Field(record.szUserName));
             break;
         case USER_COLUMN_SCORE:
             std::snprintf(sz, sizeof sz, "%d", record.nScore);
@@ -189,8 +191,11 @@ void CUserListBlock::DrawColumns(const UserRow& row, int y)
             // Kind 6 shows nothing; the record carries no sex for kind 8.
             continue;
         }
+        // Each text in its own column: a long one is cut, never drawn over the next.
+        const int nLeft = column.nKind == USER_COLUMN_NAME ? NAME_LEFT : TEXT_LEFT;
         if (!text.empty())
-            pCanvas->DrawText(x + TEXT_LEFT, y + TEXT_TOP, text.c_str());
+            pCanvas->DrawText(x + nLeft, y + TEXT_TOP,
+                              pCanvas->CutTextToWidth(text.c_str(), column.nWidth - nLeft - FIELD_GAP).c_str());
         x += column.nWidth;
     }
 }

@@ -43,6 +43,9 @@ Button* CReplayPanel::MakeButton(LPCSTR lpszImage, DWORD dwEventId, double dCent
     pButton->Refresh();
     pButton->AddEventBinding(EVENT_HOVER, ObjectEvent{GetId(), EVENT_REPLAY_HOVER, pButton->GetId(), 0});
     pButton->AddEventBinding(EVENT_HOVER_END, ObjectEvent{GetId(), EVENT_REPLAY_HOVER_END, pButton->GetId(), 0});
+    // A press ends the hover without its end event: the pointer leaving the button after a
+    // click ends it too.
+    pButton->AddEventBinding(EVENT_MOUSE_LEAVE, ObjectEvent{GetId(), EVENT_REPLAY_HOVER_END, pButton->GetId(), 0});
     pBoard->AddChild(pButton, LINK_PART);
     return pButton;
 }

@@ -121,6 +121,14 @@ BOOL CGameFrame::IsPlayerDetailShownFor(int nUserID)
     return m_pPlayerDetailBoard && m_pPlayerDetailBoard->IsShown() && m_nDetailUserId == nUserID;
 }
 
+void CGameFrame::ShowPlayerDetailNear(const PlayerRecord& record, int x, int y)
+{
+    const BOOL bShown = IsPlayerDetailShownFor(record.nUserID);
+    ShowPlayerDetailEx(record);
+    if (!bShown)
+        PlacePlayerDetailAt(record.nUserID, x, y);
+}
+
 void CGameFrame::RelayEvent80000003()
 {
     if (m_pMainGame)

@@ -189,6 +189,9 @@ public:
     int GetDetailUserId() const { return m_nDetailUserId; }
     // TRUE while the detail board is on screen with this user's details.
     BOOL IsPlayerDetailShownFor(int nUserID);
+    // The record's details, the board placed by a client point (the pointer's); a board that
+    // already shows this user stays where it is, as the player left it.
+    void ShowPlayerDetailNear(const PlayerRecord& record, int x, int y);
     // Set while the window is to cover the whole work area (its maximised size then).
     BOOL IsWorkAreaSize() const { return m_bWorkAreaSize; }
     // Null outside match rooms.
@@ -311,9 +314,10 @@ private:
     void ShowDetailBoardAt(double x, double y);
     // Puts a box's frame (what its GetDepth reports) at the depth, its parts with it.
     static void SetBoxDepth(GameObject* pBox, double dDepth);
-    // A button of a board's image, placed at (board left + nLeft, board top + 163) just above
+    // A button of a board's image, centred at (board left + nLeft, board top + nTop) just above
     // the board and glued to it.
-    Button* AddBoardButton(CanvasObject* pBoard, LPCSTR lpszImage, const ObjectEvent& click, int nLeft, DWORD dwFlags);
+    Button* AddBoardButton(CanvasObject* pBoard, LPCSTR lpszImage, const ObjectEvent& click, int nLeft, int nTop,
+                           DWORD dwFlags);
 };
 
 // The prize lines of a match result, as chat markup (the award name plain text).

@@ -37,11 +37,16 @@ constexpr int PICTURE_HEIGHT = 270;
 constexpr int CLOSE_INSET = 10;
 constexpr int CLOSE_TOP = 19;
 constexpr int BUY_TOP = 290;
-constexpr int BUY_MATCH_LEFT = 75;
 constexpr double DETAIL_FADE_STEP = -0.2;
-constexpr int NORMAL_LEFT = 145;
 constexpr int NORMAL_TOP = 70;
 constexpr int NORMAL_LINE = 18;
+constexpr int MATCH_LABEL_LEFT = 155;
+constexpr int MATCH_VALUE_LEFT = 205;
+// The texts stand in a column right of the picture's panel (whose frame runs down x = 144)
+// and inside the board's border (its last 3 columns); the buy button stands under them, clear
+// of the panel.
+constexpr int TEXT_LEFT = 147;
+constexpr int TEXT_RIGHT_INSET = 4;
 
 int32_t SeatWord(const SeatRecord& seat, size_t nOffset)
 {
@@ -52,25 +57,19 @@ int32_t SeatWord(const SeatRecord& seat, size_t nOffset)
 
 std::string Number(int nValue) { return std::to_string(nValue); }
 
-// The plain text on one line of the board `nWidth` pixels wide, cut with an ellipsis when it is
-// longer: a line the renderer wraps carries its end to the board's left edge, over the picture.
-std::string FittedLine(CanvasObject* pBoard, int nWidth, const std::string& text)
+int TextRight(CanvasObject* pBoard) { return pBoard->GetCanvasWidth() - TEXT_RIGHT_INSET; }
+
+// The plain text at x, cut to the text column in the board's current style.
+void DrawLine(CanvasObject* pBoard, int x, int y, const std::string& text)
 {
-    const int nOneLine = pBoard->MeasureTextHeight("0", nWidth);
-    std::string line = CanvasText(text);
-    std::string cut(text.size() + 1, '\0');
-    for (int n = static_cast<int>(text.size()); n >= 4 && pBoard->MeasureTextHeight(line.c_str(), nWidth) > nOneLine;
-         --n) {
-        TruncateDbcsString(text.c_str(), cut.data(), n);
-        line = CanvasText(cut.c_str());
-    }
-    return line;
+    pBoard->DrawText(x, y, pBoard->CutTextToWidth(CanvasText(text).c_str(), TextRight(pBoard) - x).c_str());
 }
 
-// The name centred at x between the picture and the board's right edge.
-std::string NameLine(CanvasObject* pBoard, int x, const std::string& name)
+// The name centred on the text column at y, cut to it.
+void DrawName(CanvasObject* pBoard, int y, const std::string& name)
 {
-    return FittedLine(pBoard, 2 * std::min(x - (PICTURE_AT + PICTURE_WIDTH), pBoard->GetCanvasWidth() - x), name);
+    pBoard->DrawTextCentered((TEXT_LEFT + TextRight(pBoard)) / 2, y,
+                             pBoard->CutTextToWidth(CanvasText(name).c_str(), TextRight(pBoard) - TEXT_LEFT).c_str());
 }
 
 } // namespace
@@ -147,7 +146,7 @@ void CGameFrame::MakeDetailBoard(BOOL bMatchLayout)
     pClose->MoveTo(pBoard->GetRight() - pClose->GetWidth() / 2 - CLOSE_INSET, pBoard->GetTop() + CLOSE_TOP);
     pBoard->AddChild(pClose, LINK_PART);
     Button* pBuy = addButton("btn_buycharacter", EVENT_DETAIL_SHOP);
-    pBuy->MoveTo(bMatchLayout ? pBoard->GetLeft() + BUY_MATCH_LEFT : pBoard->GetX(), pBoard->GetTop() + BUY_TOP);
+    pBuy->MoveTo(pBoard->GetLeft() + (TEXT_LEFT + TextRight(pBoard)) / 2, pBoard->GetTop() + BUY_TOP);
     pBoard->AddChild(pBuy, LINK_PART);
     pClose->Hide();
     pBuy->Hide();
@@ -183,14 +182,14 @@ void CGameFrame::ShowPlayerDetail(const BYTE* pRecord, int nLen)
     DrawDetailPicture(detail.nCharacterID);
     pBoard->SetFont(14, 700, DETAIL_FACE);
     pBoard->SetColor(NAME_COLOR, 1.0);
-    pBoard->DrawTextCentered(190, 45, NameLine(pBoard, 190, FieldText(detail.szUserName)).c_str());
+    DrawName(pBoard, 45, FieldText(detail.szUserName));
     pBoard->SetFont(12, 400, DETAIL_FACE);
     pBoard->SetColor(TEXT_COLOR, 1.0);
-    pBoard->DrawText(155, 70, "段位");
+    pBoard->DrawText(MATCH_LABEL_LEFT, 70, "段位");
     const ImageRef badge = GetImageRef("bit_Duan", detail.nBadge);
-    pBoard->DrawImage(&badge, 205, 65, -1, -1, 0.0, 1.0);
-    pBoard->DrawText(155, 100, "段位分");
-    pBoard->DrawText(205, 100, (Number(detail.nRankPoints) + "/" + Number(detail.nNextBadgePoints)).c_str());
+    pBoard->DrawImage(&badge, MATCH_VALUE_LEFT, 65, -1, -1, 0.0, 1.0);
+    pBoard->DrawText(MATCH_LABEL_LEFT, 100, "段位分");
+    DrawLine(pBoard, MATCH_VALUE_LEFT, 100, Number(detail.nRankPoints) + "/" + Number(detail.nNextBadgePoints));
     const struct {
         int y;
         LPCSTR lpszLabel;
@@ -202,14 +201,15 @@ void CGameFrame::ShowPlayerDetail(const BYTE* pRecord, int nLen)
         {190, "胜率", DetailRateText(detail.nWins, detail.nWins, detail.nLosses, detail.nDraws, "100%")},
     };
     for (const auto& line : lines) {
-        pBoard->DrawText(155, line.y, line.lpszLabel);
-        pBoard->DrawText(205, line.y, line.value.c_str());
+        pBoard->DrawText(MATCH_LABEL_LEFT, line.y, line.lpszLabel);
+        DrawLine(pBoard, MATCH_VALUE_LEFT, line.y, line.value);
     }
     char szMatch[128];
     std::snprintf(szMatch, sizeof szMatch, "<c=%d>%d胜<c=%d>%d负<c=%d>%d平", 255, detail.nMatchWins, 65280,
                   detail.nMatchLosses, 1892862, detail.nMatchDraws);
-    pBoard->DrawText(155, 220, "本场");
-    pBoard->DrawText(205, 220, szMatch);
+    pBoard->DrawText(MATCH_LABEL_LEFT, 220, "本场");
+    pBoard->DrawText(MATCH_VALUE_LEFT, 220,
+                     pBoard->CutTextToWidth(szMatch, TextRight(pBoard) - MATCH_VALUE_LEFT).c_str());
     pBoard->Refresh();
 }
 
@@ -222,7 +222,7 @@ void CGameFrame::ShowPlayerDetailEx(const PlayerRecord& record)
     CGameApp* pApp = CGameApp::Current();
     pBoard->SetFont(14, 700, DETAIL_FACE);
     pBoard->SetColor(NAME_COLOR, 1.0);
-    pBoard->DrawTextCentered(195, 46, NameLine(pBoard, 195, FieldText(record.szUserName)).c_str());
+    DrawName(pBoard, 46, FieldText(record.szUserName));
     pBoard->SetFont(12, 400, DETAIL_FACE);
     char szWealth[32] = "";
     GetWealthTitle(record.nSilver, szWealth);
@@ -247,7 +247,7 @@ void CGameFrame::ShowPlayerDetailEx(const PlayerRecord& record)
     int y = NORMAL_TOP;
     for (size_t i = 0; i < std::size(lines); ++i, y += NORMAL_LINE) {
         pBoard->SetColor(i < 2 ? FIRST_LINES_COLOR : TEXT_COLOR, 1.0);
-        pBoard->DrawText(NORMAL_LEFT, y, FittedLine(pBoard, pBoard->GetCanvasWidth() - NORMAL_LEFT, lines[i]).c_str());
+        DrawLine(pBoard, TEXT_LEFT, y, lines[i]);
     }
     DrawDetailPicture(record.nCharacterID);
     pBoard->Refresh();

@@ -35,6 +35,7 @@ constexpr int LEAVE_FACE_KIND = 1;
 constexpr int NOTICE_MARGIN = 20;
 constexpr int NOTICE_TEXT_TOP = 50;
 constexpr int NOTICE_OK_LEFT = 135;
+constexpr int NOTICE_OK_TOP = 163;
 constexpr double AUTO_PLAY_DEPTH = 52000.0;
 
 } // namespace
@@ -111,7 +112,7 @@ void CGameFrame::ShowNoticeBoard(LPCSTR lpszText, COLORREF crText, int nFontHeig
         m_pNoticeBoard->SetDraggable(TRUE);
         m_pNoticeBoard->SetMargins(NOTICE_MARGIN, NOTICE_MARGIN);
         const ObjectEvent hide{m_pNoticeBoard->GetId(), EVENT_HIDE, 0, 0};
-        AddBoardButton(m_pNoticeBoard, "btn_gameset_ok", hide, NOTICE_OK_LEFT, BUTTON_ENTER_KEY);
+        AddBoardButton(m_pNoticeBoard, "btn_gameset_ok", hide, NOTICE_OK_LEFT, NOTICE_OK_TOP, BUTTON_ENTER_KEY);
     }
     m_pNoticeBoard->SetFont(nFontHeight, 400, "宋体");
     m_pNoticeBoard->SetColor(crText, 1.0);

@@ -1,6 +1,7 @@
 // The scene's close decision, its leave, and the two boards of that flow: the forced-exit
 // request box and the keep-playing board of a match that has begun.
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/objects/Button.h"
@@ -29,9 +30,9 @@ constexpr int REASON_MAX_LENGTH = 60;
 constexpr double FORCE_QUIT_DEPTH = 90000.0;
 constexpr int SURE_QUIT_LEFT = 23;
 constexpr int SURE_QUIT_TOP = 67;
-constexpr int BOARD_BUTTONS_TOP = 163;
-constexpr int SURE_OK_LEFT = 145;
-constexpr int SURE_CANCEL_LEFT = 200;
+// The two answers stand as a pair centred under the question, this far below it and apart.
+constexpr int SURE_BUTTONS_GAP = 14;
+constexpr int SURE_BUTTONS_APART = 16;
 constexpr double BUTTON_DEPTH = 0.1;
 
 } // namespace
@@ -133,8 +134,15 @@ void CGameFrame::ShowSureQuitBoard()
         m_pSureQuitBoard->SetDraggable(TRUE);
         const ObjectEvent ok{GetId(), EVENT_SCENE_CLOSE, 0, 0};
         const ObjectEvent hide{m_pSureQuitBoard->GetId(), EVENT_HIDE, 0, 0};
-        AddBoardButton(m_pSureQuitBoard, "btn_gameset_ok", ok, SURE_OK_LEFT, 0);
-        AddBoardButton(m_pSureQuitBoard, "btn_gameset_cancel", hide, SURE_CANCEL_LEFT, 0);
+        const ImageRef okImage = GetImageRef("btn_gameset_ok", 0);
+        const ImageRef cancelImage = GetImageRef("btn_gameset_cancel", 0);
+        const int nTop =
+            SURE_QUIT_TOP + sure.height + SURE_BUTTONS_GAP + std::max(okImage.height, cancelImage.height) / 2;
+        const int nMiddle = board.width / 2;
+        AddBoardButton(m_pSureQuitBoard, "btn_gameset_ok", ok, nMiddle - SURE_BUTTONS_APART / 2 - okImage.width / 2,
+                       nTop, 0);
+        AddBoardButton(m_pSureQuitBoard, "btn_gameset_cancel", hide,
+                       nMiddle + SURE_BUTTONS_APART / 2 + cancelImage.width / 2, nTop, 0);
     }
     RECT rcMain{};
     GetMainGameRect(&rcMain);
@@ -145,13 +153,13 @@ void CGameFrame::ShowSureQuitBoard()
 }
 
 Button* CGameFrame::AddBoardButton(CanvasObject* pBoard, LPCSTR lpszImage, const ObjectEvent& click, int nLeft,
-                                   DWORD dwFlags)
+                                   int nTop, DWORD dwFlags)
 {
     auto* pButton = new Button;
     AddToScene(pButton);
     const ImageRef image = GetImageRef(lpszImage, 0);
     pButton->Create(&image, &click, dwFlags, 0);
-    pButton->MoveTo(pBoard->GetLeft() + nLeft, pBoard->GetTop() + BOARD_BUTTONS_TOP);
+    pButton->MoveTo(pBoard->GetLeft() + nLeft, pBoard->GetTop() + nTop);
     pButton->SetDepth(pBoard->GetDepth() + BUTTON_DEPTH);
     pBoard->AddChild(pButton, LINK_PART);
     return pButton;

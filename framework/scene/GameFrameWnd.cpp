@@ -280,13 +280,11 @@ void CGameFrameWnd::OnShowPlayer(const BYTE* pRecord, int nLen)
         return;
     PlayerRecord record;
     std::memcpy(&record, pRecord, sizeof record);
-    // A board that already shows this user stays where it is.
-    const BOOL bShown = pScene->IsPlayerDetailShownFor(record.nUserID);
-    pScene->ShowPlayerDetailEx(record);
     POINT cursor{};
-    if (bShown || !GetCursorPos(&cursor) || !ScreenToClient(GetSafeHwnd(), &cursor))
-        return;
-    pScene->PlacePlayerDetailAt(record.nUserID, cursor.x, cursor.y);
+    if (GetCursorPos(&cursor) && ScreenToClient(GetSafeHwnd(), &cursor))
+        pScene->ShowPlayerDetailNear(record, cursor.x, cursor.y);
+    else
+        pScene->ShowPlayerDetailEx(record);
 }
 
 void CGameFrameWnd::OnPlayerQuit(const BYTE* pRecord, int nLen)

@@ -37,7 +37,7 @@ public:
 
     //---- Own operations, in slot order ----
 
-    // Null here; the game's frame returns its dialog bar.
+    // Null: the game's frame builds no dialog bar (it would have no height and nothing uses it).
     virtual void* GetDialogBar();
     virtual void StartStatisticsTimer(int nSeconds);
     virtual void StartDefaultStatisticsTimer();
@@ -48,6 +48,9 @@ public:
     // The style and rectangle that Create uses: the fixed style over the work area.
     static void PreCreateWindow(DWORD& style, RECT& rect);
     UINT_PTR GetTimerId(UINT_PTR nTimer) const;
+    // Once the server says the game ended with a player's leaving, the hall's player-quit
+    // record no longer closes the window: the player reads the box and leaves by hand.
+    void StopCloseAfterLeave() { m_bCloseAfterLeave = FALSE; }
     // The notice file on a worker thread (timer 2, and the side column's start-up); its job
     // comes back to OnNoticeReady.
     void DownloadNotice();

@@ -15,10 +15,9 @@ void CGameFrame::RequestPlayerDetail(int nUserID, BOOL bHideFirst)
         const PlayerRecord* pRecord = pApp->FindUser(nUserID);
         if (!pRecord)
             return;
-        ShowPlayerDetailEx(*pRecord);
         InputState state{};
         GetInputState(&state);
-        PlacePlayerDetailAt(nUserID, state.x, state.y);
+        ShowPlayerDetailNear(*pRecord, state.x, state.y);
         return;
     }
     if (bHideFirst && m_pPlayerDetailBoard) {

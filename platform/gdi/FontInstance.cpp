@@ -95,6 +95,14 @@ FontInstance::FontInstance(FT_Library library, const FaceMatch& face, const Font
         FT_Done_Face(m_face);
         m_face = nullptr;
     }
+    // A face drawn crisp by its bitmap strikes (宋体's) is drawn crisp below them too, as GDI
+    // draws it: smoothed at those sizes its thin strokes come out grey, whatever the colour.
+    if (m_face != nullptr && m_face->num_fixed_sizes > 0) {
+        int smallest = INT32_MAX;
+        for (int i = 0; i < m_face->num_fixed_sizes; ++i)
+            smallest = std::min(smallest, static_cast<int>(m_face->available_sizes[i].y_ppem >> 6));
+        m_mono = m_em < smallest;
+    }
     ComputeMetrics(face);
 }
 
@@ -162,7 +170,8 @@ Glyph FontInstance::Render(UINT code)
     const char32_t character = CodePoint(code);
     const FT_UInt index = character != 0 ? FT_Get_Char_Index(m_face, character) : 0;
     // Slanting works on outlines only, so an italic look skips the bitmap strikes.
-    const FT_Int32 flags = m_synthItalic ? FT_LOAD_NO_BITMAP : FT_LOAD_DEFAULT;
+    const FT_Int32 flags =
+        (m_synthItalic ? FT_LOAD_NO_BITMAP : FT_LOAD_DEFAULT) | (m_mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
     if (FT_Load_Glyph(m_face, index, flags) != 0)
         return glyph;
     FT_GlyphSlot slot = m_face->glyph;
@@ -170,7 +179,8 @@ Glyph FontInstance::Render(UINT code)
         FT_GlyphSlot_Oblique(slot);
     if (m_synthBold)
         FT_GlyphSlot_Embolden(slot);
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
+        FT_Render_Glyph(slot, m_mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
         return glyph;
 
     glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);

@@ -64,6 +64,7 @@ private:
     int m_em = 0;
     bool m_synthBold = false;
     bool m_synthItalic = false;
+    bool m_mono = false; // one-bit glyphs: a bitmap face below its smallest strike
     FontMetrics m_metrics;
     std::unordered_map<UINT, Glyph> m_glyphs;
     size_t m_glyphBytes = 0; // coverage held by m_glyphs

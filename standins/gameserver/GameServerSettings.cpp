@@ -43,6 +43,7 @@ void LoadGameServerSettings(const std::string& path, GameServerSettings& s)
     s.bLeaveEndsRound = ReadInt("Server", "LeaveEndsRound", s.bLeaveEndsRound ? 1 : 0, path) != 0;
     s.nLeaveScore = std::max(0, ReadInt("Server", "LeaveScore", s.nLeaveScore, path));
     s.nLeaveSilver = std::max(0, ReadInt("Server", "LeaveSilver", s.nLeaveSilver, path));
+    s.bRobotsLetLeave = ReadInt("Server", "RobotsLetLeave", s.bRobotsLetLeave ? 1 : 0, path) != 0;
     s.bBuyThree = ReadInt("Server", "BuyThree", s.bBuyThree ? 1 : 0, path) != 0;
     s.nThinkMinMs = std::clamp(ReadInt("Server", "ThinkMinMs", s.nThinkMinMs, path), 0, kThinkMostMs);
     s.nThinkMaxMs = std::clamp(ReadInt("Server", "ThinkMaxMs", s.nThinkMaxMs, path), s.nThinkMinMs, kThinkMostMs);

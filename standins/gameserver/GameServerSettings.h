@@ -15,6 +15,7 @@
 //                                table (211000); 0: the server plays his chair and he may come back
 //           LeaveScore=0, LeaveSilver=0   with LeaveEndsRound, what a leave without the others'
 //                                consent costs the leaver (silver only in a silver room, at most his)
+//           RobotsLetLeave=1     the robots' answer to a player's leave request: 1 agree, 0 refuse
 //           ThinkMinMs=1000, ThinkMaxMs=2500   a robot's think time per decision, drawn
 //                                at random between the two (--fast: 100 ms)
 // [SafeBox] DailyLimit=0         silver that may come into the game per day (0: none)
@@ -39,6 +40,7 @@ struct GameServerSettings {
     bool bLeaveEndsRound = false;
     int32_t nLeaveScore = 0;
     int32_t nLeaveSilver = 0;
+    bool bRobotsLetLeave = true;
     int32_t nThinkMinMs = 1000;
     int32_t nThinkMaxMs = 2500;
     bool bFast = false;

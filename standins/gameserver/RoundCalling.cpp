@@ -51,17 +51,17 @@ void CTableRound::StepCall()
         m_nAskAtMs = 0;
         m_nAskedMs = m_nNowMs;
         DrawThinkTime();
-        m_table.SetCurrentChairTimed(m_nAsked, m_table.GetStatusWaitSeconds());
+        m_table.SetCurrentChairTimed(m_nAsked, m_table.GetStatusWaitSeconds() + TURN_SPARE_SECONDS);
         const CallRecord ask = EmptyCall(CALL_ASK, m_nAsked);
         Log("call asked chair=%d", m_nAsked);
         return NotifyAll(GR_CALL_PASS, &ask, sizeof ask);
     }
     if (ServerPlays(m_nAsked)) {
         if (m_nNowMs >= m_nAskedMs + RobotDelay())
-            m_room.seats[m_nAsked].bRobot ? RobotCall(m_nAsked) : Yield(m_nAsked);
+            m_room.seats[m_nAsked].bRobot ? RobotCall(m_nAsked) : Yield(m_nAsked, false);
     } else if (m_table.IsTurnExpired()) {
         SetAway(m_nAsked, true);
-        Yield(m_nAsked);
+        Yield(m_nAsked, false);
     }
 }
 
@@ -72,12 +72,12 @@ void CTableRound::OnCallRequest(const RoundPeer& from, const CallRecord& call, c
     if (call.nType == CALL_YIELD) {
         answer(REPLY_OK);
         ClientActs(from.nChair);
-        return Yield(from.nChair);
+        return Yield(from.nChair, true);
     }
     if (call.nType != CALL_ALLY)
         return answer(CODE_BAD_REQUEST);
     const int32_t nShown = std::clamp(call.nShownCount, 0, CALL_SHOWN_MAX);
-    if (!Call(from.nChair, call.nShown, nShown)) {
+    if (!Call(from.nChair, call.nShown, nShown, true)) {
         answer(CODE_BAD_REQUEST);
         const CallRecord ask = EmptyCall(CALL_ASK, m_nAsked);
         return m_link.Notify(from.nConn, GR_CALL_PASS, &ask, sizeof ask);
@@ -86,7 +86,7 @@ void CTableRound::OnCallRequest(const RoundPeer& from, const CallRecord& call, c
     ClientActs(from.nChair);
 }
 
-void CTableRound::Yield(int32_t chair)
+void CTableRound::Yield(int32_t chair, bool bRequest)
 {
     const int32_t next = m_table.GetPrevChair(chair);
     // Card 215 goes with one 2 of the yielder's ("贴2让位"), when he holds one.
@@ -98,7 +98,7 @@ void CTableRound::Yield(int32_t chair)
     yield.nOtherChair = chair;
     yield.nHandedLast = 0;
     yield.nHanded[0] = two;
-    Log("yield chair=%d next=%d two=%d", chair, next, two);
+    Log("yield chair=%d next=%d two=%d by=%s", chair, next, two, PlayedBy(chair, bRequest));
     NotifyAll(GR_CALL_PASS, &yield, sizeof yield);
     if (++m_nYields >= VKBR_CHAIRS) {
         // Nobody called: the calling ends before the round does.
@@ -110,7 +110,7 @@ void CTableRound::Yield(int32_t chair)
     AskToCall(next, m_nNowMs + kYieldShownMs);
 }
 
-bool CTableRound::Call(int32_t chair, const int32_t* pShown, int32_t nShown)
+bool CTableRound::Call(int32_t chair, const int32_t* pShown, int32_t nShown, bool bRequest)
 {
     int32_t shown[CALL_SHOWN_MAX];
     int32_t n = 0;
@@ -138,7 +138,7 @@ bool CTableRound::Call(int32_t chair, const int32_t* pShown, int32_t nShown)
     notice.nOtherChair = ally;
     std::copy(shown, shown + 3, notice.nShown);
     notice.nCalledCard = called;
-    Log("ally called chair=%d ally=%d card=%d", chair, ally, called);
+    Log("ally called chair=%d ally=%d card=%d by=%s", chair, ally, called, PlayedBy(chair, bRequest));
     EnterPhase(PH_OPEN, TS_PLAYING | TS_WAITING_OPEN_CHOICE);
     m_nAsked = ally;
     m_nAskedMs = m_nNowMs;
@@ -158,10 +158,10 @@ void CTableRound::RobotCall(int32_t chair)
         for (int32_t i = 0; i < n; ++i)
             if (hand[i] % kDeckValues == value && Callable(hand[i]) && k < CALL_SHOWN_MAX)
                 copies[k++] = hand[i];
-        if (k >= 3 && Call(chair, copies, k))
+        if (k >= 3 && Call(chair, copies, k, false))
             return;
     }
-    Yield(chair);
+    Yield(chair, false);
 }
 
 void CTableRound::StepOpen()
@@ -170,20 +170,20 @@ void CTableRound::StepOpen()
         m_bPrompted = true;
         m_nTurnMs = m_nNowMs;
         DrawThinkTime();
-        m_table.SetCurrentChairTimed(m_nAsked, m_table.GetStatusWaitSeconds());
+        m_table.SetCurrentChairTimed(m_nAsked, m_table.GetStatusWaitSeconds() + TURN_SPARE_SECONDS);
     }
     const bool bMayGo = m_nNowMs >= m_nAskedMs + kChoiceAfterMs;
     if (m_nChoice) {
         if (bMayGo)
-            ApplyOpenChoice(m_nChoice);
+            ApplyOpenChoice(m_nChoice, true);
     } else if (!m_bPrompted) {
         return;
     } else if (ServerPlays(m_nAsked)) {
         if (bMayGo && m_nNowMs >= m_nTurnMs + RobotDelay())
-            ApplyOpenChoice(PLAY_DARK);
+            ApplyOpenChoice(PLAY_DARK, false);
     } else if (m_table.IsTurnExpired()) {
         SetAway(m_nAsked, true);
-        ApplyOpenChoice(PLAY_DARK);
+        ApplyOpenChoice(PLAY_DARK, false);
     }
 }
 
@@ -196,12 +196,12 @@ void CTableRound::OnOpenRequest(const RoundPeer& from, const OpenPlayRecord& ope
     m_nChoice = open.nChoice == PLAY_OPEN ? PLAY_OPEN : PLAY_DARK;
 }
 
-void CTableRound::ApplyOpenChoice(int32_t nChoice)
+void CTableRound::ApplyOpenChoice(int32_t nChoice, bool bRequest)
 {
     const bool bOpen = nChoice == PLAY_OPEN;
     const bool bAlone = m_nAlly == m_nLandlord;
     const OpenPlayRecord record{nChoice, m_nAsked, {}};
-    Log("open play choice=%d chair=%d", nChoice, m_nAsked);
+    Log("open play choice=%d chair=%d by=%s", nChoice, m_nAsked, PlayedBy(m_nAsked, bRequest));
     NotifyAll(GR_OPEN_PLAY, &record, sizeof record);
     CVkBrTable::RoundSetup setup{};
     setup.nGameMode = bAlone ? (bOpen ? MODE_ALONE_OPEN : MODE_ALONE_DARK) : (bOpen ? MODE_ALLY_OPEN : MODE_ALLY_DARK);

@@ -44,10 +44,8 @@ void CTableRound::SetAway(int32_t chair, bool bAway)
         return;
     m_bAway[chair] = bAway;
     Log("trustee chair=%d on=%d", chair, bAway ? 1 : 0);
-    // The chair's own client hears that the server took its turn and goes on in trustee by
-    // itself; the end is its own request, which it knows, and which must not end the trustee
-    // its client plays on with.
-    SendRelayed(bAway ? CARD_NOTE_TRUSTEE : CARD_NOTE_TRUSTEE_OFF, chair, !bAway);
+    // Every client hears it, the chair's own too, whose trustee display follows the server's.
+    SendRelayed(bAway ? CARD_NOTE_TRUSTEE : CARD_NOTE_TRUSTEE_OFF, chair, false);
 }
 
 void CTableRound::ClientActs(int32_t chair) { SetAway(chair, false); }

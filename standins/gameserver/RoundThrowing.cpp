@@ -103,12 +103,14 @@ void CTableRound::OnPassRequest(const RoundPeer& from, const uint8_t* pBody, uin
 
 bool CTableRound::ApplyThrow(CardsThrow& t, const Answer* pAnswer)
 {
+    const bool bTrusteeThrow = t.nAutoThrow != 0; // the rules write the warning's limit there
     const int32_t nOutcome = m_driver.Throw(&t);
     if (nOutcome == CRoundDriver::RD_REFUSED)
         return false;
     if (pAnswer) {
         (*pAnswer)(REPLY_OK);
-        ClientActs(t.nChairNO);
+        if (!bTrusteeThrow)
+            ClientActs(t.nChairNO);
     }
     t.nNextSeconds = m_table.GetThrowWait();
     Log("throw chair=%d count=%d next=%d place=%d by=%s auto=%d,%d", t.nChairNO, t.Unite.nCardCount, t.nNextChair,
@@ -127,10 +129,8 @@ bool CTableRound::ApplyPass(CardsPass& pass, const Answer* pAnswer)
 {
     if (m_driver.Pass(&pass) == CRoundDriver::RD_REFUSED)
         return false;
-    if (pAnswer) {
+    if (pAnswer)
         (*pAnswer)(REPLY_OK);
-        ClientActs(pass.nChairNO);
-    }
     pass.nNextSeconds = m_table.GetThrowWait();
     Log("pass chair=%d next=%d new=%d by=%s", pass.nChairNO, pass.nNextChair, pass.bNewTrick,
         PlayedBy(pass.nChairNO, pAnswer != nullptr));

@@ -196,7 +196,7 @@ void CTableRound::Step()
     case PH_CHECK:
         if (AllClientsAcked() || nIn >= kCheckMs) {
             EnterPhase(PH_THROW, TS_PLAYING | TS_WAITING_THROW);
-            m_table.SetCurrentChairTimed(m_nLandlord, m_table.GetThrowWait() + 3);
+            m_table.SetCurrentChairTimed(m_nLandlord, m_table.GetThrowWait() + TURN_SPARE_SECONDS);
             m_nTurnMs = m_nNowMs;
             DrawThinkTime();
             Log("throwing starts landlord=%d", m_nLandlord);

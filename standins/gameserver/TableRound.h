@@ -83,12 +83,13 @@ private:
     void AskToCall(int32_t chair, uint64_t nAtMs);
     void StepCall();
     void OnCallRequest(const RoundPeer& from, const CallRecord& call, const Answer& answer);
-    void Yield(int32_t chair);
-    bool Call(int32_t chair, const int32_t* pShown, int32_t nShown);
+    // bRequest: the chair's client decided (for the log's "by=").
+    void Yield(int32_t chair, bool bRequest);
+    bool Call(int32_t chair, const int32_t* pShown, int32_t nShown, bool bRequest);
     void RobotCall(int32_t chair);
     void StepOpen();
     void OnOpenRequest(const RoundPeer& from, const OpenPlayRecord& open, const Answer& answer);
-    void ApplyOpenChoice(int32_t nChoice);
+    void ApplyOpenChoice(int32_t nChoice, bool bRequest); // bRequest as for Yield
 
     //---- Throwing (RoundThrowing.cpp) ----
     void StepThrow();
@@ -109,6 +110,8 @@ private:
     // time. A connected chair is played by the server only when its turn's time is out.
     bool ServerPlays(int32_t chair) const;
     void SetAway(int32_t chair, bool bAway);
+    // The chair's player decided himself: the server's trustee of the chair ends. A throw his
+    // client marks as its trustee's does not end it, nor does a pass, which does not say.
     void ClientActs(int32_t chair);
     // Who made a throw or pass, for the log: "client" (its request), "robot" or "trustee".
     const char* PlayedBy(int32_t chair, bool bRequest) const;

@@ -8,6 +8,7 @@
 #include "framework/protocol/SilverRecords.h"
 #include "framework/protocol/TableNotices.h"
 #include "net/HallHelpers.h"
+#include "standins/gameserver/PeerText.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -26,16 +27,6 @@ constexpr uint8_t kReadyBit = 0x2;
 
 template <class T> bool Take(const uint8_t* pBody, uint32_t nLength, T& out) { return ReadReply(pBody, nLength, out); }
 
-// Copies at most nMax bytes of a peer's text field (which may lack its terminator).
-void CopyText(char* pTo, size_t nField, const char* pFrom, size_t nFrom, size_t nMax)
-{
-    std::memset(pTo, 0, nField);
-    size_t n = 0;
-    while (n < nFrom && n < nMax && n + 1 < nField && pFrom[n])
-        ++n;
-    std::memcpy(pTo, pFrom, n);
-}
-
 } // namespace
 
 CTableServer::CTableServer(const RoomConfig& room, const GameServerSettings& settings, CSafeBoxStore& store,
@@ -43,6 +34,7 @@ CTableServer::CTableServer(const RoomConfig& room, const GameServerSettings& set
     : m_room(room), m_settings(settings), m_store(store), m_standings(standings), m_link(link),
       m_clock(std::move(clock)), m_log(std::move(log)),
       m_lock(5, settings.WrongAnswerWindowSeconds(), settings.LockSeconds()),
+      m_leaves(settings.nThinkMinMs, settings.nThinkMaxMs),
       m_match(
           room, settings.bFast, *this, [this] { return m_clock(); }, [this] { return m_round.StartMatchRound(); }),
       m_round(room, settings, *this, [this] { return m_clock(); })
@@ -112,8 +104,10 @@ void CTableServer::Handle(uint32_t nConn, const NetMsgHeader& header, uint32_t n
         return;
     switch (nId) {
     case REQ_QUERY_PLAYING: {
+        // The others let him go: no game holds him, so his client leaves at once.
+        const bool bHeld = IsRunning() && !m_leaves.IsConsented(s.pUser->nUserID);
         const ReplyValue options{static_cast<int32_t>(m_room.dwOptions)};
-        return Reply(r, IsRunning() ? REPLY_GAME_RUNNING : REPLY_OK, &options, sizeof options);
+        return Reply(r, bHeld ? REPLY_GAME_RUNNING : REPLY_OK, &options, sizeof options);
     }
     case REQ_TABLE_INFO: {
         const TableInfo info = MaskedTableInfo(s);
@@ -237,8 +231,7 @@ void CTableServer::Leave(uint32_t nConn, bool bConsent, const char* pszWhy)
         return;
     const Session s = it->second;
     m_sessions.erase(it);
-    m_leaveAsks.erase(s.pUser->nUserID);
-    bConsent = m_consented.erase(s.pUser->nUserID) > 0 || bConsent;
+    bConsent = m_leaves.Leave(s.pUser->nUserID) || bConsent;
     m_round.OnDropped(PeerOf(nConn, s), bConsent);
     Log("left uid=%d conn=%u chair=%d watcher=%d why=%s", s.pUser->nUserID, nConn, s.nChair, s.bWatcher ? 1 : 0,
         pszWhy);
@@ -308,60 +301,6 @@ void CTableServer::CallPlayer(const Request& r, Session& s)
     call.nCalledUserId = pCalled->nUserID;
     call.nCalledChairNo = pCalled->nChair;
     NotifyTable(NOTIFY_CALL_PLAYER, &call, sizeof call, r.nConn);
-}
-
-void CTableServer::LeaveWithReason(const Request& r, Session& s)
-{
-    LeaveReasonBody body{};
-    if (!Take(r.pBody, r.nLength, body))
-        return Refuse(r, CODE_BAD_REQUEST, "short body");
-    if (s.bWatcher)
-        return Refuse(r, CODE_NOT_AUTHENTICATED, "a watcher asks to leave");
-    LeaveReasonBody ask{};
-    FillHead(ask.head, s);
-    CopyText(ask.szReason, sizeof ask.szReason, body.szReason, sizeof body.szReason, sizeof ask.szReason - 1);
-    m_leaveAsks[s.pUser->nUserID].clear();
-    NotifyTable(NOTIFY_LEAVE_REQUEST, &ask, sizeof ask, r.nConn, true);
-}
-
-void CTableServer::AnswerLeave(const Request& r, Session& s)
-{
-    LeaveAnswerBody body{};
-    if (!Take(r.pBody, r.nLength, body))
-        return Refuse(r, CODE_BAD_REQUEST, "short body");
-    const auto ask = m_leaveAsks.find(body.nAskerUserId);
-    if (s.bWatcher || ask == m_leaveAsks.end() || body.nAskerUserId == s.pUser->nUserID)
-        return Refuse(r, CODE_BAD_REQUEST, "no leave request of that user");
-    LeaveAnswerNotice answer{};
-    answer.nUserID = s.pUser->nUserID;
-    answer.nAskerUserID = body.nAskerUserId;
-    answer.bAgree = body.bAgree ? 1 : 0;
-    NotifyTable(NOTIFY_LEAVE_ANSWER, &answer, sizeof answer, 0);
-    if (!body.bAgree) {
-        m_leaveAsks.erase(ask);
-        return;
-    }
-    ask->second.insert(s.pUser->nUserID);
-    uint32_t nAsker = 0;
-    for (const auto& [nConn, other] : m_sessions) {
-        if (other.bWatcher)
-            continue;
-        if (other.pUser->nUserID == body.nAskerUserId)
-            nAsker = nConn;
-        else if (!ask->second.count(other.pUser->nUserID))
-            return; // somebody has not agreed yet
-    }
-    m_leaveAsks.erase(ask);
-    if (!nAsker)
-        return;
-    const Session& asker = m_sessions[nAsker];
-    m_consented.insert(asker.pUser->nUserID);
-    PlayerExitNotice consent{};
-    consent.nUserID = asker.pUser->nUserID;
-    consent.nChairNO = asker.nChair;
-    consent.nTableNO = m_room.nTableNO;
-    consent.bConsent = 1;
-    Notify(nAsker, NOTIFY_PLAYER_EXIT, &consent, sizeof consent);
 }
 
 void CTableServer::SilverCheck(const Request& r, Session& s)

@@ -8,6 +8,7 @@
 #include "framework/protocol/RequestBodies.h"
 #include "rules/TableInfo.h"
 #include "standins/gameserver/GameServerSettings.h"
+#include "standins/gameserver/LeaveRequests.h"
 #include "standins/gameserver/MatchRoom.h"
 #include "standins/gameserver/ProtectionCheck.h"
 #include "standins/gameserver/RequestRate.h"
@@ -43,6 +44,7 @@ public:
     {
         m_round.OnTick(nNowMs);
         m_match.OnTick(nNowMs);
+        AnswerForRobots(nNowMs);
     }
 
     //---- Test controls ----
@@ -88,8 +90,6 @@ private:
     void Leave(uint32_t nConn, bool bConsent, const char* pszWhy);
     void Chat(const Request& r, Session& s);
     void CallPlayer(const Request& r, Session& s);
-    void LeaveWithReason(const Request& r, Session& s);
-    void AnswerLeave(const Request& r, Session& s);
     void LeaveGame(const Request& r);
     void SilverCheck(const Request& r, Session& s);
     void MatchRequest(const Request& r);
@@ -98,6 +98,17 @@ private:
     PlayerInfo MakePlayerInfo(const Session& s) const;
     PlayerInfo SeatInfo(int32_t chair) const override;
     void FillHead(RequestHead& head, const Session& s) const;
+
+    //---- Leave requests of a running round (TableLeave.cpp) ----
+    void LeaveWithReason(const Request& r, Session& s);
+    void AnswerLeave(const Request& r, Session& s);
+    // The robots' answers that are due; none outlives the round.
+    void AnswerForRobots(uint64_t nNowMs);
+    // An answer of a player or a robot (pszBy for the log); false when the asker has no open request.
+    bool TakeLeaveAnswer(int32_t nAnswerer, int32_t nAsker, bool bAgree, const char* pszBy);
+    // The players whose agreement a request of the asker needs: the other seated ones who
+    // answer, the robots and the players with a client.
+    std::set<int32_t> LeaveVoters(int32_t nAsker) const;
 
     //---- Silver and the safe box (TableSilver.cpp) ----
     bool HandleSilver(const Request& r, Session& s);
@@ -146,10 +157,9 @@ private:
     Clock m_clock;
     Logger m_log;
     CProtectionLock m_lock;
-    std::map<uint32_t, Session> m_sessions;           // by connection
-    std::map<uint32_t, Rates> m_rates;                // by connection
-    std::map<int32_t, std::set<int32_t>> m_leaveAsks; // asker -> the players who agreed
-    std::set<int32_t> m_consented;                    // players whom the others let leave
+    std::map<uint32_t, Session> m_sessions; // by connection
+    std::map<uint32_t, Rates> m_rates;      // by connection
+    CLeaveRequests m_leaves;
     TableInfo m_tableInfo;
     bool m_bPlaying = false;
     uint32_t m_nRefuseLeave = 0;

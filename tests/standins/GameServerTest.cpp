@@ -304,29 +304,46 @@ TEST_F(GameServerTest, LeavingTellsTheOthersAndARepeatedLeaveIsAnsweredToo)
     EXPECT_TRUE(NoNotice(player, NOTIFY_WATCHER_LEAVE)) << "a second quit changes nothing";
 }
 
-TEST_F(GameServerTest, ALeaveRequestAgreedByTheOthersReachesTheAsker)
+// A leave request while the table plays: the other player is asked, the robot answers by
+// itself after its think time; once both agreed the asker hears it, and no game holds him any
+// more. Outside a round nothing is asked.
+TEST_F(GameServerTest, ALeaveRequestAgreedByTheOthersLetsTheAskerGo)
 {
     Start();
     Client& player = Enter(kPlayer, 3);
     Client& other = Enter(kOther, 1);
     Client& watcher = Enter(kWatcher, 3, true);
     ASSERT_TRUE(player.conn.RequestLeaveWithReason("有事先走"));
+    EXPECT_NE(m_server->WaitAll({"refused id=201212", "why=no round runs"}), "");
+    m_server->Control("playing 1");
+    ASSERT_NE(m_server->Wait("control ok: playing 1"), "");
+
+    ASSERT_TRUE(player.conn.RequestLeaveWithReason("有事先走"));
     const std::string ask = Notice(other, NOTIFY_LEAVE_REQUEST);
     EXPECT_EQ(Word(ask, 0), kPlayer);
     EXPECT_STREQ(ask.c_str() + 20, "有事先走");
     EXPECT_TRUE(NoNotice(watcher, NOTIFY_LEAVE_REQUEST)) << "watchers are not asked";
+    const auto answered = [&](int32_t nAnswerer) {
+        for (Client* c : {&player, &other, &watcher}) {
+            const std::string answer = Notice(*c, NOTIFY_LEAVE_ANSWER);
+            EXPECT_EQ(Word(answer, 0), nAnswerer);
+            EXPECT_EQ(Word(answer, 16), kPlayer);
+            EXPECT_EQ(Word(answer, 20), 1);
+        }
+    };
+    ASSERT_NE(m_server->Wait("leave answer chair=3 agree=1 by=robot"), "") << m_server->All();
+    answered(20002);
+    EXPECT_TRUE(player.conn.QueryPlaying()) << "one player has not answered yet";
 
     ASSERT_TRUE(other.conn.AnswerLeaveRequest(kPlayer, 1));
-    for (Client* c : {&player, &other, &watcher}) {
-        const std::string answer = Notice(*c, NOTIFY_LEAVE_ANSWER);
-        EXPECT_EQ(Word(answer, 0), kOther);
-        EXPECT_EQ(Word(answer, 16), kPlayer);
-        EXPECT_EQ(Word(answer, 20), 1);
-    }
+    answered(kOther);
+    EXPECT_NE(m_server->Wait("leave granted chair=3"), "");
     const std::string consent = Notice(player, NOTIFY_PLAYER_EXIT);
     EXPECT_EQ(Word(consent, 0), kPlayer);
     EXPECT_EQ(Word(consent, 4), 3);
     EXPECT_NE(Word(consent, 32), 0);
+    EXPECT_FALSE(player.conn.QueryPlaying()) << "the others let him go";
+    EXPECT_TRUE(other.conn.QueryPlaying());
     // The request is answered: a second answer is refused.
     ASSERT_TRUE(other.conn.AnswerLeaveRequest(kPlayer, 1));
     EXPECT_NE(m_server->WaitAll({"refused id=201213", "why=no leave request of that user"}), "");

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -42,6 +44,13 @@ constexpr int TRUSTEE_X = 912; // the trustee button in the corner
 constexpr int TRUSTEE_Y = 1001;
 constexpr int AWAY_X = 700; // a place on the bare baize
 constexpr int AWAY_Y = 330;
+constexpr int CLOSE_X = 1262; // the frame's close button, top right
+constexpr int CLOSE_Y = 14;
+// The forced-exit box in the middle of the view: its reason field and its OK button.
+constexpr int REASON_X = 494;
+constexpr int REASON_Y = 540;
+constexpr int BOX_OK_X = 448;
+constexpr int BOX_OK_Y = 591;
 constexpr int kTimeout = 30000;
 
 bool Baize(const std::array<int, 3>& rgb) { return rgb[1] > rgb[0] + 20 && rgb[1] > rgb[2] + 20 && rgb[0] < 60; }
@@ -59,6 +68,15 @@ constexpr int TRUSTEE_FACE_X = 902;
 constexpr int TRUSTEE_FACE_Y = 995;
 
 bool FullScreenTable(const XScreenshot& shot) { return e2etest::FullScreenTable(shot, SCREEN_WIDTH, SCREEN_HEIGHT); }
+// The start button's gold face beside its caption.
+bool StartShown(const XScreenshot& shot) { return Gold(shot.Rgb(START_X - BUTTON_SIDE, START_Y)); }
+// The forced-exit box: the green face of its OK button beside the caption, and the white of
+// the reason field above it.
+bool ForceQuitBoxShown(const XScreenshot& shot)
+{
+    const std::array<int, 3> ok = shot.Rgb(BOX_OK_X - 20, BOX_OK_Y);
+    return ok[1] > ok[0] + 30 && ok[1] > ok[2] + 15 && ok[0] > 100 && Ivory(shot.Rgb(REASON_X, REASON_Y));
+}
 
 // The rightmost card of the own hand: the right edge of the ivory across row 880 (it crosses
 // the upper row of a large hand and the one row of a smaller one), and its top edge there.
@@ -82,6 +100,23 @@ HandCard RightmostCard(const XScreenshot& shot)
     return card;
 }
 
+// The left edges of the own hand's cards from the rightmost leftwards, in the row of that card:
+// halfway down the row each card's one-pixel border stands dark against the ivory of the card
+// under it (the cards' own faces show there only on the rightmost one).
+bool Ink(const std::array<int, 3>& rgb) { return std::max({rgb[0], rgb[1], rgb[2]}) < 140 && !Baize(rgb); }
+std::vector<int> CardEdges(const XScreenshot& shot, const HandCard& card)
+{
+    std::vector<int> edges;
+    const int y = card.top + 50;
+    for (int x = card.x; x > 102; --x)
+        if (Ink(shot.Rgb(x, y)) && Ivory(shot.Rgb(x - 2, y)) && Ivory(shot.Rgb(x + 2, y)))
+            edges.push_back(x);
+    return edges;
+}
+// A raised card's border shows just above the row's top, where the baize or the card beside it
+// shows otherwise.
+bool RaisedAt(const XScreenshot& shot, int edge, int top) { return Ink(shot.Rgb(edge, top - 4)); }
+
 // The row of a button of that face whose side is at x: the buttons sit above the hand, higher
 // over a large one; -1 when none shows.
 template <typename Face> int ButtonRow(const XScreenshot& shot, int x, Face face)
@@ -93,9 +128,10 @@ template <typename Face> int ButtonRow(const XScreenshot& shot, int x, Face face
 }
 int PassRow(const XScreenshot& shot) { return ButtonRow(shot, TURN_CX + PASS_DX - BUTTON_SIDE, Blue); }
 
-// The two seeds of the rounds: in the first the player holds card 215 and something to call
-// with, so the call comes to him first; in the second a robot calls and the called card is
-// the player's, so the open-or-dark choice is his. Rooms without buying three keep the deal.
+// The seeds of the rounds (rooms without buying three keep the deal): here the player holds
+// card 215 and something to call with, so the call comes to him first; in
+// roundtest::SeedWhereTheChairIsCalled a robot calls and the called card is the player's, so
+// the open-or-dark choice is his.
 uint32_t SeedWhereThePlayerIsAsked()
 {
     for (uint32_t seed = 1; seed < 3000; ++seed) {
@@ -107,23 +143,17 @@ uint32_t SeedWhereThePlayerIsAsked()
     return 0;
 }
 
-uint32_t SeedWhereThePlayerIsTheAlly()
+// No robot holds three cards that can call, and the player does (so his client does not yield
+// by itself): when he yields, all five have.
+uint32_t SeedWhereNobodyElseCalls()
 {
     for (uint32_t seed = 1; seed < 3000; ++seed) {
         const roundtest::Predicted p = roundtest::Predict(seed);
-        int holder = -1;
-        for (int c = 0; c < VKBR_CHAIRS; ++c)
-            if (std::count(p.hands[c].begin(), p.hands[c].end(), roundtest::kCard215))
-                holder = c;
-        if (holder <= 0)
-            continue;
-        const std::vector<int32_t> copies = roundtest::CallableCopies(p.hands[holder]);
-        if (copies.size() != 3)
-            continue;
-        for (int32_t id = copies[0] % 54; id < VKBR_CARDS; id += 54)
-            if (std::count(copies.begin(), copies.end(), id) == 0 &&
-                std::count(p.hands[0].begin(), p.hands[0].end(), id))
-                return seed;
+        bool bOthers = false;
+        for (int c = 1; c < VKBR_CHAIRS; ++c)
+            bOthers = bOthers || !roundtest::CallableCopies(p.hands[c]).empty();
+        if (!bOthers && !roundtest::CallableCopies(p.hands[0]).empty())
+            return seed;
     }
     return 0;
 }
@@ -151,6 +181,7 @@ protected:
     {
         if (!HasFailure() || m_player.empty())
             return;
+        std::printf("== seed %u\n", m_nSeed);
         for (const fs::directory_entry& entry : fs::directory_iterator(m_player.parent_path()))
             if (entry.path().extension() == ".log")
                 std::printf("== %s\n%s\n", entry.path().c_str(), lobbytest::ReadFile(entry.path()).c_str());
@@ -160,8 +191,9 @@ protected:
         }
     }
 
-    // The server deals from the seed, without the buying of three, its robots think 0.1 s.
-    Session& Start(uint32_t seed)
+    // The server deals from the seed, without the buying of three, its robots think nThinkMs
+    // for each decision; `server` holds more lines of its settings.
+    Session& Start(uint32_t seed, int nThinkMs = 100, const std::string& server = "")
     {
         SessionOptions options{.bStay = true,
                                .env = {"DISPLAY=" + m_x.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0",
@@ -169,8 +201,9 @@ protected:
                                .client = m_player.string(),
                                .serverArgs = {"--seed", std::to_string(seed)},
                                .bFastServer = false};
-        m_session =
-            std::make_unique<Session>("Major=1\nMinor=0\nBuyThree=0\nThinkMinMs=100\nThinkMaxMs=100\n", options);
+        const std::string think = std::to_string(nThinkMs);
+        m_session = std::make_unique<Session>(
+            "Major=1\nMinor=0\nBuyThree=0\nThinkMinMs=" + think + "\nThinkMaxMs=" + think + "\n" + server, options);
         return *m_session;
     }
 
@@ -212,9 +245,13 @@ protected:
         return shot && Click(x, row(*shot));
     }
 
-    // The player presses start; the round begins.
-    void StartRound(Session& s)
+    // A session on the deal of the seed (Start), in which the player presses start and the
+    // round begins; the session is m_session.
+    void StartRound(uint32_t seed, int nThinkMs = 100, const std::string& server = "")
     {
+        ASSERT_NE(seed, 0u) << "no deal found";
+        m_nSeed = seed;
+        Session& s = Start(seed, nThinkMs, server);
         ASSERT_NE(s.server->WaitAll({"entered uid=11", "chair=0 watcher=0"}, kTimeout), "");
         ASSERT_TRUE(ShotShowing(FullScreenTable)) << "no full-screen table";
         ASSERT_TRUE(Click(START_X, START_Y));
@@ -336,6 +373,7 @@ protected:
     XServer m_x;
     fs::path m_player;
     std::unique_ptr<Session> m_session;
+    uint32_t m_nSeed = 0;
 };
 
 // The call comes to the player, who yields with the button (and chooses open play when he is
@@ -343,11 +381,8 @@ protected:
 // client's request.
 TEST_F(PlayByHandEndToEndTest, ThePlayerYieldsAndPlaysTheRoundByHand)
 {
-    const uint32_t seed = SeedWhereThePlayerIsAsked();
-    ASSERT_NE(seed, 0u);
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    Session& s = Start(seed);
-    StartRound(s);
+    ASSERT_NO_FATAL_FAILURE(StartRound(SeedWhereThePlayerIsAsked()));
+    Session& s = *m_session;
     ASSERT_NE(s.server->Wait("call asked chair=0", kTimeout), "") << "the call did not come to the player";
     // 让位, the left one of the pair.
     ASSERT_TRUE(ClickButton(TURN_CX - CHOICE_DX, Blue)) << "no yield button";
@@ -386,11 +421,8 @@ TEST_F(PlayByHandEndToEndTest, ThePlayerYieldsAndPlaysTheRoundByHand)
 // by hand.
 TEST_F(PlayByHandEndToEndTest, TheAllyChoosesAndEndsTheTrusteeOfATimedOutTurn)
 {
-    const uint32_t seed = SeedWhereThePlayerIsTheAlly();
-    ASSERT_NE(seed, 0u);
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    Session& s = Start(seed);
-    StartRound(s);
+    ASSERT_NO_FATAL_FAILURE(StartRound(roundtest::SeedWhereTheChairIsCalled(0)));
+    Session& s = *m_session;
     ASSERT_NE(s.server->Wait("ally called", 60000), "");
     // 暗打, the right one of the pair.
     ASSERT_TRUE(ClickButton(TURN_CX + CHOICE_DX, Blue, BUTTON_SIDE)) << "no open-or-dark buttons";
@@ -412,6 +444,159 @@ TEST_F(PlayByHandEndToEndTest, TheAllyChoosesAndEndsTheTrusteeOfATimedOutTurn)
     const Played played = PlayToTheEnd(s, 3, false);
     EXPECT_GE(played.fromClient, 1);
     EXPECT_EQ(played.fromElsewhere, 0) << "the server played the player's chair after trustee ended";
+}
+
+// A round that all five yield: the player yields with the button, the robots cannot call, and
+// the round ends without a result box. The table stopped there once, the start button never
+// drawn: now it stands alone on the table, and a click on it starts the next round.
+TEST_F(PlayByHandEndToEndTest, AfterAllFiveYieldedAClickOnStartStartsTheNextRound)
+{
+    ASSERT_NO_FATAL_FAILURE(StartRound(SeedWhereNobodyElseCalls()));
+    Session& s = *m_session;
+    ASSERT_NE(s.server->Wait("ready chair=0"), "");
+    ASSERT_NE(s.server->Wait("call asked chair=0", 60000), "") << "the call did not come to the player";
+    ASSERT_TRUE(ClickButton(TURN_CX - CHOICE_DX, Blue)) << "no yield button";
+    EXPECT_NE(s.server->WaitAll({"yield chair=0 ", "by=client"}, kTimeout), "");
+    ASSERT_NE(s.server->Wait("round over all yielded", 60000), "");
+    ASSERT_TRUE(ShotShowing(StartShown)) << "no start button after the round";
+    ASSERT_TRUE(Click(START_X, START_Y));
+    EXPECT_NE(s.server->Wait("ready chair=0", kTimeout), "") << "the click on the start button sent nothing";
+    EXPECT_NE(s.server->Wait("round starts", kTimeout), "") << "the next round did not start";
+}
+
+// The player lets the clock of a decision run out: his client answers by itself, the call with
+// a yield and the choice with dark play, before the server's deadline; the server does not
+// take the decision and puts nobody in trustee, and the client shows no trustee either once
+// the throwing has begun.
+struct ClockRow {
+    const char* name;
+    uint32_t (*seed)();
+    std::vector<std::string> asked;   // the server's line: the decision is the player's
+    std::vector<std::string> decided; // its line of the decision
+};
+
+void PrintTo(const ClockRow& row, std::ostream* pOut) { *pOut << row.name; }
+
+class PlayByHandClockRunsOut : public PlayByHandEndToEndTest, public ::testing::WithParamInterface<ClockRow> {};
+
+TEST_P(PlayByHandClockRunsOut, TheClientAnswersByItselfAndNobodyIsInTrustee)
+{
+    const ClockRow& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartRound(row.seed()));
+    Session& s = *m_session;
+    ASSERT_NE(s.server->WaitAll(row.asked, 60000), "") << "the decision did not come to the player";
+    const std::string decided = s.server->WaitAll(row.decided, 60000);
+    ASSERT_NE(decided, "") << "nobody decided for the player";
+    EXPECT_NE(decided.find("by=client"), std::string::npos) << decided;
+    ASSERT_NE(s.server->Wait("throwing starts", 60000), "");
+    EXPECT_TRUE(ShotShowing([](const XScreenshot& shot) {
+        return LightGreen(shot.Rgb(TRUSTEE_FACE_X, TRUSTEE_FACE_Y));
+    })) << "the client shows trustee";
+    EXPECT_FALSE(s.server->Saw("trustee chair=0 on=1")) << "the server put the player in trustee";
+}
+
+uint32_t SeedWhereThePlayerIsCalled() { return roundtest::SeedWhereTheChairIsCalled(0); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Decisions, PlayByHandClockRunsOut,
+    ::testing::Values(ClockRow{"Call", SeedWhereThePlayerIsAsked, {"call asked chair=0"}, {"yield chair=0 ", " by="}},
+                      ClockRow{"OpenOrDark",
+                               SeedWhereThePlayerIsCalled,
+                               {"ally called", " ally=0 "},
+                               {"open play choice=2 chair=0 ", " by="}}),
+    [](const ::testing::TestParamInfo<ClockRow>& info) { return std::string(info.param.name); });
+
+// The player asks to leave during a round with a reason: the robots answer after their think
+// time. While they think, a second close asks nothing again and opens no box. When they agree
+// (the default), the next close leaves at once; when they refuse, it opens the box again.
+class PlayByHandLeaveRequest : public PlayByHandEndToEndTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PlayByHandLeaveRequest, TheRobotsAnswerAndTheNextCloseShowsIt)
+{
+    const bool bLet = GetParam();
+    // Robots slow enough that the second close comes while they think.
+    ASSERT_NO_FATAL_FAILURE(StartRound(SeedWhereThePlayerIsAsked(), 3000, bLet ? "" : "RobotsLetLeave=0\n"));
+    Session& s = *m_session;
+    ASSERT_NE(s.server->Wait("call asked", 60000), "");
+    ASSERT_TRUE(Click(CLOSE_X, CLOSE_Y));
+    ASSERT_TRUE(ShotShowing(ForceQuitBoxShown)) << "no forced-exit box";
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(REASON_X) + " " + std::to_string(REASON_Y) +
+                        " click 1 type --delay 20 busy"));
+    ASSERT_TRUE(Click(BOX_OK_X, BOX_OK_Y));
+    ASSERT_NE(s.server->Wait("leave asked chair=0", kTimeout), "") << "the request did not go out";
+
+    ASSERT_TRUE(Click(CLOSE_X, CLOSE_Y));
+    ASSERT_NE(s.server->WaitAll({"reply id=201130", "code=210030"}, kTimeout), "") << "the close did not ask";
+    EXPECT_FALSE(s.server->Saw("leave answer")) << "the robots answered before the second close";
+    EXPECT_FALSE(ShotShowing(ForceQuitBoxShown, 1000)) << "a second box while the request waits";
+
+    ASSERT_NE(s.server->Wait(bLet ? "leave granted chair=0" : "leave refused chair=0", kTimeout), "");
+    EXPECT_NE(s.server->Wait(bLet ? "leave answer chair=0 agree=1 by=robot" : "leave answer chair=0 agree=0 by=robot"),
+              "");
+    ASSERT_TRUE(Click(CLOSE_X, CLOSE_Y));
+    if (bLet) {
+        EXPECT_NE(s.server->WaitAll({"left uid=11 ", "why=leave"}, kTimeout), "") << "the close did not leave";
+        EXPECT_NE(s.lobby->Wait("exit uid=11", kTimeout), "");
+    } else {
+        EXPECT_TRUE(ShotShowing(ForceQuitBoxShown)) << "the refused player may not ask again at once";
+        EXPECT_FALSE(s.server->Saw("left uid=11 "));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AgreeOrRefuse, PlayByHandLeaveRequest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Agreed" : "Refused");
+                         });
+
+// Five neighbouring cards of the own hand clicked 0.25 s apart, each with its own move, press
+// and release, as a person picks a set; the robots think 2 s each, so that no turn of the
+// player's comes meanwhile. All five rise and the sixth stays down (the clicks once raised only
+// the first).
+TEST_F(PlayByHandEndToEndTest, FiveNeighbouringCardsClickedQuicklyAllRise)
+{
+    ASSERT_NO_FATAL_FAILURE(StartRound(SeedWhereThePlayerIsAsked(), 2000));
+    Session& s = *m_session;
+    ASSERT_NE(s.server->Wait("call asked chair=0", kTimeout), "") << "the call did not come to the player";
+    ASSERT_TRUE(ClickButton(TURN_CX - CHOICE_DX, Blue)) << "no yield button";
+    const std::string ally = s.server->Wait("ally called", 60000);
+    ASSERT_NE(ally, "");
+    if (ally.find(" ally=0 ") != std::string::npos) {
+        ASSERT_TRUE(ClickButton(TURN_CX + CHOICE_DX, Blue, BUTTON_SIDE)) << "no open-or-dark buttons";
+    }
+    ASSERT_NE(s.server->Wait("throwing starts", 60000), "");
+    // The player's first turn passes (by the button, or by itself before a throw that nothing
+    // beats); the four robots' turns follow.
+    ASSERT_NE(s.server->Wait("next=0", 60000), "");
+    const auto passed = [&s] { return s.server->Saw("pass chair=0 "); };
+    const std::optional<XScreenshot> turn =
+        ShotShowing([&](const XScreenshot& shot) { return PassRow(shot) > 0 || passed(); }, 10000);
+    ASSERT_TRUE(turn) << "no pass button";
+    if (!passed()) {
+        ASSERT_TRUE(Click(TURN_CX + PASS_DX, PassRow(*turn)));
+        ASSERT_NE(s.server->WaitAll({"pass chair=0 ", "by=client"}, kTimeout), "") << "the pass was not sent";
+    }
+    const std::optional<XScreenshot> hand =
+        ShotShowing([](const XScreenshot& shot) { return PassRow(shot) < 0 && RightmostCard(shot).top > 0; }, 10000);
+    ASSERT_TRUE(hand) << "the turn's buttons stayed";
+    const HandCard card = RightmostCard(*hand);
+    const std::vector<int> edges = CardEdges(*hand, card);
+    ASSERT_GE(edges.size(), 6u) << "the hand's cards were not found";
+    for (int k = 0; k < 6; ++k)
+        ASSERT_FALSE(RaisedAt(*hand, edges[k], card.top)) << "card " << k << " stood raised before the clicks";
+    std::string clicks;
+    for (int k = 0; k < 5; ++k)
+        clicks +=
+            "mousemove " + std::to_string(edges[k] + 8) + " " + std::to_string(card.top + 40) + " click 1 sleep 0.25 ";
+    ASSERT_TRUE(Xdotool(clicks + "mousemove " + std::to_string(AWAY_X) + " " + std::to_string(AWAY_Y)));
+    const auto fiveRaised = [&](const XScreenshot& shot) {
+        for (int k = 0; k < 5; ++k)
+            if (!RaisedAt(shot, edges[k], card.top))
+                return false;
+        return !RaisedAt(shot, edges[5], card.top);
+    };
+    const std::optional<XScreenshot> after = ShotShowing(fiveRaised, 5000);
+    EXPECT_TRUE(after) << "not exactly the five clicked cards rose";
+    EXPECT_EQ(s.server->WaitAll({"next=0"}, 0), "") << "a turn of the player's came during the clicks";
 }
 
 } // namespace

@@ -256,7 +256,7 @@ TEST_F(RoundTest, TimeOutsActForAnAbsentChairUntilItComesBack)
 
 // A connected player who lets his throwing turns run out: the server takes each of them only at
 // its deadline (never after the robots' think time) and tells his own client as well as the
-// others that it plays his chair; his next own request ends that, told to the others only.
+// others that it plays his chair; his next own throw ends that, told to every client alike.
 TEST_F(RoundTest, ATimedOutPlayerIsPlayedOnlyAtEachDeadlineAndHearsHisTrustee)
 {
     Start(Room({kHumanChair}), 11);
@@ -293,12 +293,129 @@ TEST_F(RoundTest, ATimedOutPlayerIsPlayedOnlyAtEachDeadlineAndHearsHisTrustee)
     ASSERT_EQ(waitedMs.size(), 2u);
     for (ULONGLONG ms : waitedMs)
         EXPECT_GE(ms, 2500u) << "the server played the chair before its deadline";
-    EXPECT_EQ(ownRelayed, (std::vector<int32_t>{CARD_NOTE_TRUSTEE}));
+    EXPECT_EQ(ownRelayed, (std::vector<int32_t>{CARD_NOTE_TRUSTEE, CARD_NOTE_TRUSTEE_OFF}));
     EXPECT_EQ(othersRelayed, (std::vector<int32_t>{CARD_NOTE_TRUSTEE, CARD_NOTE_TRUSTEE_OFF}));
     EXPECT_NE(m_server->Wait("trustee chair=3 on=1"), "") << m_server->All();
     EXPECT_NE(m_server->WaitAll({"chair=3 ", "by=trustee"}), "") << m_server->All();
     EXPECT_NE(m_server->Wait("trustee chair=3 on=0"), "") << m_server->All();
     EXPECT_NE(m_server->WaitAll({"chair=3 ", "by=client"}), "") << m_server->All();
+}
+
+// Every decision of a connected player, the call, the open-or-dark choice and a throw, is his
+// until the server's deadline, which comes TURN_SPARE_SECONDS after his own client answers by
+// itself (one tick after its clock's zero): the client's answer always arrives first. The
+// call's and the choice's deadlines once fell on that tick, and the server won the race.
+// The server's trustee of a timed-out player ends with a decision of his own: not with a
+// throw that his client marks as its trustee's, nor with a pass, which does not say who made
+// it; his own throw ends it, and his client hears that as the others do.
+TEST_F(RoundTest, TheServersTrusteeEndsWithThePlayersOwnThrow)
+{
+    Start(Room({kHumanChair}), 11);
+    Seat& human = Join(kHuman, kHumanChair);
+    std::vector<std::string> steps;
+    int nTurns = 0;
+    human.script.onTurn = [&] {
+        if (++nTurns == 1)
+            return false; // the clock runs out: the server plays the chair
+        const bool bLeads = human.info.nLastThrowChair == -1;
+        const bool bPassed = std::count(steps.begin(), steps.end(), "pass") > 0;
+        const bool bTrusteeThrew = std::count(steps.begin(), steps.end(), "trustee throw") > 0;
+        CardsThrow t{};
+        if (!bPassed && !bLeads) {
+            EXPECT_EQ(Pass(human), REPLY_OK);
+            steps.emplace_back("pass");
+        } else if (ChooseRobotThrow(human.rules, human.nChair, &t)) {
+            EXPECT_EQ(Throw(human, t.Unite, !bTrusteeThrew), REPLY_OK);
+            steps.emplace_back(bTrusteeThrew ? "own throw" : "trustee throw");
+        } else {
+            EXPECT_EQ(Pass(human), REPLY_OK);
+            steps.emplace_back("pass");
+        }
+        return false;
+    };
+    human.script.onNotice = [&](const sockettest::Notice& n) {
+        if (n.dwId == NOTIFY_RELAYED && As<RelayHead>(n.body).nInnerID == CARD_NOTE_TRUSTEE_OFF)
+            steps.emplace_back("off");
+    };
+    EXPECT_EQ(Ready(human), REPLY_OK);
+    PlayRound(human);
+    ASSERT_TRUE(human.result);
+    const auto off = std::find(steps.begin(), steps.end(), "off");
+    ASSERT_NE(off, steps.end()) << "the trustee never ended";
+    EXPECT_GE(std::count(steps.begin(), off, "pass"), 1) << "a pass ended it";
+    EXPECT_EQ(std::count(steps.begin(), off, "trustee throw"), 1) << "a trustee's throw ended it";
+    ASSERT_NE(off, steps.begin());
+    EXPECT_EQ(*(off - 1), "own throw");
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "off"), 1);
+}
+
+class Deadlines : public RoundTest {
+protected:
+    enum class Decision { CALL, CHOICE, THROW };
+
+    // Whether the notice, just applied to the human's seat, starts or ends his decision.
+    static bool Starts(Decision d, const Seat& human, const sockettest::Notice& n)
+    {
+        if (d == Decision::THROW)
+            return (n.dwId == NOTIFY_THROWING_STARTED || n.dwId == NOTIFY_CARDS_THROWN ||
+                    n.dwId == NOTIFY_PLAYER_PASSED) &&
+                   human.nExpectNext == kHumanChair;
+        if (n.dwId != GR_CALL_PASS)
+            return false;
+        const CallRecord call = As<CallRecord>(n.body);
+        return d == Decision::CALL ? call.nType == CALL_ASK && call.nChair == kHumanChair
+                                   : call.nType == CALL_ALLY && call.nOtherChair == kHumanChair;
+    }
+    static bool Ends(Decision d, const sockettest::Notice& n)
+    {
+        switch (d) {
+        case Decision::CALL:
+            return n.dwId == GR_CALL_PASS && As<CallRecord>(n.body).nType == CALL_YIELD &&
+                   As<CallRecord>(n.body).nOtherChair == kHumanChair;
+        case Decision::CHOICE:
+            return n.dwId == GR_OPEN_PLAY;
+        default:
+            return (n.dwId == NOTIFY_CARDS_THROWN && As<CardsThrow>(n.body).nChairNO == kHumanChair) ||
+                   (n.dwId == NOTIFY_PLAYER_PASSED && As<CardsPass>(n.body).nChairNO == kHumanChair);
+        }
+    }
+};
+
+TEST_F(Deadlines, EveryDeadlineLeavesTheClientsOwnAnswerItsSpareSeconds)
+{
+    constexpr uint64_t kClientAnswerMs = 3000; // --fast: a 2-second clock, and the tick after its zero
+    constexpr uint64_t kDeadlineMs = kClientAnswerMs + 1000 * TURN_SPARE_SECONDS;
+    constexpr uint64_t kChoiceShownMs = 2000; // the called cards, before the choice's clock starts
+    const struct {
+        const char* name;
+        Decision decision;
+        uint32_t seed;
+        uint64_t nClockAfterMs; // the clock's start after the notice that starts the decision
+    } rows[] = {
+        {"call", Decision::CALL, SeedWhereTheHumanCalls(), 0},
+        {"open or dark", Decision::CHOICE, roundtest::SeedWhereTheChairIsCalled(kHumanChair), kChoiceShownMs},
+        {"throw", Decision::THROW, SeedWhereTheHumanCalls(), 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.seed, 0u);
+        Start(Room({kHumanChair}, "BuyThree=0\n"), row.seed);
+        Seat& human = Join(kHuman, kHumanChair);
+        // He never decides: every decision of his runs out.
+        human.script.bSilent = true;
+        human.script.onTurn = [] { return false; };
+        uint64_t nStartMs = 0, nWaitedMs = 0;
+        human.script.onNotice = [&](const sockettest::Notice& n) {
+            if (!nStartMs && Starts(row.decision, human, n))
+                nStartMs = GetTickCount64();
+            else if (nStartMs && !nWaitedMs && Ends(row.decision, n))
+                nWaitedMs = GetTickCount64() - nStartMs;
+        };
+        EXPECT_EQ(Ready(human), REPLY_OK);
+        PlayRound(human);
+        EXPECT_GE(nWaitedMs, row.nClockAfterMs + kDeadlineMs) << "the server decided before the deadline";
+        EXPECT_LE(nWaitedMs, row.nClockAfterMs + kDeadlineMs + 100) << "the server's decision came late";
+    }
 }
 
 // With the trustee's throws counted, the first lead the server makes for a timed-out player
@@ -408,6 +525,8 @@ TEST_P(LeaveEndsRound, TheOthersAreToldAndOnlyAForcedLeavePays)
         const LeaveAnswerBody agree{{70009, kRoom, kTable, 1}, kHuman, 1, {}};
         Post(stays, REQ_ANSWER_LEAVE, &agree, sizeof agree);
         EXPECT_NE(m_server->Wait("request id=201213"), "");
+        // The robots agree too, after their think time.
+        EXPECT_NE(m_server->Wait("leave granted chair=3"), "") << m_server->All();
         LeaveBody leave{};
         leave.nUserId = kHuman;
         leave.nRoomId = kRoom;
@@ -441,6 +560,49 @@ TEST_P(LeaveEndsRound, TheOthersAreToldAndOnlyAForcedLeavePays)
 }
 
 INSTANTIATE_TEST_SUITE_P(ForcedOrLet, LeaveEndsRound, ::testing::Bool());
+
+// The robots answer a player's leave request by themselves, each after its think time (0.1 s
+// with --fast): all agree by default, and then the player may go; with RobotsLetLeave=0 the
+// first to answer refuses, which ends the request, and the player may ask again at once.
+class RobotsAnswerLeave : public RoundTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RobotsAnswerLeave, AfterTheirThinkTime)
+{
+    const bool bLet = GetParam();
+    Start(Room({kHumanChair}, bLet ? "" : "RobotsLetLeave=0\n"), 3);
+    Seat& human = Join(kHuman, kHumanChair);
+    EXPECT_EQ(Ready(human), REPLY_OK);
+    Until(human, NOTIFY_GAME_START);
+    const LeaveReasonBody ask{{kHuman, kRoom, kTable, kHumanChair}, 0, "有事"};
+    for (int nAsk = 0; nAsk < (bLet ? 1 : 2); ++nAsk) {
+        SCOPED_TRACE(nAsk);
+        Post(human, REQ_LEAVE_WITH_REASON, &ask, sizeof ask);
+        ASSERT_NE(m_server->Wait("leave asked chair=3"), "") << m_server->All();
+        EXPECT_EQ(m_server->Wait("leave answer", 50), "") << "a robot answered without thinking";
+        std::set<int32_t> answerers;
+        for (;;) {
+            const LeaveAnswerNotice answer = As<LeaveAnswerNotice>(Until(human, NOTIFY_LEAVE_ANSWER));
+            EXPECT_EQ(answer.nAskerUserID, kHuman);
+            EXPECT_EQ(answer.bAgree, bLet ? 1 : 0);
+            EXPECT_TRUE(answerers.insert(answer.nUserID).second) << "a robot answered twice";
+            EXPECT_NE(m_server->Wait(bLet ? "leave answer chair=3 agree=1 by=robot"
+                                          : "leave answer chair=3 agree=0 by=robot"),
+                      "");
+            if (!bLet || answerers.size() == 4)
+                break;
+        }
+        EXPECT_NE(m_server->Wait(bLet ? "leave granted chair=3" : "leave refused chair=3"), "") << m_server->All();
+        const HeadBody query{{kHuman, kRoom, kTable, kHumanChair}, {}};
+        EXPECT_EQ(Send(human, REQ_QUERY_PLAYING, &query, sizeof query), bLet ? REPLY_OK : REPLY_GAME_RUNNING);
+    }
+    if (bLet) {
+        EXPECT_EQ(As<PlayerExitNotice>(Until(human, NOTIFY_PLAYER_EXIT)).bConsent, 1);
+    }
+    // The refused request is over: nothing more is answered.
+    EXPECT_EQ(m_server->Wait("leave answer", 3000), "") << m_server->All();
+}
+
+INSTANTIATE_TEST_SUITE_P(AgreeOrRefuse, RobotsAnswerLeave, ::testing::Bool());
 
 TEST_F(RoundTest, AnArrangedTableIsToldItIsBeingArrangedAndStartsWithItsPlayers)
 {

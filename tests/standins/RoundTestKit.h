@@ -98,6 +98,35 @@ inline std::vector<int32_t> CallableCopies(const std::vector<int32_t>& hand)
     return {};
 }
 
+// The chair that holds the card in the predicted deal; -1 when none does.
+inline int32_t PredictedHolder(const Predicted& p, int32_t card)
+{
+    for (int32_t c = 0; c < VKBR_CHAIRS; ++c)
+        if (std::count(p.hands[c].begin(), p.hands[c].end(), card))
+            return c;
+    return -1;
+}
+
+// A seed whose deal, kept without the buying of three, makes another chair, the holder of card
+// 215, call this one as its ally: it holds three copies of a value that can call, and this
+// chair the fourth. 0 when none is found.
+inline uint32_t SeedWhereTheChairIsCalled(int32_t chair)
+{
+    for (uint32_t seed = 1; seed < 3000; ++seed) {
+        const Predicted p = Predict(seed);
+        const int32_t holder = PredictedHolder(p, kCard215);
+        if (holder == -1 || holder == chair)
+            continue;
+        const std::vector<int32_t> copies = CallableCopies(p.hands[holder]);
+        if (copies.size() != 3)
+            continue;
+        for (int32_t id = copies[0] % 54; id < VKBR_CARDS; id += 54)
+            if (std::count(copies.begin(), copies.end(), id) == 0 && PredictedHolder(p, id) == chair)
+                return seed;
+    }
+    return 0;
+}
+
 class SeatHost : public conntest::RecordingHost {
 public:
     SeatHost(int nUser, int nChair, bool bWatcher) : m_nChair(nChair)
@@ -183,6 +212,10 @@ protected:
     // The table of the room (GBK), dealing from the seed; nSeries as --series.
     void Start(const std::string& room, uint32_t seed, int nSeries = 0)
     {
+        // One stepped clock at a time: the old table's goes first, or its end would stop the new one.
+        m_seats.clear();
+        m_notices.clear();
+        m_server.reset();
         m_server = std::make_unique<gstest::SteppedServer>(room, seed, nSeries);
     }
 
@@ -241,9 +274,11 @@ protected:
         const RequestHead head{s.host.nUserId, kRoom, kTable, s.nChair};
         return Send(s, REQ_START_GAME, &head, sizeof head);
     }
-    DWORD Throw(Seat& s, const CardUnite& unite)
+    // bTrustee: the client marks the throw as its trustee's.
+    DWORD Throw(Seat& s, const CardUnite& unite, bool bTrustee = false)
     {
         CardsThrow t{};
+        t.nAutoThrow = bTrustee ? 1 : 0;
         t.nUserID = s.host.nUserId;
         t.nRoomID = kRoom;
         t.nTableNO = kTable;

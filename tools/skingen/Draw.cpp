@@ -141,6 +141,24 @@ void LeftText(cairo_t* cr, const char* text, double x, double cy, const TextStyl
     cairo_restore(cr);
 }
 
+void BaselineText(cairo_t* cr, const char* text, double x, double baseline, const TextStyle& style)
+{
+    cairo_save(cr);
+    SelectFace(cr, style);
+    DrawAt(cr, text, x, baseline, style);
+    cairo_restore(cr);
+}
+
+double TextAdvance(cairo_t* cr, const char* text, const TextStyle& style)
+{
+    cairo_save(cr);
+    SelectFace(cr, style);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text, &e);
+    cairo_restore(cr);
+    return e.x_advance;
+}
+
 TextStyle FitText(cairo_t* cr, const char* text, double width, TextStyle style)
 {
     for (; style.size > 6; style.size -= 0.5) {

@@ -72,6 +72,10 @@ void MeasureText(cairo_t* cr, const char* text, const TextStyle& style, double* 
 void CentredText(cairo_t* cr, const char* text, double cx, double cy, const TextStyle& style);
 // Draws the text from its left edge at x, its ink centred on cy.
 void LeftText(cairo_t* cr, const char* text, double x, double cy, const TextStyle& style);
+// Draws the text from x on a baseline, so that the lines of a paragraph stand evenly.
+void BaselineText(cairo_t* cr, const char* text, double x, double baseline, const TextStyle& style);
+// How far the text advances the pen: the room a line of it takes.
+double TextAdvance(cairo_t* cr, const char* text, const TextStyle& style);
 // Draws the text with its ink's left edge at x on the baseline y, stretched across by sx; the
 // outline keeps its width.
 void StretchedText(cairo_t* cr, const char* text, double x, double baseline, double sx, const TextStyle& style);

@@ -218,6 +218,54 @@ TEST_F(PlayerBoardTest, NamePlateBindingHoverAndClearing)
     });
 }
 
+// A long name is cut to its field beside the portrait with dots; a short one stands whole in
+// the field's middle. Nothing of either falls on the portrait, past the plate's rim or, while
+// the auto-play picture shows, under it.
+TEST_F(PlayerBoardTest, TheNameStaysInItsFieldBesideThePortrait)
+{
+    WithTable([&](TableApp& app, CVkBrGameView& view) {
+        app.nChair = 0;
+        SetUpTable(view);
+        CVkBrPlayerBoard* pBoard = view.GetVkBrBoard(2);
+        CanvasObject* pPlate = pBoard->GetNamePlate();
+        auto pixels = [&](const std::string& name, BOOL bAutoPlay) {
+            Seat(app, 2, name);
+            pBoard->SetPlayer(2);
+            pBoard->ShowAutoPlay(bAutoPlay);
+            std::vector<COLORREF> drawn;
+            for (int y = 0; y < pPlate->GetCanvasHeight(); ++y)
+                for (int x = 0; x < pPlate->GetCanvasWidth(); ++x)
+                    drawn.push_back(pPlate->GetPixelColor(x, y));
+            return drawn;
+        };
+        const std::vector<COLORREF> blank = pixels("", FALSE);
+        const int nWidth = pPlate->GetCanvasWidth();
+        for (const BOOL bAutoPlay : {FALSE, TRUE}) {
+            for (const std::string name : {"国国国国国国国国国国国国国国国W", "阿强"}) {
+                SCOPED_TRACE(name + (bAutoPlay ? ", auto-play" : ""));
+                const std::vector<COLORREF> named = pixels(name, bAutoPlay);
+                int nLeft = nWidth, nRight = -1;
+                for (size_t i = 0; i < named.size(); ++i) {
+                    if (named[i] == blank[i])
+                        continue;
+                    nLeft = std::min(nLeft, static_cast<int>(i) % nWidth);
+                    nRight = std::max(nRight, static_cast<int>(i) % nWidth);
+                }
+                ASSERT_GE(nRight, 0) << "drawn";
+                EXPECT_GE(nLeft, 35 + 32) << "clear of the portrait";
+                EXPECT_LT(nRight, nWidth - 6) << "inside the rim";
+                PictureObject* pStatus = pBoard->GetStatusPicture();
+                EXPECT_EQ(pStatus->IsShown() != FALSE, bAutoPlay != FALSE);
+                if (bAutoPlay) {
+                    EXPECT_LT(nRight, pStatus->GetLeft() - pPlate->GetLeft()) << "clear of the auto-play picture";
+                } else if (name == "阿强") {
+                    EXPECT_NEAR((nLeft + nRight) / 2, (35 + 32 + 2 + nWidth - 6) / 2, 3) << "in the field's middle";
+                }
+            }
+        }
+    });
+}
+
 TEST_F(PlayerBoardTest, OneTipPictureForReadyAndPass)
 {
     WithTable([&](TableApp& app, CVkBrGameView& view) {

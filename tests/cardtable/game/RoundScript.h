@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "cardtable/cardgame/CardSprite.h"
@@ -65,12 +66,14 @@ template <typename T> std::string Bytes(const T& record)
 
 class RoundFixture : public AppFixture {
 protected:
-    // Runs body on the UI thread with the table made and five named players seated.
-    void WithRound(const std::function<void(RoundApp&, CVkBrGameView&)>& body)
+    // Runs body on the UI thread with the table made and five named players seated, in an
+    // application of that kind (a RoundApp or one made from it).
+    template <typename App = RoundApp>
+    void WithRound(const std::function<void(std::type_identity_t<App>&, CVkBrGameView&)>& body)
     {
         EXPECT_EQ(0, RunEngineUi([&] {
                       qrwtest::ScopedProgramFolder program(QRW_BIN_DIR);
-                      RoundApp app;
+                      App app;
                       app.SetReplayMode(TRUE);
                       ASSERT_TRUE(app.CreateMainFrame());
                       for (int c = 0; c < 5; ++c) {

@@ -565,9 +565,12 @@ TEST_F(ScriptedRound, TheGiveWayNoticeEndsWithTheCallWhoeverDecides)
     }
 }
 
-// The last yield's cards are still flying when the round ends with every chair yielded: the
-// hand-over's end asks nobody, and the table keeps no waiting text.
-TEST_F(ScriptedRound, AYieldHandedOverAfterTheRoundEndedAsksNobody)
+// The last yield's cards are still flying when the round ends with every chair yielded, as the
+// server sends it: the yield, the calling's pass and the result at once, then the other chairs'
+// ready marks. The hand-over's end asks nobody, the table keeps no waiting text, and the start
+// button stands alone on the table and takes a click: the table stopped there once, the button
+// shown but never drawn, so nothing under the pointer answered.
+TEST_F(ScriptedRound, AfterAllFiveYieldedTheStartButtonStartsTheNextRound)
 {
     CallRecord yield{};
     yield.nType = CALL_YIELD;
@@ -584,6 +587,8 @@ TEST_F(ScriptedRound, AYieldHandedOverAfterTheRoundEndedAsksNobody)
     for (int c = 0; c < VKBR_CHAIRS; ++c)
         std::fill(std::begin(allYielded.nChairCards[c]), std::end(allYielded.nChairCards[c]), -1);
     WithRound([&](RoundApp& app, CVkBrGameView& view) {
+        // A player's table, not a replay's: the start button is his.
+        app.SetReplayMode(FALSE);
         app.nChair = kOwn;
         Notify(app, NOTIFY_GAME_START, Start());
         ASSERT_TRUE(RunUntil([&] { return !app.connection.sent.empty(); }, 6000));
@@ -601,6 +606,24 @@ TEST_F(ScriptedRound, AYieldHandedOverAfterTheRoundEndedAsksNobody)
         EXPECT_FALSE(pWaiting->IsShown()) << "a waiting text after the calling ended";
         EXPECT_FALSE(view.GetClock()->IsShown()) << "a turn clock after the calling ended";
         EXPECT_NE(app.GetGameData()->GetCurrentChair(), 2) << "the next chair was never asked";
+        for (int nChair : {2, 3, 4, 0}) {
+            const RequestHead ready{100 + nChair, 0, 0, nChair};
+            Notify(app, NOTIFY_PLAYER_STARTED, ready);
+        }
+        CanvasObject* pResult = view.GetPlayerResult().GetCanvas();
+        EXPECT_FALSE(pResult && pResult->IsShown()) << "no result box";
+        EXPECT_FALSE(view.GetReadyClock() && view.GetReadyClock()->IsShown()) << "no ready clock";
+        Button* pStart = view.GetStartButton();
+        ASSERT_TRUE(pStart->IsShown());
+        const size_t nMark = app.connection.sent.size();
+        const LPARAM at = MAKELPARAM(static_cast<LONG>(pStart->GetX()), static_cast<LONG>(pStart->GetY()));
+        PostMessageA(app.Hwnd(), WM_MOUSEMOVE, 0, at);
+        Run(50);
+        PostMessageA(app.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageA(app.Hwnd(), WM_LBUTTONUP, 0, at);
+        Run(100);
+        EXPECT_TRUE(Sent(app, nMark, REQ_START_GAME)) << "a click on the start button asked for no round";
+        EXPECT_FALSE(pStart->IsShown());
     });
 }
 

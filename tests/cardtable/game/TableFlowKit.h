@@ -80,6 +80,19 @@ inline int32_t WordOf(const std::string& body, size_t nWord)
 // Moves the engine's clock on in 1 ms steps, handling the messages at each step.
 void Advance(DWORD ms);
 
+constexpr DWORD STATUS_THROWING = 0x101;
+
+inline TableInfo& Table(FlowApp& app) { return *app.GetVkBrGameData().GetTableInfo(); }
+
+inline ObjectEvent Event(CVkBrGameView& view, DWORD dwId) { return ObjectEvent{view.GetId(), dwId, 0, 0}; }
+
+// The own chair's hand of these ids, the other chairs' sprites back in the pile.
+void SetOwnHand(CVkBrGameView& view, int nChair, const std::vector<int32_t>& ids);
+
+// The own turn of the throwing phase after a throw of `last` by `nThrower` (-1: the own
+// chair leads), the own chair a farmer.
+void OwnTurnAfter(FlowApp& app, CVkBrGameView& view, int nThrower, const std::vector<int32_t>& last);
+
 class FlowFixture : public tabletest::TableFixture {
 protected:
     // Runs body on the UI thread with the main window made, out of replay mode.

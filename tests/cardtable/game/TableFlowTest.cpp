@@ -14,6 +14,7 @@
 #include "cardtable/game/VkBrCard.h"
 #include "cardtable/game/VkBrGameFrame.h"
 #include "cardtable/protocol/CardLayerIds.h"
+#include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/BitmapText.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
@@ -34,13 +35,13 @@ using flowtest::FlowFixture;
 using flowtest::Notify;
 using flowtest::WordOf;
 
+using flowtest::Event;
+using flowtest::OwnTurnAfter;
+using flowtest::SetOwnHand;
+using flowtest::STATUS_THROWING;
+using flowtest::Table;
+
 class TableFlow : public FlowFixture {};
-
-constexpr DWORD STATUS_THROWING = 0x101;
-
-TableInfo& Table(FlowApp& app) { return *app.GetVkBrGameData().GetTableInfo(); }
-
-ObjectEvent Event(CVkBrGameView& view, DWORD dwId) { return ObjectEvent{view.GetId(), dwId, 0, 0}; }
 
 POINT ClockAt(CVkBrGameView& view)
 {
@@ -59,18 +60,7 @@ std::vector<std::string> ChatFrom(const FlowApp& app, const std::string& first, 
     return std::vector<std::string>(it, it + std::min<size_t>(count, app.chat.end() - it));
 }
 
-CardsThrow ThrowOf(int nChair, int nNext, std::initializer_list<int32_t> ids)
-{
-    CardsThrow record{};
-    record.nChairNO = nChair;
-    record.nNextChair = nNext;
-    record.nNextSeconds = 17;
-    record.Unite.dwType = UT_SINGLE;
-    record.Unite.nCardCount = static_cast<int32_t>(ids.size());
-    std::fill(std::begin(record.Unite.nCardIDs), std::end(record.Unite.nCardIDs), -1);
-    std::copy(ids.begin(), ids.end(), record.Unite.nCardIDs);
-    return record;
-}
+using tabletest::ThrowOf;
 
 // An advert bar that keeps the page links it is asked to click.
 class RankingBar : public CAdvertBar {
@@ -707,23 +697,13 @@ GameStartRecord StartFrom(int nFirstChair)
     return start;
 }
 
-// The own chair's hand of these ids, the other chairs' sprites back in the pile.
-void SetOwnHand(CVkBrGameView& view, int nChair, std::initializer_list<int32_t> ids)
+// The card of a hand at that position, or null.
+CCardSprite* HandCardAt(CVkBrGameView& view, int nPosition)
 {
-    int i = 0;
-    for (int k = 0; k < CARD_SPRITE_COUNT; ++k) {
-        CCardSprite* card = view.GetCardSprite(k);
-        card->Reset();
-        if (k >= static_cast<int>(ids.size()))
-            continue;
-        card->m_nCardID = ids.begin()[i];
-        card->m_nChair = nChair;
-        card->m_nSeat = 0;
-        card->m_nState = CARD_STATE_HAND;
-        card->m_nPosition = i++;
-        card->m_bFaceUp = TRUE;
-        card->m_bSelected = FALSE;
-    }
+    for (int k = 0; k < CARD_SPRITE_COUNT; ++k)
+        if (CCardSprite* c = view.GetCardSprite(k); c->m_nState == CARD_STATE_HAND && c->m_nPosition == nPosition)
+            return c;
+    return nullptr;
 }
 
 void Select(CVkBrGameView& view, std::initializer_list<int32_t> ids)
@@ -893,35 +873,6 @@ std::vector<int32_t> ThrownIds(const std::string& body)
         ids.push_back(WordOf(body, 16 + i));
     std::sort(ids.begin(), ids.end());
     return ids;
-}
-
-// The own turn of the throwing phase after a throw of `last` by `nThrower` (-1: the own
-// chair leads), the own chair a farmer.
-void OwnTurnAfter(FlowApp& app, CVkBrGameView& view, int nThrower, std::initializer_list<int32_t> last)
-{
-    TableInfo& info = Table(app);
-    const int nOwn = app.GetChairNO();
-    info.Start.dwStatus = STATUS_THROWING;
-    info.Start.nCurrentChair = nOwn;
-    info.Start.nSpecialCard = 215;
-    for (int c = 0; c < 5; ++c)
-        info.Start.nChairRole[c] = ROLE_OTHER;
-    info.Start.nChairRole[2] = ROLE_LANDLORD;
-    info.nLastThrowChair = nThrower;
-    info.LastUnite = CardUnite{};
-    std::fill(std::begin(info.LastUnite.nCardIDs), std::end(info.LastUnite.nCardIDs), -1);
-    if (last.size()) {
-        // The server's reading of the throw, as its notification carries it.
-        int32_t ids[UNITE_CARD_MAX];
-        std::fill(std::begin(ids), std::end(ids), -1);
-        std::copy(last.begin(), last.end(), ids);
-        UniteDetails details{};
-        GetVkBrTable().SetTableInfo(&info);
-        EXPECT_TRUE(GetVkBrTable().GetUniteDetails(ids, UNITE_CARD_MAX, &details, 1));
-        GetVkBrTable().PickStrongestUnite(&details);
-        info.LastUnite = details.uniteCards[0];
-    }
-    view.CheckOwnTurn();
 }
 
 } // namespace
@@ -1346,13 +1297,7 @@ TEST_F(TableFlow, DragOverTheOwnHandSelectsFromThePressedCardToTheEnd)
             view.GetCardSprite(k)->EnableInput(TRUE);
         view.ArrangeChairCards(nOwn);
         Advance(50);
-        const auto cardAt = [&](int nPosition) -> CCardSprite* {
-            for (int k = 0; k < CARD_SPRITE_COUNT; ++k)
-                if (CCardSprite* c = view.GetCardSprite(k);
-                    c->m_nState == CARD_STATE_HAND && c->m_nPosition == nPosition)
-                    return c;
-            return nullptr;
-        };
+        const auto cardAt = [&view](int nPosition) { return HandCardAt(view, nPosition); };
         const auto positions = [&]() {
             std::vector<int> selected;
             for (int k = 0; k < CARD_SPRITE_COUNT; ++k)
@@ -1396,5 +1341,70 @@ TEST_F(TableFlow, DragOverTheOwnHandSelectsFromThePressedCardToTheEnd)
         view.UnselectAll();
         drag(beyond(right, false));
         EXPECT_EQ(positions(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+    });
+}
+
+// Presses on five neighbouring cards of the own hand as real input: each move onto a card and
+// its press and release come in one batch of window messages, as a quick pointer gives them,
+// the five 250, 30 or 700 ms apart, from either end. Every press toggles its own card: the five
+// rise, and the same clicks again lower them.
+TEST_F(TableFlow, EveryQuickClickOnANeighbouringCardTogglesIt)
+{
+    WithFlow([](FlowApp& app, CVkBrGameView& view) {
+        const int nOwn = app.GetChairNO();
+        Table(app).Start.dwStatus = STATUS_THROWING;
+        SetOwnHand(view, nOwn, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
+        for (int k = 0; k < 18; ++k)
+            view.GetCardSprite(k)->EnableInput(TRUE);
+        view.ArrangeChairCards(nOwn);
+        Advance(50);
+        const auto cardAt = [&view](int nPosition) { return HandCardAt(view, nPosition); };
+        ASSERT_TRUE(cardAt(0) && cardAt(17));
+        // A higher position lies over its neighbour: a card shows its strip on the other side.
+        const bool bRising = cardAt(0)->GetX() < cardAt(17)->GetX();
+        ObjectModule* pObjects = view.GetModule();
+        const auto clickPoint = [&](CCardSprite* pCard) {
+            GameObject* pPicture = pCard->GetPicture();
+            const LONG x = static_cast<LONG>(bRising ? pPicture->GetLeft() + 4 : pPicture->GetRight() - 4);
+            const LONG y = static_cast<LONG>(pPicture->GetY());
+            EXPECT_EQ(pObjects->HitTest(x, y), pPicture) << "the point is not on the card";
+            return MAKELPARAM(x, y);
+        };
+        const auto raised = [&](int nFirst) {
+            std::vector<int> positions;
+            for (int k = 0; k < CARD_SPRITE_COUNT; ++k)
+                if (CCardSprite* c = view.GetCardSprite(k); c->m_nState == CARD_STATE_HAND && c->m_bSelected)
+                    positions.push_back(c->m_nPosition);
+            std::sort(positions.begin(), positions.end());
+            return positions == std::vector<int>{nFirst, nFirst + 1, nFirst + 2, nFirst + 3, nFirst + 4};
+        };
+        const struct {
+            DWORD dwGapMs;
+            bool bUpwards; // from the lowest position of the five
+        } cases[] = {{250, true}, {250, false}, {30, true}, {700, false}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.dwGapMs) + (c.bUpwards ? " ms, upwards" : " ms, downwards"));
+            view.UnselectAll();
+            Advance(600);
+            for (int pass = 0; pass < 2; ++pass) {
+                for (int i = 0; i < 5; ++i) {
+                    CCardSprite* pCard = cardAt(c.bUpwards ? 6 + i : 10 - i);
+                    const LPARAM at = clickPoint(pCard);
+                    PostMessageA(app.Hwnd(), WM_MOUSEMOVE, 0, at);
+                    PostMessageA(app.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+                    PostMessageA(app.Hwnd(), WM_LBUTTONUP, 0, at);
+                    Advance(c.dwGapMs);
+                }
+                Advance(200);
+                if (pass == 0)
+                    EXPECT_TRUE(raised(6)) << "not all five rose";
+                else
+                    EXPECT_FALSE(raised(6)) << "the second clicks did not lower them";
+                int nSelected = 0;
+                for (int k = 0; k < CARD_SPRITE_COUNT; ++k)
+                    nSelected += view.GetCardSprite(k)->m_bSelected ? 1 : 0;
+                EXPECT_EQ(nSelected, pass == 0 ? 5 : 0);
+            }
+        }
     });
 }

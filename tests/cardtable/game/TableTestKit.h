@@ -3,7 +3,9 @@
 // the default skin of the build's program folder: the application's own chair and watching
 // flag are the test's, and the "MainGame" rectangle is set by the test.
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameView.h"
@@ -36,6 +38,20 @@ inline RECT ModeRect(int nMode)
     default:
         return RECT{10, 20, 810, 620};
     }
+}
+
+// A throw notification: the chair, the chair that plays next, the cards as one single-kind set.
+inline CardsThrow ThrowOf(int nChair, int nNext, std::initializer_list<int32_t> ids)
+{
+    CardsThrow record{};
+    record.nChairNO = nChair;
+    record.nNextChair = nNext;
+    record.nNextSeconds = 17;
+    record.Unite.dwType = UT_SINGLE;
+    record.Unite.nCardCount = static_cast<int32_t>(ids.size());
+    std::fill(std::begin(record.Unite.nCardIDs), std::end(record.Unite.nCardIDs), -1);
+    std::copy(ids.begin(), ids.end(), record.Unite.nCardIDs);
+    return record;
 }
 
 class TableFixture : public AppFixture {

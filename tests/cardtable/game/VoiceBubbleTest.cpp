@@ -11,7 +11,9 @@
 
 #include "cardtable/game/ChatTables.h"
 #include "cardtable/game/VkBrPlayerBoard.h"
+#include "cardtable/game/VkBrViewEvents.h"
 #include "cardtable/game/VoiceBox.h"
+#include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/MenuItem.h"
 #include "engine/objects/PictureObject.h"
@@ -64,6 +66,16 @@ TEST_F(VoiceBubbleTest, TheVoiceBoxListsThePhrases)
         EXPECT_EQ(pBox->GetItemCount(), static_cast<int>(VOICE_PHRASE_COUNT));
         for (int i = 0; i < static_cast<int>(VOICE_PHRASE_COUNT); ++i)
             EXPECT_EQ(pBox->GetItem(i)->Caption(), std::string(" ") + kVoicePhrases[i]) << i;
+        // The close button stands on the title's line, well clear of the first phrase below it.
+        Button* pClose = nullptr;
+        for (const ChildLink& link : pBox->GetTarget()->GetChildLinks())
+            if (auto* pButton = dynamic_cast<Button*>(link.pChild);
+                pButton && pButton->GetClickEvent().dwEventId == VKBR_EVENT_VOICE_CLOSE)
+                pClose = pButton;
+        ASSERT_NE(pClose, nullptr);
+        EXPECT_GE(pClose->GetTop(), pBox->GetTop());
+        EXPECT_LE(pClose->GetBottom() + 8, pBox->GetItem(0)->GetTop());
+        EXPECT_DOUBLE_EQ(pClose->GetRight() + 26 - pClose->GetWidth() / 2, pBox->GetRight());
     });
     WithTable([](NoticeApp&, CVkBrGameView& view) {
         view.OnEvent(ObjectEvent{view.GetId(), EV_VOICE_BUTTON, 0, 0});

@@ -131,6 +131,10 @@ TEST_F(EditBoxTest, LengthLimitRefusesAndCuts)
     box->Clear();
     box->AddText("abcdefghijklmnopqrst");
     EXPECT_EQ(Plain(box), "abcdefghij");
+    // A full box whose text is selected takes what is typed over it.
+    box->SelectAll();
+    Type(box, "z");
+    EXPECT_EQ(Plain(box), "z");
     box->SetMaxLength(-1);
     box->Clear();
     GameObject* picture = root->CreateObject();

@@ -4,6 +4,7 @@
 #include "tests/engine/richtext/RichTextScene.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,6 +54,45 @@ TEST_F(LayoutTest, LongLinesWrapAtTheViewWidth)
     EXPECT_EQ(At(box, 21)->lineTop, 16);
     EXPECT_EQ(At(box, 21)->x, 0);
     EXPECT_EQ(box->GetLineCount(), 1);
+}
+
+// Lines end where the line-break rule lets them (a number whole with its unit and brackets,
+// no line begun with a comma), also when the box lays its text out again at a new size.
+TEST_F(LayoutTest, LinesEndWhereTheBreakRuleLetsThem)
+{
+    struct Case {
+        const char* what;
+        const char* text; // 14 pixels per two-byte character, 7 per one-byte, 150 to a line
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a number with its unit and brackets", "我要存入【2147483647两】银子", {"我要存入", "【2147483647两】银子"}},
+        {"no line begins with a comma", "你好吗你好吗你好吗你，好", {"你好吗你好吗你好吗", "你，好"}},
+        {"a number no line can hold still breaks", "1234567890123456789012", {"123456789012345678901", "2"}},
+        {"a number that fills a line leaves its unit the next",
+         "a12345678901234567890两",
+         {"a", "12345678901234567890", "两"}},
+    };
+    auto linesOf = [](RichTextBox* box) {
+        std::vector<std::string> lines;
+        int32_t lineTop = -1;
+        for (const RichElement* e = box->GetHead(); e; e = e->next) {
+            if (lines.empty() || e->lineTop != lineTop)
+                lines.emplace_back();
+            lineTop = e->lineTop;
+            lines.back() += e->text;
+        }
+        return lines;
+    };
+    for (const Case& c : cases) {
+        RichTextBox* box = MakeBox(150, 100, 0);
+        box->AddText(c.text);
+        EXPECT_EQ(linesOf(box), c.lines) << c.what;
+        box->Resize(300, 100);
+        box->Resize(150, 100);
+        EXPECT_EQ(linesOf(box), c.lines) << c.what << ", laid out again";
+        root->DeleteObject(box, FALSE);
+    }
 }
 
 TEST_F(LayoutTest, ATallerElementMovesTheContinuedLineDown)

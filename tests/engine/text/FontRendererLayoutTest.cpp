@@ -118,6 +118,49 @@ TEST_F(FontRendererLayout, PenPositionsWrappingAndLines)
     }
 }
 
+// A broken number reads as another number, and a line that begins with a comma reads wrong:
+// lines end only where the line-break rule lets them, unless nothing of the line could.
+TEST_F(FontRendererLayout, LinesEndWhereTheBreakRuleLetsThem)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        int width; // 16 per two-byte character, 8 per one-byte
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a number stays whole with its unit and its brackets",
+         "划出【2147483647两】银子",
+         140,
+         {"划出", "【2147483647两】", "银子"}},
+        {"no line begins with a comma", "你好吗，我很好", 48, {"你好", "吗，我", "很好"}},
+        {"no line begins with a full stop or a closing bracket", "新手房】。再见", 48, {"新手", "房】。", "再见"}},
+        {"no line ends with an opening bracket", "ab(cd", 24, {"ab", "(cd"}},
+        {"a number with its thousands and its decimals", "ab1,000.5", 56, {"ab", "1,000.5"}},
+        {"a number with its sign", "x-64", 24, {"x", "-64"}},
+        {"a tag inside a number does not cut it", "ab<c=255>12<c=0>34", 40, {"ab", "1234"}},
+        {"a number no line can hold still breaks", "12345678", 40, {"12345", "678"}},
+        {"so does a run of closing punctuation", "，，，，", 32, {"，，", "，，"}},
+        {"text without numbers breaks anywhere", "中中中中中", 48, {"中中中", "中中"}},
+    };
+    for (const Case& c : cases) {
+        renderer.drawn.clear();
+        const Target target = Draw(c.text, c.width, 200);
+        const std::vector<POINT> marks = target.Marks();
+        ASSERT_EQ(marks.size(), renderer.drawn.size()) << c.what;
+        std::vector<std::string> lines;
+        for (size_t i = 0; i < marks.size(); ++i) {
+            if (i == 0 || marks[i].y != marks[i - 1].y)
+                lines.emplace_back();
+            lines.back() += renderer.drawn[i];
+        }
+        EXPECT_EQ(lines, c.lines) << c.what;
+        // Measuring breaks the same lines: as many rows, as wide as the widest.
+        renderer.SetStyle(&style);
+        EXPECT_EQ(renderer.MeasureHeight(c.width, c.text), 16 * static_cast<int>(c.lines.size())) << c.what;
+    }
+}
+
 TEST_F(FontRendererLayout, GlyphsAreCutToTheirCell)
 {
     renderer.fillCell = true;

@@ -440,6 +440,53 @@ TEST_F(CanvasTest, CenteredLinesBreakByWidthAndEndWithDots)
     canvas.DrawCenteredLines(nullptr, 0);
 }
 
+// The centred lines end where the line-break rule lets them: a number stays whole and no line
+// begins with a comma; the dots of the last row stand at the end of the line so broken.
+TEST_F(CanvasTest, CenteredLinesEndWhereTheBreakRuleLetsThem)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        int32_t width;
+        int32_t height;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a number with its unit and brackets",
+         "划出【2147483647两】银子",
+         128,
+         100,
+         {"划出", "【2147483647两】", "银子"}},
+        {"no line begins with a comma", "你好吗，我很好", 48, 100, {"你好", "吗，我", "很好"}},
+        {"the last row's dots after the line so broken", "你好吗，我很好", 48, 32, {"你好", "吗，.."}},
+        {"a number no line can hold still breaks", "12345678", 40, 100, {"12345", "678"}},
+    };
+    for (const Case& c : cases) {
+        CanvasObject lines;
+        lines.Create(c.width, c.height, NO_COLOR_KEY, &renderer);
+        lines.SetFont(16, 400, "宋体");
+        renderer.drawn.clear();
+        lines.DrawCenteredLines(c.text, 0);
+        // One dot per character drawn: the characters of a row make a line.
+        std::vector<std::string> drawn;
+        const DWORD* pixels = reinterpret_cast<const DWORD*>(lines.GetPixels());
+        size_t next = 0;
+        for (int32_t y = 0; y < c.height; ++y) {
+            bool rowStarted = false;
+            for (int32_t x = 0; x < c.width; ++x) {
+                if (pixels[static_cast<size_t>(y) * c.width + x] == 0 || next >= renderer.drawn.size())
+                    continue;
+                if (!rowStarted)
+                    drawn.emplace_back();
+                rowStarted = true;
+                drawn.back() += renderer.drawn[next++];
+            }
+        }
+        EXPECT_EQ(next, renderer.drawn.size()) << c.what;
+        EXPECT_EQ(drawn, c.lines) << c.what;
+    }
+}
+
 TEST_F(CanvasTest, CenteredLinesEndOnACharacterThatNeverFits)
 {
     Make(10, 200);

@@ -1,5 +1,5 @@
-// The progress bar: clamped values, presses, thumb drags and the dragging state, glides, and
-// an empty bar that would divide by zero.
+// The progress bar: clamped values and a thumb kept on the bar, presses, drags of the thumb and
+// of the bar and the dragging state, glides, and an empty bar that would divide by zero.
 
 #include "engine/objects/ProgressBar.h"
 #include "engine/objects/CanvasObject.h"
@@ -79,7 +79,11 @@ TEST(ProgressBarTest, ValuesAreClampedAndDrawnTruncated)
                       for (int32_t x = 0; x < canvas->GetCanvasWidth(); ++x)
                           filled += canvas->GetPixelAlpha(x, 5) != 0;
                       EXPECT_EQ(filled, c.filled);
-                      EXPECT_DOUBLE_EQ(b.bar->GetThumbPicture()->GetX(), 50 + c.filled);
+                      // The 6-pixel thumb's centre runs from 53 to 147: it never stands past the bar.
+                      PictureObject* thumb = b.bar->GetThumbPicture();
+                      EXPECT_DOUBLE_EQ(thumb->GetX(), 53 + static_cast<int>(94 * c.value));
+                      EXPECT_GE(thumb->GetLeft(), 50);
+                      EXPECT_LE(thumb->GetRight(), 150);
                   }
               }));
 }
@@ -89,7 +93,7 @@ TEST(ProgressBarTest, PressesReportTheValueUnderTheMouse)
     struct Case {
         LONG x;
         double value;
-    } cases[] = {{60, 0.1}, {100, 0.5}, {40, 0.0}, {160, 1.0}};
+    } cases[] = {{60, 7.0 / 94}, {100, 0.5}, {40, 0.0}, {160, 1.0}}; // the thumb's centre: 53 to 147
     EXPECT_EQ(0, RunEngineUi([&] {
                   WidgetScene s;
                   Bar b(s);
@@ -124,36 +128,54 @@ TEST(ProgressBarTest, AnEmptyBarReportsZeroNotNaN)
               }));
 }
 
-TEST(ProgressBarTest, DraggingEndsOnlyWithAClickOnTheThumb)
+// A drag of the thumb or of the bar itself moves the value; the release ends the drag wherever
+// it happens and reports the value once; meanwhile SetValue (the playback) leaves it alone.
+TEST(ProgressBarTest, DragsOfTheThumbOrTheBarEndWithTheRelease)
 {
     EXPECT_EQ(0, RunEngineUi([] {
                   WidgetScene s;
                   Bar b(s);
                   b.AddThumb(s);
-                  b.bar->SetValue(0.2); // thumb at x 70
+                  b.bar->SetValue(0.5); // thumb at x 100
                   s.Frames(30);
                   // Drag the thumb right past the bar's end and release away from it.
-                  s.Move(70, 75);
-                  s.Down(70, 75);
-                  s.Move(100, 75, MK_LBUTTON);
-                  s.Move(190, 75, MK_LBUTTON);
-                  s.Up(190, 75);
-                  ASSERT_EQ(b.owner->drags.size(), 2u);
-                  EXPECT_DOUBLE_EQ(b.owner->drags[0].position, 50); // thumb x - bar left
-                  EXPECT_DOUBLE_EQ(b.owner->drags[0].range, 100);   // the bar's width
-                  EXPECT_DOUBLE_EQ(b.owner->drags[1].position, 100);
-                  EXPECT_DOUBLE_EQ(b.bar->GetValue(), 1.0);
-                  EXPECT_TRUE(b.owner->values.empty()); // no end of drag yet
+                  s.Move(100, 75);
+                  s.Down(100, 75);
+                  s.Move(120, 75, MK_LBUTTON);
                   EXPECT_EQ(b.bar->IsDragging(), 1u);
                   b.bar->SetValue(0.3); // ignored while dragging
-                  EXPECT_DOUBLE_EQ(b.bar->GetValue(), 1.0);
-                  // A click on the thumb ends it.
-                  s.Frames(600);
-                  s.Click(150, 75);
+                  s.Move(190, 75, MK_LBUTTON);
+                  ASSERT_EQ(b.owner->drags.size(), 2u);
+                  EXPECT_DOUBLE_EQ(b.owner->drags[0].position, 67); // thumb x - its first place
+                  EXPECT_DOUBLE_EQ(b.owner->drags[0].range, 94);    // its whole travel
+                  EXPECT_DOUBLE_EQ(b.owner->drags[1].position, 94);
+                  EXPECT_TRUE(b.owner->values.empty()) << "reported at the release";
+                  s.Up(190, 75);
                   EXPECT_EQ(b.bar->IsDragging(), 0u);
-                  ASSERT_FALSE(b.owner->values.empty());
+                  EXPECT_EQ(b.owner->values, std::vector<double>{1.0});
                   b.bar->SetValue(0.3);
                   EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.3);
+
+                  // A drag along the bar: the press reports where it fell, the release where the
+                  // drag ended; the thumb follows the pointer.
+                  b.owner->values.clear();
+                  b.owner->drags.clear();
+                  s.Frames(600);
+                  s.Move(60, 70);
+                  s.Down(60, 70);
+                  s.Move(80, 70, MK_LBUTTON);
+                  s.Move(147, 70, MK_LBUTTON);
+                  EXPECT_DOUBLE_EQ(b.bar->GetThumbPicture()->GetX(), 147);
+                  s.Up(147, 70);
+                  EXPECT_EQ(b.owner->values, (std::vector<double>{7.0 / 94, 1.0}));
+                  EXPECT_EQ(b.owner->drags.size(), 2u);
+                  EXPECT_EQ(b.bar->IsDragging(), 0u);
+
+                  // A click on the thumb that moves nothing reports nothing more.
+                  b.owner->values.clear();
+                  s.Frames(600);
+                  s.Click(147, 75);
+                  EXPECT_TRUE(b.owner->values.empty());
               }));
 }
 

@@ -150,7 +150,7 @@ TEST(PopupMenuTest, LayoutLookupAndEnabling)
               }));
 }
 
-TEST(PopupMenuTest, ItemClicksAndHidingOnFocusLoss)
+TEST(PopupMenuTest, ItemClicksAtOnceAfterTheMoveAndHidingOnFocusLoss)
 {
     EXPECT_EQ(0, RunEngineUi([] {
                   WidgetScene s;
@@ -159,7 +159,7 @@ TEST(PopupMenuTest, ItemClicksAndHidingOnFocusLoss)
                   menu->Create(100, 20, 12, 0xFF00FF);
                   const ObjectEvent a{owner->GetId(), kClickEvent, 1, 0};
                   const ObjectEvent b{owner->GetId(), kClickEvent + 1, 2, 0};
-                  menu->AddItem("One", &a, 0, 0);
+                  MenuItem* one = menu->AddItem("One", &a, 0, 0);
                   MenuItem* two = menu->AddItem("Two", &b, 0, 0);
                   menu->MoveTo(60, 40); // background 0..104 wide around 60: x 8..112, y 18..62
                   menu->Show();
@@ -171,7 +171,17 @@ TEST(PopupMenuTest, ItemClicksAndHidingOnFocusLoss)
                   EXPECT_EQ(WidgetScene::Count(owner, kClickEvent + 1), 1u);
                   EXPECT_EQ(WidgetScene::Count(owner, kClickEvent), 0u);
                   EXPECT_TRUE(menu->IsShown()); // the focus stays within the menu
-                  s.Click(180, 130);            // a press outside moves it away
+                  // From the other item, the move and the press and release in one batch of
+                  // window messages, as a quick pointer gives them: the item under the press.
+                  s.Move(static_cast<LONG>(one->GetX()), static_cast<LONG>(one->GetY()));
+                  const LPARAM at = MAKELPARAM(static_cast<WORD>(two->GetX()), static_cast<WORD>(two->GetY()));
+                  s.h.Post(WM_MOUSEMOVE, 0, at);
+                  s.h.Post(WM_LBUTTONDOWN, MK_LBUTTON, at);
+                  s.h.Post(WM_LBUTTONUP, 0, at);
+                  s.Frames(WidgetScene::kSettleMs);
+                  EXPECT_EQ(WidgetScene::Count(owner, kClickEvent + 1), 2u);
+                  EXPECT_EQ(WidgetScene::Count(owner, kClickEvent), 0u);
+                  s.Click(180, 130); // a press outside moves it away
                   s.Frames(20);
                   EXPECT_FALSE(menu->IsShown());
                   EXPECT_FALSE(two->IsShown());

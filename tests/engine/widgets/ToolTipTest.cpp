@@ -1,5 +1,5 @@
 // Tool tips: canvas sizes from the width estimate, placement above the target kept inside the
-// surface, fading in on hover and hiding at once on leave.
+// surface, fading in on hover and hiding at once on leave or a press.
 
 #include "engine/objects/ToolTip.h"
 #include "engine/objects/CanvasObject.h"
@@ -97,7 +97,7 @@ TEST(ToolTipTest, HoverFadesInAndLeavingHidesAtOnce)
                   tip->AttachTo(target, "Tip text", 200);
                   tip->AttachTo(target, "Tip text", 200); // equal bindings are not added twice
                   EXPECT_NE(tip->GetWidth(), emptyWidth);
-                  EXPECT_EQ(target->GetEventBindings().size(), 2u);
+                  EXPECT_EQ(target->GetEventBindings().size(), 3u);
                   EXPECT_FALSE(tip->IsShown());
 
                   s.Move(60, 100);
@@ -120,6 +120,15 @@ TEST(ToolTipTest, HoverFadesInAndLeavingHidesAtOnce)
                   EXPECT_FALSE(tip->IsShown());
                   s.Frames(200);
                   EXPECT_FALSE(tip->IsShown()); // the stopped fade does not show it again
+
+                  // A press on the target hides the tip: what it opens comes up there.
+                  s.Move(60, 100);
+                  s.Frames(200);
+                  EXPECT_TRUE(tip->IsShown());
+                  s.Down(60, 100);
+                  EXPECT_FALSE(tip->IsShown());
+                  s.Frames(200);
+                  EXPECT_FALSE(tip->IsShown());
               }));
 }
 

@@ -163,6 +163,45 @@ TEST_F(StateTest, TableHeaderRebuildsThePlayersFromTheSeats)
     EXPECT_EQ(app.GetTableOption(), 0);
 }
 
+// A header that counts more seats than the table has chairs gives its first 8; one that
+// counts more than it carries, or fewer than none, changes nothing.
+TEST_F(StateTest, TableHeaderTakesAtMostEightSeats)
+{
+    const struct {
+        int count;   // the header's seat count
+        int records; // the seat records the block carries
+        bool accepted;
+        int players; // the chairs with a player afterwards
+    } cases[] = {
+        {10, 8, true, 8},
+        {10, 10, true, 8},
+        {9, 7, false, 2},
+        {-1, 0, false, 2},
+    };
+    for (const auto& c : cases) {
+        TestGameApp& app = Seated();
+        TableHeader first{};
+        first.nSeatCount = 2;
+        const auto before = Block(first, std::vector<SeatRecord>{MakeSeat(50, 1), MakeSeat(51, 2)});
+        ASSERT_TRUE(app.SetTableHeader(before.data(), static_cast<int>(before.size())));
+        TableHeader header{};
+        header.nTableNO = 6;
+        header.nSeatCount = c.count;
+        std::vector<SeatRecord> seats;
+        for (int i = 0; i < c.records; ++i)
+            seats.push_back(MakeSeat(100 + i, i));
+        const auto block = Block(header, seats);
+        EXPECT_EQ(c.accepted, app.SetTableHeader(block.data(), static_cast<int>(block.size())) != FALSE) << c.count;
+        int players = 0;
+        for (int chair = 0; chair < PLAYER_CHAIR_MAX; ++chair)
+            players += app.HasChairPlayer(chair) ? 1 : 0;
+        EXPECT_EQ(c.players, players) << c.count;
+        if (c.accepted) {
+            EXPECT_EQ(107, app.GetChairUserID(7)) << c.count;
+        }
+    }
+}
+
 TEST_F(StateTest, RoundResultUpdatesEveryChairNotMasked)
 {
     TestGameApp& app = Seated();

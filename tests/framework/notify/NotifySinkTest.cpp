@@ -515,13 +515,16 @@ TEST_F(SinkTest, MatchTablesRankingsAndHeaders)
     Dispatch(211150, header);
     EXPECT_EQ(app.scene.calls, std::vector<std::string>{"ShowEliminationRound"});
     EXPECT_TRUE(app.IsGameRunning());
-    // Nine seats, or a body short of its seats: refused.
+    // Nine seats give the table's first 8; a body short of its seats is refused.
     h.nSeatCount = 9;
     std::vector<BYTE> nine(sizeof h + 9 * sizeof(SeatRecord));
     Put(nine, 0, h);
+    std::copy(header.begin() + sizeof h, header.end(), nine.begin() + sizeof h);
     Dispatch(211150, nine);
+    EXPECT_EQ(app.scene.calls, (std::vector<std::string>{"ShowEliminationRound", "ShowEliminationRound"}));
+    EXPECT_EQ(app.GetTableChairs(), 8);
     Dispatch(211150, std::vector<BYTE>(header.begin(), header.end() - 1));
-    EXPECT_EQ(app.connection.reports.size(), 2u);
+    EXPECT_EQ(app.connection.reports.size(), 1u);
 
     // A ranking of 101 entries copies 100; the seats take their values; the own entry first.
     std::vector<BYTE> table(sizeof(MatchRankHead) + 101 * sizeof(MatchRankEntry));
@@ -546,7 +549,7 @@ TEST_F(SinkTest, MatchTablesRankingsAndHeaders)
     std::vector<BYTE> shortTable(sizeof head + 2 * sizeof(MatchRankEntry));
     Put(shortTable, 0, head);
     Dispatch(211170, shortTable);
-    EXPECT_EQ(app.connection.reports.size(), 3u);
+    EXPECT_EQ(app.connection.reports.size(), 2u);
 }
 
 TEST_F(SinkTest, MatchNoticesBoardsCountsAndTheEnd)

@@ -138,6 +138,14 @@ TEST_F(InputBarTest, QuickPhrasesOpenAboveTheButtonAndSendThePick)
         EXPECT_DOUBLE_EQ(quick->GetTop(), menu->GetBottom());
         scene.layer->SendEvent(quick->GetClickEvent());
         EXPECT_FALSE(menu->IsShown());
+        // In the narrowest side column the menu stays over the bar: its left edge on the bar's.
+        scene.layer->SetRect(RECT{0, 0, 250, 600});
+        scene.layer->SendEvent(quick->GetClickEvent());
+        ASSERT_LT(quick->GetRight() - menu->GetWidth(), bar->GetLeft()) << "less room left of the button than the menu";
+        EXPECT_DOUBLE_EQ(bar->GetLeft(), menu->GetLeft());
+        EXPECT_DOUBLE_EQ(quick->GetTop(), menu->GetBottom());
+        scene.layer->SendEvent(quick->GetClickEvent());
+        scene.layer->SetRect(RECT{0, 0, 282, 600});
 
         // A pick sends the bar's own copy of the phrase and closes the menu.
         scene.layer->SendEvent(quick->GetClickEvent());

@@ -53,7 +53,11 @@ TEST(RequestBoxesTest, AskerNameSetsTheTextWidth)
     const struct {
         const char* name;
         int fonts;
-    } cases[] = {{"abcd", 12}, {"abcdefghijklmnopqrst", 15}, {"", 12}};
+    } cases[] = {{"abcd", 12},
+                 {"abcdefghijklmnopqrst", 15},
+                 {"abcdefghijklmnopqrstu", 16},
+                 {"", 12},
+                 {"国国国国国国国国国国国国国国国W", 21}};
     for (const auto& c : cases) {
         EXPECT_EQ(0, RunEngineUi([&] {
                       EngineWindowHarness harness;
@@ -63,6 +67,13 @@ TEST(RequestBoxesTest, AskerNameSetsTheTextWidth)
                       auto* box = AddBox<CWatchRequestBox>(harness);
                       box->Show(c.name, nullptr, &accept, &refuse);
                       EXPECT_EQ(c.fonts * box->GetFontSize(), box->GetTextWidth()) << c.name;
+                      // The request line stays on its one line, above the rule.
+                      CanvasObject* line = harness.Root()->CreateCanvas(box->GetTextWidth(), 100, 0xFF00FF);
+                      line->SetFont(box->GetFontSize(), 700, "宋体");
+                      const std::string text = std::string("<c=255>") + c.name + "<c=0> 请求看牌!";
+                      EXPECT_EQ(line->MeasureTextHeight(text.c_str(), box->GetTextWidth()),
+                                line->MeasureTextHeight("x", box->GetTextWidth()))
+                          << c.name;
                       EXPECT_EQ(2 * box->GetFontSize(), box->GetTextHeight()) << c.name;
                       EXPECT_NE(nullptr, box->GetCancelButton()) << c.name;
                   }));

@@ -63,6 +63,17 @@ protected:
     std::filesystem::path m_users;
 };
 
+// The save dialog, opened from the safe box as its button does; null without one.
+CSaveDepositDlg* OpenSaveDialog(CInputBar* bar)
+{
+    bar->OpenSafeBox();
+    CSafeBoxDlg* box = bar->GetSafeBoxDialog();
+    if (!box)
+        return nullptr;
+    box->OnEvent(ObjectEvent{0, EVENT_SAFE_BOX_SAVE, 0, 0});
+    return box->GetSaveDialog();
+}
+
 // Presses the keys that show the digits, in order.
 void Type(CNumKeyPadDlg* pad, const std::string& digits)
 {
@@ -319,11 +330,7 @@ TEST_F(SafeBoxTest, RecentAmountsLiveInTheDepositSection)
             // The program folder is the run's own.
             if (*c.stored)
                 WriteFile(GameIniFile(), std::string("[DEPOSIT]\nSave=") + c.stored + "\n");
-            bar->OpenSafeBox();
-            CSafeBoxDlg* box = bar->GetSafeBoxDialog();
-            ASSERT_NE(nullptr, box);
-            box->OnEvent(ObjectEvent{0, EVENT_SAFE_BOX_SAVE, 0, 0});
-            CSaveDepositDlg* save = box->GetSaveDialog();
+            CSaveDepositDlg* save = OpenSaveDialog(bar);
             ASSERT_NE(nullptr, save);
             for (int amount : c.saved) {
                 save->GetAmountBox()->Clear();
@@ -340,6 +347,64 @@ TEST_F(SafeBoxTest, RecentAmountsLiveInTheDepositSection)
             char text[1024] = {};
             GetPrivateProfileStringA("DEPOSIT", "Save", "", text, sizeof text, GbkPath(GameIniFile()).c_str());
             EXPECT_EQ(std::string(c.file), text);
+        });
+    }
+}
+
+// Each open of the save dialog selects the amount its field kept (the last one typed, or the
+// lowered one a refusal put there): the digits typed next, as key messages to the window,
+// replace it.
+TEST_F(SafeBoxTest, TheSaveDialogSelectsTheAmountItKeptSoTypingReplacesIt)
+{
+    const struct {
+        const char* name;
+        const char* first;  // typed at the first open
+        bool bConfirm;      // "确定" and the confirmation's first answer, else "取消"
+        DWORD dwSaveCode;   // the server's answer to the save
+        const char* kept;   // the field at the next open
+        const char* second; // typed then
+        const char* shown;  // the field afterwards
+    } cases[] = {
+        {"cancelled", "500", false, 10, "500", "500", "500"},
+        {"a full field", "12345678", false, 10, "12345678", "9", "9"},
+        {"refused with the amount lowered", "900", true, 60092, "300", "250", "250"},
+        {"saved: an empty field", "500", true, 10, "", "70", "70"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(5000, [&](SideColumnApp& app, SideColumn& scene, CInputBar* bar) {
+            app.connection.dwSaveCode = c.dwSaveCode;
+            app.connection.nSaveLowered = 300;
+            const HWND hwnd = scene.frame->GetSafeHwnd();
+            const auto pump = [](DWORD ms) {
+                for (DWORD i = 0; i < ms; ++i) {
+                    EngineUiClock().Advance(1);
+                    MSG msg;
+                    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                        DispatchMessageA(&msg);
+                }
+            };
+            const auto type = [&](const char* digits) {
+                for (const char* d = digits; *d; ++d)
+                    PostMessageA(hwnd, WM_CHAR, static_cast<WPARAM>(*d), 1);
+                pump(50);
+            };
+            CSaveDepositDlg* save = OpenSaveDialog(bar);
+            ASSERT_NE(nullptr, save);
+            pump(50);
+            type(c.first);
+            ASSERT_EQ(c.first, save->GetAmountBox()->GetText());
+            if (c.bConfirm) {
+                save->OnEvent(ObjectEvent{0, 80000007, 0, 0}); // "确定": the confirmation
+                save->OnEvent(ObjectEvent{0, 80000009, 0, 0}); // its first answer
+            } else {
+                save->OnEvent(ObjectEvent{0, 80000008, 0, 0}); // "取消"
+            }
+            ASSERT_EQ(save, OpenSaveDialog(bar));
+            pump(50);
+            EXPECT_EQ(c.kept, save->GetAmountBox()->GetText());
+            type(c.second);
+            EXPECT_EQ(c.shown, save->GetAmountBox()->GetText());
         });
     }
 }

@@ -47,11 +47,16 @@ public:
         strError = dwProtectionCode == 10 ? "" : "refused";
         return dwProtectionCode == 10;
     }
-    BOOL SaveToSafeBox(std::string&, int32_t* pAmount, DWORD* pdwReplyCode) override
+    BOOL SaveToSafeBox(std::string& strError, int32_t* pAmount, DWORD* pdwReplyCode) override
     {
         silver.push_back("save:" + std::to_string(*pAmount));
-        *pdwReplyCode = 10;
-        return TRUE;
+        *pdwReplyCode = dwSaveCode;
+        if (dwSaveCode == 10)
+            return TRUE;
+        // A refusal that keeps silver in the game lowers the amount to what may move.
+        strError = "refused";
+        *pAmount = nSaveLowered;
+        return FALSE;
     }
     BOOL TakeFromSafeBox(std::string&, int32_t nAmount, int32_t nAnswer) override
     {
@@ -63,6 +68,8 @@ public:
     int32_t nBalance = 0;
     DWORD dwProtectionCode = 60000;
     int32_t nMix = 0;
+    DWORD dwSaveCode = 10;
+    int32_t nSaveLowered = 0;
 };
 
 class SideColumnApp : public TestGameApp {

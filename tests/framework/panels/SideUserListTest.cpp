@@ -83,8 +83,8 @@ TEST_F(SideUserListTest, TheListTakesTheRoomsColumnsAndSitsAboveTheChatBox)
         std::vector<int> kinds;
         std::vector<int> widths;
     } cases[] = {
-        {"silver room", ROOM_OPTION_SILVER, {0, 2, 1, 4, 3, 5}, {138, 60, 60, 80, 80, 80}},
-        {"other room", 0, {0, 1, 3, 2, 5}, {138, 60, 80, 60, 80}},
+        {"silver room", ROOM_OPTION_SILVER, {0, 2, 1, 4, 3, 5}, {138, 72, 72, 80, 80, 80}},
+        {"other room", 0, {0, 1, 3, 2, 5}, {138, 72, 80, 72, 80}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

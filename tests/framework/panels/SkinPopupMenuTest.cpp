@@ -3,6 +3,7 @@
 
 #include "framework/panels/SkinPopupMenu.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/objects/CanvasObject.h"
@@ -73,6 +74,27 @@ TEST(SkinPopupMenuTest, IconsAreAtMost24Pixels)
                   icon.height = 30;
                   item->SetIcon(icon);
                   EXPECT_EQ(item->GetIconSize(), 24);
+              }));
+}
+
+// A caption longer than its item is cut with dots before the item's right margin, on its one
+// line: nothing of it stands past the margin.
+TEST(SkinPopupMenuTest, LongCaptionsAreCutToTheItem)
+{
+    EXPECT_EQ(0, RunEngineUi([] {
+                  PanelScene s;
+                  Menu m(s, 1);
+                  CSkinMenuItem* item = m.menu->GetItem(0);
+                  item->SetText("级别：大师大师大师大师大师大师");
+                  item->Draw(TEXT_BUTTON_NORMAL);
+                  CanvasObject* canvas = m.Canvas(0);
+                  int right = -1;
+                  for (int y = 0; y < canvas->GetCanvasHeight(); ++y)
+                      for (int x = 0; x < canvas->GetCanvasWidth(); ++x)
+                          if (canvas->GetPixelColor(x, y) != 0xF0F0F0u)
+                              right = std::max(right, x);
+                  EXPECT_GT(right, 40) << "the caption is drawn";
+                  EXPECT_LT(right, 162 - 4 - 4) << "and ends with its dots before the margin";
               }));
 }
 

@@ -333,6 +333,39 @@ TEST_F(UserListTest, RowsAreDrawnInTheirColumnsAndFollowTheMouse)
               }));
 }
 
+// Every text stays in its column: a long name is cut before the score column, and an amount
+// too wide for its column before the next one. The widest amount fits an amount column whole.
+TEST_F(UserListTest, TextsAreCutToTheirColumns)
+{
+    EXPECT_EQ(0, RunEngineUi([&] {
+                  Build(false, 0);
+                  auto* canvas = dynamic_cast<CanvasObject*>(block->GetTarget());
+                  ASSERT_NE(canvas, nullptr);
+                  PlayerRecord longer = Person(PLAYER_ID, "国国国国国国国国国国国国国国国W", 0, false);
+                  PlayerRecord shorter = longer;
+                  std::strcpy(shorter.szUserName, "国");
+                  shorter.nScore = -2147483647 - 1;
+                  block->ClearRows();
+                  block->AddRow(UserRow{longer, 1, 0});
+                  block->AddRow(UserRow{shorter, 1, 0});
+                  block->RedrawAll();
+                  const int scoreColumn = 138, levelColumn = 138 + 60, end = 138 + 60 + 80;
+                  EXPECT_FALSE(SameBand(canvas, 0, 1, 34, scoreColumn)) << "the names differ";
+                  EXPECT_FALSE(SameBand(canvas, 0, 1, scoreColumn, levelColumn)) << "the scores differ";
+                  EXPECT_TRUE(SameBand(canvas, 0, 1, levelColumn, end)) << "neither reaches the level column";
+                  longer.nScore = shorter.nScore;
+                  block->ClearRows();
+                  block->AddRow(UserRow{longer, 1, 0});
+                  block->AddRow(UserRow{shorter, 1, 0});
+                  block->RedrawAll();
+                  EXPECT_TRUE(SameBand(canvas, 0, 1, scoreColumn, end)) << "the long name stops before the scores";
+                  // 12 pixels high: 6 a digit, the column's text from 4 in to 2 before its end.
+                  canvas->SetFont(12, 700, "宋体");
+                  EXPECT_EQ(canvas->CutTextToWidth("-2147483648", 72 - 4 - 2), "-2147483648");
+                  TearDownApp();
+              }));
+}
+
 TEST_F(UserListTest, WheelArrowsAndRefreshesScroll)
 {
     EXPECT_EQ(0, RunEngineUi([&] {

@@ -130,14 +130,26 @@ TEST_F(ReplayPanelTest, ButtonsProgressBarAndTipFollowTheReplay)
         Mouse(WM_MOUSEMOVE, 0, 10, 10);
         Advance(50);
         EXPECT_FALSE(panel->GetTipCanvas()->IsShown());
+        // A press ends the hover without its end; the jump away after the click hides the tip.
+        Button* reset = panel->GetResetButton();
+        Mouse(WM_MOUSEMOVE, 0, reset->GetX(), reset->GetY());
+        Advance(700);
+        EXPECT_TRUE(panel->GetTipCanvas()->IsShown());
+        Mouse(WM_LBUTTONDOWN, MK_LBUTTON, reset->GetX(), reset->GetY());
+        Mouse(WM_LBUTTONUP, 0, reset->GetX(), reset->GetY());
+        Mouse(WM_MOUSEMOVE, 0, 10, 10);
+        Advance(50);
+        EXPECT_FALSE(panel->GetTipCanvas()->IsShown()) << "the tip stays after a click";
 
-        // A press at the start of the bar seeks back to the start.
+        // A press near the start of the bar (just past the thumb, which the reset put there)
+        // seeks back to the start.
         app.notify.delivered.clear();
         ProgressBar* bar = panel->GetProgressBar();
+        const double nearStart = bar->GetThumbPicture()->GetRight() + 4;
         Advance(600);
-        Mouse(WM_MOUSEMOVE, 0, bar->GetBarCanvas()->GetLeft() + 1, bar->GetY());
-        Mouse(WM_LBUTTONDOWN, MK_LBUTTON, bar->GetBarCanvas()->GetLeft() + 1, bar->GetY());
-        Mouse(WM_LBUTTONUP, 0, bar->GetBarCanvas()->GetLeft() + 1, bar->GetY());
+        Mouse(WM_MOUSEMOVE, 0, nearStart, bar->GetY());
+        Mouse(WM_LBUTTONDOWN, MK_LBUTTON, nearStart, bar->GetY());
+        Mouse(WM_LBUTTONUP, 0, nearStart, bar->GetY());
         EXPECT_EQ(app.notify.delivered, (std::vector<Delivered>{{1, ""}}));
         EXPECT_EQ(panel->GetIndex(), 1);
     });
@@ -207,5 +219,70 @@ TEST_F(ReplayPanelTest, TheOpenButtonLoadsTheFileTheChooserGives)
         Click(panel->GetOpenButton());
         ShellSetChooser(nullptr);
         EXPECT_TRUE(app.notify.delivered.empty());
+    });
+}
+
+// Dragging along the bar seeks where the drag ends, showing the time as it goes; at the end
+// the bar's thumb, the filled part's end, stays on its track.
+TEST_F(ReplayPanelTest, DraggingTheBarSeeksAndTheFillStaysOnItsTrack)
+{
+    Run([&](ReplayApp& app, RecordingScene& scene, ObjectModule& objects) {
+        m_hWnd = app.GetMainFrame()->GetSafeHwnd();
+        CReplayRecorder* panel = MakePanel(scene, objects);
+        panel->BringToTop(); // as the game view has it
+        panel->SetDepth(5000.0);
+        Load(panel);
+        app.notify.delivered.clear();
+        ProgressBar* bar = panel->GetProgressBar();
+        GameObject* track = bar->GetTarget();
+        const double y = bar->GetY();
+        const double from = bar->GetThumbPicture()->GetRight() + 4;
+        Advance(600);
+        Mouse(WM_MOUSEMOVE, 0, from, y);
+        Mouse(WM_LBUTTONDOWN, MK_LBUTTON, from, y);
+        Mouse(WM_MOUSEMOVE, MK_LBUTTON, track->GetX(), y);
+        EXPECT_EQ(panel->GetTimeText(), "00:01/00:02") << "the time follows the drag";
+        EXPECT_EQ(app.notify.delivered.size(), 1u) << "the press seeks, the drag only shows";
+        Mouse(WM_MOUSEMOVE, MK_LBUTTON, track->GetRight() + 40, y);
+        Mouse(WM_LBUTTONUP, 0, track->GetRight() + 40, y);
+        EXPECT_EQ(panel->GetIndex(), 2) << "seeked at the release: every event before the end";
+        EXPECT_EQ(app.notify.delivered.size(), 2u) << "the press played the first, the release the second";
+        panel->OnStepForwardButton();
+        EXPECT_DOUBLE_EQ(bar->GetValue(), 1.0);
+        PictureObject* thumb = bar->GetThumbPicture();
+        EXPECT_LE(thumb->GetRight(), track->GetRight());
+        EXPECT_GE(thumb->GetLeft(), track->GetLeft());
+    });
+}
+
+// The time text is drawn white, as the panel asks: at its 10 pixels every pixel of it that
+// differs from the bare board is white, none a grey of the board under a smoothed edge.
+TEST_F(ReplayPanelTest, TheTimeTextIsWhite)
+{
+    Run([&](ReplayApp& app, RecordingScene& scene, ObjectModule& objects) {
+        m_hWnd = app.GetMainFrame()->GetSafeHwnd();
+        CReplayRecorder* panel = MakePanel(scene, objects);
+        Load(panel);
+        ASSERT_EQ(panel->GetTimeText(), "00:00/00:02");
+        CanvasObject* board = panel->GetBoard();
+        CanvasObject* bare = scene.CreateCanvas(board->GetCanvasWidth(), board->GetCanvasHeight(), 0xFF00FF);
+        const ImageRef back = scene.GetImageRef("Rep_bitBoard", 0);
+        bare->DrawImage(&back, 0, 0, 0, 0, 0.0, 1.0);
+        ProgressBar* bar = panel->GetProgressBar();
+        const int left = static_cast<int>(bar->GetRight() - board->GetLeft()) - 5 * 11;
+        const int top = static_cast<int>(bar->GetBottom() - board->GetTop());
+        int white = 0;
+        for (int y = top; y < board->GetCanvasHeight(); ++y)
+            for (int x = left; x < left + 5 * 11 + 10; ++x) {
+                const COLORREF colour = board->GetPixelColor(x, y);
+                if (colour == bare->GetPixelColor(x, y))
+                    continue;
+                // A fully covered pixel blends to 254 over an opaque one ((255 x 255) >> 8).
+                const bool isWhite = GetRValue(colour) >= 254 && GetGValue(colour) >= 254 && GetBValue(colour) >= 254;
+                EXPECT_TRUE(isWhite) << std::hex << colour << " at (" << std::dec << x << ", " << y << ")";
+                white += isWhite;
+            }
+        EXPECT_GT(white, 40);
+        scene.DeleteObject(bare, FALSE);
     });
 }

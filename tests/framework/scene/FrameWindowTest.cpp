@@ -15,6 +15,7 @@
 #include "framework/connection/GameConnection.h"
 #include "framework/notify/GameNotify.h"
 #include "framework/protocol/HallRecords.h"
+#include "framework/protocol/NotifyIds.h"
 #include "framework/scene/GameFrameWnd.h"
 #include "framework/scene/GameGlobals.h"
 #include "framework/scene/NoticeDownload.h"
@@ -376,23 +377,34 @@ TEST_F(FrameWindowTest, MaximisedSizeIsTheScenesRestoredSizeUnlessItCoversTheWor
     }
 }
 
-TEST_F(FrameWindowTest, ClosesThreeSecondsAfterAPlayerLeft)
+TEST_F(FrameWindowTest, ClosesThreeSecondsAfterAPlayerLeftUnlessTheServerEndedTheGame)
 {
     const std::string name = m_name;
-    EXPECT_EQ(0, RunEngineUi([&] {
-                  SceneApp app(name.c_str(), 22378, 1, 2);
-                  app.SetReplayMode(TRUE);
-                  ASSERT_TRUE(app.CreateMainFrame());
-                  CGameFrameWnd* frame = app.GetMainFrame();
-                  const HWND hwnd = frame->GetSafeHwnd();
-                  frame->OnPlayerLeft(HallPlayerQuitRecord{0, 0, 0, 1});
-                  EXPECT_NE(0u, frame->GetTimerId(FRAME_TIMER_CLOSE_AFTER_LEAVE));
-                  Advance(2990);
-                  EXPECT_TRUE(IsWindow(hwnd));
-                  // The main window gone ends the loop.
-                  EXPECT_TRUE(Advance(20));
-                  EXPECT_FALSE(IsWindow(hwnd));
-              }));
+    for (const bool serverEnded : {false, true}) {
+        EXPECT_EQ(0, RunEngineUi([&] {
+                      SceneApp app(name.c_str(), 22378, 1, 2);
+                      app.SetReplayMode(TRUE);
+                      ASSERT_TRUE(app.CreateMainFrame());
+                      CGameFrameWnd* frame = app.GetMainFrame();
+                      const HWND hwnd = frame->GetSafeHwnd();
+                      frame->OnPlayerLeft(HallPlayerQuitRecord{0, 0, 0, 1});
+                      EXPECT_NE(0u, frame->GetTimerId(FRAME_TIMER_CLOSE_AFTER_LEAVE));
+                      // The server's word that the game ended with the leaving comes while the
+                      // close is armed: the player is left to read its box.
+                      CGameNotify notify;
+                      if (serverEnded)
+                          notify.DispatchNotify(NOTIFY_PLAYER_LEFT_GAME, nullptr, 0);
+                      Advance(2990);
+                      EXPECT_TRUE(IsWindow(hwnd));
+                      // The main window gone ends the loop.
+                      EXPECT_EQ(!serverEnded, Advance(20)) << serverEnded;
+                      EXPECT_EQ(serverEnded, IsWindow(hwnd) != FALSE) << serverEnded;
+                      if (IsWindow(hwnd)) {
+                          DestroyWindow(hwnd);
+                          Pump();
+                      }
+                  }));
+    }
 }
 
 // Records that other threads posted to the window are freed when it goes before reading
@@ -467,6 +479,7 @@ TEST_F(FrameWindowTest, HallRecordsAreTakenOnlyWhole)
         DWORD size;
         std::vector<std::string> calls; // of the scene
         bool closeTimer;                // the close after a player left
+        bool serverEnded = false;       // 211000 came first
     } cases[] = {
         {"watcher", HALL_CODE_WATCHER, sizeof(PlayerRecord), {"OnLookOnEnter:77"}, false},
         {"short watcher", HALL_CODE_WATCHER, sizeof(PlayerRecord) - 16, {}, false},
@@ -475,6 +488,12 @@ TEST_F(FrameWindowTest, HallRecordsAreTakenOnlyWhole)
         {"short details", HALL_CODE_DETAIL, sizeof(PlayerRecord) - 16, {}, false},
         {"player quit", HALL_CODE_PLAYER_QUIT, sizeof(HallPlayerQuitRecord), {}, true},
         {"player quit of partial blocks", HALL_CODE_PLAYER_QUIT, sizeof(HallPlayerQuitRecord) - 4, {}, false},
+        {"player quit after the server ended the game",
+         HALL_CODE_PLAYER_QUIT,
+         sizeof(HallPlayerQuitRecord),
+         {},
+         false,
+         true},
     };
     const std::string name = m_name;
     const std::filesystem::path root = m_dir;
@@ -493,6 +512,9 @@ TEST_F(FrameWindowTest, HallRecordsAreTakenOnlyWhole)
                 ASSERT_TRUE(app.LoadHallKey());
                 ASSERT_TRUE(app.CreateMainFrame());
                 const HWND hwnd = app.GetMainFrame()->GetSafeHwnd();
+                CGameNotify notify;
+                if (c.serverEnded)
+                    notify.DispatchNotify(NOTIFY_PLAYER_LEFT_GAME, nullptr, 0);
                 std::vector<BYTE> plain(std::max<size_t>(c.size, sizeof(PlayerRecord)) + 16, 0);
                 if (c.code == HALL_CODE_PLAYER_QUIT) {
                     const HallPlayerQuitRecord quit{static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hall.hWnd)), 555,

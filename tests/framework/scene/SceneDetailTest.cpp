@@ -160,7 +160,7 @@ TEST_F(SceneDetailTest, TheMatchLayoutIsDrawnHiddenWithItsHoverBindings)
         ASSERT_EQ(2u, buttons.size());
         EXPECT_EQ(EVENT_DETAIL_CLOSE, buttons[0]->GetClickEvent().dwEventId);
         EXPECT_EQ(EVENT_DETAIL_SHOP, buttons[1]->GetClickEvent().dwEventId);
-        EXPECT_DOUBLE_EQ(board->GetLeft() + 75, buttons[1]->GetX());
+        EXPECT_DOUBLE_EQ(board->GetLeft() + static_cast<int>(147 + board->GetWidth() - 4) / 2, buttons[1]->GetX());
 
         // The pinned form: against the right edge of the game area, a third down.
         scene->ShowPinnedPlayerDetail(Bytes(&detail), sizeof detail);
@@ -254,9 +254,9 @@ TEST_F(SceneDetailTest, TheBoardOpensTowardsTheMiddleWithinTheTable)
 // Texts longer than the board has room for are cut where they end, never wrapped onto the
 // board's left edge: the picture's side of the board looks the same for the shortest and
 // the longest record.
-// The texts start where the picture ends, at x = 145: the board's picture well ends there too,
-// so no rim or fill of it lies under the first characters. Between two text lines the board
-// right of the picture is one colour across.
+// The board's picture well ends where the picture does, at x = 145, left of the texts (from
+// x = 147), so no rim or fill of it lies under the first characters. Between two text lines
+// the board right of the picture is one colour across.
 TEST_F(SceneDetailTest, ThePictureWellEndsWhereTheTextsBegin)
 {
     WithBoard<DetailApp<FALSE>>(m_name, [](DetailApp<FALSE>&, DetailScene* scene) {
@@ -292,11 +292,69 @@ TEST_F(SceneDetailTest, TheLongestTextsStayRightOfThePicture)
         const std::vector<COLORREF> shortest = pictureSide(record);
         ASSERT_FALSE(shortest.empty());
         std::strcpy(record.szUserName, "国国国国国国国国国国国国国国国W");
-        std::strcpy(record.szLevelName, "大师大师大师大师");
+        // The longest level name fills its field without a terminator.
+        std::memcpy(record.szLevelName, "大师大师大师大师", sizeof record.szLevelName);
         record.nSilver = 2147483647;
         record.nScore = -2147483647;
         record.nExperience = -2147483647;
         record.nNetSpeed = -2147483647;
         EXPECT_TRUE(pictureSide(record) == shortest);
+    });
+}
+
+// Every text of either layout, filled with the longest values, stands in the column right of
+// the picture's panel (whose frame runs down x = 144) and inside the board's border; the buy
+// button stands under the texts, clear of the panel.
+TEST_F(SceneDetailTest, TheTextsStandClearOfThePanelAndTheBorder)
+{
+    const char* kLongest = "国国国国国国国国国国国国国国国W";
+    auto check = [](DetailScene* scene, const char* what) {
+        CanvasObject* board = scene->Board();
+        ASSERT_NE(nullptr, board);
+        const int w = board->GetCanvasWidth(), h = board->GetCanvasHeight();
+        CanvasObject* bare = scene->CreateCanvas(w, h, 0xFF00FF);
+        const ImageRef back = scene->GetImageRef("bit_playerdetail", 0);
+        bare->DrawImage(&back, 0, 0, 0, 0, 0.0, 1.0);
+        int drawn = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool picture = x >= 10 && x < 145 && y >= 10 && y < 280;
+                if (picture || board->GetPixelColor(x, y) == bare->GetPixelColor(x, y))
+                    continue;
+                ++drawn;
+                ASSERT_TRUE(x > 145 && x < w - 3) << what << ": text at (" << x << ", " << y << ")";
+            }
+        EXPECT_GT(drawn, 0) << what;
+        scene->DeleteObject(bare, FALSE);
+        for (const ChildLink& link : board->GetChildLinks())
+            if (auto* button = dynamic_cast<Button*>(link.pChild);
+                button && button->GetClickEvent().dwEventId == EVENT_DETAIL_SHOP) {
+                EXPECT_GT(button->GetLeft() - board->GetLeft(), 145) << what << ": the buy button beside the panel";
+                EXPECT_LT(button->GetRight() - board->GetLeft(), w - 3) << what;
+                EXPECT_GE(button->GetTop() - board->GetTop(), 262) << what << ": under the last line";
+            }
+    };
+    WithBoard<DetailApp<FALSE>>(m_name, [&](DetailApp<FALSE>&, DetailScene* scene) {
+        PlayerRecord record{};
+        record.nUserID = 21;
+        std::strcpy(record.szUserName, kLongest);
+        std::strcpy(record.szLevelName, "大师大师大师大师");
+        record.nSilver = -2147483647 - 1;
+        record.nScore = -2147483647;
+        record.nExperience = -2147483647;
+        record.nNetSpeed = -2147483647;
+        record.nWins = record.nLosses = record.nDraws = 2147483647;
+        record.nBreakOff = 3;
+        scene->ShowPlayerDetailEx(record);
+        check(scene, "normal layout");
+    });
+    WithBoard<DetailApp<TRUE>>(m_name, [&](DetailApp<TRUE>&, DetailScene* scene) {
+        MatchDetailRecord detail = Detail(21, 3);
+        std::strcpy(detail.szUserName, kLongest);
+        detail.nRankPoints = detail.nNextBadgePoints = -2147483647;
+        detail.nWins = detail.nLosses = detail.nDraws = 2147483647;
+        detail.nMatchWins = detail.nMatchLosses = detail.nMatchDraws = -2147483647;
+        scene->ShowPlayerDetail(Bytes(&detail), sizeof detail);
+        check(scene, "match layout");
     });
 }

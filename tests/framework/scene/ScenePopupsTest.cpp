@@ -339,9 +339,16 @@ TEST_F(ScenePopupsTest, TheKeepPlayingBoardClosesOrHides)
             if (auto* button = dynamic_cast<Button*>(link.pChild))
                 buttons.push_back(button);
         ASSERT_EQ(2u, buttons.size());
-        EXPECT_DOUBLE_EQ(board->GetLeft() + 145, buttons[0]->GetX());
-        EXPECT_DOUBLE_EQ(board->GetLeft() + 200, buttons[1]->GetX());
-        EXPECT_DOUBLE_EQ(board->GetTop() + 163, buttons[1]->GetY());
+        // The answers stand as a pair centred just under the question (drawn at 67 with its
+        // picture's height), not at the board's foot.
+        const double question = board->GetTop() + 67 + scene->GetImageRef("bit_SureQuit", 0).height;
+        for (Button* button : buttons) {
+            EXPECT_GE(button->GetTop() - question, 8);
+            EXPECT_LE(button->GetTop() - question, 20);
+        }
+        EXPECT_DOUBLE_EQ(buttons[0]->GetY(), buttons[1]->GetY());
+        EXPECT_LT(buttons[0]->GetRight(), buttons[1]->GetLeft());
+        EXPECT_NEAR((buttons[0]->GetLeft() + buttons[1]->GetRight()) / 2, board->GetX(), 1.0);
         buttons[1]->SendClickEvent();
         EXPECT_FALSE(board->IsShown()) << "cancel hides";
         EXPECT_FALSE(app.TakeClose());

@@ -145,6 +145,30 @@ TEST_F(GdiText, ZhongAtHeight16StaysInsideItsCell)
     }
 }
 
+// 宋体 is drawn crisp at its small sizes, as GDI draws it: its bitmap strikes at 11 to 16
+// pixels, one-bit outlines below them, so a small white text is white, not grey. Larger
+// sizes, and 黑体 (no strikes), are smoothed.
+TEST_F(GdiText, SmallSongTextIsDrawnWithoutGreys)
+{
+    const struct {
+        const char* face;
+        int height;
+        bool greys;
+    } cases[] = {{"宋体", 10, false}, {"宋体", 9, false}, {"宋体", 12, false}, {"宋体", 24, true}, {"黑体", 10, true}};
+    for (const auto& c : cases) {
+        Clear();
+        UseFont(c.face, c.height);
+        ASSERT_TRUE(TextOutA(m_dc, 0, 0, "00:02中", 7));
+        int greys = 0;
+        for (int i = 0; i < kSide * kSide; ++i) {
+            const DWORD red = m_pixels[i] >> 16 & 0xFF;
+            greys += red != 0 && red != 255;
+        }
+        EXPECT_GT(InkCount(), 20) << c.face << " " << c.height;
+        EXPECT_EQ(greys > 0, c.greys) << c.face << " " << c.height << ": " << greys << " grey pixels";
+    }
+}
+
 TEST_F(GdiText, MetricsAndExtentsMatchAnEmHighCell)
 {
     for (const char* face : {"宋体", "黑体"}) {
