@@ -185,15 +185,15 @@ bool ShownOnScreen(GameObject* p)
     return p->GetRight() > 0 && p->GetBottom() > 0 && p->GetWidth() > 0 && p->GetHeight() > 0;
 }
 
-// What is wrong with the texts drawn in the canvas, one fault a line; empty when nothing.
-// A rich text's canvas scrolls: its lines may be cut at its top and bottom.
+// What is wrong with the texts drawn in the canvas, one fault a line; empty when nothing. A
+// rich text's canvas is not read: its redraw copies the lines it drew before as pixels, which
+// the drawn texts do not follow.
 std::string TextFaults(const DrawnTexts& drawn, CanvasObject* c)
 {
-    bool bScrolls = false;
-    for (GameObject* o = c->GetOwner(); o && !bScrolls; o = o->GetOwner())
-        if (auto* pRich = dynamic_cast<RichTextBox*>(o))
-            bScrolls = pRich->GetTextCanvas() == c;
-    return drawn.FaultsOf(c->GetId(), c->GetCanvasWidth(), c->GetCanvasHeight(), bScrolls);
+    for (GameObject* o = c->GetOwner(); o; o = o->GetOwner())
+        if (auto* pRich = dynamic_cast<RichTextBox*>(o); pRich && pRich->GetTextCanvas() == c)
+            return {};
+    return drawn.FaultsOf(c->GetId(), c->GetCanvasWidth(), c->GetCanvasHeight());
 }
 
 class Gallery {

@@ -15,7 +15,6 @@ struct Case {
     const char* what;
     std::function<void(CanvasObject&, const ImageRef&)> draw;
     const char* fault; // a part of the one fault found, or empty for none
-    bool bScrolls = false;
 };
 
 } // namespace
@@ -56,8 +55,6 @@ TEST_F(CanvasTest, TheDrawnTextsShowEachLayoutFault)
          "runs out of its 120x60 canvas"},
         {"a text cut at the bottom", [](CanvasObject& c, const ImageRef&) { c.DrawText(0, 50, "中"); },
          "runs out of its 120x60 canvas"},
-        {"a scrolled text cut at the bottom", [](CanvasObject& c, const ImageRef&) { c.DrawText(0, 50, "中"); }, "",
-         true},
         {"a text over a picture",
          [](CanvasObject& c, const ImageRef& p) {
              c.DrawImage(&p, 10, 0, -1, -1, 0.0, 1.0);
@@ -77,19 +74,35 @@ TEST_F(CanvasTest, TheDrawnTextsShowEachLayoutFault)
              c.DrawText(0, 0, "中中");
          },
          ""},
-        {"a number broken over two lines",
-         [](CanvasObject& c, const ImageRef&) { c.DrawText(0, 0, "【银子21474836两】"); }, "a number breaks between"},
-        {"a number broken from its unit",
-         [](CanvasObject& c, const ImageRef&) { c.DrawText(0, 0, "共计银子21474836两"); }, "a number breaks between"},
-        {"a number broken over two centred lines",
-         [](CanvasObject& c, const ImageRef&) {
-             c.DrawText(0, 0, "共计12");
-             c.DrawText(0, 16, "34两");
-         },
-         "a number breaks between"},
-        {"a line that begins with a comma",
-         [](CanvasObject& c, const ImageRef&) { c.DrawText(0, 0, "一二三四五六七，八"); },
-         "begins with closing punctuation"},
+        // The lines of one text as a layout that breaks anywhere would draw them, one below
+        // the other.
+        {"a number broken over two lines", [](CanvasObject& c, const ImageRef&) {
+             c.DrawText(0, 0, "【银子2147");
+             c.DrawText(0, 16, "4836两】");
+         }, "a number breaks between"},
+        {"a number broken from its unit", [](CanvasObject& c, const ImageRef&) {
+             c.DrawText(0, 0, "共计21474836");
+             c.DrawText(0, 16, "两");
+         }, "a number breaks between"},
+        {"a line that begins with a comma", [](CanvasObject& c, const ImageRef&) {
+             c.DrawText(0, 0, "一二三四五六七");
+             c.DrawText(0, 16, "，八");
+         }, "begins with closing punctuation"},
+        {"a text drawn a character at a time, its 。 on the row", [](CanvasObject& c, const ImageRef&) {
+             int x = 0;
+             for (const char* ch : {"打", "得", "好", "。"}) {
+                 c.DrawText(x, 0, ch);
+                 x += 16;
+             }
+         }, ""},
+        {"a text drawn a character at a time, its ， on the next row", [](CanvasObject& c, const ImageRef&) {
+             c.DrawText(0, 0, "打");
+             c.DrawText(16, 0, "得");
+             c.DrawText(0, 16, "，");
+         }, "begins with closing punctuation"},
+        {"one text wrapped, a number kept whole on the next line", [](CanvasObject& c, const ImageRef&) {
+             c.DrawText(0, 0, "共计银子21474836两");
+         }, ""},
         {"two texts, one ending in a digit, the next far below",
          [](CanvasObject& c, const ImageRef&) {
              c.DrawText(0, 0, "共计12");
@@ -104,7 +117,7 @@ TEST_F(CanvasTest, TheDrawnTextsShowEachLayoutFault)
         canvas.Create(kWidth, kHeight, NO_COLOR_KEY, &renderer);
         canvas.SetFont(16, 400, "宋体");
         c.draw(canvas, picture);
-        const std::string faults = drawn.FaultsOf(canvas.GetId(), kWidth, kHeight, c.bScrolls);
+        const std::string faults = drawn.FaultsOf(canvas.GetId(), kWidth, kHeight);
         if (*c.fault == '\0')
             EXPECT_EQ(faults, "");
         else

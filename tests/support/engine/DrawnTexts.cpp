@@ -91,13 +91,19 @@ std::vector<DrawnTexts::Line> DrawnTexts::LinesOf(DWORD dwObjectId) const
 {
     std::vector<Line> lines;
     for (const DrawnGlyph& g : GlyphsOf(dwObjectId)) {
+        // A glyph of the same layout on the row, or the next layout's right after the line's
+        // end (a text drawn a character at a time, as the chat bubble's is), goes on.
         auto line = std::find_if(lines.begin(), lines.end(), [&](const Line& l) {
-            return l.dwLayout == g.dwLayout && l.rc.bottom == g.rcCell.bottom;
+            return l.rc.bottom == g.rcCell.bottom &&
+                   (l.dwLastLayout == g.dwLayout ||
+                    (l.dwLastLayout + 1 == g.dwLayout && g.rcCell.left >= l.rc.right - 1 &&
+                     g.rcCell.left <= l.rc.right + (g.rcCell.right - g.rcCell.left)));
         });
         if (line == lines.end()) {
-            lines.push_back({g.dwLayout, g.rcCell, {}});
+            lines.push_back({g.dwLayout, g.dwLayout, g.rcCell, {}});
             line = std::prev(lines.end());
         }
+        line->dwLastLayout = g.dwLayout;
         line->rc = RECT{std::min(line->rc.left, g.rcCell.left), std::min(line->rc.top, g.rcCell.top),
                         std::max(line->rc.right, g.rcCell.right), std::max(line->rc.bottom, g.rcCell.bottom)};
         line->text += g.szBytes;
@@ -116,22 +122,20 @@ std::vector<RECT> DrawnTexts::PicturesOf(DWORD dwObjectId, int nWidth, int nHeig
     return pictures;
 }
 
-std::string DrawnTexts::FaultsOf(DWORD dwObjectId, int nWidth, int nHeight, bool bScrolls) const
+std::string DrawnTexts::FaultsOf(DWORD dwObjectId, int nWidth, int nHeight) const
 {
     const std::vector<DrawnGlyph>& glyphs = GlyphsOf(dwObjectId);
     const std::vector<Line> lines = LinesOf(dwObjectId);
     const auto lineOf = [&](const DrawnGlyph& g) {
         for (const Line& l : lines)
-            if (l.dwLayout == g.dwLayout && l.rc.bottom == g.rcCell.bottom)
+            if (l.Holds(g))
                 return "\"" + GbkToUtf8Lossy(l.text) + "\"";
         return std::string("?");
     };
     std::string faults;
     const auto fault = [&](const std::string& what) { faults += what + "\n"; };
     for (const DrawnGlyph& g : glyphs) {
-        const bool across = g.rcCell.left < 0 || g.rcCell.right > nWidth;
-        const bool down = g.rcCell.top < 0 || g.rcCell.bottom > nHeight;
-        if (across || (down && !bScrolls)) {
+        if (g.rcCell.left < 0 || g.rcCell.right > nWidth || g.rcCell.top < 0 || g.rcCell.bottom > nHeight) {
             fault("text " + lineOf(g) + " runs out of its " + std::to_string(nWidth) + "x" + std::to_string(nHeight) +
                   " canvas: " + GbkToUtf8Lossy(g.szBytes) + " " + Place(g.rcCell));
             break;
@@ -167,12 +171,12 @@ std::string DrawnTexts::FaultsOf(DWORD dwObjectId, int nWidth, int nHeight, bool
         // The line before, of the same text or of the text drawn just before it one line up.
         const Line& before = lines[i - 1];
         const LONG height = before.rc.bottom - before.rc.top;
-        const bool follows = lines[i].dwLayout == before.dwLayout ||
-                             (lines[i].dwLayout == before.dwLayout + 1 && lines[i].rc.top >= before.rc.bottom &&
+        const bool follows = lines[i].dwLayout == before.dwLastLayout ||
+                             (lines[i].dwLayout == before.dwLastLayout + 1 && lines[i].rc.top >= before.rc.bottom &&
                               lines[i].rc.top < before.rc.bottom + height);
         const DrawnGlyph* end = nullptr;
         for (const DrawnGlyph& g : glyphs)
-            if (g.dwLayout == before.dwLayout && g.rcCell.bottom == before.rc.bottom)
+            if (before.Holds(g))
                 end = &g;
         if (follows && end && IsDigit(end->szBytes) &&
             (IsDigit(firstChar) || IsOneOf(firstChar, kUnits, std::size(kUnits))))

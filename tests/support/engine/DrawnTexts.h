@@ -17,11 +17,18 @@ public:
     DrawnTexts(const DrawnTexts&) = delete;
     DrawnTexts& operator=(const DrawnTexts&) = delete;
 
-    // One line of a text: the glyphs of one layout on one row, in drawing order.
+    // One line of a text: the glyphs of one layout on one row, with those of the layouts right
+    // after it that go on along the row (a text drawn a character at a time), in drawing order.
     struct Line {
-        DWORD dwLayout = 0;
-        RECT rc{}; // the union of its cells, in the object's pixels
+        DWORD dwLayout = 0;     // of its first glyph
+        DWORD dwLastLayout = 0; // of its last
+        RECT rc{};              // the union of its cells, in the object's pixels
         std::string text;
+        bool Holds(const DrawnGlyph& g) const
+        {
+            return rc.bottom == g.rcCell.bottom && g.rcCell.left >= rc.left && g.rcCell.right <= rc.right &&
+                   g.dwLayout >= dwLayout && g.dwLayout <= dwLastLayout;
+        }
     };
 
     // The glyphs standing in the object, in drawing order.
@@ -33,11 +40,10 @@ public:
     std::vector<RECT> PicturesOf(DWORD dwObjectId, int nWidth, int nHeight) const;
 
     // What is wrong with the texts of an object of width x height, one fault a line (empty
-    // when nothing is): a glyph cut by the object's edge (`bScrolls`: only across, as a
-    // scrolled text shows lines cut at its top and bottom), two glyphs over each other, a
+    // when nothing is): a glyph cut by the object's edge, two glyphs over each other, a
     // line over a picture it does not lie inside, a number broken over two lines, a line that
     // begins with closing punctuation.
-    std::string FaultsOf(DWORD dwObjectId, int nWidth, int nHeight, bool bScrolls = false) const;
+    std::string FaultsOf(DWORD dwObjectId, int nWidth, int nHeight) const;
 
     void OnGlyph(const DrawnGlyph& glyph) override;
     void OnImage(DWORD dwObjectId, const RECT& rc) override;
