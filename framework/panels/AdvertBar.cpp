@@ -368,9 +368,9 @@ void CAdvertBar::DrawScoreHistory()
         if (text.bCentred)
             pCanvas->DrawTextCentered(text.x, text.y, text.text.c_str());
         else
-            pCanvas->DrawText(text.x, text.y,
-                              pCanvas->CutTextToWidth(text.text.c_str(), SCORE_NAME_WIDTH - SCORE_NAME_GAP - text.x)
-                                  .c_str());
+            pCanvas->DrawText(
+                text.x, text.y,
+                pCanvas->CutTextToWidth(text.text.c_str(), SCORE_NAME_WIDTH - SCORE_NAME_GAP - text.x).c_str());
     }
     pCanvas->Refresh();
     ScrollTo(0);

@@ -35,8 +35,8 @@ inline bool ButtonOrange(const Rgb& c) { return c[0] > 180 && c[0] > c[1] + 30 &
 inline bool ButtonBlue(const Rgb& c) { return c[2] > 120 && c[2] > c[0] + 50 && c[2] > c[1] + 20; }
 // The yellow of the skin's faces (the boxes' face pictures).
 inline bool FaceYellow(const Rgb& c) { return c[0] > 230 && c[1] > 180 && c[2] < 170 && c[0] > c[2] + 80; }
-// The bubbles' text (0x01CFFB).
-inline bool BubbleYellow(const Rgb& c) { return c[0] > 220 && c[1] > 170 && c[1] < 230 && c[2] < 80; }
+// The bubbles' text (0x01CFFB) where its strokes are whole (the card counts' gold has blue).
+inline bool BubbleYellow(const Rgb& c) { return c[0] > 240 && c[1] > 195 && c[1] < 220 && c[2] < 20; }
 
 // Where the table stands on a screen of the gallery's sizes.
 struct TableGeometry {

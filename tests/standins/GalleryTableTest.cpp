@@ -125,10 +125,14 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
     // Before the round: the start button, and the advert page the side column shows, its
     // links in their blue on white.
     std::optional<std::pair<int, int>> start;
-    ASSERT_TRUE(take("before-the-round", [&](const XScreenshot& shown) {
-        start = FindStartButton(shown, g);
-        return start && Count(shown, g.right + 10, 60, width - 10, height / 4, ButtonBlue) > 30;
-    }));
+    // (The page comes in its own time: until it is laid out the tab shows the score table.)
+    ASSERT_TRUE(take(
+        "before-the-round",
+        [&](const XScreenshot& shown) {
+            start = FindStartButton(shown, g);
+            return start && Count(shown, g.right + 10, 60, width - 10, height / 4, ButtonBlue) > 30;
+        },
+        30));
     ASSERT_TRUE(pictures.Click(start->first, start->second));
 
     // The deal: the own hand's faces; buying three: its waiting text in the middle of the felt.
@@ -227,13 +231,6 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
     }
     EXPECT_TRUE(bLeadPictured && bAnswerPictured) << "the player never led or never answered";
 
-    // Trustee from the corner button: 托 turns to the red 取消托管, and the client plays on.
-    const auto trusteeOn = [&](const XScreenshot& shown) {
-        return Count(shown, g.right - 90, height - 40, g.right - 55, height - 5, Red) > 50;
-    };
-    ASSERT_TRUE(pictures.Click(g.right - 73, height - 21));
-    ASSERT_TRUE(take("trustee", trusteeOn));
-
     // Chat at every seat: the others' lines come as the server relays them, the player types
     // his own into the input bar.
     const char* const kLines[] = {"", "一起来打牌吧！", "#嗯哈 这把牌不错", "快点出牌啊，我等到花儿都谢了",
@@ -249,9 +246,30 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
     ASSERT_TRUE(screen.Xdotool("mousemove " + std::to_string(g.right + 100) + " " + std::to_string(height - 23) +
                                " click 1 type --delay 20 good game"));
     ASSERT_TRUE(screen.Xdotool("key Return mousemove 5 " + std::to_string(height / 2)));
+    // A bubble's text at each seat: the own one low on the left (above the hand, left of the
+    // own thrown cards and clear of the own name's yellow), the side ones in the middle band,
+    // the top ones above it.
+    const int band = height * 3 / 10, low = height * 6 / 10;
+    const struct {
+        int left, top, right, bottom;
+    } seats[] = {{0, height / 2, g.middle - 100, g.buttonBottom},
+                 {0, band, g.right * 2 / 5, low},
+                 {0, 40, g.middle, band},
+                 {g.middle, 40, g.right, band},
+                 {g.right * 3 / 5, band, g.right, low}};
     ASSERT_TRUE(take("chat-bubbles", [&](const XScreenshot& shown) {
-        return Count(shown, 0, 40, g.right, height, BubbleYellow, 2) > 5 * 20;
+        for (const auto& seat : seats)
+            if (Count(shown, seat.left, seat.top, seat.right, seat.bottom, BubbleYellow) < 20)
+                return false;
+        return true;
     }));
+
+    // Trustee from the corner button: 托 turns to the red 取消托管, and the client plays on.
+    const auto trusteeOn = [&](const XScreenshot& shown) {
+        return Count(shown, g.right - 90, height - 40, g.right - 55, height - 5, Red) > 50;
+    };
+    ASSERT_TRUE(pictures.Click(g.right - 73, height - 21));
+    ASSERT_TRUE(take("trustee", trusteeOn));
 
     // The round's end: the players' result box, its countdown running below the rows.
     ASSERT_NE(server("round over places="), "");

@@ -76,33 +76,42 @@ TEST_F(CanvasTest, TheDrawnTextsShowEachLayoutFault)
          ""},
         // The lines of one text as a layout that breaks anywhere would draw them, one below
         // the other.
-        {"a number broken over two lines", [](CanvasObject& c, const ImageRef&) {
+        {"a number broken over two lines",
+         [](CanvasObject& c, const ImageRef&) {
              c.DrawText(0, 0, "【银子2147");
              c.DrawText(0, 16, "4836两】");
-         }, "a number breaks between"},
-        {"a number broken from its unit", [](CanvasObject& c, const ImageRef&) {
+         },
+         "a number breaks between"},
+        {"a number broken from its unit",
+         [](CanvasObject& c, const ImageRef&) {
              c.DrawText(0, 0, "共计21474836");
              c.DrawText(0, 16, "两");
-         }, "a number breaks between"},
-        {"a line that begins with a comma", [](CanvasObject& c, const ImageRef&) {
+         },
+         "a number breaks between"},
+        {"a line that begins with a comma",
+         [](CanvasObject& c, const ImageRef&) {
              c.DrawText(0, 0, "一二三四五六七");
              c.DrawText(0, 16, "，八");
-         }, "begins with closing punctuation"},
-        {"a text drawn a character at a time, its 。 on the row", [](CanvasObject& c, const ImageRef&) {
+         },
+         "begins with closing punctuation"},
+        {"a text drawn a character at a time, its 。 on the row",
+         [](CanvasObject& c, const ImageRef&) {
              int x = 0;
              for (const char* ch : {"打", "得", "好", "。"}) {
                  c.DrawText(x, 0, ch);
                  x += 16;
              }
-         }, ""},
-        {"a text drawn a character at a time, its ， on the next row", [](CanvasObject& c, const ImageRef&) {
+         },
+         ""},
+        {"a text drawn a character at a time, its ， on the next row",
+         [](CanvasObject& c, const ImageRef&) {
              c.DrawText(0, 0, "打");
              c.DrawText(16, 0, "得");
              c.DrawText(0, 16, "，");
-         }, "begins with closing punctuation"},
-        {"one text wrapped, a number kept whole on the next line", [](CanvasObject& c, const ImageRef&) {
-             c.DrawText(0, 0, "共计银子21474836两");
-         }, ""},
+         },
+         "begins with closing punctuation"},
+        {"one text wrapped, a number kept whole on the next line",
+         [](CanvasObject& c, const ImageRef&) { c.DrawText(0, 0, "共计银子21474836两"); }, ""},
         {"two texts, one ending in a digit, the next far below",
          [](CanvasObject& c, const ImageRef&) {
              c.DrawText(0, 0, "共计12");
