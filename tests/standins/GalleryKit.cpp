@@ -67,7 +67,7 @@ std::optional<std::pair<int, int>> FindFace(const XScreenshot& shot, int left, i
             }
             run = 0;
         }
-    return rows >= 8 ? std::optional(std::pair{sumX / rows, sumY / rows}) : std::nullopt;
+    return rows >= 5 ? std::optional(std::pair{sumX / rows, sumY / rows}) : std::nullopt;
 }
 
 std::optional<std::pair<int, int>> FindStartButton(const XScreenshot& shot, const TableGeometry& g)
@@ -245,6 +245,32 @@ e2etest::SessionOptions GalleryTest::OnThisScreen(const std::string& settings)
                     "VKBR_REGISTRY_FILE=" + folder.File("registry.ini")},
             .kind = {.roomLines = web->RoomLines()},
             .client = e2etest::MakeProgramFolder(folder, "program", settings + web->ClientSettings()).string()};
+}
+
+bool GalleryTest::AskToLeave(Pictures& pictures, const std::string& what)
+{
+    const TableGeometry& g = pictures.Geometry();
+    if (!pictures.Click(width - 17, 14))
+        return false;
+    // Its light body, wider than any card on the felt, and its green 确定.
+    std::optional<std::pair<int, int>> ok;
+    const auto box = [&](const XScreenshot& shown) {
+        const std::optional<BoxEdge> asked = FindLightBox(shown, g, height / 4, height * 2 / 3, 250);
+        return asked &&
+               (ok = FindFace(shown, asked->left, asked->y, asked->right, asked->y + 250, DialogGreen, 40, 90));
+    };
+    if (!pictures.Take(what, box))
+        return false;
+    if (!pictures.Click(ok->first, ok->second))
+        return false;
+    const bool bClosed =
+        screen
+            .WaitForShot(
+                [&](const XScreenshot& shown) { return !FindLightBox(shown, g, height / 4, height * 2 / 3, 250); },
+                {.what = "the forced-exit box closed by its 确定"})
+            .has_value();
+    EXPECT_TRUE(bClosed) << screen.Failure();
+    return bClosed;
 }
 
 std::string GalleryTest::Said(e2etest::Session& s, const std::string& marker)

@@ -33,6 +33,8 @@ inline bool Orange(const Rgb& c) { return c[0] > 200 && c[1] > 110 && c[1] < 175
 inline bool ButtonOrange(const Rgb& c) { return c[0] > 180 && c[0] > c[1] + 30 && c[1] > c[2] + 30 && c[2] < 140; }
 // The blue faces of 让位, 不出 and 暗打, and the ask-to-see button.
 inline bool ButtonBlue(const Rgb& c) { return c[2] > 120 && c[2] > c[0] + 50 && c[2] > c[1] + 20; }
+// The green of a dialog's 确定 (the felt is darker and has less red).
+inline bool DialogGreen(const Rgb& c) { return c[1] > c[0] + 35 && c[1] > c[2] + 15 && c[0] > 45 && c[0] < 150; }
 // The yellow of the skin's faces (the boxes' face pictures).
 inline bool FaceYellow(const Rgb& c) { return c[0] > 230 && c[1] > 180 && c[2] < 170 && c[0] > c[2] + 80; }
 // The bubbles' text (0x01CFFB) where its strokes are whole (the card counts' gold has blue).
@@ -58,9 +60,9 @@ int Count(const XScreenshot& shot, int left, int top, int right, int bottom, con
 std::optional<std::pair<int, int>> FindRun(const XScreenshot& shot, int left, int top, int right, int bottom,
                                            const std::function<bool(const Rgb&)>& face, int least);
 
-// A button of that face inside the rectangle: at least 8 rows that hold a run of it between
-// `least` and `most` long (a frame's line of the same colour runs longer); the middle of
-// those rows' runs.
+// A button of that face inside the rectangle: at least 5 rows (its caption covers the others)
+// that hold a run of it between `least` and `most` long (a frame's line of the same colour runs
+// longer); the middle of those rows' runs.
 std::optional<std::pair<int, int>> FindFace(const XScreenshot& shot, int left, int top, int right, int bottom,
                                             const std::function<bool(const Rgb&)>& face, int least, int most);
 // The start button's face, orange in the lower middle of the table.
@@ -142,6 +144,10 @@ protected:
     // The server's next line that holds the marker; the test fails naming it when none comes
     // within a phase.
     static std::string Said(e2etest::Session& s, const std::string& marker);
+    // The player asks to leave the round in play: the title bar's close button, the forced-exit
+    // box over the table (pictured as `what`), its 确定; false (the test failed) when a step
+    // never showed.
+    bool AskToLeave(Pictures& pictures, const std::string& what);
 
     int width = 0, height = 0;
     XTestScreen screen{{.screenshots = true, .pointer = true}};

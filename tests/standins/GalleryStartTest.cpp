@@ -2,8 +2,8 @@
 // private Xvfb, with the server's short waits and every round a whole series. The wait dialog
 // while the server holds back its answer to the version check, the series' end (the
 // settlement box, no countdown) and the table after its 确定, then in the next round the
-// player's leave request over the table in play, and the lost-connection box once the server
-// drops the player.
+// player's leave request over the table in play and the robots' refusals, and the
+// lost-connection box once the server drops the player.
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ TEST_P(GalleryStart, TheWaitDialogTheSeriesEndALeaveRequestAndALostConnection)
     options.controls = {"delay " + version + " 600000"};
     options.kind.robotSilver = 5000;
     options.serverArgs = {"--seed", "7"};
-    Session s("Major=1\nMinor=0\nSilverMultiplier=1\n", options);
+    Session s("Major=1\nMinor=0\nSilverMultiplier=1\nRobotsLetLeave=0\n", options);
     ASSERT_TRUE(s.ControlsTaken()) << s.Everything();
     Pictures pictures(screen, width, height);
     const TableGeometry& g = pictures.Geometry();
@@ -83,22 +83,15 @@ TEST_P(GalleryStart, TheWaitDialogTheSeriesEndALeaveRequestAndALostConnection)
         [&](const XScreenshot& shown) { return Count(shown, 100, g.handRow, g.right, g.handRow + 1, Ivory) > 200; },
         {.seconds = 30, .what = "the dealt hand"}))
         << screen.Failure();
-    ASSERT_TRUE(pictures.Click(width - 17, 14));
-    // Its light body, wider than any card on the felt; its ✕ closes it.
-    std::optional<BoxEdge> asked;
-    ASSERT_TRUE(pictures.Take("leave-request", [&](const XScreenshot& shown) {
-        return (asked = FindLightBox(shown, g, height / 4, height * 2 / 3, 250)).has_value();
+    ASSERT_TRUE(AskToLeave(pictures, "leave-request"));
+    // Every robot refuses (this room's robots never let a player go): their answers come as
+    // chat lines, and the round plays on.
+    std::optional<XScreenshot> asked = screen.Shot();
+    ASSERT_TRUE(asked);
+    ASSERT_NE(server("leave refused chair=0"), "");
+    ASSERT_TRUE(pictures.Take("leave-refused", [&](const XScreenshot& shown) {
+        return Differing(shown, *asked, g.right + 10, height / 2, width - 10, height - 60) > 50;
     }));
-    std::optional<std::pair<int, int>> close;
-    ASSERT_TRUE(screen.WaitForShot(
-        [&](const XScreenshot& shown) { return (close = FindCloseButton(shown, *asked)).has_value(); },
-        {.what = "the forced-exit box's close button"}))
-        << screen.Failure();
-    ASSERT_TRUE(pictures.Click(close->first, close->second));
-    ASSERT_TRUE(screen.WaitForShot(
-        [&](const XScreenshot& shown) { return !FindLightBox(shown, g, height / 4, height * 2 / 3, 250); },
-        {.what = "the forced-exit box closed"}))
-        << screen.Failure();
 
     // The server drops the player: the lost-connection box over the table in play, with its
     // crying face.

@@ -306,20 +306,24 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
         return FocusedGeometry() == "0 0 " + std::to_string(width) + " " + std::to_string(height);
     }));
 
-    // 继续游戏 starts the second bout, which opens with a tribute of the player's own chair:
-    // the last place's card to the first, or the landlord's held-in ones when he came last.
-    std::optional<BoxEdge> again;
-    std::optional<std::pair<int, int>> resume;
-    ASSERT_TRUE(screen.WaitForShot([&](const XScreenshot& shown) {
-        return (again = FindResultBox(shown, g)) &&
-               (resume = FindRun(shown, again->left, again->y - 70, again->right, again->y, ButtonOrange, 40));
-    })) << "no 继续游戏 on the result box";
-    ASSERT_TRUE(pictures.Click(resume->first, resume->second));
+    // The countdown's end continues by itself (however long restoring took) into the second
+    // bout, which opens with a tribute of the player's own chair: the last place's card to the
+    // first, or the landlord's held-in ones when he came last.
     const std::string tribute = server("tribute kind=");
     EXPECT_TRUE(tribute.find("giver=0 ") != std::string::npos || tribute.find("taker=0 ") != std::string::npos ||
                 tribute.find("kind=held-in") != std::string::npos)
         << "the tribute is not the player's: " << tribute;
     ASSERT_TRUE(take("tribute", middleDrawn));
+
+    // The player asks to leave the second bout; the robots agree, their answers come as chat
+    // lines and the server lets him go.
+    ASSERT_TRUE(AskToLeave(pictures, "leave-request"));
+    std::optional<XScreenshot> asked = screen.Shot();
+    ASSERT_TRUE(asked);
+    ASSERT_NE(server("leave granted chair=0"), "");
+    ASSERT_TRUE(take("leave-agreed", [&](const XScreenshot& shown) {
+        return Differing(shown, *asked, g.right + 10, height / 2, width - 10, height - 60) > 50;
+    }));
 }
 
 GALLERY_SIZES(GalleryTable);
