@@ -247,11 +247,11 @@ e2etest::SessionOptions GalleryTest::OnThisScreen(const std::string& settings)
             .client = e2etest::MakeProgramFolder(folder, "program", settings + web->ClientSettings()).string()};
 }
 
-bool GalleryTest::AskToLeave(Pictures& pictures, const std::string& what)
+std::optional<XScreenshot> GalleryTest::AskToLeave(Pictures& pictures, const std::string& what)
 {
     const TableGeometry& g = pictures.Geometry();
     if (!pictures.Click(width - 17, 14))
-        return false;
+        return std::nullopt;
     // Its light body, wider than any card on the felt, and its green 确定.
     std::optional<std::pair<int, int>> ok;
     const auto box = [&](const XScreenshot& shown) {
@@ -259,18 +259,16 @@ bool GalleryTest::AskToLeave(Pictures& pictures, const std::string& what)
         return asked &&
                (ok = FindFace(shown, asked->left, asked->y, asked->right, asked->y + 250, DialogGreen, 40, 90));
     };
-    if (!pictures.Take(what, box))
-        return false;
-    if (!pictures.Click(ok->first, ok->second))
-        return false;
-    const bool bClosed =
-        screen
-            .WaitForShot(
-                [&](const XScreenshot& shown) { return !FindLightBox(shown, g, height / 4, height * 2 / 3, 250); },
-                {.what = "the forced-exit box closed by its 确定"})
-            .has_value();
-    EXPECT_TRUE(bClosed) << screen.Failure();
-    return bClosed;
+    std::optional<XScreenshot> asked = pictures.Take(what, box);
+    if (!asked || !pictures.Click(ok->first, ok->second))
+        return std::nullopt;
+    if (!screen.WaitForShot(
+            [&](const XScreenshot& shown) { return !FindLightBox(shown, g, height / 4, height * 2 / 3, 250); },
+            {.what = "the forced-exit box closed by its 确定"})) {
+        ADD_FAILURE() << screen.Failure();
+        return std::nullopt;
+    }
+    return asked;
 }
 
 std::string GalleryTest::Said(e2etest::Session& s, const std::string& marker)

@@ -145,9 +145,9 @@ protected:
     // within a phase.
     static std::string Said(e2etest::Session& s, const std::string& marker);
     // The player asks to leave the round in play: the title bar's close button, the forced-exit
-    // box over the table (pictured as `what`), its 确定; false (the test failed) when a step
-    // never showed.
-    bool AskToLeave(Pictures& pictures, const std::string& what);
+    // box over the table (pictured as `what`), its 确定. The box's picture, from before the
+    // request went out; nothing (the test failed) when a step never showed.
+    std::optional<XScreenshot> AskToLeave(Pictures& pictures, const std::string& what);
 
     int width = 0, height = 0;
     XTestScreen screen{{.screenshots = true, .pointer = true}};

@@ -83,11 +83,10 @@ TEST_P(GalleryStart, TheWaitDialogTheSeriesEndALeaveRequestAndALostConnection)
         [&](const XScreenshot& shown) { return Count(shown, 100, g.handRow, g.right, g.handRow + 1, Ivory) > 200; },
         {.seconds = 30, .what = "the dealt hand"}))
         << screen.Failure();
-    ASSERT_TRUE(AskToLeave(pictures, "leave-request"));
-    // Every robot refuses (this room's robots never let a player go): their answers come as
-    // chat lines, and the round plays on.
-    std::optional<XScreenshot> asked = screen.Shot();
+    const std::optional<XScreenshot> asked = AskToLeave(pictures, "leave-request");
     ASSERT_TRUE(asked);
+    // The robots refuse (this room's never let a player go): the refusal comes as a chat line,
+    // and the round plays on.
     ASSERT_NE(server("leave refused chair=0"), "");
     ASSERT_TRUE(pictures.Take("leave-refused", [&](const XScreenshot& shown) {
         return Differing(shown, *asked, g.right + 10, height / 2, width - 10, height - 60) > 50;

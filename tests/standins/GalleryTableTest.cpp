@@ -209,7 +209,7 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
             ASSERT_TRUE(pictures.Click(throwButton->first, throwButton->second));
         } else {
             // 提示 and 出牌 stand beside 不出: the hint's cards go out when they beat the
-            // throw, else the player passes.
+            // throw, else the player passes (the hint finds nothing then).
             std::optional<std::pair<int, int>> pass;
             const auto passShown = [&](const XScreenshot& shown) {
                 return (pass = FindButton(shown, g, ButtonBlue)).has_value();
@@ -220,12 +220,15 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
             } else {
                 ASSERT_TRUE(screen.WaitForShot(passShown)) << "no pass button";
             }
+            // The hint raises the cards that beat the throw, if any: then 出牌 turns orange.
             ASSERT_TRUE(pictures.Click(pass->first + kHintDx, pass->second));
-            ASSERT_TRUE(pictures.Click(pass->first + kThrowDx, pass->second));
-            if (s.server->WaitAll({"chair=0 ", " by=client"}, 3000).empty())
-                ASSERT_TRUE(pictures.Click(pass->first, pass->second));
-            else
-                continue;
+            const bool bBeats =
+                screen
+                    .WaitForShot(
+                        [&](const XScreenshot& shown) { return FindButton(shown, g, ButtonOrange, 200).has_value(); },
+                        {.seconds = 3, .what = "出牌 for the hint's cards"})
+                    .has_value();
+            ASSERT_TRUE(pictures.Click(pass->first + (bBeats ? kThrowDx : 0), pass->second));
         }
         ASSERT_NE(s.server->WaitAll({"chair=0 ", " by=client"}, kPhaseMs), "") << "the player's turn was not his";
     }
@@ -317,8 +320,7 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
 
     // The player asks to leave the second bout; the robots agree, their answers come as chat
     // lines and the server lets him go.
-    ASSERT_TRUE(AskToLeave(pictures, "leave-request"));
-    std::optional<XScreenshot> asked = screen.Shot();
+    const std::optional<XScreenshot> asked = AskToLeave(pictures, "leave-request");
     ASSERT_TRUE(asked);
     ASSERT_NE(server("leave granted chair=0"), "");
     ASSERT_TRUE(take("leave-agreed", [&](const XScreenshot& shown) {
