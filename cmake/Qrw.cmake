@@ -86,6 +86,50 @@ function(qrw_library name)
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE ";" "," deps "${A_DEPS}")
   set_property(GLOBAL APPEND PROPERTY QRW_LAYER_LINES "${name} ${folder} ${deps}")
+  set_property(GLOBAL APPEND PROPERTY QRW_LIBRARIES ${name})
+endfunction()
+
+# A program that must run without sanitizers (the web page process, whose address-space limit a
+# sanitizer's shadow memory would break) links, in the sanitizer and fuzz trees, copies of its
+# libraries built without them. qrw_plain_copy(<library> [DEPS <project libraries>...]) makes
+# <library>_plain of the library's sources, linking the copies of DEPS (call it for those first)
+# and the library's own third-party libraries; its other project libraries are left out, so
+# the program must not need them. Elsewhere <library>_plain is the library itself.
+if(NOT QRW_SANITIZE STREQUAL "" OR QRW_FUZZ)
+  set(QRW_PLAIN_COPIES ON)
+else()
+  set(QRW_PLAIN_COPIES OFF)
+endif()
+
+# A target of such a program: compiled and linked without sanitizers in the trees that have them.
+function(qrw_plain_flags target)
+  if(QRW_PLAIN_COPIES)
+    target_compile_options(${target} PRIVATE -fno-sanitize=all)
+    target_link_options(${target} PRIVATE -fno-sanitize=all)
+  endif()
+endfunction()
+
+function(qrw_plain_copy lib)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  if(NOT QRW_PLAIN_COPIES)
+    add_library(${lib}_plain ALIAS ${lib})
+    return()
+  endif()
+  get_target_property(srcs ${lib} SOURCES)
+  get_target_property(dirs ${lib} INCLUDE_DIRECTORIES)
+  get_target_property(links ${lib} LINK_LIBRARIES)
+  get_property(project GLOBAL PROPERTY QRW_LIBRARIES)
+  add_library(${lib}_plain STATIC ${srcs})
+  qrw_target_flags(${lib}_plain)
+  qrw_plain_flags(${lib}_plain)
+  target_include_directories(${lib}_plain PRIVATE ${dirs})
+  foreach(l ${links})
+    if(NOT l IN_LIST project)
+      target_link_libraries(${lib}_plain PUBLIC ${l})
+    elseif(l IN_LIST A_DEPS)
+      target_link_libraries(${lib}_plain PUBLIC ${l}_plain)
+    endif()
+  endforeach()
 endfunction()
 
 # qrw_platform_folder(<folder> [DEPS <platform targets>...] [PRIVATE <third-party libraries>...])
@@ -142,6 +186,7 @@ function(qrw_tests name)
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   endif()
   target_link_libraries(${name} PRIVATE ${deps} GTest::gmock GTest::gtest_main)
+  add_dependencies(${name} test_webpage)
   target_compile_definitions(${name} PRIVATE QRW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QRW_BIN_DIR="${QRW_BIN_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # The environment goes through a launcher: an ENVIRONMENT property with several
@@ -173,6 +218,19 @@ function(qrw_tests name)
     DISCOVERY_TIMEOUT 60
     TEST_FILTER "${long}"
     PROPERTIES LABELS ${A_LABEL}-session TIMEOUT 600 COST 1000)
+endfunction()
+
+# qrw_test_program(<name> SOURCE <file> DEPS <targets>... FOR <test program> DEFINE <macro>): a
+# program that a test program runs (a peer process, a probe), built beside it in the tests
+# folder; the test program has its path as <macro>.
+function(qrw_test_program name)
+  cmake_parse_arguments(A "" "SOURCE;FOR;DEFINE" "DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCE})
+  qrw_target_flags(${name})
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_dependencies(${A_FOR} ${name})
+  target_compile_definitions(${A_FOR} PRIVATE ${A_DEFINE}="$<TARGET_FILE:${name}>")
 endfunction()
 
 # qrw_benchmark(<name> [DEPS ...]): a Google Benchmark executable; never a test.

@@ -98,12 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     settings.bSeeded = true;
     settings.nMaxSilver = 100000;
     settings.nDailyLimit = 50000;
-    CSafeBoxStore store("");
-    CStandingStore standings("");
+    CTableStores stores("");
     NullLink link;
     uint64_t nNow = 0;
     CTableServer table(
-        room, settings, store, standings, link, [&] { return nNow; }, nullptr);
+        room, settings, stores, link, [&] { return nNow; }, nullptr);
     while (size >= 4) {
         const uint8_t nConn = static_cast<uint8_t>(data[0] % 4 + 1);
         const uint32_t nId = data[1] < 200 ? kIds[data[1] % (sizeof kIds / sizeof kIds[0])] : 200000u + data[1];

@@ -1,12 +1,14 @@
 // Another process of the user may write anything to this process's window socket: arbitrary
 // records (most aimed at the offered window) go to the server on a connection of their own,
-// whose end is waited for. Only accepted message numbers may be posted on, and a copy-data
-// record reaches the window as a record of its own bytes, never past them.
+// whose end is waited for, and then the end of its serving thread. Only accepted message
+// numbers may be posted on, and a copy-data record reaches the window as a record of its own
+// bytes, never past them.
 
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -91,6 +93,16 @@ const Served& Serve()
     return *served;
 }
 
+// This process's threads, as the kernel lists them: a thread that has ended is gone from it.
+size_t ThreadCount()
+{
+    size_t n = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/task"); it != std::filesystem::directory_iterator();
+         ++it)
+        ++n;
+    return n;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -108,14 +120,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::memcpy(stream.data() + at, &request, sizeof request);
         at += sizeof request + std::min<size_t>(request.length, stream.size());
     }
+    const size_t threads = ThreadCount();
     const int fd = ipcimpl::ConnectTo(served.socketPath);
     Check(fd >= 0);
     ipcimpl::SendAll(fd, stream.data(), stream.size());
     shutdown(fd, SHUT_WR);
     // The server ends the connection at the end of the stream or at the first bad record.
     char reply[256];
-    while (recv(fd, reply, sizeof reply, 0) > 0) {
+    for (ssize_t n; (n = recv(fd, reply, sizeof reply, 0)) > 0 || (n < 0 && errno == EINTR);) {
     }
     close(fd);
+    // The serving thread still runs a moment after the close: the run ends once it is gone, so
+    // libFuzzer's leak check, which follows the run, never meets it half way (it once took a
+    // thread's state, not yet freed, for a leak). Ten seconds: a thread that never ends fails.
+    for (int waited = 0; ThreadCount() > threads; ++waited) {
+        Check(waited < 100000);
+        usleep(100);
+    }
     return 0;
 }

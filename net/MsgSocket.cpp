@@ -305,7 +305,7 @@ BOOL CMsgSocket::BindTo(LPCSTR pszHost, USHORT nPort)
     SOCKADDR_IN address;
     if (!ResolveAddress(pszHost, nPort, &address))
         return FALSE;
-    return bind(m_socket, reinterpret_cast<SOCKADDR*>(&address), sizeof(address)) == 0;
+    return bind(m_socket.load(), reinterpret_cast<SOCKADDR*>(&address), sizeof(address)) == 0;
 }
 
 HWND CMsgSocket::CreateNotifyWindow()

@@ -7,6 +7,7 @@
 #include "net/WireFrame.h"
 #include "platform/sock/Winsock.h"
 #include "platform/win/Windows.h"
+#include <atomic>
 
 #include <map>
 #include <memory>
@@ -160,7 +161,8 @@ protected:
     void NotifyEnd(DWORD dwKind);
     MsgCoding Coding(DWORD dwCipherFlags = 0, DWORD dwCompressFlags = 0) const;
 
-    SOCKET m_socket = INVALID_SOCKET;
+    // Read by requesters while another thread's Close may reset it: one word, never torn.
+    std::atomic<SOCKET> m_socket = INVALID_SOCKET;
     volatile LONG m_lSocketId = 0;
     const uint8_t* m_pKey;
     int m_nKeyBits;

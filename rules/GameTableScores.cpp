@@ -1,5 +1,6 @@
 // Game start with its admission checks; scores, deposits, fees, levels and the
 // result records and notices of a game.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -272,34 +273,58 @@ void CGameTable::MarkAbsentChairs(GameResult* result, int32_t)
 
 //---- Loss limits and fees ----
 
+// A loser pays at most his limit. What the losers cannot pay is taken back from the winners
+// by their gains: each gives back his share rounded down, and each unit the rounding leaves
+// (fewer than the winners) is given back by one winner, those whose shares it cut most first
+// (then the larger gain, then the lower chair). So the gains given back equal the losses let
+// off, and a round whose differences summed to zero still does.
 int32_t CGameTable::LimitLosses(const int32_t* deposits, int32_t* diffs)
 {
-    int32_t before[TABLE_CHAIR_MAX] = {};
-    double gains = 0;
+    int64_t gains = 0;
+    int32_t winners[TABLE_CHAIR_MAX];
+    int32_t nWinners = 0;
     for (int32_t c = 0; c < m_nChairCount; ++c) {
-        before[c] = diffs[c];
-        if (diffs[c] > 0)
+        if (diffs[c] > 0) {
             gains += diffs[c];
+            winners[nWinners++] = c;
+        }
     }
-    int32_t smallest = SmallestPositive(deposits, FALSE);
+    const int32_t smallest = SmallestPositive(deposits, FALSE);
+    int64_t shortfall = 0;
     for (int32_t c = 0; c < m_nChairCount; ++c) {
-        if (before[c] >= 0)
+        if (diffs[c] >= 0)
             continue;
         int32_t limit = (m_dwOptions & TO_LIMIT_OWN_DEPOSIT) ? deposits[c] : smallest;
         if (limit < 0)
             limit = 0;
-        int32_t loss = -before[c];
+        const int64_t loss = -static_cast<int64_t>(diffs[c]);
         if (loss <= limit)
             continue;
         diffs[c] = -limit;
-        double shortfall = static_cast<double>(loss) - limit;
-        for (int32_t j = 0; j < m_nChairCount && gains > 0; ++j) {
-            if (before[j] <= 0)
-                continue;
-            int32_t back = static_cast<int32_t>(std::ceil(shortfall * before[j] / gains));
-            diffs[j] = diffs[j] - back > 0 ? diffs[j] - back : 0;
-        }
+        shortfall += loss - limit;
     }
+    if (shortfall == 0 || nWinners == 0)
+        return SumOverChairs(diffs);
+    if (shortfall >= gains) {
+        for (int32_t i = 0; i < nWinners; ++i)
+            diffs[winners[i]] = 0;
+        return SumOverChairs(diffs);
+    }
+    // The winners' differences are still their gains: only the losers' changed above.
+    int64_t cut[TABLE_CHAIR_MAX] = {}; // what the rounding took off each share, in 1/gains
+    int64_t taken = 0;
+    for (int32_t i = 0; i < nWinners; ++i) {
+        const int32_t j = winners[i];
+        const __int128 share = static_cast<__int128>(shortfall) * diffs[j];
+        cut[j] = static_cast<int64_t>(share % gains);
+        const auto back = static_cast<int64_t>(share / gains);
+        diffs[j] -= static_cast<int32_t>(back);
+        taken += back;
+    }
+    std::stable_sort(winners, winners + nWinners,
+                     [&](int32_t x, int32_t y) { return cut[x] != cut[y] ? cut[x] > cut[y] : diffs[x] > diffs[y]; });
+    for (int32_t i = 0; taken < shortfall; ++i, ++taken)
+        --diffs[winners[i]];
     return SumOverChairs(diffs);
 }
 

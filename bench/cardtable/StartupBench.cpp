@@ -102,12 +102,13 @@ std::string ReplayFile()
            std::string(reinterpret_cast<const char*>(packed.get()), n);
 }
 
-// A program folder of its own: the client beside the build's skins.
+// A program folder of its own: the client beside its page program and the build's skins.
 fs::path ProgramFolder(const qrwtest::TempFolder& folder)
 {
     const fs::path program = folder.File("program");
     fs::create_directories(program);
     fs::copy_file(QRW_VKBR, program / "vkbr");
+    fs::create_symlink(fs::path(QRW_VKBR).parent_path() / "webpage", program / "webpage");
     fs::create_directory_symlink(fs::path(QRW_VKBR).parent_path() / "skins", program / "skins");
     fs::copy_file(fs::path(QRW_VKBR).parent_path() / PACKET_KEY_FILE, program / PACKET_KEY_FILE);
     for (const char* dir : {"run", "system"})

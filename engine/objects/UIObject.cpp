@@ -133,10 +133,11 @@ ImageRef UIObject::GetImageRef(const char* name, int32_t frame)
     if (!paint || !name)
         return ref;
     paint->GetImageRef(&ref, name, frame);
+    // Told once a run: a redraw asks for the same pictures again and again.
     if (!ref.record)
-        WriteRunLog("res \"%.*s\" does not exists!", LoggedNameLength(name), name);
+        WriteRunLogOnce("res \"%.*s\" does not exists!", LoggedNameLength(name), name);
     else if (frame < 0 || frame >= ref.record->frameCount)
-        WriteRunLog("res \"%.*s\" invalid frame(%d)!", LoggedNameLength(name), name, frame);
+        WriteRunLogOnce("res \"%.*s\" invalid frame(%d)!", LoggedNameLength(name), name, frame);
     return ref;
 }
 

@@ -8,6 +8,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
+#include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -44,9 +47,30 @@ void WriteLogLineV(bool daily, const char* format, va_list args)
     WriteLogLine(daily, "a+", text);
 }
 
+// The lines WriteRunLogOnce has written to this run log; bounded, as names may come from outside.
+struct LinesOnce {
+    static constexpr size_t kMax = 1024;
+    std::mutex mutex;
+    std::unordered_set<std::string> written;
+    bool full = false;
+};
+
+LinesOnce& RunLogLinesOnce()
+{
+    static LinesOnce* lines = new LinesOnce; // lives through exit, when late lines may come
+    return *lines;
+}
+
 } // namespace
 
-void StartRunLog() { WriteLogLine(false, "w+", "GameCore Start"); }
+void StartRunLog()
+{
+    LinesOnce& once = RunLogLinesOnce();
+    std::lock_guard lock(once.mutex);
+    once.written.clear();
+    once.full = false;
+    WriteLogLine(false, "w+", "GameCore Start");
+}
 
 void WriteRunLog(const char* format, ...)
 {
@@ -54,6 +78,26 @@ void WriteRunLog(const char* format, ...)
     va_start(args, format);
     WriteLogLineV(false, format, args);
     va_end(args);
+}
+
+void WriteRunLogOnce(const char* format, ...)
+{
+    char text[kMaxLogText];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    LinesOnce& once = RunLogLinesOnce();
+    std::lock_guard lock(once.mutex);
+    if (once.full || once.written.count(text) != 0)
+        return;
+    if (once.written.size() == LinesOnce::kMax) {
+        once.full = true;
+        WriteLogLine(false, "a+", "further lines told once each are not logged");
+        return;
+    }
+    once.written.insert(text);
+    WriteLogLine(false, "a+", text);
 }
 
 void EngineLog(const char* format, ...)

@@ -14,6 +14,11 @@ void StartRunLog();
 // Appends one line to the run log.
 void WriteRunLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Appends the line unless the same line was written by this call since the run log started,
+// so that a complaint a redraw repeats (a missing picture) is told once. At most 1,024 lines
+// are told so; past them one line says that further ones are not logged.
+void WriteRunLogOnce(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Appends one line to the daily log.
 void EngineLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -104,7 +104,7 @@ std::vector<ScoreTableText> MakeScoreTableTexts(CGameApp& app, int nColumn, int 
     return texts;
 }
 
-void CAdvertBrowser::OnDocumentComplete(LPCSTR) { m_pBar->DrawAdvertPage(); }
+void CAdvertBrowser::OnPageDrawn() { m_pBar->DrawAdvertPage(); }
 
 CAdvertBar::CAdvertBar() : m_Browser(this), m_pOpener(std::make_unique<AppUrlOpener>()) {}
 

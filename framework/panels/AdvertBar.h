@@ -51,13 +51,13 @@ struct ScoreTableText {
 // seated chair without gaps. nColumn, nHeader, nRow: p50010, p50008, p50009.
 std::vector<ScoreTableText> MakeScoreTableTexts(CGameApp& app, int nColumn, int nHeader, int nRow);
 
-// The advert bar's browser: it tells the bar when a new page is shown.
+// The advert bar's browser: it tells the bar when a new drawing of the page is in.
 class CAdvertBrowser : public CAdvertHtmlCtrl {
 public:
     explicit CAdvertBrowser(CAdvertBar* pBar) : m_pBar(pBar) {}
 
 protected:
-    void OnDocumentComplete(LPCSTR lpszURL) override;
+    void OnPageDrawn() override;
 
 private:
     CAdvertBar* m_pBar;

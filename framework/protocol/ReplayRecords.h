@@ -14,8 +14,17 @@ constexpr char REPLAY_MAGIC[] = "LxRep";
 constexpr int REPLAY_MAGIC_SIZE = 5;
 // Most chairs a replay's table may have.
 constexpr int REPLAY_CHAIR_MAX = PLAYER_CHAIR_MAX;
-// Largest image body (everything after the header) that is read or recorded.
-constexpr int32_t REPLAY_BODY_MAX = 256 << 20;
+// Most events a replay counts, read or recorded. The longest round: 216 cards, each throw at
+// least one of them and at most four passes after it, so at most 1,080 turns; a turn brings a
+// few notifications (the throw or pass, the turn passing over a chair that is out, trustee and
+// presence notices) and the round's other steps (the deal, calls and yields, buying three,
+// tributes, the result) a few dozen, some 4,500 in all. 65,536 leaves over ten times that for
+// chat and watchers. A file's count is checked before its body is inflated.
+constexpr int32_t REPLAY_EVENT_MAX = 1 << 16;
+// Largest image body (everything after the header) that is read or recorded: the table, its
+// chairs and REPLAY_EVENT_MAX events of 512 bytes on average (most are throws of 332 bytes and
+// passes; the deal, the result or a table shown again come once a round): 32 MiB.
+constexpr int32_t REPLAY_BODY_MAX = REPLAY_EVENT_MAX * 512;
 // Largest file that is read: a header and the largest body deflated, however badly it packs.
 constexpr uint32_t REPLAY_FILE_MAX = REPLAY_BODY_MAX + (REPLAY_BODY_MAX >> 10) + (1 << 16);
 // No marked record.

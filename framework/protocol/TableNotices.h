@@ -7,6 +7,15 @@
 
 #include "framework/protocol/PlayerRecords.h"
 
+// A notice of the server (NOTIFY_SERVER_NOTICE, 60031), which the client writes as a system
+// line of its chat box: a plain text, never markup.
+struct ServerNoticeRecord {
+    int32_t nReserved0[4];
+    char szText[240]; // GBK, with its terminator
+};
+static_assert(sizeof(ServerNoticeRecord) == 256);
+static_assert(offsetof(ServerNoticeRecord, szText) == 16);
+
 // Players of a new random table (211028): PlayerInfos from byte 64, then the game's data.
 constexpr uint32_t NOTIFY_RANDOM_TABLE = 211028;
 struct TablePlayersHead {

@@ -54,10 +54,11 @@ void CLayoutRecorder::BeginImage(const void* pHeader)
     m_Image.Write(pHeader, GetLayout().nHeaderSize);
 }
 
-bool CLayoutRecorder::CanAppend(int64_t nLen) const
+bool CLayoutRecorder::CanAppend(int64_t nLen, bool bCounted) const
 {
     const int64_t nBody = int64_t{m_Image.GetLength()} - GetLayout().nHeaderSize + nLen;
-    if (nLen >= 0 && m_Image.GetLength() >= GetLayout().nHeaderSize && nBody <= REPLAY_BODY_MAX)
+    if (nLen >= 0 && m_Image.GetLength() >= GetLayout().nHeaderSize && nBody <= REPLAY_BODY_MAX &&
+        (!bCounted || GetEventCount() < REPLAY_EVENT_MAX))
         return true;
     LogPrintf("replay: a record of %lld bytes not recorded", static_cast<long long>(nLen));
     return false;
@@ -72,7 +73,7 @@ void CLayoutRecorder::Append(const void* pData, int nLen)
 void CLayoutRecorder::RecordEvent(DWORD dwNotifyId, const void* pData, int nLen)
 {
     const ReplayLayout& layout = GetLayout();
-    if ((nLen > 0 && !pData) || !CanAppend(int64_t{sizeof(ReplayEventHead)} + nLen))
+    if ((nLen > 0 && !pData) || !CanAppend(int64_t{sizeof(ReplayEventHead)} + nLen, true))
         return;
     const DWORD dwTime = GetTickCount() - m_dwStartTick;
     const ReplayEventHead head{dwTime, dwNotifyId, nLen};

@@ -30,8 +30,9 @@ protected:
     int GetRecordedTime() override;
     // Recording flag, start tick, an image of only the header.
     void BeginImage(const void* pHeader);
-    // Whether nLen more bytes keep the body within its cap; a refusal is logged.
-    bool CanAppend(int64_t nLen) const;
+    // Whether nLen more bytes keep the body within its cap, and (bCounted) one more event the
+    // count within its; so a recorded replay can always be read back. A refusal is logged.
+    bool CanAppend(int64_t nLen, bool bCounted = false) const;
     // Appends to the image's end.
     void Append(const void* pData, int nLen);
     // The chairs that the table record counts, within the record tables' bounds.

@@ -72,8 +72,6 @@ const char* CheckReplayImage(const ByteBuffer& image, const ReplayLayout& layout
     if (nEvents > nLength)
         return "chair records past the end";
     const int32_t nCount = ReadImageWord(image, layout.nEventCountAt);
-    if (nCount < 0)
-        return "negative event count";
     ReplayEventHead head{};
     const BYTE* pBody = nullptr;
     int32_t at = nEvents;
@@ -94,10 +92,14 @@ const char* ReadReplayFile(ByteBuffer& image, const ReplayLayout& layout, const 
     if (!pData || nLen < layout.nHeaderSize)
         return "shorter than its header";
     image.Write(pData, layout.nHeaderSize);
+    // Both bound what inflating takes, so both are checked first.
     const int32_t nBody = ReadImageWord(image, layout.nBodyLengthAt);
+    const int32_t nCount = ReadImageWord(image, layout.nEventCountAt);
     const char* pszFault = nullptr;
     if (nBody < layout.nTableSize || nBody > REPLAY_BODY_MAX) {
         pszFault = "body length out of range";
+    } else if (nCount < 0 || nCount > REPLAY_EVENT_MAX) {
+        pszFault = "event count out of range";
     } else {
         DWORD nInflated = static_cast<DWORD>(nBody);
         const std::unique_ptr<BYTE[]> pBody =

@@ -25,9 +25,11 @@ int32_t ReplayEventsOffset(const ByteBuffer& image, const ReplayLayout& layout);
 bool HasReplayCodeName(const ByteBuffer& image, const ReplayLayout& layout, const std::string& strCodeName);
 
 // Null for a sound image, else what is wrong with it: the body length against the header,
-// the chair count, the header's chair, each counted event and the marked record.
+// the chair count, the header's chair, each counted event and the marked record. The event
+// count is taken as it stands (ReadReplayFile bounds it).
 const char* CheckReplayImage(const ByteBuffer& image, const ReplayLayout& layout);
 
 // The image of a file: its header, then its inflated body, checked; null (and the image
-// empty) when it is sound, else what is wrong. The code name is not checked here.
+// empty) when it is sound, else what is wrong. A body length or event count past the caps is
+// refused before anything is inflated. The code name is not checked here.
 const char* ReadReplayFile(ByteBuffer& image, const ReplayLayout& layout, const BYTE* pData, int nLen);

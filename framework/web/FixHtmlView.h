@@ -1,6 +1,7 @@
 #pragma once
 // The page view with navigation by address and an optional host filter: with the
-// filter on, a navigation to a host outside the whitelist file is cancelled.
+// filter on, a navigation to a host outside the whitelist file is cancelled, and a page
+// fetches no style sheet or image from such a host.
 
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ public:
     std::string m_strWhitelistPath;
 
 protected:
+    FetchFilter GetFetchFilter() override;
     void OnBeforeNavigate2(LPCSTR lpszURL, DWORD nFlags, LPCSTR lpszTargetFrameName, std::vector<BYTE>& baPostedData,
                            LPCSTR lpszHeaders, BOOL* pbCancel) override;
 };

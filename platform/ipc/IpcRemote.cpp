@@ -101,7 +101,8 @@ BOOL IpcRemote::Post(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     ipcwire::Request request{
         ipcwire::kPost, handle, Msg, static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam), 0, 0, 0};
     std::lock_guard lock(m_postMutex);
-    // A kept connection may have died with an earlier owner of the name: one fresh try.
+    // A kept connection may have been closed as the one idle longest when the owner's places
+    // were full, or died with an earlier owner of the name: one fresh try.
     if (PostOnce(socketName, request) || PostOnce(socketName, request))
         return TRUE;
     if (IsStaleName(name))

@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -169,42 +170,66 @@ void IpcServer::AcceptLoop()
             return;
         }
         const DWORD peer = PeerProcessId(fd);
-        if (peer == 0 || !Admit(peer)) { // another user's process, or over a cap
+        const uint64_t id = peer == 0 ? 0 : Admit(fd, peer);
+        if (id == 0) { // another user's process, or over a cap with no room to make
             close(fd);
             continue;
         }
-        std::thread([this, fd, peer] {
-            Serve(fd, peer);
+        std::thread([this, fd, id, peer] {
+            Serve(fd, id, peer);
+            Leave(id); // before the close, so that no one shuts down the number once reused
             close(fd);
-            Leave(peer);
         }).detach();
     }
 }
 
-bool IpcServer::Admit(DWORD peer)
+uint64_t IpcServer::Admit(int fd, DWORD peer)
 {
     std::lock_guard lock(m_mutex);
-    int& fromPeer = m_peerConnections[peer];
-    if (m_nConnections >= kMaxConnections || fromPeer >= kMaxConnectionsPerPeer) {
+    const auto fromPeer = std::count_if(m_connections.begin(), m_connections.end(),
+                                        [peer](const auto& entry) { return entry.second.peer == peer; });
+    const bool peerFull = fromPeer >= kMaxConnectionsPerPeer;
+    if ((peerFull || m_connections.size() >= kMaxConnections) && !CloseLongestIdle(peerFull ? peer : 0)) {
         char line[96];
-        std::snprintf(line, sizeof line, "ipc: connection of process %u refused (%d open, %d from it)",
-                      static_cast<unsigned>(peer), m_nConnections, fromPeer);
-        if (fromPeer == 0)
-            m_peerConnections.erase(peer);
+        std::snprintf(line, sizeof line, "ipc: connection of process %u refused (%zu open, %td from it)",
+                      static_cast<unsigned>(peer), m_connections.size(), fromPeer);
         LogRefusal(line);
-        return false;
+        return 0;
     }
-    ++fromPeer;
-    ++m_nConnections;
+    const uint64_t id = ++m_nextConnection;
+    m_connections[id] = Connection{fd, peer, ++m_idleClock};
+    return id;
+}
+
+bool IpcServer::CloseLongestIdle(DWORD peer)
+{
+    auto longest = m_connections.end();
+    for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
+        const Connection& c = it->second;
+        if (c.idleSince != 0 && (peer == 0 || c.peer == peer) &&
+            (longest == m_connections.end() || c.idleSince < longest->second.idleSince))
+            longest = it;
+    }
+    if (longest == m_connections.end())
+        return false;
+    // Its peer's next send fails, so a sender opens a new connection; what came before is
+    // still read and served, then its thread sees the end.
+    shutdown(longest->second.fd, SHUT_RD);
+    m_connections.erase(longest);
     return true;
 }
 
-void IpcServer::Leave(DWORD peer)
+void IpcServer::SetIdle(uint64_t id, bool idle)
 {
     std::lock_guard lock(m_mutex);
-    --m_nConnections;
-    if (--m_peerConnections[peer] == 0)
-        m_peerConnections.erase(peer);
+    if (auto it = m_connections.find(id); it != m_connections.end())
+        it->second.idleSince = idle ? ++m_idleClock : 0;
+}
+
+void IpcServer::Leave(uint64_t id)
+{
+    std::lock_guard lock(m_mutex);
+    m_connections.erase(id);
 }
 
 void IpcServer::FlushAnswers(DWORD ms)
@@ -220,70 +245,79 @@ void IpcServer::AnswerWritten()
     m_answerWritten.notify_all();
 }
 
-void IpcServer::Serve(int fd, DWORD peer)
+void IpcServer::Serve(int fd, uint64_t id, DWORD peer)
 {
-    for (;;) {
-        // A copy-data message owes its sender an answer from the moment it is handed on.
-        struct Owed {
-            IpcServer* server = nullptr;
-            ~Owed()
-            {
-                if (server)
-                    server->AnswerWritten();
-            }
-        } owed;
-        ipcwire::Request request;
-        if (!RecvAll(fd, &request, sizeof request, kForever) || request.length > ipcwire::kMaxPayload)
+    // Idle until a request's first byte, for as long as the peer keeps the connection.
+    while (WaitReadable(fd, kForever)) {
+        SetIdle(id, false);
+        if (!ServeRequest(fd, peer))
             return;
-        std::vector<BYTE> payload(request.length);
-        if (request.length != 0 && !RecvAll(fd, payload.data(), payload.size(), DeadlineAfter(kPayloadTimeoutMs)))
-            return;
-        HWND local = LocalOf(request.target);
-        ipcwire::Reply reply{};
-        switch (request.kind) {
-        case ipcwire::kPost:
-            if (!IsAcceptedPost(request.message)) {
-                char line[96];
-                std::snprintf(line, sizeof line, "ipc: message %#x posted by process %u refused",
-                              static_cast<unsigned>(request.message), static_cast<unsigned>(peer));
-                LogRefusal(line);
-            } else if (local != nullptr) {
-                PostMessageA(local, request.message, request.wParam, request.lParam);
-            }
-            continue;
-        case ipcwire::kQuery:
-            if (local != nullptr && IsWindow(local)) {
-                reply.handled = 1;
-                reply.threadId = GetWindowThreadProcessId(local, nullptr);
-            }
-            break;
-        case ipcwire::kCopyData:
-            if (local != nullptr) {
-                COPYDATASTRUCT data{request.message, request.length, payload.empty() ? nullptr : payload.data()};
-                {
-                    std::lock_guard lock(m_mutex);
-                    m_senders[&data] = peer;
-                    ++m_nAnswersOwed;
-                }
-                owed.server = this;
-                // Waits for the handler however long it runs: it reads the payload.
-                // The sender stops waiting at its time-out and drops a late answer.
-                DWORD_PTR result = 0;
-                if (SendMessageTimeoutA(local, WM_COPYDATA, request.wParam, reinterpret_cast<LPARAM>(&data),
-                                        SMTO_NORMAL, INFINITE, &result)) {
-                    reply.handled = 1;
-                    reply.result = static_cast<int64_t>(result);
-                }
-                std::lock_guard lock(m_mutex);
-                m_senders.erase(&data);
-            }
-            break;
-        default:
-            return;
-        }
-        if (!SendAll(fd, &reply, sizeof reply))
-            return;
+        SetIdle(id, true);
     }
+}
+
+bool IpcServer::ServeRequest(int fd, DWORD peer)
+{
+    // A copy-data message owes its sender an answer from the moment it is handed on.
+    struct Owed {
+        IpcServer* server = nullptr;
+        ~Owed()
+        {
+            if (server)
+                server->AnswerWritten();
+        }
+    } owed;
+    const Deadline deadline = DeadlineAfter(kRequestTimeoutMs);
+    ipcwire::Request request;
+    if (!RecvAll(fd, &request, sizeof request, deadline) || request.length > ipcwire::kMaxPayload)
+        return false;
+    std::vector<BYTE> payload(request.length);
+    if (request.length != 0 && !RecvAll(fd, payload.data(), payload.size(), deadline))
+        return false;
+    HWND local = LocalOf(request.target);
+    ipcwire::Reply reply{};
+    switch (request.kind) {
+    case ipcwire::kPost:
+        if (!IsAcceptedPost(request.message)) {
+            char line[96];
+            std::snprintf(line, sizeof line, "ipc: message %#x posted by process %u refused",
+                          static_cast<unsigned>(request.message), static_cast<unsigned>(peer));
+            LogRefusal(line);
+        } else if (local != nullptr) {
+            PostMessageA(local, request.message, request.wParam, request.lParam);
+        }
+        return true;
+    case ipcwire::kQuery:
+        if (local != nullptr && IsWindow(local)) {
+            reply.handled = 1;
+            reply.threadId = GetWindowThreadProcessId(local, nullptr);
+        }
+        break;
+    case ipcwire::kCopyData:
+        if (local != nullptr) {
+            COPYDATASTRUCT data{request.message, request.length, payload.empty() ? nullptr : payload.data()};
+            {
+                std::lock_guard lock(m_mutex);
+                m_senders[&data] = peer;
+                ++m_nAnswersOwed;
+            }
+            owed.server = this;
+            // Waits for the handler however long it runs: it reads the payload.
+            // The sender stops waiting at its time-out and drops a late answer.
+            DWORD_PTR result = 0;
+            if (SendMessageTimeoutA(local, WM_COPYDATA, request.wParam, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL,
+                                    INFINITE, &result)) {
+                reply.handled = 1;
+                reply.result = static_cast<int64_t>(result);
+            }
+            std::lock_guard lock(m_mutex);
+            m_senders.erase(&data);
+        }
+        break;
+    default:
+        return false;
+    }
+    return SendAll(fd, &reply, sizeof reply);
 }
 
 } // namespace ipcimpl

@@ -61,10 +61,9 @@ bool SendAll(int fd, const void* data, size_t size)
     return true;
 }
 
-bool RecvAll(int fd, void* data, size_t size, Deadline deadline)
+bool WaitReadable(int fd, Deadline deadline)
 {
-    char* p = static_cast<char*>(data);
-    while (size > 0) {
+    for (;;) {
         int timeout = -1;
         if (deadline != kForever) {
             const ULONGLONG now = MonotonicMs();
@@ -73,10 +72,18 @@ bool RecvAll(int fd, void* data, size_t size, Deadline deadline)
             timeout = static_cast<int>(std::min<ULONGLONG>(deadline - now, 0x7FFFFFFF));
         }
         pollfd pfd{fd, POLLIN, 0};
-        int ready = poll(&pfd, 1, timeout);
+        const int ready = poll(&pfd, 1, timeout);
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready <= 0)
+        return ready > 0;
+    }
+}
+
+bool RecvAll(int fd, void* data, size_t size, Deadline deadline)
+{
+    char* p = static_cast<char*>(data);
+    while (size > 0) {
+        if (!WaitReadable(fd, deadline))
             return false;
         ssize_t n = recv(fd, p, size, 0);
         if (n < 0 && (errno == EINTR || errno == EAGAIN))

@@ -16,6 +16,8 @@ Deadline DeadlineAfter(DWORD ms);
 // A connected socket, or -1 with errno set (ENOENT / ECONNREFUSED: nobody serves the name).
 int ConnectTo(const std::string& path);
 bool SendAll(int fd, const void* data, size_t size);
+// Waits until the socket has bytes or its end to read; false on error or the deadline.
+bool WaitReadable(int fd, Deadline deadline);
 // Reads exactly size bytes; false on end of stream, error or the deadline.
 bool RecvAll(int fd, void* data, size_t size, Deadline deadline);
 // The peer's process id when it runs as this user, else 0.

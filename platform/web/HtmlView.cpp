@@ -1,14 +1,10 @@
 #include "platform/web/HtmlView.h"
 
-#include <litehtml/litehtml.h>
-
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gdi/Gdi.h"
-#include "platform/web/PageContainer.h"
 #include "platform/web/PageLoad.h"
-#include "platform/web/PageStyle.h"
+#include "platform/webpage/PageRecords.h"
 #include "platform/win/Gbk.h"
 #include "platform/win/Window.h"
 
@@ -16,7 +12,8 @@ namespace {
 
 constexpr int kMaxRedirects = 10;
 constexpr int kMaxClickedLinks = 4;
-// The worker's "page ready", to the view's own message-only window.
+constexpr uint32_t kWhite = 0x00FFFFFFu;
+// A worker's result, to the view's own message-only window.
 constexpr UINT WM_PAGE_LOADED = WM_APP + 1;
 const char HTML_VIEW_CLASS[] = "QrwHtmlView";
 
@@ -38,64 +35,41 @@ std::string Utf8Of(const std::string& gbk)
     return GbkToUtf8(gbk, utf8) ? utf8 : gbk;
 }
 
-// The text of an element as a reader sees it: white space runs become one space, none at the ends.
-std::string VisibleText(const litehtml::element::ptr& el)
+// The part of a drawing of one size that a buffer of another holds; white where it has none.
+void CopyOver(const std::vector<uint32_t>& from, int fromWidth, int fromHeight, std::vector<uint32_t>& to, int toWidth,
+              int toHeight)
 {
-    litehtml::tstring raw;
-    el->get_text(raw);
-    std::string text;
-    bool space = false;
-    for (char c : raw) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
-            space = !text.empty();
-            continue;
-        }
-        if (space)
-            text += ' ';
-        space = false;
-        text += c;
-    }
-    return text;
-}
-
-void CollectLinks(const litehtml::element::ptr& el, std::vector<litehtml::element::ptr>& links)
-{
-    if (!el)
-        return;
-    const char* tag = el->get_tagName();
-    if (tag != nullptr && (std::strcmp(tag, "a") == 0 || std::strcmp(tag, "area") == 0) && el->get_attr("href"))
-        links.push_back(el);
-    for (size_t i = 0; i < el->get_children_count(); ++i)
-        CollectLinks(el->get_child(static_cast<int>(i)), links);
+    to.assign(static_cast<size_t>(toWidth) * toHeight, kWhite);
+    const int width = std::min(fromWidth, toWidth);
+    for (int y = 0; y < std::min(fromHeight, toHeight) && width > 0; ++y)
+        std::copy_n(from.begin() + static_cast<ptrdiff_t>(y) * fromWidth, width,
+                    to.begin() + static_cast<ptrdiff_t>(y) * toWidth);
 }
 
 } // namespace
 
-CHtmlView::CHtmlView()
-    : m_pContext(std::make_unique<litehtml::context>()), m_pContainer(std::make_unique<web::PageContainer>(nullptr))
-{
-    m_pContext->load_master_stylesheet(web::PAGE_MASTER_CSS);
-}
+CHtmlView::CHtmlView() = default;
 
 CHtmlView::~CHtmlView()
 {
     // Every worker is told to stop first, so that they end together.
-    if (m_pLoad)
-        m_pLoad->Cancel();
+    for (std::unique_ptr<web::PageLoad>* p : {&m_pLoad, &m_pPage})
+        if (*p)
+            (*p)->Cancel();
     m_pLoad.reset();
+    m_pPage.reset();
     m_dropped.clear();
     if (m_hWnd != nullptr)
         DestroyWindow(m_hWnd);
-    m_pDocument.reset();
-    if (m_hdc != nullptr)
-        DeleteDC(m_hdc);
-    if (m_hBitmap != nullptr)
-        DeleteObject(m_hBitmap);
 }
 
 void CHtmlView::OnBeforeNavigate2(LPCSTR, DWORD, LPCSTR, std::vector<BYTE>&, LPCSTR, BOOL*) {}
 
 void CHtmlView::OnDocumentComplete(LPCSTR) {}
+
+void CHtmlView::OnPageDrawn() {}
+
+BOOL CHtmlView::GetBusy() const { return m_pLoad != nullptr || m_bRedrawing; }
 
 void CHtmlView::Navigate2(LPCSTR lpszURL, DWORD dwFlags, LPCSTR lpszTargetFrameName)
 {
@@ -118,13 +92,33 @@ LRESULT CALLBACK CHtmlView::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPAR
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }
 
-// A page's clicked links are kept for RunClickedLinks.
-std::function<void(const std::string&)> CHtmlView::LinkCollector()
+bool CHtmlView::MakeWindow()
 {
-    return [this](const std::string& url) { m_clickedLinks.push_back(url); };
+    if (m_hWnd != nullptr)
+        return true;
+    WNDCLASSA wc{};
+    if (!GetClassInfoA(nullptr, HTML_VIEW_CLASS, &wc)) {
+        wc.lpfnWndProc = &CHtmlView::WindowProc;
+        wc.lpszClassName = HTML_VIEW_CLASS;
+        RegisterClassA(&wc);
+    }
+    m_hWnd = CreateWindowExA(0, HTML_VIEW_CLASS, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    if (m_hWnd != nullptr)
+        SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    return m_hWnd != nullptr;
 }
 
-// One hop: the hook, then a worker for the address. A navigation under way is dropped.
+// A load that is no longer wanted: its worker ends at once, and goes when it has.
+void CHtmlView::Drop(std::unique_ptr<web::PageLoad>& pLoad)
+{
+    if (!pLoad)
+        return;
+    pLoad->Cancel();
+    m_dropped.push_back(std::move(pLoad));
+}
+
+// One hop: the hook, then a worker for the address. A navigation ends the one under way
+// and the shown page's process; the page stays drawn.
 void CHtmlView::Go(const std::string& utf8Url, DWORD dwFlags, LPCSTR lpszFrame, bool bHook, int nHop)
 {
     if (bHook || nHop > 0) {
@@ -135,10 +129,7 @@ void CHtmlView::Go(const std::string& utf8Url, DWORD dwFlags, LPCSTR lpszFrame, 
         if (bCancel)
             return;
     }
-    if (m_pLoad) {
-        m_pLoad->Cancel();
-        m_dropped.push_back(std::move(m_pLoad));
-    }
+    Drop(m_pLoad);
     if (StartsWithNoCase(utf8Url, "about:blank")) {
         Show("", utf8Url);
         return;
@@ -149,185 +140,161 @@ void CHtmlView::Go(const std::string& utf8Url, DWORD dwFlags, LPCSTR lpszFrame, 
         Show(web::ErrorPageHtml(0), utf8Url);
         return;
     }
-    if (m_hWnd == nullptr) {
-        WNDCLASSA wc{};
-        if (!GetClassInfoA(nullptr, HTML_VIEW_CLASS, &wc)) {
-            wc.lpfnWndProc = &CHtmlView::WindowProc;
-            wc.lpszClassName = HTML_VIEW_CLASS;
-            RegisterClassA(&wc);
-        }
-        m_hWnd = CreateWindowExA(0, HTML_VIEW_CLASS, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-        if (m_hWnd == nullptr) {
-            Show(web::ErrorPageHtml(0), utf8Url);
-            return;
-        }
-        SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    }
     m_dwLoadFlags = dwFlags;
     m_strLoadFrame = lpszFrame != nullptr ? lpszFrame : "";
     m_nLoadHop = nHop;
-    m_pLoad = std::make_unique<web::PageLoad>(utf8Url, m_pContext.get(), m_nWidth, m_nHeight, LinkCollector(), m_hWnd,
-                                              WM_PAGE_LOADED, ++m_nSerial);
+    Load(utf8Url, nullptr);
+}
+
+// A worker for the address, or for the markup at it (the error page).
+void CHtmlView::Load(const std::string& utf8Url, const std::string* pMarkup)
+{
+    Drop(m_pLoad);
+    Drop(m_pPage);
+    m_bRedrawing = false;
+    if (!MakeWindow()) {
+        Show("", utf8Url);
+        return;
+    }
+    web::PageLoad::Request request;
+    request.url = utf8Url;
+    if (pMarkup != nullptr)
+        request.markup = *pMarkup;
+    request.width = m_nWidth;
+    request.height = m_nHeight;
+    if (FetchFilter filter = GetFetchFilter())
+        request.filter = [filter](const std::string& utf8) { return filter(GbkOf(utf8)); };
+    m_nLoadSerial = ++m_nSerial;
+    m_pLoad = std::make_unique<web::PageLoad>(std::move(request), m_hWnd, WM_PAGE_LOADED, m_nLoadSerial);
     m_strLoadUrl = utf8Url;
+    m_bLoadIsError = pMarkup != nullptr;
 }
 
 void CHtmlView::OnLoaded(WPARAM nSerial)
 {
     // Dropped workers that have ended are joined here, at no wait.
-    m_dropped.remove_if([](const std::unique_ptr<web::PageLoad>& p) { return p->Done(); });
-    if (!m_pLoad || nSerial != m_nSerial || !m_pLoad->Done())
+    m_dropped.remove_if([](const std::unique_ptr<web::PageLoad>& p) { return p->Finished(); });
+    if (m_pPage && nSerial == m_nPageSerial && m_pPage->Ready()) {
+        web::PageLoad::Result result = m_pPage->Take();
+        m_bRedrawing = false;
+        if (result.kind != web::PageLoad::Result::Kind::Drawn) {
+            // Drawn again, the page broke a bound.
+            Drop(m_pPage);
+            Show(web::ErrorPageHtml(0), m_strLocationUtf8);
+            return;
+        }
+        ShowDrawing(result.width, result.height, result.pixels, std::move(result.links));
+        OnPageDrawn();
+        return;
+    }
+    if (!m_pLoad || nSerial != m_nLoadSerial || !m_pLoad->Ready())
         return;
     web::PageLoad::Result result = m_pLoad->Take();
-    m_pLoad.reset();
     const std::string url = m_strLoadUrl;
-    if (!result.answered) {
+    if (result.kind == web::PageLoad::Result::Kind::Drawn) {
+        Drop(m_pPage);
+        m_pPage = std::move(m_pLoad);
+        m_nPageSerial = m_nLoadSerial;
+        m_strLocationUtf8 = url;
+        m_strLocation = GbkOf(url);
+        ShowDrawing(result.width, result.height, result.pixels, std::move(result.links));
+        OnDocumentComplete(m_strLocation.c_str());
+        OnPageDrawn();
+        return;
+    }
+    Drop(m_pLoad);
+    if (result.kind == web::PageLoad::Result::Kind::Broken)
+        Show(m_bLoadIsError ? std::string() : web::ErrorPageHtml(0), url); // an error page that fails is blank
+    else if (!result.answered)
         Show(web::ErrorPageHtml(0), url);
-    } else if (result.status >= 300 && result.status < 400 && !result.location.empty()) {
+    else if (result.status >= 300 && result.status < 400 && !result.location.empty())
         Go(result.location, m_dwLoadFlags, m_strLoadFrame.empty() ? nullptr : m_strLoadFrame.c_str(), false,
            m_nLoadHop + 1);
-    } else if (result.status >= 200 && result.status < 300 && result.page.document) {
-        Adopt(std::move(result.page), url);
-    } else {
+    else
         Show(web::ErrorPageHtml(result.status), url);
-    }
 }
 
+// The error page, drawn by a worker like any page; empty markup is the blank page, at once.
 void CHtmlView::Show(const std::string& utf8Html, const std::string& utf8Url)
 {
-    Adopt(web::BuildPage(utf8Html, utf8Url, m_pContext.get(), m_nWidth, m_nHeight, LinkCollector(), nullptr), utf8Url);
-}
-
-// The new page replaces the old one, which goes before its container.
-void CHtmlView::Adopt(web::BuiltPage page, const std::string& utf8Url)
-{
-    m_pDocument.reset();
-    m_pContainer = std::move(page.container);
-    m_pDocument = std::move(page.document);
+    if (!utf8Html.empty()) {
+        Load(utf8Url, &utf8Html);
+        return;
+    }
+    Drop(m_pLoad);
+    Drop(m_pPage);
+    m_bRedrawing = false;
     m_strLocationUtf8 = utf8Url;
     m_strLocation = GbkOf(utf8Url);
-    // This thread never waits for the network: what the page did not fetch while it was
-    // built (an image only a hover style names) stays out.
-    m_pContainer->StopFetching();
-    m_pContainer->SetTarget(m_hdc, m_pPixels, m_pPixels != nullptr ? m_nWidth : 0,
-                            m_pPixels != nullptr ? m_nHeight : 0);
-    if (page.width != m_nWidth)
-        Layout();
+    ShowDrawing(0, 0, {}, {});
     OnDocumentComplete(m_strLocation.c_str());
+    OnPageDrawn();
+}
+
+// The drawing goes into the buffer; one of another size than the view's is drawn again.
+void CHtmlView::ShowDrawing(int nWidth, int nHeight, const std::vector<uint32_t>& pixels, web::PageLinks links)
+{
+    CopyOver(pixels, nWidth, nHeight, m_pixels, m_nWidth, m_nHeight);
+    m_links = std::move(links);
+    m_nOverLink = -1;
+    m_nPressedLink = -1;
+    if (m_pPage && (nWidth != m_nWidth || nHeight != m_nHeight) && !m_bRedrawing) {
+        m_pPage->Redraw(m_nWidth, m_nHeight);
+        m_bRedrawing = true;
+    }
 }
 
 void CHtmlView::SetViewSize(int nWidth, int nHeight)
 {
-    nWidth = std::clamp(nWidth, 0, 8192);
-    nHeight = std::clamp(nHeight, 0, 8192);
+    nWidth = std::clamp(nWidth, 0, web::PAGE_MAX_SIDE);
+    nHeight = std::clamp(nHeight, 0, web::PAGE_MAX_SIDE);
     if (nWidth == m_nWidth && nHeight == m_nHeight)
         return;
-    if (m_hdc != nullptr)
-        DeleteDC(m_hdc);
-    if (m_hBitmap != nullptr)
-        DeleteObject(m_hBitmap);
-    m_hdc = nullptr;
-    m_hBitmap = nullptr;
-    m_pPixels = nullptr;
+    const std::vector<uint32_t> old = std::move(m_pixels);
+    CopyOver(old, m_nWidth, m_nHeight, m_pixels, nWidth, nHeight);
     m_nWidth = nWidth;
     m_nHeight = nHeight;
-    if (nWidth > 0 && nHeight > 0) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = nWidth;
-        info.bmiHeader.biHeight = -nHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        m_hBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (m_hBitmap != nullptr) {
-            m_hdc = CreateCompatibleDC(nullptr);
-            SelectObject(m_hdc, m_hBitmap);
-            m_pPixels = static_cast<uint32_t*>(bits);
-        }
+    // One drawing at a time: a size that changes meanwhile is drawn when it is in.
+    if (m_pPage && !m_bRedrawing) {
+        m_pPage->Redraw(nWidth, nHeight);
+        m_bRedrawing = true;
     }
-    m_pContainer->SetTarget(m_hdc, m_pPixels, m_pPixels != nullptr ? m_nWidth : 0,
-                            m_pPixels != nullptr ? m_nHeight : 0);
-    Layout();
 }
 
-void CHtmlView::Layout()
-{
-    if (m_pDocument && m_nWidth > 0)
-        m_pDocument->render(m_nWidth);
-}
+const uint32_t* CHtmlView::Draw() { return m_pixels.empty() ? nullptr : m_pixels.data(); }
 
-const uint32_t* CHtmlView::Draw()
-{
-    if (m_pPixels == nullptr)
-        return nullptr;
-    std::fill(m_pPixels, m_pPixels + static_cast<size_t>(m_nWidth) * m_nHeight, 0x00FFFFFFu);
-    if (m_pDocument) {
-        litehtml::position clip(0, 0, m_nWidth, m_nHeight);
-        m_pDocument->draw(reinterpret_cast<litehtml::uint_ptr>(m_hdc), 0, 0, &clip);
-    }
-    return m_pPixels;
-}
+void CHtmlView::OnMouseMove(int x, int y) { m_nOverLink = m_links.LinkAt(x, y); }
 
-void CHtmlView::OnMouseMove(int x, int y)
-{
-    litehtml::position::vector boxes;
-    if (m_pDocument)
-        m_pDocument->on_mouse_over(x, y, x, y, boxes);
-}
+void CHtmlView::OnMouseLeave() { m_nOverLink = -1; }
 
-void CHtmlView::OnMouseLeave()
-{
-    litehtml::position::vector boxes;
-    if (m_pDocument)
-        m_pDocument->on_mouse_leave(boxes);
-}
+void CHtmlView::OnLButtonDown(int x, int y) { m_nPressedLink = m_links.LinkAt(x, y); }
 
-void CHtmlView::OnLButtonDown(int x, int y)
-{
-    litehtml::position::vector boxes;
-    if (m_pDocument)
-        m_pDocument->on_lbutton_down(x, y, x, y, boxes);
-}
-
+// A click is a press and a release on the same link.
 void CHtmlView::OnLButtonUp(int x, int y)
 {
-    litehtml::position::vector boxes;
-    if (m_pDocument)
-        m_pDocument->on_lbutton_up(x, y, x, y, boxes);
-    RunClickedLinks();
-}
-
-std::string CHtmlView::GetCursorName() const
-{
-    return m_pContainer->Cursor().empty() ? std::string("auto") : m_pContainer->Cursor();
-}
-
-// Links clicked inside litehtml's event handling are followed afterwards: a new page
-// must not replace the document while litehtml still walks it.
-void CHtmlView::RunClickedLinks()
-{
-    std::vector<std::string> links;
-    links.swap(m_clickedLinks);
-    for (const std::string& url : links)
+    const int nLink = m_links.LinkAt(x, y);
+    const bool bClick = nLink >= 0 && nLink == m_nPressedLink;
+    m_nPressedLink = -1;
+    if (bClick) {
+        const std::string url = m_links.links[static_cast<size_t>(nLink)].url;
         Go(url, 0, nullptr, true, 0);
+    }
 }
+
+std::string CHtmlView::GetCursorName() const { return m_nOverLink >= 0 ? "pointer" : "auto"; }
 
 int CHtmlView::ClickLinkByText(LPCSTR lpszText)
 {
-    if (!m_pDocument || lpszText == nullptr)
+    if (lpszText == nullptr)
         return 0;
-    std::vector<litehtml::element::ptr> links;
-    CollectLinks(m_pDocument->root(), links);
     std::vector<std::string> targets;
-    for (const litehtml::element::ptr& link : links) {
+    for (const web::PageLink& link : m_links.links) {
         std::string gbk;
-        if (!Utf8ToGbk(VisibleText(link), gbk) || gbk != lpszText)
+        if (link.bTextCut || !Utf8ToGbk(link.text, gbk) || gbk != lpszText)
             continue;
         // The page does not decide how many pages (or link openers) one click starts.
-        std::string url = m_pContainer->Resolve(link->get_attr("href"));
-        if (std::find(targets.begin(), targets.end(), url) == targets.end())
-            targets.push_back(std::move(url));
+        if (std::find(targets.begin(), targets.end(), link.url) == targets.end())
+            targets.push_back(link.url);
         if (targets.size() == static_cast<size_t>(kMaxClickedLinks))
             break;
     }

@@ -1,65 +1,90 @@
 #pragma once
-// One hop of a navigation off the caller's thread: the address fetched and, when it
-// answers with a page, that page parsed and laid out with its style sheets and images.
-// The worker posts the given message to the given window when it is done; the caller then
-// takes the result. Cancelling (or destroying) ends the worker's fetches at once; the
-// destructor waits for the worker.
+// One page of the view, off the view's thread: the address fetched (one hop: a redirect or
+// an error is the view's to follow), or markup given; then the page in a process of its own
+// (PageProcess), drawn at the view's size, and drawn again at each size the view asks for
+// while it shows the page. At each result the worker posts the given message to the given
+// window; the view then takes the result. Cancelling ends every fetch and the process at
+// once; the destructor cancels and waits for the worker, which then has only the process
+// to reap.
 
 #include <atomic>
-#include <memory>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "platform/web/PageContainer.h"
+#include "platform/web/PageFetch.h"
+#include "platform/webpage/PageLinks.h"
 #include "platform/win/Types.h"
 
 namespace web {
 
-// A page ready to draw: its container and its document, laid out at the given width.
-struct BuiltPage {
-    std::unique_ptr<PageContainer> container;
-    std::shared_ptr<litehtml::document> document;
-    int width = 0; // laid out at
-};
-
-// The page of the UTF-8 markup at the address (the error page instead when the markup is
-// past the page's bounds), laid out at width when it is above 0. Fetches of its style
-// sheets and images (from the fetcher when one is given) end early once *cancel (may be
-// null) turns true.
-BuiltPage BuildPage(const std::string& utf8Html, const std::string& utf8Url, litehtml::context* context, int width,
-                    int height, PageContainer::LinkHandler onLink, const std::atomic<bool>* cancel,
-                    PageContainer::Fetcher fetcher = nullptr);
-
-// The error page's markup for an HTTP status (0: no answer at all).
+// The error page's markup for an HTTP status (0: no answer, or no page within the bounds).
 std::string ErrorPageHtml(long status);
 
 class PageLoad {
 public:
+    struct Request {
+        std::string url;                   // UTF-8
+        std::optional<std::string> markup; // the page itself (UTF-8), not fetched
+        int width = 0;
+        int height = 0;
+        FetchFilter filter;  // every style sheet and image address meets it
+        std::string program; // the page process's; PageProgramPath() when empty
+    };
     struct Result {
+        enum class Kind {
+            Answer, // no page: see answered, status and location
+            Drawn,  // the page, drawn
+            Broken, // the page broke a bound (or its process could not start)
+        } kind = Kind::Answer;
         bool answered = false; // false: no answer (refused, failed, timed out or cancelled)
         long status = 0;
         std::string location; // of a redirect
-        BuiltPage page;       // of a 2xx answer
+        int width = 0;
+        int height = 0;
+        std::vector<uint32_t> pixels; // width x height, 0x00RRGGBB, rows top-down
+        PageLinks links;
     };
 
-    PageLoad(std::string utf8Url, litehtml::context* context, int width, int height, PageContainer::LinkHandler onLink,
-             HWND hNotify, UINT nMessage, WPARAM wParam);
+    PageLoad(Request request, HWND hNotify, UINT nMessage, WPARAM wParam);
     ~PageLoad();
     PageLoad(const PageLoad&) = delete;
     PageLoad& operator=(const PageLoad&) = delete;
 
-    void Cancel() { m_cancel = true; }
-    bool Done() const { return m_done.load(); }
-    // After the message: what the worker made.
-    Result Take() { return std::move(m_result); }
+    void Cancel();
+    // The worker has ended: the destructor waits for nothing.
+    bool Finished() const { return m_finished.load(); }
+    // A result waits to be taken (after the message).
+    bool Ready() const;
+    Result Take();
+    // After a drawn result: the page drawn again at the size.
+    void Redraw(int width, int height);
 
 private:
-    void Run(std::string utf8Url, litehtml::context* context, int width, int height, PageContainer::LinkHandler onLink,
-             HWND hNotify, UINT nMessage, WPARAM wParam);
+    void Run();
+    // Waits for a size to draw at; false once cancelled.
+    bool NextSize(int* pWidth, int* pHeight);
+    void Publish(Result result);
+    bool Fetch(const std::string& url, uint32_t kind, std::vector<uint8_t>* bytes);
 
+    Request m_request;
+    HWND m_hNotify;
+    UINT m_nMessage;
+    WPARAM m_wParam;
     std::atomic<bool> m_cancel{false};
-    std::atomic<bool> m_done{false};
-    Result m_result;
+    int m_wakeFd = -1; // readable once cancelled
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::optional<Result> m_result;
+    std::optional<std::pair<int, int>> m_nextSize;
+    // The page's fetches: how many of each kind, and until when (on PageClockMs).
+    int m_styles = 0;
+    int m_images = 0;
+    long m_fetchDeadline = 0;
+    std::atomic<bool> m_finished{false};
     std::thread m_thread;
 };
 

@@ -90,6 +90,17 @@ bool MapPath(LPCSTR gbkPath, std::string& posixPath)
     return true;
 }
 
+namespace {
+
+std::string ExecutablePath()
+{
+    char target[4096];
+    const ssize_t n = readlink("/proc/self/exe", target, sizeof target);
+    return n > 0 && static_cast<size_t>(n) < sizeof target ? std::string(target, static_cast<size_t>(n)) : "";
+}
+
+} // namespace
+
 void SetModuleFileNameOverride(LPCSTR gbkPath)
 {
     std::lock_guard<std::mutex> lock(g_moduleFileMutex);
@@ -108,9 +119,8 @@ DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize)
         gbk = g_moduleFileOverride;
     }
     if (gbk.empty()) {
-        char target[4096];
-        ssize_t n = readlink("/proc/self/exe", target, sizeof target - 1);
-        if (n <= 0 || !Utf8ToGbk(std::string_view(target, static_cast<size_t>(n)), gbk)) {
+        const std::string target = ExecutablePath();
+        if (target.empty() || !Utf8ToGbk(target, gbk)) {
             SetLastError(ERROR_FILE_NOT_FOUND);
             return 0;
         }
@@ -143,6 +153,21 @@ std::string GetProgramFolder()
     return std::string(path, end);
 }
 
+DWORD GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer)
+{
+    std::vector<char> utf8(4096);
+    std::string gbk;
+    if (!getcwd(utf8.data(), utf8.size()) || !Utf8ToGbk(utf8.data(), gbk)) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return 0;
+    }
+    std::replace(gbk.begin(), gbk.end(), '/', '\\');
+    if (lpBuffer == nullptr || gbk.size() >= nBufferLength)
+        return static_cast<DWORD>(gbk.size() + 1);
+    std::memcpy(lpBuffer, gbk.c_str(), gbk.size() + 1);
+    return static_cast<DWORD>(gbk.size());
+}
+
 BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES)
 {
     std::string posix;
@@ -160,4 +185,11 @@ BOOL DeleteFileA(LPCSTR lpFileName)
     if (lstat(posix.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
         return FALSE;
     return unlink(posix.c_str()) == 0;
+}
+
+std::string GetExecutableFolder()
+{
+    const std::string path = ExecutablePath();
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }

@@ -31,6 +31,17 @@ void SetModuleFileNameOverride(LPCSTR gbkPath);
 // The program folder as a GBK path ending in its last separator ("" on failure).
 std::string GetProgramFolder();
 
+// The folder of the running executable itself, whatever program the override names: a UTF-8
+// POSIX path ending in '/' ("" on failure). The programs installed beside it are found there.
+std::string GetExecutableFolder();
+
+// The process's working folder as a GBK path with '\' separators and no trailing one (but
+// the root's). Like Windows: the length without the terminator, or when nBufferLength is too
+// small, the size the buffer needs with it; 0 (ERROR_PATH_NOT_FOUND) when the folder has no
+// GBK name or is gone.
+DWORD GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);
+inline DWORD GetCurrentDirectory(DWORD n, LPSTR out) { return GetCurrentDirectoryA(n, out); }
+
 // Creates one folder (the one above must exist); FALSE when it exists already or cannot be
 // made. The security attributes are not used.
 BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/win/Gbk.h"
+#include "platform/win/Path.h"
 #include "platform/win/Profile.h"
 #include "rules/ServerSettings.h"
 
@@ -58,7 +58,7 @@ bool WriteRulesSettings(const std::string& hall, int32_t nRoomID, const GameServ
 {
     SetRulesProgramPath(hall + "gameserver");
     std::string path;
-    if (!GbkToUtf8(GetGameSettingsPath(), path))
+    if (!MapPath(GetGameSettingsPath().c_str(), path))
         return false;
     std::ofstream ini(path, std::ios::trunc);
     if (settings.bFast)

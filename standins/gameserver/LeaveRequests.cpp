@@ -40,6 +40,8 @@ std::vector<CLeaveRequests::RobotAnswer> CLeaveRequests::DueRobotAnswers(uint64_
     return answers;
 }
 
+uint64_t CLeaveRequests::NextDue() const { return m_due.empty() ? UINT64_MAX : m_due.front().nAtMs; }
+
 bool CLeaveRequests::Leave(int32_t nUser)
 {
     m_asks.erase(nUser);

@@ -28,6 +28,8 @@ public:
     Outcome Answer(int32_t nAnswerer, int32_t nAsker, bool bAgree, const std::set<int32_t>& voters);
     // The robots' answers due by now, taken off the list in the order they fall due.
     std::vector<RobotAnswer> DueRobotAnswers(uint64_t nNowMs);
+    // When the next robot's answer falls due; UINT64_MAX when none waits.
+    uint64_t NextDue() const;
     bool IsConsented(int32_t nUser) const { return m_consented.count(nUser) != 0; }
     // He leaves: his request goes, and whether the others had let him go.
     bool Leave(int32_t nUser);

@@ -244,6 +244,16 @@ void CMatchRoom::OnTick(uint64_t nNowMs)
     }
 }
 
+uint64_t CMatchRoom::NextDeadline() const
+{
+    uint64_t nNext = m_steps.empty() ? UINT64_MAX : m_steps.front().nAtMs;
+    if (m_state == ST_SIGNED && m_nBeginAtMs)
+        nNext = std::min(nNext, m_nBeginAtMs);
+    if (m_state == ST_TABLE || m_state == ST_BETWEEN)
+        nNext = std::min(nNext, m_nDueMs);
+    return nNext;
+}
+
 void CMatchRoom::ToPlayers(uint32_t nId, const std::vector<uint8_t>& body)
 {
     for (const RoundPeer& peer : m_link.Peers()) {

@@ -32,6 +32,8 @@ public:
     // 201230: the asked user's details (211241); false for a user not seated in the room.
     bool Detail(uint32_t nConn, int32_t nUserID);
     void OnTick(uint64_t nNowMs);
+    // When OnTick next has work; UINT64_MAX when nothing of the match is due.
+    uint64_t NextDeadline() const;
 
 private:
     // ST_TABLE: assigned, the round due; ST_BETWEEN: a round over, the next step due.

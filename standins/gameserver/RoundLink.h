@@ -23,4 +23,6 @@ public:
     virtual void Say(const std::string& line) = 0;
     // The seated player of the chair as the clients see him.
     virtual PlayerInfo SeatInfo(int32_t chair) const = 0;
+    // false while the last round's result (or a transfer) is not written: no round starts.
+    virtual bool MayStartRound() const = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "platform/win/DurableFile.h"
 #include "standins/room/StoreFile.h"
 
 namespace {
@@ -16,30 +17,46 @@ bool CSafeBoxStore::Load(std::string& error)
     m_accounts.clear();
     if (m_gbkPath.empty())
         return true;
-    return ReadStoreLines(
+    m_bLoaded = ReadStoreLines(
         m_gbkPath, kMaxFileBytes, "an account",
         [&](const std::string& line) {
-            std::istringstream fields(line);
             int32_t nUserID = 0;
             SafeBoxAccount account;
-            std::string rest;
-            if (!(fields >> nUserID >> account.nBalance >> account.nDay >> account.nTakenToday >> account.nMonth >>
-                  account.nTakenMonth) ||
-                (fields >> rest) || account.nBalance < 0)
+            if (!ParseLine(line, nUserID, account))
                 return false;
             m_accounts[nUserID] = account;
             return true;
         },
         error);
+    return m_bLoaded;
 }
 
 bool CSafeBoxStore::Save(std::string& error) const
 {
     if (m_gbkPath.empty())
         return true;
-    std::ostringstream out;
+    if (!m_bLoaded) {
+        error = m_gbkPath + " was never read: it is not replaced";
+        return false;
+    }
+    std::string text;
     for (const auto& [nUserID, a] : m_accounts)
-        out << nUserID << ' ' << a.nBalance << ' ' << a.nDay << ' ' << a.nTakenToday << ' ' << a.nMonth << ' '
-            << a.nTakenMonth << '\n';
-    return ReplaceStoreFile(m_gbkPath, out.str(), error);
+        text += Line(nUserID, a);
+    return ReplaceFileDurably(m_gbkPath, text, error);
+}
+
+std::string CSafeBoxStore::Line(int32_t nUserID, const SafeBoxAccount& a)
+{
+    std::ostringstream out;
+    out << nUserID << ' ' << a.nBalance << ' ' << a.nDay << ' ' << a.nTakenToday << ' ' << a.nMonth << ' '
+        << a.nTakenMonth << '\n';
+    return out.str();
+}
+
+bool CSafeBoxStore::ParseLine(const std::string& line, int32_t& nUserID, SafeBoxAccount& a)
+{
+    std::istringstream fields(line);
+    std::string rest;
+    return (fields >> nUserID >> a.nBalance >> a.nDay >> a.nTakenToday >> a.nMonth >> a.nTakenMonth) &&
+           !(fields >> rest) && a.nBalance >= 0;
 }

@@ -5,6 +5,7 @@
 #include "standins/gameserver/TableServer.h"
 #include "standins/room/EventLog.h"
 
+#include <algorithm>
 #include <cstring>
 
 CServerConnections::~CServerConnections()
@@ -78,6 +79,19 @@ void CServerConnections::OnTick(uint64_t nNowMs)
         Say("reply released id=%u conn=%u", held.nRequestId, held.nConn);
         SendReplyNow(held.nConn, held.header, held.nCode, held.body.data(), static_cast<uint32_t>(held.body.size()));
     }
+}
+
+uint64_t CServerConnections::NextDeadline() const
+{
+    uint64_t nNext = m_overflowed.empty() ? UINT64_MAX : 0;
+    for (const auto& [nConn, c] : m_connections) {
+        if (!c.pSocket->IsGreeted())
+            nNext = std::min(nNext, c.nOpenedMs + m_limits.nGreetingMs);
+        nNext = std::min(nNext, c.nLastMs + m_limits.nIdleMs);
+    }
+    for (const HeldReply& held : m_held)
+        nNext = std::min(nNext, held.nDueMs);
+    return nNext;
 }
 
 void CServerConnections::DelayNextReply(uint32_t nId, uint32_t nMs) { m_delays[nId] = nMs; }

@@ -38,6 +38,8 @@ public:
     void OnNotice(WPARAM wParam, LPARAM lParam);
     // Closes the connections past their time and sends the held replies that are due.
     void OnTick(uint64_t nNowMs);
+    // When OnTick next has work; UINT64_MAX when no connection or reply has a time.
+    uint64_t NextDeadline() const;
     // The next reply to request nId waits nMs.
     void DelayNextReply(uint32_t nId, uint32_t nMs);
     // The held replies to request nId go at the next tick; false when none is held.

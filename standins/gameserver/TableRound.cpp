@@ -139,8 +139,18 @@ void CTableRound::Handle(const RoundPeer& from, uint32_t nId, const uint8_t* pBo
 
 void CTableRound::OnTick(uint64_t nNowMs)
 {
-    m_nNowMs = nNowMs;
+    m_nNowMs = m_nTickedMs = nNowMs;
     Step();
+}
+
+uint64_t CTableRound::NextDeadline() const
+{
+    if (m_phase != PH_IDLE)
+        return m_nTickedMs + TICK_MS;
+    // A start held for the stores is tried again by its server once they are written.
+    if (m_room.bMatch || !AllReady() || !m_link.MayStartRound())
+        return UINT64_MAX;
+    return m_nArrangeAtMs ? m_nArrangeAtMs : m_nTickedMs + TICK_MS;
 }
 
 void CTableRound::Step()
@@ -256,6 +266,13 @@ bool CTableRound::StartMatchRound()
 
 void CTableRound::StartRound()
 {
+    // The ready marks stay: the round starts once its server has written the last one.
+    const bool bHeld = !m_link.MayStartRound();
+    if (bHeld && !m_bStartHeld)
+        Log("round waits: the last result is not saved");
+    m_bStartHeld = bHeld;
+    if (bHeld)
+        return;
     GameStartArgs args;
     args.nDepositMultiplier = m_settings.nSilverMultiplier;
     args.nLeastScore = INT_MIN;
@@ -319,12 +336,14 @@ void CTableRound::StartRound()
         AfterBuyThree();
 }
 
-bool CTableRound::SetSilver(int32_t chair, int32_t nSilver)
+bool CTableRound::SetStanding(int32_t chair, const UserStanding& standing)
 {
     CGamePlayer* pPlayer = m_table.GetPlayerAt(chair);
-    if (IsRunning() || !pPlayer || nSilver < 0)
+    if (IsRunning() || !pPlayer || standing.nSilver < 0)
         return false;
-    pPlayer->nDeposit = nSilver;
+    pPlayer->nDeposit = standing.nSilver;
+    pPlayer->nScore = standing.nScore;
+    pPlayer->nLevel = standing.nLevel;
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "standins/gameserver/GameServerSettings.h"
 #include "standins/gameserver/RoundLink.h"
 #include "standins/room/RoomIni.h"
+#include "standins/room/StandingStore.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,9 @@ public:
     // A round's end: its result, or null when a leave ended it (the leaver's penalty is paid).
     using RoundOver = std::function<void(const GameResult* pResult)>;
 
+    // The pace of a running round's clocks: its waits are counted in ticks of this many ms.
+    static constexpr uint64_t TICK_MS = 50;
+
     CTableRound(const RoomConfig& room, const GameServerSettings& settings, IRoundLink& link, Clock clock);
 
     // The round's requests (IsRoundRequest); answer is called once, before anything the
@@ -31,6 +35,9 @@ public:
     static bool IsRoundRequest(uint32_t nId);
     void Handle(const RoundPeer& from, uint32_t nId, const uint8_t* pBody, uint32_t nLength, const Answer& answer);
     void OnTick(uint64_t nNowMs);
+    // When OnTick next has work: the next tick while a round runs, the start of the next round
+    // once every chair is ready; UINT64_MAX while the table waits for its players.
+    uint64_t NextDeadline() const;
     // A seated player's connection went away: the server plays the chair for the round, or in a
     // room where a leave ends the round, the round ends (a penalty for him unless bConsent).
     void OnDropped(const RoundPeer& peer, bool bConsent);
@@ -47,8 +54,10 @@ public:
     // The seated player of the chair (null when the chair is empty): its silver is the one
     // count that the rounds and the safe box change alike, its score the one the rounds change.
     const CGamePlayer* PlayerAt(int32_t chair) const { return m_table.GetPlayerAt(chair); }
-    // Between rounds only (a round plays with the silver it started with); false otherwise.
-    bool SetSilver(int32_t chair, int32_t nSilver);
+    // The chair's player's silver, score and level as the stores hold them (the start, a
+    // transfer): between rounds only (a round plays with the silver it started with); false
+    // otherwise.
+    bool SetStanding(int32_t chair, const UserStanding& standing);
     // The base silver a round started now would play for, from the seated players' silver.
     int32_t NextBaseSilver() { return m_table.GetBaseDeposit(m_settings.nSilverMultiplier); }
     bool IsReady(int32_t chair) const { return chair >= 0 && chair < VKBR_CHAIRS && m_bReady[chair]; }
@@ -140,10 +149,12 @@ private:
     LevelTitleMap m_titles; // the room's level names, for the results' level titles
     RoundOver m_onOver;
     uint64_t m_nNowMs = 0;
+    uint64_t m_nTickedMs = 0; // the last OnTick
     Phase m_phase = PH_IDLE;
     uint64_t m_nPhaseMs = 0;     // when the phase began
     uint64_t m_nArrangeAtMs = 0; // an arranged table's round starts then (0: not being arranged)
     bool m_bArranged = false;    // a round has been started
+    bool m_bStartHeld = false;   // a start waited for the last result to be written (logged once)
     std::set<uint32_t> m_acks;   // connections that acknowledged the current step
     bool m_bReady[VKBR_CHAIRS] = {};
     bool m_bHeld[VKBR_CHAIRS] = {};

@@ -10,6 +10,7 @@
 #include "net/HallHelpers.h"
 #include "standins/gameserver/PeerText.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -29,11 +30,10 @@ template <class T> bool Take(const uint8_t* pBody, uint32_t nLength, T& out) { r
 
 } // namespace
 
-CTableServer::CTableServer(const RoomConfig& room, const GameServerSettings& settings, CSafeBoxStore& store,
-                           CStandingStore& standings, IServerLink& link, Clock clock, Logger log)
-    : m_room(room), m_settings(settings), m_store(store), m_standings(standings), m_link(link),
-      m_clock(std::move(clock)), m_log(std::move(log)),
-      m_lock(5, settings.WrongAnswerWindowSeconds(), settings.LockSeconds()),
+CTableServer::CTableServer(const RoomConfig& room, const GameServerSettings& settings, CTableStores& stores,
+                           IServerLink& link, Clock clock, Logger log)
+    : m_room(room), m_settings(settings), m_stores(stores), m_link(link), m_clock(std::move(clock)),
+      m_log(std::move(log)), m_lock(5, settings.WrongAnswerWindowSeconds(), settings.LockSeconds()),
       m_leaves(settings.nThinkMinMs, settings.nThinkMaxMs),
       m_match(
           room, settings.bFast, *this, [this] { return m_clock(); }, [this] { return m_round.StartMatchRound(); }),
@@ -42,6 +42,24 @@ CTableServer::CTableServer(const RoomConfig& room, const GameServerSettings& set
     m_round.SetRoundOver([this](const GameResult* pResult) { RoundOver(pResult); });
     ResetTableInfo(&m_tableInfo);
     SeedStandings();
+}
+
+void CTableServer::OnTick(uint64_t nNowMs)
+{
+    RetryStores(nNowMs);
+    m_round.OnTick(nNowMs);
+    // A match goes on once its last round is written.
+    if (!m_stores.Unsaved())
+        m_match.OnTick(nNowMs);
+    AnswerForRobots(nNowMs);
+}
+
+uint64_t CTableServer::NextDeadline() const
+{
+    const uint64_t nLeaves = IsRunning() ? m_leaves.NextDue() : UINT64_MAX;
+    if (m_stores.Unsaved())
+        return std::min({m_nRetryAtMs, m_round.NextDeadline(), nLeaves});
+    return std::min({m_round.NextDeadline(), m_match.NextDeadline(), nLeaves});
 }
 
 void CTableServer::Handle(uint32_t nConn, const NetMsgHeader& header, uint32_t nId, const uint8_t* pBody,
@@ -397,10 +415,12 @@ PlayerInfo CTableServer::MakePlayerInfo(const Session& s) const
     info.nLevel = pPlayer ? pPlayer->nLevel : u.nLevel;
     info.nScore = pPlayer ? pPlayer->nScore : u.nScore;
     info.nBreakOff = u.nBreakOff;
-    info.nWins = u.nWins;
-    info.nLosses = u.nLosses;
-    info.nDraws = u.nDraws;
-    info.nBouts = u.nBouts;
+    // A seated player's counts are his standing's, as the lobby tells them.
+    const UserStanding* pStanding = s.bWatcher ? nullptr : m_stores.Standings().Find(u.nUserID);
+    info.nWins = pStanding ? pStanding->nWins : u.nWins;
+    info.nLosses = pStanding ? pStanding->nLosses : u.nLosses;
+    info.nDraws = pStanding ? pStanding->nDraws : u.nDraws;
+    info.nBouts = pStanding ? pStanding->nBouts : u.nBouts;
     info.nOnlineSeconds = u.nOnlineSeconds;
     return info;
 }

@@ -13,11 +13,10 @@
 #include "standins/gameserver/ProtectionCheck.h"
 #include "standins/gameserver/RequestRate.h"
 #include "standins/gameserver/RoundLink.h"
-#include "standins/gameserver/SafeBoxStore.h"
 #include "standins/gameserver/ServerLink.h"
 #include "standins/gameserver/TableRound.h"
+#include "standins/gameserver/TableStores.h"
 #include "standins/room/RoomIni.h"
-#include "standins/room/StandingStore.h"
 
 #include <functional>
 #include <map>
@@ -30,22 +29,20 @@ public:
     using Clock = std::function<uint64_t()>; // milliseconds
     using Logger = std::function<void(const std::string&)>;
 
-    // The standings are written at once with the seated players' standing from room.ini, and
-    // again after each change.
-    CTableServer(const RoomConfig& room, const GameServerSettings& settings, CSafeBoxStore& store,
-                 CStandingStore& standings, IServerLink& link, Clock clock, Logger log);
+    // The seated players play with the standing the stores (loaded) hold; room.ini's seeds
+    // the players they do not know, which is written at once. Every change is written again.
+    CTableServer(const RoomConfig& room, const GameServerSettings& settings, CTableStores& stores, IServerLink& link,
+                 Clock clock, Logger log);
 
     // One request of a connection; the body is nLength bytes (null when 0).
     void Handle(uint32_t nConn, const NetMsgHeader& header, uint32_t nId, const uint8_t* pBody, uint32_t nLength);
     // The connection is gone: its session, if any, leaves the table.
     void OnClosed(uint32_t nConn);
-    // The table's clock: the round's waits, robots and time-outs.
-    void OnTick(uint64_t nNowMs)
-    {
-        m_round.OnTick(nNowMs);
-        m_match.OnTick(nNowMs);
-        AnswerForRobots(nNowMs);
-    }
+    // The table's clock: the round's waits, robots and time-outs, the match's timeline, and
+    // the stores' next try while a change waits to be written.
+    void OnTick(uint64_t nNowMs);
+    // When OnTick next has work; UINT64_MAX when nothing is due (an idle table).
+    uint64_t NextDeadline() const;
 
     //---- Test controls ----
     void SetPlaying(bool bPlaying);
@@ -117,8 +114,9 @@ private:
     void SaveToSafeBox(const Request& r, Session& s);
     void TakeFromSafeBox(const Request& r, Session& s);
     bool CheckProtection(Session& s, int32_t nAnswer);
-    // Writes the store; on failure the account is put back and false returned.
-    bool Commit(SafeBoxAccount& account, const SafeBoxAccount& before);
+    // The transfer of the entry made and written, or at least journalled; false (nothing
+    // changed) when it could not be.
+    bool CommitTransfer(const TransferEntry& entry);
     void NotifySilver(const Session& s, int32_t nKind, int32_t nAmount);
 
     //---- The players' standing (TableStandings.cpp) ----
@@ -127,10 +125,16 @@ private:
     // level, and the round won, lost or drawn by each chair that played it, counted as the
     // clients count it.
     void RoundOver(const GameResult* pResult);
-    // The chair's player's silver, score and level as the table holds them.
-    void TakeStanding(int32_t nChair);
-    // Writes the store; a failure is logged and the table plays on.
+    // The chair's player's standing: the store's, with the silver, score and level the table holds.
+    UserStanding StandingOf(int32_t nChair) const;
+    // Writes the standings; one that cannot be written waits, and the table is told.
     void SaveStandings();
+    // A change waits to be written: the table is told, and it is tried again each while.
+    void StoresWait(const std::string& why);
+    void RetryStores(uint64_t nNowMs);
+    // A system line (60031) to every session of the table.
+    void TellTable(const char* pszText);
+    bool MayStartRound() const override { return !m_stores.Unsaved(); }
 
     //---- The round's view of the sessions ----
     std::vector<RoundPeer> Peers() const override;
@@ -151,8 +155,8 @@ private:
 
     const RoomConfig& m_room;
     const GameServerSettings& m_settings;
-    CSafeBoxStore& m_store;
-    CStandingStore& m_standings;
+    CTableStores& m_stores;
+    uint64_t m_nRetryAtMs = 0; // the stores' next try while a change waits
     IServerLink& m_link;
     Clock m_clock;
     Logger m_log;

@@ -108,7 +108,7 @@ void CTableServer::QuerySafeBox(const Request& r, Session& s)
         return Refuse(r, CODE_NOT_AUTHENTICATED, "not the session's user");
     SafeBoxRecord record{};
     record.nWord0 = s.pUser->nUserID;
-    record.nBalance = Clamp32(m_store.Account(s.pUser->nUserID).nBalance);
+    record.nBalance = Clamp32(m_stores.Boxes().Account(s.pUser->nUserID).nBalance);
     Reply(r, REPLY_OK, &record, sizeof record);
 }
 
@@ -168,14 +168,12 @@ void CTableServer::SaveToSafeBox(const Request& r, Session& s)
         const ReplyValuePair keep{nBefore, m_settings.nKeepSilver};
         return Reply(r, CODE_KEEP_SILVER, &keep, sizeof keep);
     }
-    SafeBoxAccount& account = m_store.Account(s.pUser->nUserID);
-    const SafeBoxAccount before = account;
-    account.nBalance += body.nAmount;
-    if (!Commit(account, before))
+    TransferEntry entry{s.pUser->nUserID, m_stores.Boxes().Account(s.pUser->nUserID), StandingOf(s.nChair)};
+    entry.account.nBalance += body.nAmount;
+    entry.standing.nSilver = nLeft;
+    if (!CommitTransfer(entry))
         return Reply(r, CODE_SERVER_BUSY);
-    m_round.SetSilver(s.nChair, nLeft);
-    TakeStanding(s.nChair);
-    SaveStandings();
+    m_round.SetStanding(s.nChair, entry.standing);
     Reply(r, REPLY_OK);
     NotifySilver(s, SILVER_NOTICE_SAVED, body.nAmount);
 }
@@ -201,7 +199,7 @@ void CTableServer::TakeFromSafeBox(const Request& r, Session& s)
     }
     if (IsRunning())
         return Reply(r, CODE_PLAYING_NO_TRANSFER);
-    SafeBoxAccount& account = m_store.Account(nUserID);
+    const SafeBoxAccount& account = m_stores.Boxes().Account(nUserID);
     if (body.nAmount > account.nBalance)
         return Reply(r, CODE_NOT_ENOUGH);
     const int32_t nBefore = SilverOf(s);
@@ -222,29 +220,32 @@ void CTableServer::TakeFromSafeBox(const Request& r, Session& s)
         const MonthlyLimitReply monthly{nThisMonth, m_settings.nMonthlyLimit};
         return Reply(r, CODE_MONTHLY_LIMIT, &monthly, sizeof monthly);
     }
-    const SafeBoxAccount before = account;
-    account.nBalance -= body.nAmount;
-    account.nDay = nDay;
-    account.nTakenToday = nToday + body.nAmount;
-    account.nMonth = nMonth;
-    account.nTakenMonth = nThisMonth + body.nAmount;
-    if (!Commit(account, before))
+    TransferEntry entry{nUserID, account, StandingOf(s.nChair)};
+    entry.account.nBalance -= body.nAmount;
+    entry.account.nDay = nDay;
+    entry.account.nTakenToday = nToday + body.nAmount;
+    entry.account.nMonth = nMonth;
+    entry.account.nTakenMonth = nThisMonth + body.nAmount;
+    entry.standing.nSilver = static_cast<int32_t>(nAfter);
+    if (!CommitTransfer(entry))
         return Reply(r, CODE_SERVER_BUSY);
-    m_round.SetSilver(s.nChair, static_cast<int32_t>(nAfter));
-    TakeStanding(s.nChair);
-    SaveStandings();
+    m_round.SetStanding(s.nChair, entry.standing);
     Reply(r, REPLY_OK);
     NotifySilver(s, SILVER_NOTICE_TAKEN, body.nAmount);
 }
 
-bool CTableServer::Commit(SafeBoxAccount& account, const SafeBoxAccount& before)
+bool CTableServer::CommitTransfer(const TransferEntry& entry)
 {
     std::string error;
-    if (m_store.Save(error))
-        return true;
-    account = before;
-    Log("safe box not saved: %s", error.c_str());
-    return false;
+    if (!m_stores.CommitTransfer(entry, error)) {
+        Log("safe box not saved: %s", error.c_str());
+        return false;
+    }
+    if (error.empty())
+        Log("standings saved");
+    else
+        StoresWait(error);
+    return true;
 }
 
 void CTableServer::NotifySilver(const Session& s, int32_t nKind, int32_t nAmount)

@@ -2,13 +2,15 @@
 //   gameserver [--port N (0: any)] [--hall FOLDER] [--keys FILE] [--fast] [--seed N] [--series N]
 // It listens on 127.0.0.1 (port: the room's game id by default), reads room.ini and keeps
 // the safe boxes in safebox.dat and the players' standing in standings.dat (which the lobby
-// reads) in the hall folder (by default the folder of this program),
+// reads) in the hall folder (by default the folder of this program; a relative --hall or
+// --keys is taken from the working folder), reading both back at its start,
 // writes the rules' settings file VkBrSvr.ini there (--fast: short waits; --series N: the
 // first N bouts are a series), deals from the seed N with --seed,
 // takes the packet keys from the client's key file (by default ../bin/netkeys.dat from here),
 // and takes test controls on standard input (standins/gameserver/TestControls.h). Every
 // event goes to standard output, one line each.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <iostream>
@@ -27,6 +29,7 @@
 #include "standins/gameserver/ServerConnections.h"
 #include "standins/gameserver/TableServer.h"
 #include "standins/gameserver/TestControls.h"
+#include "standins/room/CommandPath.h"
 #include "standins/room/EventLog.h"
 #include "standins/room/RoomIni.h"
 #include "standins/room/StartError.h"
@@ -35,7 +38,10 @@ namespace {
 
 constexpr UINT WM_ACCEPTED = WM_APP + 1; // wParam: the socket; lParam: the peer's address
 constexpr UINT WM_CONTROL = WM_APP + 2;  // lParam: a heap std::string
-constexpr UINT kTickMs = 50;
+// A failed accept is tried again after a pause that doubles from the first to the longest: a
+// lasting failure (no descriptor left) never spins the listener.
+constexpr DWORD kAcceptPauseFirstMs = 10;
+constexpr DWORD kAcceptPauseLongestMs = 1000;
 
 struct Options {
     int nPort = -1; // 0: any free port
@@ -76,10 +82,11 @@ int ParseOptions(int argc, char** argv, Options& options)
             else
                 options.nSeries = static_cast<int>(n);
         } else if ((arg == "--hall" || arg == "--keys") && hasValue) {
-            std::string gbk;
+            std::string gbk, error;
             if (!Utf8ToGbk(argv[++i], gbk))
                 return Usage(arg + " is not UTF-8");
-            (arg == "--hall" ? options.strHall : options.strKeys) = gbk;
+            if (!MakeAbsolutePath(gbk, arg == "--hall" ? options.strHall : options.strKeys, error))
+                return Usage(arg + ": " + error);
         } else {
             return Usage("unknown argument " + arg);
         }
@@ -97,12 +104,21 @@ struct Listener {
 DWORD WINAPI AcceptLoop(LPVOID pParam)
 {
     const Listener listener = *static_cast<Listener*>(pParam);
+    DWORD nPauseMs = 0;
     for (;;) {
         sockaddr_in from{};
         int nFrom = sizeof from;
         const SOCKET s = accept(listener.s, reinterpret_cast<sockaddr*>(&from), &nFrom);
-        if (s == INVALID_SOCKET)
+        if (s == INVALID_SOCKET) {
+            nPauseMs = nPauseMs ? std::min(nPauseMs * 2, kAcceptPauseLongestMs) : kAcceptPauseFirstMs;
+            Say("accept failed code=%d pause=%u", WSAGetLastError(), nPauseMs);
+            Sleep(nPauseMs);
             continue;
+        }
+        if (nPauseMs) {
+            Say("accept works again");
+            nPauseMs = 0;
+        }
         if (!PostThreadMessage(listener.dwMainThread, WM_ACCEPTED, static_cast<WPARAM>(s),
                                static_cast<LPARAM>(from.sin_addr.s_addr)))
             closesocket(s);
@@ -158,17 +174,18 @@ int main(int argc, char** argv)
     settings.bSeeded = options.bSeeded;
     settings.nSeed = options.nSeed;
     LoadGameServerSettings(hall + "room.ini", settings);
-    if (!WriteRulesSettings(hall, room.nRoomID, settings, options.nSeries))
-        return Fail("cannot write " + GetGameSettingsPath());
     // The client's key file: the program folder of vkbr beside the hall folder.
     const std::string keys =
         options.strKeys.empty() ? GetProgramFolder() + "../bin/" + PACKET_KEY_FILE : options.strKeys;
     if (!LoadPacketKeyTable(keys.c_str()) || !GetPacketKeyRow(2))
         return Fail("no packet-key table");
-    CSafeBoxStore store(hall + "safebox.dat");
-    if (!store.Load(error))
+    CTableStores stores(hall);
+    if (!stores.Load(error))
         return Fail(error);
-    CStandingStore standings(hall + STANDING_FILE);
+    if (stores.SettledUser())
+        Say("transfer settled uid=%d", stores.SettledUser());
+    if (!WriteRulesSettings(hall, room.nRoomID, settings, options.nSeries))
+        return Fail("cannot write " + GetGameSettingsPath());
 
     WSADATA wsa;
     WSAStartup(0x0202, &wsa);
@@ -189,17 +206,32 @@ int main(int argc, char** argv)
         limits.nUnfinishedBound = 1024 * 1024;
     CServerConnections connections(limits);
     CTableServer table(
-        room, settings, store, standings, connections, [] { return GetTickCount64(); },
+        room, settings, stores, connections, [] { return GetTickCount64(); },
         [](const std::string& line) { Say("%s", line.c_str()); });
     connections.SetTable(&table);
 
     DWORD dwMainThread = GetCurrentThreadId();
     CloseHandle(CreateThread(nullptr, 0, AcceptLoop, &listener, 0, nullptr));
     CloseHandle(CreateThread(nullptr, 0, ControlLoop, &dwMainThread, 0, nullptr));
-    SetTimer(nullptr, 0, kTickMs, nullptr);
     Say("gameserver listening port=%d room=%d table=%d version=%d.%d", nPort, room.nRoomID, room.nTableNO,
         settings.nMajor, settings.nMinor);
 
+    // The one timer wakes the loop at the next deadline of the connections and the table, and
+    // not at all while nothing is due: an idle table sleeps until a message comes.
+    UINT_PTR nTimer = 0;
+    const auto schedule = [&] {
+        const uint64_t nDue = std::min(connections.NextDeadline(), table.NextDeadline());
+        if (nDue == UINT64_MAX) {
+            if (nTimer)
+                KillTimer(nullptr, nTimer);
+            nTimer = 0;
+            return;
+        }
+        const uint64_t nNow = GetTickCount64();
+        const uint64_t nWait = nDue > nNow ? std::min<uint64_t>(nDue - nNow, UINT32_MAX) : 0;
+        nTimer = SetTimer(nullptr, nTimer, static_cast<UINT>(nWait), nullptr);
+    };
+    schedule();
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0) > 0) {
         switch (msg.message) {
@@ -227,6 +259,7 @@ int main(int argc, char** argv)
         default:
             break;
         }
+        schedule();
     }
     return 0;
 }

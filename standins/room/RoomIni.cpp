@@ -8,10 +8,14 @@
 #include "net/Support.h"
 #include "platform/win/Gbk.h"
 #include "platform/win/Profile.h"
+#include "standins/room/CommandPath.h"
+#include "standins/room/StoreFile.h"
 
 namespace {
 
 constexpr int kMaxMatchRounds = 20; // a bound, so a mistyped count does not hold the table for hours
+// The profile functions read a larger file as empty: it is refused instead.
+constexpr size_t kMaxRoomBytes = 1024 * 1024;
 
 class IniReader {
 public:
@@ -108,13 +112,24 @@ bool ReadUser(IniReader& ini, const char* section, bool watcher, const std::stri
         return ini.Fail(section, "UserID", "is negative");
     if (watcher)
         return ini.Int(section, "Chair", user.nChair);
-    return ini.Int(section, "Level", user.nLevel) && ini.Int(section, "Silver", user.nSilver) &&
-           ini.Int(section, "Score", user.nScore) && ini.Int(section, "Wins", user.nWins) &&
-           ini.Int(section, "Losses", user.nLosses) && ini.Int(section, "Draws", user.nDraws) &&
-           ini.Int(section, "Bouts", user.nBouts) && ini.Int(section, "BreakOff", user.nBreakOff) &&
-           ini.Int(section, "OnlineSeconds", user.nOnlineSeconds) && ini.Int(section, "NetSpeed", user.nNetSpeed) &&
-           ini.Int(section, "Status", user.nStatus) && ini.Unsigned(section, "Flags", user.dwFlags) &&
-           ini.Flag(section, "Robot", user.bRobot) && ini.Text(section, "Protect", user.strProtect, 32);
+    if (!ini.Int(section, "Level", user.nLevel) || !ini.Int(section, "Silver", user.nSilver) ||
+        !ini.Int(section, "Score", user.nScore) || !ini.Int(section, "Wins", user.nWins) ||
+        !ini.Int(section, "Losses", user.nLosses) || !ini.Int(section, "Draws", user.nDraws) ||
+        !ini.Int(section, "Bouts", user.nBouts) || !ini.Int(section, "BreakOff", user.nBreakOff) ||
+        !ini.Int(section, "OnlineSeconds", user.nOnlineSeconds) || !ini.Int(section, "NetSpeed", user.nNetSpeed) ||
+        !ini.Int(section, "Status", user.nStatus) || !ini.Unsigned(section, "Flags", user.dwFlags) ||
+        !ini.Flag(section, "Robot", user.bRobot) || !ini.Text(section, "Protect", user.strProtect, 32))
+        return false;
+    // A seat's standing goes into standings.dat, which holds no negative silver, level or count.
+    const struct {
+        const char* key;
+        int value;
+    } standing[] = {{"Silver", user.nSilver}, {"Level", user.nLevel}, {"Wins", user.nWins},
+                    {"Losses", user.nLosses}, {"Draws", user.nDraws}, {"Bouts", user.nBouts}};
+    for (const auto& field : standing)
+        if (field.value < 0)
+            return ini.Fail(section, field.key, "is negative");
+    return true;
 }
 
 bool ReadRoomList(IniReader& ini, RoomConfig& room)
@@ -203,6 +218,15 @@ const RoomListItem* RoomConfig::FindListedRoom(int nRoomID) const
 bool LoadRoomConfig(const std::string& gbkPath, const std::string& hallFolder, RoomConfig& room, std::string& error)
 {
     room = RoomConfig();
+    // The profile functions read a relative name under the program's folder, anything else
+    // under the working folder: only an absolute path names one file for both.
+    if (!IsAbsolutePath(gbkPath)) {
+        error = "the room file " + gbkPath + " is not named from the root";
+        return false;
+    }
+    std::string text;
+    if (!ReadStoreFile(gbkPath, kMaxRoomBytes, text, error))
+        return false;
     if (!PathExists(gbkPath.c_str(), 0)) {
         error = "no room file " + gbkPath;
         return false;

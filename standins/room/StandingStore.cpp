@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/win/DurableFile.h"
 #include "standins/room/StoreFile.h"
 
 namespace {
@@ -29,7 +30,9 @@ bool ParseField(const std::string& word, int64_t nLeast, int32_t& value)
     return true;
 }
 
-bool ParseLine(const std::string& line, int32_t& nUserID, UserStanding& s)
+} // namespace
+
+bool CStandingStore::ParseLine(const std::string& line, int32_t& nUserID, UserStanding& s)
 {
     std::istringstream fields(line);
     std::string words[9];
@@ -49,8 +52,6 @@ bool ParseLine(const std::string& line, int32_t& nUserID, UserStanding& s)
     return true;
 }
 
-} // namespace
-
 bool CStandingStore::Load(std::string& error)
 {
     m_standings.clear();
@@ -66,6 +67,7 @@ bool CStandingStore::Load(std::string& error)
         error);
     if (!bRead)
         m_standings.clear();
+    m_bLoaded = bRead;
     return bRead;
 }
 
@@ -73,12 +75,21 @@ bool CStandingStore::Save(std::string& error) const
 {
     if (m_gbkPath.empty())
         return true;
+    if (!m_bLoaded) {
+        error = m_gbkPath + " was never read: it is not replaced";
+        return false;
+    }
     std::string text;
     for (const auto& [nUserID, s] : m_standings)
-        text += std::to_string(nUserID) + ' ' + std::to_string(s.nSilver) + ' ' + std::to_string(s.nScore) + ' ' +
-                std::to_string(s.nLevel) + ' ' + std::to_string(s.nWins) + ' ' + std::to_string(s.nLosses) + ' ' +
-                std::to_string(s.nDraws) + ' ' + std::to_string(s.nBouts) + '\n';
-    return ReplaceStoreFile(m_gbkPath, text, error);
+        text += Line(nUserID, s);
+    return ReplaceFileDurably(m_gbkPath, text, error);
+}
+
+std::string CStandingStore::Line(int32_t nUserID, const UserStanding& s)
+{
+    return std::to_string(nUserID) + ' ' + std::to_string(s.nSilver) + ' ' + std::to_string(s.nScore) + ' ' +
+           std::to_string(s.nLevel) + ' ' + std::to_string(s.nWins) + ' ' + std::to_string(s.nLosses) + ' ' +
+           std::to_string(s.nDraws) + ' ' + std::to_string(s.nBouts) + '\n';
 }
 
 const UserStanding* CStandingStore::Find(int32_t nUserID) const

@@ -29,8 +29,14 @@ public:
     // be read or holds a line that is not a standing (a bad field, a value out of its range,
     // a user twice).
     bool Load(std::string& error);
-    // false with a reason when the file could not be replaced; the old one then stays.
+    // Replaces the file durably (platform/win/DurableFile.h). false with a reason when it could
+    // not be replaced (the old one then stays), or when this store never read it: a store is
+    // never replaced by one built from nothing.
     bool Save(std::string& error) const;
+
+    // A standing's line in the file, and its reading: false for a line that is not one.
+    static std::string Line(int32_t nUserID, const UserStanding& s);
+    static bool ParseLine(const std::string& line, int32_t& nUserID, UserStanding& s);
 
     // Null when the store does not hold the user.
     const UserStanding* Find(int32_t nUserID) const;
@@ -38,5 +44,6 @@ public:
 
 private:
     std::string m_gbkPath;
+    bool m_bLoaded = false;
     std::map<int32_t, UserStanding> m_standings;
 };

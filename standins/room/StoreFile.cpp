@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "platform/win/Path.h"
@@ -65,31 +64,6 @@ bool ReadStoreLines(const std::string& gbkPath, size_t nMaxBytes, const char* wh
             error = gbkPath + " line " + std::to_string(number) + " is not " + what;
             return false;
         }
-    }
-    return true;
-}
-
-bool ReplaceStoreFile(const std::string& gbkPath, const std::string& text, std::string& error)
-{
-    std::string path;
-    if (!PosixPath(gbkPath, path, error))
-        return false;
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temporary;
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        error = "cannot replace " + gbkPath + ": " + ec.message();
-        return false;
     }
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The stand-ins' small text stores in the hall folder: read within a bound, and replaced
-// whole through a temporary file and a rename, so that a reader sees the old file or the
+// The stand-ins' small text stores in the hall folder, read within a bound. They are replaced
+// whole and durably (platform/win/DurableFile.h), so that a reader sees the old file or the
 // new one, never a part.
 
 #include <cstddef>
@@ -14,5 +14,3 @@ bool ReadStoreFile(const std::string& gbkPath, size_t nMaxBytes, std::string& te
 // at the first line take refuses, or with ReadStoreFile's reason.
 bool ReadStoreLines(const std::string& gbkPath, size_t nMaxBytes, const char* what,
                     const std::function<bool(const std::string& line)>& take, std::string& error);
-// false with a reason when the file could not be replaced; the old one then stays.
-bool ReplaceStoreFile(const std::string& gbkPath, const std::string& text, std::string& error);

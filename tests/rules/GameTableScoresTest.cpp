@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "RulesTestUtil.h"
 #include "platform/win/Clock.h"
@@ -103,17 +105,88 @@ TEST(Deposits, DepositMultipleOverTheChairs)
     EXPECT_EQ(table.GetDepositMultiple(deposits, 25), 24);
 }
 
-TEST(Deposits, LimitLossesToOwnDeposit)
+// What the losers cannot pay the winners give back by their gains, to the unit: a round's
+// silver changes sum to zero as its scores do, with losers at 0, short of their loss or rich.
+TEST(Deposits, LimitedLossesAreGivenBackWholeByTheWinners)
 {
-    ScoringTable table(TO_LIMIT_OWN_DEPOSIT);
-    const int32_t deposits[8] = {300, 1000, 1000, 1000, 1000};
-    int32_t diffs[8] = {-500, 300, 100, 100, 0};
-    table.LimitLosses(deposits, diffs);
-    EXPECT_EQ(diffs[0], -300);
-    EXPECT_EQ(diffs[1], 300 - 120); // ceil(200 x 300 / 500)
-    EXPECT_EQ(diffs[2], 100 - 40);
-    EXPECT_EQ(diffs[3], 100 - 40);
-    EXPECT_EQ(diffs[4], 0);
+    struct Case {
+        const char* what;
+        DWORD options;
+        int32_t deposits[5];
+        int32_t diffs[5];
+        int32_t limited[5];
+    } cases[] = {
+        // 200 x 134 / 400 is whole; the two halves of 66.5 leave one unit, from the lower chair.
+        {"a loser at 0",
+         TO_LIMIT_OWN_DEPOSIT,
+         {0, 1000, 1000, 1000, 1000},
+         {-200, -200, 134, 133, 133},
+         {0, -200, 67, 66, 67}},
+        {"losers at 0 and one short",
+         TO_LIMIT_OWN_DEPOSIT,
+         {0, 0, 50, 1000, 1000},
+         {-100, -100, -100, 150, 150},
+         {0, 0, -50, 25, 25}},
+        // Shares of 5/11, 3/11 and 3/11: the unit comes from the share the rounding cut most.
+        {"one unit short", TO_LIMIT_OWN_DEPOSIT, {10, 1000, 1000, 1000, 1000}, {-11, 0, 5, 3, 3}, {-10, 0, 4, 3, 3}},
+        {"the example of a loser short by 200",
+         TO_LIMIT_OWN_DEPOSIT,
+         {300, 1000, 1000, 1000, 1000},
+         {-500, 300, 100, 100, 0},
+         {-300, 180, 60, 60, 0}},
+        {"rich losers",
+         TO_LIMIT_OWN_DEPOSIT,
+         {5000, 5000, 5000, 5000, 5000},
+         {-300, -300, 200, 200, 200},
+         {-300, -300, 200, 200, 200}},
+        {"a loss of all he has",
+         TO_LIMIT_OWN_DEPOSIT,
+         {300, 1000, 1000, 1000, 1000},
+         {-300, 100, 100, 100, 0},
+         {-300, 100, 100, 100, 0}},
+        {"the smallest positive deposit limits",
+         0,
+         {0, 300, 1000, 2000, 4000},
+         {-500, -400, 300, 300, 300},
+         {-300, -300, 200, 200, 200}},
+        {"nobody won", TO_LIMIT_OWN_DEPOSIT, {0, 0, 1000, 1000, 1000}, {-100, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        ScoringTable table(c.options);
+        int32_t diffs[8] = {};
+        std::copy(c.diffs, c.diffs + 5, diffs);
+        int32_t deposits[8] = {};
+        std::copy(c.deposits, c.deposits + 5, deposits);
+        const int32_t sum = table.LimitLosses(deposits, diffs);
+        EXPECT_EQ(std::vector<int32_t>(diffs, diffs + 5), std::vector<int32_t>(c.limited, c.limited + 5)) << c.what;
+        EXPECT_EQ(sum, 0) << c.what;
+    }
+}
+
+// Any round: nobody loses more than he has, no winner gives back more than he won, and what
+// was given back is what was let off.
+TEST(Deposits, LimitedLossesKeepEveryRoundZeroSum)
+{
+    std::mt19937 random(66);
+    for (int round = 0; round < 2000; ++round) {
+        ScoringTable table(TO_LIMIT_OWN_DEPOSIT);
+        int32_t deposits[8] = {}, diffs[8] = {};
+        int32_t sum = 0;
+        for (int32_t c = 0; c < 4; ++c) {
+            deposits[c] = random() % 3 == 0 ? 0 : static_cast<int32_t>(random() % 3000);
+            diffs[c] = static_cast<int32_t>(random() % 2001) - 1000;
+            sum += diffs[c];
+        }
+        deposits[4] = static_cast<int32_t>(random() % 3000);
+        diffs[4] = -sum;
+        int32_t before[8];
+        std::copy(diffs, diffs + 8, before);
+        ASSERT_EQ(table.LimitLosses(deposits, diffs), 0) << "round " << round;
+        for (int32_t c = 0; c < 5; ++c) {
+            EXPECT_GE(diffs[c], before[c] < 0 ? std::max(before[c], -deposits[c]) : 0) << "round " << round;
+            EXPECT_LE(diffs[c], before[c] < 0 ? 0 : before[c]) << "round " << round;
+        }
+    }
 }
 
 TEST(Fees, ModeSixByWinSize)

@@ -3,6 +3,10 @@
 #include "tests/support/BoundedWait.h"
 #include "tests/support/ChildRun.h"
 
+#include <atomic>
+#include <string>
+#include <thread>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +49,27 @@ TEST(ChildRunTest, AWaitEndsAtItsBoundAndAGrandchildHoldingTheOutputDoesNotHoldT
     EXPECT_EQ(child.WaitAll({"one"}, 100), ""); // taken already
     EXPECT_EQ(child.WaitAll({"two"}, 100), "");
     // The destructor kills the shell; its sleep keeps the pipe open until it ends.
+}
+
+// A server logs a line for every message it sends: a wait for a line that never comes ends at
+// its bound however much else the child writes meanwhile.
+TEST(ChildRunTest, AWaitEndsAtItsBoundWhileTheChildKeepsWritingOtherLines)
+{
+    ChildRun child({"/bin/sh", "-c", "while :; do echo busy; sleep 0.01; done"}, {});
+    ASSERT_NE(child.WaitAll({"busy"}, 5000), "");
+    std::atomic<bool> done{false};
+    std::string found = "not ended";
+    std::thread waiter([&] {
+        found = child.WaitAll({"never"}, 300);
+        done = true;
+    });
+    const std::string ended =
+        qrwtest::WaitFor("the end of a 300 ms wait for a missing line", [&] { return done.load(); });
+    if (!ended.empty())
+        child.Kill(); // its output ends, and so does the wait
+    waiter.join();
+    EXPECT_EQ(ended, "");
+    EXPECT_EQ(found, "");
 }
 
 } // namespace

@@ -18,8 +18,8 @@
 
 namespace e2etest {
 
-// vkbr and its folder (named `name`) beside it: key file, skins and the game settings file
-// (with `settings` when given). Every server folder holds the same test key table, so the keys
+// vkbr and its folder (named `name`) beside it: its page program, key file, skins and the game
+// settings file (with `settings` when given). Every server folder holds the same test key table, so the keys
 // are taken from a folder of their own.
 inline std::filesystem::path MakeProgramFolder(const qrwtest::TempFolder& folder, const std::string& name = "program",
                                                const std::string& settings = {})
@@ -28,6 +28,7 @@ inline std::filesystem::path MakeProgramFolder(const qrwtest::TempFolder& folder
     const fs::path program = fs::path(folder.File(name));
     fs::create_directories(program);
     fs::copy_file(QRW_VKBR, program / "vkbr");
+    fs::create_symlink(fs::path(QRW_VKBR).parent_path() / "webpage", program / "webpage");
     const gstest::ServerFolder keys;
     fs::copy_file(keys.root / "keys.dat", program / "netkeys.dat");
     fs::create_directory_symlink(fs::path(QRW_VKBR).parent_path() / "skins", program / "skins");

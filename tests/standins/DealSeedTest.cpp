@@ -24,6 +24,7 @@ public:
     }
     void Say(const std::string&) override {}
     PlayerInfo SeatInfo(int32_t) const override { return {}; }
+    bool MayStartRound() const override { return true; }
     std::vector<int32_t> dealt; // chair 0's cards, then the banker
 };
 

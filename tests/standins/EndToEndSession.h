@@ -27,7 +27,7 @@ struct RoomKind {
     const char* sections = "";   // more sections of room.ini, at its end
     const char* match = nullptr; // a match room with these [Match] lines
     int robotSilver = 0;         // each robot's silver
-    std::string roomLines = {};  // more lines of [Room] (the web content's hosts, say)
+    std::string roomLines = {};  // more lines of [Room]
 };
 
 // A second person at the table, user 12 in chair 1: the program the lobby starts for him and
@@ -45,7 +45,7 @@ inline std::string Room(const std::string& server, const RoomKind& kind, const s
                         const std::optional<SecondPlayer>& watcher = std::nullopt)
 {
     std::string room = std::string("[Room]\nID=1001\nTitle=五人牌\nName=新手房\nOptions=") + kind.options +
-                       "\nConfigs=" + kind.configs + "\nTable=3\n" + (kind.match ? "Match=1\n" : "") + kind.roomLines +
+                       "\nConfigs=" + kind.configs + "\nTable=3\n" + kind.roomLines + (kind.match ? "Match=1\n" : "") +
                        "[Server]\n" + server;
     if (kind.match)
         room += std::string("[Match]\n") + kind.match;
@@ -101,6 +101,8 @@ public:
         lobby = std::make_unique<LobbyRun>(m_lobbyFolders, std::vector<std::string>{"--no-browser"}, env);
     }
     std::string Everything() const { return "lobby:\n" + lobby->All() + "server:\n" + server->All(); }
+    // The lobby's and its clients' runtime folder, where their windows are offered.
+    std::filesystem::path RuntimeFolder() const { return m_lobbyFolders.Runtime(); }
     bool ControlsTaken() const { return m_bControlsTaken; }
 
 private:

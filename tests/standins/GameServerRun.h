@@ -4,6 +4,7 @@
 // controls written to its standard input and its event lines read from its standard output,
 // every wait bounded.
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -21,10 +22,11 @@ namespace fs = std::filesystem;
 
 class ServerFolder {
 public:
-    ServerFolder()
+    // A fresh folder in the temporary folder, or in the folder under.
+    explicit ServerFolder(const fs::path& under = fs::temp_directory_path())
     {
         static int made = 0;
-        root = fs::temp_directory_path() / ("gs-" + std::to_string(getpid()) + "-" + std::to_string(made++));
+        root = under / ("gs-" + std::to_string(getpid()) + "-" + std::to_string(made++));
         fs::remove_all(root);
         fs::create_directories(root);
         for (size_t i = 0; i < PACKET_KEY_TABLE_SIZE; ++i)
@@ -43,9 +45,11 @@ public:
 
 class ServerRun {
 public:
-    // bFast: the server's short waits (2-second decision clocks).
-    explicit ServerRun(const ServerFolder& folder, const std::vector<std::string>& extra = {}, bool bFast = true)
-        : m_child(Arguments(folder, extra, bFast), {})
+    // bFast: the server's short waits (2-second decision clocks); launch: the words that start
+    // it (InFolder, prlimit), none to start it as it is.
+    explicit ServerRun(const ServerFolder& folder, const std::vector<std::string>& extra = {}, bool bFast = true,
+                       const std::vector<std::string>& launch = {})
+        : m_child(Launched(launch, Arguments(folder, extra, bFast)), {})
     {
         const std::string line = Wait("gameserver listening port=");
         const size_t at = line.find("port=");
@@ -57,6 +61,21 @@ public:
     void Control(const std::string& line) { m_child.Write(line); }
     // Ends the server at once, as a crash would.
     void Kill() { m_child.Kill(); }
+    // Stops the server as its runner does (SIGTERM); its exit code, -1 when it did not end.
+    int Stop()
+    {
+        kill(m_child.Pid(), SIGTERM);
+        return m_child.WaitExit(15000);
+    }
+    // Its exit code once it ended by itself, -1 when it did not within the bound.
+    int WaitExit(int boundMs = 15000) { return m_child.WaitExit(boundMs); }
+    int Pid() const { return m_child.Pid(); }
+
+    // The launch of a server in that folder: a shell moves there and becomes the server.
+    static std::vector<std::string> InFolder(const std::string& folder)
+    {
+        return {"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", folder};
+    }
 
     // The first line not taken yet that holds the text (GBK), taken now; empty when none
     // comes within the bound.
@@ -89,6 +108,12 @@ private:
         if (bFast)
             args.push_back("--fast");
         args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+
+    static std::vector<std::string> Launched(const std::vector<std::string>& launch, std::vector<std::string> args)
+    {
+        args.insert(args.begin(), launch.begin(), launch.end());
         return args;
     }
 

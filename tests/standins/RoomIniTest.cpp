@@ -93,6 +93,9 @@ TEST_F(RoomIniTest, RefusesWrongValuesWithTheirPlace)
         {"", "[Seat1]\nUserID=5\nName=" + longName + "\n", "[Seat1] Name is longer than 31 bytes"},
         {"", "[Seat1]\nUserID=11\n", "[Seat1] UserID is used twice"},
         {"", "[Seat1]\nUserID=-4\n", "[Seat1] UserID is negative"},
+        {"Silver=500", "Silver=-1", "[Seat0] Silver is negative"},
+        {"", "[Seat1]\nUserID=5\nLevel=-1\n", "[Seat1] Level is negative"},
+        {"", "[Seat1]\nUserID=5\nBouts=-3\n", "[Seat1] Bouts is negative"},
         {"", "[Watcher1]\nUserID=22\nChair=1\n", "[Watcher1] Chair is not a seated chair"},
         {"", "[Watcher1]\nUserID=22\nChair=9\n", "[Watcher1] Chair is not a seated chair"},
         {"", "[Watcher1]\nUserID=11\nChair=0\n", "[Watcher1] UserID is used twice"},
@@ -128,12 +131,27 @@ TEST_F(RoomIniTest, WatchersStopAtTheFirstGapAndAreBounded)
     EXPECT_EQ(error, "[Watcher64] UserID is one watcher too many");
 }
 
-TEST_F(RoomIniTest, AMissingFileIsAClearError)
+// A room file that cannot be read as it stands is a clear error, never an empty room of
+// defaults (the profile functions would read such a file as empty).
+TEST_F(RoomIniTest, ARoomFileThatCannotBeReadIsAClearError)
 {
-    RoomConfig room;
-    std::string error;
-    EXPECT_FALSE(LoadRoomConfig((m_dir / "none.ini").string(), "/hall/", room, error));
-    EXPECT_NE(error.find("no room file"), std::string::npos);
+    std::filesystem::create_directories(m_dir / "folder.ini");
+    std::ofstream((m_dir / "big.ini").string()) << "[Room]\nID=1001\n" << std::string(1024 * 1024, ';');
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {(m_dir / "none.ini").string(), "no room file"},
+        {(m_dir / "folder.ini").string(), "as a regular file"},
+        {(m_dir / "big.ini").string(), "holds over 1048576 bytes"},
+        {"room.ini", "is not named from the root"},
+    };
+    for (const auto& c : cases) {
+        RoomConfig room;
+        std::string error;
+        EXPECT_FALSE(LoadRoomConfig(c.path, "/hall/", room, error)) << c.path;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << " gave: " << error;
+    }
 }
 
 } // namespace

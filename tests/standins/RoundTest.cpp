@@ -790,17 +790,7 @@ TEST_F(RoundTest, SilverAddsUpAcrossTheSafeBoxAndTheRounds)
         room.insert(at + 10, "Silver=5000\n");
     Start(room, 3);
     Seat& human = Join(kHuman, kHumanChair);
-    const auto transfer = [&](int32_t nDirection, int32_t nAmount) {
-        TransferBody body{};
-        body.nUserId = kHuman;
-        body.nRoomId = kRoom;
-        body.nTableNo = kTable;
-        body.nChairNo = kHumanChair;
-        body.nAmount = nAmount;
-        body.nDirection = nDirection;
-        return Send(human, nDirection == TRANSFER_TO_SAFEBOX ? REQ_SAVE_TO_SAFEBOX : REQ_TAKE_FROM_SAFEBOX, &body,
-                    sizeof body);
-    };
+    const auto transfer = [&](int32_t nDirection, int32_t nAmount) { return Transfer(human, nDirection, nAmount); };
     const auto total = [](const VkBrGameResult& r, bool bAfter) {
         int32_t n = 0;
         for (int32_t c = 0; c < VKBR_CHAIRS; ++c)
@@ -838,8 +828,7 @@ TEST_F(RoundTest, SilverAddsUpAcrossTheSafeBoxAndTheRounds)
     EXPECT_EQ(first.Base.nOldDeposits[kHumanChair], 0) << "the saved silver is not in the game";
     EXPECT_GE(first.Base.nDepositDiffs[kHumanChair], 0) << "nobody loses silver he does not have";
     EXPECT_EQ(total(first, false), 20000);
-    EXPECT_LE(total(first, true), 20000) << "no silver made from nothing";
-    EXPECT_GE(total(first, true), 20000 - VKBR_CHAIRS) << "at most the rounding lost";
+    EXPECT_EQ(total(first, true), 20000) << "no silver made or lost, though a loser had none";
     EXPECT_TRUE(std::any_of(first.Base.nDepositDiffs, first.Base.nDepositDiffs + VKBR_CHAIRS, [](int32_t d) {
         return d != 0;
     })) << "the silver column is not all zero";

@@ -16,6 +16,7 @@
 #include "tests/framework/connection/ConnectionTestKit.h"
 #include "tests/standins/SteppedConnection.h"
 #include "tests/standins/SteppedServer.h"
+#include "tests/standins/TableHost.h"
 
 #include <algorithm>
 #include <climits>
@@ -127,23 +128,6 @@ inline uint32_t SeedWhereTheChairIsCalled(int32_t chair)
     return 0;
 }
 
-class SeatHost : public conntest::RecordingHost {
-public:
-    SeatHost(int nUser, int nChair, bool bWatcher) : m_nChair(nChair)
-    {
-        nUserId = nUser;
-        bLookOn = bWatcher;
-        m_own.nUserID = nUser;
-        m_own.nChairNO = nChair;
-    }
-    int GetChairNO() const override { return m_nChair; }
-    PlayerRecord* FindUser(int nId) override { return nId == nUserId ? &m_own : nullptr; }
-
-private:
-    int m_nChair;
-    PlayerRecord m_own{};
-};
-
 // What the scripted player does at its decisions; the defaults play like the robot.
 struct Script {
     bool bCall = true;           // call when asked and able, else yield
@@ -164,7 +148,7 @@ struct Seat {
         ResetTableInfo(&info);
         rules.SetTableInfo(&info);
     }
-    SeatHost host;
+    gstest::TableHost host;
     gstest::SteppedConnection conn;
     int32_t nChair;
     bool bWatcher;
@@ -209,14 +193,16 @@ protected:
         (void)system;
     }
 
-    // The table of the room (GBK), dealing from the seed; nSeries as --series.
-    void Start(const std::string& room, uint32_t seed, int nSeries = 0)
+    // The table of the room (GBK), dealing from the seed; nSeries as --series; its hall folder
+    // in the folder under.
+    void Start(const std::string& room, uint32_t seed, int nSeries = 0,
+               const std::filesystem::path& under = std::filesystem::temp_directory_path())
     {
         // One stepped clock at a time: the old table's goes first, or its end would stop the new one.
         m_seats.clear();
         m_notices.clear();
         m_server.reset();
-        m_server = std::make_unique<gstest::SteppedServer>(room, seed, nSeries);
+        m_server = std::make_unique<gstest::SteppedServer>(room, seed, nSeries, true, under);
     }
 
     // Enters the table, or in a match room logs in to the match.
@@ -273,6 +259,19 @@ protected:
     {
         const RequestHead head{s.host.nUserId, kRoom, kTable, s.nChair};
         return Send(s, REQ_START_GAME, &head, sizeof head);
+    }
+    // Silver into the safe box (TRANSFER_TO_SAFEBOX) or out of it, without a protection answer.
+    DWORD Transfer(Seat& s, int32_t nDirection, int32_t nAmount)
+    {
+        TransferBody body{};
+        body.nUserId = s.host.nUserId;
+        body.nRoomId = kRoom;
+        body.nTableNo = kTable;
+        body.nChairNo = s.nChair;
+        body.nAmount = nAmount;
+        body.nDirection = nDirection;
+        return Send(s, nDirection == TRANSFER_TO_SAFEBOX ? REQ_SAVE_TO_SAFEBOX : REQ_TAKE_FROM_SAFEBOX, &body,
+                    sizeof body);
     }
     // bTrustee: the client marks the throw as its trustee's.
     DWORD Throw(Seat& s, const CardUnite& unite, bool bTrustee = false)

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -23,6 +24,7 @@ TEST(StandingStoreTest, WhatIsSavedLoadsBackAndAMissingFileHoldsNobody)
     EXPECT_EQ(missing.Find(11), nullptr);
 
     CStandingStore store(path);
+    ASSERT_TRUE(store.Load(error)) << error;
     store.Standing(11) = {4808, -6, 2, 3, 1, 4, 8};
     store.Standing(INT32_MAX) = {INT32_MAX, INT32_MIN, 0, 0, 0, 0, INT32_MAX};
     store.Standing(21) = {};
@@ -41,16 +43,25 @@ TEST(StandingStoreTest, WhatIsSavedLoadsBackAndAMissingFileHoldsNobody)
             << uid;
     }
     EXPECT_EQ(read.Find(12), nullptr);
-    // Replaced whole: a second save leaves only what the store holds now, and no temporary file.
-    CStandingStore fewer(path);
-    fewer.Standing(12) = {1, 2, 3, 4, 5, 6, 7};
-    ASSERT_TRUE(fewer.Save(error)) << error;
+    // A store that never read the file never replaces it: it would be one built from nothing.
+    CStandingStore unread(path);
+    unread.Standing(12) = {1, 2, 3, 4, 5, 6, 7};
+    EXPECT_FALSE(unread.Save(error));
+    EXPECT_NE(error.find("was never read"), std::string::npos) << error;
     ASSERT_TRUE(read.Load(error)) << error;
-    EXPECT_EQ(read.Find(11), nullptr);
-    ASSERT_NE(read.Find(12), nullptr);
-    EXPECT_EQ(read.Find(12)->nBouts, 7);
-    std::ifstream temporary(path + ".new");
-    EXPECT_FALSE(temporary.good());
+    EXPECT_NE(read.Find(11), nullptr);
+    EXPECT_EQ(read.Find(12), nullptr);
+    // Replaced whole, with no temporary file left beside it.
+    read.Standing(12) = {1, 2, 3, 4, 5, 6, 7};
+    ASSERT_TRUE(read.Save(error)) << error;
+    CStandingStore again(path);
+    ASSERT_TRUE(again.Load(error)) << error;
+    ASSERT_NE(again.Find(12), nullptr);
+    EXPECT_EQ(again.Find(12)->nBouts, 7);
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 1u);
 }
 
 // Each file is refused whole: the store then holds nobody (its good first line neither), so the

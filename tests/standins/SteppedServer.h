@@ -26,9 +26,11 @@ namespace gstest {
 
 class SteppedServer {
 public:
-    // The room file (GBK) in a folder of its own; bFast, nSeed and nSeries as --fast, --seed
-    // and --series.
-    SteppedServer(const std::string& gbkRoom, uint32_t nSeed, int nSeries, bool bFast = true)
+    // The room file (GBK) in a folder of its own (in the folder under); bFast, nSeed and
+    // nSeries as --fast, --seed and --series.
+    SteppedServer(const std::string& gbkRoom, uint32_t nSeed, int nSeries, bool bFast = true,
+                  const fs::path& under = fs::temp_directory_path())
+        : m_folder(under)
     {
         m_folder.WriteRoom(gbkRoom);
         const std::string hall = m_folder.root.string() + "/";
@@ -42,9 +44,9 @@ public:
         m_settings.nSeed = nSeed;
         LoadGameServerSettings(hall + "room.ini", m_settings);
         EXPECT_TRUE(WriteRulesSettings(hall, m_room.nRoomID, m_settings, nSeries));
-        EXPECT_TRUE(m_store.Load(error)) << error;
+        EXPECT_TRUE(m_stores.Load(error)) << error;
         m_table = std::make_unique<CTableServer>(
-            m_room, m_settings, m_store, m_standings, m_link, [] { return GetTickCount64(); },
+            m_room, m_settings, m_stores, m_link, [] { return GetTickCount64(); },
             [this](const std::string& line) {
                 m_lines.push_back({line, false});
             });
@@ -58,8 +60,9 @@ public:
             m_table->OnTick(GetTickCount64());
     }
 
-    // The players' standing as the server last wrote it.
+    // The players' standing as the server last wrote it, and the folder of the stores.
     std::string StandingFile() const { return (m_folder.root / STANDING_FILE).string(); }
+    std::string Hall() const { return m_folder.root.string() + "/"; }
 
     //---- Connections ----
 
@@ -209,8 +212,7 @@ private:
     ServerFolder m_folder;
     RoomConfig m_room;
     GameServerSettings m_settings;
-    CSafeBoxStore m_store{(m_folder.root / "safebox.dat").string()};
-    CStandingStore m_standings{(m_folder.root / STANDING_FILE).string()};
+    CTableStores m_stores{m_folder.root.string() + "/"};
     Link m_link{*this};
     std::set<uint32_t> m_open;
     uint32_t m_nLastConn = 0;

@@ -19,6 +19,7 @@
 #include "platform/win/Gbk.h"
 #include "tests/standins/ClientFolder.h"
 #include "tests/standins/EndToEndSession.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XServerShot.h"
 
@@ -101,6 +102,24 @@ constexpr int CHAT_TOP = 466;
 constexpr int CHAT_RIGHT = 1000;
 constexpr int CHAT_BOTTOM = 600;
 
+// A line's way to the other client's chat view, a selection's to its screen (under a sanitiser
+// both), and a drag's tries.
+constexpr int kChatShownMs = 20000;
+constexpr int kSelectionShownMs = 5000;
+constexpr int kDragAttempts = 3;
+// The least a selection of the chat view's lines changes of it.
+constexpr int kSelectedPixels = 500;
+
+// How many pixels of the chat view differ between two screenshots of one screen.
+int ChatPixelsChanged(const XScreenshot& a, const XScreenshot& b)
+{
+    int changed = 0;
+    for (int y = CHAT_TOP; y < CHAT_BOTTOM; ++y)
+        for (int x = CHAT_LEFT; x < CHAT_RIGHT; ++x)
+            changed += a.Rgb(x, y) != b.Rgb(x, y) ? 1 : 0;
+    return changed;
+}
+
 // Whether the lowest line of text in the chat view has red pixels (COLORREF 255) in it.
 bool LastChatLineHasRed(const XScreenshot& shot)
 {
@@ -169,20 +188,45 @@ TEST(VkbrEndToEndTest, ChatSentByOnePlayerAppearsInTheOthersChatBox)
     ASSERT_TRUE(XDo(xdotool, xa.Display(), "key Return"));
     ASSERT_NE(s.server->Wait("request id=201211"), "") << s.Everything();
 
-    // Dragged as a person drags, the press, the move and the release a moment apart: a client
-    // under a sanitiser that meets all three in one frame selects nothing.
-    const std::string drag = "mousemove " + std::to_string(CHAT_LEFT) + " " + std::to_string(CHAT_TOP) +
-                             " mousedown 1 sleep 0.3 mousemove " + std::to_string(CHAT_RIGHT) + " " +
-                             std::to_string(CHAT_BOTTOM) + " sleep 0.3 mouseup 1 sleep 0.3 key ctrl+c";
+    // The pointer rests on 乙's chat view until the line shows there: the input module finds what
+    // lies under the pointer at its own updates, and a press before one goes to what was there.
+    const std::string chatTopLeft = std::to_string(CHAT_LEFT) + " " + std::to_string(CHAT_TOP);
+    ASSERT_TRUE(XDo(xdotool, xb.Display(), "mousemove " + chatTopLeft));
+    std::optional<XScreenshot> unselected;
+    ASSERT_EQ(qrwtest::WaitFor("the chat line on " + xb.Display(),
+                               [&] {
+                                   unselected = XScreenshot::Take(xwd, xb.Display(), shotFile);
+                                   return unselected && LastChatLineHasRed(*unselected);
+                               },
+                               {.ms = kChatShownMs}),
+              "")
+        << s.Everything();
+    // Dragged as a person drags: the press, the move, and the release once the selection shows.
+    // A press that still came before the pointer was looked at selects nothing: the next try
+    // presses where the pointer has rested since.
     const std::string expected = GbkToUtf8Lossy("甲说: hi red big link go");
-    std::string copied;
-    // A client under a sanitiser may take many tries: each one ends at least 100 ms later.
-    for (int attempt = 0; attempt < kChatAttempts && copied.find(expected) == std::string::npos; ++attempt) {
-        ASSERT_TRUE(XDo(xdotool, xb.Display(), drag));
-        copied = Clipboard(xclip, xb.Display());
-        if (copied.find(expected) == std::string::npos && !s.lobby->Wait("exit uid=", 100).empty())
-            break;
+    std::string copied, selection;
+    for (int attempt = 0; attempt < kDragAttempts && copied.find(expected) == std::string::npos; ++attempt) {
+        ASSERT_TRUE(XDo(xdotool, xb.Display(), "mousemove " + chatTopLeft + " mousedown 1"));
+        ASSERT_TRUE(
+            XDo(xdotool, xb.Display(), "mousemove " + std::to_string(CHAT_RIGHT) + " " + std::to_string(CHAT_BOTTOM)));
+        selection = qrwtest::WaitFor("the selection on " + xb.Display(),
+                                     [&] {
+                                         const std::optional<XScreenshot> shot =
+                                             XScreenshot::Take(xwd, xb.Display(), shotFile);
+                                         return shot && ChatPixelsChanged(*unselected, *shot) >= kSelectedPixels;
+                                     },
+                                     {.ms = kSelectionShownMs});
+        ASSERT_TRUE(XDo(xdotool, xb.Display(), "mouseup 1"));
+        if (!selection.empty())
+            continue;
+        ASSERT_TRUE(XDo(xdotool, xb.Display(), "key ctrl+c"));
+        (void)qrwtest::WaitFor("the copied line", [&] {
+            copied = Clipboard(xclip, xb.Display());
+            return copied.find(expected) != std::string::npos;
+        }); // what came instead is checked below
     }
+    EXPECT_EQ(selection, "");
     EXPECT_NE(copied.find(expected), std::string::npos) << copied << "\n" << s.Everything();
     EXPECT_EQ(copied.find('<'), std::string::npos) << copied;
     EXPECT_EQ(copied.find("url"), std::string::npos) << copied;

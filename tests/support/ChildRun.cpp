@@ -1,12 +1,11 @@
 #include "tests/support/ChildRun.h"
 
-#include "platform/win/internal/Spawn.h"
+#include "tests/support/BoundChild.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,20 +41,10 @@ ChildRun::ChildRun(const std::vector<std::string>& args, const Options& options)
     int in[2] = {-1, -1}, out[2];
     if ((options.bInput && pipe2(in, O_CLOEXEC) != 0) || pipe2(out, O_CLOEXEC) != 0)
         return;
-    std::vector<std::string> argv = args;
-    std::vector<std::string> environment = Environment(options);
-    std::vector<char*> a = winimpl::CStringPointers(argv), e = winimpl::CStringPointers(environment);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (options.bInput)
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    if (options.bErrorToOutput)
-        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, a[0], &actions, nullptr, a.data(), e.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    // A child that outlived a test that died would run on, holding the test's standard error.
+    const std::vector<std::string> environment = Environment(options);
+    const pid_t pid =
+        StartBoundChild(args, {options.bInput ? in[0] : -1, out[1], options.bErrorToOutput ? out[1] : 2}, &environment);
     m_pid = pid;
     if (options.bInput)
         close(in[0]);
@@ -92,10 +81,11 @@ void ChildRun::Write(const std::string& line)
 
 std::string ChildRun::WaitAll(const std::vector<std::string>& parts, int boundMs)
 {
+    const auto deadline = Deadline(boundMs);
     std::unique_lock<std::mutex> lock(m_mutex);
     for (size_t i = 0;; ++i) {
         while (i >= m_lines.size())
-            if (!WaitForMore(lock, i, boundMs))
+            if (!WaitForMore(lock, i, deadline))
                 return {};
         bool all = !m_taken[i];
         for (const std::string& part : parts)
@@ -109,10 +99,11 @@ std::string ChildRun::WaitAll(const std::vector<std::string>& parts, int boundMs
 
 std::string ChildRun::NextStartingWith(const std::string& prefix, int boundMs)
 {
+    const auto deadline = Deadline(boundMs);
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;; ++m_next) {
         while (m_next >= m_lines.size())
-            if (!WaitForMore(lock, m_next, boundMs))
+            if (!WaitForMore(lock, m_next, deadline))
                 return {};
         if (StartsWith(m_lines[m_next], prefix))
             return m_lines[m_next++];
@@ -142,9 +133,10 @@ std::string ChildRun::All() const
 int ChildRun::WaitExit(int boundMs)
 {
     {
+        const auto deadline = Deadline(boundMs);
         std::unique_lock<std::mutex> lock(m_mutex);
         while (!m_eof)
-            if (!WaitForMore(lock, m_lines.size(), boundMs))
+            if (!WaitForMore(lock, m_lines.size(), deadline))
                 break;
         if (!m_eof || m_pid <= 0)
             return -1;
@@ -172,15 +164,10 @@ void ChildRun::Kill()
     Reap();
 }
 
-bool ChildRun::WaitForMore(std::unique_lock<std::mutex>& lock, size_t count, int boundMs)
+bool ChildRun::WaitForMore(std::unique_lock<std::mutex>& lock, size_t count, Clock::time_point deadline)
 {
-    for (;;) {
-        if (m_lines.size() > count || m_eof)
-            return m_lines.size() > count;
-        const size_t pieces = m_pieces;
-        if (!m_changed.wait_for(lock, std::chrono::milliseconds(boundMs), [&] { return m_pieces != pieces || m_eof; }))
-            return false;
-    }
+    m_changed.wait_until(lock, deadline, [&] { return m_lines.size() > count || m_eof; });
+    return m_lines.size() > count;
 }
 
 void ChildRun::ReadLoop()
@@ -207,7 +194,6 @@ void ChildRun::ReadLoop()
             m_taken.push_back(false);
             m_buffer.erase(0, end + 1);
         }
-        ++m_pieces;
         m_changed.notify_all();
     }
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -2,7 +2,8 @@
 // A program of the tests in a child process: lines written to its standard input, its
 // standard output read line by line, every wait bounded so that a lost line fails the test.
 // Its output is drained as it comes, also while no test waits on it: a child that writes
-// more than a pipe holds never blocks on the test.
+// more than a pipe holds never blocks on the test. It ends with the test program, however that
+// ends (BoundChild.h).
 
 #include <condition_variable>
 #include <mutex>
@@ -55,9 +56,12 @@ public:
 private:
     // The reader thread: every line of the output until its end or the stop.
     void ReadLoop();
-    // Waits until a line past count has come or the output ended; false when neither comes
-    // within the bound of a quiet output (every new piece of output starts the bound again).
-    bool WaitForMore(std::unique_lock<std::mutex>& lock, size_t count, int boundMs);
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point Deadline(int boundMs) { return Clock::now() + std::chrono::milliseconds(boundMs); }
+    // Waits until a line past count has come or the output ended; false when no such line
+    // came by the deadline. Every wait of a call shares one deadline: a child that keeps
+    // writing other lines never holds a wait past its bound.
+    bool WaitForMore(std::unique_lock<std::mutex>& lock, size_t count, Clock::time_point deadline);
 
     int m_pid = -1;
     int m_in = -1;
@@ -67,7 +71,6 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_eof = false;
-    size_t m_pieces = 0; // pieces of output read so far
     std::string m_buffer;
     std::vector<std::string> m_lines;
     std::vector<bool> m_taken;

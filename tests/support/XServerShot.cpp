@@ -1,7 +1,9 @@
 #include "tests/support/XServerShot.h"
 
 #include "platform/win/internal/Spawn.h"
+#include "tests/support/BoundChild.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,12 +18,12 @@ extern char** environ;
 
 namespace {
 
-// Starts argv[0] with the given file actions; -1 when it cannot start.
-pid_t StartProgram(std::vector<std::string> args, const posix_spawn_file_actions_t* actions)
+// Starts argv[0]; -1 when it cannot start.
+pid_t StartProgram(std::vector<std::string> args)
 {
     std::vector<char*> argv = winimpl::CStringPointers(args);
     pid_t pid;
-    return posix_spawn(&pid, argv[0], actions, nullptr, argv.data(), environ) == 0 ? pid : -1;
+    return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
 }
 
 // xwd writes its header as big-endian 32-bit words.
@@ -49,7 +51,7 @@ std::string FindOnPath(const char* program)
 
 bool RunToSuccess(std::vector<std::string> args)
 {
-    const pid_t pid = StartProgram(std::move(args), nullptr);
+    const pid_t pid = StartProgram(std::move(args));
     int status;
     return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -98,19 +100,16 @@ void XServer::Resume()
 bool XServer::Start(const std::string& xvfb, int width, int height)
 {
     int ready[2];
-    if (pipe(ready) != 0)
+    if (pipe2(ready, O_CLOEXEC) != 0)
         return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, ready[0]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     // -noreset: by default the server starts over when its last client leaves, and refuses
     // clients meanwhile; a screenshot or xdotool call ending just as the program under test
-    // opens the display would then leave the program without one.
-    m_pid = StartProgram(
+    // opens the display would then leave the program without one. The server ends with this
+    // process, and its output goes to /dev/null.
+    m_pid = qrwtest::StartBoundChild(
         {xvfb, "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp", "-br", "-noreset"},
-        &actions);
-    posix_spawn_file_actions_destroy(&actions);
+        {}, nullptr, ready[1]);
     close(ready[1]);
     // Xvfb writes its display number once it accepts clients; the pipe closes if it dies.
     std::string number;

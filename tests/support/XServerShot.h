@@ -34,7 +34,8 @@ public:
     XServer& operator=(const XServer&) = delete;
 
     // Starts Xvfb with one screen of width x height x 24 and a black root on a display
-    // number it picks itself; true once it answers.
+    // number it picks itself; true once it answers. The server ends with this process, however
+    // it ends, and holds none of its output (BoundChild.h).
     bool Start(const std::string& xvfb, int width, int height);
     // Ends the server (its clients lose their connection) and waits for it.
     void Stop();
@@ -44,6 +45,8 @@ public:
     void Resume();
     // ":<number>".
     const std::string& Display() const { return m_display; }
+    // The server's process id; -1 when none runs.
+    pid_t Pid() const { return m_pid; }
 
 private:
     pid_t m_pid = -1;

@@ -220,7 +220,7 @@ void DrawBoards(SkinOutput& out)
             {Pack::Frame, u8"bit_systemboard", 290, 190, 1, NoticeBoard(u8"系统提示")},
             {Pack::Frame, u8"MatchResultDlg", 280, 240, 1, PictureBoard(11, 11, 56, 56)},
             // The well ends under the picture's right edge (x = 145), where the detail texts begin.
-            {Pack::Frame, u8"bit_playerdetail", 290, 320, 1, PictureBoard(6, 6, 138, 278)},
+            {Pack::Frame, u8"bit_playerdetail", 330, 320, 1, PictureBoard(6, 6, 138, 278)},
             // The message boxes and the request boxes are dialogs of one look.
             {Pack::Frame, u8"系统信息框模板", 120, 90, 2, DialogTemplate},
             {Pack::Frame, u8"系统通知框模板", 120, 90, 2, DialogTemplate},

@@ -28,8 +28,8 @@ const ButtonSpec kButtons[] = {
     {Pack::Frame, u8"btnHelp2", 56, 22, u8"帮助", Tone::Green, Icon::Help},
     {Pack::Frame, u8"btnShop2", 56, 22, u8"商城", Tone::Gold, Icon::Shop},
     // The boards' (the settings board, the notice board, the quit board): gold and dark green.
-    {Pack::Frame, u8"btn_gameset_ok", 52, 24, u8"确定", Tone::Gold, Icon::None},
-    {Pack::Frame, u8"btn_gameset_cancel", 52, 24, u8"取消", Tone::Board, Icon::None},
+    {Pack::Frame, u8"btn_gameset_ok", 72, 26, u8"确定", Tone::Gold, Icon::None},
+    {Pack::Frame, u8"btn_gameset_cancel", 72, 26, u8"取消", Tone::Board, Icon::None},
     // The dialogs': green to answer yes, sage for no.
     {Pack::Frame, u8"系统信息框_确定", 72, 26, u8"确定", Tone::Green, Icon::None},
     {Pack::Frame, u8"系统信息框_取消", 72, 26, u8"取消", Tone::Sage, Icon::None},

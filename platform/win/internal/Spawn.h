@@ -1,7 +1,7 @@
 #pragma once
 // Starting a program for the platform layer: posix_spawn with an argument vector (never a
-// shell), no descriptor above the standard streams inherited, and the child reaped on a
-// detached thread.
+// shell), no descriptor above the standard streams inherited (but the one channel asked
+// for), and the child reaped on a detached thread or by the caller.
 
 #include <functional>
 #include <string>
@@ -24,7 +24,14 @@ struct SpawnOptions {
     bool bNullInput = false;                                // standard input from /dev/null
     const std::vector<std::string>* pEnvironment = nullptr; // "NAME=value"; null: this process's
     int nOutputFd = -1;                                     // the child's standard output; -1: this process's
+    bool bNullOutput = false;                               // standard output to /dev/null
+    bool bNullError = false;                                // standard error to /dev/null
+    int nChannelFd = -1;                                    // the child's descriptor 3; -1: none
 };
+
+// Starts args[0] with args; 0 and the child's id in *pPid, or the errno of the failure. The
+// caller reaps the child.
+int Spawn(std::vector<std::string> args, const SpawnOptions& options, int* pPid);
 
 // Starts args[0] with args; 0 and the child's id in *pPid (when given), or the errno of the
 // failure. onEnd, when given, runs on the reaper thread with the child's id and its exit code

@@ -15,6 +15,20 @@
 
 namespace winimpl {
 
+namespace {
+
+// What a replacement is made with: the old file's mode only when that is a regular file of
+// this user (not a link, a device, a FIFO nor another user's file), else the caller's mode.
+mode_t ReplacementMode(const std::string& path, unsigned newMode)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
+        return st.st_mode & 07777;
+    return static_cast<mode_t>(newMode);
+}
+
+} // namespace
+
 std::string ReadWholeFile(const std::string& path, bool* tooLarge)
 {
     if (tooLarge)
@@ -43,27 +57,57 @@ std::string ReadWholeFile(const std::string& path, bool* tooLarge)
     return text;
 }
 
-bool ReplaceWholeFile(const std::string& path, const std::string& text, unsigned newMode)
+namespace {
+
+// The errno of a failed step, kept for the caller; false.
+bool Failed(int* pError)
+{
+    if (pError)
+        *pError = errno;
+    return false;
+}
+
+} // namespace
+
+bool ReplaceWholeFile(const std::string& path, const std::string& text, unsigned newMode, bool bDurable, int* pError)
 {
     static std::atomic<unsigned> counter{0};
     std::string temp = path + ".tmp" + std::to_string(getpid()) + "." + std::to_string(counter++);
-    struct stat st;
-    mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : static_cast<mode_t>(newMode);
+    const mode_t mode = ReplacementMode(path, newMode);
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0)
-        return false;
+        return Failed(pError);
     bool ok = fchmod(fd, mode) == 0;
     for (size_t done = 0; ok && done < text.size();) {
         ssize_t n = write(fd, text.data() + done, text.size() - done);
         ok = n > 0;
         done += ok ? static_cast<size_t>(n) : 0;
     }
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
+    ok = ok && (!bDurable || fsync(fd) == 0);
+    if (!ok)
+        Failed(pError);
+    if (close(fd) != 0 && ok)
+        ok = Failed(pError);
+    if (ok && rename(temp.c_str(), path.c_str()) != 0)
+        ok = Failed(pError);
+    if (!ok) {
         unlink(temp.c_str());
         return false;
     }
-    return true;
+    return !bDurable || SyncFolderOf(path, pError);
+}
+
+bool SyncFolderOf(const std::string& path, int* pError)
+{
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty())
+        folder = ".";
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Failed(pError);
+    const bool ok = fsync(fd) == 0 || Failed(pError);
+    close(fd);
+    return ok;
 }
 
 StoreLock::StoreLock(const std::string& path)

@@ -12,10 +12,17 @@ constexpr size_t kMaxStoreFileBytes = 1u << 20;
 // The file's bytes; a missing or unreadable file, one that is no regular file (a FIFO would
 // block) or one over kMaxStoreFileBytes (logged; *tooLarge set when given) reads as empty.
 std::string ReadWholeFile(const std::string& path, bool* tooLarge = nullptr);
-// Writes a temporary file beside the target and renames it over the target, so
-// a reader sees the old or the new text, never a part. An existing file keeps
-// its mode; a new one gets newMode.
-bool ReplaceWholeFile(const std::string& path, const std::string& text, unsigned newMode);
+// Writes a temporary file beside the target and renames it over the target, so a reader
+// sees the old or the new text, never a part. A regular file of the user's keeps its mode;
+// a new one, or one in place of anything else, gets newMode. bDurable: the file is synced
+// before the rename and its folder after it, so the new text outlives a crash of the
+// machine once this returns true. false (*pError: the errno of the step that failed) leaves the old file,
+// unless only the folder's sync failed.
+bool ReplaceWholeFile(const std::string& path, const std::string& text, unsigned newMode, bool bDurable = false,
+                      int* pError = nullptr);
+// Syncs the folder that holds path, so that a rename or removal in it is on the disk.
+// false (*pError: the errno) when it cannot be done.
+bool SyncFolderOf(const std::string& path, int* pError = nullptr);
 
 // An advisory lock (flock) on "<path>.lock", owner-only, held while the object lives, so
 // that one process's read, change and replace of a store never interleaves with another's.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -881,6 +882,51 @@ TEST_F(TableFlow, AutomaticTurnByItsRules)
 {
     WithFlow([](FlowApp& app, CVkBrGameView& view) {
         const int nOwn = app.GetChairNO();
+        // Rules 1 and 2 go before the throw, whose button shows too: the find-ally button
+        // yields, either dark-play button plays dark; neither counts as an automatic turn.
+        const struct {
+            const char* pszName;
+            std::vector<int> shown; // choice buttons: 1 find an ally, 3 and 5 dark play
+            DWORD dwRequest;
+        } choices[] = {
+            {"find-ally button: the yield", {1}, GR_CALL_PASS},
+            {"first dark-play button: dark play", {3}, GR_OPEN_PLAY},
+            {"second dark-play button: dark play", {5}, GR_OPEN_PLAY},
+            {"find-ally and dark-play buttons: the yield first", {1, 3}, GR_CALL_PASS},
+        };
+        for (const auto& c : choices) {
+            SCOPED_TRACE(c.pszName);
+            SetOwnHand(view, nOwn, {5, 59, 10, 30});
+            OwnTurnAfter(app, view, -1, {});
+            ASSERT_TRUE(view.GetThrowButton()->IsShown());
+            for (int nButton : c.shown)
+                view.GetChoiceButton(nButton)->Show();
+            const size_t nSent = app.connection.sent.size();
+            view.PlayAutomaticTurn();
+            ASSERT_EQ(app.connection.sent.size(), nSent + 1);
+            const std::vector<std::string> bodies = app.connection.Of(c.dwRequest);
+            ASSERT_FALSE(bodies.empty());
+            if (c.dwRequest == GR_CALL_PASS) {
+                CallRecord yield{};
+                ASSERT_EQ(bodies.back().size(), sizeof yield);
+                std::memcpy(&yield, bodies.back().data(), sizeof yield);
+                EXPECT_EQ(yield.nType, CALL_YIELD);
+                EXPECT_EQ(yield.nChair, nOwn);
+                EXPECT_EQ(yield.nYieldArg, 0);
+            } else {
+                OpenPlayRecord dark{};
+                ASSERT_EQ(bodies.back().size(), sizeof dark);
+                std::memcpy(&dark, bodies.back().data(), sizeof dark);
+                EXPECT_EQ(dark.nChoice, PLAY_DARK);
+                EXPECT_EQ(dark.nChair, nOwn);
+            }
+            EXPECT_EQ(view.GetAutomaticTurns(), 0);
+            EXPECT_FALSE(view.IsAutoPlay());
+            for (int nButton : c.shown)
+                view.GetChoiceButton(nButton)->Hide();
+        }
+        EXPECT_TRUE(app.connection.Of(REQ_THROW_CARDS).empty());
+
         // Leading with more than one throw in hand: the smallest group goes out.
         SetOwnHand(view, nOwn, {5, 59, 10, 30});
         OwnTurnAfter(app, view, -1, {});

@@ -1,9 +1,11 @@
 #include "engine/modules/input/InputModule.h"
 #include "engine/modules/paint/PpsCodec.h"
 #include "engine/modules/paint/Sprite.h"
+#include "engine/modules/resource/PackWriter.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/PictureObject.h"
 #include "engine/util/EngineFiles.h"
+#include "engine/util/EngineLog.h"
 #include "tests/engine/objects/ObjectTestScene.h"
 #include "tests/engine/paint/PaintTestImages.h"
 
@@ -63,6 +65,56 @@ TEST_F(UIObjectTest, ImageReferencesLogMissingImagesAndBadFrames)
     const std::string logged = "res \"" + std::string(127, 'x') + "\" does not exists!";
     EXPECT_NE(RunLog().find(logged), std::string::npos);
     EXPECT_EQ(RunLog().find("yyy"), std::string::npos);
+}
+
+// A skin pack cut short while the client runs: its pictures cannot be read any more, and each
+// redraw asks for them again. Each missing picture, and each bad frame, is told once.
+TEST_F(UIObjectTest, APictureMissingAtEveryRedrawIsLoggedOnce)
+{
+    ImageRecord face = TrueColorImage(4, 4, std::vector<uint32_t>(16, 0xFF102030), 1, 0);
+    const uint8_t header[32] = {};
+    const std::vector<uint8_t> pps = PpsEncode(face, header, 6);
+    FreeImageRecord(&face);
+    PackWriter writer;
+    ASSERT_TRUE(writer.Add("face1.pps", pps.data(), pps.size()));
+    ASSERT_TRUE(writer.Add("face2.pps", pps.data(), pps.size()));
+    const std::string pack = (std::filesystem::path(folder.Path()) / "skin.pqr").string();
+    ASSERT_TRUE(writer.WriteFile(pack.c_str()));
+    root->LoadResourcePack(pack.c_str());
+    ASSERT_NE(root->GetImageRef("face1", 0).record, nullptr);
+    // Cut short: only its header and index are left, so face2 can no longer be read.
+    std::filesystem::resize_file(pack, std::filesystem::file_size(pack) - 2 * pps.size());
+
+    const auto count = [](const std::string& text, const std::string& line) {
+        size_t n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    for (int redraw = 0; redraw < 50; ++redraw) {
+        EXPECT_EQ(root->GetImageRef("face2", 0).record, nullptr);
+        root->GetImageRef("cards", 7);
+        root->GetImageRef("nothing", 0);
+    }
+    const std::string log = RunLog();
+    EXPECT_EQ(count(log, "res \"face2\" does not exists!"), 1u) << log;
+    EXPECT_EQ(count(log, "res \"cards\" invalid frame(7)!"), 1u) << log;
+    EXPECT_EQ(count(log, "res \"nothing\" does not exists!"), 1u) << log;
+    // Another frame is another line.
+    root->GetImageRef("cards", 8);
+    EXPECT_EQ(count(RunLog(), "res \"cards\" invalid frame(8)!"), 1u);
+
+    // Names from outside cannot grow the set without bound: past the cap one line says so.
+    for (int i = 0; i < 1100; ++i)
+        root->GetImageRef(("gone" + std::to_string(i)).c_str(), 0);
+    const std::string flooded = RunLog();
+    EXPECT_EQ(count(flooded, "further lines told once each are not logged"), 1u);
+    EXPECT_EQ(count(flooded, "does not exists!"), 1024u - 2u); // the two bad frames' lines count too
+
+    // The next engine start begins a new run log, which tells them again.
+    StartRunLog();
+    root->GetImageRef("face2", 0);
+    EXPECT_EQ(count(RunLog(), "res \"face2\" does not exists!"), 1u);
 }
 
 TEST_F(UIObjectTest, SaveAsPpsWritesTheImage)

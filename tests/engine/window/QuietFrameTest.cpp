@@ -1,6 +1,6 @@
 // After a quiet stretch an engine window's frames come at the quiet period, and what falls
 // due meanwhile still comes on time: a timed wait, a pointer move, an action of short steps,
-// a picture's frames.
+// a picture's frames, an input record's answer.
 
 #include "tests/engine/window/EngineWindowHarness.h"
 
@@ -50,6 +50,13 @@ private:
     int* m_frames;
 };
 
+// The harness's frames counted into *frames from now on.
+void CountFrames(EngineWindowHarness& harness, int* frames)
+{
+    ASSERT_EQ(LUMIVANE_RETURN_OK,
+              harness.Window().GetGameCore()->LoadModule(std::make_unique<FrameCounter>(frames), TRUE, FALSE));
+}
+
 // A step that counts its data down to 0 and draws nothing.
 DWORD CountDown(GameObject*, void* data, GameCore*, DWORD) { return --*static_cast<int32_t*>(data) <= 0; }
 
@@ -83,8 +90,7 @@ TEST(QuietFrames, AQuietWindowSlowsItsFramesAndWhatFallsDueComesOnTime)
     EXPECT_EQ(0, RunEngineUi([] {
                   EngineWindowHarness harness;
                   int frames = 0;
-                  GameCore* core = harness.Window().GetGameCore();
-                  ASSERT_EQ(LUMIVANE_RETURN_OK, core->LoadModule(std::make_unique<FrameCounter>(&frames), TRUE, FALSE));
+                  ASSERT_NO_FATAL_FAILURE(CountFrames(harness, &frames));
                   ProbeObject* probe = harness.AddProbe(150, 100, 20, 20);
                   const int quiet = FramesOverQuietStretch(harness, frames);
                   EXPECT_LE(quiet, MostQuietFrames(harness));
@@ -153,13 +159,48 @@ TEST(QuietFrames, AQuietWindowSlowsItsFramesAndWhatFallsDueComesOnTime)
               }));
 }
 
+// An input record's answer waits in the input module's ring for the module's next update, which
+// may come long after the pointer's message (here a module that updates every 400 ms): the
+// frames stay at 5 ms while it waits, so that the update takes it when it falls due, not at a
+// quiet frame after that.
+TEST(QuietFrames, AnInputRecordsAnswerIsTakenWhenTheModulesUpdateFallsDue)
+{
+    EXPECT_EQ(0, RunEngineUi([] {
+                  EngineWindowHarness harness;
+                  int frames = 0;
+                  ASSERT_NO_FATAL_FAILURE(CountFrames(harness, &frames));
+                  ProbeObject* probe = harness.AddProbe(150, 100, 20, 20);
+                  GameCore* core = harness.Window().GetGameCore();
+                  InputModule* input = harness.Input();
+                  input->SetInterval(400);
+                  FramesOverQuietStretch(harness, frames);
+                  harness.Post(WM_MOUSEMOVE, 0, MAKELPARAM(150, 100));
+                  ASSERT_LE(MsUntil(harness, *probe, EVENT_MOUSE_ENTER, 100), 100u);
+                  ASSERT_GT(input->GetRecordsInFlight(), 0u);
+                  for (DWORD ms = 0; input->GetRing().Size() == 0; ++ms) {
+                      ASSERT_LT(ms, 100u) << "the object module handed the record back";
+                      harness.Advance(1);
+                  }
+                  const DWORD answered = core->Now();
+                  const DWORD due = input->GetLastTick() + input->GetInterval() + 1;
+                  frames = 0;
+                  while (input->GetRecordsInFlight() > 0) {
+                      ASSERT_LT(core->Now() - answered, 1000u) << "the record was taken back";
+                      harness.Advance(1);
+                  }
+                  const DWORD taken = core->Now();
+                  EXPECT_LE(taken, due + LUMIVANE_FRAME_PERIOD) << "the answer waited for a quiet frame";
+                  EXPECT_GE(frames, int((taken - answered) / LUMIVANE_FRAME_PERIOD) - 1)
+                      << "the frames slowed while the answer waited";
+              }));
+}
+
 TEST(QuietFrames, AWindowTimerThatLeavesNoWorkKeepsTheFramesQuiet)
 {
     EXPECT_EQ(0, RunEngineUi([] {
                   EngineWindowHarness harness;
                   int frames = 0;
-                  GameCore* core = harness.Window().GetGameCore();
-                  ASSERT_EQ(LUMIVANE_RETURN_OK, core->LoadModule(std::make_unique<FrameCounter>(&frames), TRUE, FALSE));
+                  ASSERT_NO_FATAL_FAILURE(CountFrames(harness, &frames));
                   // A timer of the window's own ten times a second, which draws nothing.
                   ASSERT_NE(SetTimer(harness.Hwnd(), kWindowTimer, 100, nullptr), 0u);
                   EXPECT_LE(FramesOverQuietStretch(harness, frames), MostQuietFrames(harness));

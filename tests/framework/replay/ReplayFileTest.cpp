@@ -2,6 +2,7 @@
 // byte, the body's records, an empty replay, and every truncation and bad count refused
 // with a message and without reading past a record.
 
+#include "tests/framework/replay/ReplayFileBytes.h"
 #include "tests/framework/replay/ReplayFixture.h"
 
 #include <sys/resource.h>
@@ -15,40 +16,6 @@
 #include "platform/win/Clock.h"
 
 namespace {
-
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-int32_t WordAt(const std::string& bytes, size_t at)
-{
-    int32_t value = 0;
-    if (at + 4 <= bytes.size())
-        std::memcpy(&value, bytes.data() + at, 4);
-    return value;
-}
-
-void PutWord(std::string& bytes, size_t at, int32_t value) { std::memcpy(bytes.data() + at, &value, 4); }
-
-std::string Inflate(const std::string& file, size_t nHeader)
-{
-    DWORD n = static_cast<DWORD>(WordAt(file, nHeader == 108 ? 64 : 60));
-    const auto body = UncompressBuffer(&n, file.data() + nHeader, static_cast<DWORD>(file.size() - nHeader));
-    return body ? std::string(reinterpret_cast<const char*>(body.get()), n) : std::string();
-}
-
-// A file of the ordinary layout from a header and a body; with `fit` the header's body length
-// becomes the body's.
-std::string MakeFile(std::string header, const std::string& body, bool fit)
-{
-    if (fit)
-        PutWord(header, 64, static_cast<int32_t>(body.size()));
-    DWORD n = 0;
-    const auto packed = CompressBuffer(&n, body.data(), static_cast<DWORD>(body.size()));
-    return header + std::string(reinterpret_cast<const char*>(packed.get()), n);
-}
 
 // The table and players of the recorded game.
 void SetUpTable(ReplayApp& app)

@@ -109,15 +109,15 @@ TEST_F(ReplayPlaybackTest, LongGapsWaitTheStepCapAtMost)
     });
 }
 
-// Events of one time go out together, by a loop (so many that a recursion over them would have
-// run out of stack), a bounded run per step: the rest follow on the next frames without a wait,
-// so millions of them never hold the UI thread.
+// Events of one time go out together, by a loop (as many as a replay may count, one more in a
+// later millisecond), a bounded run per step: the rest follow on the next frames without a wait,
+// so they never hold the UI thread.
 TEST_F(ReplayPlaybackTest, ManyEventsOfOneTimeGoInBoundedSteps)
 {
     Run([&](ReplayApp& app, RecordingScene&, ObjectModule& objects) {
         auto* recorder = new CReplayRecorder;
         objects.AddObject(recorder, nullptr);
-        constexpr int kCount = 200000;
+        constexpr int kCount = REPLAY_EVENT_MAX - 1;
         recorder->Start();
         recorder->WriteTable();
         for (int i = 0; i < kCount; ++i)

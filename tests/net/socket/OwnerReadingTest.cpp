@@ -9,6 +9,9 @@
 #include "tests/support/BoundedWait.h"
 #include "tests/support/ThreadSleeps.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -52,9 +55,37 @@ public:
         return nLargest;
     }
 
+    // Reads begun after Close returned, since the last Attach.
+    int ReadsAfterClose()
+    {
+        std::lock_guard lock(m_lock);
+        return m_nReadsAfterClose;
+    }
+    BOOL Attach(SOCKET s, HWND hOwner, DWORD dwOwnerThread, BOOL bWaitFirstData, const void* pFirstData,
+                DWORD nFirstLength, DWORD dwFirstWaitMs, LPCSTR pszHost, USHORT nPort, DWORD nTimeoutSec) override
+    {
+        // Attach closes what was open first.
+        const BOOL bAttached = CGameServerSocket::Attach(s, hOwner, dwOwnerThread, bWaitFirstData, pFirstData,
+                                                         nFirstLength, dwFirstWaitMs, pszHost, nPort, nTimeoutSec);
+        std::lock_guard lock(m_lock);
+        m_bClosed = false;
+        m_nReadsAfterClose = 0;
+        return bAttached;
+    }
+    void Close() override
+    {
+        CGameServerSocket::Close();
+        std::lock_guard lock(m_lock);
+        m_bClosed = true;
+    }
+
 protected:
     DWORD ReceiveAvailable(std::map<CSocketPeer*, bool>& received) override
     {
+        {
+            std::lock_guard lock(m_lock);
+            m_nReadsAfterClose += m_bClosed ? 1 : 0;
+        }
         const DWORD nBytes = CGameServerSocket::ReceiveAvailable(received);
         std::lock_guard lock(m_lock);
         m_reads.emplace_back(GetCurrentThreadId(), nBytes);
@@ -71,6 +102,8 @@ protected:
 
 private:
     std::mutex m_lock;
+    bool m_bClosed = false;
+    int m_nReadsAfterClose = 0;
     std::vector<DWORD> m_posters;
     std::vector<std::pair<DWORD, DWORD>> m_reads; // thread, bytes
 };
@@ -82,6 +115,7 @@ class OwnerLoop {
 public:
     static constexpr DWORD kBusy = 900;
     static constexpr DWORD kClose = 901;
+    static constexpr UINT kPing = WM_APP + 1;
 
     explicit OwnerLoop(bool bWindow) : m_bWindow(bWindow), m_thread([this] { Run(); })
     {
@@ -128,6 +162,14 @@ public:
         std::lock_guard lock(m_mutex);
         return m_bBusy;
     }
+    // A message through the loop: true once it was handled, after a sleep of the loop's wait.
+    bool Ping()
+    {
+        std::unique_lock lock(m_mutex);
+        const int nPings = m_nPings;
+        PostThreadMessageA(m_dwThreadId, kPing, 0, 0);
+        return m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return m_nPings > nPings; });
+    }
 
 private:
     void Run()
@@ -145,6 +187,12 @@ private:
             m_changed.notify_all();
         }
         while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+            if (msg.message == kPing) {
+                std::lock_guard lock(m_mutex);
+                ++m_nPings;
+                m_changed.notify_all();
+                continue;
+            }
             if (msg.message != WM_NET_MESSAGE) {
                 DispatchMessageA(&msg);
                 continue;
@@ -173,6 +221,7 @@ private:
     HWND m_hWnd = nullptr;
     bool m_bReleased = false;
     bool m_bBusy = false;
+    int m_nPings = 0;
     std::vector<Notice> m_notices;
     std::atomic<CMsgSocket*> m_pSocket{nullptr};
     std::thread m_thread; // last: it runs on the fields above
@@ -371,14 +420,20 @@ TEST_F(OwnerReadingTest, RepliesToAnotherThreadLeaveTheOwnerAsleep)
 }
 
 // A close while the owner may be reading, from another thread or from the owner's own handler:
-// nothing read after it, nothing freed under a read (the sanitizers watch).
+// nothing read after it, even once the socket's descriptor number holds readable bytes again,
+// as a later socket or file of the process may take it; nothing freed under a read (the
+// sanitizers watch).
 TEST_F(OwnerReadingTest, ACloseWhileTheOwnerReads)
 {
     for (bool bOwnerCloses : {false, true}) {
         SCOPED_TRACE(bOwnerCloses ? "the owner closes" : "another thread closes");
         for (int round = 0; round < 20; ++round) {
+            SCOPED_TRACE(round);
             OwnerLoop owner(false);
             ConnectServerTo(owner, false);
+            const int fd = static_cast<int>(m_server.GetSocketHandle());
+            int later[2]; // made before the close, which frees fd's number
+            ASSERT_EQ(pipe(later), 0);
             // Sends after the owner's close may fail.
             for (DWORD dwId = 1; dwId <= 20; ++dwId)
                 Notify(m_client, bOwnerCloses && dwId == 10 ? OwnerLoop::kClose : dwId);
@@ -386,8 +441,21 @@ TEST_F(OwnerReadingTest, ACloseWhileTheOwnerReads)
                 owner.WaitFor(round % 10);
                 m_server.Close();
             } else {
-                owner.WaitFor(10);
+                ASSERT_GE(owner.WaitFor(10).size(), 10u) << "the owner's close";
             }
+            ASSERT_EQ(fcntl(fd, F_GETFD), -1) << "the close left the descriptor open";
+            ASSERT_EQ(dup2(later[0], fd), fd);
+            ASSERT_EQ(write(later[1], "x", 1), 1);
+            // Two sleeps of the owner's message wait after the close, which would read the
+            // descriptor were it still the owner's to read.
+            EXPECT_TRUE(owner.Ping());
+            EXPECT_TRUE(owner.Ping());
+            for (int end : {fd, later[0], later[1]})
+                close(end);
+            EXPECT_EQ(m_server.ReadsAfterClose(), 0) << "read after the close";
+            const std::vector<Notice> got = owner.WaitFor(0, 0);
+            for (size_t i = 0; i < got.size(); ++i)
+                EXPECT_EQ(got[i].dwId, bOwnerCloses && i + 1 == 10 ? OwnerLoop::kClose : i + 1) << "in order";
             TearDown();
         }
     }

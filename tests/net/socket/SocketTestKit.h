@@ -92,16 +92,30 @@ protected:
     static const uint8_t* TestKey();
 };
 
-// A client game socket that shows whether it has seen the end of its connection and how many
-// bytes its readers took, and runs a hook after each frame it sends and after each read.
+// A client game socket that shows whether it has seen the end of its connection, how many
+// bytes its readers took, who holds the reading and how often the I/O thread was told of
+// readable bytes, and runs a hook after each frame it sends, after each read and after each
+// reply stored.
 class WatchedGameSocket : public CGameSocket {
 public:
     using CGameSocket::CGameSocket;
     bool EndNoticed() { return InterlockedCompareExchange(&m_lEndNoticed, 0, 0) != 0; }
     LONG ReceivedBytes() { return InterlockedCompareExchange(&m_lReceivedBytes, 0, 0); }
+    DWORD IoThread() { return static_cast<DWORD>(InterlockedCompareExchange(&m_lIoThread, 0, 0)); }
+    // The readiness reports the I/O thread has handled, whether it read on them or not.
+    LONG ReadinessHandled() { return InterlockedCompareExchange(&m_lReadinessHandled, 0, 0); }
+    enum class Holder { IoThread, Requester, Owner };
+    // Who holds the reading; under the read lock only (in afterRead or afterReplyStored).
+    Holder ReadingHolder() const
+    {
+        return m_nReaders > 0 ? Holder::Requester : m_bOwnerReads ? Holder::Owner : Holder::IoThread;
+    }
     std::function<void()> afterFrameSent; // set before the sends it watches
     // Set before the reads it watches; runs under the read lock with the bytes the read took.
     std::function<void(DWORD nBytes)> afterRead;
+    // Set before the reads it watches; runs under the read lock on the thread whose read
+    // completed a reply, once the reply is stored for its waiter.
+    std::function<void()> afterReplyStored;
 
 protected:
     DWORD ReceiveAvailable(std::map<CSocketPeer*, bool>& received) override
@@ -111,6 +125,19 @@ protected:
             afterRead(nBytes);
         return nBytes;
     }
+    BOOL OnReadable() override
+    {
+        const BOOL bResult = CGameSocket::OnReadable();
+        InterlockedIncrement(&m_lReadinessHandled);
+        return bResult;
+    }
+    BOOL StoreReply(const uint8_t* pMessage, DWORD nLength, CSocketPeer* pPeer) override
+    {
+        const BOOL bStored = CGameSocket::StoreReply(pMessage, nLength, pPeer);
+        if (bStored && afterReplyStored)
+            afterReplyStored();
+        return bStored;
+    }
     BOOL SendFrame(const uint8_t* pChunk, DWORD nChunk, DWORD* dwWords, DWORD dwCrcFlag, LPCSTR pszHost,
                    USHORT nPort) override
     {
@@ -119,6 +146,9 @@ protected:
             afterFrameSent();
         return bSent;
     }
+
+private:
+    volatile LONG m_lReadinessHandled = 0;
 };
 
 // A client game socket connected to an accepted server game socket whose notices go to a

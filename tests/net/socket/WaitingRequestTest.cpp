@@ -5,9 +5,11 @@
 #include "SocketTestKit.h"
 
 #include "platform/win/FdWatch.h"
+#include "tests/support/BoundedWait.h"
 
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -128,43 +130,102 @@ TEST_F(WaitingRequestTest, AReplyThatCameBeforeTheWaitIsTaken)
 }
 
 // A notice that comes after the requester's last read, before it leaves the reading: nobody
-// reads it unless leaving gives the socket back to the I/O thread.
+// reads it unless leaving gives the socket back to the I/O thread. Every read is logged with
+// the thread that made it and the reading's holder then: the I/O thread, told of bytes while the
+// requester holds the reading, leaves them to the requester, and reads the notice itself once
+// the requester has left, while the owner is not in its message wait to read it instead.
 TEST_F(WaitingRequestTest, ANoticeBetweenTheLastReadAndLeavingReachesTheOwner)
 {
+    using Holder = WatchedGameSocket::Holder;
+    struct Read {
+        bool bIoThread;
+        Holder holder;
+    };
+    struct ReadLog {
+        std::mutex lock;
+        std::vector<Read> reads;
+    };
     const DWORD dwRequester = GetCurrentThreadId();
-    // The round whose notice the next read sends.
+    auto pLog = std::make_shared<ReadLog>();
+    // The round whose notice the next reply stored sends.
     auto pNoticeRound = std::make_shared<std::atomic<DWORD>>(0);
-    std::atomic<DWORD>& nNoticeRound = *pNoticeRound;
-    // Set before the I/O thread starts, which runs it too, and owning what it uses, as it may
-    // run until the fixture closes the socket.
-    m_client.afterRead = [this, dwRequester, pNoticeRound, between = std::string("between")](DWORD nBytes) {
+    // Set before the I/O thread starts, which runs them too, and owning what they use, as they
+    // may run until the fixture closes the socket.
+    m_client.afterRead = [this, pLog](DWORD nBytes) {
+        if (nBytes == 0)
+            return;
+        std::lock_guard guard(pLog->lock);
+        pLog->reads.push_back({GetCurrentThreadId() == m_client.IoThread(), m_client.ReadingHolder()});
+    };
+    m_client.afterReplyStored = [this, dwRequester, pNoticeRound, between = std::string("between")] {
         // On the requester's read that took its reply.
-        if (GetCurrentThreadId() != dwRequester || nBytes == 0)
+        if (GetCurrentThreadId() != dwRequester)
             return;
         const DWORD nRound = pNoticeRound->exchange(0);
         if (nRound == 0)
             return;
         NetMsgHeader plain{};
-        NetMsgRecord notice = Record(nRound * 10, between);
+        NetMsgRecord notice = Record(nRound * 10 + 2, between);
         EXPECT_TRUE(m_server.SendRequest(&plain, &notice, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
         EXPECT_TRUE(WaitReadable(m_client.GetSocketHandle()));
     };
     Connect();
+    const SOCKET s = m_client.GetSocketHandle();
+    auto ioThreadReads = [&] {
+        std::lock_guard guard(pLog->lock);
+        return std::count_if(pLog->reads.begin(), pLog->reads.end(), [](const Read& r) { return r.bIoThread; });
+    };
+    auto expectEachReadByItsHolder = [&] {
+        std::lock_guard guard(pLog->lock);
+        for (const Read& read : pLog->reads)
+            ASSERT_EQ(read.bIoThread, read.holder == Holder::IoThread)
+                << (read.bIoThread ? "the I/O thread read while the requester or owner held the reading"
+                                   : "a requester or owner read while the I/O thread held the reading");
+    };
+    DWORD nRound = 0;
+    std::string before = "before";
+    // The requester holds the reading from before its request goes out: a notice that comes
+    // now is its to read, though in odd rounds the I/O thread is told of it. That report
+    // leaves the watch to be armed by the requester's next receive, as after any report; even
+    // rounds leave it to the requester's leaving alone.
+    m_client.afterFrameSent = [&] {
+        NetMsgHeader plain{};
+        NetMsgRecord notice = Record(nRound * 10 + 1, before);
+        EXPECT_TRUE(m_server.SendRequest(&plain, &notice, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0));
+        EXPECT_TRUE(WaitReadable(s));
+        if (nRound % 2 == 0)
+            return;
+        const LONG nHandled = m_client.ReadinessHandled();
+        FdWatchArm(static_cast<int>(s), FDW_READ);
+        EXPECT_EQ(qrwtest::WaitFor("the I/O thread's report of a notice the requester holds the reading for",
+                                   [&] { return m_client.ReadinessHandled() > nHandled; }),
+                  "");
+    };
     NetMsgHeader header = WantReply();
     std::string ask = "ask";
-    for (DWORD nRound = 1; nRound <= 20; ++nRound) {
+    for (nRound = 1; nRound <= 20; ++nRound) {
         SCOPED_TRACE(nRound);
-        nNoticeRound = nRound;
+        *pNoticeRound = nRound;
+        const auto nIoReads = ioThreadReads();
         NetMsgRecord request = Record(nRound, ask);
         NetMsgRecord reply{};
         int nTimedOut = 0;
         ASSERT_TRUE(m_client.SendRequest(&header, &request, &reply, &nTimedOut, 5000, 0, 0, 1, nullptr, 0));
         FreeMsgRecordBody(&reply);
-        ASSERT_EQ(nNoticeRound.load(), 0u) << "the requester read its reply";
+        expectEachReadByItsHolder();
+        ASSERT_EQ(pNoticeRound->load(), 0u) << "the requester read its reply";
+        // Polled asleep, outside the owner's message wait, which would read the notice itself.
+        ASSERT_EQ(qrwtest::WaitFor("the I/O thread's read of the notice after the last read",
+                                   [&] { return ioThreadReads() > nIoReads; }),
+                  "");
         Notice got;
-        ASSERT_TRUE(m_inbox.Next(got)) << "the notice after the last read was left unread";
-        EXPECT_EQ(got.dwId, nRound * 10);
+        ASSERT_TRUE(m_inbox.Next(got));
+        EXPECT_EQ(got.dwId, nRound * 10 + 1) << "the notice while the requester held the reading";
+        ASSERT_TRUE(m_inbox.Next(got));
+        EXPECT_EQ(got.dwId, nRound * 10 + 2) << "the notice after the last read";
+        expectEachReadByItsHolder();
     }
+    m_client.afterFrameSent = nullptr;
 }
 
 // A request that times out gives the reading back: a notice that comes afterwards reaches the

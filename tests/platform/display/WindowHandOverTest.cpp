@@ -98,7 +98,9 @@ TEST(DisplayHandOver, AFrameOfANewSizeReplacesTheImageAndGetsABufferOfItsSize)
                       ZeroedVector<BYTE> resized = Frame(0xFF445566, width, height);
                       ASSERT_TRUE(DisplayHandOver(hwnd, resized, width, height)) << width;
                       EXPECT_EQ(Frame(0, width, height), resized) << width;
-                      // The next frame of that size gets the one just taken.
+                      // The next frame of that size gets the one just taken, once that is on
+                      // the screen (while it is still being copied there, a spare comes back).
+                      SyncDisplay();
                       Fill(resized, 0xFF778899);
                       ASSERT_TRUE(DisplayHandOver(hwnd, resized, width, height)) << width;
                       EXPECT_EQ(Frame(0xFF445566, width, height), resized) << width;

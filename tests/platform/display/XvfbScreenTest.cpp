@@ -160,9 +160,16 @@ TEST(DisplayXvfb, LargeIconsAndRefusedRequestsDoNotEndTheProgram)
         }
         ::Display* x = XOpenDisplay(screen.Display().c_str());
         ASSERT_NE(nullptr, x);
+        testing::internal::CaptureStderr();
         XMapWindow(x, 0x7FFFFFF0); // no such window: BadWindow
         XSync(x, False);
+        const std::string logged = testing::internal::GetCapturedStderr();
         XCloseDisplay(x);
+        constexpr int kMapWindow = 8; // X_MapWindow of X11/Xproto.h, whose BOOL is not ours
+        EXPECT_NE(logged.find("display: X refused request " + std::to_string(kMapWindow) + ".0 (error " +
+                              std::to_string(BadWindow) + ", serial "),
+                  std::string::npos)
+            << logged;
         SyncDisplay();
     });
     EXPECT_EQ(0, result) << "the display could not start on " << screen.Display();

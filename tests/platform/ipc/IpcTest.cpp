@@ -22,9 +22,11 @@
 #include "platform/ipc/Ipc.h"
 #include "platform/ipc/IpcServer.h"
 #include "platform/ipc/IpcSocket.h"
+#include "platform/ipc/IpcWire.h"
 #include "platform/win/Thread.h"
 #include "platform/win/Window.h"
 #include "tests/platform/ipc/PeerProcess.h"
+#include "tests/support/BoundedWait.h"
 
 namespace {
 
@@ -266,12 +268,16 @@ TEST_F(IpcTest, TimeOutGivesZeroAndTheLateAnswerIsDropped)
 
 // A posted word is never a pointer into this process: only the accepted numbers are posted on,
 // and the window never sees the rest (its handler would read lParam or wParam as an address).
+// Numbers accepted once the server runs (the window is offered) count too.
 TEST_F(IpcTest, OnlyAcceptedMessagesArePostedOn)
 {
     static constexpr UINT kAccepted[] = {WM_APP + 40};
+    static constexpr UINT kAcceptedLater[] = {WM_APP + 42};
     IpcAcceptPosts(kAccepted);
     auto peer = Peer();
     LocalWindow local(0);
+    ASSERT_NE(local.Offered(), nullptr);
+    IpcAcceptPosts(kAcceptedLater);
     const std::string target = Hex(local.Offered());
     struct Case {
         UINT message;
@@ -288,9 +294,10 @@ TEST_F(IpcTest, OnlyAcceptedMessagesArePostedOn)
                                 std::to_string(c.lParam),
                             "posted"),
                   "1");
-    EXPECT_EQ(peer->Ask("post " + target + " " + std::to_string(WM_APP + 40) + " 1 2", "posted"), "1");
-    // Posts of one process arrive in order: by the accepted one, the others were refused.
-    EXPECT_EQ(local.WaitPost(WM_APP + 40), std::vector<UINT>{WM_APP + 40});
+    for (UINT accepted : {WM_APP + 40, WM_APP + 42})
+        EXPECT_EQ(peer->Ask("post " + target + " " + std::to_string(accepted) + " 1 2", "posted"), "1");
+    // Posts of one process arrive in order: by the accepted ones, the others were refused.
+    EXPECT_EQ(local.WaitPost(WM_APP + 42), (std::vector<UINT>{WM_APP + 40, WM_APP + 42}));
 }
 
 std::string SocketOf(const std::string& folder, int pid)
@@ -312,8 +319,40 @@ size_t ThreadsOf(int pid)
     return n;
 }
 
-// Idle connections hold a thread each: one process gets a few, the server a bounded number,
-// and another process is still served while they stay open.
+// Whether the far end has closed the connection (nothing is ever sent to it here).
+bool IsClosed(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    char byte;
+    return poll(&p, 1, 0) == 1 && recv(fd, &byte, 1, MSG_PEEK) == 0;
+}
+
+// The hall as a process of its own and a window of this process that takes its records and its
+// posts of first, first + 1 and first + 2.
+struct HallToWindow {
+    HallToWindow(const std::string& runtime, const std::string& system, UINT first)
+        : hall(runtime, system), local(static_cast<DWORD>(hall.Pid()))
+    {
+        const UINT accepted[] = {first, first + 1, first + 2};
+        IpcAcceptPosts(accepted);
+    }
+    // "1" when the hall's post went out.
+    std::string Post(UINT message)
+    {
+        return hall.Ask("post " + Hex(local.Offered()) + " " + std::to_string(message) + " 0 0", "posted");
+    }
+    // The window's posts once the hall's post of message has come (empty when it did not go out).
+    std::vector<UINT> PostArrives(UINT message)
+    {
+        return Post(message) == "1" ? local.WaitPost(message) : std::vector<UINT>{};
+    }
+
+    PeerProcess hall;
+    LocalWindow local;
+};
+
+// Idle connections hold a thread each: one process gets a few, each new one taking the place of
+// its own connection idle longest, and another process is still served while they stay open.
 TEST_F(IpcTest, ConnectionsAndThreadsAreCapped)
 {
     auto peer = Peer();
@@ -323,30 +362,106 @@ TEST_F(IpcTest, ConnectionsAndThreadsAreCapped)
     ASSERT_FALSE(path.empty());
     const size_t threadsBefore = ThreadsOf(peer->Pid());
     constexpr int kTries = 60;
+    constexpr int kCap = ipcimpl::IpcServer::kMaxConnectionsPerPeer;
     std::vector<int> fds;
     for (int i = 0; i < kTries; ++i) {
         const int fd = ipcimpl::ConnectTo(path);
         ASSERT_GE(fd, 0);
         fds.push_back(fd);
     }
-    // Those over the cap are closed by the server. It takes them in turn, so by the time the
-    // last one is closed every earlier one was decided.
-    auto isClosed = [](int fd, int waitMs) {
-        pollfd p{fd, POLLIN, 0};
-        char byte;
-        return poll(&p, 1, waitMs) == 1 && recv(fd, &byte, 1, MSG_PEEK) == 0;
-    };
-    ASSERT_TRUE(isClosed(fds.back(), 10000));
-    int closed = 0;
-    for (int fd : fds)
-        closed += isClosed(fd, 0) ? 1 : 0;
-    EXPECT_EQ(closed, kTries - ipcimpl::IpcServer::kMaxConnectionsPerPeer);
-    EXPECT_LE(ThreadsOf(peer->Pid()), threadsBefore + ipcimpl::IpcServer::kMaxConnectionsPerPeer);
+    // The server takes them in turn: the first ones are closed for the later ones.
+    const auto closedCount = [&] { return std::count_if(fds.begin(), fds.end(), IsClosed); };
+    EXPECT_EQ(qrwtest::WaitFor("the connections over the cap closed", [&] { return closedCount() == kTries - kCap; },
+                               {.ms = 10000, .seen = [&] { return std::to_string(closedCount()) + " closed"; }}),
+              "");
+    for (int i = 0; i < kTries; ++i)
+        EXPECT_EQ(IsClosed(fds[static_cast<size_t>(i)]), i < kTries - kCap) << "connection " << i;
+    EXPECT_EQ(qrwtest::WaitFor("the closed connections' threads gone",
+                               [&] { return ThreadsOf(peer->Pid()) <= threadsBefore + kCap; },
+                               {.seen = [&] { return std::to_string(ThreadsOf(peer->Pid())) + " threads"; }}),
+              "");
 
     auto other = Peer();
     EXPECT_EQ(other->Ask("send " + Hex(h) + " 5 still 5000", "sent"), "1 11");
     for (int fd : fds)
         close(fd);
+}
+
+// A request must come whole within its deadline, counted from its first byte; a connection
+// with no request begun stays open however long it is idle, and a sender's kept connection
+// carries its next post after such a wait.
+TEST_F(IpcTest, AHeaderCutShortIsDroppedAtItsDeadlineAndIdleConnectionsStay)
+{
+    HallToWindow h(*s_runtime, *s_system, WM_APP + 50);
+    ASSERT_EQ(h.PostArrives(WM_APP + 50), std::vector<UINT>{WM_APP + 50});
+
+    const std::string path = SocketOf(*s_runtime + "/vkbr", getpid());
+    const int idle = ipcimpl::ConnectTo(path);
+    const int cut = ipcimpl::ConnectTo(path);
+    ASSERT_GE(idle, 0);
+    ASSERT_GE(cut, 0);
+    const auto handle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(h.local.Offered()));
+    const ipcwire::Request request{ipcwire::kPost, handle, WM_APP + 51, 0, 0, 0, 0, 0};
+    ASSERT_EQ(send(cut, &request, 10, MSG_NOSIGNAL), 10);
+    const auto sent = std::chrono::steady_clock::now();
+    const DWORD deadline = ipcimpl::IpcServer::kRequestTimeoutMs;
+    EXPECT_EQ(qrwtest::WaitFor("the cut header's connection closed", [&] { return IsClosed(cut); },
+                               {.ms = static_cast<int>(deadline) + 3000}),
+              "");
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(deadline - 50));
+
+    // Idle for as long, the other connection is open and takes a whole request.
+    EXPECT_FALSE(IsClosed(idle));
+    ASSERT_EQ(send(idle, &request, sizeof request, MSG_NOSIGNAL), static_cast<ssize_t>(sizeof request));
+    EXPECT_EQ(h.local.WaitPost(WM_APP + 51), (std::vector<UINT>{WM_APP + 50, WM_APP + 51}));
+    EXPECT_EQ(h.PostArrives(WM_APP + 52), (std::vector<UINT>{WM_APP + 50, WM_APP + 51, WM_APP + 52}));
+    close(idle);
+    close(cut);
+}
+
+// Four processes hold more idle connections than there are places: each new one takes the
+// place of the one idle longest, the hall's kept connection among them, so the hall's posts
+// and records still come through (its next post opens a new connection).
+TEST_F(IpcTest, IdleConnectionsOfOtherProcessesNeverKeepTheHallOut)
+{
+    HallToWindow h(*s_runtime, *s_system, WM_APP + 60);
+    ASSERT_EQ(h.PostArrives(WM_APP + 60), std::vector<UINT>{WM_APP + 60});
+
+    const std::string path = SocketOf(*s_runtime + "/vkbr", getpid());
+    constexpr int kPerPeer = ipcimpl::IpcServer::kMaxConnectionsPerPeer;
+    constexpr int kHolders = ipcimpl::IpcServer::kMaxConnections / kPerPeer;
+    std::vector<std::unique_ptr<PeerProcess>> holders;
+    for (int i = 0; i < kHolders; ++i) {
+        holders.push_back(Peer());
+        ASSERT_EQ(holders.back()->Ask("heldclosed", "heldclosed"), "0"); // up, with its output read
+    }
+    const size_t threadsBefore = ThreadsOf(getpid()); // the hall's connection among them
+    for (auto& holder : holders)
+        ASSERT_EQ(holder->Ask("hold " + path + " " + std::to_string(kPerPeer + 1), "held"),
+                  std::to_string(kPerPeer + 1));
+    // Each holder's ninth connection took the place of its own first; the last holder's
+    // eighth filled the last place and took the hall's, idle longest.
+    const auto heldClosed = [&] {
+        int n = 0;
+        for (auto& holder : holders)
+            n += std::stoi(holder->Ask("heldclosed", "heldclosed"));
+        return n;
+    };
+    EXPECT_EQ(qrwtest::WaitFor("one connection of each holder closed", [&] { return heldClosed() == kHolders; },
+                               {.ms = 10000, .seen = [&] { return std::to_string(heldClosed()) + " closed"; }}),
+              "");
+    EXPECT_EQ(
+        qrwtest::WaitFor("the threads within the cap",
+                         [&] { return ThreadsOf(getpid()) <= threadsBefore - 1 + ipcimpl::IpcServer::kMaxConnections; },
+                         {.seen = [&] { return std::to_string(ThreadsOf(getpid())) + " threads"; }}),
+        "");
+
+    EXPECT_EQ(h.Post(WM_APP + 61), "1");
+    EXPECT_EQ(h.hall.Ask("send " + Hex(h.local.Offered()) + " 7 sign 5000", "sent"), "1 1007");
+    EXPECT_EQ(h.PostArrives(WM_APP + 62), (std::vector<UINT>{WM_APP + 60, WM_APP + 61, WM_APP + 62}));
+    const auto records = h.local.WaitRecords(1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(records[0].accepted);
 }
 
 TEST_F(IpcTest, FindWindowByClassAcrossProcesses)

@@ -8,28 +8,44 @@
 #include <string>
 #include <vector>
 
-#include <time.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include "platform/web/HtmlView.h"
 #include "platform/web/PageFetch.h"
-#include "platform/web/PageLimits.h"
+#include "platform/webpage/PageRecords.h"
+#include "tests/support/HostilePages.h"
 #include "tests/support/PageWait.h"
+#include "tests/support/RealClock.h"
 #include "tests/support/StallServer.h"
 #include "tests/support/WebServer.h"
 
 namespace {
 
 // Records every navigation and every page shown, and cancels the navigations whose address
-// holds the given text.
+// holds the given text; with a fetch filter, records each address it is asked about (on the
+// page's worker) and refuses those that hold the given text.
 class RecordingView : public CHtmlView {
 public:
     std::vector<std::string> seen;
     std::vector<std::string> shown;
+    int drawn = 0;
     std::string cancelWith;
+    bool bFilter = false;
+    std::string refuseFetchWith;
+    std::shared_ptr<std::vector<std::string>> asked = std::make_shared<std::vector<std::string>>();
 
 protected:
+    void OnPageDrawn() override { ++drawn; }
+    FetchFilter GetFetchFilter() override
+    {
+        if (!bFilter)
+            return nullptr;
+        return [asked = asked, refuse = refuseFetchWith](const std::string& url) {
+            asked->push_back(url);
+            return refuse.empty() || url.find(refuse) == std::string::npos;
+        };
+    }
     void OnDocumentComplete(LPCSTR lpszURL) override { shown.push_back(lpszURL); }
     void OnBeforeNavigate2(LPCSTR lpszURL, DWORD, LPCSTR, std::vector<BYTE>&, LPCSTR, BOOL* pbCancel) override
     {
@@ -106,6 +122,39 @@ TEST_F(HtmlViewTest, DrawsBlocksAndText)
     // The text line under the block carries ink; rows far below the links do not.
     EXPECT_GT(InkIn(30, 50), 20);
     EXPECT_EQ(InkIn(110, 120), 0);
+}
+
+// A new size is drawn by the page's process again, while the old drawing stays meanwhile; its
+// links move with it. No navigation, no new document.
+TEST_F(HtmlViewTest, ANewSizeIsDrawnAgain)
+{
+    Write("wide.html", "<html><body style=\"margin:0\"><div style=\"height:10px;background-color:#ff0000\"></div>"
+                       "<a href=\"second.html\" style=\"display:block;width:50%;height:20px\">half</a></body></html>");
+    m_view.Navigate2(m_server->Url("/wide.html").c_str());
+    ASSERT_TRUE(WaitForPage(m_view));
+    ASSERT_EQ(m_view.drawn, 1);
+    m_view.SetViewSize(300, 120);
+    EXPECT_TRUE(m_view.GetBusy());
+    EXPECT_EQ(Pixel(100, 5), 0xFF0000u) << "the old drawing where it reaches";
+    EXPECT_EQ(Pixel(250, 5), 0xFFFFFFu) << "white past it";
+    ASSERT_TRUE(WaitForPage(m_view));
+    EXPECT_EQ(m_view.drawn, 2);
+    EXPECT_EQ(Pixel(250, 5), 0xFF0000u);
+    m_view.OnMouseMove(140, 15);
+    EXPECT_EQ(m_view.GetCursorName(), "pointer") << "the link is half the new width";
+    m_view.OnMouseMove(160, 15);
+    EXPECT_EQ(m_view.GetCursorName(), "auto");
+    EXPECT_EQ(m_view.seen.size(), 1u);
+    EXPECT_EQ(m_view.shown.size(), 1u);
+    // Sizes that change while a drawing is under way end in a drawing of the last one.
+    m_view.SetViewSize(100, 50);
+    m_view.SetViewSize(180, 60);
+    ASSERT_TRUE(WaitForPage(m_view));
+    EXPECT_EQ(Pixel(175, 5), 0xFF0000u);
+    m_view.OnMouseMove(85, 15);
+    EXPECT_EQ(m_view.GetCursorName(), "pointer");
+    m_view.OnMouseMove(95, 15);
+    EXPECT_EQ(m_view.GetCursorName(), "auto");
 }
 
 TEST_F(HtmlViewTest, LinkClickGoesThroughTheHookWhichMayCancel)
@@ -270,6 +319,30 @@ TEST_F(HtmlViewTest, GbkPagesAndImages)
     EXPECT_EQ(Pixel(2, 2), 0xFFFFFFu);
 }
 
+// Every style sheet and image a page asks for meets the view's filter, each hop of a redirect
+// again; what it refuses stays out.
+TEST_F(HtmlViewTest, EveryFetchMeetsTheFilter)
+{
+    Write("style.css", "#box { width: 30px; height: 30px; background-color: #ff00ff; }");
+    Write("refused.css", "#box { background-color: #00ff00; }");
+    Write("red.png", qrwtest::SolidPng(10, 10, 255, 0, 0));
+    Write("filtered.html", "<html><head><link rel=\"stylesheet\" href=\"style.css\">"
+                           "<link rel=\"stylesheet\" href=\"refused.css\"></head><body style=\"margin:0\">"
+                           "<div id=\"box\"></div><img src=\"red.png\" style=\"display:block\">"
+                           "<img src=\"red.png?refused\" style=\"display:block\"><img src=\"folder\"></body></html>");
+    m_view.bFilter = true;
+    m_view.refuseFetchWith = "refused";
+    m_view.Navigate2(m_server->Url("/filtered.html").c_str());
+    ASSERT_TRUE(WaitForPage(m_view));
+    EXPECT_EQ(Pixel(10, 10), 0xFF00FFu) << "the sheet it lets through applies, the refused one does not";
+    EXPECT_EQ(Pixel(5, 35), 0xFF0000u) << "the image it lets through is drawn";
+    EXPECT_EQ(Pixel(5, 45), 0xFFFFFFu) << "the refused one is not";
+    const std::vector<std::string> expected = {m_server->Url("/style.css"), m_server->Url("/refused.css"),
+                                               m_server->Url("/red.png"),   m_server->Url("/red.png?refused"),
+                                               m_server->Url("/folder"),    m_server->Url("/folder/")};
+    EXPECT_EQ(*m_view.asked, expected) << "each address once, and a redirect's next hop too";
+}
+
 TEST_F(HtmlViewTest, LinkedStyleSheetsApply)
 {
     Write("style.css", "#box { width: 30px; height: 30px; background-color: #ff00ff; }");
@@ -401,42 +474,6 @@ TEST_F(HtmlViewTest, OversizedMarkupShowsTheErrorPage)
     EXPECT_EQ(Pixel(5, 5), 0x00FF00u);
 }
 
-TEST(PageLimitsTest, CountsElementsAndNestingAsTheParserWould)
-{
-    const auto repeat = [](const std::string& s, int n) {
-        std::string out;
-        for (int i = 0; i < n; ++i)
-            out += s;
-        return out;
-    };
-    const struct {
-        std::string html;
-        bool within;
-        const char* why;
-    } cases[] = {
-        {repeat("<div>", 128), true, "as deep as allowed"},
-        {repeat("<div>", 129), false, "one level deeper"},
-        {repeat("<div/>", 129), false, "a slash does not close a div"},
-        {repeat("<div></div>", 9000), true, "siblings do not nest"},
-        {repeat("<span></span>", 10001), false, "one element too many"},
-        {repeat("<p>", 5000) + repeat("<li>", 4000), true, "elements that close themselves"},
-        {repeat("<br><img src=x>", 4000), true, "void elements"},
-        {repeat("<table><tr><td>", 8), true, "eight nested tables"},
-        {repeat("<table><tr><td>", 9), false, "nine"},
-        {repeat("<table></table>", 3000), true, "tables side by side"},
-        {repeat("<div></b>", 129), false, "stray end tags close nothing"},
-        {repeat("<div><b></div>", 129), true, "an end tag closes what its element holds"},
-        {"<!--" + repeat("<div>", 200) + "-->", true, "tags in a comment"},
-        {"<script>" + repeat("<div>", 200) + "</script>", true, "tags in a script"},
-        {"<style>" + repeat("<div>", 200), true, "an unclosed style holds the rest"},
-        {"<div title=\"a>b\">" + repeat("<div>", 127), true, "a '>' inside a quoted attribute"},
-        {repeat("<DIV>", 129), false, "upper case"},
-        {repeat("< div>", 200) + "<3 <", true, "a '<' that starts no tag"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(web::PageWithinLimits(c.html), c.within) << c.why;
-}
-
 // 300 links of the same text give one click per address, four addresses at most: the page
 // does not decide how many pages (or outside link openers) one click starts.
 TEST_F(HtmlViewTest, ClickLinkByTextOpensEachAddressOnceAndFewInAll)
@@ -466,13 +503,6 @@ TEST_F(HtmlViewTest, ClickLinkByTextOpensEachAddressOnceAndFewInAll)
     EXPECT_EQ(m_view.seen, expected);
 }
 
-long NowMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
-}
-
 // A server that says nothing, or trickles a few bytes at a time, never holds the view's
 // thread: the navigation returns at once, the old page stays drawn and usable, a new
 // navigation replaces the stalled one, and the view ends at once with a fetch under way.
@@ -486,9 +516,9 @@ TEST_F(HtmlViewTest, StalledServersNeverHoldTheViewsThread)
 
         // A wait for the stalled server would take its 15 s connect or 30 s stall limit; what
         // the view does itself takes well under a second, more on a loaded machine.
-        long start = NowMs();
+        long start = qrwtest::RealClockMs();
         m_view.Navigate2(server.Url("/stall.html").c_str());
-        EXPECT_LT(NowMs() - start, 5000);
+        EXPECT_LT(qrwtest::RealClockMs() - start, 5000);
         EXPECT_TRUE(m_view.GetBusy());
         ASSERT_TRUE(server.WaitAccepted(1, 20000));
         EXPECT_EQ(Pixel(5, 5), 0xFF0000u) << "the old page is still drawn";
@@ -502,9 +532,9 @@ TEST_F(HtmlViewTest, StalledServersNeverHoldTheViewsThread)
         view->SetViewSize(100, 100);
         view->Navigate2(server.Url("/stall.html").c_str());
         ASSERT_TRUE(server.WaitAccepted(2, 20000));
-        start = NowMs();
+        start = qrwtest::RealClockMs();
         view.reset();
-        EXPECT_LT(NowMs() - start, 5000) << "the view ends without waiting for the server";
+        EXPECT_LT(qrwtest::RealClockMs() - start, 5000) << "the view ends without waiting for the server";
     }
 }
 
@@ -514,9 +544,9 @@ TEST(PageFetchTest, AResourceFetchEndsWithinTheTimeLeft)
     StallServer server(StallServer::Mode::Trickle);
     ASSERT_NE(server.Port(), 0);
     std::vector<unsigned char> bytes;
-    const long start = NowMs();
+    const long start = qrwtest::RealClockMs();
     EXPECT_FALSE(web::FetchResource(server.Url("/a.css"), web::STYLE_CAP, &bytes, nullptr, 1200));
-    EXPECT_LT(NowMs() - start, 4000);
+    EXPECT_LT(qrwtest::RealClockMs() - start, 4000);
     EXPECT_FALSE(web::FetchResource(server.Url("/b.css"), web::STYLE_CAP, &bytes, nullptr, 0));
     EXPECT_EQ(server.Accepted(), 1) << "no time left: not even asked for";
 }

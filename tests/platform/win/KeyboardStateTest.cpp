@@ -3,6 +3,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/display/Input.h"
 #include "platform/win/KeyboardState.h"
 #include "platform/win/Windows.h"
 
@@ -17,6 +18,9 @@ struct Step {
     WPARAM wParam;
     BYTE ctrl, caps, button; // the thread's bytes once the message is taken
 };
+
+// What GetKeyState answers for a key whose byte is b: the high bit down, the low bit toggled.
+SHORT Answer(BYTE b) { return static_cast<SHORT>(((b & KEY_STATE_DOWN) ? 0x8000 : 0) | (b & KEY_STATE_TOGGLED)); }
 
 // Runs body on a new thread, whose key state starts with nothing down.
 template <typename Body> void OnFreshThread(Body body) { std::thread(body).join(); }
@@ -52,6 +56,10 @@ TEST(ThreadKeyState, FollowsEachTakenMessageNotTheOnesStillQueued)
             EXPECT_EQ(ThreadKeyState(kCtrl), steps[i].ctrl) << "step " << i;
             EXPECT_EQ(ThreadKeyState(kCaps), steps[i].caps) << "step " << i;
             EXPECT_EQ(ThreadKeyState(kLeftButton), steps[i].button) << "step " << i;
+            // What a handler asks, though the keyboard itself (no display here) has nothing down.
+            EXPECT_EQ(GetKeyState(kCtrl), Answer(steps[i].ctrl)) << "step " << i;
+            EXPECT_EQ(GetKeyState(kCaps), Answer(steps[i].caps)) << "step " << i;
+            EXPECT_EQ(GetKeyState(kLeftButton), Answer(steps[i].button)) << "step " << i;
         }
         EXPECT_EQ(ThreadKeyState(-1), 0);
         EXPECT_EQ(ThreadKeyState(256), 0);

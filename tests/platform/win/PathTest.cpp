@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "TempFolder.h"
@@ -96,6 +97,26 @@ TEST(Path, ModuleFileNameIsTheProgramWithBackslashes)
     EXPECT_EQ(GetModuleFileNameA(nullptr, small, sizeof small), 5u);
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
     EXPECT_EQ(std::string(small), std::string(name, 4));
+}
+
+TEST(Path, TheWorkingFolderIsGbkWithBackslashes)
+{
+    const TempFolder dir;
+    std::filesystem::create_directories(dir / Utf8(u8"游戏"));
+    const std::string folder = std::filesystem::canonical(dir / Utf8(u8"游戏")).string();
+    const std::string before = std::filesystem::current_path().string();
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    char name[MAX_PATH];
+    const DWORD n = GetCurrentDirectoryA(sizeof name, name);
+    char small[4];
+    const DWORD needed = GetCurrentDirectoryA(sizeof small, small);
+    ASSERT_EQ(chdir(before.c_str()), 0);
+
+    std::string gbk;
+    ASSERT_TRUE(Utf8ToGbk(folder, gbk));
+    std::replace(gbk.begin(), gbk.end(), '/', '\\');
+    EXPECT_EQ(std::string(name, n), gbk);
+    EXPECT_EQ(needed, n + 1) << "too small a buffer is told the size it needs";
 }
 
 TEST(Gbk, ConvertsBothWays)

@@ -7,6 +7,8 @@
 //   sendhex <hex> <dwData> <bytes> <ms> -> sent <0|1> <result> (bytes in hex)
 //   find <class>                         -> found <hex>
 //   iswindow <hex>                       -> iswindow <0|1> <pid>
+//   hold <socket path> <n>               -> held <opened> (n connections kept, nothing sent)
+//   heldclosed                           -> heldclosed <k> (how many of them the far end closed)
 //   destroy                              -> destroyed
 //   quit
 // Events: "post <msg> <wParam> <lParam>" for every posted WM_APP message (it takes posts of
@@ -15,6 +17,8 @@
 // (answered with dwData + bytes). A record with dwData 0xB10C prints "blocked", waits for the
 // line "release" and answers 77.
 
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,6 +29,7 @@
 #include <vector>
 
 #include "platform/ipc/Ipc.h"
+#include "platform/ipc/IpcSocket.h"
 #include "platform/win/FdWatch.h"
 #include "platform/win/Window.h"
 
@@ -35,6 +40,7 @@ constexpr ULONG_PTR kBlockingRecord = 0xB10C;
 
 HWND g_window = nullptr;
 std::string g_input;
+std::vector<int> g_held;
 
 void Say(const std::string& line)
 {
@@ -139,6 +145,27 @@ void Run(const std::string& line)
         DWORD pid = 0;
         GetWindowThreadProcessId(FromHex(h), &pid);
         Say("iswindow " + std::to_string(IsWindow(FromHex(h))) + " " + std::to_string(pid));
+    } else if (verb == "hold") {
+        std::string path;
+        int n = 0;
+        in >> path >> n;
+        int opened = 0;
+        for (int i = 0; i < n; ++i) {
+            const int fd = ipcimpl::ConnectTo(path);
+            if (fd >= 0) {
+                g_held.push_back(fd);
+                ++opened;
+            }
+        }
+        Say("held " + std::to_string(opened));
+    } else if (verb == "heldclosed") {
+        int closed = 0;
+        for (int fd : g_held) {
+            pollfd p{fd, POLLIN, 0};
+            char byte;
+            closed += poll(&p, 1, 0) == 1 && recv(fd, &byte, 1, MSG_PEEK) == 0 ? 1 : 0;
+        }
+        Say("heldclosed " + std::to_string(closed));
     } else if (verb == "destroy") {
         HWND gone = g_window;
         g_window = nullptr;

@@ -1,11 +1,10 @@
 #pragma once
 // What litehtml asks of its host: fonts and text through the GDI layer, boxes and images
-// drawn into the page's pixel buffer, images and style sheets fetched over HTTP. Text
-// from litehtml is UTF-8; the GDI layer draws GBK.
+// drawn into the page's pixel buffer, images and style sheets asked of a fetcher (the view,
+// in the page's process). Text from litehtml is UTF-8; the GDI layer draws GBK.
 
 #include <litehtml/litehtml.h>
 
-#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,18 +13,17 @@
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
-#include "platform/web/PageCanvas.h"
+#include "platform/webpage/PageCanvas.h"
 
 namespace web {
 
 class PageContainer final : public litehtml::document_container {
 public:
-    // Called with the resolved address of a clicked link (UTF-8).
-    using LinkHandler = std::function<void(const std::string&)>;
-    // Fetches the body of an address (UTF-8) within cap bytes; false when there is none.
-    using Fetcher = std::function<bool(const std::string& url, size_t cap, std::vector<unsigned char>* bytes)>;
+    // Fetches the body of a style sheet or image (PAGE_FETCH_STYLE, PAGE_FETCH_IMAGE) at
+    // the address (UTF-8); false when there is none.
+    using Fetcher = std::function<bool(const std::string& url, uint32_t kind, std::vector<unsigned char>* bytes)>;
 
-    explicit PageContainer(LinkHandler onLink);
+    PageContainer();
     virtual ~PageContainer(); // litehtml's base declares none
     PageContainer(const PageContainer&) = delete;
     PageContainer& operator=(const PageContainer&) = delete;
@@ -35,11 +33,7 @@ public:
     void SetBaseUrl(const std::string& url) { m_baseUrl = url; }
     // The address resolved against the base (UTF-8).
     std::string Resolve(const std::string& url) const;
-    const std::string& Cursor() const { return m_cursor; }
-    // Drops the images and style sheets of the previous page and starts the next page's
-    // budget; fetches end early once *cancel (may be null) turns true.
-    void StartPage(const std::atomic<bool>* cancel);
-    // Where style sheets and images come from; the web (FetchResource) when empty.
+    // Where style sheets and images come from; nothing is fetched without one.
     void SetFetcher(Fetcher fetcher) { m_fetcher = std::move(fetcher); }
     // From now on only what was fetched is used: nothing more is fetched.
     void StopFetching() { m_bFetching = false; }
@@ -79,23 +73,19 @@ public:
 private:
     const PageBitmap* Image(const std::string& src, const std::string& base);
     void Fetch(const std::string& url, PageBitmap* bitmap);
-    bool FetchBytes(const std::string& url, size_t cap, std::vector<unsigned char>* bytes);
+    bool FetchBytes(const std::string& url, uint32_t kind, size_t cap, std::vector<unsigned char>* bytes);
 
-    LinkHandler m_onLink;
     HDC m_measure = nullptr; // a DC of its own for text extents
     HDC m_target = nullptr;
     PageCanvas m_canvas;
     int m_width = 0;
     int m_height = 0;
     std::string m_baseUrl;
-    std::string m_cursor;
     // Keyed by resolved address; a failed or refused image is kept empty so it is fetched once.
     std::map<std::string, PageBitmap> m_images;
     size_t m_imageBytes = 0;
     std::set<std::string> m_styles; // addresses of the style sheets asked for
-    const std::atomic<bool>* m_cancel = nullptr;
     bool m_bFetching = true;
-    long m_deadline = 0; // of the page's fetches, on RealClockMs
     Fetcher m_fetcher;
 };
 

@@ -1,11 +1,11 @@
-#include "platform/web/PageLimits.h"
+#include "platform/webpage/PageLimits.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string_view>
 #include <vector>
 
-#include "platform/web/PageFetch.h"
+#include "platform/webpage/PageRecords.h"
 
 namespace web {
 

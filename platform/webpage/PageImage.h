@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/web/PageCanvas.h"
+#include "platform/webpage/PageCanvas.h"
 
 namespace web {
 

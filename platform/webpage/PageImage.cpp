@@ -1,4 +1,4 @@
-#include "platform/web/PageImage.h"
+#include "platform/webpage/PageImage.h"
 
 #include <cstdint>
 #include <cstring>

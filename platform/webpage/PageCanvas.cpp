@@ -1,4 +1,4 @@
-#include "platform/web/PageCanvas.h"
+#include "platform/webpage/PageCanvas.h"
 
 #include <algorithm>
 
@@ -65,18 +65,25 @@ void PageCanvas::Fill(const PageRect& rect, uint8_t r, uint8_t g, uint8_t b, uin
     }
 }
 
-void PageCanvas::DrawBitmap(const PageBitmap& bitmap, int x, int y, int width, int height, const PageRect& within)
+void PageCanvas::DrawTiled(const PageBitmap& bitmap, int x, int y, int width, int height, bool repeatX, bool repeatY,
+                           const PageRect& within)
 {
     if (bitmap.width <= 0 || bitmap.height <= 0 || width <= 0 || height <= 0)
         return;
-    PageRect cut = {x, y, width, height};
-    if (!Intersect(cut, within) || !Cut(cut))
+    PageRect cut = within;
+    if ((!repeatX && !Intersect(cut, {x, cut.y, width, cut.height})) ||
+        (!repeatY && !Intersect(cut, {cut.x, y, cut.width, height})) || !Cut(cut))
         return;
+    // The place of a pixel in its tile, for pixels on either side of the first tile.
+    const auto inTile = [](int p, int origin, int size) {
+        const long long offset = (static_cast<long long>(p) - origin) % size;
+        return offset < 0 ? offset + size : offset;
+    };
     for (int py = cut.y; py < cut.y + cut.height; ++py) {
-        const size_t sy = static_cast<size_t>(static_cast<long long>(py - y) * bitmap.height / height);
+        const size_t sy = static_cast<size_t>(inTile(py, y, height) * bitmap.height / height);
         uint32_t* row = m_pixels + static_cast<size_t>(py) * m_width;
         for (int px = cut.x; px < cut.x + cut.width; ++px) {
-            const size_t sx = static_cast<size_t>(static_cast<long long>(px - x) * bitmap.width / width);
+            const size_t sx = static_cast<size_t>(inTile(px, x, width) * bitmap.width / width);
             const uint8_t* s = bitmap.bgra.data() + (sy * bitmap.width + sx) * 4;
             row[px] = Blend(row[px], s[2], s[1], s[0], s[3]);
         }

@@ -30,8 +30,11 @@ public:
     // r, g, b, a: the colour and its opacity (255 opaque).
     void Fill(const PageRect& rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     // The image scaled to width x height (nearest pixels) with its top-left at (x, y),
-    // blended by its alpha, inside the rectangle `within` only.
-    void DrawBitmap(const PageBitmap& bitmap, int x, int y, int width, int height, const PageRect& within);
+    // repeated across and down as asked, blended by its alpha, inside the rectangle
+    // `within` only. Only the pixels left of it in the buffer and the clip are visited,
+    // however many tiles cover the rectangle.
+    void DrawTiled(const PageBitmap& bitmap, int x, int y, int width, int height, bool repeatX, bool repeatY,
+                   const PageRect& within);
 
 private:
     // The rectangle cut to the buffer and the clip; false when nothing is left.

@@ -1,4 +1,4 @@
-#include "platform/web/PageStyle.h"
+#include "platform/webpage/PageStyle.h"
 
 namespace web {
 

@@ -1,4 +1,4 @@
-#include "platform/web/PageContainer.h"
+#include "platform/webpage/PageContainer.h"
 
 #include <litehtml/url.h>
 
@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/web/PageFetch.h"
-#include "platform/web/PageImage.h"
+#include "platform/webpage/PageImage.h"
+#include "platform/webpage/PageRecords.h"
+#include "platform/webpage/PageText.h"
 #include "platform/win/Gbk.h"
 
 namespace web {
@@ -67,21 +68,9 @@ PageRect RectOf(const litehtml::position& p) { return {p.x, p.y, p.width, p.heig
 
 } // namespace
 
-PageContainer::PageContainer(LinkHandler onLink) : m_onLink(std::move(onLink)), m_measure(CreateCompatibleDC(nullptr))
-{
-}
+PageContainer::PageContainer() : m_measure(CreateCompatibleDC(nullptr)) {}
 
 PageContainer::~PageContainer() { DeleteDC(m_measure); }
-
-void PageContainer::StartPage(const std::atomic<bool>* cancel)
-{
-    m_images.clear();
-    m_imageBytes = 0;
-    m_styles.clear();
-    m_cancel = cancel;
-    m_bFetching = true;
-    m_deadline = RealClockMs() + PAGE_MAX_LOAD_MS;
-}
 
 void PageContainer::SetTarget(HDC hdc, uint32_t* pixels, int width, int height)
 {
@@ -200,13 +189,9 @@ void PageContainer::draw_list_marker(litehtml::uint_ptr, const litehtml::list_ma
     m_canvas.Fill(RectOf(marker.pos), c.red, c.green, c.blue, c.alpha);
 }
 
-bool PageContainer::FetchBytes(const std::string& url, size_t cap, std::vector<unsigned char>* bytes)
+bool PageContainer::FetchBytes(const std::string& url, uint32_t kind, size_t cap, std::vector<unsigned char>* bytes)
 {
-    if (m_fetcher)
-        return m_fetcher(url, cap, bytes) && bytes->size() <= cap;
-    // One deadline for all of the page's sheets and images: a trickling server cannot make
-    // each of them take the whole time.
-    return FetchResource(url, cap, bytes, m_cancel, m_deadline - RealClockMs());
+    return m_fetcher && m_fetcher(url, kind, bytes) && bytes->size() <= cap;
 }
 
 // Decodes only what the page's pixel budget still holds, told by the header first.
@@ -214,7 +199,8 @@ void PageContainer::Fetch(const std::string& url, PageBitmap* bitmap)
 {
     std::vector<unsigned char> bytes;
     uint32_t width = 0, height = 0;
-    if (!FetchBytes(url, IMAGE_CAP, &bytes) || !PageImageSize(bytes.data(), bytes.size(), &width, &height) ||
+    if (!FetchBytes(url, PAGE_FETCH_IMAGE, IMAGE_CAP, &bytes) ||
+        !PageImageSize(bytes.data(), bytes.size(), &width, &height) ||
         uint64_t(width) * height * 4 > PAGE_MAX_IMAGE_BYTES - m_imageBytes)
         return;
     if (!DecodePageImage(bytes.data(), bytes.size(), bitmap) ||
@@ -272,22 +258,8 @@ void PageContainer::draw_background(litehtml::uint_ptr, const litehtml::backgrou
         bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
     const bool repeatY =
         bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
-    // Tiles start at the image's place and step back to cover the clip box.
-    int x0 = bg.position_x;
-    int y0 = bg.position_y;
-    if (repeatX)
-        x0 -= ((x0 - clip.x) / w + (x0 > clip.x ? 1 : 0)) * w;
-    if (repeatY)
-        y0 -= ((y0 - clip.y) / h + (y0 > clip.y ? 1 : 0)) * h;
-    for (int y = y0; y < clip.y + clip.height; y += h) {
-        for (int x = x0; x < clip.x + clip.width; x += w) {
-            m_canvas.DrawBitmap(*bitmap, x, y, w, h, clip);
-            if (!repeatX)
-                break;
-        }
-        if (!repeatY)
-            break;
-    }
+    // A box far larger than the view costs only the pixels of it that show.
+    m_canvas.DrawTiled(*bitmap, bg.position_x, bg.position_y, w, h, repeatX, repeatY, clip);
 }
 
 void PageContainer::draw_borders(litehtml::uint_ptr, const litehtml::borders& borders, const litehtml::position& p,
@@ -313,13 +285,10 @@ void PageContainer::set_base_url(const litehtml::tchar_t* base_url)
 
 void PageContainer::link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) {}
 
-void PageContainer::on_anchor_click(const litehtml::tchar_t* url, const litehtml::element::ptr&)
-{
-    if (url != nullptr && m_onLink)
-        m_onLink(Resolve(url));
-}
+// Links are the view's: it keeps their boxes and follows their clicks (PageDocument.h).
+void PageContainer::on_anchor_click(const litehtml::tchar_t*, const litehtml::element::ptr&) {}
 
-void PageContainer::set_cursor(const litehtml::tchar_t* cursor) { m_cursor = cursor != nullptr ? cursor : ""; }
+void PageContainer::set_cursor(const litehtml::tchar_t*) {}
 
 void PageContainer::transform_text(litehtml::tstring& text, litehtml::text_transform tt)
 {
@@ -340,7 +309,7 @@ void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring&
     if (!m_bFetching || m_styles.size() >= static_cast<size_t>(PAGE_MAX_STYLES) || !m_styles.insert(full).second)
         return;
     std::vector<unsigned char> bytes;
-    if (FetchBytes(full, STYLE_CAP, &bytes)) {
+    if (FetchBytes(full, PAGE_FETCH_STYLE, STYLE_CAP, &bytes)) {
         text = PageTextToUtf8(bytes);
         baseurl = full;
     }
