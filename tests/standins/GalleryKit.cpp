@@ -105,9 +105,17 @@ std::optional<std::pair<int, int>> FindButton(const XScreenshot& shot, const Tab
 
 std::optional<std::pair<int, int>> FindLeftmostCard(const XScreenshot& shot, const TableGeometry& g)
 {
+    // A long hand lies in two rows, the highest cards in the upper one: a row across its top
+    // cards, below their corner indices.
+    int row = g.handRow;
+    for (int y = g.buttonBottom; y < g.handRow; ++y)
+        if (Count(shot, 60, y, g.right, y + 1, Ivory) > 200) {
+            row = std::min(y + 25, g.handRow);
+            break;
+        }
     for (int x = 60; x < g.right; ++x)
-        if (Ivory(shot.Rgb(x, g.handRow)) && Ivory(shot.Rgb(x + 4, g.handRow)))
-            return std::pair{x + 6, g.handRow};
+        if (Ivory(shot.Rgb(x, row)) && Ivory(shot.Rgb(x + 4, row)))
+            return std::pair{x + 6, row};
     return std::nullopt;
 }
 
@@ -200,15 +208,22 @@ Pictures::Pictures(XTestScreen& screen, int width, int height)
 std::optional<XScreenshot> Pictures::Take(const std::string& what, const std::function<bool(const XScreenshot&)>& shows,
                                           int seconds)
 {
+    std::optional<XScreenshot> shot = Await(what, shows, seconds);
+    if (shot)
+        Write(what, *shot);
+    return shot;
+}
+
+std::optional<XScreenshot> Pictures::Await(const std::string& what,
+                                           const std::function<bool(const XScreenshot&)>& shows, int seconds)
+{
     std::optional<XScreenshot> shot = m_screen.WaitForShot(shows, {.seconds = seconds, .what = "the " + what});
     if (!shot) {
         ADD_FAILURE() << m_screen.Failure() << " at " << m_size;
         if (const std::optional<XScreenshot>& missed = m_screen.LastMiss())
             WritePng(*missed, (m_dir / (m_size + "-table-" + what + "-missed.png")).string(), 0, 0, missed->Width(),
                      missed->Height());
-        return std::nullopt;
     }
-    Write(what, *shot);
     return shot;
 }
 

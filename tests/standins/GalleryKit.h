@@ -114,6 +114,10 @@ public:
     // with the screen that showed instead written as <what>-missed.png).
     std::optional<XScreenshot> Take(const std::string& what, const std::function<bool(const XScreenshot&)>& shows,
                                     int seconds = 10);
+    // The same wait for a screen that is not pictured: its screenshot, or nothing (the test
+    // has failed, naming it, with <what>-missed.png written).
+    std::optional<XScreenshot> Await(const std::string& what, const std::function<bool(const XScreenshot&)>& shows,
+                                     int seconds = 10);
     // Writes a screenshot that shows the phase; it must differ from every picture before it.
     void Write(const std::string& what, const XScreenshot& shot);
     const TableGeometry& Geometry() const { return m_geometry; }

@@ -37,20 +37,21 @@ constexpr int kThrowDx = 240;
 
 // A deal in which the player holds card 215 and something to call with, and takes part in
 // buying three: the call comes to him first, and an exchange moves one of his cards.
-uint32_t SeedWhereThePlayerCallsFirst()
+bool PlayerCallsFirst(uint32_t seed)
 {
-    for (uint32_t seed = 1; seed < 3000; ++seed) {
-        const roundtest::Predicted p = roundtest::Predict(seed);
-        const std::vector<int32_t>& hand = p.hands[0];
-        bool bBuys = false;
-        for (int32_t i = 0; i < p.nBuys; ++i)
-            bBuys = bBuys || p.buys.records[i].nBuyerChair == 0 || p.buys.records[i].nSellerChair == 0;
-        if (bBuys && std::count(hand.begin(), hand.end(), roundtest::kCard215) &&
-            !roundtest::CallableCopies(hand).empty())
-            return seed;
-    }
-    return 0;
+    const roundtest::Predicted p = roundtest::Predict(seed);
+    const std::vector<int32_t>& hand = p.hands[0];
+    bool bBuys = false;
+    for (int32_t i = 0; i < p.nBuys; ++i)
+        bBuys = bBuys || p.buys.records[i].nBuyerChair == 0 || p.buys.records[i].nSellerChair == 0;
+    return bBuys && std::count(hand.begin(), hand.end(), roundtest::kCard215) &&
+           !roundtest::CallableCopies(hand).empty();
 }
+
+// One such deal whose first bout, played as this test plays it (the robots' moves and the
+// client's trustee follow from the deal), ends with the player giving or taking the
+// tribute of the second.
+constexpr uint32_t kSeed = 752;
 
 // A notification's body as the server's push control takes it.
 template <typename T> std::string Hex(const T& record)
@@ -96,12 +97,11 @@ class GalleryTable : public GalleryTest {};
 
 TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
 {
-    const uint32_t seed = SeedWhereThePlayerCallsFirst();
-    ASSERT_NE(seed, 0u);
+    ASSERT_TRUE(PlayerCallsFirst(kSeed));
     // Silver at stake as in the default room: the robots hold silver and the rounds play for it.
     e2etest::SessionOptions options = OnThisScreen();
     options.kind.robotSilver = 5000;
-    options.serverArgs = {"--seed", std::to_string(seed), "--series", "2"};
+    options.serverArgs = {"--seed", std::to_string(kSeed), "--series", "2"};
     options.bFastServer = false;
     Session s("Major=1\nMinor=0\nSilverMultiplier=1\nThinkMinMs=100\nThinkMaxMs=100\n", options);
     ASSERT_NE(s.lobby->Wait("ready uid=11 frame="), "") << s.Everything();
@@ -175,6 +175,15 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
         return Count(shown, 0, 60, g.right, g.handRow - 140, Ivory, 2) > 150;
     };
     bool bLeadPictured = false, bAnswerPictured = false;
+    // The player's moves the server has taken so far.
+    const auto ownMoves = [&] {
+        const std::string all = s.server->All();
+        size_t n = 0;
+        for (const char* move : {"\npass chair=0 ", "\nthrow chair=0 "})
+            for (size_t at = all.find(move); at != std::string::npos; at = all.find(move, at + 1))
+                ++n;
+        return n;
+    };
     bool bLeads = throwing.find("landlord=0") != std::string::npos;
     if (!bLeads) {
         ASSERT_NE(server("throw chair="), "");
@@ -196,16 +205,16 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
                 }));
                 bLeadPictured = true;
             } else {
-                const std::optional<XScreenshot> shot = screen.WaitForShot(
-                    [&](const XScreenshot& shown) { return (card = FindLeftmostCard(shown, g)).has_value(); });
-                ASSERT_TRUE(shot) << "no own hand to lead from";
+                ASSERT_TRUE(pictures.Await("own-hand-to-lead-from", [&](const XScreenshot& shown) {
+                    return (card = FindLeftmostCard(shown, g)).has_value();
+                })) << s.Everything();
             }
             // A click raises the card, and 出牌 (the only button of a lead) turns orange.
             ASSERT_TRUE(pictures.Click(card->first, card->second));
             std::optional<std::pair<int, int>> throwButton;
-            ASSERT_TRUE(screen.WaitForShot([&](const XScreenshot& shown) {
+            ASSERT_TRUE(pictures.Await("throw-button-for-the-raised-card", [&](const XScreenshot& shown) {
                 return (throwButton = FindButton(shown, g, ButtonOrange, 60)).has_value();
-            })) << "a click on the own card did not make it a throw";
+            })) << s.Everything();
             ASSERT_TRUE(pictures.Click(throwButton->first, throwButton->second));
         } else {
             // 提示 and 出牌 stand beside 不出: the hint's cards go out when they beat the
@@ -218,7 +227,15 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
                 ASSERT_TRUE(take("own-turn-following", passShown));
                 bAnswerPictured = true;
             } else {
-                ASSERT_TRUE(screen.WaitForShot(passShown)) << "no pass button";
+                // A table nobody can beat the client passes by itself, without the buttons
+                // (each turn before this one took one move of the player's).
+                ASSERT_TRUE(pictures.Await("pass-button", [&](const XScreenshot& shown) {
+                    return passShown(shown) || ownMoves() > size_t(turn);
+                })) << s.Everything();
+                if (!pass) {
+                    ASSERT_NE(s.server->WaitAll({"pass chair=0 ", " by=client"}, kPhaseMs), "");
+                    continue;
+                }
             }
             // The hint raises the cards that beat the throw, if any: then 出牌 turns orange.
             ASSERT_TRUE(pictures.Click(pass->first + kHintDx, pass->second));
