@@ -42,11 +42,16 @@ TEST_P(GalleryMatch, TheSignUpTheMatchListAndTheResultBoard)
     ASSERT_NE(server("match signed up"), "");
     ASSERT_NE(server("match begins"), "");
 
-    // At the match's table: the round, with the match list in the side column.
+    // At the match's table: the round, with the match list in the side column (its dark green
+    // head where the advert page stood).
     ASSERT_NE(server("match round starts round=1"), "");
     ASSERT_TRUE(pictures.Take(
         "match-round",
-        [&](const XScreenshot& shown) { return Count(shown, 100, g.handRow, g.right, g.handRow + 1, Ivory) > 200; },
+        [&](const XScreenshot& shown) {
+            const int head = (width - 20 - g.right) / 2 * 50;
+            return Count(shown, 100, g.handRow, g.right, g.handRow + 1, Ivory) > 200 &&
+                   Count(shown, g.right + 10, 50, width - 10, 150, Felt, 2) > head / 2;
+        },
         30));
 
     // Nobody clicks: the server plays the idle chair to the round's end; the result board
