@@ -119,6 +119,18 @@ std::optional<std::pair<int, int>> FindLeftmostCard(const XScreenshot& shot, con
     return std::nullopt;
 }
 
+bool ThrownCardsShown(const XScreenshot& shot, const TableGeometry& g)
+{
+    // Every second pixel that is the corner of an 8-pixel ivory square.
+    constexpr int kSide = 8;
+    int n = 0;
+    for (int y = 60; y + kSide < g.handRow - 140; y += 2)
+        for (int x = 0; x + kSide < g.right; x += 2)
+            n += Ivory(shot.Rgb(x, y)) && Ivory(shot.Rgb(x + kSide, y)) && Ivory(shot.Rgb(x, y + kSide)) &&
+                 Ivory(shot.Rgb(x + kSide, y + kSide));
+    return n > 150;
+}
+
 std::optional<BoxEdge> FindResultBox(const XScreenshot& shot, const TableGeometry& g)
 {
     // Left of the view's middle, or of the screen's once a collapsed side column gives the

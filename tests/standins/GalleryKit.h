@@ -75,6 +75,10 @@ std::optional<std::pair<int, int>> FindButton(const XScreenshot& shot, const Tab
 // a point inside it near its left edge.
 std::optional<std::pair<int, int>> FindLeftmostCard(const XScreenshot& shot, const TableGeometry& g);
 
+// Thrown cards on the felt, above the own hand: faces of solid ivory (the card backs' frames
+// and the card counts are thin strokes of it).
+bool ThrownCardsShown(const XScreenshot& shot, const TableGeometry& g);
+
 // A result box over the table: the long gold line of its bottom border, with its side border
 // running up from its left end; the line's ends and row.
 struct BoxEdge {

@@ -171,9 +171,6 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
     // The throwing: the first thrown cards stand on the felt, away from the own hand.
     const std::string throwing = server("throwing starts landlord=");
     ASSERT_NE(throwing, "");
-    const auto thrownCards = [&](const XScreenshot& shown) {
-        return Count(shown, 0, 60, g.right, g.handRow - 140, Ivory, 2) > 150;
-    };
     bool bLeadPictured = false, bAnswerPictured = false;
     // The player's moves the server has taken so far.
     const auto ownMoves = [&] {
@@ -187,7 +184,7 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
     bool bLeads = throwing.find("landlord=0") != std::string::npos;
     if (!bLeads) {
         ASSERT_NE(server("throw chair="), "");
-        ASSERT_TRUE(take("first-throw", thrownCards));
+        ASSERT_TRUE(take("first-throw", [&](const XScreenshot& shown) { return ThrownCardsShown(shown, g); }));
     }
     // The player's own turns: a lead (his hand's highest card, raised by a click, and 出牌)
     // and an answer (the hint and 出牌, or 不出), each pictured with its buttons.
@@ -224,7 +221,10 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
                 return (pass = FindButton(shown, g, ButtonBlue)).has_value();
             };
             if (!bAnswerPictured) {
-                ASSERT_TRUE(take("own-turn-following", passShown));
+                // The throw he answers stands on the felt.
+                ASSERT_TRUE(take("own-turn-following", [&](const XScreenshot& shown) {
+                    return passShown(shown) && ThrownCardsShown(shown, g);
+                }));
                 bAnswerPictured = true;
             } else {
                 // A table nobody can beat the client passes by itself, without the buttons

@@ -32,8 +32,7 @@ TEST_P(GalleryWatcher, TheAskToSeeButtonWhileCardsAreThrown)
     EXPECT_TRUE(pictures.Take(
         "watcher-throwing",
         [&](const XScreenshot& shown) {
-            return Count(shown, 0, height - 70, 150, height, ButtonBlue) > 400 &&
-                   Count(shown, 0, 60, g.right, g.handRow - 140, Ivory, 2) > 150;
+            return Count(shown, 0, height - 70, 150, height, ButtonBlue) > 400 && ThrownCardsShown(shown, g);
         },
         60))
         << "no ask-to-see button";
