@@ -112,13 +112,20 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
     const auto changed = [&](const XScreenshot& shown) {
         return !last || Differing(shown, *last, 0, 40, g.right, height) > 200;
     };
-    const auto take = [&](const std::string& what, const std::function<bool(const XScreenshot&)>& shows,
-                          int seconds = 10) {
-        std::optional<XScreenshot> shot = pictures.Take(
-            what, [&](const XScreenshot& shown) { return changed(shown) && shows(shown); }, seconds);
+    // A phase told by the screen's change from the picture before as well as by what it shows;
+    // takeShown: by what it shows alone (the throwing's phases follow each other too quickly
+    // for every one to be seen apart).
+    const auto takeShown = [&](const std::string& what, const std::function<bool(const XScreenshot&)>& shows,
+                               int seconds = 10) {
+        std::optional<XScreenshot> shot = pictures.Take(what, shows, seconds);
         if (shot)
             last = shot;
         return shot.has_value();
+    };
+    const auto take = [&](const std::string& what, const std::function<bool(const XScreenshot&)>& shows,
+                          int seconds = 10) {
+        return takeShown(
+            what, [&](const XScreenshot& shown) { return changed(shown) && shows(shown); }, seconds);
     };
     const auto server = [&](const std::string& marker) { return Said(s, marker); };
 
@@ -156,7 +163,8 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
     ASSERT_TRUE(pictures.Click(yield->first, yield->second));
     ASSERT_NE(server("yield chair=0"), "");
     // The open-or-dark choice: the player's own when he is called as the ally (暗打, the blue
-    // one of the pair), else the others' waiting text.
+    // one of the pair). Else the ally is called: the called card's face fading in in the info box at
+    // the top left (a robot's choice follows too quickly for its waiting text to be seen).
     const std::string ally = server("ally called");
     if (ally.find(" ally=0 ") != std::string::npos) {
         std::optional<std::pair<int, int>> dark;
@@ -165,7 +173,9 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
         }));
         ASSERT_TRUE(pictures.Click(dark->first, dark->second));
     } else {
-        ASSERT_TRUE(take("open-or-dark", middleDrawn));
+        ASSERT_TRUE(take("ally-called", [&](const XScreenshot& shown) {
+            return Count(shown, 80, 52, 116, 78, [](const Rgb& c) { return c[0] > 90; }) > 100;
+        }));
     }
 
     // The throwing: the first thrown cards stand on the felt, away from the own hand.
@@ -184,7 +194,10 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
     bool bLeads = throwing.find("landlord=0") != std::string::npos;
     if (!bLeads) {
         ASSERT_NE(server("throw chair="), "");
-        ASSERT_TRUE(take("first-throw", [&](const XScreenshot& shown) { return ThrownCardsShown(shown, g); }));
+        // Before his own turn: the others' throws without his buttons.
+        ASSERT_TRUE(takeShown("first-throw", [&](const XScreenshot& shown) {
+            return ThrownCardsShown(shown, g) && !FindButton(shown, g, ButtonBlue);
+        }));
     }
     // The player's own turns: a lead (his hand's highest card, raised by a click, and 出牌)
     // and an answer (the hint and 出牌, or 不出), each pictured with its buttons.
@@ -222,7 +235,7 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
             };
             if (!bAnswerPictured) {
                 // The throw he answers stands on the felt.
-                ASSERT_TRUE(take("own-turn-following", [&](const XScreenshot& shown) {
+                ASSERT_TRUE(takeShown("own-turn-following", [&](const XScreenshot& shown) {
                     return passShown(shown) && ThrownCardsShown(shown, g);
                 }));
                 bAnswerPictured = true;

@@ -665,6 +665,24 @@ TEST_P(GalleryXvfb, EveryBoxDrawnWholeOverTheTable)
                   flowtest::Notify(app, GR_CALL_PASS, ask);
                   flowtest::Advance(500);
                   gallery.Picture("long-names-call");
+                  // The next chair calls the player as its ally with three copies of a card he
+                  // holds the fourth of: the called cards shown, then his 明打 and 暗打.
+                  CallRecord called{};
+                  called.nType = CALL_ALLY;
+                  called.nChair = 1;
+                  called.nOtherChair = 0;
+                  called.nCalledCard = cards[0];
+                  for (int k = 0; k < 3; ++k)
+                      called.nShown[k] = cards[0] + 54 * (k + 1);
+                  called.nShown[3] = -1;
+                  flowtest::Notify(app, GR_CALL_PASS, called);
+                  Button* pOpen = view->GetChoiceButton(2);
+                  ASSERT_NE(pOpen, nullptr);
+                  for (int i = 0; i < 60 && !pOpen->IsShown(); ++i)
+                      flowtest::Advance(100);
+                  ASSERT_TRUE(pOpen->IsShown()) << "the player called as the ally is not asked to choose";
+                  flowtest::Advance(300);
+                  gallery.Picture("long-names-open-or-dark");
                   for (int c = 0; c < 5; ++c) {
                       PlayerStatusNotice line{};
                       line.nUserID = app.GetPlayer(c)->nUserID;
