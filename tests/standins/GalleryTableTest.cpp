@@ -194,10 +194,8 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
     bool bLeads = throwing.find("landlord=0") != std::string::npos;
     if (!bLeads) {
         ASSERT_NE(server("throw chair="), "");
-        // Before his own turn: the others' throws without his buttons.
-        ASSERT_TRUE(takeShown("first-throw", [&](const XScreenshot& shown) {
-            return ThrownCardsShown(shown, g) && !FindButton(shown, g, ButtonBlue);
-        }));
+        // The others' throws (his turn may come before a screenshot shows them alone).
+        ASSERT_TRUE(takeShown("first-throw", [&](const XScreenshot& shown) { return ThrownCardsShown(shown, g); }));
     }
     // The player's own turns: a lead (his hand's highest card, raised by a click, and 出牌)
     // and an answer (the hint and 出牌, or 不出), each pictured with its buttons.
@@ -234,9 +232,10 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
                 return (pass = FindButton(shown, g, ButtonBlue)).has_value();
             };
             if (!bAnswerPictured) {
-                // The throw he answers stands on the felt.
+                // The throw he answers stands on the felt; his clock has ticked on since the
+                // first throw's picture, taken on his turn when the throws came quickly.
                 ASSERT_TRUE(takeShown("own-turn-following", [&](const XScreenshot& shown) {
-                    return passShown(shown) && ThrownCardsShown(shown, g);
+                    return passShown(shown) && ThrownCardsShown(shown, g) && !(last && shown == *last);
                 }));
                 bAnswerPictured = true;
             } else {
