@@ -194,8 +194,11 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
     bool bLeads = throwing.find("landlord=0") != std::string::npos;
     if (!bLeads) {
         ASSERT_NE(server("throw chair="), "");
-        // The others' throws (his turn may come before a screenshot shows them alone).
-        ASSERT_TRUE(takeShown("first-throw", [&](const XScreenshot& shown) { return ThrownCardsShown(shown, g); }));
+        // The others' throws (his turn may come before a screenshot shows them alone, and the
+        // ally's call may have been pictured with them).
+        ASSERT_TRUE(takeShown("first-throw", [&](const XScreenshot& shown) {
+            return ThrownCardsShown(shown, g) && !(last && shown == *last);
+        }));
     }
     // The player's own turns: a lead (his hand's highest card, raised by a click, and 出牌)
     // and an answer (the hint and 出牌, or 不出), each pictured with its buttons.
