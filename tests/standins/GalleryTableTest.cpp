@@ -350,12 +350,17 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
         << "the tribute is not the player's: " << tribute;
     ASSERT_TRUE(take("tribute", middleDrawn));
 
-    // The side column, folded away while the window was small, is opened again by its arrow at
-    // the screen's right edge: the advert page is back at its top.
-    ASSERT_TRUE(pictures.Click(width - 7, height / 2 + 10));
-    ASSERT_TRUE(pictures.Await("side-column-opened", [&](const XScreenshot& shown) {
+    // The side column, folded away when the restored window was too small for it, is opened
+    // again by its arrow at the screen's right edge: the advert page is back at its top.
+    const auto sideColumn = [&](const XScreenshot& shown) {
         return Count(shown, g.right + 10, 60, width - 10, height / 4, Light, 2) > 1000;
-    }));
+    };
+    const std::optional<XScreenshot> now = screen.Shot();
+    ASSERT_TRUE(now);
+    if (!sideColumn(*now)) {
+        ASSERT_TRUE(pictures.Click(width - 7, height / 2 + 10));
+        ASSERT_TRUE(pictures.Await("side-column-opened", sideColumn));
+    }
 
     // The player asks to leave the second bout; the robots agree, their answers come as chat
     // lines and the server lets him go.
