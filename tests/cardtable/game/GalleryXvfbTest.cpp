@@ -683,6 +683,12 @@ TEST_P(GalleryXvfb, EveryBoxDrawnWholeOverTheTable)
                   ASSERT_TRUE(pOpen->IsShown()) << "the player called as the ally is not asked to choose";
                   flowtest::Advance(300);
                   gallery.Picture("long-names-open-or-dark");
+                  // He plays dark: the server's word of it ends the choice.
+                  OpenPlayRecord dark{};
+                  dark.nChoice = PLAY_DARK;
+                  dark.nChair = 0;
+                  flowtest::Notify(app, GR_OPEN_PLAY, dark);
+                  flowtest::Advance(500);
                   for (int c = 0; c < 5; ++c) {
                       PlayerStatusNotice line{};
                       line.nUserID = app.GetPlayer(c)->nUserID;
@@ -711,6 +717,20 @@ TEST_P(GalleryXvfb, EveryBoxDrawnWholeOverTheTable)
                       pResultBox->Hide();
                       pResultBox->Refresh();
                   });
+                  // The next bout opens with the player's own tribute: his first card to chair 1.
+                  flowtest::Notify(app, NOTIFY_GAME_START, DealRecord(0, cards));
+                  flowtest::Advance(6000);
+                  TributeNotice tribute{};
+                  for (TributeRecord& record : tribute.records) {
+                      std::fill(std::begin(record.nReceiver), std::end(record.nReceiver), -1);
+                      std::fill(std::begin(record.nCards), std::end(record.nCards), -1);
+                  }
+                  tribute.records[0].bUsed = 1;
+                  tribute.records[0].nReceiver[0] = 1;
+                  tribute.records[0].nCards[0] = cards[0];
+                  flowtest::Notify(app, GR_TRIBUTE_NOTICE, tribute);
+                  flowtest::Advance(400);
+                  gallery.Picture("long-names-own-tribute");
               }));
 }
 
