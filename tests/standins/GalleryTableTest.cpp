@@ -199,7 +199,7 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
     }
     // The player's own turns: a lead (his hand's highest card, raised by a click, and 出牌)
     // and an answer (the hint's cards, or a pass), each pictured with its buttons.
-    for (int turn = 0; turn < 30 && !(bLeadPictured && bAnswerPictured); ++turn) {
+    for (int turn = 0; turn < 60 && !(bLeadPictured && bAnswerPictured); ++turn) {
         if (turn > 0 || !bLeads) {
             const std::string line = s.server->WaitAll({"next=0", " by="}, kPhaseMs);
             ASSERT_NE(line, "") << s.Everything();
