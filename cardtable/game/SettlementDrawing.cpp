@@ -19,6 +19,10 @@ constexpr COLORREF kRowColor = 0xD9ECE0;
 constexpr int kRowTop = 68;
 constexpr int kRowPitch = 38;
 constexpr int kStampX = 422;
+constexpr int kNameX = 65;
+constexpr int kPlaceX = 200;
+// A name ends this far before the place word: a longer one is cut with dots.
+constexpr int kNameGap = 4;
 
 bool IsChair(int nChair) { return nChair >= 0 && nChair < VKBR_CHAIRS; }
 
@@ -115,11 +119,12 @@ void DrawSettlement(UIObject* pView, CanvasObject* pBox, const VkBrGameResult& r
         const int y = kRowTop + kRowPitch * i;
         pBox->SetColor(c == facts.nOwnChair ? kOwnRowColor : kRowColor, 1.0);
         pBox->SetFont(14, 400, "宋体");
-        pBox->DrawText(65, y + 10, CanvasText(facts.names[c]).c_str());
+        const std::string name = CanvasText(facts.names[c]);
+        pBox->DrawText(kNameX, y + 10, pBox->CutTextToWidth(name.c_str(), kPlaceX - kNameGap - kNameX).c_str());
         DrawNamed(pView, pBox, RoleIcon(c, table), 0, 20, y);
         const int nPlace = result.nPlace[c];
         if (nPlace > 0 && nPlace <= VKBR_CHAIRS)
-            DrawNamed(pView, pBox, "word名次", nPlace - 1, 200, y + 1);
+            DrawNamed(pView, pBox, "word名次", nPlace - 1, kPlaceX, y + 1);
         if (result.nMenFlag[c] != 0)
             DrawNamed(pView, pBox, "word_闷", 0, 270, y + 4);
         const int nChange = facts.bSilverRoom ? result.Base.nDepositDiffs[c] : result.Base.nScoreDiffs[c];

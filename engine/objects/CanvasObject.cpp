@@ -67,9 +67,10 @@ void CanvasObject::Create(int32_t width, int32_t height, COLORREF keyColor, Font
 
     // The buffer comes zeroed from calloc: that is the cleared canvas unless the key colour
     // clears to another pixel, and its pages stay unmapped until something is drawn.
-    if (ClearPixel() == 0)
+    if (ClearPixel() == 0) {
+        TellErased(GetId(), 0, 0, width, height);
         MarkChanged();
-    else
+    } else
         Clear();
     Refresh();
 }
@@ -125,6 +126,7 @@ void CanvasObject::ClearRect(int32_t left, int32_t top, int32_t right, int32_t b
     bottom = std::min(bottom, GetCanvasHeight());
     for (int32_t y = top; y < bottom; ++y)
         std::fill_n(PixelAt(left, y), std::max(right - left, 0), pixel);
+    TellErased(GetId(), left, top, right, bottom);
     MarkChanged();
 }
 
@@ -136,6 +138,7 @@ void CanvasObject::Clear()
         return;
     std::fill_n(reinterpret_cast<DWORD*>(m_pPixels), static_cast<size_t>(GetCanvasWidth()) * GetCanvasHeight(),
                 ClearPixel());
+    TellErased(GetId(), 0, 0, GetCanvasWidth(), GetCanvasHeight());
     MarkChanged();
 }
 

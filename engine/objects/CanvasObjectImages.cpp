@@ -1,4 +1,5 @@
 #include "engine/objects/CanvasObject.h"
+#include "engine/objects/CanvasObjectPixels.h"
 
 #include "engine/modules/paint/ImageSampler.h"
 #include "engine/modules/paint/Rasterizer.h"
@@ -6,6 +7,61 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
+
+namespace {
+
+// The pixels an image may change, kept while the drawn text's watcher looks, so that it is
+// told where the image's own pixels went (a picture's transparent margin is not its own).
+class ChangedPixels {
+public:
+    // The bounds of width x height turned by angle degrees about (cx, cy), cut to the canvas.
+    ChangedPixels(const BYTE* pixels, int32_t canvasWidth, int32_t canvasHeight, int32_t cx, int32_t cy, int32_t width,
+                  int32_t height, double angle)
+        : m_pWatcher(GetDrawnTextWatcher()), m_nCanvasWidth(canvasWidth)
+    {
+        if (!m_pWatcher)
+            return;
+        const double turn = angle * 3.14159265358979323846 / 180.0;
+        const double c = std::fabs(std::cos(turn)), s = std::fabs(std::sin(turn));
+        const auto w = static_cast<int32_t>(std::lround(width * c + height * s));
+        const auto h = static_cast<int32_t>(std::lround(width * s + height * c));
+        m_rc = RECT{std::max(cx - (w + 1) / 2, 0), std::max(cy - (h + 1) / 2, 0),
+                    std::min(cx - (w + 1) / 2 + w, canvasWidth), std::min(cy - (h + 1) / 2 + h, canvasHeight)};
+        for (int32_t y = m_rc.top; y < m_rc.bottom; ++y)
+            for (int32_t x = m_rc.left; x < m_rc.right; ++x)
+                m_before.push_back(At(pixels, x, y));
+    }
+
+    // Tells the watcher the bounds of the pixels that changed, if any did.
+    void Tell(DWORD objectId, const BYTE* pixels) const
+    {
+        if (!m_pWatcher)
+            return;
+        RECT changed{m_rc.right, m_rc.bottom, m_rc.left, m_rc.top};
+        size_t i = 0;
+        for (int32_t y = m_rc.top; y < m_rc.bottom; ++y)
+            for (int32_t x = m_rc.left; x < m_rc.right; ++x)
+                if (At(pixels, x, y) != m_before[i++])
+                    changed = RECT{std::min(changed.left, LONG(x)), std::min(changed.top, LONG(y)),
+                                   std::max(changed.right, LONG(x + 1)), std::max(changed.bottom, LONG(y + 1))};
+        if (changed.left < changed.right)
+            m_pWatcher->OnImage(objectId, changed);
+    }
+
+private:
+    DWORD At(const BYTE* pixels, int32_t x, int32_t y) const
+    {
+        return reinterpret_cast<const DWORD*>(pixels)[static_cast<size_t>(y) * m_nCanvasWidth + x];
+    }
+
+    DrawnTextWatcher* m_pWatcher;
+    int32_t m_nCanvasWidth;
+    RECT m_rc{};
+    std::vector<DWORD> m_before;
+};
+
+} // namespace
 
 void CanvasObject::DrawImage(const ImageRef* ref, int32_t x, int32_t y, int32_t width, int32_t height, double angle,
                              double opacity)
@@ -33,6 +89,8 @@ void CanvasObject::DrawImage(const ImageRef* ref, int32_t x, int32_t y, int32_t 
             ? static_cast<int32_t>(std::sqrt((width * 0.5) * (width * 0.5) + (height * 0.5) * (height * 0.5)))
             : 0;
 
+    const ChangedPixels changed(m_pPixels, GetCanvasWidth(), GetCanvasHeight(), transform.cx, transform.cy, width,
+                                height, angle);
     const ImageRecord& record = *ref->record;
     if (record.framesPerRow > 1) {
         ImageRecord frame;
@@ -45,6 +103,7 @@ void CanvasObject::DrawImage(const ImageRef* ref, int32_t x, int32_t y, int32_t 
                     ref->width, ref->height, opacity, ref->tint);
     }
     ApplyColorKey();
+    changed.Tell(GetId(), m_pPixels);
 }
 
 void CanvasObject::DrawVerticalParts(const ImageRef* top, const ImageRef* middle, const ImageRef* bottom)
@@ -128,6 +187,8 @@ void CanvasObject::ResizeBufferTo(int32_t width, int32_t height, bool scaled)
             pixels = static_cast<BYTE*>(std::calloc(static_cast<size_t>(width) * height, 4));
         std::free(m_pPixels);
         m_pPixels = pixels;
+        // Scaled or renewed, no glyph stays in its cell.
+        TellErased(GetId(), 0, 0, std::max(width, oldWidth), std::max(height, oldHeight));
     }
     WriteRecord(width, height);
     m_sprite.SetSize(width, height);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/text/DrawnText.h"
 #include "platform/win/Types.h"
 
 #include <cmath>
@@ -20,6 +21,13 @@ inline COLORREF PixelColor(DWORD pixel) { return RGB((pixel >> 16) & 0xFF, (pixe
 
 // A double truncated toward zero; 0 for values no 32-bit integer holds.
 inline int32_t TruncateToInt(double value) { return std::fabs(value) < 2147483648.0 ? static_cast<int32_t>(value) : 0; }
+
+// Tells the drawn text's watcher, if any, that the rectangle of the object's pixels is bare.
+inline void TellErased(DWORD objectId, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    if (DrawnTextWatcher* watcher = GetDrawnTextWatcher())
+        watcher->OnErased(objectId, RECT{left, top, right, bottom});
+}
 
 // The low byte of TruncateToInt.
 inline BYTE TruncateToByte(double value) { return static_cast<BYTE>(TruncateToInt(value)); }

@@ -1,5 +1,6 @@
 #include "engine/text/FontRenderer.h"
 
+#include "engine/text/DrawnText.h"
 #include "engine/util/EngineLog.h"
 #include "platform/win/Sync.h"
 
@@ -156,7 +157,7 @@ void FontRenderer::SetStyle(const TextStyle* style)
 
 void FontRenderer::GetStyle(TextStyle* style) const { *style = m_style; }
 
-void FontRenderer::Layout(DWORD* pixels, int width, int height, int x, int y, const char* text, DWORD)
+void FontRenderer::Layout(DWORD* pixels, int width, int height, int x, int y, const char* text, DWORD objectId)
 {
     if (m_style.nHeight >= m_nMaxHeight)
         return;
@@ -167,6 +168,8 @@ void FontRenderer::Layout(DWORD* pixels, int width, int height, int x, int y, co
     m_nTargetHeight = height;
     m_nPenX = x;
     m_nTextIndex = 0;
+    m_dwObjectId = objectId;
+    ++m_dwLayouts;
     m_nWidest = 0;
     m_nFinalBottom = 0;
     m_layoutStartStyle = m_style;
@@ -366,6 +369,13 @@ void FontRenderer::DrawGlyph(const char* bytes, int count, int glyphTop)
         const RECT touched = RenderGlyph(bytes, count);
         BlendGlyph(width, glyphTop, touched);
         ClearCell(touched);
+        if (DrawnTextWatcher* pWatcher = GetDrawnTextWatcher()) {
+            DrawnGlyph glyph{m_dwObjectId,
+                             m_dwLayouts,
+                             RECT{m_nPenX, glyphTop, Sum(m_nPenX, width), Sum(glyphTop, m_style.nHeight)},
+                             {bytes[0], count == 2 ? bytes[1] : '\0', '\0'}};
+            pWatcher->OnGlyph(glyph);
+        }
     }
     m_nPenX = Sum(m_nPenX, width);
 }

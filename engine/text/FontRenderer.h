@@ -42,7 +42,8 @@ public:
     //---- Layout and measuring ----
 
     // Lays the text out from (x, y) in the pixels (width x height, rows from the top)
-    // and draws it. The last argument is the caller's object id; it has no effect.
+    // and draws it. The last argument is the caller's object id: the drawn text's watcher
+    // (DrawnText.h) is told each glyph with it.
     // The text's tags leave their effect in the current style.
     void Layout(DWORD* pixels, int width, int height, int x, int y, const char* text, DWORD objectId);
     // The widest extent and the last line's bottom of the text laid out from (x, y).
@@ -113,6 +114,8 @@ private:
     int m_nLineHeight = 0;
     int m_nLineBottom = 0;
     int m_nTextIndex = 0;
+    DWORD m_dwObjectId = 0;
+    DWORD m_dwLayouts = 0; // the layouts so far, for the watcher
     int m_nLineStartIndex = 0;
     int m_nLineStartX = 0;
     bool m_bDrawingPass = false;

@@ -364,10 +364,13 @@ void CAdvertBar::DrawScoreHistory()
     pCanvas->SetFont(12, 400, WIDGET_FONT_FACE);
     for (const ScoreTableText& text : MakeScoreTableTexts(*pApp, C, H0, RH)) {
         pCanvas->SetColor(text.bHeader ? pApp->GetAdvHeaderColor() : pApp->GetAdvTextColor(), 1.0);
+        // A name ends before the first number column: a longer one is cut with dots.
         if (text.bCentred)
             pCanvas->DrawTextCentered(text.x, text.y, text.text.c_str());
         else
-            pCanvas->DrawText(text.x, text.y, text.text.c_str());
+            pCanvas->DrawText(
+                text.x, text.y,
+                pCanvas->CutTextToWidth(text.text.c_str(), SCORE_NAME_WIDTH - SCORE_NAME_GAP - text.x).c_str());
     }
     pCanvas->Refresh();
     ScrollTo(0);

@@ -28,6 +28,7 @@ constexpr DWORD EVENT_SCORE_TABLE_PRESS = 19840405;
 // The scrolled-in rounds and the fixed left part of the score table.
 constexpr int SCORE_HISTORY_ROUNDS = 30;
 constexpr int SCORE_NAME_WIDTH = 110;
+constexpr int SCORE_NAME_GAP = 4; // between a name and the first number column
 
 class Button;
 class CanvasObject;

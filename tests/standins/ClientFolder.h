@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tests/standins/GameServerRun.h"
 #include "tests/support/ChildRun.h"
@@ -105,6 +106,31 @@ inline bool OthersBacks(const XScreenshot& shot)
         if (!Blue(shot.Rgb(x, y)))
             return false;
     return true;
+}
+
+// The centre of a match room's sign-up button: the middle of the rows that hold a run of its
+// gold as long as the button is wide (the status board's gold frame runs much longer).
+inline std::optional<std::pair<int, int>> FindSignUpButton(const XScreenshot& shot)
+{
+    const auto gold = [](const std::array<int, 3>& rgb) {
+        return rgb[0] > 180 && rgb[1] > 100 && rgb[1] < 200 && rgb[2] < 110;
+    };
+    std::vector<std::pair<int, int>> hits; // (row, run centre)
+    for (int y = 30; y < shot.Height() - 30; ++y) {
+        int run = 0;
+        for (int x = 0; x <= shot.Width(); ++x) {
+            if (x < shot.Width() && gold(shot.Rgb(x, y))) {
+                ++run;
+                continue;
+            }
+            if (run >= 70 && run <= 110)
+                hits.emplace_back(y, x - run / 2);
+            run = 0;
+        }
+    }
+    if (hits.size() < 4)
+        return std::nullopt;
+    return std::make_pair(hits[hits.size() / 2].second, hits[hits.size() / 2].first);
 }
 
 // The players' result box in the middle of the view: its gold frame around a dark inside.

@@ -4,28 +4,21 @@
 // plays it: the full-screen table without any network connection, the deal, the replay board's
 // play button pressed with the mouse, the result box; ended by its close button.
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
-#include <numeric>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "cardtable/protocol/CardLayerIds.h"
-#include "framework/replay/ReplayRecorder.h"
-#include "platform/win/Clock.h"
 #include "platform/win/Gbk.h"
-#include "rules/TableInfo.h"
 #include "tests/framework/replay/ReplayFixture.h"
 #include "tests/standins/ClientFolder.h"
 #include "tests/standins/LobbyRun.h"
+#include "tests/standins/TableReplay.h"
 #include "tests/support/ChildRun.h"
-#include "tests/support/DealRecord.h"
 #include "tests/support/XServerShot.h"
 
 namespace {
@@ -72,22 +65,6 @@ std::string Logs(const fs::path& program)
     return text;
 }
 
-// The round's end: scores that add up to zero, no hand left to show, more bouts to come.
-VkBrGameResult Result()
-{
-    VkBrGameResult result{};
-    for (auto& cards : result.nChairCards)
-        std::fill(std::begin(cards), std::end(cards), -1);
-    for (auto& cards : result.nDealtHands)
-        std::fill(std::begin(cards), std::end(cards), -1);
-    const int kScores[VKBR_CHAIRS] = {100, -25, -25, -25, -25};
-    std::copy(std::begin(kScores), std::end(kScores), result.Base.nScoreDiffs);
-    result.Base.nChairCount = VKBR_CHAIRS;
-    result.nNextStepWait = 5;
-    result.nResultBaseScore = 50;
-    return result;
-}
-
 // The replay board's play button where the table of the test screen places it: its green
 // face around a light arrow.
 constexpr int PLAY_X = 103;
@@ -126,36 +103,8 @@ TEST_F(ReplayEndToEndTest, VkbrPlaysAReplayFileToItsEndWithoutHallServerOrConnec
     const fs::path replay = folder.File("round.lxrep");
     Run(
         [&](ReplayApp& app, RecordingScene&, ObjectModule& objects) {
-            ReplayTableRecord table{};
-            table.nRoomID = 1001;
-            table.nTableNO = 3;
-            table.nChairCount = 5;
-            table.dwRoomOptions = 0x4;
-            app.SetRoomInfo(table);
-            for (int c = 0; c < 5; ++c) {
-                PlayerRecord& player = *app.GetPlayer(c);
-                player = PlayerRecord{};
-                player.nUserID = 1000 + c;
-                player.nChairNO = c;
-                player.nSilver = 5000;
-                std::snprintf(player.szUserName, sizeof player.szUserName, "玩家%d", c);
-            }
-            auto* recorder = new CReplayRecorder;
-            objects.AddObject(recorder, nullptr);
-            recorder->Start();
-            recorder->WriteTable();
-            EngineUiClock().Advance(1500);
-            std::vector<int32_t> cards(VKBR_BANKER_CARDS);
-            std::iota(cards.begin(), cards.end(), 10);
-            const GameStartRecord start = DealRecord(app.GetChairNO(), cards);
-            recorder->RecordEvent(NOTIFY_GAME_START, &start, sizeof start);
-            EngineUiClock().Advance(4000);
-            const VkBrGameResult result = Result();
-            recorder->RecordEvent(NOTIFY_GAME_DATA, &result, sizeof result);
-            const std::string saved = recorder->SaveReplay(TRUE);
-            objects.DeleteObject(recorder->GetId());
-            ASSERT_FALSE(saved.empty());
-            fs::copy_file(PosixOf(saved), replay);
+            e2etest::RecordTableReplay(
+                app, objects, {e2etest::DealEvent(1500, app.GetChairNO()), e2etest::ResultEvent(4000)}, replay);
         },
         "22378|h|7|0|0|1001|12|2|0|0|Title", "vkbr", 0);
     ASSERT_TRUE(fs::exists(replay));

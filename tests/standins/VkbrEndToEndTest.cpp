@@ -252,7 +252,6 @@ TEST(VkbrEndToEndTest, ChatSentByOnePlayerAppearsInTheOthersChatBox)
 namespace {
 
 bool Dark(const std::array<int, 3>& rgb) { return rgb[0] + rgb[1] + rgb[2] < 150; }
-bool Gold(const std::array<int, 3>& rgb) { return rgb[0] > 180 && rgb[1] > 100 && rgb[1] < 200 && rgb[2] < 110; }
 bool Light(const std::array<int, 3>& rgb) { return rgb[0] + rgb[1] + rgb[2] > 600; }
 
 // A round's bound when the server plays every turn of the idle player after its clock.
@@ -287,28 +286,6 @@ bool ShowsSoon(const std::string& xwd, const XServer& x, const std::string& file
 
 } // namespace
 
-// The centre of the sign-up button: the middle of the rows that hold a run of gold as long as
-// the button is wide (the status board's gold frame runs much longer).
-std::optional<std::pair<int, int>> FindSignUpButton(const XScreenshot& shot)
-{
-    std::vector<std::pair<int, int>> hits; // (row, run centre)
-    for (int y = 30; y < shot.Height() - 30; ++y) {
-        int run = 0;
-        for (int x = 0; x <= shot.Width(); ++x) {
-            if (x < shot.Width() && Gold(shot.Rgb(x, y))) {
-                ++run;
-                continue;
-            }
-            if (run >= 70 && run <= 110)
-                hits.emplace_back(y, x - run / 2);
-            run = 0;
-        }
-    }
-    if (hits.size() < 4)
-        return std::nullopt;
-    return std::make_pair(hits[hits.size() / 2].second, hits[hits.size() / 2].first);
-}
-
 TEST(MatchEndToEndTest, AMatchPlaysFromTheSignUpToTheResultAndTheClosingLink)
 {
     const std::string xvfb = FindOnPath("Xvfb");
@@ -334,7 +311,7 @@ TEST(MatchEndToEndTest, AMatchPlaysFromTheSignUpToTheResultAndTheClosingLink)
     std::optional<std::pair<int, int>> button;
     EXPECT_TRUE(ShowsSoon(xwd, x, shotFile,
                           [&](const XScreenshot& shot) {
-                              button = FindSignUpButton(shot);
+                              button = e2etest::FindSignUpButton(shot);
                               return Baize(shot.Rgb(60, 120)) && button;
                           }))
         << "no sign-up button on screen\n"

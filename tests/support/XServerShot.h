@@ -63,6 +63,8 @@ public:
     int Height() const { return m_height; }
     // {R, G, B} of a pixel inside the screen.
     std::array<int, 3> Rgb(int x, int y) const;
+    // The same size and every pixel the same.
+    bool operator==(const XScreenshot& other) const = default;
 
 private:
     static std::optional<XScreenshot> Parse(const std::string& bytes);

@@ -1,6 +1,7 @@
 #include "tests/support/XTestScreen.h"
 
 #include "platform/win/Thread.h"
+#include "tests/support/BoundedWait.h"
 
 #include <unistd.h>
 
@@ -50,31 +51,42 @@ std::optional<XScreenshot> XTestScreen::Shot()
 std::optional<XScreenshot> XTestScreen::WaitForShot(const std::function<bool(const XScreenshot&)>& shown,
                                                     const ShotWait& wait)
 {
-    std::optional<XScreenshot> shot;
-    const int attempts = wait.seconds * 1000 / kShotIntervalMillis;
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        if (attempt > 0)
-            usleep(kShotIntervalMillis * 1000);
+    m_last.reset();
+    std::optional<XScreenshot> held;
+    const auto look = [&] {
         if (wait.pump)
             HandleMessages();
         if (wait.step)
             wait.step();
-        shot = Shot();
-        if (!shot || shown(*shot))
-            break;
-    }
-    return shot;
+        // xwd can fail now and then (a window being mapped as it reads): it looks again.
+        std::optional<XScreenshot> shot = Shot();
+        if (!shot)
+            return false;
+        if (shown(*shot)) {
+            held = std::move(shot);
+            return true;
+        }
+        m_last = std::move(shot);
+        return false;
+    };
+    m_failure = qrwtest::WaitFor(wait.what, look,
+                                 {.ms = wait.seconds * 1000,
+                                  .between = [] { usleep(kShotIntervalMillis * 1000); },
+                                  .seen =
+                                      [&] {
+                                          return m_last ? std::string("a screenshot on which it did not hold")
+                                                        : std::string("no screenshot xwd could read");
+                                      }});
+    return held;
 }
 
 std::string XTestScreen::WaitForColour(int x, int y, const std::array<int, 3>& rgb, int tolerance, const ShotWait& wait)
 {
-    const std::optional<XScreenshot> shot =
-        WaitForShot([&](const XScreenshot& shown) { return RgbNear(shown.Rgb(x, y), rgb, tolerance); }, wait);
-    if (!shot)
-        return "no screenshot";
-    const std::array<int, 3> seen = shot->Rgb(x, y);
-    if (RgbNear(seen, rgb, tolerance))
+    if (WaitForShot([&](const XScreenshot& shown) { return RgbNear(shown.Rgb(x, y), rgb, tolerance); }, wait))
         return {};
+    if (!m_last)
+        return "no screenshot";
+    const std::array<int, 3> seen = m_last->Rgb(x, y);
     return "saw " + std::to_string(seen[0]) + "," + std::to_string(seen[1]) + "," + std::to_string(seen[2]);
 }
 

@@ -18,6 +18,7 @@ struct ShotWait {
     bool pump = false;                    // the calling thread's messages handled, where its window is drawn
     std::function<void()> step = nullptr; // then this: the caller's clock, say
     int seconds = 5;
+    std::string what = "the screen waited for"; // its name in the failure
 };
 
 // The real X screen a screen test draws on: Xvfb and the tools it needs found on PATH, a
@@ -40,12 +41,19 @@ public:
     // A screenshot now; nothing when xwd gives no readable one.
     std::optional<XScreenshot> Shot();
     // The X server maps and draws a window in its own time: takes screenshots, every 100 ms
-    // for about wait.seconds, until `shown` holds for one. The last one, which the caller
-    // checks; nothing once xwd gives no readable screenshot.
+    // for about wait.seconds, until `shown` holds for one, and hands that one back. Nothing
+    // when `shown` never held within the bound (a screenshot xwd could not read counts as
+    // one on which it did not): the caller fails with Failure(), which names what never came
+    // (qrwtest::WaitFor).
     std::optional<XScreenshot> WaitForShot(const std::function<bool(const XScreenshot&)>& shown,
                                            const ShotWait& wait = {});
+    // The last screenshot a WaitForShot saw without `shown` holding: what the screen showed
+    // instead, for the failure's message or picture.
+    const std::optional<XScreenshot>& LastMiss() const { return m_last; }
+    // Why the last WaitForShot handed back nothing; empty after one that held.
+    const std::string& Failure() const { return m_failure; }
     // WaitForShot until the pixel at (x, y) comes within `tolerance` of rgb in each channel:
-    // empty then, else what the screen showed there.
+    // empty then, else what the last screenshot showed there.
     std::string WaitForColour(int x, int y, const std::array<int, 3>& rgb, int tolerance, const ShotWait& wait = {});
     // Runs xdotool with the space-separated commands ("mousemove 10 20 click 1") on this
     // screen; true when it succeeded.
@@ -58,6 +66,8 @@ private:
     std::string m_missing;
     qrwtest::TempFolder m_folder{"xscreen"};
     XServer m_server;
+    std::optional<XScreenshot> m_last;
+    std::string m_failure;
     std::optional<EnvironmentValue> m_display;
     std::optional<EnvironmentValue> m_driver;
 };

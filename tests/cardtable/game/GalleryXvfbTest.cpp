@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,11 +21,14 @@
 
 #include "cardtable/game/GameSetBoard.h"
 #include "cardtable/game/VkBrViewEvents.h"
+#include "cardtable/protocol/CardLayerIds.h"
+#include "cardtable/protocol/GameRecords.h"
 #include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/ObjectFlags.h"
 #include "engine/objects/ScrollBar.h"
+#include "engine/richtext/RichTextBox.h"
 #include "framework/app/FieldText.h"
 #include "framework/panels/ChatBox.h"
 #include "framework/panels/ChatView.h"
@@ -41,16 +45,20 @@
 #include "framework/panels/UserListBar.h"
 #include "framework/panels/UserListBlock.h"
 #include "framework/protocol/MatchRecords.h"
+#include "framework/protocol/NotifyIds.h"
 #include "framework/protocol/ReplyBodies.h"
 #include "framework/protocol/RequestIds.h"
 #include "framework/protocol/RoomRecords.h"
+#include "framework/protocol/TableNotices.h"
 #include "framework/replay/ReplayPanel.h"
 #include "framework/scene/GameFrame.h"
 #include "platform/display/DisplayWindows.h"
 #include "platform/display/Input.h"
 #include "tests/cardtable/game/TableFlowKit.h"
+#include "tests/support/DealRecord.h"
 #include "tests/support/PngFile.h"
 #include "tests/support/XTestScreen.h"
+#include "tests/support/engine/DrawnTexts.h"
 
 namespace {
 
@@ -61,21 +69,29 @@ using flowtest::FlowApp;
 const std::string kLongName = "国国国国国国国国国国国国国国国W";
 const std::string kTwoLines = "确定要从【五人牌】划出【2147483647两】银子到保险箱?这是第二行的文字，看看它是否折行。";
 
+// Chat lines as long as a bubble holds: one with a face (its line is 48 pixels high, so a second
+// one would fall below the bubble), one of text wrapped over its lines with a big number.
+const std::string kBubbleFace = "#嗯哈打得好！\r\n";
+const std::string kBubbleLine = "快点出牌啊，我等到花儿都谢了！输了2147483647两也不怕。\r\n";
+
 // Pictures whose parts stand out of their box on purpose.
 const std::set<std::string> kOverhangs = {};
 
-std::string FocusedWindowPlace()
+// The X window with the keyboard focus, by its id; empty for none. (Without a window manager
+// every window stands at 0,0: only the id tells them apart.)
+std::string FocusedWindow()
 {
-    FILE* pipe = popen("xdotool getwindowfocus getwindowgeometry 2>/dev/null", "r");
+    FILE* pipe = popen("xdotool getwindowfocus 2>/dev/null", "r");
     if (!pipe)
         return {};
     std::string text;
-    char buffer[256];
+    char buffer[64];
     while (fgets(buffer, sizeof buffer, pipe))
         text += buffer;
     pclose(pipe);
-    const size_t at = text.find("Position: ");
-    return at == std::string::npos ? std::string() : text.substr(at + 10, text.find(' ', at + 10) - at - 10);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
 }
 
 RECT RectOf(GameObject* p)
@@ -160,10 +176,30 @@ GameObject* Opened(UIObject* pScene, const std::set<DWORD>& before)
     return pFound;
 }
 
+// Shown, with its owners, and at least partly on the screen.
+bool ShownOnScreen(GameObject* p)
+{
+    for (GameObject* o = p; o; o = o->GetOwner())
+        if (!o->IsShown())
+            return false;
+    return p->GetRight() > 0 && p->GetBottom() > 0 && p->GetWidth() > 0 && p->GetHeight() > 0;
+}
+
+// What is wrong with the texts drawn in the canvas, one fault a line; empty when nothing. A
+// rich text's canvas is not read: its redraw copies the lines it drew before as pixels, which
+// the drawn texts do not follow.
+std::string TextFaults(const DrawnTexts& drawn, CanvasObject* c)
+{
+    for (GameObject* o = c->GetOwner(); o; o = o->GetOwner())
+        if (auto* pRich = dynamic_cast<RichTextBox*>(o); pRich && pRich->GetTextCanvas() == c)
+            return {};
+    return drawn.FaultsOf(c->GetId(), c->GetCanvasWidth(), c->GetCanvasHeight());
+}
+
 class Gallery {
 public:
-    Gallery(XTestScreen& screen, FlowApp& app, int width, int height)
-        : m_screen(screen), m_app(app),
+    Gallery(XTestScreen& screen, FlowApp& app, const DrawnTexts& drawn, int width, int height)
+        : m_screen(screen), m_app(app), m_drawn(drawn),
           m_size(std::to_string(width) + "x" + std::to_string(height)), m_screenRect{0, 0, width, height}
     {
         m_dir = fs::path(QRW_BIN_DIR).parent_path() / "gallery";
@@ -185,14 +221,19 @@ public:
         CheckOpaque(pBox, box);
         close();
         Pump();
-        EXPECT_EQ(FocusedWindowPlace(), m_mainPlace) << "the keyboard focus left the game window";
+        EXPECT_EQ(FocusedWindow(), m_mainWindow) << "the keyboard focus left the game window";
     }
 
-    // The whole screen as it stands.
+    // The whole screen as it stands, and the texts of every canvas shown on it checked.
     void Picture(const std::string& what)
     {
+        SCOPED_TRACE(what + " at " + m_size);
         Pump();
         Write(what, RECT{0, 0, 100000, 100000});
+        for (GameObject* p : m_app.GetFrameScene()->GetModule()->GetObjects())
+            if (auto* c = dynamic_cast<CanvasObject*>(p); c && ShownOnScreen(c)) {
+                EXPECT_EQ(TextFaults(m_drawn, c), "") << "in the canvas " << Described(c);
+            }
     }
 
     // The screen around one object.
@@ -203,11 +244,11 @@ public:
     }
 
     // The focus reaches the X server some time after SetFocus: waits for it (at most 10 s).
-    void NoteMainPlace()
+    void NoteMainWindow()
     {
-        for (int tries = 0; tries < 500 && (m_mainPlace = FocusedWindowPlace()).empty(); ++tries)
+        for (int tries = 0; tries < 500 && (m_mainWindow = FocusedWindow()).empty(); ++tries)
             Sleep(20);
-        ASSERT_FALSE(m_mainPlace.empty()) << "the game window never took the keyboard focus";
+        ASSERT_FALSE(m_mainWindow.empty()) << "the game window never took the keyboard focus";
     }
 
     // A real click on the middle of the object, then what it opened.
@@ -238,6 +279,18 @@ private:
 
     void CheckParts(const std::string& what, GameObject* pBox, const RECT& box)
     {
+        // Its canvases' own texts: each inside its canvas, on its own lines, whole.
+        std::vector<CanvasObject*> canvases;
+        if (auto* c = dynamic_cast<CanvasObject*>(pBox))
+            canvases.push_back(c);
+        if (auto* pControl = dynamic_cast<Control*>(pBox))
+            if (auto* c = dynamic_cast<CanvasObject*>(pControl->GetTarget()))
+                canvases.push_back(c);
+        for (GameObject* p : PartsOf(pBox))
+            if (auto* c = dynamic_cast<CanvasObject*>(p); c && c->IsShown())
+                canvases.push_back(c);
+        for (CanvasObject* c : canvases)
+            EXPECT_EQ(TextFaults(m_drawn, c), "") << "in the canvas " << Described(c);
         std::vector<CanvasObject*> texts;
         for (GameObject* p : PartsOf(pBox)) {
             if (!p->IsShown() || p->GetWidth() <= 0 || p->GetHeight() <= 0)
@@ -308,10 +361,11 @@ private:
 
     XTestScreen& m_screen;
     FlowApp& m_app;
+    const DrawnTexts& m_drawn;
     std::string m_size;
     RECT m_screenRect;
     fs::path m_dir;
-    std::string m_mainPlace;
+    std::string m_mainWindow;
 };
 
 // The safe box opens with the biggest balance; every other request succeeds with no reply.
@@ -368,6 +422,8 @@ TEST_P(GalleryXvfb, EveryBoxDrawnWholeOverTheTable)
     X11LeaksIgnored leaksIgnored;
     EXPECT_EQ(0, RunEngineUi([&] {
                   qrwtest::ScopedProgramFolder program(QRW_BIN_DIR);
+                  // Every text and picture drawn from the start, for the checks.
+                  DrawnTexts drawn;
                   GalleryApp app;
                   app.SetRoomOptions(ROOM_OPTION_SILVER);
                   app.SetReplayMode(TRUE);
@@ -384,9 +440,9 @@ TEST_P(GalleryXvfb, EveryBoxDrawnWholeOverTheTable)
                       pReplay->Refresh();
                   }
                   SetFocus(app.Hwnd());
-                  Gallery gallery(screen, app, width, height);
+                  Gallery gallery(screen, app, drawn, width, height);
                   flowtest::Advance(200);
-                  gallery.NoteMainPlace();
+                  gallery.NoteMainWindow();
                   gallery.Picture("table-idle");
                   CGameFrame* pScene = app.GetFrameScene();
                   ASSERT_NE(pScene, nullptr);
@@ -594,6 +650,87 @@ TEST_P(GalleryXvfb, EveryBoxDrawnWholeOverTheTable)
                           << "rows of the scroll bar's " << (pPart == pBar->GetThumb() ? "thumb" : "track") << " "
                           << pPart->GetHeight() << " high left bare";
                   }
+
+                  // The table in play with the longest names and the biggest numbers, as the
+                  // server drives it: each text inside its plate, box or column, none over
+                  // another or over a face, numbers whole.
+                  std::vector<int32_t> cards(VKBR_BANKER_CARDS);
+                  std::iota(cards.begin(), cards.end(), 10);
+                  flowtest::Notify(app, NOTIFY_GAME_START, DealRecord(0, cards));
+                  flowtest::Advance(6000);
+                  gallery.Picture("long-names-dealt");
+                  CallRecord ask{};
+                  ask.nType = CALL_ASK;
+                  ask.nChair = 0;
+                  flowtest::Notify(app, GR_CALL_PASS, ask);
+                  flowtest::Advance(500);
+                  gallery.Picture("long-names-call");
+                  // The next chair calls the player as its ally with three copies of a card he
+                  // holds the fourth of: the called cards shown, then his 明打 and 暗打.
+                  CallRecord called{};
+                  called.nType = CALL_ALLY;
+                  called.nChair = 1;
+                  called.nOtherChair = 0;
+                  called.nCalledCard = cards[0];
+                  for (int k = 0; k < 3; ++k)
+                      called.nShown[k] = cards[0] + 54 * (k + 1);
+                  called.nShown[3] = -1;
+                  flowtest::Notify(app, GR_CALL_PASS, called);
+                  Button* pOpen = view->GetChoiceButton(2);
+                  ASSERT_NE(pOpen, nullptr);
+                  for (int i = 0; i < 60 && !pOpen->IsShown(); ++i)
+                      flowtest::Advance(100);
+                  ASSERT_TRUE(pOpen->IsShown()) << "the player called as the ally is not asked to choose";
+                  flowtest::Advance(300);
+                  gallery.Picture("long-names-open-or-dark");
+                  // He plays dark: the server's word of it ends the choice.
+                  OpenPlayRecord dark{};
+                  dark.nChoice = PLAY_DARK;
+                  dark.nChair = 0;
+                  flowtest::Notify(app, GR_OPEN_PLAY, dark);
+                  flowtest::Advance(500);
+                  for (int c = 0; c < 5; ++c) {
+                      PlayerStatusNotice line{};
+                      line.nUserID = app.GetPlayer(c)->nUserID;
+                      line.nChairNO = c;
+                      line.nKind = PLAYER_STATUS_CHAT;
+                      SetFieldText(line.szText, c == 0 ? kBubbleFace : kBubbleLine);
+                      flowtest::Notify(app, NOTIFY_PLAYER_STATUS, line);
+                  }
+                  flowtest::Advance(200);
+                  gallery.Picture("long-names-chat-bubbles");
+                  // The players' result box with its countdown: every row's name the longest,
+                  // its silver change the widest.
+                  VkBrGameResult roundEnd{};
+                  for (int c = 0; c < VKBR_CHAIRS; ++c) {
+                      roundEnd.nResult[c] = c == 0 ? 1 : 2;
+                      roundEnd.nPlace[c] = c + 1;
+                      roundEnd.nMenFlag[c] = c % 2;
+                      roundEnd.Base.nDepositDiffs[c] = c == 0 ? 2147483647 : -2147483647;
+                      roundEnd.Base.nScoreDiffs[c] = roundEnd.Base.nDepositDiffs[c];
+                      std::fill(std::begin(roundEnd.nChairCards[c]), std::end(roundEnd.nChairCards[c]), -1);
+                      std::fill(std::begin(roundEnd.nDealtHands[c]), std::end(roundEnd.nDealtHands[c]), -1);
+                  }
+                  flowtest::Notify(app, NOTIFY_GAME_DATA, roundEnd);
+                  CanvasObject* pResultBox = view->GetPlayerResult().GetCanvas();
+                  gallery.Show("long-names-result-box", pResultBox, [pResultBox] {
+                      pResultBox->Hide();
+                      pResultBox->Refresh();
+                  });
+                  // The next bout opens with the player's own tribute: his first card to chair 1.
+                  flowtest::Notify(app, NOTIFY_GAME_START, DealRecord(0, cards));
+                  flowtest::Advance(6000);
+                  TributeNotice tribute{};
+                  for (TributeRecord& record : tribute.records) {
+                      std::fill(std::begin(record.nReceiver), std::end(record.nReceiver), -1);
+                      std::fill(std::begin(record.nCards), std::end(record.nCards), -1);
+                  }
+                  tribute.records[0].bUsed = 1;
+                  tribute.records[0].nReceiver[0] = 1;
+                  tribute.records[0].nCards[0] = cards[0];
+                  flowtest::Notify(app, GR_TRIBUTE_NOTICE, tribute);
+                  flowtest::Advance(400);
+                  gallery.Picture("long-names-own-tribute");
               }));
 }
 

@@ -152,11 +152,16 @@ TEST_F(IdleTableXvfbTest, FiveBoardsAndAHandOnARealXScreen)
                 return true;
             },
             {.pump = true, .step = [] { EngineUiClock().Advance(20); }, .seconds = 10});
-        ASSERT_TRUE(shot) << "xwd gave no screenshot to read";
+        if (shot)
+            return;
+        // What the screen showed instead, probe by probe.
+        ADD_FAILURE() << "the idle table never showed on the screen";
+        ASSERT_TRUE(screen.LastMiss()) << "xwd gave no screenshot to read";
+        const XScreenshot& seen = *screen.LastMiss();
         for (const Probe& p : probes) {
-            ASSERT_TRUE(inside(*shot, p)) << p.what;
-            const Rgb c = shot->Rgb(p.at.x, p.at.y);
-            EXPECT_TRUE(matches(*shot, p))
+            ASSERT_TRUE(inside(seen, p)) << p.what;
+            const Rgb c = seen.Rgb(p.at.x, p.at.y);
+            EXPECT_TRUE(matches(seen, p))
                 << p.what << " at " << p.at.x << "," << p.at.y << ": " << c[0] << "," << c[1] << "," << c[2];
         }
     });

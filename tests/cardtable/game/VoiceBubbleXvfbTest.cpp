@@ -55,19 +55,22 @@ TEST_F(VoiceBubbleXvfbTest, APhraseBubbleShowsBesideTheSeatForFiveSeconds)
             return RECT{a.x, a.y, b.x, b.y};
         };
         // The X server draws in its own time: look again until the screen says `want`.
-        auto waitFor = [&](bool bWant) {
-            const std::optional<XScreenshot> shot = screen.WaitForShot(
-                [&](const XScreenshot& shown) { return (YellowPixels(shown, textRect()) > 20) == bWant; },
-                {.step = [] { noticetest::Pass(20); }, .seconds = 10});
-            return shot ? YellowPixels(*shot, textRect()) : -1;
+        // Empty when it did, else the yellow pixels the screen showed last.
+        auto waitFor = [&](bool bWant) -> std::string {
+            if (screen.WaitForShot(
+                    [&](const XScreenshot& shown) { return (YellowPixels(shown, textRect()) > 20) == bWant; },
+                    {.step = [] { noticetest::Pass(20); }, .seconds = 10}))
+                return {};
+            const std::optional<XScreenshot>& seen = screen.LastMiss();
+            return seen ? std::to_string(YellowPixels(*seen, textRect())) + " yellow pixels" : "no screenshot";
         };
-        EXPECT_LE(waitFor(false), 20) << "no bubble before the phrase";
+        EXPECT_EQ(waitFor(false), "") << "no bubble before the phrase";
 
         app.Dispatch(GR_VOICE_PHRASE, noticetest::Bytes(VoiceRecord{3, 0}));
-        EXPECT_GT(waitFor(true), 20) << "the phrase in the bubble of seat 3";
+        EXPECT_EQ(waitFor(true), "") << "the phrase in the bubble of seat 3";
 
         noticetest::Pass(5000);
-        EXPECT_LE(waitFor(false), 20) << "gone after five seconds";
+        EXPECT_EQ(waitFor(false), "") << "gone after five seconds";
     });
 }
 

@@ -1,11 +1,14 @@
 #include "tests/engine/widgets-base/CanvasTestFixture.h"
 
 #include "engine/objects/DrawnTextHeight.h"
+#include "engine/text/DrawnText.h"
 #include "tests/engine/paint/PaintTestImages.h"
 
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -492,4 +495,70 @@ TEST_F(CanvasTest, CenteredLinesEndOnACharacterThatNeverFits)
     TakeDrawn();
     canvas.DrawCenteredLines("abc", 0);
     EXPECT_EQ(TakeDrawn(), "");
+}
+
+namespace {
+
+// Every glyph, image and erase told, as text: "a@0,0+8x16/1" (bytes, cell, layout),
+// "image 3,4,8,10", "-0,0,30,20".
+class TellingWatcher : public DrawnTextWatcher {
+public:
+    TellingWatcher() { SetDrawnTextWatcher(this); }
+    ~TellingWatcher() override { SetDrawnTextWatcher(nullptr); }
+    TellingWatcher(const TellingWatcher&) = delete;
+    TellingWatcher& operator=(const TellingWatcher&) = delete;
+
+    void OnGlyph(const DrawnGlyph& g) override
+    {
+        if (!firstLayout)
+            firstLayout = g.dwLayout;
+        told += std::string(g.szBytes) + "@" + std::to_string(g.rcCell.left) + "," + std::to_string(g.rcCell.top) +
+                "+" + std::to_string(g.rcCell.right - g.rcCell.left) + "x" +
+                std::to_string(g.rcCell.bottom - g.rcCell.top) + "/" + std::to_string(g.dwLayout - firstLayout) + " ";
+    }
+    void OnErased(DWORD, const RECT& rc) override { told += "-" + Rect(rc) + " "; }
+    void OnImage(DWORD, const RECT& rc) override { told += "image " + Rect(rc) + " "; }
+    static std::string Rect(const RECT& rc)
+    {
+        return std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right) + "," +
+               std::to_string(rc.bottom);
+    }
+    std::string Take() { return std::exchange(told, std::string()); }
+
+    std::string told;
+    DWORD firstLayout = 0;
+};
+
+} // namespace
+
+// The drawn text's watcher hears each glyph where its cell lies, with the layout it belongs
+// to (wrapped lines share one, each call has its own), the bounds of the pixels each image
+// changed and every clear or new buffer; a glyph cut off at the canvas's edge is told with its
+// whole cell; blanks are not told.
+TEST_F(CanvasTest, TheDrawnTextsWatcherHearsEveryGlyphAndErase)
+{
+    TellingWatcher watcher;
+    Make(30, 40);
+    EXPECT_EQ(watcher.Take(), "-0,0,30,40 ") << "a new buffer is bare";
+    canvas.SetFont(16, 400, "宋体");
+    canvas.DrawText(0, 0, "a 中b");
+    canvas.DrawText(20, 30, "c");
+    EXPECT_EQ(watcher.Take(), "a@0,0+8x16/0 中@0,16+16x16/0 b@16,16+8x16/0 c@20,30+8x16/1 ");
+    // Its top row transparent: that margin is not the picture's.
+    ImageRecord image = RowImage(5, {0x00000000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000});
+    ImageRecord ground = RowImage(5, {0xFF00FF00});
+    const ImageRef ref = WholeRef(&image), groundRef = WholeRef(&ground);
+    canvas.DrawImage(&ref, 3, 4, -1, -1, 0.0, 1.0);
+    canvas.DrawImage(&groundRef, 0, 0, 0, 0, 0.0, 1.0);
+    EXPECT_EQ(watcher.Take(), "image 3,5,8,10 image 0,0,30,40 ");
+    FreeImageRecord(&image);
+    FreeImageRecord(&ground);
+    canvas.ClearRect(5, 6, 100, 8);
+    canvas.Clear();
+    canvas.ResizeBuffer(20, 20);
+    canvas.ResizeBuffer(20, 20);
+    EXPECT_EQ(watcher.Take(), "-5,6,30,8 -0,0,30,40 -0,0,30,40 ") << "the same size keeps the pixels";
+    SetDrawnTextWatcher(nullptr);
+    canvas.DrawText(0, 0, "d");
+    EXPECT_EQ(watcher.Take(), "") << "nobody is told once the watcher is gone";
 }

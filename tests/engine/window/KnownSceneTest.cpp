@@ -165,7 +165,7 @@ TEST(KnownScene, TheEngineWindowShowsItOnARealXScreen)
                               return false;
                       return true;
                   });
-                  ASSERT_TRUE(shot) << "xwd gave no screenshot to read";
+                  ASSERT_TRUE(shot) << "the known scene never showed on the screen";
                   ASSERT_EQ(200, shot->Width());
                   ASSERT_EQ(150, shot->Height());
                   for (const Probe& p : kProbes)

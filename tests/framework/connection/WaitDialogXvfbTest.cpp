@@ -44,7 +44,7 @@ DWORD WINAPI ShowAndShoot(LPVOID param)
                bands.count(shot.Rgb(rc.left + 300, rc.top + 55)) == 1 && dark > 20;
     };
     const std::optional<XScreenshot> shot = run->screen->WaitForShot(shown, {.seconds = 10});
-    if (!shot || !shown(*shot))
+    if (!shot)
         run->failure = "the wait dialog with its text and bar did not appear on the X screen";
     return 0;
 }

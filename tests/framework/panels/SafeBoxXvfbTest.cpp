@@ -107,7 +107,7 @@ private:
         // The screen shows something else than before at the button.
         auto drawn = [&](const XScreenshot& shot) { return shot.Rgb(x, y) != blank->Rgb(x, y); };
         const auto shown = g_run->screen->WaitForShot(drawn, {.pump = true});
-        if (!shown || !drawn(*shown)) {
+        if (!shown) {
             g_run->failure = "the safe box on screen";
             return;
         }

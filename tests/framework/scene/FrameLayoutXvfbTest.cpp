@@ -129,7 +129,7 @@ TEST_F(FrameLayoutXvfb, ScreenshotShowsTheEmptyFrame)
         };
         const std::optional<XScreenshot> shot =
             screen.WaitForShot(framed, {.pump = true, .step = [] { EngineUiClock().Advance(100); }, .seconds = 10});
-        ASSERT_TRUE(shot && framed(*shot)) << "the frame did not show on the X screen";
+        ASSERT_TRUE(shot) << "the frame did not show on the X screen";
         const XScreenshot& x = *shot;
         // Borders: the skin's plain green strips at the left and right edges.
         EXPECT_TRUE(RgbNear(x.Rgb(1021, 300), {0x18, 0x52, 0x34}, 4));

@@ -111,7 +111,7 @@ public:
                    shot.Rgb(639, 479) == scene && shot.Rgb(320, 240) == scene;
         };
         const std::optional<XScreenshot> shot = g_run->screen->WaitForShot(covered, {.pump = true, .seconds = 10});
-        const bool matched = shot && covered(*shot);
+        const bool matched = shot.has_value();
         // A new title reaches the X window; the icon is the skin's, set by the main window's making.
         SetWindowTextA(hwnd, "新的标题");
         std::string window;

@@ -64,7 +64,7 @@ TEST(DisplayXvfb, PresentedImageIsOnTheXScreen)
             }
             return matched;
         });
-        ASSERT_TRUE(shot) << "xwd gave no readable ZPixmap screenshot";
+        ASSERT_TRUE(shot) << "the window's four quadrants never showed on the screen";
         EXPECT_EQ(320, shot->Width());
         EXPECT_EQ(240, shot->Height());
         for (const Quadrant& q : quadrants)
@@ -74,6 +74,32 @@ TEST(DisplayXvfb, PresentedImageIsOnTheXScreen)
         EXPECT_EQ((std::array<int, 3>{0, 0, 0}), shot->Rgb(LEFT + WIDTH + 1, TOP + HEIGHT + 1));
     });
     EXPECT_EQ(0, result) << "the display could not start on " << screen.Display();
+}
+
+// A wait whose condition never holds ends within its bound with nothing; what the screen
+// showed instead is kept apart, so no caller takes it for what it waited for.
+TEST(DisplayXvfb, AWaitThatNeverHoldsHandsBackNothing)
+{
+    XTestScreen screen;
+    if (!screen.Missing().empty())
+        GTEST_SKIP() << screen.Missing();
+    ASSERT_TRUE(screen.Start(320, 240)) << "Xvfb did not start";
+    // The X server's black root, never white.
+    const auto white = [](const XScreenshot& shown) { return shown.Rgb(5, 5) == std::array<int, 3>{255, 255, 255}; };
+    const auto black = [](const XScreenshot& shown) { return shown.Rgb(5, 5) == std::array<int, 3>{0, 0, 0}; };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(screen.WaitForShot(white, {.seconds = 1, .what = "a white corner"}));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(screen.Failure(), "a white corner did not come within 1000 ms; last seen: a screenshot on which it did "
+                                "not hold");
+    ASSERT_TRUE(screen.LastMiss()) << "no screenshot of the miss";
+    EXPECT_TRUE(black(*screen.LastMiss()));
+    EXPECT_NE(screen.WaitForColour(5, 5, {255, 255, 255}, 0, {.seconds = 1}), "");
+    const std::optional<XScreenshot> shot = screen.WaitForShot(black, {.seconds = 1});
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(black(*shot));
+    EXPECT_FALSE(screen.LastMiss()) << "a wait that held leaves no miss";
+    EXPECT_EQ(screen.Failure(), "");
 }
 
 // The icon's size in the window's _NET_WM_ICON as the X server has it, {0, 0} when none.

@@ -100,7 +100,7 @@ TEST_F(SkinOnScreen, CardsButtonsAndBoardsShowOnARealXScreen)
                       return true;
                   };
                   const std::optional<XScreenshot> shot = screen.WaitForShot(cardsShown);
-                  ASSERT_TRUE(shot) << "xwd gave no screenshot to read";
+                  ASSERT_TRUE(shot) << "the aces' hearts and spades never showed on the screen";
                   for (size_t i = 0; i < 8; i += 2) {
                       EXPECT_TRUE(IsRed(pixel(*shot, At(i, 0.56, 0.56)))) << kScene[i].image;
                       EXPECT_TRUE(IsBlack(pixel(*shot, At(i + 1, 0.56, 0.56)))) << kScene[i + 1].image;
