@@ -8,7 +8,7 @@
 
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameView.h"
-#include "engine/modules/object/ObjectModule.h"
+#include "engine/objects/ObjectModule.h"
 #include "framework/app/FieldText.h"
 #include "framework/panels/SystemLayer.h"
 #include "framework/protocol/ReplayRecords.h"

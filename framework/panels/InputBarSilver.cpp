@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/modules/input/InputState.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/ObjectFlags.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/util/FormatText.h"
 #include "framework/app/GameApp.h"
 #include "framework/connection/GameConnection.h"

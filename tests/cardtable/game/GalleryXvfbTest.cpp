@@ -20,10 +20,10 @@
 
 #include "cardtable/game/GameSetBoard.h"
 #include "cardtable/game/VkBrViewEvents.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/ObjectFlags.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/objects/ScrollBar.h"
 #include "framework/app/FieldText.h"
 #include "framework/panels/ChatBox.h"

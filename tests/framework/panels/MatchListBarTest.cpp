@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/NumberText.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/objects/PictureObject.h"
 #include "engine/richtext/RichTextElement.h"
 #include "framework/app/FieldText.h"

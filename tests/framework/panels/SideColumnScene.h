@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/resource/ResourceModule.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/richtext/InlineObject.h"
 #include "framework/app/FieldText.h"
 #include "framework/connection/GameConnection.h"

@@ -1,9 +1,9 @@
-#include "engine/modules/input/InputModule.h"
+#include "engine/objects/InputModule.h"
 
 #include "engine/core/GameCore.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/ObjectModule.h"
 #include "platform/display/Cursor.h"
 #include "platform/display/DisplayWindows.h"
 #include "platform/display/Input.h"
