@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -107,8 +108,9 @@ PlayerRecord Person(int nUserID, const char* pszName, int nChair, bool bWatcher)
 {
     PlayerRecord record{};
     record.nUserID = nUserID;
-    std::strncpy(record.szUserName, pszName, sizeof record.szUserName - 1);
-    std::strncpy(record.szLevelName, "新手", sizeof record.szLevelName - 1);
+    // snprintf: a name that fills the field is kept whole and ended, where strncpy warns.
+    std::snprintf(record.szUserName, sizeof record.szUserName, "%s", pszName);
+    std::snprintf(record.szLevelName, sizeof record.szLevelName, "%s", "新手");
     record.nChairNO = nChair;
     record.nLookOn = bWatcher ? 1 : 0;
     record.nSilver = 5000 + nUserID;
