@@ -295,7 +295,8 @@ void CCardTableView::OnThrowClicked()
     if (nCount == 0)
         return;
     HidePlayButtons();
-    ThrowSelectedCards(list, nCount);
+    if (ThrowSelectedCards(list, nCount) != REPLY_OK)
+        OfferTurnAgain();
 }
 
 CardsPass CCardTableView::BuildPassBody()
@@ -317,7 +318,8 @@ void CCardTableView::SendPass(const CardsPass& body)
     if (!pConnection)
         return;
     std::string strError;
-    pConnection->RequestPass(strError, body);
+    if (pConnection->RequestPass(strError, body) != REPLY_OK)
+        OfferTurnAgain();
 }
 
 void CCardTableView::OnPassClicked()

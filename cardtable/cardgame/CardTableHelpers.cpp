@@ -33,6 +33,13 @@ DWORD CCardTableView::SendGameRequest(DWORD dwId, DWORD nLength, const void* pBo
     return dwCode;
 }
 
+void CCardTableView::PostGameRequest(DWORD dwId, DWORD nLength, const void* pBody)
+{
+    // The code only says whether the bytes went out; the table moves on the server's
+    // notifications, so a lost step leaves nothing here to undo.
+    static_cast<void>(SendGameRequest(dwId, nLength, pBody, 0));
+}
+
 void CCardTableView::UnselectAll()
 {
     for (CCardSprite* pSprite : m_pCards) {

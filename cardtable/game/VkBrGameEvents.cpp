@@ -177,7 +177,7 @@ void CVkBrGameView::SendOwnChairRequest(DWORD dwRequestId)
     if (IsWatching())
         return;
     int32_t nChair = GetApp()->GetChairNO();
-    SendGameRequest(dwRequestId, sizeof nChair, &nChair, 0);
+    PostGameRequest(dwRequestId, sizeof nChair, &nChair);
 }
 
 void CVkBrGameView::ToggleSettingsBoard()
