@@ -3,8 +3,8 @@
 #include "engine/util/FormatText.h"
 #include "framework/connection/ConnectionHost.h"
 #include "framework/connection/GameConnection.h"
-#include "framework/connection/TextField.h"
 #include "framework/protocol/RequestIds.h"
+#include "framework/protocol/TextField.h"
 #include "net/HallHelpers.h"
 
 #include <cinttypes>
@@ -305,7 +305,7 @@ BOOL CGameConnection::ClaimAllowanceWith(std::string& strError, DWORD dwRequestI
         return FALSE;
     *pResult = 0;
     body.head = MakeHead();
-    CopyTextField(body.szUserName, pApp->GetUserName(pApp->GetUserID()).c_str());
+    SetFieldText(body.szUserName, pApp->GetUserName(pApp->GetUserID()).c_str());
     body.nValue = nValue;
     body.nKind = nKind;
     Reply reply;

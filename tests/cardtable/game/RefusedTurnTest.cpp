@@ -23,7 +23,10 @@ constexpr DWORD EVENT_HINT = 80000128;
 
 class RefusedTurn : public flowtest::FlowFixture {};
 
-size_t Requests(const FlowApp& app) { return app.connection.Of(REQ_THROW_CARDS).size() + app.connection.Of(REQ_PASS_CARDS).size(); }
+size_t Requests(const FlowApp& app)
+{
+    return app.connection.Of(REQ_THROW_CARDS).size() + app.connection.Of(REQ_PASS_CARDS).size();
+}
 
 void Select(CVkBrGameView& view, int32_t nId)
 {

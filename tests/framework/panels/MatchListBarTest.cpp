@@ -10,12 +10,12 @@
 #include "engine/objects/ObjectModule.h"
 #include "engine/objects/PictureObject.h"
 #include "engine/richtext/RichTextElement.h"
-#include "framework/app/FieldText.h"
 #include "framework/panels/MatchListBar.h"
 #include "framework/panels/MatchListBlock.h"
 #include "framework/panels/MatchListView.h"
 #include "framework/panels/SystemLayer.h"
 #include "framework/panels/UserListBar.h"
+#include "framework/protocol/TextField.h"
 #include "tests/engine/window/EngineWindowHarness.h"
 #include "tests/framework/scene/SceneTestKit.h"
 
