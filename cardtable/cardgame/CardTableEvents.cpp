@@ -314,7 +314,7 @@ CardsPass CCardTableView::BuildPassBody()
 
 void CCardTableView::SendPass(const CardsPass& body)
 {
-    auto* pConnection = dynamic_cast<CCardGameConnection*>(GetApp()->GetConnection());
+    CCardGameConnection* pConnection = GetCardConnection();
     if (!pConnection)
         return;
     std::string strError;

@@ -16,7 +16,7 @@
 DWORD CCardTableView::SendGameRequest(DWORD dwId, DWORD nLength, const void* pBody, int nWait)
 {
     CGameApp* pApp = GetApp();
-    auto* pConnection = pApp ? dynamic_cast<CCardGameConnection*>(pApp->GetConnection()) : nullptr;
+    CCardGameConnection* pConnection = GetCardConnection();
     if (!pConnection)
         return CODE_REQUEST_FAILED;
     if (!nWait)

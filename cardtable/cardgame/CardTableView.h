@@ -28,6 +28,8 @@ constexpr int BOARD_SLOTS = 8;
 // The colour of the see-cards lines in the chat.
 constexpr COLORREF COLOUR_SEE_CARDS = 2906200;
 
+class CCardGameConnection;
+
 class CCardTableView : public CGameView {
 public:
     CCardTableView();
@@ -51,6 +53,8 @@ public:
     virtual ChairTimes* GetChairInfo(int nChair);
     virtual int32_t GetCardTotal();
     virtual CGameApp* GetApp();
+    // The running application's card-layer connection, or null.
+    static CCardGameConnection* GetCardConnection();
     virtual void RebindOwnBoard();
     virtual void OnTableInfo();
     virtual void RefreshBoards();

@@ -45,7 +45,7 @@ BOOL CVkBrGameView::OnGameEvent(const ObjectEvent& event)
         return TRUE;
     case VKBR_EVENT_READY_TIMEOUT:
         if (!m_bGameStarted)
-            if (auto* pConnection = dynamic_cast<CVkBrConnection*>(GetApp()->GetConnection()))
+            if (CVkBrConnection* pConnection = GetVkBrConnection())
                 pConnection->RequestReadyTimeout();
         return TRUE;
     case VKBR_EVENT_ARRANGE_ALL:

@@ -19,6 +19,7 @@ class CGameData;
 class CGameSetBoard;
 class CVkBrPlayerBoard;
 class CanvasObject;
+class CVkBrConnection;
 class CVkBrTable;
 
 constexpr int VKBR_EXTRA_CARDS = 4;
@@ -220,6 +221,8 @@ public:
 
 protected:
     static BOOL IsSameSide(int nRole1, int nRole2);
+    // The running application's game connection, or null.
+    static CVkBrConnection* GetVkBrConnection();
     // The own chair plays now and the user is not watching.
     BOOL IsOwnTurn();
     // Shows, enables and places the play buttons for the own turn; with bThrowThrees a lead
