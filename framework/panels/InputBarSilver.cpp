@@ -45,7 +45,7 @@ Button* FindSilverButton(UIObject& from) { return dynamic_cast<Button*>(from.Fin
 DWORD CInputBar::OnEvent(const ObjectEvent& event)
 {
     switch (event.dwEventId) {
-    case EVENT_BAR_PAD_ANSWER:
+    case EVENT_KEY_PAD_BAR_ANSWER:
         TakeSilver(m_nPendingTake, GetPadAnswer());
         return 1;
     case EVENT_BAR_OPEN_SAFE_BOX:
