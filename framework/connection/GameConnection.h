@@ -169,6 +169,8 @@ private:
     BOOL SendChatLine(DWORD dwRequestId, LPCSTR pszText);
     void FillLeaveBody(LeaveBody& body, int32_t nUserId, int32_t nChairNo);
     void FillTransferBody(TransferBody& body, int32_t nAmount, int32_t nDirection);
+    // The text of a refused transfer's code that both directions read alike.
+    void GetTransferErrorText(std::string& strError, DWORD dwReplyCode);
     void FillSafeBoxQuery(SafeBoxQueryBody& body);
     void CopyIntoBuffer(BYTE* pBuffer, DWORD nSize, const BYTE* pData, DWORD nLength);
 
