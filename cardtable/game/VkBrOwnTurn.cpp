@@ -6,7 +6,7 @@
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "engine/objects/Button.h"
-#include "net/hall/HallHelpers.h"
+#include "net/hall/PlayerAlerts.h"
 
 namespace {
 

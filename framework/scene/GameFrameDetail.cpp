@@ -21,7 +21,7 @@
 #include "framework/protocol/TextField.h"
 #include "framework/scene/GameFrame.h"
 #include "framework/scene/SceneEvents.h"
-#include "net/hall/HallHelpers.h"
+#include "net/hall/PlayerAlerts.h"
 
 namespace {
 
