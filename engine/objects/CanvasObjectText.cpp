@@ -3,8 +3,8 @@
 #include "engine/objects/CanvasObjectPixels.h"
 #include "engine/objects/FittedCaption.h"
 #include "engine/text/FontRenderer.h"
-#include "engine/text/LineBreak.h"
 #include "engine/text/TextCut.h"
+#include "platform/gdi/LineBreak.h"
 
 #include <algorithm>
 #include <cstring>

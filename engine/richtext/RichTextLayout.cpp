@@ -5,7 +5,7 @@
 #include "engine/richtext/InlineObject.h"
 #include "engine/richtext/RichTextBox.h"
 #include "engine/richtext/RichTextEvents.h"
-#include "engine/text/LineBreak.h"
+#include "platform/gdi/LineBreak.h"
 
 #include <algorithm>
 #include <climits>

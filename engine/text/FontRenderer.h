@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/text/LineBreak.h"
 #include "engine/text/TextStyle.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/LineBreak.h"
 
 #include <string>
 

@@ -10,6 +10,7 @@
 #include "platform/webpage/PageImage.h"
 #include "platform/webpage/PageRecords.h"
 #include "platform/webpage/PageText.h"
+#include "platform/webpage/PageWords.h"
 #include "platform/win/Gbk.h"
 
 namespace web {
@@ -350,6 +351,12 @@ void PageContainer::get_language(litehtml::tstring& language, litehtml::tstring&
 {
     language = "zh";
     culture = "zh-CN";
+}
+
+void PageContainer::split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
+                               const std::function<void(const litehtml::tchar_t*)>& on_space)
+{
+    SplitPageText(text, on_word, on_space);
 }
 
 } // namespace web

@@ -69,6 +69,10 @@ public:
                                                       const std::shared_ptr<litehtml::document>& doc) override;
     void get_media_features(litehtml::media_features& media) const override;
     void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
+    // Words that keep closing punctuation, opening punctuation and numbers off a line's ends,
+    // as the engine's own text does.
+    void split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
+                    const std::function<void(const litehtml::tchar_t*)>& on_space) override;
 
 private:
     const PageBitmap* Image(const std::string& src, const std::string& base);

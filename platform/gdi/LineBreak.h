@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-// Where a line of GBK text may end, the one rule of every line breaker of the engine (the
-// font renderer's layout, the canvas's centred lines, rich text). A character is keyed by its
-// byte, or lead x 256 + trail for a double-byte one; 0 stands for one that is no character
-// (a picture, a line break).
+// Where a line of GBK text may end, the one rule of every line breaker: the engine's (the font
+// renderer's layout, the canvas's centred lines, rich text) and the web page's words. A
+// character is keyed by its byte, or lead x 256 + trail for a double-byte one, as the fonts key
+// their glyphs; 0 stands for one that is no character (a picture, a line break) or that GBK lacks.
 //
 // A broken number reads as another number: a run of digits stays whole with the character
 // after it (its unit), with the digits on both sides of a '.' or ',' and with a sign before

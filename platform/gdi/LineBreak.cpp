@@ -1,4 +1,4 @@
-#include "engine/text/LineBreak.h"
+#include "platform/gdi/LineBreak.h"
 
 namespace {
 
