@@ -8,6 +8,7 @@
 #include "cardtable/protocol/CardLayerIds.h"
 #include "framework/notify/NotifyBody.h"
 #include "framework/scene/GameData.h"
+#include "platform/win/ThreadRole.h"
 #include "rules/GameTable.h"
 
 // Each row reads its body into the record its handler takes.
@@ -90,6 +91,7 @@ void CCardGameNotify::NoteDispatched(DWORD dwNotifyId, const BYTE* pBody, int nL
 
 void CCardGameNotify::DispatchNotify(DWORD dwNotifyId, const BYTE* pBody, int nLen)
 {
+    CHECK_THREAD_ROLE(Ui);
     const CardNotifyEntry* pEntry = FindCardNotify(dwNotifyId);
     if (!pEntry) {
         CGameNotify::DispatchNotify(dwNotifyId, pBody, nLen);
