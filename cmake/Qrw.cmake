@@ -155,15 +155,16 @@ function(qrw_executable name)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
 endfunction()
 
-# qrw_tests(<name> LABEL <label> [DEPS ...] [LONG <suite> ...]): one GoogleTest
-# executable made of every .cpp below the calling folder; each test case runs as its
+# qrw_tests(<name> LABEL <label> [DEPS ...] [LONG <suite> ...] [SERIAL <suite> ...]): one
+# GoogleTest executable made of every .cpp below the calling folder; each test case runs as its
 # own CTest test, so tests must be safe to run in parallel (own temp folders, port 0).
 # The LONG suites' cases (whole sessions of real programs) have a limit of ten minutes
 # of their own, which the run's default limit does not shorten, and the label <label>-session;
 # they start first even in a tree that has not run its tests yet (no measured times), so
-# that a parallel run does not end waiting for one of them.
+# that a parallel run does not end waiting for one of them. The SERIAL suites' cases (answer
+# times held to a bound) run alone, so that no other test of the run takes the cores they time.
 function(qrw_tests name)
-  cmake_parse_arguments(A "" "LABEL" "DEPS;LONG" ${ARGN})
+  cmake_parse_arguments(A "" "LABEL" "DEPS;LONG;SERIAL" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -199,7 +200,7 @@ function(qrw_tests name)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
     "/usr/bin/env;DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/qrw-tests-have-no-session-bus;VKBR_SYSTEM_DIR=${CMAKE_BINARY_DIR}/tests/home/system;VKBR_REGISTRY_FILE=${CMAKE_BINARY_DIR}/tests/home/registry.ini;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
   include(GoogleTest)
-  if(NOT A_LONG)
+  if(NOT A_LONG AND NOT A_SERIAL)
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
@@ -207,17 +208,30 @@ function(qrw_tests name)
     return()
   endif()
   list(TRANSFORM A_LONG APPEND ".*")
-  list(JOIN A_LONG ":" long)
+  list(TRANSFORM A_SERIAL APPEND ".*")
+  set(apart ${A_LONG} ${A_SERIAL})
+  list(JOIN apart ":" others)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    TEST_FILTER "-${long}"
+    TEST_FILTER "-${others}"
     PROPERTIES LABELS ${A_LABEL})
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    TEST_FILTER "${long}"
-    PROPERTIES LABELS ${A_LABEL}-session TIMEOUT 600 COST 1000)
+  if(A_LONG)
+    list(JOIN A_LONG ":" long)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      TEST_FILTER "${long}"
+      PROPERTIES LABELS ${A_LABEL}-session TIMEOUT 600 COST 1000)
+  endif()
+  if(A_SERIAL)
+    list(JOIN A_SERIAL ":" serial)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      TEST_FILTER "${serial}"
+      PROPERTIES LABELS ${A_LABEL} RUN_SERIAL TRUE)
+  endif()
 endfunction()
 
 # qrw_test_program(<name> SOURCE <file> DEPS <targets>... FOR <test program> DEFINE <macro>): a

@@ -76,11 +76,13 @@ CMsgSocket::CMsgSocket(const uint8_t* pKey, int nKeyBits, DWORD dwCipherFlags, D
 {
     InitializeCriticalSection(&m_peerLock);
     InitializeCriticalSection(&m_readLock);
+    InitializeCriticalSection(&m_askLock);
 }
 
 CMsgSocket::~CMsgSocket()
 {
     CMsgSocket::Close();
+    DeleteCriticalSection(&m_askLock);
     DeleteCriticalSection(&m_readLock);
     DeleteCriticalSection(&m_peerLock);
 }
@@ -122,6 +124,7 @@ BOOL CMsgSocket::Create(SOCKET s, HWND hOwner, DWORD dwOwnerThread, BOOL bWaitFi
     InterlockedExchange(&m_lSocketId, NextSocketId());
     m_bReadEnded = false; // no reader runs before the thread starts
     m_bOwnerReads = false;
+    m_bOwnerRefused = false;
     if (!m_hStopEvent || !m_hWritableEvent || !m_hReadyEvent || !ConnectTo(pszHost, nPort, nTimeoutSec, bConnected) ||
         !AddPeer(pszHost, nPort)) {
         Close();
@@ -140,8 +143,10 @@ BOOL CMsgSocket::Create(SOCKET s, HWND hOwner, DWORD dwOwnerThread, BOOL bWaitFi
         return FALSE;
     // The owner's thread reads while it sleeps for messages; a window of another process, or no
     // owner, leaves every read to the I/O thread.
-    m_pOwnerReader = FdWaitReaderAdd(static_cast<int>(m_socket), m_hOwnerWnd, m_hOwnerWnd ? 0 : m_dwOwnerThread,
-                                     OwnerTakeProc, OwnerWokeProc, this);
+    FdWaitReader* pOwnerReader = FdWaitReaderAdd(static_cast<int>(m_socket), m_hOwnerWnd,
+                                                 m_hOwnerWnd ? 0 : m_dwOwnerThread, OwnerTakeProc, OwnerWokeProc, this);
+    CriticalSectionLock asking(&m_askLock); // a requester may take the reading from the owner already
+    m_pOwnerReader = pOwnerReader;
     return TRUE;
 }
 
@@ -149,9 +154,17 @@ void CMsgSocket::Close()
 {
     if (m_hStopEvent)
         SetEvent(m_hStopEvent);
+    // Out of the requesters' reach first: one that takes the reading from the sleeping owner
+    // meanwhile releases the reader before it goes, or finds none. Not under the read lock,
+    // which the I/O thread may hold while it reads what a flooding peer left.
+    FdWaitReader* pOwnerReader;
+    {
+        CriticalSectionLock asking(&m_askLock);
+        pOwnerReader = m_pOwnerReader;
+        m_pOwnerReader = nullptr;
+    }
     // Once this returns the owner's thread neither reads this socket nor will again.
-    FdWaitReaderRemove(m_pOwnerReader);
-    m_pOwnerReader = nullptr;
+    FdWaitReaderRemove(pOwnerReader);
     if (m_hThread) {
         // The thread only ever waits for messages, so it ends as soon as it sees the quit.
         PostThreadMessageA(m_dwThreadId, WM_QUIT, 0, 0);
@@ -375,7 +388,7 @@ void CMsgSocket::ThreadLoop()
                 break;
             case FD_CLOSE: {
                 // After the notices of whoever read the last bytes.
-                CriticalSectionLock reading(&m_readLock);
+                ReadingLock reading(*this);
                 NotifyClosed();
                 break;
             }

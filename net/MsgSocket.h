@@ -194,7 +194,8 @@ protected:
     // One reader at a time keeps the stream's order. The reading is held by the I/O thread, by
     // requesters that wait (m_nReaders), or by the owner's thread for a sleep in its message
     // wait (m_bOwnerReads), and handed over under this lock: whoever gives it back arms the
-    // I/O thread's read watch, which hears at once of bytes that came meanwhile.
+    // I/O thread's read watch, which hears at once of bytes that came meanwhile. Taken through
+    // ReadingLock, except by the owner's take, which never waits for it.
     CRITICAL_SECTION m_readLock;
     std::vector<uint8_t> m_recvChunk; // under m_readLock: what one receive takes
     bool m_bReadEnded = false;        // under m_readLock: the stream ended or broke, nothing more is read
@@ -204,8 +205,27 @@ protected:
     // per wake, so that a peer that floods leaves it free for its other work (the I/O thread
     // reads the rest).
     bool m_bOneReceive = false;
-    // The owner's thread's wait reader while open (null: no thread of this process to read).
+    // Around the owner's take, every ReadingLock's release and every use of m_pOwnerReader,
+    // never held for long: a take that found m_readLock held (m_bOwnerRefused) is asked again
+    // by the holder once it has let go.
+    CRITICAL_SECTION m_askLock;
+    bool m_bOwnerRefused = false; // under m_askLock
+    // Under m_askLock: the owner's thread's wait reader while open (null: no thread of this
+    // process to read).
     FdWaitReader* m_pOwnerReader = nullptr;
+
+    // m_readLock held for a scope; its release asks the owner's thread to take the reading
+    // again when its take found the lock held meanwhile.
+    class ReadingLock {
+    public:
+        explicit ReadingLock(CMsgSocket& socket) : m_socket(socket) { EnterCriticalSection(&socket.m_readLock); }
+        ~ReadingLock();
+        ReadingLock(const ReadingLock&) = delete;
+        ReadingLock& operator=(const ReadingLock&) = delete;
+
+    private:
+        CMsgSocket& m_socket;
+    };
 
     // Under m_readLock: receives what is there and handles its frames; false on a bad frame.
     BOOL ReadReceived(bool bFirstNotice);
@@ -222,7 +242,8 @@ protected:
     // once of whatever came after the last read.
     void LeaveReading();
     // The owner's thread, about to sleep in its message wait, takes the reading from the I/O
-    // thread: false while a requester holds it or once the stream has ended.
+    // thread: false while a requester holds it, once the stream has ended, or while someone
+    // reads (never waited for: the owner's other sockets would wait behind a long read).
     BOOL OwnerTakesReading();
     // After that sleep, on the owner's thread: reads what woke it and gives the reading back.
     void OwnerWoke(BOOL bReadable);

@@ -30,9 +30,19 @@ void AppendGrowing(CNetBuffer& buffer, const void* pBytes, DWORD n)
 
 } // namespace
 
+CMsgSocket::ReadingLock::~ReadingLock()
+{
+    CriticalSectionLock asking(&m_socket.m_askLock);
+    LeaveCriticalSection(&m_socket.m_readLock);
+    if (!m_socket.m_bOwnerRefused)
+        return;
+    m_socket.m_bOwnerRefused = false;
+    FdWaitReadersAskAgain(m_socket.m_hOwnerWnd, m_socket.m_hOwnerWnd ? 0 : m_socket.m_dwOwnerThread);
+}
+
 BOOL CMsgSocket::OnReadable()
 {
-    CriticalSectionLock reading(&m_readLock);
+    ReadingLock reading(*this);
     if (m_bReadEnded)
         return TRUE; // another reader read the end, or a bad frame, and told it
     // A notice from before a requester or the owner's sleep took the reading: its holder hears
@@ -52,30 +62,40 @@ BOOL CMsgSocket::ReadNotified()
 
 void CMsgSocket::EnterReading()
 {
-    CriticalSectionLock reading(&m_readLock);
+    ReadingLock reading(*this);
     if (m_nReaders++ != 0)
         return;
     FdWatchDisarm(static_cast<int>(m_socket), FDW_READ);
     if (m_bOwnerReads) {
         // Taken from the sleeping owner, whose wait no longer wakes for the reply.
         m_bOwnerReads = false;
+        CriticalSectionLock asking(&m_askLock);
         FdWaitReaderRelease(m_pOwnerReader);
     }
 }
 
 BOOL CMsgSocket::OwnerTakesReading()
 {
-    CriticalSectionLock reading(&m_readLock);
-    if (m_bReadEnded || m_nReaders > 0)
+    CriticalSectionLock asking(&m_askLock);
+    // Never waited for: a holder reads this socket now (its I/O thread may be decoding a
+    // flood), and the owner's thread has its other sockets' messages to take meanwhile. The
+    // holder asks again once it lets go, so that the owner's next sleep reads this one too.
+    if (!TryEnterCriticalSection(&m_readLock)) {
+        m_bOwnerRefused = true;
         return FALSE;
-    m_bOwnerReads = true;
-    FdWatchDisarm(static_cast<int>(m_socket), FDW_READ);
-    return TRUE;
+    }
+    const BOOL bTaken = !m_bReadEnded && m_nReaders == 0;
+    if (bTaken) {
+        m_bOwnerReads = true;
+        FdWatchDisarm(static_cast<int>(m_socket), FDW_READ);
+    }
+    LeaveCriticalSection(&m_readLock);
+    return bTaken;
 }
 
 void CMsgSocket::OwnerWoke(BOOL bReadable)
 {
-    CriticalSectionLock reading(&m_readLock);
+    ReadingLock reading(*this);
     if (!m_bOwnerReads)
         return; // a requester took the reading over, and gives it back itself
     m_bOwnerReads = false;
@@ -89,7 +109,7 @@ void CMsgSocket::OwnerWoke(BOOL bReadable)
 
 bool CMsgSocket::ReadWhileWaiting()
 {
-    CriticalSectionLock reading(&m_readLock);
+    ReadingLock reading(*this);
     if (m_bReadEnded)
         return false;
     if (!ReadReceived(false)) {
@@ -102,7 +122,7 @@ bool CMsgSocket::ReadWhileWaiting()
 
 void CMsgSocket::LeaveReading()
 {
-    CriticalSectionLock reading(&m_readLock);
+    ReadingLock reading(*this);
     if (--m_nReaders == 0)
         FdWatchArm(static_cast<int>(m_socket), FDW_READ);
 }

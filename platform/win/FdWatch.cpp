@@ -47,16 +47,23 @@ struct FdWaitReader {
     std::shared_ptr<WaitReader> reader;
 };
 
+namespace {
+
+// The thread that owns hWnd, or thread dwThreadId when hWnd is null; null when none lives.
+std::shared_ptr<ThreadState> ReadingThread(HWND hWnd, DWORD dwThreadId)
+{
+    if (!hWnd)
+        return FindThread(dwThreadId);
+    std::shared_ptr<WindowRecord> rec = FindWindowRecord(hWnd);
+    return rec ? rec->owner : nullptr;
+}
+
+} // namespace
+
 FdWaitReader* FdWaitReaderAdd(int fd, HWND hWnd, DWORD dwThreadId, FDWAITTAKEPROC take, FDWAITWOKEPROC woke,
                               void* pContext)
 {
-    std::shared_ptr<ThreadState> thread;
-    if (hWnd) {
-        if (std::shared_ptr<WindowRecord> rec = FindWindowRecord(hWnd))
-            thread = rec->owner;
-    } else {
-        thread = FindThread(dwThreadId);
-    }
+    std::shared_ptr<ThreadState> thread = ReadingThread(hWnd, dwThreadId);
     if (fd < 0 || !take || !woke || !thread) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -75,6 +82,13 @@ void FdWaitReaderRelease(FdWaitReader* pReader)
 {
     if (pReader)
         pReader->thread->ReleaseWaitReader(pReader->reader);
+}
+
+void FdWaitReadersAskAgain(HWND hWnd, DWORD dwThreadId)
+{
+    // Each sleep of a message wait asks every reader first: a wake-up is all it takes.
+    if (std::shared_ptr<ThreadState> thread = ReadingThread(hWnd, dwThreadId))
+        thread->Wake();
 }
 
 void FdWaitReaderRemove(FdWaitReader* pReader)

@@ -36,7 +36,8 @@ BOOL FdWatchRemove(int fd);
 // A descriptor that a thread reads itself while it sleeps in its message wait (GetMessage, a
 // modal loop's, MsgWaitForMultipleObjects with a wake mask), for a reader whose messages go
 // to that thread, so that readiness wakes that thread alone. Before each such sleep the thread
-// asks take(pContext) whether it holds fd's reading for the sleep; after a sleep it held,
+// asks take(pContext) whether it holds fd's reading for the sleep (take must not wait: the
+// thread's messages and its other readers would wait behind it); after a sleep it held,
 // woke(pContext, bReadable) runs on it (bReadable: fd became readable, or ended or failed
 // while it slept), which reads what is there and gives the reading back. Whatever the thread
 // does between its sleeps, the reading is the caller's to give to someone else.
@@ -51,6 +52,11 @@ FdWaitReader* FdWaitReaderAdd(int fd, HWND hWnd, DWORD dwThreadId, FDWAITTAKEPRO
 // The reading went to someone else while the thread may sleep holding it: from now on fd
 // does not wake that sleep (woke still runs after it). Never from the reader's own procs.
 void FdWaitReaderRelease(FdWaitReader* pReader);
+// A take of the thread that owns hWnd (or of thread dwThreadId when hWnd is null) said no
+// while someone else had the reading, which is free now: the thread asks its readers again
+// before it sleeps on, waking a sleep it is in. Any thread; nothing when neither names a live
+// thread of this process.
+void FdWaitReadersAskAgain(HWND hWnd, DWORD dwThreadId);
 // Ends the reader and frees it (null: nothing); never from its own procs. Once this returns
 // neither proc runs again: a proc running on the reading thread is waited for.
 void FdWaitReaderRemove(FdWaitReader* pReader);

@@ -237,14 +237,19 @@ protected:
     // thread dwServerThread.
     void ConnectPair(DWORD dwClientOwner, HWND hServerWnd, DWORD dwServerThread)
     {
+        ConnectPair(m_client, m_server, dwClientOwner, hServerWnd, dwServerThread);
+    }
+    static void ConnectPair(CGameSocket& client, CGameServerSocket& server, DWORD dwClientOwner, HWND hServerWnd,
+                            DWORD dwServerThread)
+    {
         RawListener listener;
-        m_client.SelectKey(2, PACKET_CIPHER_AES, 0);
-        m_server.SelectKey(2, PACKET_CIPHER_AES, 0);
-        ASSERT_TRUE(m_client.Connect("127.0.0.1", listener.nPort, 5, nullptr, dwClientOwner, FALSE,
-                                     CGameSocket::GetGreetingText(), CGameSocket::GetGreetingLength() + 1, 10000, 0));
+        client.SelectKey(2, PACKET_CIPHER_AES, 0);
+        server.SelectKey(2, PACKET_CIPHER_AES, 0);
+        ASSERT_TRUE(client.Connect("127.0.0.1", listener.nPort, 5, nullptr, dwClientOwner, FALSE,
+                                   CGameSocket::GetGreetingText(), CGameSocket::GetGreetingLength() + 1, 10000, 0));
         SOCKET accepted = listener.Accept();
         ASSERT_NE(accepted, INVALID_SOCKET);
-        ASSERT_TRUE(m_server.Attach(accepted, hServerWnd, dwServerThread, FALSE, nullptr, 0, 0, nullptr, 0, 5));
+        ASSERT_TRUE(server.Attach(accepted, hServerWnd, dwServerThread, FALSE, nullptr, 0, 0, nullptr, 0, 5));
     }
     // The server's notices go to owner, the client's to the test thread's inbox.
     void ConnectServerTo(OwnerLoop& owner, bool bByWindow)
@@ -458,5 +463,129 @@ TEST_F(OwnerReadingTest, ACloseWhileTheOwnerReads)
                 EXPECT_EQ(got[i].dwId, bOwnerCloses && i + 1 == 10 ? OwnerLoop::kClose : i + 1) << "in order";
             TearDown();
         }
+    }
+}
+
+namespace {
+
+// A server socket whose I/O thread, once told, stops in its next read, under the read lock,
+// until it is let go: a reader decoding a long flood.
+class HeldReadServer : public WatchedServer {
+public:
+    ~HeldReadServer() override
+    {
+        LetGo();
+        Close();
+    }
+    void HoldNextIoRead()
+    {
+        std::lock_guard lock(m_lock);
+        m_bHold = true;
+    }
+    bool Held()
+    {
+        std::lock_guard lock(m_lock);
+        return m_bHeld;
+    }
+    void LetGo()
+    {
+        std::lock_guard lock(m_lock);
+        m_bHold = false;
+        m_changed.notify_all();
+    }
+    bool OwnerReads()
+    {
+        ReadingLock reading(*this);
+        return m_bOwnerReads;
+    }
+
+protected:
+    DWORD ReceiveAvailable(std::map<CSocketPeer*, bool>& received) override
+    {
+        std::unique_lock lock(m_lock);
+        if (m_bHold && GetCurrentThreadId() == IoThread()) {
+            m_bHeld = true;
+            m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return !m_bHold; });
+        }
+        lock.unlock();
+        return WatchedServer::ReceiveAvailable(received);
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_bHold = false;
+    bool m_bHeld = false;
+};
+
+} // namespace
+
+// One owner of two sockets: while the I/O thread of one holds its reading for long, the
+// owner sleeps without it and goes on taking the other's notices; once that reader lets go,
+// the owner's sleeps hold its reading again, and the owner reads the rest of its frame itself.
+TEST_F(OwnerReadingTest, AReaderOfOneSocketHoldsUpNoOtherOfItsOwner)
+{
+    OwnerLoop owner(false);
+    ConnectServerTo(owner, false);
+    WatchedGameSocket heldClient{nullptr, 0, 0, 0};
+    HeldReadServer held;
+    ConnectPair(heldClient, held, m_inbox.ThreadId(), nullptr, owner.ThreadId());
+    // Busy, the owner leaves both readings to the I/O threads.
+    ASSERT_TRUE(Notify(m_client, OwnerLoop::kBusy));
+    owner.WaitFor(1);
+    ASSERT_TRUE(owner.Busy());
+    // Half a frame: the held read posts nothing that would wake the owner.
+    const std::string frame = Frame(FRAME_KIND_MESSAGE, 1, 1, 1, 1, 0, Coded(1, "held"));
+    held.HoldNextIoRead();
+    ASSERT_TRUE(RawSendAll(heldClient.GetSocketHandle(), frame.substr(0, frame.size() / 2)));
+    ASSERT_EQ(qrwtest::WaitFor("the held socket's I/O thread in its read", [&] { return held.Held(); }), "");
+    owner.Release();
+    ASSERT_TRUE(Notify(m_client, 2));
+    std::vector<Notice> got = owner.WaitFor(2);
+    const bool bServed = got.size() == 2;
+    held.LetGo();
+    ASSERT_TRUE(bServed) << "the owner waited for the other socket's reader";
+    EXPECT_EQ(got[1].dwId, 2u);
+    ASSERT_EQ(qrwtest::WaitFor("the owner holding the let go socket's reading", [&] { return held.OwnerReads(); }), "");
+    ASSERT_TRUE(RawSendAll(heldClient.GetSocketHandle(), frame.substr(frame.size() / 2)));
+    got = owner.WaitFor(3);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[2].dwId, 1u);
+    EXPECT_EQ(got[2].header.dwSocketId, held.GetSocketId());
+    EXPECT_EQ(held.PostingThreads(), std::vector<DWORD>{owner.ThreadId()}) << "the owner did not read it";
+    EXPECT_EQ(owner.WaitFor(4, 50).size(), 3u) << "a notice came twice";
+    heldClient.Close();
+    held.Close();
+}
+
+// A close from another thread while a requester takes the reading from the sleeping owner: the
+// requester releases the owner's reader before the close removes it, or finds it gone (the
+// sanitizers watch).
+TEST_F(OwnerReadingTest, ACloseWhileARequesterTakesTheReadingFromTheOwner)
+{
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        OwnerLoop owner(false);
+        Responder responder(Echo);
+        responder.SetSocket(&m_server);
+        ConnectPair(owner.ThreadId(), nullptr, responder.ThreadId());
+        ASSERT_EQ(WaitUntilInEpollWait(owner.Tid()), "");
+        std::atomic<bool> bGo{false};
+        std::thread requester([&] {
+            NetMsgHeader header{};
+            header.dwWantReply = 1;
+            std::string body = "ask";
+            NetMsgRecord request = Record(1000, body);
+            NetMsgRecord reply{};
+            int nTimedOut = 0;
+            while (!bGo.load()) {
+            }
+            if (m_client.SendRequest(&header, &request, &reply, &nTimedOut, 5000, 0, 0, 1, nullptr, 0))
+                FreeMsgRecordBody(&reply);
+        });
+        bGo = true;
+        m_client.Close();
+        requester.join();
+        TearDown();
     }
 }

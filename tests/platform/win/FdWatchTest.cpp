@@ -17,6 +17,7 @@
 #include "tests/support/ThreadSleeps.h"
 
 using threadsleeps::SleepsOf;
+using threadsleeps::WaitUntilAsleep;
 using threadsleeps::WaitUntilInEpollWait;
 using threadsleeps::WaitUntilInFutexWait;
 
@@ -448,6 +449,33 @@ TEST(FdWaitReader, AReleaseTakesTheDescriptorOutOfTheSleep)
     ASSERT_EQ(WaitForSingleObject(r.woken, 5000), WAIT_OBJECT_0);
     FdWaitReaderRemove(reader);
     EXPECT_EQ(r.unheldWakes.load(), 0);
+}
+
+// A loop whose take said no is asked again when told, by window or by thread: the sleep it
+// is in ends, and the next one holds the reading and reads the bytes that came meanwhile.
+TEST(FdWaitReader, ALoopToldToAskAgainTakesTheReadingItWasRefused)
+{
+    for (bool byWindow : {true, false}) {
+        SCOPED_TRACE(byWindow ? "by window" : "by thread");
+        Pipe p;
+        PipeReader r(p.fds[0]);
+        r.holds = false;
+        PingLoop loop(r);
+        const HWND hwnd = byWindow ? loop.thread.Window() : nullptr;
+        const DWORD threadId = byWindow ? 0 : loop.thread.ThreadId();
+        FdWaitReader* reader = AddPipeReader(r, hwnd, threadId);
+        ASSERT_NE(reader, nullptr);
+        ASSERT_TRUE(loop.Ping());
+        ASSERT_EQ(WaitUntilAsleep(loop.tid), "");
+        ASSERT_TRUE(p.Write("x"));
+        r.holds = true;
+        FdWaitReadersAskAgain(hwnd, threadId);
+        ASSERT_EQ(WaitForSingleObject(r.woken, 5000), WAIT_OBJECT_0) << "the loop was not asked again";
+        EXPECT_EQ(r.wokeThread.load(), loop.thread.ThreadId());
+        EXPECT_EQ(r.bytes.load(), 1);
+        FdWaitReaderRemove(reader);
+    }
+    FdWaitReadersAskAgain(nullptr, 0); // no such thread
 }
 
 // A removal from another thread while woke runs waits for it to return, and no proc runs after
