@@ -5,6 +5,7 @@
 #include "net/NetLimits.h"
 #include "net/SocketSupport.h"
 #include "platform/win/FdWatch.h"
+#include "platform/win/ThreadRole.h"
 
 #include <cstring>
 
@@ -340,6 +341,7 @@ BOOL CMsgSocket::WaitThreadReady(DWORD dwThreadId)
 
 DWORD WINAPI CMsgSocket::ThreadEntry(LPVOID pParam)
 {
+    const ThreadRoleScope role(ThreadRole::SocketIo);
     static_cast<CMsgSocket*>(pParam)->ThreadLoop();
     return 0;
 }

@@ -8,10 +8,10 @@
 
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameView.h"
-#include "engine/modules/object/ObjectModule.h"
-#include "framework/app/FieldText.h"
+#include "engine/objects/ObjectModule.h"
 #include "framework/panels/SystemLayer.h"
 #include "framework/protocol/ReplayRecords.h"
+#include "framework/protocol/TextField.h"
 #include "platform/win/Clock.h"
 #include "platform/win/CommandLine.h"
 #include "platform/win/Registry.h"

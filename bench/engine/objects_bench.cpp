@@ -10,9 +10,9 @@
 
 #include "engine/core/ClockSource.h"
 #include "engine/core/GameCore.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/ImageRecord.h"
 #include "engine/modules/paint/RenderFrameRelease.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/objects/PictureObject.h"
 #include "engine/objects/UIObject.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cardtable/cardgame/CardGameConnection.h"
 #include "net/HallHelpers.h"
 #include "platform/win/CommandLine.h"
 #include "platform/win/Path.h"
@@ -40,6 +41,10 @@ bool IsExistingFile(const std::string& gbkPath)
 }
 
 } // namespace
+
+CCardGameApp* CCardGameApp::Current() { return dynamic_cast<CCardGameApp*>(CGameApp::Current()); }
+
+CCardGameConnection* CCardGameApp::GetCardConnection() { return dynamic_cast<CCardGameConnection*>(GetConnection()); }
 
 void CCardGameApp::RegisterReplayType() { WriteReplayType(GetHallDir()); }
 

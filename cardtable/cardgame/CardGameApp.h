@@ -7,6 +7,8 @@
 
 #include "framework/app/GameApp.h"
 
+class CCardGameConnection;
+
 class CCardGameApp : public CGameApp {
 public:
     using CGameApp::CGameApp;
@@ -18,6 +20,11 @@ public:
     virtual int GetThrowWait();
     virtual int GetLevelRank();
     virtual int GetMaxCardCount();
+
+    // The running application as the card layer's, or null.
+    static CCardGameApp* Current();
+    // The application's connection as the card layer's, or null when it is of another kind.
+    CCardGameConnection* GetCardConnection();
 
     // ".lxrep" opened by the hall's replay player, its command path quoted; a key that
     // cannot be made is skipped.

@@ -11,6 +11,7 @@
 #include "framework/protocol/RequestIds.h"
 #include "net/Log.h"
 #include "platform/win/Clock.h"
+#include "platform/win/ThreadRole.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ DWORD CCardGameConnection::GetRequestTimeout(DWORD dwRequestId)
 BOOL CCardGameConnection::ProcessRequest(std::string& strError, DWORD dwRequestId, DWORD* pnLength, void* pBody,
                                          DWORD* pdwReplyCode, BYTE** ppReply, int nWait)
 {
+    CHECK_THREAD_ROLE(Ui);
     BOOL bDone = CGameConnection::ProcessRequest(strError, dwRequestId, pnLength, pBody, pdwReplyCode, ppReply, nWait);
     if (dwRequestId <= CARD_REQUEST_ID_BASE)
         return bDone;

@@ -21,28 +21,30 @@ public:
     // Asks the server to show the player's cards to this watcher (229550, no wait).
     virtual BOOL RequestSeeCards();
     // 221080 with the record up to its last card id, waiting; the server's code or CODE_REQUEST_FAILED.
-    virtual DWORD RequestThrow(std::string& strError, const CardsThrow& record);
+    [[nodiscard]] virtual DWORD RequestThrow(std::string& strError, const CardsThrow& record);
     // 223000, waiting; the server's code or CODE_REQUEST_FAILED.
-    virtual DWORD RequestPass(std::string& strError, const CardsPass& record);
+    [[nodiscard]] virtual DWORD RequestPass(std::string& strError, const CardsPass& record);
 
     // Ids above 220000: a failure is logged and reported only when nWait is non-zero.
-    BOOL ProcessRequest(std::string& strError, DWORD dwRequestId, DWORD* pnLength, void* pBody, DWORD* pdwReplyCode,
-                        BYTE** ppReply, int nWait) override;
+    [[nodiscard]] BOOL ProcessRequest(std::string& strError, DWORD dwRequestId, DWORD* pnLength, void* pBody,
+                                      DWORD* pdwReplyCode, BYTE** ppReply, int nWait) override;
     DWORD GetRequestTimeout(DWORD dwRequestId) override;
     // For 229500 the report names the inner id.
     BOOL ReportNotifyFailure(DWORD dwNotifyId, const void* pBody, DWORD nLength, const LastNotifyRecord& last) override;
 
     // The relay without waiting: the result code, or CODE_REQUEST_FAILED when ProcessRequest said FALSE.
-    DWORD SendGameRequest(DWORD dwInnerId, DWORD nInnerLength, const void* pInnerBody, int nReport);
+    [[nodiscard]] DWORD SendGameRequest(DWORD dwInnerId, DWORD nInnerLength, const void* pInnerBody, int nReport);
     // The relay, waiting. On success *ppReply and *pnLength hold the reply (freed with
     // FreeReply) and *pbSuccess is 1; otherwise the reply is null, *pbSuccess 0 and the
     // result CODE_REQUEST_FAILED.
-    DWORD SendGameRequestWait(DWORD dwInnerId, BYTE** ppReply, DWORD* pnLength, const void* pInnerBody, int* pbSuccess);
+    [[nodiscard]] DWORD SendGameRequestWait(DWORD dwInnerId, BYTE** ppReply, DWORD* pnLength, const void* pInnerBody,
+                                            int* pbSuccess);
 
     // Bytes of a throw request: the head words and 4 per card id.
     static DWORD ThrowLength(const CardsThrow& record);
 
 private:
     // The server's code, or CODE_REQUEST_FAILED when ProcessRequest said FALSE.
-    DWORD SendCardRequest(std::string& strError, DWORD dwRequestId, void* pBody, DWORD nLength, int nWait);
+    [[nodiscard]] DWORD SendCardRequest(std::string& strError, DWORD dwRequestId, void* pBody, DWORD nLength,
+                                        int nWait);
 };

@@ -8,37 +8,52 @@
 #include "cardtable/protocol/CardLayerIds.h"
 #include "framework/notify/NotifyBody.h"
 #include "framework/scene/GameData.h"
+#include "platform/win/ThreadRole.h"
 #include "rules/GameTable.h"
 
-namespace {
-
-struct CardMinSize {
-    DWORD dwId;
-    int nMin;
+// Each row reads its body into the record its handler takes.
+const CCardGameNotify::CardNotifyEntry CCardGameNotify::kCardNotifyTable[] = {
+    {NOTIFY_PLAYER_STARTED, 16, [](CCardGameNotify& sink, const BYTE* p, int n) { sink.OnPlayerStarted(p, n); }},
+    {NOTIFY_PLAYER_OFFLINE, 4,
+     [](CCardGameNotify& sink, const BYTE* p, int n) {
+         sink.OnPlayerOffline(BodyRecord<PlayerOfflineNotice>(p, n).nUserID);
+     }},
+    {NOTIFY_TABLE_IDLE, 0, [](CCardGameNotify& sink, const BYTE*, int) { sink.OnTableIdle(); }},
+    {NOTIFY_TURN_AFTER_CHAIR, static_cast<int>(sizeof(TurnAfterChairNotice)),
+     [](CCardGameNotify& sink, const BYTE* p, int n) {
+         sink.OnTurnAfterChair(BodyRecord<TurnAfterChairNotice>(p, n).nChair);
+     }},
+    {NOTIFY_THROWING_STARTED, 0, [](CCardGameNotify& sink, const BYTE*, int) { sink.OnThrowingStarted(); }},
+    {NOTIFY_CARDS_THROWN, 0,
+     [](CCardGameNotify& sink, const BYTE* p, int n) { sink.OnCardsThrown(ReadCardsThrow(p, n)); }},
+    {NOTIFY_PLAYER_PASSED, static_cast<int>(sizeof(CardsPass)),
+     [](CCardGameNotify& sink, const BYTE* p, int n) { sink.OnPlayerPassed(BodyRecord<CardsPass>(p, n)); }},
+    {NOTIFY_RELAYED, static_cast<int>(sizeof(RelayHead)),
+     [](CCardGameNotify& sink, const BYTE* p, int n) {
+         RelayHead head{};
+         if (!ReadRelayHead(p, n, head)) {
+             sink.RefuseNotify(NOTIFY_RELAYED, p, n);
+             return;
+         }
+         sink.OnRelayedCardNotify(head, p + sizeof(RelayHead), head.nInnerLength);
+     }},
+    {NOTIFY_SEE_CARDS_ASKED, 4, [](CCardGameNotify& sink, const BYTE* p, int n) { sink.OnSeeCardsRequest(p, n); }},
+    {NOTIFY_SEE_CARDS_ANSWERED, static_cast<int>(offsetof(SeeCardsAnswer, bAllow) + 4),
+     [](CCardGameNotify& sink, const BYTE* p, int n) { sink.OnSeeCardsReply(BodyRecord<SeeCardsAnswer>(p, n)); }},
+    {NOTIFY_WATCHED_CARDS, static_cast<int>(sizeof(WatchedCardsNotice)),
+     [](CCardGameNotify& sink, const BYTE* p, int n) {
+         sink.OnShowWatchedCards(BodyRecord<WatchedCardsNotice>(p, n));
+     }},
 };
 
-constexpr CardMinSize kCardMinSizes[] = {
-    {NOTIFY_PLAYER_STARTED, 16},
-    {NOTIFY_PLAYER_OFFLINE, 4},
-    {NOTIFY_TABLE_IDLE, 0},
-    {NOTIFY_TURN_AFTER_CHAIR, static_cast<int>(sizeof(TurnAfterChairNotice))},
-    {NOTIFY_THROWING_STARTED, 0},
-    {NOTIFY_CARDS_THROWN, 0},
-    {NOTIFY_PLAYER_PASSED, static_cast<int>(sizeof(CardsPass))},
-    {NOTIFY_RELAYED, static_cast<int>(sizeof(RelayHead))},
-    {NOTIFY_SEE_CARDS_ASKED, 4},
-    {NOTIFY_SEE_CARDS_ANSWERED, static_cast<int>(offsetof(SeeCardsAnswer, bAllow) + 4)},
-    {NOTIFY_WATCHED_CARDS, static_cast<int>(sizeof(WatchedCardsNotice))},
-};
+std::span<const CCardGameNotify::CardNotifyEntry> CCardGameNotify::GetCardNotifyTable() { return kCardNotifyTable; }
 
-} // namespace
-
-int CCardGameNotify::GetCardMinBodySize(DWORD dwNotifyId)
+const CCardGameNotify::CardNotifyEntry* CCardGameNotify::FindCardNotify(DWORD dwNotifyId)
 {
-    for (const CardMinSize& entry : kCardMinSizes)
+    for (const CardNotifyEntry& entry : kCardNotifyTable)
         if (entry.dwId == dwNotifyId)
-            return entry.nMin;
-    return -1;
+            return &entry;
+    return nullptr;
 }
 
 BOOL CCardGameNotify::ReadRelayHead(const BYTE* pBody, int nLen, RelayHead& head)
@@ -58,7 +73,7 @@ CardsThrow CCardGameNotify::ReadCardsThrow(const BYTE* pBody, int nLen)
     return record;
 }
 
-CCardGameApp* CCardGameNotify::GetCardApp() { return dynamic_cast<CCardGameApp*>(CGameApp::Current()); }
+CCardGameApp* CCardGameNotify::GetCardApp() { return CCardGameApp::Current(); }
 
 CCardTableView* CCardGameNotify::GetTableView()
 {
@@ -76,58 +91,17 @@ void CCardGameNotify::NoteDispatched(DWORD dwNotifyId, const BYTE* pBody, int nL
 
 void CCardGameNotify::DispatchNotify(DWORD dwNotifyId, const BYTE* pBody, int nLen)
 {
-    const int nMin = GetCardMinBodySize(dwNotifyId);
-    if (nMin < 0) {
+    CHECK_THREAD_ROLE(Ui);
+    const CardNotifyEntry* pEntry = FindCardNotify(dwNotifyId);
+    if (!pEntry) {
         CGameNotify::DispatchNotify(dwNotifyId, pBody, nLen);
         return;
     }
-    if (nLen < nMin || (nMin > 0 && !pBody)) {
+    if (nLen < pEntry->nMinSize || (pEntry->nMinSize > 0 && !pBody)) {
         RefuseNotify(dwNotifyId, pBody, nLen);
         return;
     }
-    switch (dwNotifyId) {
-    case NOTIFY_PLAYER_STARTED:
-        OnPlayerStarted(pBody, nLen);
-        break;
-    case NOTIFY_PLAYER_OFFLINE:
-        OnPlayerOffline(BodyRecord<PlayerOfflineNotice>(pBody, nLen).nUserID);
-        break;
-    case NOTIFY_TABLE_IDLE:
-        OnTableIdle();
-        break;
-    case NOTIFY_TURN_AFTER_CHAIR:
-        OnTurnAfterChair(BodyRecord<TurnAfterChairNotice>(pBody, nLen).nChair);
-        break;
-    case NOTIFY_THROWING_STARTED:
-        OnThrowingStarted();
-        break;
-    case NOTIFY_CARDS_THROWN:
-        OnCardsThrown(ReadCardsThrow(pBody, nLen));
-        break;
-    case NOTIFY_PLAYER_PASSED:
-        OnPlayerPassed(BodyRecord<CardsPass>(pBody, nLen));
-        break;
-    case NOTIFY_RELAYED: {
-        RelayHead head{};
-        if (!ReadRelayHead(pBody, nLen, head)) {
-            RefuseNotify(dwNotifyId, pBody, nLen);
-            return;
-        }
-        OnRelayedCardNotify(head, pBody + sizeof(RelayHead), head.nInnerLength);
-        break;
-    }
-    case NOTIFY_SEE_CARDS_ASKED:
-        OnSeeCardsRequest(pBody, nLen);
-        break;
-    case NOTIFY_SEE_CARDS_ANSWERED:
-        OnSeeCardsReply(BodyRecord<SeeCardsAnswer>(pBody, nLen));
-        break;
-    case NOTIFY_WATCHED_CARDS:
-        OnShowWatchedCards(BodyRecord<WatchedCardsNotice>(pBody, nLen));
-        break;
-    default:
-        break;
-    }
+    pEntry->pHandler(*this, pBody, nLen);
 }
 
 void CCardGameNotify::OnPlayerStarted(const BYTE* pBody, int nLen)

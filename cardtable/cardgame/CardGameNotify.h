@@ -3,6 +3,8 @@
 // notifications to the table view; a body shorter than what its handler reads is refused
 // as the framework refuses its own. Other ids go to the framework's sink.
 
+#include <span>
+
 #include "cardtable/protocol/GameRecords.h"
 #include "framework/notify/GameNotify.h"
 #include "rules/CardRecords.h"
@@ -28,9 +30,15 @@ public:
     virtual void OnThrowingStarted();
     virtual void OnTableIdle();
 
-    // The smallest body the card layer's handler of the id reads; -1 for an id it does not
-    // handle.
-    static int GetCardMinBodySize(DWORD dwNotifyId);
+    // One notification of the card layer: its id, the smallest body its handler reads, and the
+    // handler, which reads the body into the record its operation takes.
+    struct CardNotifyEntry {
+        DWORD dwId;
+        int nMinSize;
+        void (*pHandler)(CCardGameNotify& sink, const BYTE* pBody, int nLen);
+    };
+    // Every notification of the card layer, one row each.
+    static std::span<const CardNotifyEntry> GetCardNotifyTable();
     // The relay head of a 229500 body whose inner body lies inside it; FALSE otherwise.
     static BOOL ReadRelayHead(const BYTE* pBody, int nLen, RelayHead& head);
     // A thrown-cards body in a prepared record: zero words, card ids -1, cut at 320 bytes.
@@ -40,4 +48,9 @@ protected:
     static CCardGameApp* GetCardApp();
     // The main game view, or null before the scene has made it.
     static CCardTableView* GetTableView();
+
+private:
+    static const CardNotifyEntry kCardNotifyTable[];
+    // The row of the id, or null.
+    static const CardNotifyEntry* FindCardNotify(DWORD dwNotifyId);
 };

@@ -295,7 +295,8 @@ void CCardTableView::OnThrowClicked()
     if (nCount == 0)
         return;
     HidePlayButtons();
-    ThrowSelectedCards(list, nCount);
+    if (ThrowSelectedCards(list, nCount) != REPLY_OK)
+        OfferTurnAgain();
 }
 
 CardsPass CCardTableView::BuildPassBody()
@@ -313,11 +314,12 @@ CardsPass CCardTableView::BuildPassBody()
 
 void CCardTableView::SendPass(const CardsPass& body)
 {
-    auto* pConnection = dynamic_cast<CCardGameConnection*>(GetApp()->GetConnection());
+    CCardGameConnection* pConnection = GetCardConnection();
     if (!pConnection)
         return;
     std::string strError;
-    pConnection->RequestPass(strError, body);
+    if (pConnection->RequestPass(strError, body) != REPLY_OK)
+        OfferTurnAgain();
 }
 
 void CCardTableView::OnPassClicked()

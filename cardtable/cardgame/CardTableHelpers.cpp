@@ -16,7 +16,7 @@
 DWORD CCardTableView::SendGameRequest(DWORD dwId, DWORD nLength, const void* pBody, int nWait)
 {
     CGameApp* pApp = GetApp();
-    auto* pConnection = pApp ? dynamic_cast<CCardGameConnection*>(pApp->GetConnection()) : nullptr;
+    CCardGameConnection* pConnection = GetCardConnection();
     if (!pConnection)
         return CODE_REQUEST_FAILED;
     if (!nWait)
@@ -31,6 +31,13 @@ DWORD CCardTableView::SendGameRequest(DWORD dwId, DWORD nLength, const void* pBo
         CGameConnection::FreeReply(pReply);
     }
     return dwCode;
+}
+
+void CCardTableView::PostGameRequest(DWORD dwId, DWORD nLength, const void* pBody)
+{
+    // The code only says whether the bytes went out; the table moves on the server's
+    // notifications, so a lost step leaves nothing here to undo.
+    static_cast<void>(SendGameRequest(dwId, nLength, pBody, 0));
 }
 
 void CCardTableView::UnselectAll()

@@ -85,7 +85,7 @@ void CCardTableView::OnPlayerOffline(int nUserID)
         return;
     const int nChair = pApp->GetUserChair(nUserID);
     if (nChair == pApp->GetChairNO() && !pApp->IsLookOn()) {
-        SendGameRequest(CARD_NOTE_TABLE_SHOWN, 0, nullptr, 0);
+        PostGameRequest(CARD_NOTE_TABLE_SHOWN, 0, nullptr);
         return;
     }
     if (GetSeatOfChair(nChair) < 0)

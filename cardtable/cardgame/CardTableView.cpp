@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cardtable/cardgame/CardGameApp.h"
 #include "cardtable/cardgame/CardPlayerBoard.h"
 #include "cardtable/cardgame/TableViewEvents.h"
 #include "engine/objects/Button.h"
@@ -29,6 +30,12 @@ CCardTableView::CCardTableView() = default;
 CCardTableView::~CCardTableView() = default;
 
 CGameApp* CCardTableView::GetApp() { return CGameApp::Current(); }
+
+CCardGameConnection* CCardTableView::GetCardConnection()
+{
+    CCardGameApp* pApp = CCardGameApp::Current();
+    return pApp ? pApp->GetCardConnection() : nullptr;
+}
 
 int32_t CCardTableView::GetCardTotal() { return CARD_SPRITE_COUNT; }
 

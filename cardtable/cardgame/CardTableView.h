@@ -28,6 +28,8 @@ constexpr int BOARD_SLOTS = 8;
 // The colour of the see-cards lines in the chat.
 constexpr COLORREF COLOUR_SEE_CARDS = 2906200;
 
+class CCardGameConnection;
+
 class CCardTableView : public CGameView {
 public:
     CCardTableView();
@@ -51,6 +53,8 @@ public:
     virtual ChairTimes* GetChairInfo(int nChair);
     virtual int32_t GetCardTotal();
     virtual CGameApp* GetApp();
+    // The running application's card-layer connection, or null.
+    static CCardGameConnection* GetCardConnection();
     virtual void RebindOwnBoard();
     virtual void OnTableInfo();
     virtual void RefreshBoards();
@@ -115,7 +119,10 @@ public:
     virtual void OnThrowingStarted();
     // Relays a game request to the server; the reply code. With nWait the reply body, when
     // one comes, goes to the notification sink as a relayed notification.
-    virtual DWORD SendGameRequest(DWORD dwId, DWORD nLength, const void* pBody, int nWait);
+    [[nodiscard]] virtual DWORD SendGameRequest(DWORD dwId, DWORD nLength, const void* pBody, int nWait);
+    // SendGameRequest without waiting, for the steps whose outcome only the server's
+    // notifications show.
+    void PostGameRequest(DWORD dwId, DWORD nLength, const void* pBody);
     virtual void OnAutoPlayStarted(int nChair);
     virtual void OnAutoPlayEnded(int nChair);
 
@@ -154,6 +161,9 @@ public:
     virtual void ShowActionButtons(BOOL bShow);
     virtual void CheckOwnTurn();
     virtual void HidePlayButtons();
+    // The play buttons back after a throw or pass the server did not take: the turn is still
+    // the own chair's, for the player or the automatic turn to play again.
+    virtual void OfferTurnAgain();
     virtual void PlayAutomaticTurn();
     virtual void ShowGameInfoBox();
     virtual void ShowMatchInfoBox();
@@ -165,7 +175,7 @@ public:
     virtual void ShowNoBiggerCards();
     virtual void SetHandCards(int nChair, const int32_t* pIds, int nCount);
     // The request's result, or CODE_REQUEST_FAILED when the cards form no combination.
-    virtual int ThrowSelectedCards(const int32_t* pIds, int nCount);
+    [[nodiscard]] virtual int ThrowSelectedCards(const int32_t* pIds, int nCount);
 
     //---- Queries of the cards and seats ----
 

@@ -46,6 +46,7 @@ void CCardTableView::StartClockTimer() {}
 void CCardTableView::ShowActionButtons(BOOL) {}
 void CCardTableView::CheckOwnTurn() {}
 void CCardTableView::HidePlayButtons() {}
+void CCardTableView::OfferTurnAgain() {}
 void CCardTableView::PlayAutomaticTurn() {}
 void CCardTableView::OnAutoThrowTick() {}
 void CCardTableView::UpdateThrowButton() {}

@@ -35,7 +35,7 @@ void CCardTableView::AskToSeeCards()
     // The button is the lock: a second press in the 15 seconds finds it disabled.
     if (m_pAskCardsButton && !m_pAskCardsButton->IsInputEnabled())
         return;
-    if (auto* pConnection = dynamic_cast<CCardGameConnection*>(pApp->GetConnection()))
+    if (CCardGameConnection* pConnection = GetCardConnection())
         pConnection->RequestSeeCards();
     PlaySound("SndHitButton", 1, nullptr);
     if (m_pAskCardsButton) {

@@ -173,7 +173,7 @@ BOOL CVkBrApp::OnChatCommand(LPCSTR lpszLine)
             if (CCardSprite* pCard = pView->GetCardSprite(i))
                 pCard->Redraw();
     } else if (line == "/GameWin") {
-        pView->SendGameRequest(GR_GAME_WIN_SAMPLE, 0, nullptr, 0);
+        pView->PostGameRequest(GR_GAME_WIN_SAMPLE, 0, nullptr);
     } else {
         return FALSE;
     }

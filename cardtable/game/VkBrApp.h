@@ -48,7 +48,8 @@ public:
 
     BOOL IsSoundEffectOn() const { return nSoundEffect; }
     BOOL IsCardSelect() const { return nCardSelect; }
-    CVkBrConnection& GetVkBrConnection() { return m_connection; }
+    // The application's connection as the game's, or null when it is of another kind.
+    CVkBrConnection* GetVkBrConnection() { return dynamic_cast<CVkBrConnection*>(GetConnection()); }
     CVkBrGameData& GetVkBrGameData() { return m_data; }
 
     // Section "GAMESET" of the game's settings file; missing keys keep their defaults.

@@ -81,7 +81,7 @@ void CVkBrGameView::SendBuyThreeDone()
         ArrangeChairCards(c);
     SortOwnHand(kOwnSort);
     if (!IsWatching())
-        SendGameRequest(GR_BUY_THREE_DONE, 0, nullptr, 0);
+        PostGameRequest(GR_BUY_THREE_DONE, 0, nullptr);
 }
 
-void CVkBrGameView::SendBuyThree() { SendGameRequest(GR_BUY_THREE, 0, nullptr, 0); }
+void CVkBrGameView::SendBuyThree() { PostGameRequest(GR_BUY_THREE, 0, nullptr); }

@@ -240,7 +240,7 @@ void CVkBrGameView::ClearCallMarks()
 
 void CVkBrGameView::SendCallRecord(const CallRecord& record)
 {
-    SendGameRequest(GR_CALL_PASS, sizeof record, &record, 0);
+    PostGameRequest(GR_CALL_PASS, sizeof record, &record);
     StopAction(m_hideNoticeAction);
     const ObjectEvent hideNotice{GetId(), VKBR_EVENT_GIVE_WAY_NOTICE_DONE, 0, 0};
     m_hideNoticeAction = Wait(0, &hideNotice);

@@ -11,9 +11,8 @@
 
 void CVkBrGameView::RequestCardCheck()
 {
-    CGameApp* pApp = GetApp();
-    auto* pConnection = pApp ? dynamic_cast<CVkBrConnection*>(pApp->GetConnection()) : nullptr;
-    if (pConnection && !pApp->IsLookOn())
+    CVkBrConnection* pConnection = GetVkBrConnection();
+    if (pConnection && !GetApp()->IsLookOn())
         pConnection->RequestCardCheck();
 }
 

@@ -57,7 +57,7 @@ void CVkBrGameView::OnClockTick()
         PlayAutomaticTurn();
     if (bToggleTick && !pApp->IsLookOn()) {
         OutputDebugStringA("SYSMSG_GAME_CLOCK_STOP");
-        SendGameRequest(CARD_NOTE_27, 0, nullptr, 0);
+        PostGameRequest(CARD_NOTE_27, 0, nullptr);
     }
 }
 

@@ -37,6 +37,8 @@ void CVkBrConnection::SendDirect(DWORD dwRequestId, void* pBody, DWORD nLength)
     std::string strError;
     DWORD dwCode = 0;
     BYTE* pReply = nullptr;
-    ProcessRequest(strError, dwRequestId, &nLength, pBody, &dwCode, &pReply, 0);
+    // Nothing waits for these: what comes of them arrives as notifications, and a lost one
+    // leaves nothing here to undo.
+    static_cast<void>(ProcessRequest(strError, dwRequestId, &nLength, pBody, &dwCode, &pReply, 0));
     FreeReply(pReply);
 }

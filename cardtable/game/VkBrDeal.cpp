@@ -13,7 +13,7 @@
 #include "engine/objects/Button.h"
 #include "engine/objects/PictureObject.h"
 #include "engine/util/FormatText.h"
-#include "net/hall/HallHelpers.h"
+#include "net/hall/PlayerAlerts.h"
 #include "rules/VkBrTable.h"
 
 namespace {

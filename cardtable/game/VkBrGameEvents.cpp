@@ -45,7 +45,7 @@ BOOL CVkBrGameView::OnGameEvent(const ObjectEvent& event)
         return TRUE;
     case VKBR_EVENT_READY_TIMEOUT:
         if (!m_bGameStarted)
-            if (auto* pConnection = dynamic_cast<CVkBrConnection*>(GetApp()->GetConnection()))
+            if (CVkBrConnection* pConnection = GetVkBrConnection())
                 pConnection->RequestReadyTimeout();
         return TRUE;
     case VKBR_EVENT_ARRANGE_ALL:
@@ -177,7 +177,7 @@ void CVkBrGameView::SendOwnChairRequest(DWORD dwRequestId)
     if (IsWatching())
         return;
     int32_t nChair = GetApp()->GetChairNO();
-    SendGameRequest(dwRequestId, sizeof nChair, &nChair, 0);
+    PostGameRequest(dwRequestId, sizeof nChair, &nChair);
 }
 
 void CVkBrGameView::ToggleSettingsBoard()

@@ -42,6 +42,12 @@ CVkBrGameView::CVkBrGameView()
     std::fill(std::begin(m_nLastHintCards), std::end(m_nLastHintCards), -1);
 }
 
+CVkBrConnection* CVkBrGameView::GetVkBrConnection()
+{
+    CVkBrApp* pApp = CVkBrApp::Current();
+    return pApp ? pApp->GetVkBrConnection() : nullptr;
+}
+
 CVkBrGameView::~CVkBrGameView()
 {
     if (CVkBrApp* pApp = CVkBrApp::Current())

@@ -19,6 +19,7 @@ class CGameData;
 class CGameSetBoard;
 class CVkBrPlayerBoard;
 class CanvasObject;
+class CVkBrConnection;
 class CVkBrTable;
 
 constexpr int VKBR_EXTRA_CARDS = 4;
@@ -214,11 +215,19 @@ public:
     void CheckOwnTurn() override;
     void LayoutTurnButtons();
     void HidePlayButtons() override;
+    void OfferTurnAgain() override;
     void ShowActionButtons(BOOL bShow) override;
     BOOL IsPartnerChair(int nChair) override;
 
 protected:
     static BOOL IsSameSide(int nRole1, int nRole2);
+    // The running application's game connection, or null.
+    static CVkBrConnection* GetVkBrConnection();
+    // The own chair plays now and the user is not watching.
+    BOOL IsOwnTurn();
+    // Shows, enables and places the play buttons for the own turn; with bThrowThrees a lead
+    // of a hand of "3"s only goes out at once.
+    void OfferPlayButtons(BOOL bThrowThrees);
 
     //---- The throw (VkBrThrows.cpp) ----
 public:
@@ -228,7 +237,7 @@ public:
     int CollectSelectedCards(int32_t* pList, int nSize);
     void CheckSelectedThrow(const int32_t* pList, int nSize, int nCount);
     BOOL SelectAllThrees();
-    int ThrowSelectedCards(const int32_t* pIds, int nCount) override;
+    [[nodiscard]] int ThrowSelectedCards(const int32_t* pIds, int nCount) override;
     void OnCardsThrown(const CardsThrow& record) override;
     void PlayThrowSound(const CardsThrow& record);
     void MarkThrownCards(const CardsThrow& record);

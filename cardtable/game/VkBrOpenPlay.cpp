@@ -218,7 +218,7 @@ void CVkBrGameView::SendOpenPlay(int nChoice)
     OpenPlayRecord record{};
     record.nChoice = nChoice;
     record.nChair = GetApp()->GetChairNO();
-    SendGameRequest(GR_OPEN_PLAY, sizeof record, &record, 0);
+    PostGameRequest(GR_OPEN_PLAY, sizeof record, &record);
 }
 
 void CVkBrGameView::ToggleGuessChoices(int nSeat)

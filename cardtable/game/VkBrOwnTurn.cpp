@@ -6,7 +6,7 @@
 #include "cardtable/game/VkBrApp.h"
 #include "cardtable/game/VkBrGameView.h"
 #include "engine/objects/Button.h"
-#include "net/hall/HallHelpers.h"
+#include "net/hall/PlayerAlerts.h"
 
 namespace {
 
@@ -16,17 +16,35 @@ constexpr int TURN_BUTTON_GAP = 50;
 
 void CVkBrGameView::CheckOwnTurn()
 {
-    CGameApp* pApp = GetApp();
-    const TableInfo* pInfo = GetTableInfo();
-    if (pApp->IsLookOn() || pInfo->Start.nCurrentChair != pApp->GetChairNO())
+    if (!IsOwnTurn())
         return;
     FlashMainWindow();
+    OfferPlayButtons(TRUE);
+}
+
+void CVkBrGameView::OfferTurnAgain()
+{
+    // Without the leading "3"s thrown at once: a server that refused them would be asked again
+    // and again.
+    if (IsOwnTurn())
+        OfferPlayButtons(FALSE);
+}
+
+BOOL CVkBrGameView::IsOwnTurn()
+{
+    CGameApp* pApp = GetApp();
+    return !pApp->IsLookOn() && GetTableInfo()->Start.nCurrentChair == pApp->GetChairNO();
+}
+
+void CVkBrGameView::OfferPlayButtons(BOOL bThrowThrees)
+{
+    const TableInfo* pInfo = GetTableInfo();
     Enable(m_pThrowButton, FALSE);
     SetShown(m_pThrowButton, TRUE);
     const BOOL bLeads = pInfo->nLastThrowChair == -1;
     for (Button* pButton : {m_pPassButton, m_pHintButton, m_pGiveWayButton})
         SetShown(pButton, !bLeads);
-    const BOOL bThrees = bLeads && SelectAllThrees();
+    const BOOL bThrees = bThrowThrees && bLeads && SelectAllThrees();
     UpdateThrowButton();
     if (bLeads) {
         ClearThrow(-1);

@@ -31,7 +31,7 @@ void CVkBrGameView::ShowTableAgain()
     if (!pApp)
         return;
     if (!pApp->IsLookOn())
-        SendGameRequest(CARD_NOTE_TABLE_SHOWN, 0, nullptr, 0);
+        PostGameRequest(CARD_NOTE_TABLE_SHOWN, 0, nullptr);
     // A round in play that the client joins has had no header of its own: without the flag its
     // hands of 20 cards or fewer would show neither their alert nor their count.
     if (GetTableInfo()->Start.dwStatus & TS_PLAYING)

@@ -18,7 +18,7 @@
 #include "framework/app/MarkupText.h"
 #include "framework/panels/AdvertBar.h"
 #include "framework/scene/GameGlobals.h"
-#include "net/hall/HallHelpers.h"
+#include "net/hall/PlayerAlerts.h"
 
 namespace {
 

@@ -139,7 +139,7 @@ int CVkBrGameView::ThrowSelectedCards(const int32_t* pIds, int nCount)
     record.nNextChair = GetPrevChair(record.nChairNO);
     record.nAutoThrow = m_bAutoPlay ? 1 : 0;
     record.Unite = details.uniteCards[0];
-    auto* pConnection = dynamic_cast<CCardGameConnection*>(pApp->GetConnection());
+    CCardGameConnection* pConnection = GetCardConnection();
     if (!pConnection)
         return CODE_REQUEST_FAILED;
     std::string strError;

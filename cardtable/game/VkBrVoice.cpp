@@ -138,7 +138,7 @@ void CVkBrGameView::SendVoicePhrase(int nPhrase)
         VoiceRecord record{};
         record.nChair = GetApp()->GetChairNO();
         record.nPhrase = nPhrase;
-        SendGameRequest(GR_VOICE_PHRASE, sizeof record, &record, 0);
+        PostGameRequest(GR_VOICE_PHRASE, sizeof record, &record);
     }
     const ObjectEvent unlock{GetId(), VKBR_EVENT_VOICE_UNLOCK, 0, 0};
     Wait(VOICE_LOCK_MS, &unlock);

@@ -46,20 +46,9 @@ void Button::Create(const ImageRef* image, const ObjectEvent* clickEvent, DWORD 
 
 DWORD Button::OnEvent(const ObjectEvent& event)
 {
+    if (RouteButtonPointer(*this, event))
+        return 0;
     switch (event.dwEventId) {
-    case EVENT_MOUSE_ENTER:
-        OnMouseEnter();
-        return 0;
-    case EVENT_MOUSE_LEAVE:
-        OnMouseLeave();
-        return 0;
-    case EVENT_LBUTTON_DOWN:
-        OnMouseDown();
-        return 0;
-    case EVENT_LCLICK:
-        if (IsClickOnControl(*this, event))
-            OnClick();
-        return 0;
     case EVENT_KEY_DOWN: {
         const InputState* state = EventInputState(*this, event);
         if (state && state->dwKeyDown == KEY_ENTER && IsInputEnabled())

@@ -2,9 +2,9 @@
 
 #include "engine/core/GameCore.h"
 #include "engine/core/Geometry.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/Sprite.h"
 #include "engine/objects/EngineEvents.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/objects/RectOps.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameCore.h"
 #include "engine/modules/input/InputState.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/EngineEvents.h"
+#include "engine/objects/ObjectModule.h"
 #include "platform/display/Cursor.h"
 #include "platform/display/DisplayWindows.h"
 

@@ -1,11 +1,11 @@
 #include "engine/objects/SystemPopups.h"
 
 #include "engine/core/GameCore.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/PaintModule.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/MessagePanel.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/objects/PopupText.h"
 #include "engine/objects/TextButton.h"
 #include "engine/objects/UIObject.h"

@@ -34,20 +34,9 @@ CanvasObject* TextButton::Create(const char* text, int32_t width, int32_t height
 
 DWORD TextButton::OnEvent(const ObjectEvent& event)
 {
+    if (RouteButtonPointer(*this, event))
+        return 0;
     switch (event.dwEventId) {
-    case EVENT_MOUSE_ENTER:
-        OnMouseEnter();
-        return 0;
-    case EVENT_MOUSE_LEAVE:
-        OnMouseLeave();
-        return 0;
-    case EVENT_LBUTTON_DOWN:
-        OnMouseDown();
-        return 0;
-    case EVENT_LCLICK:
-        if (IsClickOnControl(*this, event))
-            OnClick();
-        return 0;
     case EVENT_CONTROL_ENABLED:
         if (m_pCanvas) {
             Draw(IsHoverTarget(*this, *m_pCanvas) ? TEXT_BUTTON_HOVER : TEXT_BUTTON_NORMAL);

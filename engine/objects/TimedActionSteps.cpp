@@ -2,8 +2,8 @@
 
 #include "engine/core/GameCore.h"
 #include "engine/modules/music/MusicModule.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/Sprite.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/objects/PictureObject.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/ObjectEvent.h"
-#include "engine/modules/object/TimedAction.h"
 #include "engine/modules/paint/ImageRef.h"
+#include "engine/objects/TimedAction.h"
 #include "engine/objects/UIObject.h"
 
 #include <type_traits>

@@ -1,12 +1,12 @@
 #include "engine/objects/UIObject.h"
 
 #include "engine/core/GameCore.h"
-#include "engine/modules/input/InputModule.h"
 #include "engine/modules/music/MusicModule.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/PaintModule.h"
 #include "engine/modules/paint/PpsCodec.h"
 #include "engine/modules/resource/ResourceModule.h"
+#include "engine/objects/InputModule.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/util/EngineLog.h"
 
 #include <cstring>

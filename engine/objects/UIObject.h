@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/modules/object/TimedAction.h"
 #include "engine/modules/paint/ImageRef.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/TimedAction.h"
 
 #include <cstdint>
 

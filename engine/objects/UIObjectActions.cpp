@@ -1,8 +1,8 @@
 #include "engine/objects/UIObject.h"
 
 #include "engine/core/GameCore.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/Sprite.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/objects/PictureObject.h"
 #include "engine/objects/TimedActionSteps.h"
 

@@ -1,8 +1,8 @@
 #include "engine/objects/WidgetSupport.h"
 
 #include "engine/modules/input/InputState.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/EngineEvents.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/objects/UIObject.h"
 #include "platform/display/Cursor.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/ObjectEvent.h"
+#include "engine/objects/EngineEvents.h"
 
 class GameObject;
 class UIObject;
@@ -19,6 +20,29 @@ void BindButtonEvents(GameObject& target, DWORD controlId);
 // Whether a bound click lands on the control (its hit test at the click's point) while the
 // control takes input.
 bool IsClickOnControl(GameObject& control, const ObjectEvent& event);
+
+// The pointer events that BindButtonEvents binds, handed to the button's own operations (a
+// click only when it lands on the control); FALSE for any other event.
+template <class ButtonT> bool RouteButtonPointer(ButtonT& button, const ObjectEvent& event)
+{
+    switch (event.dwEventId) {
+    case EVENT_MOUSE_ENTER:
+        button.OnMouseEnter();
+        return true;
+    case EVENT_MOUSE_LEAVE:
+        button.OnMouseLeave();
+        return true;
+    case EVENT_LBUTTON_DOWN:
+        button.OnMouseDown();
+        return true;
+    case EVENT_LCLICK:
+        if (IsClickOnControl(button, event))
+            button.OnClick();
+        return true;
+    default:
+        return false;
+    }
+}
 
 // Whether the input module's hovered object, as the control reads it, is `target`.
 bool IsHoverTarget(UIObject& control, GameObject& target);

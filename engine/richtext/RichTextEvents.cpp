@@ -1,7 +1,7 @@
 #include "engine/richtext/RichTextEvents.h"
 
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/ObjectModule.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Line breaking, the bounded line history, resizing and scrolling of the rich text box.
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/CanvasObject.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/objects/ScrollBar.h"
 #include "engine/richtext/InlineObject.h"
 #include "engine/richtext/RichTextBox.h"

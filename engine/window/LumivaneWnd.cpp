@@ -1,10 +1,10 @@
 #include "engine/window/LumivaneWnd.h"
 
-#include "engine/modules/input/InputModule.h"
 #include "engine/modules/music/MusicModule.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/GdiPaintModule.h"
 #include "engine/modules/resource/ResourceModule.h"
+#include "engine/objects/InputModule.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/objects/WindowObject.h"
 #include "engine/util/EngineLog.h"
 #include "platform/display/DisplayWindows.h"

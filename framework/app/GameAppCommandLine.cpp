@@ -1,11 +1,11 @@
 #include "framework/app/GameApp.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "framework/app/PathTitle.h"
+#include "framework/protocol/TextField.h"
 #include "net/HallHelpers.h"
 #include "net/Log.h"
 #include "net/Support.h"
@@ -15,9 +15,6 @@
 #include "platform/win/Process.h"
 
 namespace {
-
-// Copies at most size - 1 bytes of a field and terminates it.
-void CopyField(char* pszDest, size_t nSize, const char* pszField) { std::snprintf(pszDest, nSize, "%s", pszField); }
 
 std::string ProgramPath()
 {
@@ -40,7 +37,7 @@ BOOL CGameApp::ParseHallCommandLine()
         return FALSE;
     }
     m_nHallGameID = hall.nHallGameID;
-    CopyField(m_szServerHost, sizeof m_szServerHost, hall.strServerHost.c_str());
+    SetFieldText(m_szServerHost, hall.strServerHost);
     m_nHallRoomID = hall.nHallRoomID;
     m_nHallWindow = hall.nHallWindow;
     m_nHallWord4 = hall.nHallWord4;
@@ -49,7 +46,7 @@ BOOL CGameApp::ParseHallCommandLine()
     m_nChairNO = hall.nChairNO;
     m_bLookOn = hall.bLookOn;
     m_bRelaunched = hall.bRelaunched;
-    CopyField(m_szTitle, sizeof m_szTitle, hall.strTitle.c_str());
+    SetFieldText(m_szTitle, hall.strTitle);
     m_nServerPort = hall.nServerPort;
     m_RoomInfo.dwOptions = hall.dwOptions;
     m_RoomInfo.dwConfigs = hall.dwConfigs;
@@ -91,7 +88,7 @@ void CGameApp::SetPlaceholderLogin(int nHallGameID, int nUserID, int nHallTableN
                                    LPCSTR lpszTitle)
 {
     m_nHallGameID = nHallGameID;
-    CopyField(m_szServerHost, sizeof m_szServerHost, lpszServerHost ? lpszServerHost : "");
+    SetFieldText(m_szServerHost, lpszServerHost);
     m_nHallRoomID = 0;
     m_nHallWindow = 0;
     m_nHallWord4 = 0;
@@ -100,7 +97,7 @@ void CGameApp::SetPlaceholderLogin(int nHallGameID, int nUserID, int nHallTableN
     m_nChairNO = 0;
     m_bLookOn = FALSE;
     m_bRelaunched = FALSE;
-    CopyField(m_szTitle, sizeof m_szTitle, lpszTitle ? lpszTitle : "");
+    SetFieldText(m_szTitle, lpszTitle);
     m_nServerPort = 0;
 }
 

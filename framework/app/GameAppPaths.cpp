@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "framework/app/FieldText.h"
+#include "framework/protocol/TextField.h"
 #include "net/HallHelpers.h"
 #include "net/Support.h"
 #include "platform/inet/FtpPut.h"

@@ -1,6 +1,6 @@
 #include "framework/app/GameApp.h"
 
-#include "framework/app/FieldText.h"
+#include "framework/protocol/TextField.h"
 #include "platform/inet/FtpPut.h"
 
 namespace {

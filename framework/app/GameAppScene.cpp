@@ -3,8 +3,8 @@
 
 #include "framework/app/GameApp.h"
 
-#include "framework/app/FieldText.h"
 #include "framework/connection/GameConnection.h"
+#include "framework/protocol/TextField.h"
 #include "framework/scene/GameFrame.h"
 
 CGameFrame* CGameApp::GetFrameScene() { return dynamic_cast<CGameFrame*>(GetGameFrame()); }

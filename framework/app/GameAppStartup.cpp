@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/app/FieldText.h"
+#include "framework/protocol/TextField.h"
 #include "framework/scene/GameFrameWnd.h"
 #include "net/Support.h"
 #include "platform/win/Window.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/app/FieldText.h"
 #include "framework/app/PlayerFields.h"
+#include "framework/protocol/TextField.h"
 #include "framework/scene/GameFrame.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "net/NetMsg.h"
+#include "platform/win/ThreadRole.h"
 
 BOOL CGameCommThread::InitInstance()
 {
@@ -15,6 +16,12 @@ BOOL CGameCommThread::InitInstance()
         return FALSE;
     m_hDialog = m_dlgComm.m_hWnd;
     return TRUE;
+}
+
+int CGameCommThread::Run()
+{
+    const ThreadRoleScope role(ThreadRole::Communication);
+    return CWinThread::Run();
 }
 
 BOOL CGameCommThread::OnThreadMessage(const MSG& msg)

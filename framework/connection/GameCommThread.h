@@ -18,6 +18,8 @@ public:
     explicit CGameCommThread(CConnectionHost* pApp) : m_dlgComm(pApp) {}
 
     BOOL InitInstance() override;
+    // The message loop, as the communication thread.
+    int Run() override;
     BOOL OnThreadMessage(const MSG& msg) override;
 
     // The wait dialog's window (for its owner's checks); NULL before InitInstance.

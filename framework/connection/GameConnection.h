@@ -52,8 +52,8 @@ public:
     // Sends a request and, with nWait 1, waits for its reply; see GameConnectionRequest.cpp.
     // On success *pnLength is the reply body's length and *ppReply the heap body (or null),
     // which the caller frees with FreeReply.
-    virtual BOOL ProcessRequest(std::string& strError, DWORD dwRequestId, DWORD* pnLength, void* pBody,
-                                DWORD* pdwReplyCode, BYTE** ppReply, int nWait);
+    [[nodiscard]] virtual BOOL ProcessRequest(std::string& strError, DWORD dwRequestId, DWORD* pnLength, void* pBody,
+                                              DWORD* pdwReplyCode, BYTE** ppReply, int nWait);
     // Seconds.
     virtual DWORD GetRequestTimeout(DWORD dwRequestId);
     // The text of a generic reply code; other codes leave the text as it is.
@@ -124,7 +124,7 @@ public:
 
 protected:
     // Sends without waiting for the reply.
-    BOOL Send(DWORD dwRequestId, void* pBody, DWORD nLength);
+    [[nodiscard]] BOOL Send(DWORD dwRequestId, void* pBody, DWORD nLength);
     // The report of a failed notification; dwInnerId names a relayed notice's inner id (0: none).
     BOOL SendNotifyFailure(DWORD dwNotifyId, DWORD nLength, const LastNotifyRecord& last, uint32_t dwInnerId);
 
@@ -155,12 +155,12 @@ private:
         int Length() const { return static_cast<int>(nLength); }
     };
     // The reply code goes to *pdwReplyCode when it is given (left as it was by a failed send).
-    BOOL Request(std::string& strError, DWORD dwRequestId, void* pBody, DWORD nLength, int nWait, Reply& reply,
-                 DWORD* pdwReplyCode = nullptr);
+    [[nodiscard]] BOOL Request(std::string& strError, DWORD dwRequestId, void* pBody, DWORD nLength, int nWait,
+                               Reply& reply, DWORD* pdwReplyCode = nullptr);
     // The head of the request: user, room, table and chair of the application.
     RequestHead MakeHead();
     // A head-only request (32 bytes) that waits for its reply.
-    BOOL StartRequest(std::string& strError, DWORD dwRequestId);
+    [[nodiscard]] BOOL StartRequest(std::string& strError, DWORD dwRequestId);
     template <class Body>
     BOOL ClaimAllowanceWith(std::string& strError, DWORD dwRequestId, Body& body, int32_t nValue, int32_t nKind,
                             int32_t* pResult);
@@ -169,6 +169,8 @@ private:
     BOOL SendChatLine(DWORD dwRequestId, LPCSTR pszText);
     void FillLeaveBody(LeaveBody& body, int32_t nUserId, int32_t nChairNo);
     void FillTransferBody(TransferBody& body, int32_t nAmount, int32_t nDirection);
+    // The text of a refused transfer's code that both directions read alike.
+    void GetTransferErrorText(std::string& strError, DWORD dwReplyCode);
     void FillSafeBoxQuery(SafeBoxQueryBody& body);
     void CopyIntoBuffer(BYTE* pBuffer, DWORD nSize, const BYTE* pData, DWORD nLength);
 

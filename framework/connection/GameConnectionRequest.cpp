@@ -5,6 +5,7 @@
 #include "framework/connection/WaitCursorScope.h"
 #include "framework/protocol/RequestIds.h"
 #include "platform/win/Clock.h"
+#include "platform/win/ThreadRole.h"
 
 #include <cstring>
 
@@ -17,6 +18,7 @@ constexpr DWORD kReportCapMs = 60000;
 BOOL CGameConnection::ProcessRequest(std::string& strError, DWORD dwRequestId, DWORD* pnLength, void* pBody,
                                      DWORD* pdwReplyCode, BYTE** ppReply, int nWait)
 {
+    CHECK_THREAD_ROLE(Ui);
     WaitCursorScope waitCall(GetApp());
     if (!IsConnected()) {
         *pdwReplyCode = REPLY_DISCONNECTED;

@@ -3,8 +3,8 @@
 
 #include "framework/connection/ConnectionHost.h"
 #include "framework/connection/GameConnection.h"
-#include "framework/connection/TextField.h"
 #include "framework/protocol/RequestIds.h"
+#include "framework/protocol/TextField.h"
 #include "net/HallHelpers.h"
 #include "platform/win/Clock.h"
 
@@ -15,7 +15,7 @@ BOOL CGameConnection::SendChatLine(DWORD dwRequestId, LPCSTR pszText)
     ChatBody body{};
     body.head = MakeHead();
     GetMachineUniqueID(body.szMachineId);
-    CopyTextField(body.szText, CHAT_TEXT_MAX, pszText);
+    SetFieldText(body.szText, pszText, CHAT_TEXT_MAX);
     return Send(dwRequestId, &body, sizeof(body));
 }
 
@@ -117,7 +117,7 @@ BOOL CGameConnection::RequestLeaveWithReason(LPCSTR pszReason)
         return FALSE;
     LeaveReasonBody body{};
     body.head = MakeHead();
-    CopyTextField(body.szReason, pszReason);
+    SetFieldText(body.szReason, pszReason);
     return Send(REQ_LEAVE_WITH_REASON, &body, sizeof(body));
 }
 
@@ -150,7 +150,7 @@ BOOL CGameConnection::SendNamed(DWORD dwRequestId)
         return FALSE;
     NamedBody body{};
     body.head = MakeHead();
-    CopyTextField(body.szUserName, pApp->GetUserName(pApp->GetUserID()).c_str());
+    SetFieldText(body.szUserName, pApp->GetUserName(pApp->GetUserID()).c_str());
     GetMachineUniqueID(body.szMachineId);
     return Send(dwRequestId, &body, sizeof(body));
 }
@@ -166,7 +166,7 @@ BOOL CGameConnection::RequestTaskAward(int32_t nValue)
         return FALSE;
     TaskAwardBody body{};
     body.head = MakeHead();
-    CopyTextField(body.szUserName, pApp->GetUserName(pApp->GetUserID()).c_str());
+    SetFieldText(body.szUserName, pApp->GetUserName(pApp->GetUserID()).c_str());
     body.nValue = nValue;
     return Send(REQ_TASK_AWARD, &body, sizeof(body));
 }

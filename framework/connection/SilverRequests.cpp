@@ -3,12 +3,13 @@
 #include "engine/util/FormatText.h"
 #include "framework/connection/ConnectionHost.h"
 #include "framework/connection/GameConnection.h"
-#include "framework/connection/TextField.h"
 #include "framework/protocol/RequestIds.h"
+#include "framework/protocol/TextField.h"
 #include "net/HallHelpers.h"
 
 #include <cinttypes>
 #include <cstdio>
+#include <type_traits>
 
 namespace {
 
@@ -21,13 +22,28 @@ std::string GameTitle(CConnectionHost* pApp)
     return pszTitle ? pszTitle : "";
 }
 
+// The record a refusal's code carries; false, with the short-reply text, when it falls short.
+template <class Record> bool ReadRefusal(const BYTE* pBody, DWORD nLength, Record& record, std::string& strError)
+{
+    if (ReadReply(pBody, nLength, record))
+        return true;
+    strError = kShortReply;
+    return false;
+}
+
 // The text of a reply code that carries its first word, or the short-reply text.
 std::string FormatWord0(const char* pszFormat, const BYTE* pBody, DWORD nLength)
 {
     ReplyValue value;
-    if (!ReadReply(pBody, nLength, value))
-        return kShortReply;
-    return FormatText(pszFormat, value.nValue);
+    std::string strText;
+    return ReadRefusal(pBody, nLength, value, strText) ? FormatText(pszFormat, value.nValue) : strText;
+}
+
+// first - second of the server's words, wrapping as they do.
+template <class Int> Int WrappedDifference(Int nFirst, Int nSecond)
+{
+    using Unsigned = std::make_unsigned_t<Int>;
+    return static_cast<Int>(static_cast<Unsigned>(nFirst) - static_cast<Unsigned>(nSecond));
 }
 
 // A room that keeps no silver refused it.
@@ -48,18 +64,25 @@ bool TransferStateText(DWORD dwCode, std::string& strError)
     return true;
 }
 
+// The words a transfer and the silver reward start alike: who, where, how much, from which
+// machine.
+template <class Body> void FillSilverHead(Body& body, CConnectionHost& app, int32_t nAmount)
+{
+    body.nUserId = app.GetUserID();
+    body.nHallArg1 = app.GetHallArg1();
+    body.nRoomId = app.GetRoomID();
+    body.nTableNo = app.GetTableNO();
+    body.nChairNo = app.GetChairNO();
+    body.nAmount = nAmount;
+    GetMachineUniqueID(body.szMachineId);
+}
+
 } // namespace
 
 void CGameConnection::FillTransferBody(TransferBody& body, int32_t nAmount, int32_t nDirection)
 {
     CConnectionHost* pApp = GetApp();
-    body.nUserId = pApp->GetUserID();
-    body.nHallArg1 = pApp->GetHallArg1();
-    body.nRoomId = pApp->GetRoomID();
-    body.nTableNo = pApp->GetTableNO();
-    body.nChairNo = pApp->GetChairNO();
-    body.nAmount = nAmount;
-    GetMachineUniqueID(body.szMachineId);
+    FillSilverHead(body, *pApp, nAmount);
     if (const PlayerRecord* pRecord = pApp->FindUser(body.nUserId))
         body.nGameSilver = pRecord->nSilver;
     body.nDirection = nDirection;
@@ -114,6 +137,14 @@ BOOL CGameConnection::QueryProtection(std::string& strError, ProtectionRecord* p
     return FALSE;
 }
 
+void CGameConnection::GetTransferErrorText(std::string& strError, DWORD dwReplyCode)
+{
+    if (dwReplyCode == CODE_NO_SILVER_ROOM)
+        strError = NoSilverRoomText(GetApp());
+    else if (!TransferStateText(dwReplyCode, strError))
+        GetSafeBoxErrorText(strError, dwReplyCode);
+}
+
 BOOL CGameConnection::SaveToSafeBox(std::string& strError, int32_t* pAmount, DWORD* pdwReplyCode)
 {
     strError.clear();
@@ -128,9 +159,6 @@ BOOL CGameConnection::SaveToSafeBox(std::string& strError, int32_t* pAmount, DWO
     switch (*pdwReplyCode) {
     case REPLY_OK:
         return TRUE;
-    case CODE_NO_SILVER_ROOM:
-        strError = NoSilverRoomText(pApp);
-        break;
     case CODE_NOT_ENOUGH:
         strError = "您的划帐数额超过现在拥有的金额。";
         break;
@@ -147,20 +175,16 @@ BOOL CGameConnection::SaveToSafeBox(std::string& strError, int32_t* pAmount, DWO
         break;
     case CODE_KEEP_SILVER: {
         ReplyValuePair pair;
-        if (!ReadReply(reply.pBody, reply.nLength, pair)) {
-            strError = kShortReply;
+        if (!ReadRefusal(reply.pBody, reply.nLength, pair, strError))
             break;
-        }
-        int32_t nAllowed =
-            static_cast<int32_t>(static_cast<uint32_t>(pair.nFirst) - static_cast<uint32_t>(pair.nSecond));
+        const int32_t nAllowed = WrappedDifference(pair.nFirst, pair.nSecond);
         strError = FormatText("很抱歉，由于您在初次进入游戏房间时获赠了银两,系统只允许你转出%d两。(至少保留%d两)",
                               nAllowed, pair.nSecond);
         *pAmount = nAllowed;
         break;
     }
     default:
-        if (!TransferStateText(*pdwReplyCode, strError))
-            GetSafeBoxErrorText(strError, *pdwReplyCode);
+        GetTransferErrorText(strError, *pdwReplyCode);
         break;
     }
     return FALSE;
@@ -183,9 +207,6 @@ BOOL CGameConnection::TakeFromSafeBox(std::string& strError, int32_t nAmount, in
     case REPLY_OK:
         strError = "银子已经成功划入您指定的游戏。";
         return TRUE;
-    case CODE_NO_SILVER_ROOM:
-        strError = NoSilverRoomText(pApp);
-        break;
     case CODE_NOT_ENOUGH:
         strError = "您的保险箱里的银子不够。";
         break;
@@ -200,10 +221,8 @@ BOOL CGameConnection::TakeFromSafeBox(std::string& strError, int32_t nAmount, in
         break;
     case CODE_DAILY_LIMIT: {
         ReplyValuePair daily; // moved in today, the limit
-        if (!ReadReply(reply.pBody, reply.nLength, daily)) {
-            strError = kShortReply;
+        if (!ReadRefusal(reply.pBody, reply.nLength, daily, strError))
             break;
-        }
         int64_t nLeft = static_cast<int64_t>(daily.nSecond) - daily.nFirst;
         if (nLeft > 0)
             strError = FormatText("系统限定每日划入【%s】不能超过%d两，\r\n今天您最多还可以划入%" PRId64 "两。",
@@ -215,12 +234,9 @@ BOOL CGameConnection::TakeFromSafeBox(std::string& strError, int32_t nAmount, in
     }
     case CODE_MONTHLY_LIMIT: {
         MonthlyLimitReply monthly;
-        if (!ReadReply(reply.pBody, reply.nLength, monthly)) {
-            strError = kShortReply;
+        if (!ReadRefusal(reply.pBody, reply.nLength, monthly, strError))
             break;
-        }
-        int64_t nLeft =
-            static_cast<int64_t>(static_cast<uint64_t>(monthly.nLimit) - static_cast<uint64_t>(monthly.nUsed));
+        const int64_t nLeft = WrappedDifference(monthly.nLimit, monthly.nUsed);
         if (nLeft > 0)
             strError =
                 FormatText("系统限定每月划入游戏总额不能超过%" PRId64 "两，\r\n本月您最多还可以划入%" PRId64 "两。",
@@ -231,8 +247,7 @@ BOOL CGameConnection::TakeFromSafeBox(std::string& strError, int32_t nAmount, in
         break;
     }
     default:
-        if (!TransferStateText(reply.dwCode, strError))
-            GetSafeBoxErrorText(strError, reply.dwCode);
+        GetTransferErrorText(strError, reply.dwCode);
         break;
     }
     return FALSE;
@@ -245,13 +260,7 @@ BOOL CGameConnection::ClaimSilverReward(std::string& strError, int32_t nAmount)
     if (!pApp || nAmount < 0)
         return FALSE;
     SilverRewardBody body{};
-    body.nUserId = pApp->GetUserID();
-    body.nHallArg1 = pApp->GetHallArg1();
-    body.nRoomId = pApp->GetRoomID();
-    body.nTableNo = pApp->GetTableNO();
-    body.nChairNo = pApp->GetChairNO();
-    body.nAmount = nAmount;
-    GetMachineUniqueID(body.szMachineId);
+    FillSilverHead(body, *pApp, nAmount);
     Reply reply;
     if (!Request(strError, REQ_SILVER_REWARD, &body, sizeof(body), 1, reply))
         return FALSE;
@@ -305,7 +314,7 @@ BOOL CGameConnection::ClaimAllowanceWith(std::string& strError, DWORD dwRequestI
         return FALSE;
     *pResult = 0;
     body.head = MakeHead();
-    CopyTextField(body.szUserName, pApp->GetUserName(pApp->GetUserID()).c_str());
+    SetFieldText(body.szUserName, pApp->GetUserName(pApp->GetUserID()).c_str());
     body.nValue = nValue;
     body.nKind = nKind;
     Reply reply;

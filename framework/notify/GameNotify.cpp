@@ -14,6 +14,7 @@
 #include "net/Log.h"
 #include "platform/afx/Wnd.h"
 #include "platform/win/Clock.h"
+#include "platform/win/ThreadRole.h"
 #include "platform/win/Window.h"
 
 // In the order of the sink's slots. 211910's minimum depends on the chairs (GetMinBodySize).
@@ -107,6 +108,7 @@ void CGameNotify::RefuseNotify(DWORD dwNotifyId, const BYTE* pBody, int nLen)
 
 void CGameNotify::DispatchNotify(DWORD dwNotifyId, const BYTE* pBody, int nLen)
 {
+    CHECK_THREAD_ROLE(Ui);
     CGameApp* pApp = CGameApp::Current();
     const int nMin = GetMinBodySize(dwNotifyId, pApp ? pApp->GetChairCount() : PLAYER_CHAIR_MAX);
     if (nMin < 0 || !pApp)

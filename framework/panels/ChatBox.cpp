@@ -1,10 +1,10 @@
 #include "framework/panels/ChatBox.h"
 
 #include "engine/modules/input/InputState.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/ObjectFlags.h"
+#include "engine/objects/ObjectModule.h"
 #include "framework/panels/ChatView.h"
 #include "framework/panels/SceneHost.h"
 #include "framework/panels/SystemLayer.h"

@@ -1,12 +1,12 @@
 #include "framework/panels/FacePicker.h"
 
 #include "engine/modules/input/InputState.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/KeyColor.h"
 #include "engine/objects/ObjectFlags.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/objects/PictureObject.h"
 
 #include <algorithm>

@@ -28,7 +28,6 @@ constexpr const char* INPUT_BAR_NAME = "InputBar";
 constexpr int INPUT_BAR_ITEMS = 20;
 constexpr int QUICK_SILVER_PRESET_COUNT = 6;
 
-constexpr DWORD EVENT_BAR_PAD_ANSWER = 80000021;
 constexpr DWORD EVENT_BAR_OPEN_SAFE_BOX = 80000079;
 constexpr DWORD EVENT_BAR_OPEN_PRESETS = 80000080;
 constexpr DWORD EVENT_BAR_PRESET_PICKED = 80000081; // param1: the preset's index

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/modules/input/InputState.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/ObjectFlags.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/util/FormatText.h"
 #include "framework/app/GameApp.h"
 #include "framework/connection/GameConnection.h"
@@ -45,7 +45,7 @@ Button* FindSilverButton(UIObject& from) { return dynamic_cast<Button*>(from.Fin
 DWORD CInputBar::OnEvent(const ObjectEvent& event)
 {
     switch (event.dwEventId) {
-    case EVENT_BAR_PAD_ANSWER:
+    case EVENT_KEY_PAD_BAR_ANSWER:
         TakeSilver(m_nPendingTake, GetPadAnswer());
         return 1;
     case EVENT_BAR_OPEN_SAFE_BOX:

@@ -5,9 +5,9 @@
 #include "engine/objects/KeyColor.h"
 #include "engine/objects/ObjectFlags.h"
 #include "engine/richtext/RichTextEvents.h"
-#include "framework/app/FieldText.h"
 #include "framework/app/MarkupText.h"
 #include "framework/panels/MatchListView.h"
+#include "framework/protocol/TextField.h"
 
 namespace {
 

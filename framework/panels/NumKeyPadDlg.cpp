@@ -35,8 +35,6 @@ constexpr COLORREF KEY_CAPTION_COLOR = 0x2D22;
 constexpr int KEY_BACK = 10;
 constexpr int KEY_OK = 11;
 constexpr int GROUP_DIGITS = 4;
-constexpr DWORD EVENT_TAKE_DIALOG_ANSWER = 80000012;
-constexpr DWORD EVENT_INPUT_BAR_ANSWER = 80000021;
 
 void DrawKeyCaption(Button* pKey, const char* pszText, int nSize)
 {
@@ -228,9 +226,9 @@ void CNumKeyPadDlg::Submit()
     m_nAnswer = ComputeProtectionAnswer(m_szEntry, m_nMix);
     SecureZeroMemory(m_szEntry, sizeof m_szEntry);
     if (m_nMode == KEY_PAD_MODE_TAKE_DIALOG)
-        safebox::Tell(*this, "TakeDepositDlg", EVENT_TAKE_DIALOG_ANSWER);
+        safebox::Tell(*this, "TakeDepositDlg", EVENT_KEY_PAD_TAKE_ANSWER);
     else if (m_nMode == KEY_PAD_MODE_INPUT_BAR)
-        safebox::Tell(*this, "InputBar", EVENT_INPUT_BAR_ANSWER);
+        safebox::Tell(*this, "InputBar", EVENT_KEY_PAD_BAR_ANSWER);
     // The answer was read while the waiter was told; it is kept no longer.
     Close();
 }

@@ -25,6 +25,9 @@ constexpr DWORD EVENT_KEY_PAD_SUBMIT = 80000015;
 constexpr DWORD EVENT_KEY_PAD_CLOSE = 80000016;
 constexpr DWORD EVENT_KEY_PAD_DIGIT = 80000017; // param1: the key's index
 constexpr DWORD EVENT_KEY_PAD_BACK = 80000018;
+// The pad's answer to the one that opened it, by its mode: the take dialog, the input bar.
+constexpr DWORD EVENT_KEY_PAD_TAKE_ANSWER = 80000012;
+constexpr DWORD EVENT_KEY_PAD_BAR_ANSWER = 80000021;
 
 // The sum of the digits' groups of four from the left (the last keeps the remaining one to
 // four, at most four groups) plus mix / 10000 and mix % 10000, as the server checks it.

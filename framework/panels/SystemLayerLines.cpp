@@ -8,7 +8,6 @@
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
 #include "framework/connection/GameConnection.h"
-#include "framework/connection/TextField.h"
 #include "framework/panels/AdvertBar.h"
 #include "framework/panels/InputBar.h"
 #include "framework/panels/SystemLayer.h"
@@ -16,6 +15,7 @@
 #include "framework/protocol/CoreProperties.h"
 #include "framework/protocol/RequestBodies.h"
 #include "framework/protocol/TableNotices.h"
+#include "framework/protocol/TextField.h"
 #include "platform/win/Clock.h"
 #include "rules/TableInfo.h"
 
@@ -94,7 +94,7 @@ void CSystemLayer::SendChat(LPCSTR lpszText)
     const BOOL bPrivileged = pApp->IsUserFlag1000(nOwn);
     char szLine[CHAT_BUFFER_SIZE] = {};
     // A byte count, but never half a double-byte character.
-    CopyTextField(szLine, bMember ? CHAT_MEMBER_LINE_MAX : CHAT_LINE_MAX, lpszText);
+    SetFieldText(szLine, lpszText, bMember ? CHAT_MEMBER_LINE_MAX : CHAT_LINE_MAX);
     if (!szLine[0])
         return;
     if (!bPrivileged && !pApp->IsOfflineTest()) {

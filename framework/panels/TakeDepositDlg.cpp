@@ -15,7 +15,6 @@ namespace {
 
 constexpr DWORD EVENT_TAKE_OK = 80000010;
 constexpr DWORD EVENT_TAKE_CANCEL = 80000011;
-constexpr DWORD EVENT_TAKE_ANSWERED = 80000012;
 
 const DepositDlgKind kTakeKind{"TakeDepositDlg", "划拨到游戏", "Take", EVENT_TAKE_OK, EVENT_TAKE_CANCEL, 145, 7, 5};
 
@@ -27,7 +26,7 @@ CTakeDepositDlg::CTakeDepositDlg() : CDepositDlg(kTakeKind) {}
 
 DWORD CTakeDepositDlg::OnEvent(const ObjectEvent& event)
 {
-    if (event.dwEventId == EVENT_TAKE_ANSWERED) {
+    if (event.dwEventId == EVENT_KEY_PAD_TAKE_ANSWER) {
         CInputBar* pBar = FindInputBar(*this);
         DoTake(pBar ? pBar->GetPadAnswer() : 0);
     }

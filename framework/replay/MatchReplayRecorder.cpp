@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "engine/util/EnginePath.h"
-#include "framework/app/FieldText.h"
 #include "framework/app/GameApp.h"
+#include "framework/protocol/TextField.h"
 #include "framework/scene/GameFrame.h"
 #include "net/FtpUpload.h"
 #include "net/Log.h"

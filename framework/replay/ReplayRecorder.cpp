@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "engine/objects/Button.h"
-#include "framework/app/FieldText.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/PlayerFields.h"
+#include "framework/protocol/TextField.h"
 #include "framework/scene/GameData.h"
 #include "framework/scene/GameFrame.h"
 

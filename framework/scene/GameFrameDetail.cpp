@@ -14,14 +14,14 @@
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/KeyColor.h"
 #include "engine/objects/ObjectFlags.h"
-#include "framework/app/FieldText.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
 #include "framework/protocol/BodyRead.h"
 #include "framework/protocol/MatchRecords.h"
+#include "framework/protocol/TextField.h"
 #include "framework/scene/GameFrame.h"
 #include "framework/scene/SceneEvents.h"
-#include "net/hall/HallHelpers.h"
+#include "net/hall/PlayerAlerts.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "engine/objects/NumberText.h"
 #include "engine/objects/ObjectFlags.h"
 #include "engine/richtext/RichTextBox.h"
-#include "framework/app/FieldText.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
 #include "framework/protocol/BodyRead.h"
 #include "framework/protocol/MatchRecords.h"
+#include "framework/protocol/TextField.h"
 #include "framework/scene/GameFrame.h"
 #include "framework/scene/SceneEvents.h"
 

@@ -11,7 +11,6 @@
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/KeyColor.h"
 #include "engine/objects/PictureObject.h"
-#include "framework/app/FieldText.h"
 #include "framework/app/GameApp.h"
 #include "framework/app/MarkupText.h"
 #include "framework/panels/RequestBoxes.h"
@@ -19,9 +18,10 @@
 #include "framework/protocol/BodyRead.h"
 #include "framework/protocol/CoreProperties.h"
 #include "framework/protocol/RequestBodies.h"
+#include "framework/protocol/TextField.h"
 #include "framework/scene/GameFrame.h"
 #include "framework/scene/SceneEvents.h"
-#include "net/hall/HallHelpers.h"
+#include "net/hall/PlayerAlerts.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win/ThreadRole.h"
+
 namespace {
 
 constexpr int kMidiChannels = 16;
@@ -130,6 +132,7 @@ uint64_t MidiStreamDevice::StreamNow() const
 
 void MidiStreamDevice::Run()
 {
+    const ThreadRoleScope role(ThreadRole::MidiStream);
     std::unique_lock<std::mutex> lock(m_lock);
     for (;;) {
         if (!m_notices.empty()) {

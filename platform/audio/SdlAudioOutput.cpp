@@ -2,6 +2,7 @@
 
 #include "platform/audio/MixerLibrary.h"
 #include "platform/win/LibraryStart.h"
+#include "platform/win/ThreadRole.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -271,6 +272,7 @@ void SdlAudioOutput::StopSleeper()
 
 void SdlAudioOutput::RunSleeper()
 {
+    const ThreadRoleScope role(ThreadRole::AudioSleeper);
     std::unique_lock<std::mutex> sleep(m_sleepLock);
     for (;;) {
         m_sleepWake.wait(sleep, [this] { return m_bSleeperStop || m_bQuietNoted; });

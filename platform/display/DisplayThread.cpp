@@ -4,6 +4,7 @@
 #include "platform/display/DisplayServices.h"
 #include "platform/win/LibraryStart.h"
 #include "platform/win/Sync.h"
+#include "platform/win/ThreadRole.h"
 
 #include <SDL2/SDL.h>
 
@@ -54,6 +55,7 @@ struct UiStart {
 
 DWORD RunUi(LPVOID param)
 {
+    const ThreadRoleScope role(ThreadRole::Ui);
     auto* start = static_cast<UiStart*>(param);
     DWORD code = start->main(start->param);
     PostDisplayRequest([] { State().uiDone = true; });
@@ -137,6 +139,7 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
         state.displayThread = std::this_thread::get_id();
         state.uiDone = false;
     }
+    const ThreadRoleScope role(ThreadRole::Display);
     SetVideoHints();
     ExpectScreen();
     InstallWindowObserver();

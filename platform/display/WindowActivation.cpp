@@ -1,6 +1,7 @@
 #include "platform/display/WindowActivation.h"
 
 #include "platform/display/WindowTable.h"
+#include "platform/win/ThreadRole.h"
 
 #include <SDL2/SDL.h>
 
@@ -21,6 +22,7 @@ std::vector<HWND>& ActivationOrder()
 
 void NoteWindowActivated(HWND hwnd)
 {
+    CHECK_THREAD_ROLE(Display);
     std::vector<HWND>& order = ActivationOrder();
     std::erase(order, hwnd);
     order.push_back(hwnd);
@@ -28,6 +30,7 @@ void NoteWindowActivated(HWND hwnd)
 
 void ActivateNextWindow(HWND hwnd)
 {
+    CHECK_THREAD_ROLE(Display);
     std::vector<HWND>& order = ActivationOrder();
     const bool wasActive = !order.empty() && order.back() == hwnd;
     std::erase(order, hwnd);

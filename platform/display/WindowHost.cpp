@@ -7,6 +7,7 @@
 #include "platform/display/InputState.h"
 #include "platform/display/WindowActivation.h"
 #include "platform/win/Gbk.h"
+#include "platform/win/ThreadRole.h"
 #include "platform/win/Window.h"
 
 #include <algorithm>
@@ -410,6 +411,7 @@ void PutOnScreen(SDL_Window* window, SDL_Surface* screen, const FlushSource& sou
 
 void FlushWindow(HostedWindow& record, bool whole)
 {
+    CHECK_THREAD_ROLE(Display);
     std::unique_lock lock(WindowTable::Instance().Mutex());
     record.flushPosted = false;
     if (!record.window)

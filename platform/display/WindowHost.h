@@ -9,8 +9,9 @@
 // that a present from another thread never waits for the screen.
 void FlushWindow(HostedWindow& record, bool whole);
 
-// The record of hwnd's window, for the display thread, which alone destroys records and so
-// may keep using it after the table's mutex is released. Null when not hosted.
+// The record of hwnd's window, null when not hosted. Any thread may ask whether hwnd is
+// hosted; only the display thread, which alone destroys records, may use the record after the
+// table's mutex is released.
 HostedWindow* FindOnDisplay(HWND hwnd);
 
 // The client origin of an SDL window in screen coordinates.

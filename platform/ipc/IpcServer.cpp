@@ -19,6 +19,7 @@
 #include "platform/ipc/IpcWire.h"
 #include "platform/win/DebugOutput.h"
 #include "platform/win/RemoteWindows.h"
+#include "platform/win/ThreadRole.h"
 
 namespace ipcimpl {
 namespace {
@@ -162,6 +163,7 @@ void IpcServer::RemoveNames()
 
 void IpcServer::AcceptLoop()
 {
+    const ThreadRoleScope role(ThreadRole::WindowServer);
     for (;;) {
         int fd = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) {
@@ -176,6 +178,7 @@ void IpcServer::AcceptLoop()
             continue;
         }
         std::thread([this, fd, id, peer] {
+            const ThreadRoleScope role(ThreadRole::WindowServer);
             Serve(fd, id, peer);
             Leave(id); // before the close, so that no one shuts down the number once reused
             close(fd);

@@ -7,6 +7,7 @@
 #include "platform/web/PageProcess.h"
 #include "platform/webpage/PageRecords.h"
 #include "platform/webpage/PageWire.h"
+#include "platform/win/ThreadRole.h"
 #include "platform/win/Window.h"
 
 namespace web {
@@ -106,6 +107,7 @@ bool PageLoad::Fetch(const std::string& url, uint32_t kind, std::vector<uint8_t>
 
 void PageLoad::Run()
 {
+    const ThreadRoleScope role(ThreadRole::PageWorker);
     Result result;
     std::vector<uint8_t> page;
     if (m_request.markup) {

@@ -184,6 +184,16 @@ template <typename Change> LSTATUS ChangeStore(const Store& s, Change change)
     return ERROR_SUCCESS;
 }
 
+// The store, held for one call, and the path of the key a handle names (bValid false for a
+// handle that names none).
+struct HeldKey {
+    explicit HeldKey(HKEY hKey) : s(TheStore()), lock(s.mutex), bValid(KeyPath(s, hKey, path)) {}
+    Store& s;
+    std::lock_guard<std::mutex> lock;
+    std::string path;
+    bool bValid;
+};
+
 } // namespace
 
 void SetRegistryFile(const std::string& posixPath)
@@ -198,16 +208,14 @@ LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM, PHKEY phkResult
     if (phkResult == nullptr)
         return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
-    Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
-    std::string base;
-    if (!KeyPath(s, hKey, base))
+    HeldKey key(hKey);
+    if (!key.bValid)
         return ERROR_INVALID_HANDLE;
-    std::vector<std::string> levels = LevelPaths(base, lpSubKey);
-    const std::string path = levels.empty() ? base : levels.back();
-    if (!IsRoot(path) && !IniDocument::Parse(ReadWholeFile(StoreFile(s))).HasSection(path))
+    std::vector<std::string> levels = LevelPaths(key.path, lpSubKey);
+    const std::string path = levels.empty() ? key.path : levels.back();
+    if (!IsRoot(path) && !IniDocument::Parse(ReadWholeFile(StoreFile(key.s))).HasSection(path))
         return ERROR_FILE_NOT_FOUND;
-    *phkResult = OpenHandle(s, path);
+    *phkResult = OpenHandle(key.s, path);
     return ERROR_SUCCESS;
 }
 
@@ -217,14 +225,12 @@ LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM,
     if (phkResult == nullptr)
         return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
-    Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
-    std::string base;
-    if (!KeyPath(s, hKey, base))
+    HeldKey key(hKey);
+    if (!key.bValid)
         return ERROR_INVALID_HANDLE;
-    std::vector<std::string> levels = LevelPaths(base, lpSubKey);
+    std::vector<std::string> levels = LevelPaths(key.path, lpSubKey);
     bool created = false;
-    const LSTATUS status = ChangeStore(s, [&](IniDocument& doc) {
+    const LSTATUS status = ChangeStore(key.s, [&](IniDocument& doc) {
         for (const std::string& level : levels)
             created = doc.AddSection(level) || created;
         return created;
@@ -233,7 +239,7 @@ LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM,
         return status;
     if (lpdwDisposition != nullptr)
         *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    *phkResult = OpenHandle(s, levels.empty() ? base : levels.back());
+    *phkResult = OpenHandle(key.s, levels.empty() ? key.path : levels.back());
     return ERROR_SUCCESS;
 }
 
@@ -241,14 +247,12 @@ LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const
 {
     if (lpData == nullptr && cbData != 0)
         return ERROR_INVALID_PARAMETER;
-    Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
-    std::string path;
-    if (!KeyPath(s, hKey, path))
+    HeldKey key(hKey);
+    if (!key.bValid)
         return ERROR_INVALID_HANDLE;
     // An unchanged value (already so) is not written.
-    return ChangeStore(s, [&](IniDocument& doc) {
-        return doc.SetValue(path, ValueName(lpValueName), EncodeData(dwType, lpData, cbData));
+    return ChangeStore(key.s, [&](IniDocument& doc) {
+        return doc.SetValue(key.path, ValueName(lpValueName), EncodeData(dwType, lpData, cbData));
     });
 }
 
@@ -256,13 +260,11 @@ LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType,
 {
     if (lpData != nullptr && lpcbData == nullptr)
         return ERROR_INVALID_PARAMETER;
-    Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
-    std::string path;
-    if (!KeyPath(s, hKey, path))
+    HeldKey key(hKey);
+    if (!key.bValid)
         return ERROR_INVALID_HANDLE;
-    const IniDocument doc = IniDocument::Parse(ReadWholeFile(StoreFile(s)));
-    std::optional<std::string> text = doc.Value(path, ValueName(lpValueName));
+    const IniDocument doc = IniDocument::Parse(ReadWholeFile(StoreFile(key.s)));
+    std::optional<std::string> text = doc.Value(key.path, ValueName(lpValueName));
     DWORD type;
     std::string bytes;
     if (!text || !DecodeData(*text, type, bytes))
@@ -284,11 +286,9 @@ LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType,
 
 LSTATUS RegCloseKey(HKEY hKey)
 {
-    Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
-    std::string path;
-    if (!KeyPath(s, hKey, path))
+    HeldKey key(hKey);
+    if (!key.bValid)
         return ERROR_INVALID_HANDLE;
-    s.openKeys.erase(reinterpret_cast<uintptr_t>(hKey)); // a predefined root stays
+    key.s.openKeys.erase(reinterpret_cast<uintptr_t>(hKey)); // a predefined root stays
     return ERROR_SUCCESS;
 }

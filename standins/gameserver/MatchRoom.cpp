@@ -3,6 +3,7 @@
 #include "framework/protocol/MatchRecords.h"
 #include "framework/protocol/PlayerRecords.h"
 #include "framework/protocol/SeatNotices.h"
+#include "framework/protocol/TextField.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,12 +42,6 @@ std::vector<uint8_t> WordBody(int32_t nValue)
     MatchValueNotice notice{};
     notice.nValue = nValue;
     return Bytes(notice);
-}
-
-template <size_t N> void CopyField(char (&field)[N], const std::string& text)
-{
-    std::memset(field, 0, N);
-    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
 } // namespace
@@ -173,7 +168,7 @@ void CMatchRoom::Close()
     MatchPromotionRecord promotion{};
     promotion.nTablesLeft = kTablesLeft;
     promotion.nPromotedPlaces = kPromotedPlaces;
-    CopyField(promotion.szText, "第1轮晋级名单已产生");
+    SetFieldText(promotion.szText, "第1轮晋级名单已产生");
     Queue(NOTIFY_PROMOTION, Bytes(promotion));
     Queue(NOTIFY_OUT_QUOTA_FULL, WordBody(kPromotedPlaces));
     Queue(NOTIFY_MATCH_NOTICE, TextBody(sizeof(MatchNoticeText), offsetof(MatchNoticeText, szText), "决赛即将开始"));
@@ -276,8 +271,8 @@ std::vector<uint8_t> CMatchRoom::SeatBytes(const RoomUser& user) const
     seat.nUserID = user.nUserID;
     seat.dwFlags = user.dwFlags;
     seat.nCharacterID = user.nCharacter;
-    CopyField(seat.szUserName, user.strName);
-    CopyField(seat.szNickName, user.strNick);
+    SetFieldText(seat.szUserName, user.strName);
+    SetFieldText(seat.szNickName, user.strNick);
     seat.nBadge = user.nLevel;
     seat.nRankPoints = user.nScore;
     seat.nWord264 = m_room.nNextBadgePoints;
@@ -313,7 +308,7 @@ std::vector<uint8_t> CMatchRoom::RankTable() const
         entry.nUserID = user.nUserID;
         entry.nPointsA = user.nScore + m_points[c];
         entry.nRankKey = ++nRank;
-        CopyField(entry.szUserName, user.strName);
+        SetFieldText(entry.szUserName, user.strName);
         const std::vector<uint8_t> bytes = Bytes(entry);
         entries.insert(entries.end(), bytes.begin(), bytes.end());
     }

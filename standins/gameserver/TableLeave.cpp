@@ -8,7 +8,7 @@
 #include "framework/protocol/ReplyCodes.h"
 #include "framework/protocol/SeatNotices.h"
 #include "framework/protocol/TableNotices.h"
-#include "standins/gameserver/PeerText.h"
+#include "framework/protocol/TextField.h"
 
 void CTableServer::LeaveWithReason(const Request& r, Session& s)
 {
@@ -21,7 +21,7 @@ void CTableServer::LeaveWithReason(const Request& r, Session& s)
         return Refuse(r, CODE_BAD_REQUEST, "no round runs");
     LeaveReasonBody ask{};
     FillHead(ask.head, s);
-    CopyText(ask.szReason, sizeof ask.szReason, body.szReason, sizeof body.szReason, sizeof ask.szReason - 1);
+    CopyTextField(ask.szReason, sizeof ask.szReason, body.szReason, sizeof body.szReason, sizeof ask.szReason - 1);
     std::vector<int32_t> robots;
     for (const RoomUser& seat : m_room.seats)
         if (seat.nUserID && seat.bRobot)

@@ -7,8 +7,8 @@
 #include "framework/protocol/SeatNotices.h"
 #include "framework/protocol/SilverRecords.h"
 #include "framework/protocol/TableNotices.h"
+#include "framework/protocol/TextField.h"
 #include "net/HallHelpers.h"
-#include "standins/gameserver/PeerText.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -299,7 +299,7 @@ void CTableServer::Chat(const Request& r, Session& s)
         return Refuse(r, CODE_BAD_REQUEST, "short body");
     ChatBody line{};
     FillHead(line.head, s);
-    CopyText(line.szText, sizeof line.szText, body.szText, sizeof body.szText, CHAT_TEXT_MAX);
+    CopyTextField(line.szText, sizeof line.szText, body.szText, sizeof body.szText, CHAT_TEXT_MAX);
     // A seated player's line is the card table's table message (his bubble and the chat line).
     if (!s.bWatcher)
         return m_round.Chat(PeerOf(r.nConn, s), line.szText);
@@ -408,8 +408,8 @@ PlayerInfo CTableServer::MakePlayerInfo(const Session& s) const
     info.nChairNO = s.nChair;
     info.nNetSpeed = u.nNetSpeed;
     info.nCharacterID = u.nCharacter;
-    CopyText(info.szUserName, sizeof info.szUserName, u.strName.c_str(), u.strName.size(), u.strName.size());
-    CopyText(info.szNickName, sizeof info.szNickName, u.strNick.c_str(), u.strNick.size(), u.strNick.size());
+    CopyTextField(info.szUserName, sizeof info.szUserName, u.strName.c_str(), u.strName.size(), u.strName.size());
+    CopyTextField(info.szNickName, sizeof info.szNickName, u.strNick.c_str(), u.strNick.size(), u.strNick.size());
     const CGamePlayer* pPlayer = s.bWatcher ? nullptr : m_round.PlayerAt(s.nChair);
     info.nSilver = SilverOf(s);
     info.nLevel = pPlayer ? pPlayer->nLevel : u.nLevel;

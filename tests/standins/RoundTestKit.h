@@ -223,7 +223,8 @@ protected:
         DWORD n = static_cast<DWORD>(nLength), dwCode = 0;
         BYTE* pReply = nullptr;
         std::string copy(static_cast<const char*>(pBody), nLength);
-        s.conn.ProcessRequest(error, nId, &n, nLength ? copy.data() : nullptr, &dwCode, &pReply, 1);
+        // A request that failed leaves the code 0, which is what the callers check.
+        static_cast<void>(s.conn.ProcessRequest(error, nId, &n, nLength ? copy.data() : nullptr, &dwCode, &pReply, 1));
         if (pReplyBody)
             pReplyBody->assign(reinterpret_cast<const char*>(pReply), pReply ? n : 0);
         CGameConnection::FreeReply(pReply);

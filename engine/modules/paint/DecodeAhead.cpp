@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/modules/paint/PendingDecode.h"
+#include "platform/win/ThreadRole.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void DecodeAhead::Add(const std::shared_ptr<PendingDecode>& decode)
 
 void DecodeAhead::Work()
 {
+    const ThreadRoleScope role(ThreadRole::Decode);
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_bStopping || !m_queue.empty(); });

@@ -80,6 +80,7 @@ TEST_F(CardRequests, EveryRequestSendsItsBodyAndWaitsOnlyForThrowAndPass)
     pass.nNextChair = 1;
     pass.bYield = 1;
 
+    // Never connected: no request succeeds, but each is handed on.
     struct Case {
         const char* pszName;
         std::function<void()> send;
@@ -92,13 +93,17 @@ TEST_F(CardRequests, EveryRequestSendsItsBodyAndWaitsOnlyForThrowAndPass)
     const CardsThrow throw44Record = ThrowOf(44);
     std::string throw44 = std::string(reinterpret_cast<const char*>(&throw44Record), 240);
     const std::vector<Case> cases = {
-        {"throw of 1 card", [&] { m_connection.RequestThrow(e, throw1Record); }, REQ_THROW_CARDS, throw1, 1},
-        {"throw of 44 cards", [&] { m_connection.RequestThrow(e, throw44Record); }, REQ_THROW_CARDS, throw44, 1},
-        {"pass, chair before table", [&] { m_connection.RequestPass(e, pass); }, REQ_PASS_CARDS,
+        {"throw of 1 card", [&] { EXPECT_NE(m_connection.RequestThrow(e, throw1Record), REPLY_OK); }, REQ_THROW_CARDS,
+         throw1, 1},
+        {"throw of 44 cards", [&] { EXPECT_NE(m_connection.RequestThrow(e, throw44Record), REPLY_OK); },
+         REQ_THROW_CARDS, throw44, 1},
+        {"pass, chair before table", [&] { EXPECT_NE(m_connection.RequestPass(e, pass), REPLY_OK); }, REQ_PASS_CARDS,
          Words({kUserId, kRoomId, kChairNo, kTableNo, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0}), 1},
-        {"relay of 12 bytes", [&] { m_connection.SendGameRequest(GR_OPEN_PLAY, sizeof inner, inner, 0); },
+        {"relay of 12 bytes",
+         [&] { EXPECT_NE(m_connection.SendGameRequest(GR_OPEN_PLAY, sizeof inner, inner, 0), REPLY_OK); },
          REQ_GAME_RELAY, Words({kRoomId, kUserId, static_cast<int32_t>(GR_OPEN_PLAY), 0, 12, 7, 8, 9}), 0},
-        {"relay of an empty body", [&] { m_connection.SendGameRequest(CARD_NOTE_TABLE_SHOWN, 0, nullptr, 0); },
+        {"relay of an empty body",
+         [&] { EXPECT_NE(m_connection.SendGameRequest(CARD_NOTE_TABLE_SHOWN, 0, nullptr, 0), REPLY_OK); },
          REQ_GAME_RELAY, Words({kRoomId, kUserId, static_cast<int32_t>(CARD_NOTE_TABLE_SHOWN), 0, 0}), 0},
         {"see cards", [&] { m_connection.RequestSeeCards(); }, REQ_SEE_CARDS,
          Words({kUserId, kRoomId, kTableNo, kChairNo, 0, 0, 0, 0}), 0},

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/core/EngineIds.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/resource/ResourceModule.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/NumberText.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/objects/UIObject.h"
 #include "tests/engine/util/TestFolder.h"
 #include "tests/support/ProgramFolder.h"

@@ -14,7 +14,7 @@
 #include "cardtable/game/VkBrGameView.h"
 #include "cardtable/protocol/CardLayerIds.h"
 #include "engine/objects/Button.h"
-#include "framework/app/FieldText.h"
+#include "framework/protocol/TextField.h"
 #include "framework/scene/GameFrameWnd.h"
 #include "platform/win/Thread.h"
 #include "tests/engine/window/EngineWindowHarness.h"

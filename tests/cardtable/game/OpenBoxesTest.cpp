@@ -9,10 +9,10 @@
 
 #include "cardtable/game/GameSetBoard.h"
 #include "cardtable/game/VkBrViewEvents.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/MenuItem.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/objects/PopupMenu.h"
 #include "framework/panels/DepositDlg.h"
 #include "framework/panels/DropCombo.h"

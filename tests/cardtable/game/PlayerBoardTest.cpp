@@ -14,7 +14,7 @@
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/NumberText.h"
 #include "engine/objects/PictureObject.h"
-#include "framework/app/FieldText.h"
+#include "framework/protocol/TextField.h"
 #include "tests/cardtable/game/TableTestKit.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "cardtable/cardgame/CardSprite.h"
 #include "cardtable/game/VkBrConnection.h"
 #include "cardtable/protocol/CardLayerIds.h"
-#include "framework/app/FieldText.h"
+#include "framework/protocol/TextField.h"
 #include "framework/scene/GameData.h"
 #include "tests/cardtable/game/TableTestKit.h"
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,7 +79,8 @@ public:
     int refreshes = 0;
 };
 
-// A connection that answers each request at once, a waited one with the reply set here.
+// A connection that answers each request at once, a waited one with the reply set here, and
+// keeps the ids of the refused notifications it is asked to report.
 class AnsweringConnection : public CCardGameConnection {
 public:
     AnsweringConnection() : CCardGameConnection(nullptr, 0, 0, 0) {}
@@ -97,7 +99,13 @@ public:
         }
         return TRUE;
     }
+    BOOL ReportNotifyFailure(DWORD dwNotifyId, const void*, DWORD, const LastNotifyRecord&) override
+    {
+        refused.push_back(dwNotifyId);
+        return TRUE;
+    }
     std::vector<std::pair<DWORD, int>> sent;
+    std::vector<DWORD> refused;
     std::string reply;
     bool bFail = false;
 };
@@ -183,6 +191,30 @@ TEST_F(Routing, EachIdReachesItsHandlerWholeAndShortBodiesNothing)
         Dispatch(c.dwId, body.substr(0, c.nSize - 1));
         EXPECT_TRUE(m_view.calls.empty());
     }
+}
+
+TEST_F(Routing, EveryCardIdTakesItsMinimumAndRefusesOneByteLess)
+{
+    std::set<DWORD> ids;
+    const auto reports = [&] { return m_app.connection.refused.size(); };
+    for (const CCardGameNotify::CardNotifyEntry& entry : CCardGameNotify::GetCardNotifyTable()) {
+        const DWORD id = entry.dwId;
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(ids.insert(id).second) << "two rows";
+        ASSERT_NE(entry.pHandler, nullptr);
+        ASSERT_GE(entry.nMinSize, 0);
+        const size_t nBefore = reports();
+        // Zeroed bodies of the minimum size are read within their bytes and never refused.
+        Dispatch(id, std::string(static_cast<size_t>(entry.nMinSize), '\0'));
+        EXPECT_EQ(reports(), nBefore);
+        if (entry.nMinSize == 0)
+            continue;
+        Dispatch(id, std::string(static_cast<size_t>(entry.nMinSize - 1), '\0'));
+        ASSERT_EQ(reports(), nBefore + 1);
+        EXPECT_EQ(m_app.connection.refused.back(), id);
+        EXPECT_TRUE(m_view.calls.empty());
+    }
+    EXPECT_EQ(ids.size(), 11u);
 }
 
 TEST_F(Routing, UnroutedGameIdsReachNothing)

@@ -18,7 +18,8 @@ struct Sent {
     std::string body;
 };
 
-// The game's connection, never connected: every request is kept and answered with success.
+// The game's connection, never connected: every request is kept and answered with the code
+// the test sets (success unless it says otherwise), or not at all when bDelivered is FALSE.
 class CapturingConnection : public CVkBrConnection {
 public:
     CapturingConnection() : CVkBrConnection(nullptr, 0, 0, 0) {}
@@ -27,10 +28,10 @@ public:
     {
         sent.push_back({dwRequestId, std::string(static_cast<const char*>(pBody), pnLength ? *pnLength : 0)});
         if (pdwReplyCode)
-            *pdwReplyCode = 10;
+            *pdwReplyCode = dwReplyCode;
         if (ppReply)
             *ppReply = nullptr;
-        return TRUE;
+        return bDelivered;
     }
     // The requests of that id, relayed ones (229510) by their inner id with the head cut off.
     std::vector<std::string> Of(DWORD dwId) const
@@ -49,6 +50,8 @@ public:
         return bodies;
     }
     std::vector<Sent> sent;
+    DWORD dwReplyCode = 10;
+    BOOL bDelivered = TRUE;
 };
 
 class FlowApp : public tabletest::TableApp {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/modules/object/ObjectModule.h"
+#include "engine/objects/ObjectModule.h"
 #include "framework/panels/RequestBoxes.h"
 #include "framework/panels/SystemInfoBox.h"
 #include "tests/cardtable/game/NoticeTestKit.h"

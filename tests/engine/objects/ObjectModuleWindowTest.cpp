@@ -1,4 +1,4 @@
-#include "engine/modules/object/ObjectModule.h"
+#include "engine/objects/ObjectModule.h"
 #include "platform/display/DisplayWindows.h"
 #include "tests/engine/window/EngineWindowHarness.h"
 

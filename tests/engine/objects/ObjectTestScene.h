@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/GameCore.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/GdiPaintModule.h"
 #include "engine/modules/resource/ResourceModule.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/objects/UIObject.h"
 #include "tests/engine/core/TestModule.h"
 #include "tests/engine/util/TestFolder.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/modules/input/InputModule.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/GdiPaintModule.h"
 #include "engine/objects/EngineEvents.h"
+#include "engine/objects/InputModule.h"
+#include "engine/objects/ObjectModule.h"
 #include "tests/engine/paint/PaintTestImages.h"
 #include "tests/engine/window/EngineWindowHarness.h"
 

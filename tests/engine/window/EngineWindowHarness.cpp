@@ -1,9 +1,9 @@
 #include "tests/engine/window/EngineWindowHarness.h"
 
-#include "engine/modules/input/InputModule.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/GdiPaintModule.h"
 #include "engine/objects/EngineEvents.h"
+#include "engine/objects/InputModule.h"
+#include "engine/objects/ObjectModule.h"
 #include "tests/engine/util/TestFolder.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/UiThread.h"

@@ -5,9 +5,9 @@
 #include "tests/engine/window/EngineWindowHarness.h"
 #include "tests/support/XTestScreen.h"
 
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/GdiPaintModule.h"
 #include "engine/modules/resource/ResourceModule.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/objects/PictureObject.h"
 #include "platform/display/DisplayWindows.h"
 

@@ -2,9 +2,9 @@
 
 #include "tests/engine/window/EngineWindowHarness.h"
 
-#include "engine/modules/input/InputModule.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/GdiPaintModule.h"
+#include "engine/objects/InputModule.h"
+#include "engine/objects/ObjectModule.h"
 #include "platform/audio/NullAudioOutput.h"
 #include "platform/display/DisplayWindows.h"
 

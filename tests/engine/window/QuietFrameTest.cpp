@@ -4,9 +4,9 @@
 
 #include "tests/engine/window/EngineWindowHarness.h"
 
-#include "engine/modules/input/InputModule.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/EngineEvents.h"
+#include "engine/objects/InputModule.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/objects/PictureObject.h"
 #include "tests/engine/paint/PaintTestImages.h"
 

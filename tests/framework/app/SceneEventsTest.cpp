@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/modules/object/ObjectModule.h"
+#include "engine/objects/ObjectModule.h"
 #include "framework/scene/GameFrameWnd.h"
 #include "tests/engine/window/EngineWindowHarness.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/app/FieldText.h"
 #include "framework/protocol/MatchRecords.h"
 #include "framework/protocol/RoomRecords.h"
+#include "framework/protocol/TextField.h"
 
 inline PlayerRecord MakePlayer(int nUserID, int nChair, const char* pszName, int nStatus = 0, int nLookOn = 0)
 {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/resource/ResourceModule.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/richtext/HyperLink.h"
 #include "engine/richtext/InlineObject.h"
 #include "framework/panels/ChatBox.h"

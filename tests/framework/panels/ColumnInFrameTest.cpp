@@ -2,13 +2,13 @@
 // rectangle with its chat box above the input bar, and the scene's relays reach its lines.
 
 #include "engine/objects/CanvasObject.h"
-#include "framework/app/FieldText.h"
 #include "framework/panels/AdvertBar.h"
 #include "framework/panels/ChatBox.h"
 #include "framework/panels/ChatView.h"
 #include "framework/panels/InputBar.h"
 #include "framework/panels/SystemLayer.h"
 #include "framework/protocol/TableNotices.h"
+#include "framework/protocol/TextField.h"
 #include "tests/framework/app/StartupBlockBuilder.h"
 #include "tests/framework/scene/FrameSceneKit.h"
 

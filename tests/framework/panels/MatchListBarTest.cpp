@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/NumberText.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/objects/PictureObject.h"
 #include "engine/richtext/RichTextElement.h"
-#include "framework/app/FieldText.h"
 #include "framework/panels/MatchListBar.h"
 #include "framework/panels/MatchListBlock.h"
 #include "framework/panels/MatchListView.h"
 #include "framework/panels/SystemLayer.h"
 #include "framework/panels/UserListBar.h"
+#include "framework/protocol/TextField.h"
 #include "tests/engine/window/EngineWindowHarness.h"
 #include "tests/framework/scene/SceneTestKit.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/CanvasObject.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/richtext/RichEditBox.h"
 #include "framework/panels/RequestBoxes.h"
 #include "tests/engine/window/EngineWindowHarness.h"

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/resource/ResourceModule.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/richtext/InlineObject.h"
-#include "framework/app/FieldText.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/panels/ChatBox.h"
 #include "framework/panels/ChatView.h"
 #include "framework/panels/InputBar.h"
 #include "framework/panels/SystemLayer.h"
+#include "framework/protocol/TextField.h"
 #include "framework/scene/GameFrameWnd.h"
 #include "tests/engine/window/EngineWindowHarness.h"
 #include "tests/framework/app/AppFixture.h"

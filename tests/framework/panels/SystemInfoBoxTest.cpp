@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/Button.h"
+#include "engine/objects/ObjectModule.h"
 #include "framework/panels/SystemInfoBox.h"
 #include "tests/engine/window/EngineWindowHarness.h"
 

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "framework/app/FieldText.h"
+#include "framework/protocol/TextField.h"
 #include "tests/framework/panels/SideColumnScene.h"
 
 namespace {

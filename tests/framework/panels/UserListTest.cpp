@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/Button.h"
 #include "engine/objects/CanvasObject.h"
+#include "engine/objects/ObjectModule.h"
 #include "framework/app/MarkupText.h"
 #include "framework/connection/GameConnection.h"
 #include "framework/notify/GameNotify.h"

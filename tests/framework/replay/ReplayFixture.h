@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/modules/object/ObjectModule.h"
+#include "engine/objects/ObjectModule.h"
 #include "framework/notify/GameNotify.h"
 #include "framework/replay/MatchReplayRecorder.h"
 #include "framework/replay/ReplayRecorder.h"

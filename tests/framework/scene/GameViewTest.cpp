@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/modules/object/ObjectModule.h"
+#include "engine/objects/ObjectModule.h"
 #include "framework/scene/GameView.h"
 #include "tests/engine/window/EngineWindowHarness.h"
 

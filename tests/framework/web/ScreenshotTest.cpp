@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/GdiPaintModule.h"
 #include "engine/objects/CanvasObject.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/util/EngineFiles.h"
 #include "framework/web/JpegFile.h"
 #include "framework/web/Screenshot.h"

@@ -1,8 +1,8 @@
 #include "tests/support/engine/HeadlessScene.h"
 
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/GdiPaintModule.h"
 #include "engine/modules/resource/ResourceModule.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/objects/UIObject.h"
 
 #include <memory>

@@ -5,8 +5,8 @@
 #include "tests/support/XTestScreen.h"
 #include "tests/support/engine/DefaultSkin.h"
 
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/modules/paint/GdiPaintModule.h"
+#include "engine/objects/ObjectModule.h"
 #include "engine/objects/PictureObject.h"
 
 #include <gtest/gtest.h>

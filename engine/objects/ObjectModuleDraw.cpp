@@ -1,4 +1,4 @@
-#include "engine/modules/object/ObjectModule.h"
+#include "engine/objects/ObjectModule.h"
 
 #include "engine/core/GameCore.h"
 #include "engine/core/Geometry.h"
@@ -8,6 +8,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/RectOps.h"
 #include "platform/display/DisplayWindows.h"
+#include "platform/win/ThreadRole.h"
 
 #include <cmath>
 #include <new>
@@ -185,6 +186,7 @@ void ObjectModule::SetFullFrameMode(DWORD flag) { m_dwFullFrame = flag; }
 
 GameObject* ObjectModule::HitTest(int32_t x, int32_t y)
 {
+    CHECK_THREAD_ROLE(Ui);
     x += m_rcView.left;
     y += m_rcView.top;
     EngineLockGuard guard(m_drawLock);

@@ -1,9 +1,9 @@
-#include "engine/modules/input/InputModule.h"
+#include "engine/objects/InputModule.h"
 
 #include "engine/core/GameCore.h"
-#include "engine/modules/object/ObjectModule.h"
 #include "engine/objects/EngineEvents.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/ObjectModule.h"
 #include "platform/display/Cursor.h"
 #include "platform/display/DisplayWindows.h"
 #include "platform/display/Input.h"
@@ -156,9 +156,8 @@ void InputModule::OnLButtonDown(LONG x, LONG y, DWORD)
 void InputModule::OnLButtonUp(LONG x, LONG y, DWORD)
 {
     POINT point;
-    if (!TakeMousePoint(x, y, point))
+    if (!TakeRelease(x, y, INPUT_FLAG_LEFT_HELD, point))
         return;
-    m_state.dwFlags &= ~(INPUT_FLAG_LEFT_HELD | INPUT_FLAG_HOVER_SENT);
     PostRelease(point, EVENT_LBUTTON_UP, EVENT_LCLICK);
     TrackHover(point.x, point.y);
 }
@@ -166,76 +165,35 @@ void InputModule::OnLButtonUp(LONG x, LONG y, DWORD)
 void InputModule::OnLButtonDblClk(LONG x, LONG y, DWORD)
 {
     POINT point;
-    if (!TakeMousePoint(x, y, point))
+    if (!TakeRelease(x, y, INPUT_FLAG_LEFT_HELD, point))
         return;
-    m_state.dwFlags &= ~(INPUT_FLAG_LEFT_HELD | INPUT_FLAG_HOVER_SENT);
     for (DWORD id : {m_dwListenerId, m_state.dwHoverId}) {
         PostInputEvent(EVENT_LDOUBLE_CLICK, id);
         PostInputEvent(EVENT_LBUTTON_DOWN, id);
     }
 }
 
-void InputModule::OnRButtonDown(LONG x, LONG y, DWORD)
-{
-    POINT point;
-    if (!TakeMousePoint(x, y, point))
-        return;
-    PressButton(INPUT_FLAG_RIGHT_HELD, EVENT_RBUTTON_DOWN);
-}
+void InputModule::OnRButtonDown(LONG x, LONG y, DWORD) { PressButton(x, y, INPUT_FLAG_RIGHT_HELD, EVENT_RBUTTON_DOWN); }
 
 void InputModule::OnRButtonUp(LONG x, LONG y, DWORD)
 {
     POINT point;
-    if (!TakeMousePoint(x, y, point))
-        return;
-    m_state.dwFlags &= ~(INPUT_FLAG_RIGHT_HELD | INPUT_FLAG_HOVER_SENT);
-    PostRelease(point, EVENT_RBUTTON_UP, EVENT_RCLICK);
+    if (TakeRelease(x, y, INPUT_FLAG_RIGHT_HELD, point))
+        PostRelease(point, EVENT_RBUTTON_UP, EVENT_RCLICK);
 }
 
-void InputModule::OnMButtonDown(LONG x, LONG y, DWORD)
-{
-    POINT point;
-    if (!TakeMousePoint(x, y, point))
-        return;
-    PressButton(INPUT_FLAG_MIDDLE_HELD, EVENT_MBUTTON);
-}
+void InputModule::OnMButtonDown(LONG x, LONG y, DWORD) { PressButton(x, y, INPUT_FLAG_MIDDLE_HELD, EVENT_MBUTTON); }
 
 void InputModule::OnMButtonUp(LONG x, LONG y, DWORD)
 {
     POINT point;
-    if (!TakeMousePoint(x, y, point))
-        return;
-    m_state.dwFlags &= ~(INPUT_FLAG_MIDDLE_HELD | INPUT_FLAG_HOVER_SENT);
-    RaiseToListenerAnd(EVENT_MBUTTON, m_state.dwHoverId);
+    if (TakeRelease(x, y, INPUT_FLAG_MIDDLE_HELD, point))
+        RaiseToListenerAnd(EVENT_MBUTTON, m_state.dwHoverId);
 }
 
-void InputModule::OnKeyDown(DWORD key, DWORD repeat, DWORD flags)
-{
-    if (!m_bEnabled)
-        return;
-    m_state.dwKeyFlags = flags;
-    NoteControlKey();
-    m_state.dwFlags |= INPUT_FLAG_KEY_HELD;
-    m_state.dwKeyDown = key;
-    if (m_state.dwKeyUp == key)
-        m_state.dwKeyUp = 0;
-    m_state.dwRepeat = repeat;
-    RaiseToListenerAnd(EVENT_KEY_DOWN, m_state.dwFocusId);
-}
+void InputModule::OnKeyDown(DWORD key, DWORD repeat, DWORD flags) { TakeKey(key, repeat, flags, true); }
 
-void InputModule::OnKeyUp(DWORD key, DWORD repeat, DWORD flags)
-{
-    if (!m_bEnabled)
-        return;
-    m_state.dwKeyFlags = flags;
-    NoteControlKey();
-    m_state.dwFlags &= ~INPUT_FLAG_KEY_HELD;
-    m_state.dwKeyUp = key;
-    if (m_state.dwKeyDown == key)
-        m_state.dwKeyDown = 0;
-    m_state.dwRepeat = repeat;
-    RaiseToListenerAnd(EVENT_KEY_UP, m_state.dwFocusId);
-}
+void InputModule::OnKeyUp(DWORD key, DWORD repeat, DWORD flags) { TakeKey(key, repeat, flags, false); }
 
 void InputModule::OnChar(DWORD code, DWORD, DWORD)
 {
@@ -503,8 +461,39 @@ bool InputModule::TakeMousePoint(LONG x, LONG y, POINT& point)
     return true;
 }
 
-void InputModule::PressButton(DWORD heldFlag, DWORD eventId)
+void InputModule::TakeKey(DWORD key, DWORD repeat, DWORD flags, bool bDown)
 {
+    if (!m_bEnabled)
+        return;
+    m_state.dwKeyFlags = flags;
+    NoteControlKey();
+    if (bDown)
+        m_state.dwFlags |= INPUT_FLAG_KEY_HELD;
+    else
+        m_state.dwFlags &= ~INPUT_FLAG_KEY_HELD;
+    // The key's own word takes it; the other word forgets it.
+    DWORD& now = bDown ? m_state.dwKeyDown : m_state.dwKeyUp;
+    DWORD& other = bDown ? m_state.dwKeyUp : m_state.dwKeyDown;
+    now = key;
+    if (other == key)
+        other = 0;
+    m_state.dwRepeat = repeat;
+    RaiseToListenerAnd(bDown ? EVENT_KEY_DOWN : EVENT_KEY_UP, m_state.dwFocusId);
+}
+
+bool InputModule::TakeRelease(LONG x, LONG y, DWORD heldFlag, POINT& point)
+{
+    if (!TakeMousePoint(x, y, point))
+        return false;
+    m_state.dwFlags &= ~(heldFlag | INPUT_FLAG_HOVER_SENT);
+    return true;
+}
+
+void InputModule::PressButton(LONG x, LONG y, DWORD heldFlag, DWORD eventId)
+{
+    POINT point;
+    if (!TakeMousePoint(x, y, point))
+        return;
     m_state.dwFlags |= heldFlag;
     m_state.dwFlags &= ~INPUT_FLAG_HOVER_SENT;
     RaiseToListenerAnd(eventId, m_state.dwHoverId);

@@ -4,10 +4,10 @@
 #include "engine/core/EngineModule.h"
 #include "engine/core/ObjectEvent.h"
 #include "engine/modules/ModuleMessages.h"
-#include "engine/modules/object/DirtyRectList.h"
-#include "engine/modules/object/ObjectRecord.h"
-#include "engine/modules/object/TimedAction.h"
 #include "engine/modules/paint/ImageRef.h"
+#include "engine/objects/DirtyRectList.h"
+#include "engine/objects/ObjectRecord.h"
+#include "engine/objects/TimedAction.h"
 #include "engine/text/FontRenderer.h"
 #include "engine/util/MemPool.h"
 

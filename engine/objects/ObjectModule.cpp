@@ -1,9 +1,10 @@
-#include "engine/modules/object/ObjectModule.h"
+#include "engine/objects/ObjectModule.h"
 
 #include "engine/core/GameCore.h"
 #include "engine/modules/input/InputState.h"
 #include "engine/modules/paint/DrawRecord.h"
 #include "engine/objects/GameObject.h"
+#include "platform/win/ThreadRole.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,6 +46,7 @@ void ObjectModule::Unload()
 
 void ObjectModule::Update()
 {
+    CHECK_THREAD_ROLE(Ui);
     DrainMessages();
     RunTimedActions();
     BuildFrame();
@@ -74,6 +76,7 @@ void ObjectModule::DeleteAllObjects()
 
 int ObjectModule::OnMessage(DWORD message, EngineParam p1, EngineParam p2)
 {
+    CHECK_THREAD_ROLE(Ui);
     switch (message) {
     case OBJECT_MSG_DELETE:
         HandleDeleteMessage(p1, p2);
@@ -146,6 +149,7 @@ int ObjectModule::OnMessage(DWORD message, EngineParam p1, EngineParam p2)
 
 void ObjectModule::AddObject(GameObject* object, GameObject* creator)
 {
+    CHECK_THREAD_ROLE(Ui);
     if (!object)
         return;
     auto* record = new ObjectRecord{};
@@ -181,6 +185,7 @@ GameObject* ObjectModule::CreateObject(GameObject* creator)
 
 void ObjectModule::DeleteObject(DWORD id)
 {
+    CHECK_THREAD_ROLE(Ui);
     StopObjectActions(id);
     ObjectRecord* record = FindRecord(id);
     if (!record)
@@ -260,6 +265,7 @@ GameObject* ObjectModule::FindObjectByName(const char* name)
 
 GameObject* ObjectModule::FindObject(DWORD id)
 {
+    CHECK_THREAD_ROLE(Ui);
     const ObjectRecord* record = FindRecord(id);
     return record ? record->pObject : nullptr;
 }
@@ -274,6 +280,7 @@ ObjectRecord* ObjectModule::FindRecord(DWORD id) const
 
 DWORD ObjectModule::DeliverEvent(const ObjectEvent& event)
 {
+    CHECK_THREAD_ROLE(Ui);
     GameObject* target = FindObject(event.dwTargetId);
     if (!target)
         return 0;

@@ -1,4 +1,4 @@
-#include "engine/modules/object/ObjectModule.h"
+#include "engine/objects/ObjectModule.h"
 
 #include "engine/core/GameCore.h"
 #include "engine/objects/GameObject.h"

@@ -3,8 +3,8 @@
 
 #include "tests/engine/window/EngineWindowHarness.h"
 
-#include "engine/modules/input/InputModule.h"
 #include "engine/objects/EngineEvents.h"
+#include "engine/objects/InputModule.h"
 #include "platform/display/Input.h"
 
 #include <gtest/gtest.h>

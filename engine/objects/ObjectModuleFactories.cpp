@@ -1,4 +1,4 @@
-#include "engine/modules/object/ObjectModule.h"
+#include "engine/objects/ObjectModule.h"
 
 #include "engine/objects/CanvasObject.h"
 #include "engine/objects/PictureObject.h"

@@ -1,4 +1,4 @@
-#include "net/hall/HallHelpers.h"
+#include "net/hall/PlayerAlerts.h"
 
 #include "net/Support.h"
 #include "platform/audio/Mmsystem.h"

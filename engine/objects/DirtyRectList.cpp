@@ -1,4 +1,4 @@
-#include "engine/modules/object/DirtyRectList.h"
+#include "engine/objects/DirtyRectList.h"
 
 #include "engine/objects/RectOps.h"
 

@@ -140,9 +140,15 @@ private:
     bool TakeMousePoint(LONG x, LONG y, POINT& point);
     // Records in the state whether Control is down as of the key message being handled.
     void NoteControlKey();
-    // A right or middle press: its held flag on, a new hover due, the event raised to the
-    // listener and the hovered object.
-    void PressButton(DWORD heldFlag, DWORD eventId);
+    // A right or middle press at the message's point: its held flag on, a new hover due, the
+    // event raised to the listener and the hovered object; nothing while input is off.
+    void PressButton(LONG x, LONG y, DWORD heldFlag, DWORD eventId);
+    // A release at the message's point: TakeMousePoint, then the button's held flag off and a
+    // new hover due.
+    bool TakeRelease(LONG x, LONG y, DWORD heldFlag, POINT& point);
+    // A key pressed (bDown) or released: its word of the state, the held flag, the repeat
+    // count, and the event raised to the listener and the focused object.
+    void TakeKey(DWORD key, DWORD repeat, DWORD flags, bool bDown);
     // A left or right release: the up event and a release to the listener and the hovered
     // object, and the click as well when the point is still on that object.
     void PostRelease(const POINT& point, DWORD upEvent, DWORD clickEvent);
