@@ -31,6 +31,11 @@ inline bool Red(const Rgb& c) { return c[0] > c[1] + 50 && c[0] > c[2] + 50; }
 inline bool Orange(const Rgb& c) { return c[0] > 200 && c[1] > 110 && c[1] < 175 && c[2] < 90; }
 // The gold-to-orange faces of an enabled 出牌 and 明打, top to bottom.
 inline bool ButtonOrange(const Rgb& c) { return c[0] > 180 && c[0] > c[1] + 30 && c[1] > c[2] + 30 && c[2] < 140; }
+// The grey face of a disabled 出牌 or 让牌 (warm: the felt is green, the cards ivory).
+inline bool ButtonGrey(const Rgb& c)
+{
+    return c[0] >= 120 && c[0] <= 215 && c[0] >= c[1] && c[1] >= c[2] && c[0] - c[1] < 15 && c[0] - c[2] < 50;
+}
 // The blue faces of 让位, 不出 and 暗打, and the ask-to-see button.
 inline bool ButtonBlue(const Rgb& c) { return c[2] > 120 && c[2] > c[0] + 50 && c[2] > c[1] + 20; }
 // The green of a dialog's 确定 (the felt is darker and has less red).

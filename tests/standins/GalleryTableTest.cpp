@@ -206,16 +206,21 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
             bLeads = line.find("new=1") != std::string::npos || line.find("throw chair=0 ") == 0;
         }
         if (bLeads) {
-            std::optional<std::pair<int, int>> card;
+            // The lead is offered (出牌 alone, greyed) and the hand lies still: after the
+            // player's last throw it is laid out afresh, and a click at the card's old place
+            // would fall on the felt.
+            std::optional<std::pair<int, int>> card, seen;
+            const auto offered = [&](const XScreenshot& shown) {
+                card = FindLeftmostCard(shown, g);
+                const bool bStill = card && seen && *card == *seen;
+                seen = card;
+                return bStill && FindButton(shown, g, ButtonGrey, 60) && !FindButton(shown, g, ButtonBlue);
+            };
             if (!bLeadPictured) {
-                ASSERT_TRUE(take("own-turn-leading", [&](const XScreenshot& shown) {
-                    return (card = FindLeftmostCard(shown, g)).has_value() && !FindButton(shown, g, ButtonBlue);
-                }));
+                ASSERT_TRUE(take("own-turn-leading", offered));
                 bLeadPictured = true;
             } else {
-                ASSERT_TRUE(pictures.Await("own-hand-to-lead-from", [&](const XScreenshot& shown) {
-                    return (card = FindLeftmostCard(shown, g)).has_value();
-                })) << s.Everything();
+                ASSERT_TRUE(pictures.Await("own-hand-to-lead-from", offered)) << s.Everything();
             }
             // A click raises the card, and 出牌 (the only button of a lead) turns orange.
             ASSERT_TRUE(pictures.Click(card->first, card->second));
