@@ -1,6 +1,7 @@
 // The board's chat bubble: a seat's chat line or voice phrase for five seconds beside the
 // seat, its emoticon codes drawn as small animations.
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -42,6 +43,13 @@ bool IsFaceCode(const char* pszCode)
         if (std::memcmp(pszCode, pszKnown, FACE_CODE_BYTES) == 0)
             return true;
     return false;
+}
+
+// The centre where the bubble lies wholly inside the table; on a table narrower than the
+// bubble its left or top edge stays in.
+double KeptInside(int nCentre, double dLowest, double dHighest)
+{
+    return std::max(dLowest, std::min(static_cast<double>(nCentre), dHighest));
 }
 
 RECT MainGameRect()
@@ -141,7 +149,9 @@ void CVkBrPlayerBoard::PlaceChatBubble()
     default:
         break;
     }
-    m_pBubble->MoveTo(x, y);
+    // On a narrow table the offsets carry a top seat's bubble off the screen or over the side
+    // column: it comes in only as far as it must, its tail still towards its seat.
+    m_pBubble->MoveTo(KeptInside(x, L + hw, L + W - hw), KeptInside(y, T + hh, T + H - hh));
     m_pBubble->Refresh();
 }
 

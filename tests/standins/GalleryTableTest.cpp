@@ -269,9 +269,9 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
     EXPECT_TRUE(bLeadPictured && bAnswerPictured) << "the player never led or never answered";
 
     // Chat at every seat: the others' lines come as the server relays them, the player types
-    // his own into the input bar.
-    const char* const kLines[] = {"", "一起来打牌吧！", "#嗯哈 这把牌不错", "快点出牌啊，我等到花儿都谢了",
-                                  "2147483647两"};
+    // his own into the input bar. The top seats' lines fill the bubble's width.
+    const char* const kLines[] = {"", "一起来打牌吧！#嗯哈", "快点出牌啊，我等到花儿都谢了",
+                                  "快点出牌啊，我等到花儿都谢了", "2147483647两"};
     for (int c = 1; c < 5; ++c) {
         PlayerStatusNotice notice{};
         notice.nUserID = 20 + c;
@@ -300,6 +300,10 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
                 return false;
         return true;
     }));
+    // The top bubbles' texts whole on the table: none starts off the screen's left edge (a
+    // bubble on the table has its text 20 pixels in), none reaches over the side column.
+    EXPECT_EQ(Count(*last, 0, 40, 12, band, BubbleYellow), 0) << "a bubble runs off the screen's left edge";
+    EXPECT_EQ(Count(*last, g.right, 40, width, band, BubbleYellow), 0) << "a bubble reaches over the side column";
 
     // Trustee from the corner button: 托 turns to the red 取消托管, and the client plays on.
     const auto trusteeOn = [&](const XScreenshot& shown) {

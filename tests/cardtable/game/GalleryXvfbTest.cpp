@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cardtable/game/GameSetBoard.h"
+#include "cardtable/game/VkBrPlayerBoard.h"
 #include "cardtable/game/VkBrViewEvents.h"
 #include "cardtable/protocol/CardLayerIds.h"
 #include "cardtable/protocol/GameRecords.h"
@@ -38,6 +39,7 @@
 #include "framework/panels/NumKeyPadDlg.h"
 #include "framework/panels/RequestBoxes.h"
 #include "framework/panels/SafeBoxDlg.h"
+#include "framework/panels/SceneHost.h"
 #include "framework/panels/SetDepositDlg.h"
 #include "framework/panels/SkinPopupMenu.h"
 #include "framework/panels/SystemLayer.h"
@@ -699,6 +701,18 @@ TEST_P(GalleryXvfb, EveryBoxDrawnWholeOverTheTable)
                   }
                   flowtest::Advance(200);
                   gallery.Picture("long-names-chat-bubbles");
+                  // Each bubble wholly on the table: not off the screen, not over the side column.
+                  RECT table{}, side{};
+                  GetMainGameRect(&table);
+                  GetSubSystemRect(&side);
+                  for (int nSeat = 0; nSeat < VKBR_CHAIRS; ++nSeat) {
+                      CanvasObject* pBubble = view->GetVkBrBoard(nSeat)->GetBubble();
+                      ASSERT_TRUE(pBubble->IsShown()) << "seat " << nSeat << " shows no bubble";
+                      EXPECT_TRUE(Inside(RectOf(pBubble), table, 0))
+                          << "seat " << nSeat << ": the bubble " << Described(pBubble) << " stands out of the table";
+                      EXPECT_LE(pBubble->GetRight(), side.left)
+                          << "seat " << nSeat << ": the bubble " << Described(pBubble) << " covers the side column";
+                  }
                   // The players' result box with its countdown: every row's name the longest,
                   // its silver change the widest.
                   VkBrGameResult roundEnd{};

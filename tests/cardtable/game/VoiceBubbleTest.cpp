@@ -180,33 +180,87 @@ TEST_F(VoiceBubbleTest, BubblesStandByTheirSeats)
     });
 }
 
+// The table views of the full-screen window: at 1280 x 1024 and at 1024 x 768 beside the side
+// column (which starts 8 pixels right of the view, past the splitter), and at 1024 x 768 with
+// the column folded away.
+struct TableSize {
+    const char* name;
+    RECT view;
+    int nSideLeft;
+};
+constexpr TableSize kTableSizes[] = {{"1280x1024", {4, 25, 984, 1020}, 992},
+                                     {"1024x768", {4, 25, 762, 764}, 770},
+                                     {"1024x768 folded", {4, 25, 1012, 764}, 1024}};
+
 TEST_F(VoiceBubbleTest, EachBubblesTailPointsAtItsSeat)
 {
     // The tail is the drawn bubble's ink farthest from its middle; from the middle it points at
-    // the seat's name plate, within 45 degrees.
+    // the seat's name plate, within 45 degrees, at every size (a bubble moved in to fit too).
     WithTable([&](NoticeApp&, CVkBrGameView& view) {
-        for (int nSeat = 0; nSeat < VKBR_CHAIRS; ++nSeat) {
-            CVkBrPlayerBoard* pBoard = view.GetVkBrBoard(nSeat);
-            pBoard->ShowChat("你好");
-            CanvasObject* pBubble = pBoard->GetBubble();
-            const double cx = pBubble->GetWidth() / 2, cy = pBubble->GetHeight() / 2;
-            double dFarthest = -1, dTipX = 0, dTipY = 0;
-            for (int y = 0; y < static_cast<int>(pBubble->GetHeight()); ++y)
-                for (int x = 0; x < static_cast<int>(pBubble->GetWidth()); ++x) {
-                    const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
-                    if (pBubble->GetPixelAlpha(x, y) >= 128 && dx * dx + dy * dy > dFarthest) {
-                        dFarthest = dx * dx + dy * dy;
-                        dTipX = dx;
-                        dTipY = dy;
+        for (const TableSize& size : kTableSizes) {
+            view.SetRect(size.view);
+            view.Layout();
+            for (int nSeat = 0; nSeat < VKBR_CHAIRS; ++nSeat) {
+                CVkBrPlayerBoard* pBoard = view.GetVkBrBoard(nSeat);
+                pBoard->ShowChat("你好");
+                CanvasObject* pBubble = pBoard->GetBubble();
+                const double cx = pBubble->GetWidth() / 2, cy = pBubble->GetHeight() / 2;
+                double dFarthest = -1, dTipX = 0, dTipY = 0;
+                for (int y = 0; y < static_cast<int>(pBubble->GetHeight()); ++y)
+                    for (int x = 0; x < static_cast<int>(pBubble->GetWidth()); ++x) {
+                        const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+                        if (pBubble->GetPixelAlpha(x, y) >= 128 && dx * dx + dy * dy > dFarthest) {
+                            dFarthest = dx * dx + dy * dy;
+                            dTipX = dx;
+                            dTipY = dy;
+                        }
                     }
+                ASSERT_GT(dFarthest, 0) << nSeat << ": the bubble is bare";
+                GameObject* pPlate = pBoard->GetTarget();
+                const double dToSeat = std::atan2(pPlate->GetY() - pBubble->GetY(), pPlate->GetX() - pBubble->GetX());
+                const double dToTip = std::atan2(dTipY, dTipX);
+                EXPECT_LT(std::abs(std::remainder(dToSeat - dToTip, 2 * M_PI)), M_PI / 4)
+                    << size.name << " seat " << nSeat << ": the tail points at " << dToTip * 180 / M_PI
+                    << " degrees, the seat lies at " << dToSeat * 180 / M_PI;
+            }
+        }
+    });
+}
+
+TEST_F(VoiceBubbleTest, ABubbleComesInsideANarrowTableOnlyAsFarAsItMust)
+{
+    // bh 44, half the bubble 93.5 x 70. At 1280 x 1024 every bubble stands where the seats'
+    // offsets put it; at 1024 x 768 those put the top seats' off the screen's left edge (57 -
+    // 93.5) and over the side column (709 + 93.5): each comes in to the table's edge, no further.
+    const struct {
+        const TableSize& size;
+        double x[VKBR_CHAIRS], y[VKBR_CHAIRS];
+    } kCases[] = {
+        {kTableSizes[0], {244, 271, 131, 857, 716}, {756, 427, 167, 167, 432}},
+        {kTableSizes[1], {133, 271, 97.5, 668.5, 494}, {500, 299, 167, 167, 304}},
+        {kTableSizes[2], {258, 271, 140, 876, 744}, {500, 299, 167, 167, 304}},
+    };
+    WithTable([&](NoticeApp&, CVkBrGameView& view) {
+        for (const auto& c : kCases) {
+            const RECT& rc = c.size.view;
+            view.SetRect(rc);
+            view.Layout();
+            for (int nSeat = 0; nSeat < VKBR_CHAIRS; ++nSeat) {
+                CVkBrPlayerBoard* pBoard = view.GetVkBrBoard(nSeat);
+                pBoard->ShowChat("快点出牌啊，我等到花儿都谢了");
+                const std::string what = std::string(c.size.name) + " seat " + std::to_string(nSeat);
+                for (GameObject* p : {static_cast<GameObject*>(pBoard->GetBubble()),
+                                      static_cast<GameObject*>(pBoard->GetBubbleText())}) {
+                    EXPECT_TRUE(p->IsShown()) << what;
+                    EXPECT_GE(p->GetLeft(), rc.left) << what << ": off the screen's left";
+                    EXPECT_GE(p->GetTop(), rc.top) << what;
+                    EXPECT_LE(p->GetRight(), rc.right) << what << ": out of the table";
+                    EXPECT_LE(p->GetBottom(), rc.bottom) << what;
+                    EXPECT_LT(p->GetRight(), c.size.nSideLeft) << what << ": over the side column";
                 }
-            ASSERT_GT(dFarthest, 0) << nSeat << ": the bubble is bare";
-            GameObject* pPlate = pBoard->GetTarget();
-            const double dToSeat = std::atan2(pPlate->GetY() - pBubble->GetY(), pPlate->GetX() - pBubble->GetX());
-            const double dToTip = std::atan2(dTipY, dTipX);
-            EXPECT_LT(std::abs(std::remainder(dToSeat - dToTip, 2 * M_PI)), M_PI / 4)
-                << "seat " << nSeat << ": the tail points at " << dToTip * 180 / M_PI << " degrees, the seat lies at "
-                << dToSeat * 180 / M_PI;
+                EXPECT_DOUBLE_EQ(pBoard->GetBubble()->GetX(), c.x[nSeat]) << what;
+                EXPECT_DOUBLE_EQ(pBoard->GetBubble()->GetY(), c.y[nSeat]) << what;
+            }
         }
     });
 }
