@@ -8,6 +8,21 @@
 #include "cardtable/game/VkBrGameView.h"
 #include "framework/app/GameApp.h"
 
+namespace {
+
+// A glide heads for the card's place in its new hand as the table is laid out at each step
+// (only card sprites glide), so that a side column folded or opened meanwhile does not leave
+// it at the place of the old layout.
+void HandPlaceNow(GameObject* pObject, int32_t* x, int32_t* y)
+{
+    POINT target{};
+    static_cast<CCardSprite*>(pObject)->GetHandPosition(&target);
+    *x = target.x;
+    *y = target.y;
+}
+
+} // namespace
+
 void CVkBrGameView::GlideCard(CCardSprite* pCard, int nCardID, int nToChair, int k, int n, double speed)
 {
     pCard->m_nCardID = nCardID;
@@ -29,7 +44,7 @@ void CVkBrGameView::GlideCard(CCardSprite* pCard, int nCardID, int nToChair, int
     // pixel a step instead of never arriving.
     const double duration = std::max(1.0, GetFlightTime(x, y, target.x, target.y, speed));
     const ObjectEvent landed{pCard->GetId(), CARD_EVENT_DEALT, 0, 0};
-    SlideTo(pCard, target.x, target.y, duration, 0.0, duration, &landed);
+    SlideFollowing(pCard, HandPlaceNow, duration, 0.0, duration, &landed);
 }
 
 void CVkBrGameView::ReturnCardsToHand()

@@ -87,6 +87,13 @@ DWORD StepShowOrHide(GameObject* object, void* data, GameCore*, DWORD)
 DWORD StepSlideTo(GameObject* object, void* data, GameCore*, DWORD)
 {
     auto& d = DataOf<SlideStep>(data);
+    if (d.follow) {
+        int32_t tx = 0;
+        int32_t ty = 0;
+        d.follow(object, &tx, &ty);
+        d.x = tx;
+        d.y = ty;
+    }
     d.speed += d.acceleration;
     if (d.acceleration > 0 && d.speed > d.maxSpeed)
         d.speed = d.maxSpeed;

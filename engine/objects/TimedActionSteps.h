@@ -32,6 +32,7 @@ struct SlideStep {
     double maxSpeed;
     double x;
     double y;
+    SlideTargetFunction follow; // null: the target stays (x, y)
 };
 
 struct WaitStep {

@@ -24,6 +24,8 @@ constexpr DWORD CALL_LATER_MAX_DATA = 60;
 
 // Function that CallLater calls with its copy of the caller's data; the result is ignored.
 using CallLaterFunction = DWORD (*)(void* data);
+// Where a following slide heads: the object's place as its owner lays it out now.
+using SlideTargetFunction = void (*)(GameObject* object, int32_t* x, int32_t* y);
 
 // The engine object through which screen objects reach the rest of the engine: modules,
 // core properties, resources and images, object creation and deletion, sounds, timed
@@ -172,6 +174,10 @@ public:
     virtual uint64_t ShowOrHide(GameObject* object, BOOL show, const ObjectEvent* endEvent);
     virtual uint64_t SlideTo(GameObject* object, int32_t x, int32_t y, double speed, double acceleration,
                              double maxSpeed, const ObjectEvent* endEvent);
+    // SlideTo a target asked of `target` before every step, so that the object ends where a
+    // layout changed under it puts it. Refused without `target`.
+    uint64_t SlideFollowing(GameObject* object, SlideTargetFunction target, double speed, double acceleration,
+                            double maxSpeed, const ObjectEvent* endEvent);
     // Ends `ms` after its first step.
     virtual uint64_t Wait(DWORD ms, const ObjectEvent* endEvent);
     // Ends when more than `ms` have passed since this call.

@@ -82,8 +82,19 @@ uint64_t UIObject::SlideTo(GameObject* object, int32_t x, int32_t y, double spee
     if (!object)
         return 0;
     const double limit = AbsTruncated(maxSpeed);
-    const SlideStep data{AbsTruncated(speed), AbsTruncated(acceleration), limit == 0.0 ? kNoSpeedLimit : limit,
-                         static_cast<double>(x), static_cast<double>(y)};
+    const SlideStep data{AbsTruncated(speed),    AbsTruncated(acceleration), limit == 0.0 ? kNoSpeedLimit : limit,
+                         static_cast<double>(x), static_cast<double>(y),     nullptr};
+    return StartAction(object, GetMinActionPeriod(), StepSlideTo, &data, sizeof data, endEvent);
+}
+
+uint64_t UIObject::SlideFollowing(GameObject* object, SlideTargetFunction target, double speed, double acceleration,
+                                  double maxSpeed, const ObjectEvent* endEvent)
+{
+    if (!object || !target)
+        return 0;
+    const double limit = AbsTruncated(maxSpeed);
+    const SlideStep data{
+        AbsTruncated(speed), AbsTruncated(acceleration), limit == 0.0 ? kNoSpeedLimit : limit, 0.0, 0.0, target};
     return StartAction(object, GetMinActionPeriod(), StepSlideTo, &data, sizeof data, endEvent);
 }
 

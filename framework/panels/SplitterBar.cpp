@@ -91,7 +91,17 @@ void CSplitterBar::Redraw()
         DrawArrow(0);
 }
 
-void CSplitterBar::SetCollapsed(BOOL bCollapsed) { m_bCollapsed = bCollapsed ? 1 : 0; }
+void CSplitterBar::SetCollapsed(BOOL bCollapsed)
+{
+    m_bCollapsed = bCollapsed ? 1 : 0;
+    m_bFoldedForSize = 0;
+}
+
+void CSplitterBar::FoldForSize()
+{
+    m_bCollapsed = 1;
+    m_bFoldedForSize = 1;
+}
 
 BOOL CSplitterBar::IsCollapsed() { return m_bCollapsed; }
 
@@ -109,6 +119,7 @@ void CSplitterBar::OnArrowPressed()
 {
     PlaySound("SndHitButton", 1, nullptr);
     m_bCollapsed = m_bCollapsed ? 0 : 1;
+    m_bFoldedForSize = 0;
     if (auto* pScene = dynamic_cast<CSceneHost*>(FindObjectByName("GameFrame"))) {
         pScene->SetSideBarWidth(m_bCollapsed ? 0 : pScene->GetSideBarWidth());
         pScene->Layout();

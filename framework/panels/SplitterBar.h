@@ -33,6 +33,12 @@ public:
     virtual BOOL IsCollapsed();
     virtual BOOL IsExpanded();
 
+    // Collapsed because the window was too small for the side column, not by the player: a
+    // window large enough again opens it. SetCollapsed and the arrow make the state the
+    // player's again. As SetCollapsed, the flags only.
+    void FoldForSize();
+    BOOL IsFoldedForSize() const { return m_bFoldedForSize; }
+
     CanvasObject* GetArrowCanvas() const { return m_pArrow; }
 
 private:
@@ -41,6 +47,7 @@ private:
     void OnArrowPressed();
 
     int32_t m_bCollapsed = 0;
+    int32_t m_bFoldedForSize = 0;
     CanvasObject* m_pArrow = nullptr;      // owned by the engine
     CanvasObject* m_pBackground = nullptr; // the target; owned by the engine
 };

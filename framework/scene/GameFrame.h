@@ -206,6 +206,10 @@ public:
     // m_bWorkAreaSize.
     BOOL IsFillingWorkArea();
     BOOL IsMaximized() const { return m_bMaximized; }
+    // A window too small for the side bar (bSmall) folds an open one away; a window large
+    // enough opens it again when it was folded for size, never when the player folded it.
+    // The current width is 0 while it is folded.
+    void FitSideBarToWindow(bool bSmall);
 
     //---- The side column's host (CSceneHost; GetSideBarWidth and Layout are slots above) ----
 

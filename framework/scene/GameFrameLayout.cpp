@@ -141,11 +141,8 @@ void CGameFrame::CreateFrame()
         AddToScene(m_pSplitterBar);
     }
     RECT area{};
-    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0) && area.right - area.left <= SMALL_WORK_AREA &&
-        m_pSplitterBar->IsExpanded()) {
-        m_pSplitterBar->SetCollapsed(TRUE);
-        SetSideBarWidth(0);
-    }
+    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0))
+        FitSideBarToWindow(area.right - area.left <= SMALL_WORK_AREA);
 }
 
 void CGameFrame::CreateFrameTop()

@@ -59,11 +59,7 @@ void CGameFrame::MaximizeWindow()
     }
     const RECT area = WorkArea();
     const int nFitWidth = GetFitWidth();
-    const bool bSmall = bRestore ? nFitWidth <= SMALL_WORK_AREA : area.right - area.left <= SMALL_WORK_AREA;
-    if (bSmall && m_pSplitterBar && m_pSplitterBar->IsExpanded()) {
-        m_pSplitterBar->SetCollapsed(TRUE);
-        SetSideBarWidth(0);
-    }
+    FitSideBarToWindow(bRestore ? nFitWidth <= SMALL_WORK_AREA : area.right - area.left <= SMALL_WORK_AREA);
     if (bRestore)
         SetWindowPos(hWnd, HWND_NOTOPMOST, m_nFitLeft, m_nFitTop, nFitWidth, GetFitHeight(), 0);
     else
@@ -73,6 +69,20 @@ void CGameFrame::MaximizeWindow()
         const ImageRef image = GetImageRef(bRestore ? "btnFrameMax" : "btnFrameFit", 0);
         m_pBtnMax->SetImage(&image, FALSE);
     }
+}
+
+void CGameFrame::FitSideBarToWindow(bool bSmall)
+{
+    if (!m_pSplitterBar)
+        return;
+    if (bSmall && m_pSplitterBar->IsExpanded()) {
+        m_pSplitterBar->FoldForSize();
+    } else if (!bSmall && m_pSplitterBar->IsFoldedForSize()) {
+        m_pSplitterBar->SetCollapsed(FALSE);
+        SetSideBarWidth(GetSideBarWidth());
+    }
+    if (m_pSplitterBar->IsCollapsed())
+        SetSideBarWidth(0);
 }
 
 void CGameFrame::MinimizeWindow()

@@ -343,9 +343,14 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
     ASSERT_EQ(std::sscanf(geometry.c_str(), "%d %d %d %d", &x, &y, &w, &h), 4);
     ASSERT_TRUE(screen.Xdotool("mousemove " + std::to_string(x + w / 3) + " " + std::to_string(y + 10) +
                                " click --repeat 2 1 mousemove 5 300"));
-    ASSERT_TRUE(take("maximised-again", [&](const XScreenshot&) {
-        return FocusedGeometry() == "0 0 " + std::to_string(width) + " " + std::to_string(height);
-    }));
+    // The side column, folded away when the restored window was too small for it, is back in
+    // the maximised window by itself, the advert page at its top again.
+    const auto sideColumn = [&](const XScreenshot& shown) {
+        return Count(shown, g.right + 10, 60, width - 10, height / 4, Light, 2) > 1000;
+    };
+    ASSERT_TRUE(take("maximised-again", [&](const XScreenshot& shown) {
+        return FocusedGeometry() == "0 0 " + std::to_string(width) + " " + std::to_string(height) && sideColumn(shown);
+    })) << "the maximised window shows no side column";
 
     // The countdown's end continues by itself (however long restoring took) into the second
     // bout, which opens with a tribute. (Whose it is follows from the robots' and trustee's
@@ -353,18 +358,6 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
     // gallery.)
     ASSERT_NE(server("tribute kind="), "");
     ASSERT_TRUE(take("tribute", middleDrawn));
-
-    // The side column, folded away when the restored window was too small for it, is opened
-    // again by its arrow at the screen's right edge: the advert page is back at its top.
-    const auto sideColumn = [&](const XScreenshot& shown) {
-        return Count(shown, g.right + 10, 60, width - 10, height / 4, Light, 2) > 1000;
-    };
-    const std::optional<XScreenshot> now = screen.Shot();
-    ASSERT_TRUE(now);
-    if (!sideColumn(*now)) {
-        ASSERT_TRUE(pictures.Click(width - 7, height / 2 + 10));
-        ASSERT_TRUE(pictures.Await("side-column-opened", sideColumn));
-    }
 
     // The player asks to leave the second bout; the robots agree, their answers come as chat
     // lines and the server lets him go.

@@ -90,6 +90,58 @@ TEST_F(TimedActionTest, SlideMovesInAStraightLineAndSnaps)
     EXPECT_EQ(Completions(), 1);
 }
 
+// The target of the following slide below, moved by the test between steps.
+POINT g_followed{};
+
+void FollowedPoint(GameObject*, int32_t* x, int32_t* y)
+{
+    *x = g_followed.x;
+    *y = g_followed.y;
+}
+
+TEST_F(TimedActionTest, AFollowingSlideEndsWhereItsTargetIsWhenItArrives)
+{
+    const ObjectEvent none{};
+    EXPECT_EQ(root->SlideFollowing(MakeRecorder(), nullptr, 10.0, 0.0, 0.0, &none), 0u);
+    // The target moves before one step, or never; the slide ends at the target's last place,
+    // stepping no faster than its speed.
+    const struct {
+        int32_t x, y;    // the target at the start
+        int movesBefore; // the step before which it moves; 0 never
+        int32_t x2, y2;  // where to
+    } cases[] = {
+        {30, 40, 0, 0, 0},   // a still target: SlideTo's line
+        {30, 40, 3, 90, 40}, // moved on along the way
+        {30, 40, 3, -20, 0}, // moved behind the start
+        {30, 40, 6, 30, 0},  // moved after the object was there: it ended there already
+        {200, 0, 2, 15, 0},  // moved back next to where the object is
+    };
+    for (const auto& c : cases) {
+        RecordingObject* a = MakeRecorder(0, 0);
+        const ObjectEvent done = Done(a);
+        g_followed = {c.x, c.y};
+        const int before = Completions();
+        ASSERT_NE(root->SlideFollowing(a, FollowedPoint, 10.0, 0.0, 0.0, &done), 0u);
+        POINT end = g_followed;
+        for (int step = 1; step <= 100 && Completions() == before; ++step) {
+            if (step == c.movesBefore) {
+                g_followed = {c.x2, c.y2};
+                end = g_followed;
+            }
+            const double x0 = a->GetX();
+            const double y0 = a->GetY();
+            Step(30);
+            // No jump: a step is the speed, over the distance truncated to whole pixels.
+            EXPECT_LT(std::hypot(a->GetX() - x0, a->GetY() - y0), 11.0) << c.x2 << "," << c.y2;
+        }
+        EXPECT_EQ(Completions(), before + 1) << c.x2 << "," << c.y2;
+        if (c.movesBefore == 6)
+            end = {c.x, c.y}; // the slide had ended before the target moved
+        EXPECT_DOUBLE_EQ(a->GetX(), end.x) << c.x2 << "," << c.y2;
+        EXPECT_DOUBLE_EQ(a->GetY(), end.y) << c.x2 << "," << c.y2;
+    }
+}
+
 TEST_F(TimedActionTest, SlideAcceleratesUpToItsLimit)
 {
     RecordingObject* a = MakeRecorder(0, 50);

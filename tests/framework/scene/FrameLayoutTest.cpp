@@ -198,16 +198,76 @@ TEST_F(FrameLayoutTest, RestoreAndMaximiseSizeTheWindowAndTheLayout)
         EXPECT_EQ("800,25,1050,596", Text(s.SubSystemRect()));
         EXPECT_EQ("783,15", Centre(s.CloseButton()));
 
-        // Maximised again it covers the work area; the collapsed side bar stays collapsed.
+        // Maximised again it covers the work area, and the side bar folded for the restored
+        // size is open again, as the window started.
         s.MaximizeWindow();
         EXPECT_TRUE(s.IsMaximized());
         EXPECT_TRUE(buttonShows("btnFrameFit"));
         ASSERT_TRUE(WaitUntil([&] { return windowIs("0,0,1024,768"); }));
         EXPECT_TRUE(s.IsFillingWorkArea());
-        EXPECT_TRUE(s.Splitter()->IsCollapsed());
+        EXPECT_TRUE(s.Splitter()->IsExpanded());
         EXPECT_EQ(250, s.NormalSideBarWidth());
-        EXPECT_EQ("4,25,1012,764", Text(s.MainGameRect()));
+        EXPECT_EQ(250, s.GetCurrentSideBarWidth());
+        EXPECT_EQ("4,25,762,764", Text(s.MainGameRect()));
+        EXPECT_EQ("770,25,1020,764", Text(s.SubSystemRect()));
         EXPECT_EQ("1007,15", Centre(s.CloseButton()));
+    });
+}
+
+TEST_F(FrameLayoutTest, TheSideBarFoldsForTheRestoredSizeAndTheSizeAloneOpensItAgain)
+{
+    // Steps: 'w' restores or maximises the window (its button), 'a' presses the splitter's
+    // arrow. After each step: whether the side bar is folded. The 1024-pixel work area keeps
+    // it open, the 800-pixel restored window folds it; what the player folded stays folded.
+    const struct {
+        const char* steps;
+        const char* folded;
+    } cases[] = {
+        {"ww", "yn"},     // restored and maximised again: as it started
+        {"wwww", "ynyn"}, // and once more
+        {"aww", "yyy"},   // folded by the player before: it stays folded
+        {"waw", "ynn"},   // opened in the restored window: maximised it stays open...
+        {"waww", "ynny"}, // ...and the next restore folds it for size again
+        {"waaw", "ynyy"}, // opened and folded again by the player: his
+        {"wwaa", "ynyn"}, // the player's arrow after a round trip
+    };
+    WithFrame(m_name, [&](SceneApp& app) {
+        SkinnedFrame& s = *app.scene;
+        auto windowIs = [&](const char* want) {
+            RECT r{};
+            GetWindowRect(app.Hwnd(), &r);
+            return Text(r) == want && int(s.Title()->GetWidth()) == r.right - r.left;
+        };
+        auto press = [&] { s.Splitter()->OnEvent(ObjectEvent{s.Splitter()->GetId(), EVENT_SPLITTER_PRESS, 0, 0}); };
+        for (const auto& c : cases) {
+            // Each case starts from the maximised window with its side bar open.
+            if (!s.IsMaximized())
+                s.MaximizeWindow();
+            ASSERT_TRUE(WaitUntil([&] { return windowIs("0,0,1024,768"); })) << c.steps;
+            if (s.Splitter()->IsCollapsed())
+                press();
+            ASSERT_TRUE(s.Splitter()->IsExpanded()) << c.steps;
+            for (size_t i = 0; c.steps[i]; ++i) {
+                const std::string at = std::string(c.steps) + " step " + std::to_string(i + 1);
+                if (c.steps[i] == 'a') {
+                    press();
+                } else {
+                    s.MaximizeWindow();
+                    ASSERT_TRUE(WaitUntil([&] {
+                        return windowIs(s.IsMaximized() ? "0,0,1024,768" : "100,100,900,700");
+                    })) << at;
+                }
+                const bool bFolded = c.folded[i] == 'y';
+                EXPECT_EQ(bFolded, bool(s.Splitter()->IsCollapsed())) << at;
+                // The layout follows: the game takes the room of a folded side bar.
+                const int nRight = s.IsMaximized() ? 1024 : 800;
+                const int nBottom = s.IsMaximized() ? 764 : 596;
+                const std::string mainGame =
+                    "4,25," + std::to_string(bFolded ? nRight - 12 : nRight - 262) + "," + std::to_string(nBottom);
+                EXPECT_EQ(mainGame, Text(s.MainGameRect())) << at;
+                EXPECT_EQ(bFolded ? 0 : 250, s.GetCurrentSideBarWidth()) << at;
+            }
+        }
     });
 }
 

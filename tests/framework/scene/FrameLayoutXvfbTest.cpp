@@ -184,10 +184,17 @@ TEST_F(FrameLayoutXvfb, TitleBarButtonsAndDragMoveTheRealWindow)
         ASSERT_TRUE(screen.Xdotool("mousemove 981 15 click 1"));
         ASSERT_TRUE(windowIs("100,100,900,700")) << WindowRect(hwnd) << EventList(s.events);
         EXPECT_FALSE(s.IsMaximized());
+        // The side bar folds away for the 800-pixel window, and the game takes its room.
+        EXPECT_TRUE(s.Splitter()->IsCollapsed());
+        EXPECT_TRUE(WaitUntil([&] { return Text(s.MainGameRect()) == "4,25,788,596"; })) << Text(s.MainGameRect());
         // Its maximise button, now 26 + 13 + 4 pixels in from the restored window's right edge.
         ASSERT_TRUE(screen.Xdotool("mousemove 857 115 click 1"));
         ASSERT_TRUE(windowIs("0,0,1024,768")) << WindowRect(hwnd);
         EXPECT_TRUE(s.IsMaximized());
+        // Maximised, the window has its side bar open again, as it started.
+        EXPECT_TRUE(s.Splitter()->IsExpanded());
+        EXPECT_TRUE(WaitUntil([&] { return Text(s.MainGameRect()) == "4,25,762,764"; })) << Text(s.MainGameRect());
+        EXPECT_EQ("770,25,1020,764", Text(s.SubSystemRect()));
 
         // A drag of the maximised title bar restores the window under the cursor: at (520, 20)
         // its left edge is (1024 - 800) x 520 / 1024 = 113, its top (768 - 600) x 20 / 768 = 4.
