@@ -32,10 +32,11 @@ ScreenSeen WaitForScreen(const std::string& xwd, const std::string& display, con
         qrwtest::WaitFor(wait.what, look,
                          {.ms = wait.ms,
                           .between = [] { usleep(kShotIntervalMillis * 1000); },
-                          .seen = [&] {
-                              return seen.lastMiss ? std::string("a screenshot on which it did not hold")
-                                                   : std::string("no screenshot xwd could read");
-                          }});
+                          .seen =
+                              [&] {
+                                  return seen.lastMiss ? std::string("a screenshot on which it did not hold")
+                                                       : std::string("no screenshot xwd could read");
+                              }});
     if (bEnded)
         seen.failure = wait.what + " did not come: the program that was to show it ended";
     else
