@@ -189,15 +189,10 @@ TEST(VkbrEndToEndTest, ChatSentByOnePlayerAppearsInTheOthersChatBox)
     // lies under the pointer at its own updates, and a press before one goes to what was there.
     const std::string chatTopLeft = std::to_string(CHAT_LEFT) + " " + std::to_string(CHAT_TOP);
     ASSERT_TRUE(XDo(xdotool, xb.Display(), "mousemove " + chatTopLeft));
-    std::optional<XScreenshot> unselected;
-    ASSERT_EQ(qrwtest::WaitFor("the chat line on " + xb.Display(),
-                               [&] {
-                                   unselected = XScreenshot::Take(xwd, xb.Display(), shotFile);
-                                   return unselected && LastChatLineHasRed(*unselected);
-                               },
-                               {.ms = kChatShownMs}),
-              "")
-        << s.Everything();
+    const ScreenSeen chat = WaitForScreen(xwd, xb.Display(), shotFile, LastChatLineHasRed,
+                                          {.ms = kChatShownMs, .what = "the chat line on " + xb.Display()});
+    ASSERT_EQ(chat.failure, "") << s.Everything();
+    const XScreenshot& unselected = *chat.shown;
     // Dragged as a person drags: the press, the move, and the release once the selection shows.
     // A press that still came before the pointer was looked at selects nothing: the next try
     // presses where the pointer has rested since.
@@ -207,13 +202,11 @@ TEST(VkbrEndToEndTest, ChatSentByOnePlayerAppearsInTheOthersChatBox)
         ASSERT_TRUE(XDo(xdotool, xb.Display(), "mousemove " + chatTopLeft + " mousedown 1"));
         ASSERT_TRUE(
             XDo(xdotool, xb.Display(), "mousemove " + std::to_string(CHAT_RIGHT) + " " + std::to_string(CHAT_BOTTOM)));
-        selection = qrwtest::WaitFor("the selection on " + xb.Display(),
-                                     [&] {
-                                         const std::optional<XScreenshot> shot =
-                                             XScreenshot::Take(xwd, xb.Display(), shotFile);
-                                         return shot && ChatPixelsChanged(*unselected, *shot) >= kSelectedPixels;
-                                     },
-                                     {.ms = kSelectionShownMs});
+        selection = WaitForScreen(
+                        xwd, xb.Display(), shotFile,
+                        [&](const XScreenshot& shot) { return ChatPixelsChanged(unselected, shot) >= kSelectedPixels; },
+                        {.ms = kSelectionShownMs, .what = "the selection on " + xb.Display()})
+                        .failure;
         ASSERT_TRUE(XDo(xdotool, xb.Display(), "mouseup 1"));
         if (!selection.empty())
             continue;
