@@ -14,6 +14,7 @@
 
 #include "tests/standins/GameServerRun.h"
 #include "tests/support/ChildRun.h"
+#include "tests/support/LinkOrCopy.h"
 #include "tests/support/ScreenWait.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XServerShot.h"
@@ -29,7 +30,7 @@ inline std::filesystem::path MakeProgramFolder(const qrwtest::TempFolder& folder
     namespace fs = std::filesystem;
     const fs::path program = fs::path(folder.File(name));
     fs::create_directories(program);
-    fs::copy_file(QRW_VKBR, program / "vkbr");
+    qrwtest::LinkOrCopy(QRW_VKBR, program / "vkbr");
     fs::create_symlink(fs::path(QRW_VKBR).parent_path() / "webpage", program / "webpage");
     const gstest::ServerFolder keys;
     fs::copy_file(keys.root / "keys.dat", program / "netkeys.dat");

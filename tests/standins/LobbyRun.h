@@ -1,6 +1,6 @@
 #pragma once
-// A stand-in lobby in a real process, for the tests: its own hall folder (a copy of the
-// program beside the test's room.ini), its own XDG_RUNTIME_DIR and VKBR_SYSTEM_DIR, and its
+// A stand-in lobby in a real process, for the tests: its own hall folder (the program linked
+// beside the test's room.ini), its own XDG_RUNTIME_DIR and VKBR_SYSTEM_DIR, and its
 // standard output (which its clients share) read line by line, every wait bounded.
 
 #include <sys/stat.h>
@@ -14,6 +14,7 @@
 
 #include "platform/win/Gbk.h"
 #include "tests/support/ChildRun.h"
+#include "tests/support/LinkOrCopy.h"
 
 namespace lobbytest {
 
@@ -32,7 +33,7 @@ public:
         for (const fs::path& dir : {Hall(), Runtime(), System()})
             fs::create_directories(dir);
         fs::permissions(Runtime(), fs::perms::owner_all, fs::perm_options::replace);
-        fs::copy_file(QRW_LOBBY, Hall() / "lobby");
+        qrwtest::LinkOrCopy(QRW_LOBBY, Hall() / "lobby");
     }
     ~LobbyFolders() { fs::remove_all(root); }
 

@@ -36,6 +36,7 @@
 #include "tests/net/socket/ParkStepper.h"
 #include "tests/platform/ipc/PeerProcess.h"
 #include "tests/support/BoundedWait.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -91,26 +92,19 @@ std::vector<uint8_t> Crypt(const std::vector<uint8_t>& in, bool encipher)
     return out;
 }
 
-std::string MakePrivateFolder()
-{
-    std::string pattern = "/tmp/qrw-hall-XXXXXX";
-    char* made = mkdtemp(pattern.data());
-    return made != nullptr ? made : "";
-}
-
 class HallMessagesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static const std::string runtime = MakePrivateFolder();
-        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        static const qrwtest::TempFolder runtime{"hall-run"};
+        setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
         ASSERT_TRUE(IpcStartup());
-        s_runtime = &runtime;
+        s_runtime = &runtime.Path();
     }
 
     void SetUp() override
     {
-        m_root = MakePrivateFolder();
+        m_root = m_folder.Path();
         std::filesystem::create_directories(m_root + "/system");
         std::filesystem::create_directories(m_root + "/hall/Share/advert");
         setenv("VKBR_SYSTEM_DIR", (m_root + "/system").c_str(), 1);
@@ -133,7 +127,6 @@ protected:
         m_app.reset();
         m_hall.reset();
         SetCommandLineA(nullptr);
-        std::filesystem::remove_all(m_root);
     }
 
     static void WriteFile(const std::string& path, const void* data, size_t n)
@@ -200,6 +193,7 @@ protected:
     }
 
     static const std::string* s_runtime;
+    qrwtest::TempFolder m_folder{"hall"}; // outlives the hall and the application below
     std::string m_root;
     std::unique_ptr<PeerProcess> m_hall;
     std::string m_hallWindow;
