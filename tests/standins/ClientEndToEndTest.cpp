@@ -19,6 +19,7 @@
 
 #include "tests/standins/ClientFolder.h"
 #include "tests/standins/EndToEndSession.h"
+#include "tests/support/ScreenWait.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XServerShot.h"
 
@@ -61,6 +62,8 @@ protected:
                         std::printf("== %s\n%s\n", entry.path().c_str(), lobbytest::ReadFile(entry.path()).c_str());
         if (m_session)
             std::printf("== processes\n%s\n", m_session->Everything().c_str());
+        if (!m_shotFailures.empty())
+            std::printf("== screens\n%s", m_shotFailures.c_str());
     }
 
     // The player's and the watcher's clients against a server with these arguments and controls.
@@ -82,20 +85,18 @@ protected:
         return *m_session;
     }
 
-    // Polls the display's screenshots until one shows what `shown` looks for, within the
-    // bound and while no client has ended; nothing when none does.
-    template <typename Test> std::optional<XScreenshot> ShotShowing(const XServer& x, Test shown, int boundMs = 30000)
+    // Screenshots of the display until one shows what `shown` looks for, within the bound and
+    // while no client has ended; nothing when none does (the failure's output says why).
+    template <typename Test> std::optional<XScreenshot> ShotShowing(const XServer& x, Test shown, int boundMs = 60000)
     {
-        for (int waited = 0; waited < boundMs; waited += 100) {
-            std::optional<XScreenshot> shot = XScreenshot::Take(m_xwd, x.Display(), m_folder.File("screen.xwd"));
-            if (!shot)
-                return std::nullopt;
-            if (shown(*shot))
-                return shot;
-            if (!m_session->lobby->Wait("exit uid=", 100).empty())
-                return std::nullopt;
-        }
-        return std::nullopt;
+        ScreenSeen seen =
+            WaitForScreen(m_xwd, x.Display(), m_folder.File("screen.xwd"), shown,
+                          {.ms = boundMs, .what = "the screen waited for on " + x.Display(), .ended = [&] {
+                               return m_session->lobby->Saw("exit uid=");
+                           }});
+        if (!seen.shown)
+            m_shotFailures += seen.failure + "\n";
+        return std::move(seen.shown);
     }
     bool TableShown(const XServer& x) { return ShotShowing(x, FullScreenTable).has_value(); }
 
@@ -107,6 +108,7 @@ protected:
     fs::path m_player;
     fs::path m_watcher;
     std::unique_ptr<Session> m_session;
+    std::string m_shotFailures;
 };
 
 TEST_F(ClientEndToEndTest, ThePlayerAndTheWatcherSitAtTheTableFullScreen)

@@ -4,6 +4,7 @@
 // own daily log, and the table as its screenshots show it.
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "tests/standins/GameServerRun.h"
 #include "tests/support/ChildRun.h"
 #include "tests/support/LinkOrCopy.h"
+#include "tests/support/ScreenWait.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XServerShot.h"
 
@@ -55,21 +57,19 @@ inline qrwtest::ChildRun::Options OfflineClientOptions(const qrwtest::TempFolder
     return options;
 }
 
-// Screenshots of the display into `file` every 100 ms, for at most 30 s and while the client
-// runs, until one shows what `shown` looks for.
+// Screenshots of the display into `file` every 100 ms, for at most 60 s and while the client
+// runs, until one shows what `shown` looks for; when none does, says why on the output.
 template <class Test>
 bool ShotShowing(const std::string& xwd, const std::string& display, const std::string& file, qrwtest::ChildRun& client,
                  const Test& shown)
 {
-    for (int waited = 0; waited < 30000; waited += 100) {
-        const std::optional<XScreenshot> shot = XScreenshot::Take(xwd, display, file);
-        if (!shot || client.WaitExit(0) != -1)
-            return false;
-        if (shown(*shot))
-            return true;
-        client.WaitExit(100);
-    }
-    return false;
+    const ScreenSeen seen = WaitForScreen(xwd, display, file, shown,
+                                          {.ms = 60000, .what = "the screen waited for on " + display, .ended = [&] {
+                                               return client.WaitExit(0) != -1;
+                                           }});
+    if (!seen.shown)
+        std::printf("%s\n", seen.failure.c_str());
+    return seen.shown.has_value();
 }
 
 inline bool Baize(const std::array<int, 3>& rgb) { return rgb[1] > rgb[0] + 20 && rgb[1] > rgb[2] + 20; }

@@ -14,6 +14,7 @@
 #include "tests/standins/EndToEndSession.h"
 #include "tests/standins/GameServerRun.h"
 #include "tests/standins/LobbyRun.h"
+#include "tests/support/ScreenWait.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XServerShot.h"
 
@@ -140,25 +141,29 @@ TEST(EndToEndTest, TheWaitDialogTurnsWhileTheServerIsSlow)
     const int left = (SCREEN_WIDTH - WAIT_DIALOG_WIDTH) / 2;
     const int top = (SCREEN_HEIGHT - WAIT_DIALOG_HEIGHT) / 2;
     std::string firstBar;
-    bool turned = false;
-    bool released = false;
-    while (!turned && !released) {
-        const std::optional<XScreenshot> shot = XScreenshot::Take(xwd, x.Display(), shotFile);
-        ASSERT_TRUE(shot) << "xwd gave no readable screenshot";
+    const auto turned = [&](const XScreenshot& shot) {
         std::string bar;
-        bool lit = shot->Rgb(left + 2, top + 2) != std::array<int, 3>{0, 0, 0};
+        bool lit = shot.Rgb(left + 2, top + 2) != std::array<int, 3>{0, 0, 0};
         for (int px = left + 8; px < left + WAIT_DIALOG_WIDTH - 8; px += 4) {
-            const std::array<int, 3> rgb = shot->Rgb(px, top + WAIT_BAR_ROW);
+            const std::array<int, 3> rgb = shot.Rgb(px, top + WAIT_BAR_ROW);
             lit = lit && rgb != std::array<int, 3>{0, 0, 0};
             bar += std::to_string(rgb[0]) + "," + std::to_string(rgb[1]) + "," + std::to_string(rgb[2]) + ";";
         }
         if (lit && firstBar.empty())
             firstBar = bar;
-        turned = lit && bar != firstBar;
-        if (!turned)
-            released = !s.server->Wait("reply released id=201001", 50).empty();
-    }
-    EXPECT_TRUE(turned) << "the wait dialog did not show a turning bar before the reply came\n" << s.Everything();
+        return lit && bar != firstBar;
+    };
+    // The held reply is released 12 s on, which ends the dialog.
+    bool released = false;
+    const ScreenSeen seen = WaitForScreen(xwd, x.Display(), shotFile, turned,
+                                          {.ms = 30000, .what = "a turning bar in the wait dialog", .ended = [&] {
+                                               released =
+                                                   released || !s.server->Wait("reply released id=201001", 50).empty();
+                                               return released;
+                                           }});
+    EXPECT_TRUE(seen.shown) << "the wait dialog did not show a turning bar before the reply came: " << seen.failure
+                            << "\n"
+                            << s.Everything();
     if (!released)
         s.server->Control("release 201001");
     EXPECT_NE(s.lobby->Wait("gameclient uid=11 connected"), "") << s.Everything();

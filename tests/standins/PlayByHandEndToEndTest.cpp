@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "tests/standins/ClientFolder.h"
 #include "tests/standins/EndToEndSession.h"
 #include "tests/standins/RoundTestKit.h"
+#include "tests/support/ScreenWait.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XServerShot.h"
 
@@ -207,21 +209,17 @@ protected:
         return *m_session;
     }
 
-    std::optional<XScreenshot> Shot() { return XScreenshot::Take(m_xwd, m_x.Display(), m_folder.File("screen.xwd")); }
-
-    // Screenshots every 100 ms until one shows what `shown` looks for, within the bound.
+    // Screenshots every 100 ms until one shows what `shown` looks for, within the bound and
+    // while the client runs; when none does, says why on the output.
     template <typename Test> std::optional<XScreenshot> ShotShowing(Test shown, int boundMs = kTimeout)
     {
-        for (int waited = 0; waited < boundMs; waited += 100) {
-            std::optional<XScreenshot> shot = Shot();
-            if (!shot)
-                return std::nullopt;
-            if (shown(*shot))
-                return shot;
-            if (!m_session->lobby->Wait("exit uid=", 100).empty())
-                return std::nullopt;
-        }
-        return std::nullopt;
+        ScreenSeen seen = WaitForScreen(m_xwd, m_x.Display(), m_folder.File("screen.xwd"), shown,
+                                        {.ms = boundMs, .what = "the screen waited for", .ended = [&] {
+                                             return m_session->lobby->Saw("exit uid=");
+                                         }});
+        if (!seen.shown)
+            std::printf("%s\n", seen.failure.c_str());
+        return std::move(seen.shown);
     }
 
     bool Xdotool(const std::string& commands)

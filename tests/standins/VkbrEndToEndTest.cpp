@@ -20,6 +20,7 @@
 #include "tests/standins/ClientFolder.h"
 #include "tests/standins/EndToEndSession.h"
 #include "tests/support/BoundedWait.h"
+#include "tests/support/ScreenWait.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XServerShot.h"
 
@@ -32,6 +33,14 @@ using e2etest::Session;
 
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
+// How long a client may take to show its table, or a line's colour, under a sanitiser too.
+constexpr int kScreenShownMs = 60000;
+
+// The table's baize fills the left of the window, below the title bar.
+bool TableBaize(const XScreenshot& shot)
+{
+    return Baize(shot.Rgb(60, 120)) && Baize(shot.Rgb(60, SCREEN_HEIGHT - 120));
+}
 
 TEST(VkbrEndToEndTest, ConnectsEntersAndShowsTheTable)
 {
@@ -54,17 +63,10 @@ TEST(VkbrEndToEndTest, ConnectsEntersAndShowsTheTable)
     EXPECT_NE(s.server->WaitAll({"entered uid=11", "chair=0 watcher=0"}), "") << s.Everything();
     EXPECT_NE(s.lobby->Wait("ready uid=11 frame="), "") << s.Everything();
 
-    // The table's baize fills the left of the window, below the title bar.
-    bool shown = false;
-    bool ended = false;
-    while (!shown && !ended) {
-        const std::optional<XScreenshot> shot = XScreenshot::Take(xwd, x.Display(), shotFile);
-        ASSERT_TRUE(shot) << "xwd gave no readable screenshot";
-        shown = Baize(shot->Rgb(60, 120)) && Baize(shot->Rgb(60, SCREEN_HEIGHT - 120));
-        if (!shown)
-            ended = !s.lobby->Wait("exit uid=11", 100).empty();
-    }
-    EXPECT_TRUE(shown) << "no table background on screen\n" << s.Everything();
+    const ScreenSeen seen = WaitForScreen(
+        xwd, x.Display(), shotFile, TableBaize,
+        {.ms = kScreenShownMs, .what = "the table background", .ended = [&] { return s.lobby->Saw("exit uid=11"); }});
+    EXPECT_EQ(seen.failure, "") << s.Everything();
     EXPECT_FALSE(s.lobby->Saw("exit uid=11")) << s.Everything();
 }
 
@@ -93,8 +95,6 @@ std::string Clipboard(const std::string& xclip, const std::string& display)
 // Where the side column's parts lie in a maximised 1024 x 768 window (below the advert bar
 // and the user list): the chat input line,
 // and the chat view's text from its top left to the bottom of its visible lines.
-// Tries at the chat view (each one waits 100 ms for a client's exit at least).
-constexpr int kChatAttempts = 600;
 constexpr int INPUT_X = 850;
 constexpr int INPUT_Y = 745;
 constexpr int CHAT_LEFT = 778;
@@ -170,15 +170,12 @@ TEST(VkbrEndToEndTest, ChatSentByOnePlayerAppearsInTheOthersChatBox)
     ASSERT_NE(s.server->WaitAll({"entered uid=12", "chair=1 watcher=0"}), "") << s.Everything();
     // Both tables on screen.
     for (const XServer* x : {&xa, &xb}) {
-        bool shown = false;
-        while (!shown && !s.lobby->Saw("exit uid=")) {
-            const std::optional<XScreenshot> shot = XScreenshot::Take(xwd, x->Display(), shotFile);
-            ASSERT_TRUE(shot) << "xwd gave no readable screenshot";
-            shown = Baize(shot->Rgb(60, 120)) && Baize(shot->Rgb(60, SCREEN_HEIGHT - 120));
-            if (!shown)
-                s.lobby->Wait("exit uid=", 100);
-        }
-        ASSERT_TRUE(shown) << "no table on " << x->Display() << "\n" << s.Everything();
+        const ScreenSeen seen =
+            WaitForScreen(xwd, x->Display(), shotFile, TableBaize,
+                          {.ms = kScreenShownMs, .what = "the table on " + x->Display(), .ended = [&] {
+                               return s.lobby->Saw("exit uid=");
+                           }});
+        ASSERT_EQ(seen.failure, "") << s.Everything();
     }
 
     const std::string line = "hi <c=255>red <s=900>big <e=l>link<> <url=www.example.com>go";
@@ -192,15 +189,10 @@ TEST(VkbrEndToEndTest, ChatSentByOnePlayerAppearsInTheOthersChatBox)
     // lies under the pointer at its own updates, and a press before one goes to what was there.
     const std::string chatTopLeft = std::to_string(CHAT_LEFT) + " " + std::to_string(CHAT_TOP);
     ASSERT_TRUE(XDo(xdotool, xb.Display(), "mousemove " + chatTopLeft));
-    std::optional<XScreenshot> unselected;
-    ASSERT_EQ(qrwtest::WaitFor("the chat line on " + xb.Display(),
-                               [&] {
-                                   unselected = XScreenshot::Take(xwd, xb.Display(), shotFile);
-                                   return unselected && LastChatLineHasRed(*unselected);
-                               },
-                               {.ms = kChatShownMs}),
-              "")
-        << s.Everything();
+    const ScreenSeen chat = WaitForScreen(xwd, xb.Display(), shotFile, LastChatLineHasRed,
+                                          {.ms = kChatShownMs, .what = "the chat line on " + xb.Display()});
+    ASSERT_EQ(chat.failure, "") << s.Everything();
+    const XScreenshot& unselected = *chat.shown;
     // Dragged as a person drags: the press, the move, and the release once the selection shows.
     // A press that still came before the pointer was looked at selects nothing: the next try
     // presses where the pointer has rested since.
@@ -210,13 +202,11 @@ TEST(VkbrEndToEndTest, ChatSentByOnePlayerAppearsInTheOthersChatBox)
         ASSERT_TRUE(XDo(xdotool, xb.Display(), "mousemove " + chatTopLeft + " mousedown 1"));
         ASSERT_TRUE(
             XDo(xdotool, xb.Display(), "mousemove " + std::to_string(CHAT_RIGHT) + " " + std::to_string(CHAT_BOTTOM)));
-        selection = qrwtest::WaitFor("the selection on " + xb.Display(),
-                                     [&] {
-                                         const std::optional<XScreenshot> shot =
-                                             XScreenshot::Take(xwd, xb.Display(), shotFile);
-                                         return shot && ChatPixelsChanged(*unselected, *shot) >= kSelectedPixels;
-                                     },
-                                     {.ms = kSelectionShownMs});
+        selection = WaitForScreen(
+                        xwd, xb.Display(), shotFile,
+                        [&](const XScreenshot& shot) { return ChatPixelsChanged(unselected, shot) >= kSelectedPixels; },
+                        {.ms = kSelectionShownMs, .what = "the selection on " + xb.Display()})
+                        .failure;
         ASSERT_TRUE(XDo(xdotool, xb.Display(), "mouseup 1"));
         if (!selection.empty())
             continue;
@@ -235,15 +225,12 @@ TEST(VkbrEndToEndTest, ChatSentByOnePlayerAppearsInTheOthersChatBox)
     // last line of the chat holds red text.
     ASSERT_TRUE(XDo(xdotool, xb.Display(),
                     "mousemove " + std::to_string(INPUT_X) + " " + std::to_string(INPUT_Y) + " click 1"));
-    bool red = false;
-    for (int attempt = 0; attempt < kChatAttempts && !red; ++attempt) {
-        const std::optional<XScreenshot> shot = XScreenshot::Take(xwd, xb.Display(), shotFile);
-        ASSERT_TRUE(shot) << "xwd gave no readable screenshot";
-        red = LastChatLineHasRed(*shot);
-        if (!red && !s.lobby->Wait("exit uid=", 100).empty())
-            break;
-    }
-    EXPECT_TRUE(red) << "the chat line is not red on " << xb.Display();
+    EXPECT_EQ(WaitForScreen(xwd, xb.Display(), shotFile, LastChatLineHasRed,
+                            {.ms = kScreenShownMs,
+                             .what = "the red chat line on " + xb.Display(),
+                             .ended = [&] { return s.lobby->Saw("exit uid="); }})
+                  .failure,
+              "");
     EXPECT_FALSE(s.lobby->Saw("exit uid=")) << s.Everything();
 }
 
@@ -272,16 +259,11 @@ bool ShowsOwnHand(const XScreenshot& shot)
     return rows >= kHandRows;
 }
 
-// Screenshots until the test holds; false when none shows it within `tries`.
+// Screenshots until the test holds; false when none shows it within the bound.
 bool ShowsSoon(const std::string& xwd, const XServer& x, const std::string& file,
-               const std::function<bool(const XScreenshot&)>& test, int tries = 100)
+               const std::function<bool(const XScreenshot&)>& test)
 {
-    for (int i = 0; i < tries; ++i) {
-        const std::optional<XScreenshot> shot = XScreenshot::Take(xwd, x.Display(), file);
-        if (shot && test(*shot))
-            return true;
-    }
-    return false;
+    return WaitForScreen(xwd, x.Display(), file, test, {.ms = kScreenShownMs}).shown.has_value();
 }
 
 } // namespace

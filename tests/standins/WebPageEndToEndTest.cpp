@@ -23,6 +23,7 @@
 #include "tests/support/HostilePages.h"
 #include "tests/support/ProcStatus.h"
 #include "tests/support/RealClock.h"
+#include "tests/support/ScreenWait.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WebServer.h"
 #include "tests/support/XServerShot.h"
@@ -240,13 +241,11 @@ TEST_P(WebPageEndToEnd, ThePageIsShownBoundedAndTheClientStaysResponsive)
         }
         return false;
     };
-    EXPECT_EQ(qrwtest::WaitFor("the page or the error page on screen",
-                               [&] {
-                                   const std::optional<XScreenshot> shot =
-                                       XScreenshot::Take(m_xwd, m_x.Display(), m_folder.File("screen.xwd"));
-                                   return (shot && shown(*shot)) || m_session->lobby->Saw("exit uid=11");
-                               },
-                               {.ms = 60000}),
+    EXPECT_EQ(WaitForScreen(m_xwd, m_x.Display(), m_folder.File("screen.xwd"), shown,
+                            {.ms = 60000,
+                             .what = "the page or the error page on screen",
+                             .ended = [&] { return m_session->lobby->Saw("exit uid=11"); }})
+                  .failure,
               "");
     ASSERT_FALSE(m_session->lobby->Saw("exit uid=11")) << "the client ended\n" << m_session->Everything();
     EXPECT_GT(roundTrips->Answered(), 0) << "no round trip to the frame window";

@@ -1,16 +1,12 @@
 #include "tests/support/XTestScreen.h"
 
 #include "platform/win/Thread.h"
-#include "tests/support/BoundedWait.h"
-
-#include <unistd.h>
+#include "tests/support/ScreenWait.h"
 
 #include <sstream>
 #include <vector>
 
 namespace {
-
-constexpr int kShotIntervalMillis = 100;
 
 void HandleMessages()
 {
@@ -51,33 +47,16 @@ std::optional<XScreenshot> XTestScreen::Shot()
 std::optional<XScreenshot> XTestScreen::WaitForShot(const std::function<bool(const XScreenshot&)>& shown,
                                                     const ShotWait& wait)
 {
-    m_last.reset();
-    std::optional<XScreenshot> held;
-    const auto look = [&] {
-        if (wait.pump)
-            HandleMessages();
-        if (wait.step)
-            wait.step();
-        // xwd can fail now and then (a window being mapped as it reads): it looks again.
-        std::optional<XScreenshot> shot = Shot();
-        if (!shot)
-            return false;
-        if (shown(*shot)) {
-            held = std::move(shot);
-            return true;
-        }
-        m_last = std::move(shot);
-        return false;
-    };
-    m_failure = qrwtest::WaitFor(wait.what, look,
-                                 {.ms = wait.seconds * 1000,
-                                  .between = [] { usleep(kShotIntervalMillis * 1000); },
-                                  .seen =
-                                      [&] {
-                                          return m_last ? std::string("a screenshot on which it did not hold")
-                                                        : std::string("no screenshot xwd could read");
-                                      }});
-    return held;
+    ScreenSeen seen = WaitForScreen(m_xwd, m_server.Display(), m_folder.File("screen.xwd"), shown,
+                                    {.ms = wait.seconds * 1000, .what = wait.what, .step = [&] {
+                                         if (wait.pump)
+                                             HandleMessages();
+                                         if (wait.step)
+                                             wait.step();
+                                     }});
+    m_last = std::move(seen.lastMiss);
+    m_failure = std::move(seen.failure);
+    return std::move(seen.shown);
 }
 
 std::string XTestScreen::WaitForColour(int x, int y, const std::array<int, 3>& rgb, int tolerance, const ShotWait& wait)

@@ -3,6 +3,8 @@
 
 #include "tests/platform/display/DisplayTestSupport.h"
 
+#include "tests/support/ScreenWait.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/XTestScreen.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread> // std::chrono's clocks: <chrono> itself does not build with the GBK execution charset
@@ -100,6 +103,43 @@ TEST(DisplayXvfb, AWaitThatNeverHoldsHandsBackNothing)
     EXPECT_TRUE(black(*shot));
     EXPECT_FALSE(screen.LastMiss()) << "a wait that held leaves no miss";
     EXPECT_EQ(screen.Failure(), "");
+}
+
+// xwd fails now and then while a window is mapped as it reads the windows (BadMatch on a
+// window's GetImage): a wait takes that screenshot as a miss and looks again, within its bound.
+// An xwd that fails its first call stands in for that moment. A wait for a program that ended
+// stops at once and says so.
+TEST(DisplayXvfb, AScreenshotXwdCouldNotReadIsLookedAtAgain)
+{
+    XTestScreen screen;
+    if (!screen.Missing().empty())
+        GTEST_SKIP() << screen.Missing();
+    ASSERT_TRUE(screen.Start(320, 240)) << "Xvfb did not start";
+    const qrwtest::TempFolder folder("xwd-fails-once");
+    const std::string xwd = folder.File("xwd");
+    qrwtest::TempFolder::Write(xwd, "#!/bin/sh\n"
+                                    "calls=\"$(dirname \"$0\")/calls\"\n"
+                                    "echo >>\"$calls\"\n"
+                                    "[ \"$(wc -l <\"$calls\")\" -gt 1 ] || exit 1\n"
+                                    "exec " +
+                                        FindOnPath("xwd") + " \"$@\"\n");
+    std::filesystem::permissions(xwd, std::filesystem::perms::owner_all);
+    const auto black = [](const XScreenshot& shown) { return shown.Rgb(5, 5) == std::array<int, 3>{0, 0, 0}; };
+
+    ScreenSeen seen =
+        WaitForScreen(xwd, screen.Display(), folder.File("screen.xwd"), black, {.what = "the black root"});
+    EXPECT_EQ(seen.failure, "");
+    ASSERT_TRUE(seen.shown) << "the wait gave up on the screenshot xwd could not read";
+    EXPECT_TRUE(black(*seen.shown));
+    EXPECT_EQ(qrwtest::TempFolder::Read(folder.File("calls")), "\n\n") << "xwd's calls";
+
+    const auto start = std::chrono::steady_clock::now();
+    const auto white = [](const XScreenshot& shown) { return shown.Rgb(5, 5) == std::array<int, 3>{255, 255, 255}; };
+    seen = WaitForScreen(xwd, screen.Display(), folder.File("screen.xwd"), white,
+                         {.ms = 60000, .what = "a white corner", .ended = [] { return true; }});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(seen.shown);
+    EXPECT_EQ(seen.failure, "a white corner did not come: the program that was to show it ended");
 }
 
 // The icon's size in the window's _NET_WM_ICON as the X server has it, {0, 0} when none.
