@@ -102,9 +102,10 @@ protected:
 
     std::string m_xvfb;
     std::string m_xwd;
+    // Before the X servers: removed once they are gone, and with them the clients that write in it.
+    qrwtest::TempFolder m_folder{"e2e-client"};
     XServer m_playerX;
     XServer m_watcherX;
-    qrwtest::TempFolder m_folder{"e2e-client"};
     fs::path m_player;
     fs::path m_watcher;
     std::unique_ptr<Session> m_session;

@@ -125,9 +125,9 @@ TEST(EndToEndTest, TheWaitDialogTurnsWhileTheServerIsSlow)
     const std::string xwd = FindOnPath("xwd");
     if (xvfb.empty() || xwd.empty())
         GTEST_SKIP() << "Xvfb or xwd is not installed (Debian packages xvfb, x11-apps)";
+    qrwtest::TempFolder folder("e2e-wait-dialog");
     XServer x;
     ASSERT_TRUE(x.Start(xvfb, SCREEN_WIDTH, SCREEN_HEIGHT)) << "Xvfb did not start";
-    qrwtest::TempFolder folder("e2e-wait-dialog");
     const std::string shotFile = folder.File("screen.xwd");
     // SDL's X11 backend leaves allocations of the libraries it unloads, which LSan cannot
     // name in a suppression: the leak check is off for this client on X only.

@@ -48,9 +48,9 @@ TEST(VkbrEndToEndTest, ConnectsEntersAndShowsTheTable)
     const std::string xwd = FindOnPath("xwd");
     if (xvfb.empty() || xwd.empty())
         GTEST_SKIP() << "Xvfb or xwd is not installed (Debian packages xvfb, x11-apps)";
+    qrwtest::TempFolder folder("e2e-vkbr");
     XServer x;
     ASSERT_TRUE(x.Start(xvfb, SCREEN_WIDTH, SCREEN_HEIGHT)) << "Xvfb did not start";
-    qrwtest::TempFolder folder("e2e-vkbr");
     const std::string shotFile = folder.File("screen.xwd");
     // SDL's X11 backend leaves allocations of the libraries it unloads: no leak check on X.
     Session s("Major=1\nMinor=0\n",
@@ -275,9 +275,9 @@ TEST(MatchEndToEndTest, AMatchPlaysFromTheSignUpToTheResultAndTheClosingLink)
     const std::string xdotool = FindOnPath("xdotool");
     if (xvfb.empty() || xwd.empty() || xdotool.empty())
         GTEST_SKIP() << "Xvfb, xwd or xdotool is not installed (Debian packages xvfb, x11-apps, xdotool)";
+    qrwtest::TempFolder folder("e2e-vkbr-match");
     XServer x;
     ASSERT_TRUE(x.Start(xvfb, SCREEN_WIDTH, SCREEN_HEIGHT)) << "Xvfb did not start";
-    qrwtest::TempFolder folder("e2e-vkbr-match");
     const std::string shotFile = folder.File("screen.xwd");
     Session s("Major=1\nMinor=0\n",
               {.bStay = true,

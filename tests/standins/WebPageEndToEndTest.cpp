@@ -186,8 +186,9 @@ protected:
     }
 
     std::string m_xvfb, m_xwd, m_xdotool;
-    XServer m_x;
+    // Before the X server: removed once it is gone, and with it the client that writes in it.
     qrwtest::TempFolder m_folder{"e2e-web"};
+    XServer m_x;
     std::unique_ptr<WebServer> m_web;
     std::unique_ptr<Session> m_session;
     int m_pid = 0;
