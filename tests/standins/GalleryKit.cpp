@@ -11,6 +11,10 @@ namespace gallerytest {
 
 namespace fs = std::filesystem;
 
+// An ivory run this long on a row is a card's top edge: a card face's strokes and the hand
+// alarm clock's face are narrower.
+constexpr int kCardTopRun = 30;
+
 TableGeometry GeometryOf(int width, int height)
 {
     // The full-screen window's table view at the two sizes the gallery pictures.
@@ -105,17 +109,19 @@ std::optional<std::pair<int, int>> FindButton(const XScreenshot& shot, const Tab
 
 std::optional<std::pair<int, int>> FindLeftmostCard(const XScreenshot& shot, const TableGeometry& g)
 {
-    // A long hand lies in two rows, the highest cards in the upper one: a row across its top
-    // cards, below their corner indices.
-    int row = g.handRow;
-    for (int y = g.buttonBottom; y < g.handRow; ++y)
-        if (Count(shot, 60, y, g.right, y + 1, Ivory) > 200) {
-            row = std::min(y + 25, g.handRow);
-            break;
-        }
-    for (int x = 60; x < g.right; ++x)
-        if (Ivory(shot.Rgb(x, row)) && Ivory(shot.Rgb(x + 4, row)))
-            return std::pair{x + 6, row};
+    // The hand's top: the first row that crosses a whole card (the rightmost lies whole). A
+    // long hand lies in two rows, the highest cards in the upper one, whose top comes first.
+    for (int top = g.buttonBottom; top < g.handRow; ++top) {
+        if (!FindRun(shot, 60, top, g.right, top + 1, Ivory, kCardTopRun))
+            continue;
+        // The left edge on the row below the top, above the corner indices and above the
+        // alarm clock that stands beside a short hand, whose white face a lower row would
+        // take for a card. The click goes below the indices.
+        for (int x = 60; x < g.right; ++x)
+            if (Ivory(shot.Rgb(x, top + 1)) && Ivory(shot.Rgb(x + 4, top + 1)))
+                return std::pair{x + 6, std::min(top + 25, g.handRow)};
+        return std::nullopt;
+    }
     return std::nullopt;
 }
 

@@ -77,7 +77,8 @@ std::optional<std::pair<int, int>> FindStartButton(const XScreenshot& shot, cons
 std::optional<std::pair<int, int>> FindButton(const XScreenshot& shot, const TableGeometry& g,
                                               const std::function<bool(const Rgb&)>& face, int reach = 250);
 // The leftmost card of the own hand, the highest (the 3s, lowest, go out only all together):
-// a point inside it near its left edge.
+// a point inside it near its left edge, found from the hand's top edge (the white face of the
+// alarm clock beside a short hand is no card).
 std::optional<std::pair<int, int>> FindLeftmostCard(const XScreenshot& shot, const TableGeometry& g);
 
 // Thrown cards on the felt, above the own hand: faces of solid ivory (the card backs' frames

@@ -206,9 +206,8 @@ TEST_P(GalleryTable, ASeriesAsThePlayerPlaysIt)
             bLeads = line.find("new=1") != std::string::npos || line.find("throw chair=0 ") == 0;
         }
         if (bLeads) {
-            // The lead is offered (出牌 alone, greyed) and the hand lies still: after the
-            // player's last throw it is laid out afresh, and a click at the card's old place
-            // would fall on the felt.
+            // The lead is offered (出牌 alone, greyed) and the hand lies still over two
+            // screenshots, so that the click falls where the card stands now.
             std::optional<std::pair<int, int>> card, seen;
             const auto offered = [&](const XScreenshot& shown) {
                 card = FindLeftmostCard(shown, g);
