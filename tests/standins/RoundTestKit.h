@@ -17,6 +17,7 @@
 #include "tests/standins/SteppedConnection.h"
 #include "tests/standins/SteppedServer.h"
 #include "tests/standins/TableHost.h"
+#include "tests/support/SystemFolder.h"
 
 #include <algorithm>
 #include <climits>
@@ -183,15 +184,7 @@ struct Seat {
 
 class RoundTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        static const std::string system = [] {
-            std::string dir = ::testing::TempDir() + "vkbr_round_system_" + std::to_string(getpid());
-            setenv("VKBR_SYSTEM_DIR", dir.c_str(), 1);
-            return dir;
-        }();
-        (void)system;
-    }
+    void SetUp() override { qrwtest::UseOwnSystemFolder("round-system"); }
 
     // The table of the room (GBK), dealing from the seed; nSeries as --series; its hall folder
     // in the folder under.

@@ -7,6 +7,7 @@
 #include "tests/framework/connection/ConnectionTestKit.h"
 #include "tests/standins/GameServerRun.h"
 #include "tests/standins/TableHost.h"
+#include "tests/support/SystemFolder.h"
 
 #include <cstring>
 #include <memory>
@@ -26,12 +27,7 @@ protected:
 
     void SetUp() override
     {
-        static const std::string system = [] {
-            std::string dir = ::testing::TempDir() + "vkbr_gs_system_" + std::to_string(getpid());
-            setenv("VKBR_SYSTEM_DIR", dir.c_str(), 1);
-            return dir;
-        }();
-        (void)system;
+        qrwtest::UseOwnSystemFolder("gs-system");
         RegisterSocketWndClass();
     }
 

@@ -1,6 +1,7 @@
 #include "tests/framework/connection/ConnectionTestKit.h"
 
 #include "net/HallHelpers.h"
+#include "tests/support/SystemFolder.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -63,12 +64,7 @@ void ConnectionTest::SetUp()
 {
     SocketTest::SetUp();
     // The machine id lives in the hall settings file of the system folder: one of our own.
-    static const std::string strSystemDir = [] {
-        std::string dir = ::testing::TempDir() + "vkbr_fw_system_" + std::to_string(getpid());
-        setenv("VKBR_SYSTEM_DIR", dir.c_str(), 1);
-        return dir;
-    }();
-    (void)strSystemDir;
+    qrwtest::UseOwnSystemFolder("fw-system");
     m_host.pView = &m_view;
     m_connection.SetHost(&m_host);
 }
