@@ -32,7 +32,9 @@ struct DisplayState {
 
 DisplayState& State()
 {
-    static DisplayState state;
+    // Never destroyed: a thread that ends the process with exit() runs the static destructors
+    // while the display thread may still be taking requests from the queue.
+    static DisplayState& state = *new DisplayState;
     return state;
 }
 
