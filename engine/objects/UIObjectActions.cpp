@@ -16,6 +16,15 @@ constexpr double kNoSpeedLimit = 99999999.0;
 
 double AbsTruncated(double value) { return std::fabs(std::trunc(value)); }
 
+// A slide's step data: its speeds as whole magnitudes, no limit for a maximum of 0.
+SlideStep MakeSlideStep(double speed, double acceleration, double maxSpeed, double x, double y,
+                        SlideTargetFunction follow)
+{
+    const double limit = AbsTruncated(maxSpeed);
+    return SlideStep{
+        AbsTruncated(speed), AbsTruncated(acceleration), limit == 0.0 ? kNoSpeedLimit : limit, x, y, follow};
+}
+
 } // namespace
 
 uint64_t UIObject::StartAction(GameObject* object, DWORD period, TimedActionStep step, const void* data, DWORD size,
@@ -81,9 +90,7 @@ uint64_t UIObject::SlideTo(GameObject* object, int32_t x, int32_t y, double spee
 {
     if (!object)
         return 0;
-    const double limit = AbsTruncated(maxSpeed);
-    const SlideStep data{AbsTruncated(speed),    AbsTruncated(acceleration), limit == 0.0 ? kNoSpeedLimit : limit,
-                         static_cast<double>(x), static_cast<double>(y),     nullptr};
+    const SlideStep data = MakeSlideStep(speed, acceleration, maxSpeed, x, y, nullptr);
     return StartAction(object, GetMinActionPeriod(), StepSlideTo, &data, sizeof data, endEvent);
 }
 
@@ -92,9 +99,7 @@ uint64_t UIObject::SlideFollowing(GameObject* object, SlideTargetFunction target
 {
     if (!object || !target)
         return 0;
-    const double limit = AbsTruncated(maxSpeed);
-    const SlideStep data{
-        AbsTruncated(speed), AbsTruncated(acceleration), limit == 0.0 ? kNoSpeedLimit : limit, 0.0, 0.0, target};
+    const SlideStep data = MakeSlideStep(speed, acceleration, maxSpeed, 0.0, 0.0, target);
     return StartAction(object, GetMinActionPeriod(), StepSlideTo, &data, sizeof data, endEvent);
 }
 

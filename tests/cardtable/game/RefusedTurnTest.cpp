@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cardtable/cardgame/CardSprite.h"
+#include "cardtable/cardgame/TableViewEvents.h"
 #include "cardtable/protocol/CardLayerIds.h"
 #include "engine/objects/Button.h"
 #include "framework/protocol/ReplyCodes.h"
@@ -16,10 +17,6 @@ using flowtest::Event;
 using flowtest::FlowApp;
 using flowtest::OwnTurnAfter;
 using flowtest::SetOwnHand;
-
-constexpr DWORD EVENT_THROW = 80000126;
-constexpr DWORD EVENT_PASS = 80000127;
-constexpr DWORD EVENT_HINT = 80000128;
 
 class RefusedTurn : public flowtest::FlowFixture {};
 
@@ -52,11 +49,11 @@ TEST_F(RefusedTurn, TheButtonsComeBackForThePlayerAndTheAutomaticTurn)
             int nThrower;    // -1: the own chair leads
             DWORD dwButton;
         } cases[] = {
-            {"a refused lead", CODE_BAD_REQUEST, TRUE, -1, EVENT_THROW},
-            {"a lead never answered", REPLY_OK, FALSE, -1, EVENT_THROW},
-            {"a refused beat", CODE_NOT_AUTHENTICATED, TRUE, 2, EVENT_THROW},
-            {"a refused pass", CODE_BAD_REQUEST, TRUE, 2, EVENT_PASS},
-            {"a pass never answered", REPLY_OK, FALSE, 2, EVENT_PASS},
+            {"a refused lead", CODE_BAD_REQUEST, TRUE, -1, TABLE_EVENT_THROW},
+            {"a lead never answered", REPLY_OK, FALSE, -1, TABLE_EVENT_THROW},
+            {"a refused beat", CODE_NOT_AUTHENTICATED, TRUE, 2, TABLE_EVENT_THROW},
+            {"a refused pass", CODE_BAD_REQUEST, TRUE, 2, TABLE_EVENT_PASS},
+            {"a pass never answered", REPLY_OK, FALSE, 2, TABLE_EVENT_PASS},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.pszName);
@@ -70,7 +67,7 @@ TEST_F(RefusedTurn, TheButtonsComeBackForThePlayerAndTheAutomaticTurn)
             if (c.nThrower < 0)
                 Select(view, 10);
             else
-                view.OnEvent(Event(view, EVENT_HINT));
+                view.OnEvent(Event(view, TABLE_EVENT_HINT));
             ASSERT_TRUE(Live(view.GetThrowButton())) << "a throw is selected";
 
             app.connection.dwReplyCode = c.dwCode;
@@ -79,7 +76,7 @@ TEST_F(RefusedTurn, TheButtonsComeBackForThePlayerAndTheAutomaticTurn)
             view.OnEvent(Event(view, c.dwButton));
             ASSERT_EQ(Requests(app), nBefore + 1);
             // The turn as it was offered: a throw keeps its cards raised, a pass lowered them.
-            EXPECT_EQ(Live(view.GetThrowButton()), c.dwButton == EVENT_THROW);
+            EXPECT_EQ(Live(view.GetThrowButton()), c.dwButton == TABLE_EVENT_THROW);
             EXPECT_TRUE(view.GetThrowButton()->IsShown());
             EXPECT_EQ(Live(view.GetPassButton()), c.nThrower >= 0);
 
