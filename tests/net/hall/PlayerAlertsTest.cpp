@@ -171,7 +171,7 @@ std::string MakeWave(uint32_t samples, size_t cut)
     std::string wave = "RIFF" + u32(36 + static_cast<uint32_t>(data.size())) + "WAVE" + "fmt " + u32(16) + u16(1) +
                        u16(1) + u32(22050) + u32(44100) + u16(2) + u16(16) + "data" +
                        u32(static_cast<uint32_t>(data.size())) + data;
-    wave.resize(wave.size() - cut);
+    wave.erase(wave.size() - std::min(cut, wave.size()));
     return wave;
 }
 
