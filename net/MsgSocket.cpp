@@ -704,6 +704,8 @@ DWORD CMsgSocket::GetRecvChunkSize() { return 4096; }
 
 DWORD CMsgSocket::OnRawData(CSocketPeer*, const uint8_t*, DWORD) { return 0; }
 
+BOOL CMsgSocket::OnFramesCut(CSocketPeer*) { return TRUE; }
+
 int CMsgSocket::ComposePieces(CNetBuffer& coded, CNetBuffer& pieces, DWORD nMaxPiece)
 {
     return ::ComposePieces(coded, pieces, nMaxPiece);

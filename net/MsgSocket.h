@@ -127,6 +127,9 @@ protected:
     // Offered every received chunk first: returns how many bytes from its front it consumed
     // (0: none, the base); the rest go to the peer's receive buffer.
     virtual DWORD OnRawData(CSocketPeer* pPeer, const uint8_t* pData, DWORD nLength);
+    // Offered each peer that received, once its whole frames are cut from its buffers: what
+    // they still hold belongs to frames and messages not yet whole. FALSE breaks the stream.
+    virtual BOOL OnFramesCut(CSocketPeer* pPeer);
 
     //---- Replies and pieces ----
 

@@ -138,7 +138,7 @@ BOOL CMsgSocket::ReadReceived(bool bFirstNotice)
             pPeer->recvBuffer.Clear();
             continue;
         }
-        if (!ProcessFrames(pPeer))
+        if (!ProcessFrames(pPeer) || !OnFramesCut(pPeer))
             return FALSE;
     }
     return TRUE;

@@ -2,6 +2,7 @@
 
 #include "net/PacketFlags.h"
 #include "net/PacketKeys.h"
+#include "net/SocketPeer.h"
 #include "standins/room/EventLog.h"
 
 namespace {
@@ -22,29 +23,32 @@ CTableSocket::~CTableSocket()
 
 DWORD CTableSocket::OnRawData(CSocketPeer* pPeer, const uint8_t* pData, DWORD nLength)
 {
-    if (m_bBroken)
-        return nLength;
     const DWORD nTaken = CGameServerSocket::OnRawData(pPeer, pData, nLength);
     if (m_nGreetingBytes < kGreetingBytes) {
         m_nGreetingBytes += nTaken;
         m_bGreeted = m_nGreetingBytes >= kGreetingBytes;
     }
-    if (nTaken >= nLength)
-        return nTaken;
-    const int64_t nRest = nLength - nTaken;
-    if (m_pUnfinished->fetch_add(nRest) + nRest > m_nBound) {
-        m_pUnfinished->fetch_sub(nRest);
-        m_bBroken = true;
-        NotifyBroken();
-        return nLength;
-    }
-    m_nHeld += nRest;
     return nTaken;
+}
+
+// Counted once the whole frames are cut: bytes read ahead of a flood's next whole message are
+// not unfinished, so a flood never makes a quiet connection the one that passes the bound.
+BOOL CTableSocket::OnFramesCut(CSocketPeer* pPeer)
+{
+    const int64_t nHeld = int64_t(pPeer->recvBuffer.GetSize()) + int64_t(pPeer->msgBuffer.GetSize());
+    const int64_t nMore = nHeld - m_nHeld;
+    if (nMore > 0 && m_pUnfinished->fetch_add(nMore) + nMore > m_nBound) {
+        m_pUnfinished->fetch_sub(nMore);
+        return FALSE; // the stream ends here: nothing of it is read again
+    }
+    if (nMore < 0)
+        m_pUnfinished->fetch_add(nMore);
+    m_nHeld = nHeld;
+    return TRUE;
 }
 
 BOOL CTableSocket::PostMessageToOwner(const uint8_t* pMessage, DWORD nLength, CSocketPeer* pPeer)
 {
-    Release(); // the message is whole: what was held for it goes
     const int nWaiting = m_nWaiting.load();
     if (nWaiting >= kMaxWaiting) {
         if (!m_bDropping)

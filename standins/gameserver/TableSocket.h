@@ -25,6 +25,7 @@ public:
 
 protected:
     DWORD OnRawData(CSocketPeer* pPeer, const uint8_t* pData, DWORD nLength) override;
+    BOOL OnFramesCut(CSocketPeer* pPeer) override;
     BOOL PostMessageToOwner(const uint8_t* pMessage, DWORD nLength, CSocketPeer* pPeer) override;
 
 private:
@@ -32,9 +33,8 @@ private:
 
     std::atomic<int64_t>* m_pUnfinished;
     int64_t m_nBound;
-    int64_t m_nHeld = 0; // I/O thread only
+    int64_t m_nHeld = 0; // counted in the bound; its readers' only
     DWORD m_nGreetingBytes = 0;
-    bool m_bBroken = false;
     std::atomic<bool> m_bGreeted{false};
     std::atomic<int> m_nWaiting{0}; // messages posted and not taken yet
     bool m_bDropping = false;       // I/O thread only: a flood's drop is logged once

@@ -202,8 +202,18 @@ TEST_F(GameServerFloodTest, AQuietPlayerIsAnsweredAtOnceWhileOthersFlood)
         for (auto& f : flooders)
             before.push_back(f->Written());
         const AnswerTimes times = Ask();
-        for (size_t i = 0; i < flooders.size(); ++i)
-            EXPECT_GT(flooders[i]->Written(), before[i]) << "flooder " << i << " stopped while the player asked";
+        // The server goes on reading every flood: none was cut or left unread. A socket's
+        // buffers let a flooder write in bursts a second or two apart when the server is slow.
+        const auto stopped = [&] {
+            std::string which;
+            for (size_t i = 0; i < flooders.size(); ++i)
+                if (flooders[i]->Written() <= before[i])
+                    which += " " + std::to_string(i);
+            return which;
+        };
+        EXPECT_EQ(qrwtest::WaitFor("every flood read on", [&] { return stopped().empty(); },
+                                   {.seen = [&] { return "flooders" + stopped() + " wrote no more"; }}),
+                  "");
         flooders.clear();
         ASSERT_EQ(times.nLost, 0) << "requests lost";
         std::printf("%s: %zu answers, p50 %.2f ms, p99 %.2f ms, worst %.2f ms\n", c.name, times.us.size(),
