@@ -8,6 +8,7 @@
 namespace {
 
 XErrorHandler g_previousHandler = nullptr;
+bool g_bInstalled = false; // the display thread's (and the early screen's, before it) only
 std::atomic<unsigned> g_nErrors{0};
 // A flood of refused requests says no more after this many lines.
 constexpr unsigned kLoggedErrors = 20;
@@ -28,6 +29,16 @@ int LogXError(Display*, XErrorEvent* error)
 
 } // namespace
 
-void InstallXErrorHandler() { g_previousHandler = XSetErrorHandler(LogXError); }
+void InstallXErrorHandler()
+{
+    const XErrorHandler previous = XSetErrorHandler(LogXError);
+    if (!g_bInstalled)
+        g_previousHandler = previous;
+    g_bInstalled = true;
+}
 
-void RemoveXErrorHandler() { XSetErrorHandler(g_previousHandler); }
+void RemoveXErrorHandler()
+{
+    XSetErrorHandler(g_previousHandler);
+    g_bInstalled = false;
+}

@@ -41,6 +41,7 @@ void RemoveMessageBoxForm();
 void InstallDisplayLossHandler();
 void RemoveDisplayLossHandler();
 // While the video runs, a request the X server refuses is logged and dropped instead of
-// ending the process (DisplayErrors.cpp).
+// ending the process (DisplayErrors.cpp). Installed again over a handler a library set in
+// between, the removal still puts back the one found at the first install.
 void InstallXErrorHandler();
 void RemoveXErrorHandler();

@@ -162,6 +162,10 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
     }
 
     ReadScreenBeforeVideo();
+    // Ours is the handler SDL finds, so the one it puts back before it closes its connections:
+    // an error read only then (SDL's wake sent to a window just destroyed) is logged, where
+    // Xlib's own handler would end the process with code 1.
+    InstallXErrorHandler();
     bool videoStarted;
     {
         std::lock_guard lock(LibraryStartLock());
@@ -175,7 +179,7 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
         std::quick_exit(VIDEO_START_FAILED_EXIT_CODE);
     }
     InstallDisplayLossHandler();
-    InstallXErrorHandler();
+    InstallXErrorHandler(); // over SDL's own, which ends the process through Xlib's
     RefreshWorkArea();
     Uint32 wakeEventType = SDL_RegisterEvents(1);
     {
@@ -222,11 +226,11 @@ int RunDisplayLoop(LPTHREAD_START_ROUTINE uiMain, LPVOID param)
     RunRequests();
     CloseAllWindows();
     ReleaseSystemCursors();
-    RemoveXErrorHandler(); // before SDL puts back the handler it found
     {
         std::lock_guard lock(LibraryStartLock());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    RemoveXErrorHandler();
     RemoveDisplayLossHandler();
     return static_cast<int>(code);
 }
