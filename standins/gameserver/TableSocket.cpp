@@ -33,9 +33,10 @@ DWORD CTableSocket::OnRawData(CSocketPeer* pPeer, const uint8_t* pData, DWORD nL
 
 // Counted once the whole frames are cut: bytes read ahead of a flood's next whole message are
 // not unfinished, so a flood never makes a quiet connection the one that passes the bound.
+// What is left of the read is at most a part of one frame, whose length was checked.
 BOOL CTableSocket::OnFramesCut(CSocketPeer* pPeer)
 {
-    const int64_t nHeld = int64_t(pPeer->recvBuffer.GetSize()) + int64_t(pPeer->msgBuffer.GetSize());
+    const int64_t nHeld = int64_t(pPeer->msgBuffer.GetSize());
     const int64_t nMore = nHeld - m_nHeld;
     if (nMore > 0 && m_pUnfinished->fetch_add(nMore) + nMore > m_nBound) {
         m_pUnfinished->fetch_sub(nMore);
