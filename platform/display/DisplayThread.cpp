@@ -71,6 +71,9 @@ void SetVideoHints()
     // The program handles its own signals; closing the last window is the program's business.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A click that brings a window the focus acts on it too: SDL would drop a press that comes
+    // within moments of the focus, and a user's first click on the table would do nothing.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Window surfaces go straight to the window system: no OpenGL texture behind
     // them, so no driver threads in the process and no upload per frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

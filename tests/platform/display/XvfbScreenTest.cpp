@@ -22,6 +22,14 @@
 
 namespace {
 
+// The X window a hosted window is drawn in (0: none).
+Window XWindowOf(HWND hwnd)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(SDL_GetWindowFromID(SdlWindowId(hwnd)), &info) ? info.info.x11.window : 0;
+}
+
 TEST(DisplayXvfb, PresentedImageIsOnTheXScreen)
 {
     XTestScreen screen;
@@ -178,10 +186,8 @@ TEST(DisplayXvfb, LargeIconsAndRefusedRequestsDoNotEndTheProgram)
     int result = RunWithDisplay([&] {
         HWND hwnd = CreateTestWindow(10, 10, 64, 32);
         ASSERT_NE(nullptr, hwnd);
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        ASSERT_TRUE(SDL_GetWindowWMInfo(SDL_GetWindowFromID(SdlWindowId(hwnd)), &info));
-        const Window window = info.info.x11.window;
+        const Window window = XWindowOf(hwnd);
+        ASSERT_NE(0u, window);
         const struct {
             int width, height;
             std::pair<long, long> shown;
@@ -274,6 +280,36 @@ TEST(DisplayXvfb, TheFocusReturnsWhenTheActiveWindowGoes)
                 DestroyWindow(popup);
         }
         DestroyWindow(main);
+    });
+    EXPECT_EQ(0, result) << "the display could not start on " << screen.Display();
+}
+
+// A click that brings the focus to a window acts on it, as the program expects of the desktop:
+// with click-to-focus the focus and the press come in one moment, and SDL would drop that press.
+TEST(DisplayXvfb, TheClickThatFocusesAWindowReachesIt)
+{
+    XTestScreen screen({.screenshots = false, .pointer = true});
+    if (!screen.Missing().empty())
+        GTEST_SKIP() << screen.Missing();
+    ASSERT_TRUE(screen.Start(320, 240)) << "Xvfb did not start";
+    X11LeaksIgnored ignoreX11Leaks;
+    const int result = RunWithDisplay([&] {
+        HWND left = CreateTestWindow(10, 10, 100, 100);
+        HWND right = CreateTestWindow(160, 10, 100, 100);
+        ASSERT_NE(nullptr, left);
+        ASSERT_NE(nullptr, right);
+        ASSERT_TRUE(screen.Xdotool("windowfocus " + std::to_string(XWindowOf(left))));
+        ASSERT_TRUE(FocusComesTo("10,10")) << FocusedWindowPlace();
+        // What a window manager does on a click: the focus moves, and the click follows at once.
+        ASSERT_TRUE(screen.Xdotool("windowfocus " + std::to_string(XWindowOf(right)) + " mousemove 200 50 click 1"));
+        const std::vector<MSG> got = CollectMessages(right, {WM_LBUTTONDOWN, WM_LBUTTONUP}, 2);
+        ASSERT_EQ(2u, got.size()) << "the click never came";
+        EXPECT_EQ(UINT(WM_LBUTTONDOWN), got[0].message);
+        EXPECT_EQ(40, PointX(got[0].lParam));
+        EXPECT_EQ(40, PointY(got[0].lParam));
+        EXPECT_EQ(UINT(WM_LBUTTONUP), got[1].message);
+        DestroyWindow(right);
+        DestroyWindow(left);
     });
     EXPECT_EQ(0, result) << "the display could not start on " << screen.Display();
 }
