@@ -15,7 +15,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread> // std::chrono's clocks: <chrono> itself does not build with the GBK execution charset
@@ -252,16 +254,29 @@ bool FocusComesTo(const std::string& place)
     return false;
 }
 
+// A small screen with real X input (xdotool), and the display on it.
+class DisplayXvfbInput : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!m_screen.Missing().empty())
+            GTEST_SKIP() << m_screen.Missing();
+        ASSERT_TRUE(m_screen.Start(320, 240)) << "Xvfb did not start";
+    }
+    // Runs body as the display's UI thread.
+    void OnScreen(const std::function<void()>& body)
+    {
+        X11LeaksIgnored ignoreX11Leaks;
+        EXPECT_EQ(0, RunWithDisplay(body)) << "the display could not start on " << m_screen.Display();
+    }
+    XTestScreen m_screen{{.screenshots = false, .pointer = true}};
+};
+
 // Without a window manager nobody else hands the focus back: hiding or destroying the active
 // window must activate the one that was active before it, or the keyboard is dead.
-TEST(DisplayXvfb, TheFocusReturnsWhenTheActiveWindowGoes)
+TEST_F(DisplayXvfbInput, TheFocusReturnsWhenTheActiveWindowGoes)
 {
-    XTestScreen screen({.screenshots = false, .pointer = true});
-    if (!screen.Missing().empty())
-        GTEST_SKIP() << screen.Missing();
-    ASSERT_TRUE(screen.Start(320, 240)) << "Xvfb did not start";
-    X11LeaksIgnored ignoreX11Leaks;
-    const int result = RunWithDisplay([&] {
+    OnScreen([&] {
         HWND main = CreateTestWindow(10, 10, 200, 150);
         ASSERT_NE(nullptr, main);
         SetFocus(main);
@@ -281,27 +296,31 @@ TEST(DisplayXvfb, TheFocusReturnsWhenTheActiveWindowGoes)
         }
         DestroyWindow(main);
     });
-    EXPECT_EQ(0, result) << "the display could not start on " << screen.Display();
 }
 
 // A click that brings the focus to a window acts on it, as the program expects of the desktop:
 // with click-to-focus the focus and the press come in one moment, and SDL would drop that press.
-TEST(DisplayXvfb, TheClickThatFocusesAWindowReachesIt)
+TEST_F(DisplayXvfbInput, TheClickThatFocusesAWindowReachesIt)
 {
-    XTestScreen screen({.screenshots = false, .pointer = true});
-    if (!screen.Missing().empty())
-        GTEST_SKIP() << screen.Missing();
-    ASSERT_TRUE(screen.Start(320, 240)) << "Xvfb did not start";
-    X11LeaksIgnored ignoreX11Leaks;
-    const int result = RunWithDisplay([&] {
+    OnScreen([&] {
         HWND left = CreateTestWindow(10, 10, 100, 100);
         HWND right = CreateTestWindow(160, 10, 100, 100);
         ASSERT_NE(nullptr, left);
         ASSERT_NE(nullptr, right);
-        ASSERT_TRUE(screen.Xdotool("windowfocus " + std::to_string(XWindowOf(left))));
+        ASSERT_TRUE(m_screen.Xdotool("windowfocus " + std::to_string(XWindowOf(left))));
         ASSERT_TRUE(FocusComesTo("10,10")) << FocusedWindowPlace();
         // What a window manager does on a click: the focus moves, and the click follows at once.
-        ASSERT_TRUE(screen.Xdotool("windowfocus " + std::to_string(XWindowOf(right)) + " mousemove 200 50 click 1"));
+        // The display thread is held while xdotool runs, so both wait for it in one batch.
+        const std::string focusAndClick =
+            "windowfocus " + std::to_string(XWindowOf(right)) + " mousemove 200 50 click 1";
+        std::atomic<bool> held{true};
+        ASSERT_TRUE(PostDisplayRequest([&held] {
+            while (held)
+                usleep(1000);
+        }));
+        const bool clicked = m_screen.Xdotool(focusAndClick);
+        held = false;
+        ASSERT_TRUE(clicked);
         const std::vector<MSG> got = CollectMessages(right, {WM_LBUTTONDOWN, WM_LBUTTONUP}, 2);
         ASSERT_EQ(2u, got.size()) << "the click never came";
         EXPECT_EQ(UINT(WM_LBUTTONDOWN), got[0].message);
@@ -311,7 +330,6 @@ TEST(DisplayXvfb, TheClickThatFocusesAWindowReachesIt)
         DestroyWindow(right);
         DestroyWindow(left);
     });
-    EXPECT_EQ(0, result) << "the display could not start on " << screen.Display();
 }
 
 } // namespace
